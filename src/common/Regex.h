@@ -1,0 +1,55 @@
+#pragma once
+// Regex: the program's one regular-expression engine, a thin wrapper over PCRE2.
+// Compile a pattern once (a static const Regex) and keep it; matching is JIT-compiled.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct pcre2_real_code_8;
+struct pcre2_real_match_data_8;
+
+class RegexMatch {
+public:
+    // Text of sub-expression n (0 is the whole match); "" when it did not take part.
+    std::string Group(std::size_t n) const;
+    // Whether sub-expression n took part in the match.
+    bool Matched(std::size_t n) const;
+    // Byte offset and length of sub-expression n.
+    std::size_t Start(std::size_t n = 0) const;
+    std::size_t Length(std::size_t n = 0) const;
+    std::size_t End(std::size_t n = 0) const { return Start(n) + Length(n); }
+    std::size_t GroupCount() const { return spans.size(); }
+
+private:
+    friend class Regex;
+    std::string_view subject;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, length; npos when unset
+};
+
+class Regex {
+public:
+    // Compiles the pattern; an invalid pattern is a programming fault and throws std::logic_error.
+    explicit Regex(std::string_view pattern, bool ignoreCase = false);
+    ~Regex();
+    Regex(const Regex&) = delete;
+    Regex& operator=(const Regex&) = delete;
+
+    // Whether the pattern matches anywhere in the text.
+    bool IsMatch(std::string_view text) const;
+
+    // Finds the first match at or after byte offset start.
+    bool Search(std::string_view text, RegexMatch& match, std::size_t start = 0) const;
+
+    // Every non-overlapping match from the start.
+    std::vector<RegexMatch> FindAll(std::string_view text) const;
+
+    // Every match replaced; "$1".."$9" and "${10}" in the replacement name sub-expressions.
+    std::string ReplaceAll(std::string_view text, std::string_view replacement) const;
+
+private:
+    pcre2_real_code_8* code = nullptr;
+    pcre2_real_match_data_8* data = nullptr;
+};

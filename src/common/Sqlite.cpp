@@ -1,0 +1,129 @@
+#include "common/Sqlite.h"
+
+#include <sqlite3.h>
+
+namespace Sqlite {
+namespace {
+
+[[noreturn]] void fail(sqlite3* handle, const std::string& what) {
+    throw Error(what + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "no database"));
+}
+
+}  // namespace
+
+Database::~Database() { Close(); }
+
+bool Database::Open(const std::string& path, std::string& error) {
+    Close();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+        error = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
+        Close();
+        return false;
+    }
+    sqlite3_busy_timeout(handle, 2000);
+    return true;
+}
+
+void Database::Close() {
+    if (handle == nullptr) return;
+    sqlite3_close_v2(handle);
+    handle = nullptr;
+}
+
+void Database::Exec(const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message != nullptr ? message : "unknown error";
+        sqlite3_free(message);
+        throw Error(text);
+    }
+}
+
+bool Database::TableExists(const std::string& table) {
+    Statement query(*this, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.Bind(1, table);
+    return query.Step();
+}
+
+int Database::Changes() const { return sqlite3_changes(handle); }
+
+std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(handle); }
+
+Statement::Statement(Database& database, const std::string& sql) : database(database) {
+    if (sqlite3_prepare_v2(database.Handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        fail(database.Handle(), "prepare");
+}
+
+Statement::~Statement() { sqlite3_finalize(statement); }
+
+Statement& Statement::Bind(int index, const std::string& value) {
+    if (sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
+        fail(database.Handle(), "bind");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, const char* value) { return Bind(index, std::string(value)); }
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    if (sqlite3_bind_int64(statement, index, value) != SQLITE_OK) fail(database.Handle(), "bind");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, double value) {
+    if (sqlite3_bind_double(statement, index, value) != SQLITE_OK) fail(database.Handle(), "bind");
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    if (sqlite3_bind_null(statement, index) != SQLITE_OK) fail(database.Handle(), "bind");
+    return *this;
+}
+
+bool Statement::Step() {
+    int result = sqlite3_step(statement);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    fail(database.Handle(), "step");
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+void Statement::Reset() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+std::string Statement::Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    if (text == nullptr) return "";
+    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement, column); }
+
+double Statement::Double(int column) const { return sqlite3_column_double(statement, column); }
+
+bool Statement::IsNull(int column) const { return sqlite3_column_type(statement, column) == SQLITE_NULL; }
+
+Transaction::Transaction(Database& database) : database(database) { database.Exec("BEGIN"); }
+
+Transaction::~Transaction() {
+    if (!open) return;
+    try {
+        database.Exec("ROLLBACK");
+    } catch (const Error&) {
+        // A rollback that fails leaves nothing more to undo.
+    }
+}
+
+void Transaction::Commit() {
+    database.Exec("COMMIT");
+    open = false;
+}
+
+}  // namespace Sqlite

@@ -1,0 +1,107 @@
+#pragma once
+// Sqlite: a thin RAII layer over SQLite: one connection, prepared statements
+// with "?" parameters, and a transaction guard that rolls back when left early.
+// SQL text is always a constant of the program; values travel as parameters.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Sqlite {
+
+// Raised for a failing SQLite call; carries SQLite's own message.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens or creates the file; false with the reason in error on failure.
+    bool Open(const std::string& path, std::string& error);
+    // Closes the connection (once); later calls do nothing.
+    void Close();
+    bool IsOpen() const { return handle != nullptr; }
+
+    // Runs one or more statements without parameters; throws Error on failure.
+    void Exec(const std::string& sql);
+    // Whether a table of that name exists.
+    bool TableExists(const std::string& table);
+    // Rows changed by the last statement.
+    int Changes() const;
+    std::int64_t LastInsertId() const;
+
+    sqlite3* Handle() const { return handle; }
+
+private:
+    sqlite3* handle = nullptr;
+};
+
+class Statement {
+public:
+    // Prepares the SQL on the database; throws Error on failure.
+    Statement(Database& database, const std::string& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Binds the parameter at index (1-based).
+    Statement& Bind(int index, const std::string& value);
+    Statement& Bind(int index, const char* value);
+    Statement& Bind(int index, std::int64_t value);
+    Statement& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
+    Statement& Bind(int index, double value);
+    Statement& BindNull(int index);
+
+    // Binds every argument in order, from parameter 1.
+    template <typename... Values>
+    Statement& BindAll(const Values&... values) {
+        int index = 0;
+        (Bind(++index, values), ...);
+        return *this;
+    }
+
+    // Steps once: true when a row is ready, false when done; throws Error on failure.
+    bool Step();
+    // Steps to the end, for statements that give no rows.
+    void Run();
+    // Resets the statement for another run with new bindings.
+    void Reset();
+
+    // Column values of the current row (0-based); NULL reads as "" or 0.
+    std::string Text(int column) const;
+    std::int64_t Int(int column) const;
+    double Double(int column) const;
+    bool IsNull(int column) const;
+
+private:
+    Database& database;
+    sqlite3_stmt* statement = nullptr;
+};
+
+// Holds a transaction: commits on Commit, rolls back when left without it
+// (an exception, a cancel or an early return).
+class Transaction {
+public:
+    explicit Transaction(Database& database);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+
+private:
+    Database& database;
+    bool open = true;
+};
+
+}  // namespace Sqlite

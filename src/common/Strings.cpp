@@ -1,0 +1,114 @@
+#include "common/Strings.h"
+
+#include <algorithm>
+
+namespace Strings {
+namespace {
+
+char lowerOf(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char upperOf(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Byte offset of the character with the given index (text size when past the end).
+std::size_t byteOffset(std::string_view text, std::size_t index) {
+    std::size_t i = 0;
+    for (; i < text.size() && index > 0; --index) {
+        ++i;
+        while (i < text.size() && isContinuation(static_cast<unsigned char>(text[i]))) ++i;
+    }
+    return i;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::size_t CharLength(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
+}
+
+std::string CharLeft(std::string_view text, std::size_t count) {
+    return std::string(text.substr(0, byteOffset(text, count)));
+}
+
+std::string CharMid(std::string_view text, std::size_t start, std::size_t count) {
+    std::size_t from = byteOffset(text, start);
+    std::string_view rest = text.substr(from);
+    if (count == std::string::npos) return std::string(rest);
+    return std::string(rest.substr(0, byteOffset(rest, count)));
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerOf(x) == lowerOf(y); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+    auto found = std::search(text.begin(), text.end(), part.begin(), part.end(),
+                             [](char x, char y) { return lowerOf(x) == lowerOf(y); });
+    return found != text.end() || part.empty();
+}
+
+std::string ToUpper(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), upperOf);
+    return result;
+}
+
+std::string ToLower(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), lowerOf);
+    return result;
+}
+
+std::string Trim(std::string_view text) {
+    std::size_t first = 0, last = text.size();
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
+    return std::string(text.substr(first, last - first));
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == separator) {
+            parts.emplace_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+std::string Join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string result;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) result += separator;
+        result += parts[i];
+    }
+    return result;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string result;
+    std::size_t start = 0, found;
+    while ((found = text.find(from, start)) != std::string_view::npos) {
+        result.append(text.substr(start, found - start)).append(to);
+        start = found + from.size();
+    }
+    result.append(text.substr(start));
+    return result;
+}
+
+}  // namespace Strings

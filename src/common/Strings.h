@@ -1,0 +1,44 @@
+#pragma once
+// Strings: the text helpers every module needs. Text is UTF-8; lengths count
+// Unicode code points; equality ignores letter case unless a caller says otherwise.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Strings {
+
+// Number of characters (code points) of a UTF-8 text.
+std::size_t CharLength(std::string_view text);
+
+// The first count characters of a UTF-8 text (all of it when shorter).
+std::string CharLeft(std::string_view text, std::size_t count);
+
+// The characters from index start on, at most count of them.
+std::string CharMid(std::string_view text, std::size_t start, std::size_t count = std::string::npos);
+
+// Equality ignoring ASCII letter case (METAR equals metar).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Whether text starts with / ends with / contains the other, ignoring letter case.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+bool ContainsNoCase(std::string_view text, std::string_view part);
+
+// ASCII upper and lower case.
+std::string ToUpper(std::string_view text);
+std::string ToLower(std::string_view text);
+
+// The text without leading and trailing blanks, tabs, CR and LF.
+std::string Trim(std::string_view text);
+
+// The pieces of text between separators (empty pieces kept).
+std::vector<std::string> Split(std::string_view text, char separator);
+
+// The parts joined with the separator between them.
+std::string Join(const std::vector<std::string>& parts, std::string_view separator);
+
+// Every occurrence of from replaced by to (case-sensitive).
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace Strings

@@ -1,0 +1,23 @@
+#pragma once
+// Clock: the program's one wall clock and its monotonic clock. The wall clock
+// can be started at a fixed instant (QUILLWING_NOW) so that whole-program runs
+// show reproducible times; it then runs on from there.
+
+#include <chrono>
+#include <cstdint>
+
+namespace Clock {
+
+// The current UTC time, as seconds since 1970 with fractions.
+std::chrono::system_clock::time_point Now();
+
+// The current UTC time in whole seconds since 1970.
+std::int64_t UnixNow();
+
+// Microseconds since the program started; never goes back.
+std::int64_t MonotonicMicros();
+
+// Parses an ISO UTC time such as 2025-11-09T15:00:00Z; false when malformed.
+bool ParseIsoUtc(const char* text, std::chrono::system_clock::time_point& out);
+
+}  // namespace Clock

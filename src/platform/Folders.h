@@ -1,0 +1,24 @@
+#pragma once
+// Folders: the known per-user folders, following HOME, XDG_DATA_HOME,
+// XDG_DOCUMENTS_DIR and TMPDIR.
+
+#include <string>
+
+namespace Folders {
+
+// The application-data folder ($XDG_DATA_HOME or ~/.local/share).
+std::string ApplicationData();
+
+// The program's own folder under the application-data folder, created on demand.
+std::string QuillwingFolder();
+
+// The user's Documents folder ($XDG_DOCUMENTS_DIR or ~/Documents).
+std::string Documents();
+
+// The temporary folder ($TMPDIR or /tmp).
+std::string Temporary();
+
+// Joins a folder and a name with one "/".
+std::string Join(const std::string& folder, const std::string& name);
+
+}  // namespace Folders

@@ -1,0 +1,30 @@
+#include "common/Regex.h"
+
+#include <gtest/gtest.h>
+
+TEST(Regex, SearchGivesGroupsAndOffsets) {
+    static const Regex wind(R"((\d{3}|VRB)(\d{2,3})(?:G(\d{2,3}))?KT)");
+    RegexMatch match;
+    ASSERT_TRUE(wind.Search("KTRI 101153Z 24012G20KT 10SM", match));
+    EXPECT_EQ(match.Group(1), "240");
+    EXPECT_EQ(match.Group(3), "20");
+    EXPECT_EQ(match.Start(), 13u);
+    ASSERT_TRUE(wind.Search("VRB03KT", match));
+    EXPECT_FALSE(match.Matched(3));
+    EXPECT_EQ(match.Group(3), "");
+}
+
+TEST(Regex, ReplaceAllAndCaseOption) {
+    static const Regex colours("\x1b\\[[0-9;]*m");
+    EXPECT_EQ(colours.ReplaceAll("\x1b[32;40mVFR\x1b[0m ok", ""), "VFR ok");
+    static const Regex swap("(\\w+)-(\\w+)");
+    EXPECT_EQ(swap.ReplaceAll("a-b c-d", "$2-$1"), "b-a d-c");
+    EXPECT_TRUE(Regex("metar", true).IsMatch("METAR"));
+    EXPECT_FALSE(Regex("metar").IsMatch("METAR"));
+    EXPECT_EQ(Regex("x*").FindAll("ab").size(), 3u);
+}
+
+TEST(Regex, InvalidUtf8NeverFails) {
+    static const Regex word("\\bIFR\\b");
+    EXPECT_TRUE(word.IsMatch(std::string("\xff\xfe IFR")));
+}

@@ -1,0 +1,27 @@
+#include "common/Strings.h"
+
+#include <gtest/gtest.h>
+
+TEST(Strings, LengthsCountCharactersNotBytes) {
+    struct Case { const char* text; std::size_t length; };
+    const Case cases[] = {{"", 0}, {"KTRI", 4}, {"°C", 2}, {"Zürich", 6}, {"→ N", 3}};
+    for (const auto& c : cases) EXPECT_EQ(Strings::CharLength(c.text), c.length) << c.text;
+    EXPECT_EQ(Strings::CharLeft("Zürich", 2), "Zü");
+    EXPECT_EQ(Strings::CharMid("Zürich", 1, 3), "üri");
+    EXPECT_EQ(Strings::CharMid("ab", 5), "");
+}
+
+TEST(Strings, EqualityIgnoresLetterCase) {
+    EXPECT_TRUE(Strings::EqualsNoCase("METAR", "metar"));
+    EXPECT_FALSE(Strings::EqualsNoCase("METAR", "metars"));
+    EXPECT_TRUE(Strings::StartsWithNoCase("--Route", "--r"));
+    EXPECT_TRUE(Strings::EndsWithNoCase("file.PDF", ".pdf"));
+    EXPECT_TRUE(Strings::ContainsNoCase("Tri-Cities", "CITIES"));
+}
+
+TEST(Strings, SplitTrimJoinReplace) {
+    EXPECT_EQ(Strings::Split("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(Strings::Trim("  x y \r\n"), "x y");
+    EXPECT_EQ(Strings::Join({"a", "b"}, ", "), "a, b");
+    EXPECT_EQ(Strings::ReplaceAll("a\r\nb\r\n", "\r\n", "\n"), "a\nb\n");
+}

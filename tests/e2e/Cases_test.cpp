@@ -1,0 +1,70 @@
+// Whole-program cases: each folder under tests/e2e/cases holds
+//   input.txt     the command lines piped into the program
+//   expected.txt  what the program prints (LF line ends; the program's CR LF is folded)
+//   env.txt       optional KEY=VALUE lines added to the environment
+//   home/         optional files copied into the temporary home before the run
+// Set QUILLWING_E2E_WRITE=1 to write the actual output next to a failing case
+// as actual.txt, for review.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path casesFolder = fs::path(QUILLWING_TESTS_DIR) / "e2e" / "cases";
+
+std::vector<std::string> caseNames() {
+    std::vector<std::string> names;
+    if (fs::exists(casesFolder))
+        for (const auto& entry : fs::directory_iterator(casesFolder))
+            if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::map<std::string, std::string> environmentOf(const fs::path& folder) {
+    std::map<std::string, std::string> environment{{"QUILLWING_NOW", "2025-11-09T15:00:00Z"}};
+    std::istringstream lines(ProgramRun::ReadFile((folder / "env.txt").string()));
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t equals = line.find('=');
+        if (equals != std::string::npos && line[0] != '#') environment[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return environment;
+}
+
+void copyHome(const fs::path& folder, const ProgramRun::TempHome& home) {
+    fs::path source = folder / "home";
+    if (!fs::exists(source)) return;
+    for (const auto& entry : fs::recursive_directory_iterator(source))
+        if (entry.is_regular_file())
+            home.WriteFile(fs::relative(entry.path(), source).string(), ProgramRun::ReadFile(entry.path().string()));
+}
+
+class WholeProgram : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WholeProgram, PrintsTheExpectedOutput) {
+    fs::path folder = casesFolder / GetParam();
+    ProgramRun::TempHome home;
+    copyHome(folder, home);
+    ProgramRun::Result result =
+        ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environmentOf(folder));
+    std::string actual = ProgramRun::WithoutCarriageReturns(result.output);
+    std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
+    if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)
+        std::ofstream(folder / "actual.txt", std::ios::binary) << actual;
+    EXPECT_EQ(actual, expected) << "case " << GetParam();
+    EXPECT_EQ(result.exitCode, 0) << "case " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeProgram, ::testing::ValuesIn(caseNames()),
+                         [](const auto& info) { return info.param; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholeProgram);
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "support/ProgramRun.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace ProgramRun {
+namespace fs = std::filesystem;
+
+TempHome::TempHome() {
+    std::string pattern = (fs::temp_directory_path() / "quillwing-home-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("cannot make a temporary home");
+    path = buffer.data();
+    fs::create_directories(fs::path(path) / "tmp");
+    fs::create_directories(fs::path(path) / ".local/share");
+}
+
+TempHome::~TempHome() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+std::string TempHome::QuillwingFolder() const {
+    fs::path folder = fs::path(path) / ".local/share/Quillwing";
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+void TempHome::WriteFile(const std::string& relativePath, const std::string& content) const {
+    fs::path file = fs::path(path) / relativePath;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+std::string TempHome::ReadFile(const std::string& relativePath) const {
+    return ProgramRun::ReadFile((fs::path(path) / relativePath).string());
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string WithoutCarriageReturns(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) result += text[i];
+    return result;
+}
+
+Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment) {
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string text = *entry;
+        std::size_t equals = text.find('=');
+        if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "XDG_DOCUMENTS_DIR", "QUILLWING_SERVICE_ROOT", "QUILLWING_NOW"})
+        variables.erase(name);
+    variables["HOME"] = home.Path();
+    variables["XDG_DATA_HOME"] = home.Path() + "/.local/share";
+    variables["TMPDIR"] = home.Path() + "/tmp";
+    variables["TZ"] = "UTC";
+    variables["LANG"] = "en_US.UTF-8";
+    variables["TERM"] = "dumb";
+    for (const auto& [name, value] : environment) variables[name] = value;
+
+    std::vector<std::string> texts;
+    for (const auto& [name, value] : variables) texts.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : texts) envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    std::string inputPath = home.Path() + "/tmp/.input";
+    std::string outputPath = home.Path() + "/tmp/.output";
+    std::ofstream(inputPath, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::string binary = QUILLWING_BINARY;
+    char* argv[] = {binary.data(), nullptr};
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + binary);
+
+    Result result;
+    int status = 0;
+    // A run that hangs is killed after two minutes so the suite always ends.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = ReadFile(outputPath);
+    return result;
+}
+
+}  // namespace ProgramRun

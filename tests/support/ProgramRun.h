@@ -1,0 +1,45 @@
+#pragma once
+// ProgramRun: starts the built quillwing in a temporary home with command lines
+// piped in, and hands back what it printed.
+
+#include <map>
+#include <string>
+
+namespace ProgramRun {
+
+// A temporary home for one run: HOME, XDG_DATA_HOME and TMPDIR point inside it.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    const std::string& Path() const { return path; }
+    // The program's own folder inside this home (created).
+    std::string QuillwingFolder() const;
+    // Writes a file under the home (folders created).
+    void WriteFile(const std::string& relativePath, const std::string& content) const;
+    // Reads a file under the home; "" when missing.
+    std::string ReadFile(const std::string& relativePath) const;
+
+private:
+    std::string path;
+};
+
+struct Result {
+    std::string output;  // standard output and standard error, CR LF kept
+    int exitCode = -1;
+};
+
+// Runs the program with input on standard input; extra environment entries
+// override the defaults (TZ=UTC, LANG=en_US.UTF-8, no colour of the terminal).
+Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment = {});
+
+// The text with every CR LF turned into LF.
+std::string WithoutCarriageReturns(const std::string& text);
+
+// The whole content of a file; "" when missing.
+std::string ReadFile(const std::string& path);
+
+}  // namespace ProgramRun
