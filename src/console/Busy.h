@@ -1,0 +1,25 @@
+#pragma once
+// Busy: the gray "Working..." notice shown when a command takes longer than
+// half a second.
+
+#include <string>
+
+namespace Busy {
+
+// Shown instead of the period's text while not empty (a particular download).
+inline std::string Context;
+
+// Opens a busy period with its notice text.
+void Start(const std::string& text);
+// Closes the innermost open period.
+void Finish();
+// Forgets all open periods (after a cancel or a fault).
+void Reset();
+// Cancel::Check, then the notice when it is due; called by every long loop.
+void Tick();
+// Writes the notice when it is due, without the cancel check.
+void ShowNoticeIfSlow();
+// Makes the notice due at once and ticks.
+void ShowNow();
+
+}  // namespace Busy

@@ -1,0 +1,45 @@
+#pragma once
+// Cancel: turns Ctrl+C into a cancellation of the running command, and removes
+// the files and folders the command created.
+
+#include <stdexcept>
+#include <string>
+
+#include "common/Errors.h"
+
+// Raised only by Cancel::Check; long operations clean up and re-raise it.
+class CancelledException : public RuntimeException {
+public:
+    CancelledException() : RuntimeException("CancelledException", "") {}
+};
+
+namespace Cancel {
+
+// A Ctrl+C was seen since the current command began.
+inline bool Requested = false;
+// What a cancelled command put back, printed after "Cancelled.".
+inline std::string UndoNote;
+
+// Start-up: Ctrl+C never ends the process.
+void Install();
+// Before every command line: clean state, processed input off.
+void Begin();
+// Looks for a Ctrl+C key press; never raises.
+void Poll();
+// Polls, then raises CancelledException when a Ctrl+C is pending.
+void Check();
+// Raises the same cancellation again, unchanged.
+[[noreturn]] void Rethrow(const CancelledException& cancelled);
+// After every command line: a last poll, then the saved input mode back.
+void Finish();
+// Whether a cancel was requested; clears the request.
+bool Acknowledge();
+// Records a file or folder, about to be created, for removal on cancel.
+void WillCreate(const std::string& path);
+// Removes the recorded items and returns the note about what was put back.
+std::string Undo();
+// The line editor's switch of processed input; true when it switched it off.
+bool ProcessedInputOff();
+void RestoreProcessedInput();
+
+}  // namespace Cancel

@@ -1,0 +1,118 @@
+#include "console/ConsoleOut.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "common/Regex.h"
+#include "console/ShellFormat.h"
+
+namespace ConsoleOut {
+namespace {
+
+std::vector<std::string> captureBuffers;
+std::vector<bool> captureSilent;
+
+// Closes the innermost capture and hands back its text as collected.
+std::string closeInnermost() {
+    std::string text = std::move(captureBuffers.back());
+    captureBuffers.pop_back();
+    captureSilent.pop_back();
+    Capturing = !captureBuffers.empty();
+    return text;
+}
+
+// The screen path: one write for a visible capture, else line by line past the pager.
+void toScreen(const std::string& text, bool lineEnd) {
+    if (IsCapturing()) {
+        WriteDirect(ColorizeFlightCategories(text) + (lineEnd ? LineEnd : ""));
+        return;
+    }
+    std::string unified;
+    unified.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unified += text[i];
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = unified.find('\n', start);
+        bool last = end == std::string::npos;
+        std::string piece = unified.substr(start, last ? std::string::npos : end - start);
+        bool endsLine = !last || lineEnd;
+        if (!PageAllows(piece, endsLine)) return;
+        WriteDirect(ColorizeFlightCategories(piece) + (endsLine ? LineEnd : ""));
+        if (last) return;
+        start = end + 1;
+    }
+}
+
+void route(const std::string& text, bool lineEnd) {
+    if (captureBuffers.empty()) {
+        toScreen(text, lineEnd);
+        return;
+    }
+    captureBuffers.back() += text;
+    if (lineEnd) captureBuffers.back() += LineEnd;
+    if (!captureSilent.back()) toScreen(text, lineEnd);
+}
+
+}  // namespace
+
+void Write(const std::string& text) { route(text, false); }
+
+void WriteLine(const std::string& text) { route(text, true); }
+
+void BeginCapture(bool silent) {
+    captureBuffers.emplace_back();
+    captureSilent.push_back(silent);
+    Capturing = true;
+}
+
+std::string EndCapture() {
+    if (captureBuffers.empty()) return "";
+    return StripColors(closeInnermost());
+}
+
+std::string EndCaptureRaw() {
+    if (captureBuffers.empty()) return "";
+    // Coloured after the capture is gone, so the colour preference applies when
+    // this was the last one, as it does on the screen.
+    return ColorizeFlightCategories(closeInnermost());
+}
+
+void EndAllCaptures() {
+    captureBuffers.clear();
+    captureSilent.clear();
+    Capturing = false;
+}
+
+bool IsCapturing() { return !captureBuffers.empty(); }
+
+std::string StripColors(const std::string& text) {
+    if (text.find('\x1b') == std::string::npos) return text;
+    static const Regex colourSequence("\x1b\\[[0-9;]*m");
+    return colourSequence.ReplaceAll(text, "");
+}
+
+std::string ColorizeFlightCategories(const std::string& text) {
+    // Every screen line passes here: most have no category at all.
+    if (text.find("FR") == std::string::npos) return text;
+    static const Regex category("\\b(MVFR|VFR|IFR)\\b");
+    std::string result;
+    std::size_t copied = 0;
+    for (const RegexMatch& match : category.FindAll(text)) {
+        std::string word = match.Group(1);
+        ShellColor colour = word == "VFR" ? ShellColor::Green : word == "MVFR" ? ShellColor::Yellow : ShellColor::Red;
+        result.append(text, copied, match.Start() - copied);
+        result += ShellFormat::Colourise(word, colour, ShellColor::Black);
+        copied = match.End();
+    }
+    result.append(text, copied, std::string::npos);
+    return result;
+}
+
+std::string StringOfSpaces(int count) { return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : ""; }
+
+void WriteDirect(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void Flush() { std::fflush(stdout); }
+
+}  // namespace ConsoleOut

@@ -1,0 +1,45 @@
+#pragma once
+// ConsoleOut: the one road by which the program's text reaches the user: to the
+// screen line by line through the pager, or into nested capture buffers that
+// commands running other command lines take back.
+
+#include <string>
+
+namespace ConsoleOut {
+
+// The platform line end of console text.
+inline constexpr const char* LineEnd = "\r\n";
+
+// True while at least one capture is open.
+inline bool Capturing = false;
+
+// Writes the text without / with a line end.
+void Write(const std::string& text);
+void WriteLine(const std::string& text = "");
+
+// Opens a new innermost capture; a silent one keeps its text off the screen.
+void BeginCapture(bool silent);
+// Closes the innermost capture; its text without / with colour sequences ("" when none is open).
+std::string EndCapture();
+std::string EndCaptureRaw();
+// Closes every capture and drops their text.
+void EndAllCaptures();
+bool IsCapturing();
+
+// The text without its SGR colour sequences; other escape sequences stay.
+std::string StripColors(const std::string& text);
+// The text with the words VFR, MVFR and IFR coloured.
+std::string ColorizeFlightCategories(const std::string& text);
+// A text of count blanks ("" for 0 or less).
+std::string StringOfSpaces(int count);
+
+// Writes straight to standard output: never captured, paged or coloured.
+void WriteDirect(const std::string& text);
+// Flushes standard output.
+void Flush();
+
+// The pager's verdict on one piece of a screen line (it may pause for a key);
+// false drops this piece and the rest of the text.
+bool PageAllows(const std::string& piece, bool endsLine);
+
+}  // namespace ConsoleOut

@@ -1,0 +1,70 @@
+#include "console/ShellFormat.h"
+
+#include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
+#include "prefs/Prefs.h"
+
+namespace ShellFormat {
+namespace {
+
+int foregroundCode(ShellColor colour) {
+    static const int codes[] = {30, 94, 36, 90, 32, 35, 31, 37, 33};
+    int index = static_cast<int>(colour);
+    return index >= 0 && index <= 8 ? codes[index] : 39;
+}
+
+int backgroundCode(ShellColor colour) {
+    static const int codes[] = {40, 44, 46, 100, 42, 45, 41, 47, 43};
+    int index = static_cast<int>(colour);
+    return index >= 0 && index <= 8 ? codes[index] : 49;
+}
+
+void printWrapped(const std::string& text, ShellColor foreground) {
+    ConsoleOut::Write(Colourise(TextUtil::WrapProse(text, TextUtil::ConsoleWidth()), foreground, ShellColor::Black));
+}
+
+void print(const std::string& text, ShellColor foreground, bool bold = false) {
+    ConsoleOut::Write(Formatted(text, bold, false, foreground, ShellColor::Black));
+}
+
+}  // namespace
+
+std::string Formatted(const std::string& text, bool bold, bool underline, ShellColor foreground,
+                      ShellColor background) {
+    // Captured text keeps its exact colours whatever the preference: the PDF
+    // writer turns them into cell colours and text export strips them.
+    if (!ConsoleOut::IsCapturing()) {
+        std::string mode = Prefs::ColorMode();
+        if (mode == "off") return text;
+        if (mode == "safe") {
+            // Red and green are the pair that colour-blind readers confuse.
+            if (foreground == ShellColor::Green) foreground = ShellColor::Cyan;
+            else if (foreground == ShellColor::Red) {
+                foreground = ShellColor::White;
+                bold = true;
+            }
+        }
+    }
+    return "\x1b[" + std::to_string(foregroundCode(foreground)) + ";" + std::to_string(backgroundCode(background)) +
+           ";" + (bold ? "1" : "22") + ";" + (underline ? "4" : "24") + "m" + text + "\x1b[0m";
+}
+
+std::string Colourise(const std::string& text, ShellColor foreground, ShellColor background) {
+    return Formatted(text, false, false, foreground, background);
+}
+
+void PrintYellow(const std::string& text) {
+    ++NoticeCount;
+    if (LogNotices) NoticeLog += text;
+    printWrapped(text, ShellColor::Yellow);
+}
+
+void PrintGray(const std::string& text) { printWrapped(text, ShellColor::Gray); }
+void PrintRed(const std::string& text) { printWrapped(text, ShellColor::Red); }
+void PrintCyan(const std::string& text) { print(text, ShellColor::Cyan); }
+void PrintCyanBold(const std::string& text) { print(text, ShellColor::Cyan, true); }
+void PrintGreen(const std::string& text) { print(text, ShellColor::Green); }
+void PrintMagenta(const std::string& text) { print(text, ShellColor::Magenta); }
+void PrintWhite(const std::string& text) { print(text, ShellColor::White); }
+
+}  // namespace ShellFormat

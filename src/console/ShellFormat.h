@@ -1,0 +1,41 @@
+#pragma once
+// ShellFormat: console colours as ANSI SGR sequences, the colour preference,
+// the coloured print routines, and the count of warnings that export and
+// dataset runs read.
+
+#include <cstdint>
+#include <string>
+
+// The nine console colours; any other value is the terminal's default colour.
+enum class ShellColor { Black = 0, Blue, Cyan, Gray, Green, Magenta, Red, White, Yellow };
+
+namespace ShellFormat {
+
+// Calls of PrintYellow since the program started; never reset.
+inline std::int64_t NoticeCount = 0;
+// While true, PrintYellow also appends its text, as passed, to NoticeLog.
+inline bool LogNotices = false;
+inline std::string NoticeLog;
+
+// The text inside one colour sequence (or plain when the preference is "off"
+// and no capture is open).
+std::string Formatted(const std::string& text, bool bold, bool underline, ShellColor foreground,
+                      ShellColor background);
+
+// Formatted without bold or underline.
+std::string Colourise(const std::string& text, ShellColor foreground, ShellColor background);
+
+// Warnings, refusals and errors: wrapped to the console width, yellow; counted.
+void PrintYellow(const std::string& text);
+// Secondary notes and hints: wrapped, gray.
+void PrintGray(const std::string& text);
+// The IFR category and shortfalls: wrapped, red.
+void PrintRed(const std::string& text);
+// The rest colour the text as passed, without wrapping.
+void PrintCyan(const std::string& text);
+void PrintCyanBold(const std::string& text);
+void PrintGreen(const std::string& text);
+void PrintMagenta(const std::string& text);
+void PrintWhite(const std::string& text);
+
+}  // namespace ShellFormat

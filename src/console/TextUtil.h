@@ -1,0 +1,48 @@
+#pragma once
+// TextUtil: text layout for the console: width and wrapping, padding, aligned
+// tables, definition lists and number formats.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TextUtil {
+
+// The width for wrapped output, 50 to 100 (100 while a capture is open).
+std::int64_t ConsoleWidth();
+// Length in characters without colour sequences.
+std::int64_t VisibleLength(const std::string& text);
+// The text with its long plain lines wrapped, lines joined with CR LF.
+std::string WrapProse(const std::string& text, std::int64_t width);
+// The text's words gathered into lines of at most width characters.
+std::vector<std::string> WrapWords(const std::string& text, std::int64_t width);
+// Writes the text wrapped to the console width, uncoloured, ended by one line end.
+void PrintWrapped(const std::string& text);
+// The text padded with blanks in front / after it to the width (unchanged when longer).
+std::string PadLeft(const std::string& text, std::int64_t width);
+std::string PadRight(const std::string& text, std::int64_t width);
+
+// The cells joined with Tab.
+std::string Row(const std::vector<std::string>& cells);
+template <typename... Cells>
+std::string Row(const Cells&... cells) {
+    return Row(std::vector<std::string>{std::string(cells)...});
+}
+// One aligned line per Tab-separated row; alignSpec has L or R per column.
+std::vector<std::string> AlignColumns(const std::vector<std::string>& rows, const std::string& alignSpec,
+                                      std::int64_t gap);
+// Prints the bold header row and the rows, aligned.
+void PrintTable(const std::string& header, const std::vector<std::string>& rows, const std::string& alignSpec);
+// Prints each term with its definition, definitions wrapped beside the terms.
+void PrintDefinitions(const std::vector<std::string>& terms, const std::vector<std::string>& definitions);
+// One bold cyan line ended by a line end.
+void Heading(const std::string& text);
+
+// The value rounded to the decimals (halves away from zero), grouped with commas.
+std::string Fixed(double value, std::int64_t decimals);
+// The number in the text grouped with commas; other texts unchanged.
+std::string WithCommas(const std::string& text);
+// A direction as three digits 000 to 359.
+std::string Bearing(double degrees);
+
+}  // namespace TextUtil
