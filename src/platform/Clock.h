@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace Clock {
 
@@ -16,6 +17,9 @@ std::int64_t UnixNow();
 
 // Microseconds since the program started; never goes back.
 std::int64_t MonotonicMicros();
+
+// The current local time as year-month-day hours:minutes:seconds (2025-03-05 19:07:42).
+std::string LocalDateTimeText();
 
 // Parses an ISO UTC time such as 2025-11-09T15:00:00Z; false when malformed.
 bool ParseIsoUtc(const char* text, std::chrono::system_clock::time_point& out);
