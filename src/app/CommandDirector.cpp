@@ -1,5 +1,6 @@
 #include "app/CommandDirector.h"
 
+#include <cstdlib>
 #include <functional>
 
 #include "app/CommandParser.h"
@@ -9,6 +10,7 @@
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
 #include "app/termsCommand.h"
+#include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
@@ -98,6 +100,15 @@ const std::vector<Dispatch>& dispatchTable() {
     return table;
 }
 
+#ifdef QUILLWING_TEST_HOOKS
+// Whole-program tests make one command word fail unexpectedly
+// (QUILLWING_TEST_FAULT=word) to exercise the fault report end to end.
+void faultWhenAsked(const std::string& word) {
+    const char* faulty = std::getenv("QUILLWING_TEST_FAULT");
+    if (faulty != nullptr && word == faulty) throw RuntimeException("TestFaultException", "raised on request");
+}
+#endif
+
 }  // namespace
 
 void Interpret(const std::string& line) {
@@ -143,6 +154,9 @@ void RunCommand(const std::string& line) {
         warn("Use 'man " + command.Name + "' to see the available options.");
         return;
     }
+#ifdef QUILLWING_TEST_HOOKS
+    faultWhenAsked(command.Name);
+#endif
     for (const Dispatch& row : dispatchTable()) {
         if (command.Name == row.word) {
             row.entry(command);

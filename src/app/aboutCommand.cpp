@@ -85,7 +85,7 @@ std::vector<std::string> notesOf(const std::string& text) {
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in || !std::filesystem::is_regular_file(path))
         throw std::filesystem::filesystem_error("cannot open the file", path,
                                                 std::make_error_code(std::errc::io_error));
     std::ostringstream content;
