@@ -103,7 +103,8 @@ double roundHalfAway(double value) { return std::round(value); }
 std::string fixedOutOfRange(double value, std::int64_t decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    int places = static_cast<int>(std::clamp<std::int64_t>(decimals, 0, 20));
+    // No figure the program prints needs more decimals; the bound keeps the text finite.
+    int places = static_cast<int>(std::clamp<std::int64_t>(decimals, 0, 100));
     int size = std::snprintf(nullptr, 0, "%.*f", places, value);
     std::string text(static_cast<std::size_t>(size) + 1, '\0');
     std::snprintf(text.data(), text.size(), "%.*f", places, value);
