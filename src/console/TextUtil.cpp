@@ -105,10 +105,10 @@ std::string fixedOutOfRange(double value, std::int64_t decimals) {
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     // No figure the program prints needs more decimals; the bound keeps the text finite.
     int places = static_cast<int>(std::clamp<std::int64_t>(decimals, 0, 100));
-    int size = std::snprintf(nullptr, 0, "%.*f", places, value);
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", places, value);
-    text.resize(static_cast<std::size_t>(size));
+    // The largest double has 309 digits: with sign, point and decimals it fits.
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+    std::string text = buffer;
     if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
     return WithCommas(text);
 }
@@ -272,12 +272,16 @@ std::string WithCommas(const std::string& text) {
     std::size_t point = trimmed.find('.');
     std::string integerPart = trimmed.substr(0, point);
     std::string fractionPart = point == std::string::npos ? "" : trimmed.substr(point);
-    std::string tail;
-    while (integerPart.size() > 3) {
-        tail = "," + integerPart.substr(integerPart.size() - 3) + tail;
-        integerPart.resize(integerPart.size() - 3);
+    // Groups of three counted from the point; the grouping counts characters.
+    std::string grouped;
+    grouped.reserve(integerPart.size() + integerPart.size() / 3 + sign.size() + fractionPart.size());
+    grouped += sign;
+    for (std::size_t i = 0; i < integerPart.size(); ++i) {
+        if (i > 0 && (integerPart.size() - i) % 3 == 0) grouped += ',';
+        grouped += integerPart[i];
     }
-    return sign + integerPart + tail + fractionPart;
+    grouped += fractionPart;
+    return grouped;
 }
 
 std::string Bearing(double degrees) {
