@@ -101,11 +101,12 @@ const std::vector<Dispatch>& dispatchTable() {
 }
 
 #ifdef QUILLWING_TEST_HOOKS
-// Whole-program tests make one command word fail unexpectedly
-// (QUILLWING_TEST_FAULT=word) to exercise the fault report end to end.
+// Tests make one command word fail unexpectedly (QUILLWING_TEST_FAULT=word)
+// to exercise the fault report; the message tells whether the line explains.
 void faultWhenAsked(const std::string& word) {
     const char* faulty = std::getenv("QUILLWING_TEST_FAULT");
-    if (faulty != nullptr && word == faulty) throw RuntimeException("TestFaultException", "raised on request");
+    if (faulty != nullptr && word == faulty)
+        throw RuntimeException("TestFaultException", Explaining ? "raised on request, explaining" : "raised on request");
 }
 #endif
 
