@@ -47,9 +47,12 @@ void restoreAndDie(int signalNumber) {
 }
 
 void saveOriginalOnce() {
+    static bool handlersInstalled = false;
     if (originalSaved) return;
     if (tcgetattr(STDIN_FILENO, &originalSettings) != 0) return;
     originalSaved = 1;
+    if (handlersInstalled) return;
+    handlersInstalled = true;
     std::atexit(restoreOriginal);
     for (std::size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i) {
         struct sigaction action {};
@@ -219,6 +222,10 @@ Mode WithProcessedInput(const Mode& mode) {
     return cooked;
 }
 
+#ifdef QUILLWING_TEST_HOOKS
+void ForgetOriginalMode() { originalSaved = 0; }
+#endif
+
 void IgnoreInterrupt() { signal(SIGINT, SIG_IGN); }
 
 void GatherPending() {
@@ -234,6 +241,23 @@ bool PendingHasInterrupt() {
 void DiscardPending() {
     typeAhead.clear();
     tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+bool ReadPlainLine(std::string& line) {
+    line.clear();
+    bool readAny = false;
+    // One byte at a time, so nothing beyond the line is taken from the input.
+    while (true) {
+        char byte;
+        ssize_t count = read(STDIN_FILENO, &byte, 1);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        readAny = true;
+        if (byte == '\n') break;
+        line += byte;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return readAny;
 }
 
 Key ReadKey() {

@@ -5,6 +5,7 @@
 // key reader empties first, so looking for Ctrl+C never loses a typed key.
 
 #include <cstddef>
+#include <string>
 
 namespace ConsoleInput {
 
@@ -46,6 +47,11 @@ Mode WithoutProcessedInput(const Mode& mode);
 // The mode with the terminal's own handling back as it was before the program changed it.
 Mode WithProcessedInput(const Mode& mode);
 
+#ifdef QUILLWING_TEST_HOOKS
+// Forgets the settings saved before the first change (tests swap standard input).
+void ForgetOriginalMode();
+#endif
+
 // The process ignores the interrupt signal from now on.
 void IgnoreInterrupt();
 
@@ -57,6 +63,10 @@ void GatherPending();
 bool PendingHasInterrupt();
 // Drops the type-ahead buffer and everything the terminal still holds.
 void DiscardPending();
+
+// Reads one line of standard input that is not a terminal, without its line
+// end (LF or CR LF); false at the end of input with nothing read.
+bool ReadPlainLine(std::string& line);
 
 // Reads one key: from the type-ahead buffer first, then waiting on the terminal.
 Key ReadKey();
