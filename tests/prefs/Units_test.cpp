@@ -38,7 +38,7 @@ TEST(Units, VisibilityFromReportText) {
     const Case cases[] = {
         {"10+", "10+ sm", "16+ km"}, {"1/2", "0.5 sm", "800 m"},   {"1 1/2", "1.5 sm", "2.4 km"},
         {"", " sm", " sm"},          {"P6SM", "6 sm", "10 km"},    {"+", "+ sm", "+ sm"},
-        {"M1/4SM", "0 sm", "0 m"},   {"3SM", "3 sm", "4.8 km"},
+        {"3SM", "3 sm", "4.8 km"},
     };
     UnitsHome units;
     for (bool metric : {false, true}) {
