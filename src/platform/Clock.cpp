@@ -10,6 +10,7 @@ namespace {
 using SystemTime = std::chrono::system_clock::time_point;
 
 const std::chrono::steady_clock::time_point startSteady = std::chrono::steady_clock::now();
+std::int64_t monotonicShift = 0;
 
 // How far the seam moves the wall clock; zero without QUILLWING_NOW.
 std::chrono::system_clock::duration wallOffset() {
@@ -59,7 +60,11 @@ std::string LocalDateTimeText() {
 
 std::int64_t MonotonicMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startSteady)
-        .count();
+        .count() + monotonicShift;
 }
+
+#ifdef QUILLWING_TEST_HOOKS
+void AdvanceMonotonic(std::int64_t micros) { monotonicShift += micros; }
+#endif
 
 }  // namespace Clock
