@@ -11,6 +11,10 @@ using SystemTime = std::chrono::system_clock::time_point;
 
 const std::chrono::steady_clock::time_point startSteady = std::chrono::steady_clock::now();
 
+#ifdef QUILLWING_TEST_HOOKS
+std::chrono::system_clock::duration testShift = std::chrono::system_clock::duration::zero();
+#endif
+
 // How far the seam moves the wall clock; zero without QUILLWING_NOW.
 std::chrono::system_clock::duration wallOffset() {
     static const std::chrono::system_clock::duration offset = [] {
@@ -19,7 +23,11 @@ std::chrono::system_clock::duration wallOffset() {
         if (seam == nullptr || !ParseIsoUtc(seam, start)) return std::chrono::system_clock::duration::zero();
         return start - std::chrono::system_clock::now();
     }();
+#ifdef QUILLWING_TEST_HOOKS
+    return offset + testShift;
+#else
     return offset;
+#endif
 }
 
 }  // namespace
@@ -52,5 +60,14 @@ std::int64_t MonotonicMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startSteady)
         .count();
 }
+
+#ifdef QUILLWING_TEST_HOOKS
+void SetNowForTests(SystemTime now) {
+    testShift = std::chrono::system_clock::duration::zero();
+    testShift = now - Now();
+}
+
+void ResetNowForTests() { testShift = std::chrono::system_clock::duration::zero(); }
+#endif
 
 }  // namespace Clock
