@@ -25,3 +25,22 @@ TEST(Strings, SplitTrimJoinReplace) {
     EXPECT_EQ(Strings::Join({"a", "b"}, ", "), "a, b");
     EXPECT_EQ(Strings::ReplaceAll("a\r\nb\r\n", "\r\n", "\n"), "a\nb\n");
 }
+
+TEST(Strings, CutsTextIntoCharacters) {
+    struct Case { std::string text; std::vector<std::string> characters; };
+    const Case cases[] = {
+        {"", {}},
+        {"ab", {"a", "b"}},
+        {"Zü", {"Z", "ü"}},
+        {"→N", {"→", "N"}},
+        {"\x80x", {"\x80", "x"}},   // a stray continuation byte stands alone
+        {"a\xC3", {"a", "\xC3"}},   // a lead byte cut off at the end
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> characters;
+        for (auto character : Strings::Characters(c.text)) characters.emplace_back(character);
+        EXPECT_EQ(characters, c.characters) << c.text;
+    }
+    EXPECT_EQ(Strings::CharacterEnd("Zürich", 1), 3u);
+    EXPECT_EQ(Strings::CharacterEnd("Zürich", 0), 1u);
+}
