@@ -1,6 +1,7 @@
 #include "common/Strings.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace Strings {
 namespace {
@@ -124,6 +125,14 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     }
     result.append(text.substr(start));
     return result;
+}
+
+std::string PlainNumber(double value) {
+    // Zero has no sign in the program's texts.
+    if (value == 0) return "0";
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : "";
 }
 
 }  // namespace Strings

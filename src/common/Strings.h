@@ -46,4 +46,8 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 // Every occurrence of from replaced by to (case-sensitive).
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// The shortest decimal text that reads back as the number: no exponent, "."
+// as the point, no trailing zeros, no point for a whole number (36.5, 90, -0.25).
+std::string PlainNumber(double value);
+
 }  // namespace Strings

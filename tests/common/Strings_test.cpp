@@ -44,3 +44,11 @@ TEST(Strings, CutsTextIntoCharacters) {
     EXPECT_EQ(Strings::CharacterEnd("Zürich", 1), 3u);
     EXPECT_EQ(Strings::CharacterEnd("Zürich", 0), 1u);
 }
+
+TEST(Strings, PlainNumberIsTheShortestDecimalText) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {{36.5, "36.5"}, {90, "90"}, {-82.9171, "-82.9171"}, {0, "0"}, {-0.0, "0"},
+                          {0.1, "0.1"},   {1e-5, "0.00001"}, {1e15, "1000000000000000"}, {-0.25, "-0.25"},
+                          {36.063, "36.063"}};
+    for (const auto& c : cases) EXPECT_EQ(Strings::PlainNumber(c.value), c.text) << c.text;
+}
