@@ -20,11 +20,11 @@ void require(bool holds, const char* what, const std::string& text) {
 }
 
 // The number test must admit exactly what the value check's pattern admits
-// with at least one digit, and its two conversions must agree.
+// with at least one digit before any exponent, and its two conversions must agree.
 void checkNumber(const std::string& text) {
     static const Regex pattern(R"(^\s*[+-]?([0-9,]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$)");
-    static const Regex digit("[0-9]");
-    bool expected = pattern.IsMatch(text) && digit.IsMatch(text);
+    static const Regex mantissaDigit("^[^eE]*[0-9]");
+    bool expected = pattern.IsMatch(text) && mantissaDigit.IsMatch(text);
     require(ParsedCommand::IsNumber(text) == expected, "number test differs from the pattern", text);
     double value = ParsedCommand::ToDouble(text);
     std::int64_t whole = ParsedCommand::ToInteger(text);
