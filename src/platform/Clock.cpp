@@ -10,6 +10,7 @@ namespace {
 using SystemTime = std::chrono::system_clock::time_point;
 
 const std::chrono::steady_clock::time_point startSteady = std::chrono::steady_clock::now();
+std::int64_t monotonicShift = 0;
 
 #ifdef QUILLWING_TEST_HOOKS
 std::chrono::system_clock::duration testShift = std::chrono::system_clock::duration::zero();
@@ -58,10 +59,12 @@ std::int64_t UnixNow() {
 
 std::int64_t MonotonicMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startSteady)
-        .count();
+        .count() + monotonicShift;
 }
 
 #ifdef QUILLWING_TEST_HOOKS
+void AdvanceMonotonic(std::int64_t micros) { monotonicShift += micros; }
+
 void SetNowForTests(SystemTime now) {
     testShift = std::chrono::system_clock::duration::zero();
     testShift = now - Now();

@@ -17,6 +17,11 @@ std::int64_t UnixNow();
 // Microseconds since the program started; never goes back.
 std::int64_t MonotonicMicros();
 
+#ifdef QUILLWING_TEST_HOOKS
+// Moves the monotonic clock forward, so tests of waits need not sleep.
+void AdvanceMonotonic(std::int64_t micros);
+#endif
+
 // Parses an ISO UTC time such as 2025-11-09T15:00:00Z; false when malformed.
 bool ParseIsoUtc(const char* text, std::chrono::system_clock::time_point& out);
 
