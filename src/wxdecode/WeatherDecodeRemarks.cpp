@@ -7,7 +7,7 @@
 #include "common/Strings.h"
 #include "prefs/Prefs.h"
 #include "prefs/Units.h"
-#include "wxdecode/NumberText.h"
+#include "wxdecode/ReportNumbers.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
@@ -60,7 +60,7 @@ bool isWord(const std::string& group, std::string_view word) { return Strings::E
 bool startsWithLightning(const std::string& group) { return Strings::StartsWithNoCase(group, "LTG"); }
 
 // A height group of hundreds of feet in feet, thousands grouped: 017 gives 1,700.
-std::string heightFeet(const std::string& hundreds) { return NumberText::Grouped(NumberText::Leading(hundreds) * 100); }
+std::string heightFeet(const std::string& hundreds) { return ReportNumbers::Grouped(ReportNumbers::Leading(hundreds) * 100); }
 
 std::string withLocation(std::string line, Groups& groups) {
     std::string location = ReadLocation(groups.list, groups.next);
@@ -204,8 +204,8 @@ bool ceiling(const std::string& current, Groups& groups, std::string& line) {
         return true;
     }
     double hundreds = 0;
-    if (length != 3 || !NumberText::Read(height, hundreds)) return false;
-    line = "Ceiling " + NumberText::Grouped(hundreds * 100) + " ft";
+    if (length != 3 || !ReportNumbers::Read(height, hundreds)) return false;
+    line = "Ceiling " + ReportNumbers::Grouped(hundreds * 100) + " ft";
     groups.next += 1;
     if (groups.remaining() > 0 && Strings::StartsWithNoCase(groups.peek(), "RWY")) {
         line += " at runway " + groups.peek().substr(3);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/ConsoleOut.h"
-#include "prefs/Prefs.h"
+#include "prefs/PrefsHome.h"
 
 namespace DecodeTest {
 
@@ -35,11 +35,14 @@ private:
     bool open = true;
 };
 
-// While alive, the display units are metric (true) or US (false).
+// While alive, the preferences live in a temporary home and the display units
+// are metric (true) or US (false).
 class UnitsScope {
 public:
-    explicit UnitsScope(bool metric) { Prefs::SetInterimMetric(metric); }
-    ~UnitsScope() { Prefs::SetInterimMetric(false); }
+    explicit UnitsScope(bool metric) { home.WritePrefs(metric ? "units=metric\n" : "units=us\n"); }
+
+private:
+    PrefsHome home;
 };
 
 }  // namespace DecodeTest
