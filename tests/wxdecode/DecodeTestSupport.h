@@ -5,6 +5,8 @@
 #include <string>
 
 #include "console/ConsoleOut.h"
+#include "platform/Clock.h"
+#include "prefs/TimeTools.h"
 #include "prefs/PrefsHome.h"
 
 namespace DecodeTest {
@@ -43,6 +45,20 @@ public:
 
 private:
     PrefsHome home;
+};
+
+// While alive, the wall clock stands at the given UTC instant.
+class NowScope {
+public:
+    explicit NowScope(double unixTime) {
+        Clock::SetNowForTests(std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(unixTime))));
+    }
+    NowScope(int year, int month, int day, int hour, int minute, int second = 0)
+        : NowScope(TimeTools::CivilToUnix(year, month, day, hour, minute, second)) {}
+    ~NowScope() { Clock::ResetNowForTests(); }
+    NowScope(const NowScope&) = delete;
+    NowScope& operator=(const NowScope&) = delete;
 };
 
 }  // namespace DecodeTest
