@@ -30,6 +30,18 @@ std::size_t CharLength(std::string_view text) {
         text.begin(), text.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
 }
 
+std::vector<std::string_view> Characters(std::string_view text) {
+    std::vector<std::string_view> characters;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start + 1;
+        while (end < text.size() && isContinuation(static_cast<unsigned char>(text[end]))) ++end;
+        characters.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return characters;
+}
+
 std::string CharLeft(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, byteOffset(text, count)));
 }

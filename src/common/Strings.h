@@ -11,6 +11,9 @@ namespace Strings {
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharLength(std::string_view text);
 
+// The characters of a UTF-8 text, each a lead byte with its continuation bytes.
+std::vector<std::string_view> Characters(std::string_view text);
+
 // The first count characters of a UTF-8 text (all of it when shorter).
 std::string CharLeft(std::string_view text, std::size_t count);
 
