@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/Regex.h"
+#include "app/ParsedCommand.h"
 #include "common/Strings.h"
 
 namespace GeoTools {
@@ -17,13 +17,6 @@ constexpr double leastCosine = 0.01;
 
 double radians(double degrees) { return degrees * pi / 180; }
 double degrees(double radians) { return radians * 180 / pi; }
-
-// Optional sign, digits with an optional point and fraction (or a point and
-// digits), optional exponent.
-bool isNumber(const std::string& text) {
-    static const Regex number(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
-    return number.IsMatch(text);
-}
 
 std::string fixedDigits(double value, int wholeDigits) {
     char buffer[64];
@@ -87,7 +80,7 @@ std::string FormatLatLon(double lat, double lon) {
 
 bool IsCoordinatePair(const std::string& text) {
     std::vector<std::string> parts = Strings::Split(text, ',');
-    return parts.size() == 2 && isNumber(Strings::Trim(parts[0])) && isNumber(Strings::Trim(parts[1]));
+    return parts.size() == 2 && ParsedCommand::IsNumber(Strings::Trim(parts[0])) && ParsedCommand::IsNumber(Strings::Trim(parts[1]));
 }
 
 double DistanceToPolyline(double lat, double lon, const std::vector<double>& latitudes,
