@@ -1,6 +1,7 @@
 #include "common/Strings.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace Strings {
 namespace {
@@ -27,6 +28,18 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 std::size_t CharLength(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(
         text.begin(), text.end(), [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
+}
+
+std::vector<std::string_view> Characters(std::string_view text) {
+    std::vector<std::string_view> characters;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start + 1;
+        while (end < text.size() && isContinuation(static_cast<unsigned char>(text[end]))) ++end;
+        characters.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return characters;
 }
 
 std::string CharLeft(std::string_view text, std::size_t count) {
@@ -109,6 +122,14 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     }
     result.append(text.substr(start));
     return result;
+}
+
+std::string PlainNumber(double value) {
+    // Zero has no sign in the program's texts.
+    if (value == 0) return "0";
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : "";
 }
 
 }  // namespace Strings

@@ -11,6 +11,9 @@ namespace Strings {
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharLength(std::string_view text);
 
+// The characters of a UTF-8 text, each a lead byte with its continuation bytes.
+std::vector<std::string_view> Characters(std::string_view text);
+
 // The first count characters of a UTF-8 text (all of it when shorter).
 std::string CharLeft(std::string_view text, std::size_t count);
 
@@ -40,5 +43,9 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
 
 // Every occurrence of from replaced by to (case-sensitive).
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+// The shortest decimal text that reads back as the number: no exponent, "."
+// as the point, no trailing zeros, no point for a whole number (36.5, 90, -0.25).
+std::string PlainNumber(double value);
 
 }  // namespace Strings

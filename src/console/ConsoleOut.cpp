@@ -95,7 +95,9 @@ std::string StripColors(const std::string& text) {
 std::string ColorizeFlightCategories(const std::string& text) {
     // Every screen line passes here: most have no category at all.
     if (text.find("FR") == std::string::npos) return text;
-    static const Regex category("\\b(MVFR|VFR|IFR)\\b");
+    // Letters of any script are word characters, so a category word glued to
+    // an accented letter is not taken for a category.
+    static const Regex category("(*UCP)\\b(MVFR|VFR|IFR)\\b");
     std::string result;
     std::size_t copied = 0;
     for (const RegexMatch& match : category.FindAll(text)) {

@@ -33,16 +33,19 @@ std::string Formatted(const std::string& text, bool bold, bool underline, ShellC
                       ShellColor background) {
     // Captured text keeps its exact colours whatever the preference: the PDF
     // writer turns them into cell colours and text export strips them.
-    if (!ConsoleOut::IsCapturing()) {
-        std::string mode = Prefs::ColorMode();
-        if (mode == "off") return text;
-        if (mode == "safe") {
-            // Red and green are the pair that colour-blind readers confuse.
-            if (foreground == ShellColor::Green) foreground = ShellColor::Cyan;
-            else if (foreground == ShellColor::Red) {
-                foreground = ShellColor::White;
-                bold = true;
-            }
+    std::string mode = ConsoleOut::IsCapturing() ? "on" : Prefs::ColorMode();
+    return FormattedInMode(mode, text, bold, underline, foreground, background);
+}
+
+std::string FormattedInMode(const std::string& colorMode, const std::string& text, bool bold, bool underline,
+                            ShellColor foreground, ShellColor background) {
+    if (colorMode == "off") return text;
+    if (colorMode == "safe") {
+        // Red and green are the pair that colour-blind readers confuse.
+        if (foreground == ShellColor::Green) foreground = ShellColor::Cyan;
+        else if (foreground == ShellColor::Red) {
+            foreground = ShellColor::White;
+            bold = true;
         }
     }
     return "\x1b[" + std::to_string(foregroundCode(foreground)) + ";" + std::to_string(backgroundCode(background)) +

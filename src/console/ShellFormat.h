@@ -22,6 +22,11 @@ inline std::string NoticeLog;
 std::string Formatted(const std::string& text, bool bold, bool underline, ShellColor foreground,
                       ShellColor background);
 
+// Formatted as outside a capture under the given colour preference ("on", "off"
+// or "safe"); Formatted passes the stored preference, or "on" while capturing.
+std::string FormattedInMode(const std::string& colorMode, const std::string& text, bool bold, bool underline,
+                            ShellColor foreground, ShellColor background);
+
 // Formatted without bold or underline.
 std::string Colourise(const std::string& text, ShellColor foreground, ShellColor background);
 

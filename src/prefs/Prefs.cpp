@@ -1,7 +1,201 @@
 #include "prefs/Prefs.h"
 
-namespace Prefs {
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-std::string ColorMode() { return "on"; }
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "platform/Folders.h"
+
+namespace Prefs {
+namespace {
+
+bool loaded = false;
+std::map<std::string, std::string> values;
+
+// The file's own line end: the platform's.
+constexpr const char* fileLineEnd = "\n";
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "";
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void readLines(const std::string& text) {
+    std::string unified = Strings::ReplaceAll(Strings::ReplaceAll(text, "\r\n", "\n"), "\r", "\n");
+    for (const std::string& line : Strings::Split(unified, '\n')) {
+        std::size_t equals = line.find('=');
+        if (equals == std::string::npos || equals == 0) continue;
+        values[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Trim(line.substr(equals + 1));
+    }
+}
+
+// Writes the text to a new file beside the target and renames it over the
+// target, so that a crash leaves either the old file or the new one.
+bool replaceFile(const std::string& path, const std::string& text) {
+    std::string pattern = path + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int descriptor = mkstemp(name.data());
+    if (descriptor < 0) return false;
+    bool written = true;
+    for (std::size_t done = 0; written && done < text.size();) {
+        ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
+        if (count < 0) written = false;
+        else done += static_cast<std::size_t>(count);
+    }
+    // mkstemp makes the file private; preferences are ordinary user files.
+    written = written && fchmod(descriptor, 0644) == 0;
+    written = (::close(descriptor) == 0) && written;
+    if (written && std::rename(name.data(), path.c_str()) == 0) return true;
+    std::remove(name.data());
+    return false;
+}
+
+bool equalsWord(const std::string& key, const std::string& defaultValue, const char* word) {
+    return Strings::EqualsNoCase(Value(key, defaultValue), word);
+}
+
+}  // namespace
+
+std::optional<std::string> FileFor() {
+    std::string data = Folders::ApplicationData();
+    if (data.empty()) return std::nullopt;
+    std::string folder = Folders::Join(data, "Quillwing");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+    return Folders::Join(folder, "prefs.txt");
+}
+
+void EnsureLoaded() {
+    if (loaded) return;
+    loaded = true;
+    values.clear();
+    std::optional<std::string> path = FileFor();
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error)) return;
+    readLines(readWholeFile(*path));
+}
+
+std::string Value(const std::string& key, const std::string& defaultValue) {
+    EnsureLoaded();
+    auto found = values.find(Strings::ToLower(key));
+    return found != values.end() ? found->second : defaultValue;
+}
+
+bool SetValue(const std::string& key, const std::string& value) {
+    EnsureLoaded();
+    values[Strings::ToLower(key)] = value;
+    return SaveAll();
+}
+
+bool Remove(const std::string& key) {
+    EnsureLoaded();
+    auto found = values.find(Strings::ToLower(key));
+    if (found == values.end()) return true;
+    values.erase(found);
+    return SaveAll();
+}
+
+bool SaveAll() {
+    std::optional<std::string> path = FileFor();
+    if (!path) return false;
+    std::string text;
+    for (const auto& [key, value] : values) text += key + "=" + value + fileLineEnd;
+    if (values.empty()) text = fileLineEnd;
+    return replaceFile(*path, text);
+}
+
+bool IsFirstRun() {
+    EnsureLoaded();
+    return values.find("units") == values.end();
+}
+
+bool IsMetric() { return equalsWord("units", "us", "metric"); }
+bool ShowLocalTime() { return !equalsWord("time", "both", "zulu"); }
+bool Clock12() { return Value("clock", "24") == "12"; }
+
+std::string ColorMode() {
+    std::string mode = Value("color", "on");
+    if (Strings::EqualsNoCase(mode, "off")) return "off";
+    if (Strings::EqualsNoCase(mode, "safe")) return "safe";
+    return "on";
+}
+
+std::string Home() { return Strings::ToUpper(Value("home", "")); }
+
+bool ApplyFirstRunDefaults() {
+    if (!IsFirstRun()) return false;
+    std::string country = DetectCountry();
+    std::string units = UnitsForCountry(country);
+    // The first run says nothing of a failed save: the next run simply asks again.
+    SetValue("region", country);
+    SetValue("units.source", country.empty() ? "default" : "detected");
+    SetValue("units", units);
+    std::string notice;
+    if (!country.empty()) {
+        std::string phrase = units == "metric" ? "metric units (hectopascals, kilometers and meters)."
+                                               : "U.S. units (inches of mercury, statute miles).";
+        notice = "Preferences set from this computer's region (" + country + "): " + phrase +
+                 " Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.";
+    } else {
+        notice = "The region of this computer could not be found, so U.S. units are used. "
+                 "Change them with 'prefs units metric'; see 'man prefs'.";
+    }
+    ConsoleOut::WriteDirect(notice + ConsoleOut::LineEnd + ConsoleOut::LineEnd);
+    return true;
+}
+
+std::string DetectCountry() {
+    // The locale that messages follow: LC_ALL overrides LC_MESSAGES, which overrides LANG.
+    std::string locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            locale = value;
+            break;
+        }
+    }
+    // en_US.UTF-8@euro: the encoding and the modifier are not part of the territory.
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    std::vector<std::string> parts = Strings::Split(Strings::ReplaceAll(locale, "_", "-"), '-');
+    if (parts.size() < 2) return "";
+    std::string territory = Strings::ToUpper(parts.back());
+    return territory.size() == 2 ? territory : "";
+}
+
+std::string UnitsForCountry(const std::string& country) {
+    static const char* const usCountries[] = {"", "US", "CA", "PR", "GU", "VI", "AS", "MP", "UM"};
+    std::string code = Strings::ToUpper(country);
+    for (const char* us : usCountries)
+        if (code == us) return "us";
+    return "metric";
+}
+
+#ifdef QUILLWING_TEST_HOOKS
+void ForgetForTests() {
+    loaded = false;
+    values.clear();
+}
+
+void SetForTests(const std::string& key, const std::string& value) {
+    EnsureLoaded();
+    values[Strings::ToLower(key)] = value;
+}
+#endif
 
 }  // namespace Prefs

@@ -1,11 +1,52 @@
 #pragma once
-// Prefs: the user's preferences.
+// Prefs: the user's preferences, kept for the run in one map and in prefs.txt
+// (rewritten whole on every change), with the typed accessors other modules
+// read and the first-run units chosen from the computer's region.
 
+#include <optional>
 #include <string>
 
 namespace Prefs {
 
+// The display units are metric (units=metric); US otherwise.
+bool IsMetric();
+// Local times are shown beside Zulu times (every time value but "zulu").
+bool ShowLocalTime();
+// Local clocks use 12 hours (clock=12).
+bool Clock12();
 // The colour preference: "on", "off" or "safe" ("on" when unset or unknown).
 std::string ColorMode();
+// The home airport code upper-cased; "" when none is set.
+std::string Home();
+
+// The stored value of the key (any case), or the default when it is absent.
+std::string Value(const std::string& key, const std::string& defaultValue);
+// Stores the value and rewrites the file; false when the file could not be written.
+bool SetValue(const std::string& key, const std::string& value);
+// Removes the key and rewrites the file; true also when there was nothing to remove.
+bool Remove(const std::string& key);
+// Rewrites the file from the map; false when it could not be written.
+bool SaveAll();
+// The units were never chosen (no key "units").
+bool IsFirstRun();
+
+// Reads prefs.txt on the first call of the run.
+void EnsureLoaded();
+// Where prefs.txt lives (the program's folder is created); none without a usable folder.
+std::optional<std::string> FileFor();
+
+// At the first run: chooses the units from the region, stores and announces them.
+bool ApplyFirstRunDefaults();
+// The two-letter country of the computer's locale, upper-case; "" when none.
+std::string DetectCountry();
+// "us" for the United States, Canada and US territories (and no country), else "metric".
+std::string UnitsForCountry(const std::string& country);
+
+#ifdef QUILLWING_TEST_HOOKS
+// Forgets the map so that the next call reads the file again.
+void ForgetForTests();
+// Sets a preference for this run only, without touching prefs.txt.
+void SetForTests(const std::string& key, const std::string& value);
+#endif
 
 }  // namespace Prefs

@@ -25,3 +25,11 @@ TEST(Strings, SplitTrimJoinReplace) {
     EXPECT_EQ(Strings::Join({"a", "b"}, ", "), "a, b");
     EXPECT_EQ(Strings::ReplaceAll("a\r\nb\r\n", "\r\n", "\n"), "a\nb\n");
 }
+
+TEST(Strings, PlainNumberIsTheShortestDecimalText) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {{36.5, "36.5"}, {90, "90"}, {-82.9171, "-82.9171"}, {0, "0"}, {-0.0, "0"},
+                          {0.1, "0.1"},   {1e-5, "0.00001"}, {1e15, "1000000000000000"}, {-0.25, "-0.25"},
+                          {36.063, "36.063"}};
+    for (const auto& c : cases) EXPECT_EQ(Strings::PlainNumber(c.value), c.text) << c.text;
+}

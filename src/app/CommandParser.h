@@ -1,0 +1,56 @@
+#pragma once
+// CommandParser: cuts a command line into words, reads it against the option
+// specification of its command word into a ParsedCommand, and checks option
+// values for the commands.
+
+#include "app/ParsedCommand.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CommandParser {
+
+// True when the line tokenized last ended inside a quotation.
+inline bool UnclosedQuote = false;
+
+// One entry of an option specification, as written and as read.
+struct OptionEntry {
+    std::string Text;
+    std::string ShortName;
+    std::string LongName;
+    bool TakesValue = false;
+    bool OptionalValue = false;
+};
+
+// The line as a new ParsedCommand; problems become messages in its Errors.
+ParsedCommand Parse(const std::string& line);
+
+// The words of a line, split at blanks and tabs, quotation marks grouping
+// words; sets UnclosedQuote.
+std::vector<std::string> Tokenize(std::string_view line);
+
+// Checks a value against a comma-separated list of choices; warns and
+// returns false when it is none of them. The empty value passes.
+bool CheckChoice(const std::string& value, const std::string& choices, const std::string& optionName);
+// Checks that a value is a number no further than ten million from zero.
+bool CheckNumber(const std::string& value, const std::string& optionName);
+// Checks that a value is a number above zero and within CheckNumber's range.
+bool CheckPositive(const std::string& value, const std::string& optionName);
+
+// Reads one option given by its long name; next moves past a value it takes.
+void ApplyLongOption(ParsedCommand& command, const std::vector<OptionEntry>& entries, const std::string& name,
+                     const std::string& inlineValue, bool hasInlineValue, const std::vector<std::string>& tokens,
+                     std::size_t& next);
+// Index of the first entry whose long (or short) name is the name, ignoring case; -1 when none.
+std::int64_t FindOption(const std::vector<OptionEntry>& entries, std::string_view name, bool longNames);
+// The short and long names of one specification entry ("" where it has none).
+void SplitEntry(std::string_view entry, std::string& shortName, std::string& longName);
+// Whether the entry's option must be / may be followed by a value.
+bool EntryTakesValue(std::string_view entry);
+bool EntryOptionalValue(std::string_view entry);
+// Whether a text is a runway designator such as 9, 27 or 36R.
+bool LooksLikeRunway(std::string_view text);
+
+}  // namespace CommandParser

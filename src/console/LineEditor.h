@@ -1,0 +1,36 @@
+#pragma once
+// LineEditor: reads one line of user input. On a terminal the line is edited
+// key by key and the Up and Down keys walk the command history; from a pipe
+// or a file one line is read as it is.
+
+#include <cstdint>
+#include <string>
+
+namespace LineEditor {
+
+// Standard input has ended (piped input used up, or the terminal closed);
+// ReadLine then returns "".
+inline bool InputEnded = false;
+
+// Reads one line without its line end; neither trimmed nor changed.
+std::string ReadLine();
+
+// Whether standard input is a console; asked once, fixed for the whole run.
+bool IsInteractive();
+// The answer of IsInteractive, for the pager, busy notice and cancellation.
+bool StdinIsConsole();
+
+// Reads a line on the console: Ctrl+C becomes a key, then ReadLineWindowsKeys.
+std::string ReadLineWindows();
+// The key-by-key editor itself.
+std::string ReadLineWindowsKeys();
+// Rewrites the line on the screen: cursor back by cursorBefore, the new line,
+// erase to the end of the screen line, cursor back to cursorAfter.
+void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter);
+
+#ifdef QUILLWING_TEST_HOOKS
+// Forgets the console test so the next call asks again (tests swap standard input).
+void ForgetConsoleTest();
+#endif
+
+}  // namespace LineEditor

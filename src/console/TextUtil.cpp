@@ -1,0 +1,298 @@
+#include "console/TextUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "platform/Terminal.h"
+
+namespace TextUtil {
+namespace {
+
+constexpr std::int64_t narrowestWidth = 50;
+constexpr std::int64_t widestWidth = 100;
+
+std::int64_t charLength(const std::string& text) { return static_cast<std::int64_t>(Strings::CharLength(text)); }
+
+bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+// The non-empty pieces of the text between single blanks.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+// Aligned columns and tables are laid out already: breaking them would scramble them.
+bool isLaidOut(const std::string& line, std::int64_t width) {
+    if (charLength(line) <= width) return true;
+    if (line.find('\t') != std::string::npos) return true;
+    static const Regex columns("\\S {2,}\\S");
+    return columns.IsMatch(line);
+}
+
+// One long line broken at blanks; continuation lines stand under the text, not the bullet.
+std::string wrapLine(const std::string& line, std::int64_t width) {
+    std::size_t bodyStart = 0;
+    while (bodyStart < line.size() && isWhite(line[bodyStart])) ++bodyStart;
+    std::size_t bodyEnd = line.size();
+    while (bodyEnd > bodyStart && isWhite(line[bodyEnd - 1])) --bodyEnd;
+    std::string indent = line.substr(0, bodyStart);
+    std::string body = line.substr(bodyStart, bodyEnd - bodyStart);
+
+    std::string prefix = indent.empty() ? "  " : indent;
+    if (body.rfind("- ", 0) == 0) prefix = indent + "  ";
+
+    std::vector<std::string> words = wordsOf(body);
+    std::string result;
+    std::string current = indent;
+    std::int64_t currentLength = charLength(current);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::int64_t wordLength = charLength(words[i]);
+        if (i == 0) {
+            current += words[i];
+            currentLength += wordLength;
+        } else if (currentLength + 1 + wordLength > width) {
+            result += current;
+            result += ConsoleOut::LineEnd;
+            current = prefix + words[i];
+            currentLength = charLength(prefix) + wordLength;
+        } else {
+            current += ' ';
+            current += words[i];
+            currentLength += 1 + wordLength;
+        }
+    }
+    return result + current;
+}
+
+// Blanks added in front of or after the text until it is width characters long.
+std::string pad(const std::string& text, std::int64_t width, bool inFront) {
+    std::int64_t missing = width - charLength(text);
+    if (missing <= 0) return text;
+    std::string blanks(static_cast<std::size_t>(missing), ' ');
+    return inFront ? blanks + text : text + blanks;
+}
+
+// The fill a cell needs so that its visible text reaches the column width.
+std::int64_t cellWidth(const std::string& cell, std::int64_t columnWidth) {
+    return columnWidth + charLength(cell) - VisibleLength(cell);
+}
+
+// Plain decimal numbers only: an exponent or grouping would be mangled by regrouping.
+bool isPlainNumber(const std::string& text) {
+    static const Regex number("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$");
+    return number.IsMatch(text);
+}
+
+// Rounds halves away from zero, as pilots expect of printed figures.
+double roundHalfAway(double value) { return std::round(value); }
+
+// A value the integer form cannot hold (not a number, infinite, or past 64 bits)
+// still gets a readable text rather than an undefined conversion.
+std::string fixedOutOfRange(double value, std::int64_t decimals) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    // No figure the program prints needs more decimals; the bound keeps the text finite.
+    int places = static_cast<int>(std::clamp<std::int64_t>(decimals, 0, 100));
+    // The largest double has 309 digits: with sign, point and decimals it fits.
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+    std::string text = buffer;
+    if (text[0] == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+    return WithCommas(text);
+}
+
+}  // namespace
+
+std::int64_t ConsoleWidth() {
+    if (ConsoleOut::Capturing) return widestWidth;
+    // Asked on every call so that a resized window counts at once.
+    int columns = Terminal::WindowWidth();
+    if (columns <= 0) return widestWidth;
+    // Two columns fewer than the window keeps the cursor off the last column.
+    std::int64_t width = static_cast<std::int64_t>(columns) - 2;
+    return std::clamp(width, narrowestWidth, widestWidth);
+}
+
+std::int64_t VisibleLength(const std::string& text) {
+    if (text.find('\x1b') == std::string::npos) return charLength(text);
+    return charLength(ConsoleOut::StripColors(text));
+}
+
+std::string WrapProse(const std::string& text, std::int64_t width) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') plain += c;
+    std::vector<std::string> lines = Strings::Split(plain, '\n');
+    for (std::string& line : lines)
+        if (!isLaidOut(line, width)) line = wrapLine(line, width);
+    return Strings::Join(lines, ConsoleOut::LineEnd);
+}
+
+std::vector<std::string> WrapWords(const std::string& text, std::int64_t width) {
+    std::vector<std::string> lines;
+    std::string current;
+    std::int64_t currentLength = 0;
+    bool first = true;
+    for (const std::string& word : wordsOf(text)) {
+        std::int64_t wordLength = charLength(word);
+        if (first) {
+            current = word;
+            currentLength = wordLength;
+            first = false;
+        } else if (currentLength + 1 + wordLength > width) {
+            lines.push_back(std::move(current));
+            current = word;
+            currentLength = wordLength;
+        } else {
+            current += ' ';
+            current += word;
+            currentLength += 1 + wordLength;
+        }
+    }
+    lines.push_back(std::move(current));
+    return lines;
+}
+
+void PrintWrapped(const std::string& text) { ConsoleOut::WriteLine(WrapProse(text, ConsoleWidth())); }
+
+std::string PadLeft(const std::string& text, std::int64_t width) { return pad(text, width, true); }
+
+std::string PadRight(const std::string& text, std::int64_t width) { return pad(text, width, false); }
+
+std::string Row(const std::vector<std::string>& cells) { return Strings::Join(cells, "\t"); }
+
+std::vector<std::string> AlignColumns(const std::vector<std::string>& rows, const std::string& alignSpec,
+                                      std::int64_t gap) {
+    std::vector<std::vector<std::string>> cells;
+    cells.reserve(rows.size());
+    std::vector<std::int64_t> widths;
+    for (const std::string& row : rows) {
+        cells.push_back(Strings::Split(row, '\t'));
+        const std::vector<std::string>& rowCells = cells.back();
+        if (widths.size() < rowCells.size()) widths.resize(rowCells.size(), 0);
+        for (std::size_t j = 0; j < rowCells.size(); ++j) widths[j] = std::max(widths[j], VisibleLength(rowCells[j]));
+    }
+
+    std::string separator(static_cast<std::size_t>(std::max<std::int64_t>(gap, 0)), ' ');
+    std::vector<std::string> lines;
+    lines.reserve(rows.size());
+    for (const std::vector<std::string>& rowCells : cells) {
+        std::string line;
+        bool firstPiece = true;
+        for (std::size_t k = 0; k < rowCells.size(); ++k) {
+            const std::string& cell = rowCells[k];
+            bool rightAligned = k < alignSpec.size() && alignSpec[k] == 'R';
+            bool lastCell = k + 1 == rowCells.size();
+            std::string piece;
+            if (rightAligned) piece = PadLeft(cell, cellWidth(cell, widths[k]));
+            else if (lastCell) {
+                if (cell.empty()) break;
+                piece = cell;
+            } else piece = PadRight(cell, cellWidth(cell, widths[k]));
+            if (!firstPiece) line += separator;
+            line += piece;
+            firstPiece = false;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void PrintTable(const std::string& header, const std::vector<std::string>& rows, const std::string& alignSpec) {
+    std::vector<std::string> all;
+    all.reserve(rows.size() + 1);
+    all.push_back(header);
+    all.insert(all.end(), rows.begin(), rows.end());
+    std::vector<std::string> lines = AlignColumns(all, alignSpec, 2);
+    ConsoleOut::WriteLine(ShellFormat::Formatted(lines[0], true, false, ShellColor::White, ShellColor::Black));
+    for (std::size_t i = 1; i < lines.size(); ++i) ConsoleOut::WriteLine(lines[i]);
+}
+
+void PrintDefinitions(const std::vector<std::string>& terms, const std::vector<std::string>& definitions) {
+    std::int64_t termWidth = 0;
+    for (const std::string& term : terms) termWidth = std::max(termWidth, charLength(term));
+    std::int64_t definitionWidth = std::max<std::int64_t>(ConsoleWidth() - termWidth - 4, 30);
+    std::string under = "  " + std::string(static_cast<std::size_t>(termWidth), ' ') + "  ";
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const std::string definition = i < definitions.size() ? definitions[i] : "";
+        std::vector<std::string> lines = WrapWords(definition, definitionWidth);
+        ConsoleOut::WriteLine("  " + PadRight(terms[i], termWidth) + "  " + lines[0]);
+        for (std::size_t j = 1; j < lines.size(); ++j) ConsoleOut::WriteLine(under + lines[j]);
+    }
+}
+
+void Heading(const std::string& text) {
+    ShellFormat::PrintCyanBold(text);
+    ConsoleOut::WriteLine("");
+}
+
+std::string Fixed(double value, std::int64_t decimals) {
+    std::int64_t places = std::max<std::int64_t>(decimals, 0);
+    // 10^18 is the largest power of ten a 64-bit integer holds.
+    if (!std::isfinite(value) || places > 18) return fixedOutOfRange(value, decimals);
+    std::int64_t scale = 1;
+    for (std::int64_t i = 0; i < places; ++i) scale *= 10;
+    double scaled = roundHalfAway(std::fabs(value) * static_cast<double>(scale));
+    // 2^63 is exact in double; anything at or above it does not fit.
+    if (!(scaled < 9223372036854775808.0)) return fixedOutOfRange(value, decimals);
+    std::int64_t n = static_cast<std::int64_t>(scaled);
+
+    std::string text = WithCommas(std::to_string(n / scale));
+    if (places > 0) {
+        std::string fraction = std::to_string(n % scale);
+        text += '.';
+        text += std::string(static_cast<std::size_t>(places) - fraction.size(), '0');
+        text += fraction;
+    }
+    if (value < 0 && n > 0) text.insert(0, 1, '-');
+    return text;
+}
+
+std::string WithCommas(const std::string& text) {
+    std::string trimmed = Strings::Trim(text);
+    if (trimmed.empty() || !isPlainNumber(trimmed)) return text;
+    std::string sign;
+    if (trimmed[0] == '-' || trimmed[0] == '+') {
+        sign = trimmed.substr(0, 1);
+        trimmed.erase(0, 1);
+    }
+    std::size_t point = trimmed.find('.');
+    std::string integerPart = trimmed.substr(0, point);
+    std::string fractionPart = point == std::string::npos ? "" : trimmed.substr(point);
+    // Groups of three counted from the point; the grouping counts characters.
+    std::string grouped;
+    grouped.reserve(integerPart.size() + integerPart.size() / 3 + sign.size() + fractionPart.size());
+    grouped += sign;
+    for (std::size_t i = 0; i < integerPart.size(); ++i) {
+        if (i > 0 && (integerPart.size() - i) % 3 == 0) grouped += ',';
+        grouped += integerPart[i];
+    }
+    grouped += fractionPart;
+    return grouped;
+}
+
+std::string Bearing(double degrees) {
+    if (std::isnan(degrees)) return "NaN";
+    if (std::isinf(degrees)) return degrees < 0 ? "-Infinity" : "Infinity";
+    // The remainder is taken in double, where it is exact, so no value can overflow an integer.
+    double remainder = std::fmod(roundHalfAway(degrees), 360.0);
+    if (remainder < 0) remainder += 360.0;
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d", static_cast<int>(remainder));
+    return text;
+}
+
+}  // namespace TextUtil

@@ -1,0 +1,74 @@
+#pragma once
+// ConsoleInput: the terminal behind standard input. Raw mode (echo, line
+// buffering and the interrupt signal off) lets Ctrl+C arrive as the byte 3;
+// pending bytes are gathered into a type-ahead buffer of our own, which the
+// key reader empties first, so looking for Ctrl+C never loses a typed key.
+
+#include <cstddef>
+#include <string>
+
+namespace ConsoleInput {
+
+// Scan codes of the extended keys (the second code after the prefix 0 or 224).
+enum ScanCode : int {
+    F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+    Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PageDown = 81,
+    Insert = 82, Delete = 83, F11 = 133, F12 = 134, OtherExtended = 0,
+};
+
+// One key press: a character (its code point; Enter is 13, Backspace 8,
+// Ctrl+C 3, Esc 27) or an extended key (its scan code).
+struct Key {
+    bool extended = false;
+    int code = 0;
+    // Standard input has ended (the terminal was closed); no key was read.
+    bool endOfInput = false;
+};
+
+// The saved state of the terminal's input settings.
+struct Mode {
+    unsigned inputFlags = 0;
+    unsigned localFlags = 0;
+    unsigned char minimumBytes = 1;
+    unsigned char waitTenths = 0;
+};
+
+// Whether standard input is a terminal whose settings can be read.
+bool IsTerminal();
+
+// The terminal's current input settings; false when they cannot be read.
+bool ReadMode(Mode& mode);
+// Writes the input settings; false when that fails.
+bool WriteMode(const Mode& mode);
+// Whether the mode still lets the terminal handle Ctrl+C, echo and line editing.
+bool ProcessedInput(const Mode& mode);
+// The mode with Ctrl+C as a plain key: interrupt signal, echo and line buffering off.
+Mode WithoutProcessedInput(const Mode& mode);
+// The mode with the terminal's own handling back as it was before the program changed it.
+Mode WithProcessedInput(const Mode& mode);
+
+#ifdef QUILLWING_TEST_HOOKS
+// Forgets the settings saved before the first change (tests swap standard input).
+void ForgetOriginalMode();
+#endif
+
+// The process ignores the interrupt signal from now on.
+void IgnoreInterrupt();
+
+// Moves what is pending on standard input, without waiting, into the
+// type-ahead buffer, which holds at most TypeAheadLimit bytes.
+inline constexpr std::size_t TypeAheadLimit = 64;
+void GatherPending();
+// Whether the type-ahead buffer holds a Ctrl+C (the byte 3).
+bool PendingHasInterrupt();
+// Drops the type-ahead buffer and everything the terminal still holds.
+void DiscardPending();
+
+// Reads one line of standard input that is not a terminal, without its line
+// end (LF or CR LF); false at the end of input with nothing read.
+bool ReadPlainLine(std::string& line);
+
+// Reads one key: from the type-ahead buffer first, then waiting on the terminal.
+Key ReadKey();
+
+}  // namespace ConsoleInput

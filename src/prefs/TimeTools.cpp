@@ -1,0 +1,72 @@
+#include "prefs/TimeTools.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Clock.h"
+
+namespace TimeTools {
+
+// Day counts from 0000-03-01: with the year starting in March the leap day
+// falls at the end of the year and every month length follows one formula.
+double CivilToUnix(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour, std::int64_t minute,
+                   std::int64_t second) {
+    std::int64_t y = month <= 2 ? year - 1 : year;
+    std::int64_t era = y / 400;
+    std::int64_t yearOfEra = y - era * 400;
+    std::int64_t monthFromMarch = (month + 9) % 12;
+    std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;
+    std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    std::int64_t days = era * 146097 + dayOfEra - 719468;
+    return static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second);
+}
+
+void UnixToCivil(double unixTime, std::int64_t& year, std::int64_t& month, std::int64_t& day, std::int64_t& hour,
+                 std::int64_t& minute, std::int64_t& second) {
+    std::int64_t t = static_cast<std::int64_t>(std::floor(unixTime));
+    std::int64_t days = t / 86400;
+    std::int64_t seconds = t % 86400;
+    if (seconds < 0) {
+        seconds += 86400;
+        days -= 1;
+    }
+    std::int64_t z = days + 719468;
+    std::int64_t era = z / 146097;
+    std::int64_t dayOfEra = z - era * 146097;
+    std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    year = era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+    hour = seconds / 3600;
+    minute = (seconds % 3600) / 60;
+    second = seconds % 60;
+}
+
+std::int64_t DaysInMonth(std::int64_t year, std::int64_t month) {
+    if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+    if (month == 2) {
+        bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return leap ? 29 : 28;
+    }
+    return 31;
+}
+
+double NowUnix() {
+    return std::chrono::duration<double>(Clock::Now().time_since_epoch()).count();
+}
+
+std::string ZuluText(double unixTime) {
+    // A half minute rounds up, as the clocks pilots read do.
+    double minutes = std::floor(unixTime / 60 + 0.5);
+    std::int64_t year, month, day, hour, minute, second;
+    UnixToCivil(minutes * 60, year, month, day, hour, minute, second);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld-%02lld %02lld:%02lldZ", static_cast<long long>(month),
+                  static_cast<long long>(day), static_cast<long long>(hour), static_cast<long long>(minute));
+    return text;
+}
+
+}  // namespace TimeTools

@@ -1,0 +1,24 @@
+#pragma once
+// TimeTools: instants as Unix times (seconds since 1970-01-01 UTC, a double)
+// and their civil UTC dates, on the proleptic Gregorian calendar. No time zone
+// and no leap second takes part.
+
+#include <cstdint>
+#include <string>
+
+namespace TimeTools {
+
+// The Unix time of a civil UTC date and time; fields outside their ranges carry over.
+double CivilToUnix(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour, std::int64_t minute,
+                   std::int64_t second);
+// The civil UTC fields of a Unix time (fractions of a second dropped).
+void UnixToCivil(double unixTime, std::int64_t& year, std::int64_t& month, std::int64_t& day, std::int64_t& hour,
+                 std::int64_t& minute, std::int64_t& second);
+// The days of the month: 28 to 31 (31 for month numbers outside 1 to 12).
+std::int64_t DaysInMonth(std::int64_t year, std::int64_t month);
+// The current Unix time of the program's clock.
+double NowUnix();
+// "MM-DD HH:MMZ": the instant rounded to the minute, in UTC.
+std::string ZuluText(double unixTime);
+
+}  // namespace TimeTools

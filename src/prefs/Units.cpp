@@ -1,0 +1,90 @@
+#include "prefs/Units.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/Strings.h"
+#include "console/TextUtil.h"
+#include "prefs/Prefs.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace Units {
+namespace {
+
+constexpr double hectopascalsPerInch = 33.8639;
+// A factor of its own, not the inverse of the one above: the cells rely on it.
+constexpr double inchesPerHectopascal = 0.02953;
+constexpr double kilometresPerMile = 1.609344;
+constexpr double millimetresPerInch = 25.4;
+
+// Halves away from zero, as pilots round.
+double whole(double value) { return std::round(value); }
+
+// The number with exactly that many decimals and "." whatever the locale.
+std::string masked(double value, int decimals) {
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    // A negative value that rounds to zero shows no sign.
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+std::string metricVisibility(double miles, bool plus) {
+    double kilometres = miles * kilometresPerMile;
+    if (plus) return masked(whole(kilometres), 0) + "+ km";
+    if (kilometres >= 5) return masked(whole(kilometres), 0) + " km";
+    if (kilometres >= 1) return masked(whole(kilometres * 10) / 10, 1) + " km";
+    return masked(whole(kilometres * 10) * 100, 0) + " m";
+}
+
+std::string usVisibility(double miles, bool plus) {
+    double shown = miles >= 1 ? whole(miles * 10) / 10 : whole(miles * 100) / 100;
+    return Strings::PlainNumber(shown) + (plus ? "+" : "") + " sm";
+}
+
+double numberOf(const std::string& text) {
+    std::string trimmed = Strings::Trim(text);
+    double value = 0;
+    std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    return value;
+}
+
+}  // namespace
+
+std::string Altimeter(double inchesOfMercury) {
+    std::string hectopascals = masked(whole(inchesOfMercury * hectopascalsPerInch), 0);
+    if (Prefs::IsMetric()) return hectopascals + " hPa";
+    return masked(inchesOfMercury, 2) + " inHg (" + hectopascals + " hPa)";
+}
+
+std::string AltimeterCell(double hectopascals) {
+    if (Prefs::IsMetric()) return masked(whole(hectopascals), 0);
+    return masked(hectopascals * inchesPerHectopascal, 2);
+}
+
+std::string AltimeterHeading() { return Prefs::IsMetric() ? "QNH" : "ALT"; }
+
+std::string Visibility(double statuteMiles, bool plus) {
+    return Prefs::IsMetric() ? metricVisibility(statuteMiles, plus) : usVisibility(statuteMiles, plus);
+}
+
+std::string VisibilityFromText(const std::string& text) {
+    bool plus = text.find('+') != std::string::npos;
+    double miles = WeatherDecode::VisibilityMiles(Strings::ReplaceAll(text, "+", ""));
+    if (miles >= 99) return text + " sm";
+    return Visibility(miles, plus);
+}
+
+std::string Precipitation(const std::string& inches) {
+    if (!Prefs::IsMetric()) return inches + " in";
+    return masked(whole(numberOf(inches) * millimetresPerInch * 10) / 10, 1) + " mm";
+}
+
+std::string TemperaturePair(double celsius) {
+    std::string text = TextUtil::Fixed(celsius, 1) + " C";
+    if (Prefs::IsMetric()) return text;
+    return text + " / " + TextUtil::Fixed(celsius * 1.8 + 32, 1) + " F";
+}
+
+}  // namespace Units

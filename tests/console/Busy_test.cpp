@@ -1,0 +1,198 @@
+#include "console/Busy.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "platform/Clock.h"
+#include "support/PseudoTerminal.h"
+
+namespace {
+
+const std::int64_t halfSecond = 500000;
+
+// The gray notice line as the terminal receives it.
+std::string notice(const std::string& text) { return "\x1b[90;40;22;24m" + text + "\x1b[0m\r\n"; }
+
+// Runs the steps with standard input piped (so no Ctrl+C hint) and returns what reached standard output.
+std::string printedBy(const std::function<void()>& steps) {
+    PseudoTerminal::PipedInput input("");
+    Busy::Reset();
+    Busy::Context.clear();
+    testing::internal::CaptureStdout();
+    steps();
+    ConsoleOut::Flush();
+    std::string printed = testing::internal::GetCapturedStdout();
+    Busy::Reset();
+    Busy::Context.clear();
+    return printed;
+}
+
+}  // namespace
+
+TEST(Busy, NoticeAppearsOncePerCommandLineAfterHalfASecond) {
+    struct Case {
+        const char* name;
+        std::function<void()> steps;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"quick work shows nothing",
+         [] {
+             Busy::Start("Working");
+             Busy::Tick();
+             Clock::AdvanceMonotonic(halfSecond - 50000);
+             Busy::Tick();
+             Busy::Finish();
+         },
+         ""},
+        {"due at the first tick after half a second",
+         [] {
+             Busy::Start("Working");
+             Clock::AdvanceMonotonic(halfSecond);
+             Busy::Tick();
+             Busy::Tick();
+             Busy::Finish();
+         },
+         notice("Working...")},
+        {"time counts from the outermost start",
+         [] {
+             Busy::Start("Working");
+             Clock::AdvanceMonotonic(400000);
+             Busy::Start("Fetching METAR");
+             Busy::Tick();
+             Clock::AdvanceMonotonic(100000);
+             Busy::Tick();
+             Busy::Finish();
+             Busy::Finish();
+         },
+         notice("Fetching METAR...")},
+        {"an inner text after the notice changes nothing",
+         [] {
+             Busy::Start("Working");
+             Busy::ShowNow();
+             Busy::Start("Fetching TAF");
+             Clock::AdvanceMonotonic(halfSecond);
+             Busy::Tick();
+             Busy::Finish();
+             Busy::Start("Second line of a dataset");
+             Busy::ShowNow();
+             Busy::Finish();
+             Busy::Finish();
+         },
+         notice("Working...")},
+        {"closing an inner period keeps its text",
+         [] {
+             Busy::Start("Working");
+             Busy::Start("Importing stations");
+             Busy::Finish();
+             Busy::ShowNow();
+             Busy::Finish();
+         },
+         notice("Importing stations...")},
+        {"an empty inner text keeps the pending one",
+         [] {
+             Busy::Start("Working");
+             Busy::Start("");
+             Busy::ShowNow();
+             Busy::Finish();
+             Busy::Finish();
+         },
+         notice("Working...")},
+        {"an empty outermost text",
+         [] {
+             Busy::Start("");
+             Busy::ShowNow();
+             Busy::Finish();
+         },
+         notice("...")},
+        {"the context wins over any period",
+         [] {
+             Busy::Start("Working");
+             Busy::Context = "Downloading the station list";
+             Busy::ShowNow();
+             Busy::Finish();
+         },
+         notice("Downloading the station list...")},
+        {"each command line gets its own notice",
+         [] {
+             Busy::Start("Working");
+             Busy::ShowNow();
+             Busy::Finish();
+             Busy::Start("Working");
+             Busy::ShowNow();
+             Busy::Finish();
+         },
+         notice("Working...") + notice("Working...")},
+        {"an open line is continued",
+         [] {
+             Busy::Start("Working");
+             ConsoleOut::Write("Answer: ");
+             Busy::ShowNow();
+             Busy::Finish();
+         },
+         "Answer: " + notice("Working...")},
+        {"no period open",
+         [] {
+             Busy::Finish();
+             Clock::AdvanceMonotonic(halfSecond);
+             Busy::ShowNow();
+             Busy::ShowNoticeIfSlow();
+             Busy::Start("Working");
+             Busy::Tick();
+             Busy::Finish();
+         },
+         ""},
+        {"after a reset",
+         [] {
+             Busy::Start("Working");
+             Busy::Start("Inner");
+             Busy::Reset();
+             Clock::AdvanceMonotonic(halfSecond);
+             Busy::Tick();
+         },
+         ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printedBy(c.steps), c.expected) << c.name;
+}
+
+TEST(Busy, NoticeIsNeverCaptured) {
+    std::string captured;
+    std::string printed = printedBy([&] {
+        ConsoleOut::BeginCapture(false);
+        Busy::Start("Working");
+        ConsoleOut::WriteLine("METAR KTRI");
+        Busy::ShowNow();
+        Busy::Finish();
+        captured = ConsoleOut::EndCapture();
+    });
+    EXPECT_EQ(captured, "METAR KTRI\r\n");
+    EXPECT_NE(printed.find(notice("Working...")), std::string::npos) << printed;
+}
+
+TEST(Busy, TickWithACtrlCPendingRaisesBeforeWriting) {
+    std::string printed = printedBy([] {
+        Cancel::Begin();
+        Busy::Start("Working");
+        Cancel::Requested = true;
+        EXPECT_THROW(Busy::ShowNow(), CancelledException);
+        EXPECT_THROW(Busy::Tick(), CancelledException);
+        Cancel::Finish();
+        Cancel::Acknowledge();
+    });
+    EXPECT_EQ(printed, "");
+}
+
+TEST(Busy, OnAConsoleTheNoticeNamesCtrlC) {
+    std::string printed;
+    {
+        PseudoTerminal::Console console(24, 80, true);
+        Busy::Start("Working");
+        Busy::ShowNow();
+        Busy::Finish();
+        printed = console.Output();
+    }
+    EXPECT_EQ(printed, notice("Working...  (Ctrl+C cancels)"));
+}

@@ -1,0 +1,200 @@
+#include "console/ConsoleOut.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "console/ShellFormat.h"
+#include "support/ScreenOutput.h"
+
+namespace {
+
+const std::string esc = "\x1b";
+
+std::string green(const std::string& word) { return ShellFormat::Colourise(word, ShellColor::Green, ShellColor::Black); }
+std::string yellow(const std::string& word) { return ShellFormat::Colourise(word, ShellColor::Yellow, ShellColor::Black); }
+std::string red(const std::string& word) { return ShellFormat::Colourise(word, ShellColor::Red, ShellColor::Black); }
+
+// What one step of output puts on the screen.
+std::string screenOf(const std::function<void()>& step) {
+    ScreenOutput screen;
+    step();
+    return screen.Take();
+}
+
+class ConsoleOutTest : public ::testing::Test {
+protected:
+    void SetUp() override { ConsoleOut::EndAllCaptures(); }
+    void TearDown() override { ConsoleOut::EndAllCaptures(); }
+};
+
+}  // namespace
+
+TEST_F(ConsoleOutTest, ScreenGetsOneLineEndPerLine) {
+    struct Case { const char* name; std::function<void()> step; std::string expected; };
+    const Case cases[] = {
+        {"Write of two lines", [] { ConsoleOut::Write("a\nb"); }, "a\r\nb"},
+        {"WriteLine of two lines", [] { ConsoleOut::WriteLine("a\nb"); }, "a\r\nb\r\n"},
+        {"WriteLine of nothing", [] { ConsoleOut::WriteLine(""); }, "\r\n"},
+        {"Write of nothing", [] { ConsoleOut::Write(""); }, ""},
+        {"CR LF inside", [] { ConsoleOut::WriteLine("one\r\ntwo\r\n"); }, "one\r\ntwo\r\n\r\n"},
+        {"lone CR stays", [] { ConsoleOut::Write("a\rb\n"); }, "a\rb\r\n"},
+        {"Write then WriteLine", [] { ConsoleOut::Write("x"); ConsoleOut::WriteLine("y"); }, "xy\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(screenOf(c.step), c.expected) << c.name;
+}
+
+TEST_F(ConsoleOutTest, ScreenColoursFlightCategories) {
+    std::string screen = screenOf([] { ConsoleOut::WriteLine("VFR then IFR.\nLIFR"); });
+    EXPECT_EQ(screen, green("VFR") + " then " + red("IFR") + ".\r\nLIFR\r\n");
+}
+
+TEST_F(ConsoleOutTest, SilentCaptureKeepsTextOffTheScreen) {
+    std::string captured;
+    std::string screen = screenOf([&] {
+        ConsoleOut::BeginCapture(true);
+        ConsoleOut::WriteLine("x");
+        captured = ConsoleOut::EndCaptureRaw();
+    });
+    EXPECT_EQ(captured, "x\r\n");
+    EXPECT_EQ(screen, "");
+}
+
+TEST_F(ConsoleOutTest, VisibleCaptureShowsTextInOneUnchangedWrite) {
+    std::string captured;
+    std::string screen = screenOf([&] {
+        ConsoleOut::BeginCapture(false);
+        ConsoleOut::Write("one\ntwo\r\nMVFR");
+        ConsoleOut::WriteLine("");
+        captured = ConsoleOut::EndCaptureRaw();
+    });
+    EXPECT_EQ(captured, "one\ntwo\r\n" + yellow("MVFR") + "\r\n");
+    // Line breaks reach the screen as written: no pager, no CR LF folding; the
+    // open capture colours whatever the preference.
+    EXPECT_EQ(screen, "one\ntwo\r\n" + esc + "[33;40;22;24mMVFR" + esc + "[0m\r\n");
+}
+
+TEST_F(ConsoleOutTest, OnlyTheInnermostCaptureDecidesAboutTheScreen) {
+    struct Case { bool outerSilent; bool innerSilent; std::string expectedScreen; };
+    const Case cases[] = {
+        {false, true, ""},
+        {true, false, "inner\r\n"},
+        {true, true, ""},
+        {false, false, "inner\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string inner, outer;
+        std::string screen = screenOf([&] {
+            ConsoleOut::BeginCapture(c.outerSilent);
+            ConsoleOut::BeginCapture(c.innerSilent);
+            ConsoleOut::WriteLine("inner");
+            inner = ConsoleOut::EndCapture();
+            outer = ConsoleOut::EndCapture();
+        });
+        std::string label = std::string("outer ") + (c.outerSilent ? "silent" : "visible") + ", inner " +
+                            (c.innerSilent ? "silent" : "visible");
+        EXPECT_EQ(screen, c.expectedScreen) << label;
+        EXPECT_EQ(inner, "inner\r\n") << label;
+        // The outer buffer never sees what the inner one collected.
+        EXPECT_EQ(outer, "") << label;
+    }
+}
+
+TEST_F(ConsoleOutTest, CapturingFollowsTheOpenCaptures) {
+    EXPECT_FALSE(ConsoleOut::Capturing);
+    ConsoleOut::BeginCapture(true);
+    ConsoleOut::BeginCapture(true);
+    EXPECT_TRUE(ConsoleOut::Capturing);
+    EXPECT_TRUE(ConsoleOut::IsCapturing());
+    ConsoleOut::EndCapture();
+    EXPECT_TRUE(ConsoleOut::Capturing);
+    ConsoleOut::EndCaptureRaw();
+    EXPECT_FALSE(ConsoleOut::Capturing);
+    EXPECT_FALSE(ConsoleOut::IsCapturing());
+}
+
+TEST_F(ConsoleOutTest, EndingACaptureWhenNoneIsOpenGivesNothing) {
+    EXPECT_EQ(ConsoleOut::EndCapture(), "");
+    EXPECT_FALSE(ConsoleOut::Capturing);
+    EXPECT_EQ(ConsoleOut::EndCaptureRaw(), "");
+    EXPECT_FALSE(ConsoleOut::Capturing);
+    // Text written afterwards still reaches the screen.
+    EXPECT_EQ(screenOf([] { ConsoleOut::WriteLine("after"); }), "after\r\n");
+}
+
+TEST_F(ConsoleOutTest, EndAllCapturesDropsEveryBuffer) {
+    std::string screen = screenOf([] {
+        ConsoleOut::BeginCapture(true);
+        ConsoleOut::WriteLine("outer");
+        ConsoleOut::BeginCapture(true);
+        ConsoleOut::WriteLine("inner");
+        ConsoleOut::EndAllCaptures();
+        ConsoleOut::WriteLine("screen");
+    });
+    EXPECT_FALSE(ConsoleOut::Capturing);
+    EXPECT_EQ(screen, "screen\r\n");
+    EXPECT_EQ(ConsoleOut::EndCapture(), "");
+}
+
+TEST_F(ConsoleOutTest, EndCaptureStripsColoursAndEndCaptureRawKeepsThem) {
+    std::string coloured = ShellFormat::Colourise("Tri-Cities", ShellColor::Cyan, ShellColor::Black);
+    ConsoleOut::BeginCapture(true);
+    ConsoleOut::Write(coloured + " VFR");
+    EXPECT_EQ(ConsoleOut::EndCapture(), "Tri-Cities VFR");
+
+    ConsoleOut::BeginCapture(true);
+    ConsoleOut::Write(coloured + " VFR");
+    EXPECT_EQ(ConsoleOut::EndCaptureRaw(), coloured + " " + green("VFR"));
+}
+
+TEST_F(ConsoleOutTest, CapturedColoursDoNotDependOnThePreference) {
+    ConsoleOut::BeginCapture(true);
+    ConsoleOut::BeginCapture(true);
+    ConsoleOut::Write("MVFR");
+    std::string raw = ConsoleOut::EndCaptureRaw();
+    ConsoleOut::EndCapture();
+    EXPECT_EQ(raw, esc + "[33;40;22;24mMVFR" + esc + "[0m");
+}
+
+TEST_F(ConsoleOutTest, OnlyWholeUpperCaseCategoryWordsAreColoured) {
+    // Inside a capture the colours come out exactly as passed.
+    ConsoleOut::BeginCapture(true);
+    struct Case { std::string text; std::string expected; };
+    const Case cases[] = {
+        {"VFR", esc + "[32;40;22;24mVFR" + esc + "[0m"},
+        {"MVFR", esc + "[33;40;22;24mMVFR" + esc + "[0m"},
+        {"IFR.", esc + "[31;40;22;24mIFR" + esc + "[0m."},
+        {"was VFR, now IFR", "was " + esc + "[32;40;22;24mVFR" + esc + "[0m, now " + esc + "[31;40;22;24mIFR" + esc +
+                                 "[0m"},
+        {"LIFR", "LIFR"},
+        {"vfr", "vfr"},
+        {"VFRX", "VFRX"},
+        {"KVFR", "KVFR"},
+        {"VFR_1", "VFR_1"},
+        {"ÉVFR", "ÉVFR"},
+        {"no category here", "no category here"},
+        {"", ""},
+        // Already coloured by another routine: the m of the sequence is a word character.
+        {esc + "[35;40;22;24mIFR" + esc + "[0m", esc + "[35;40;22;24mIFR" + esc + "[0m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ConsoleOut::ColorizeFlightCategories(c.text), c.expected) << c.text;
+}
+
+TEST_F(ConsoleOutTest, StripColorsRemovesOnlyColourSequences) {
+    struct Case { std::string text; std::string expected; };
+    const Case cases[] = {
+        {esc + "[32;40;22;24mVFR" + esc + "[0m", "VFR"},
+        {"a" + esc + "[1ma" + esc + "[mb", "aab"},
+        {esc + "[2K" + "erased line", esc + "[2K" + "erased line"},
+        {"plain", "plain"},
+        {esc + "[12;3x", esc + "[12;3x"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ConsoleOut::StripColors(c.text), c.expected) << c.text;
+}
+
+TEST_F(ConsoleOutTest, StringOfSpaces) {
+    struct Case { int count; std::string expected; };
+    const Case cases[] = {{0, ""}, {-3, ""}, {1, " "}, {4, "    "}};
+    for (const auto& c : cases) EXPECT_EQ(ConsoleOut::StringOfSpaces(c.count), c.expected) << c.count;
+}

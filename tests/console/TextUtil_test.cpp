@@ -1,0 +1,341 @@
+#include "console/TextUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "support/ScreenOutput.h"
+
+namespace {
+
+const std::string esc = "\x1b";
+using Lines = std::vector<std::string>;
+
+// What one step of output puts into a silent capture, colours kept.
+std::string captured(const std::function<void()>& step) {
+    ConsoleOut::BeginCapture(true);
+    step();
+    return ConsoleOut::EndCaptureRaw();
+}
+
+// What one step of output puts on a terminal window of the given width.
+std::string onTerminal(int columns, const std::function<void()>& step) {
+    ScreenOutput screen(columns);
+    step();
+    return screen.Take();
+}
+
+class TextUtilTest : public ::testing::Test {
+protected:
+    void SetUp() override { ConsoleOut::EndAllCaptures(); }
+    void TearDown() override { ConsoleOut::EndAllCaptures(); }
+};
+
+}  // namespace
+
+TEST_F(TextUtilTest, ConsoleWidthFollowsTheWindowWithinLimits) {
+    struct Case { int columns; std::int64_t width; };
+    const Case cases[] = {{80, 78}, {120, 100}, {40, 50}, {52, 50}, {51, 50}, {53, 51}, {102, 100}, {101, 99}, {1, 50}};
+    for (const auto& c : cases) {
+        std::int64_t width = 0;
+        onTerminal(c.columns, [&] { width = TextUtil::ConsoleWidth(); });
+        EXPECT_EQ(width, c.width) << c.columns << " columns";
+    }
+}
+
+TEST_F(TextUtilTest, ConsoleWidthIsWidestWhenRedirectedOrCapturing) {
+    std::int64_t redirected = 0;
+    {
+        ScreenOutput file;
+        redirected = TextUtil::ConsoleWidth();
+        file.Take();
+    }
+    EXPECT_EQ(redirected, 100);
+
+    std::int64_t capturing = 0;
+    onTerminal(40, [&] {
+        ConsoleOut::BeginCapture(true);
+        capturing = TextUtil::ConsoleWidth();
+        ConsoleOut::EndCapture();
+    });
+    EXPECT_EQ(capturing, 100);
+}
+
+TEST_F(TextUtilTest, VisibleLengthLeavesOutColourSequences) {
+    struct Case { std::string text; std::int64_t length; };
+    const Case cases[] = {
+        {"", 0},
+        {"KTRI", 4},
+        {"Zürich °C", 9},
+        {esc + "[32;40;22;24mVFR" + esc + "[0m", 3},
+        {"a" + esc + "[1mü" + esc + "[0m", 2},
+        // Only colour sequences are left out.
+        {esc + "[2Kx", 5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::VisibleLength(c.text), c.length) << c.text;
+}
+
+TEST_F(TextUtilTest, WrapProseWrapsPlainLinesAndKeepsLaidOutOnes) {
+    std::string token(62, 'x');
+    std::string spaced = "Runway 5  length 8,000 ft  width 150 ft  surface asphalt  lighting yes  ILS yes  PAPI";
+    ASSERT_EQ(spaced.size(), 85u);
+    std::string tabbed = "KTRI\tTri-Cities Regional Airport, Blountville, Tennessee, United States\t1519 ft";
+    std::string edgeBlanks = "  " + std::string(30, 'a') + " " + std::string(30, 'b') + "   ";
+    struct Case { std::string text; std::int64_t width; std::string expected; };
+    const Case cases[] = {
+        {"Use the --near option with a place and --radius in nautical miles; the default radius is 25.\r\n", 50,
+         "Use the --near option with a place and --radius in\r\n  nautical miles; the default radius is 25.\r\n"},
+        {"  An indented paragraph keeps its indent on every line that follows it here.", 50,
+         "  An indented paragraph keeps its indent on every\r\n  line that follows it here."},
+        {"    - The first item of a list, long enough to need a second line of text.", 50,
+         "    - The first item of a list, long enough to\r\n      need a second line of text."},
+        {"- A list item without indent continues under its text when it wraps.", 50,
+         "- A list item without indent continues under its\r\n  text when it wraps."},
+        {"See the manual:\n" + token + " follows", 50, "See the manual:\r\n" + token + "\r\n  follows"},
+        {spaced, 50, spaced},
+        {tabbed, 50, tabbed},
+        {"", 50, ""},
+        {"\n", 50, "\r\n"},
+        {"a\rb\r\nc\nd", 50, "ab\r\nc\r\nd"},
+        {std::string(60, ' '), 50, std::string(60, ' ')},
+        // Blank runs at the ends only: the line is wrapped, its trailing blanks gone.
+        {edgeBlanks, 50, "  " + std::string(30, 'a') + "\r\n  " + std::string(30, 'b')},
+        // A line exactly as long as the width stays whole, blanks included.
+        {std::string(48, 'a') + " b", 50, std::string(48, 'a') + " b"},
+        {std::string(48, 'a') + " bc", 50, std::string(48, 'a') + "\r\n  bc"},
+        // Lengths count characters, not bytes.
+        {"ééééé ééééé ééééé", 11, "ééééé ééééé\r\n  ééééé"},
+        // Words gathered until the next one would pass the width.
+        {"one two three four five six seven eight nine ten eleven twelve thirteen", 50,
+         "one two three four five six seven eight nine ten\r\n  eleven twelve thirteen"},
+        {"tiny words", 1, "tiny\r\n  words"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::WrapProse(c.text, c.width), c.expected) << c.text;
+}
+
+TEST_F(TextUtilTest, WrapWordsGathersWordsIntoLines) {
+    struct Case { std::string text; std::int64_t width; Lines expected; };
+    const Case cases[] = {
+        {"the quick  brown fox jumps over the lazy dog", 15, {"the quick brown", "fox jumps over", "the lazy dog"}},
+        {"", 15, {""}},
+        {"    ", 15, {""}},
+        {"  word  ", 15, {"word"}},
+        {"short unbreakable-long-word end", 5, {"short", "unbreakable-long-word", "end"}},
+        {"a\nb c", 3, {"a\nb", "c"}},
+        {"ab cd", 5, {"ab cd"}},
+        {"ab cd", 4, {"ab", "cd"}},
+        {"ü ü ü", 3, {"ü ü", "ü"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::WrapWords(c.text, c.width), c.expected) << c.text;
+}
+
+TEST_F(TextUtilTest, PrintWrappedWritesOneUncolouredBlock) {
+    std::string text = "Use the --near option with a place and --radius in nautical miles; the default radius is 25.";
+    struct Case { std::string text; int columns; std::string expected; };
+    const Case cases[] = {
+        {text, 52, "Use the --near option with a place and --radius in\r\n  nautical miles; the default radius is 25.\r\n"},
+        {text, 200, text + "\r\n"},
+        // A text ending with a line end gets an empty line after it.
+        {"Done.\r\n", 80, "Done.\r\n\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(onTerminal(c.columns, [&] { TextUtil::PrintWrapped(c.text); }), c.expected) << c.text;
+}
+
+TEST_F(TextUtilTest, PaddingFillsToTheWidthAndNeverCuts) {
+    struct Case { std::string text; std::int64_t width; std::string left; std::string right; };
+    const Case cases[] = {
+        {"ab", 5, "   ab", "ab   "},
+        {"abcde", 5, "abcde", "abcde"},
+        {"abcdefg", 5, "abcdefg", "abcdefg"},
+        {"", 2, "  ", "  "},
+        {"x", 0, "x", "x"},
+        {"x", -4, "x", "x"},
+        {"°C", 4, "  °C", "°C  "},
+        // Colour sequences count here; table code adds the difference itself.
+        {esc + "[1mx", 6, " " + esc + "[1mx", esc + "[1mx "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextUtil::PadLeft(c.text, c.width), c.left) << c.text << " to " << c.width;
+        EXPECT_EQ(TextUtil::PadRight(c.text, c.width), c.right) << c.text << " to " << c.width;
+    }
+}
+
+TEST_F(TextUtilTest, RowJoinsCellsWithTabs) {
+    EXPECT_EQ(TextUtil::Row("KTRI", "Tri-Cities", "1519"), "KTRI\tTri-Cities\t1519");
+    EXPECT_EQ(TextUtil::Row(std::string("a"), ""), "a\t");
+    EXPECT_EQ(TextUtil::Row(Lines{"x"}), "x");
+    EXPECT_EQ(TextUtil::Row(Lines{}), "");
+}
+
+TEST_F(TextUtilTest, AlignColumnsLinesUpCells) {
+    std::string green = esc + "[32;40;22;24mVFR" + esc + "[0m";
+    struct Case { const char* name; Lines rows; std::string spec; std::int64_t gap; Lines expected; };
+    const Case cases[] = {
+        {"left and right",
+         {"ID\tName\tElev", "KTRI\tTri-Cities\t1519", "KATL\tAtlanta\t1026"}, "LLR", 2,
+         {"ID    Name        Elev", "KTRI  Tri-Cities  1519", "KATL  Atlanta     1026"}},
+        {"empty last cell",
+         {"A\tBB", "CCC\tD", "EE\t"}, "LL", 2,
+         {"A    BB", "CCC  D", "EE "}},
+        {"right-aligned numbers",
+         {"Name\tCount", "x\t5", "longer\t12345"}, "LR", 2,
+         {"Name    Count", "x           5", "longer  12345"}},
+        {"a longer row widens only its own columns",
+         {"a\tb", "aa\tbb\tccc", "a"}, "LLL", 1,
+         {"a  b", "aa bb ccc", "a"}},
+        {"a short specification left-aligns the remaining columns",
+         {"a\tb\tc", "aaa\tbbb\tccc"}, "R", 2,
+         {"  a  b    c", "aaa  bbb  ccc"}},
+        {"right-aligned last column filled",
+         {"x\t1", "y\t100"}, "LR", 2,
+         {"x    1", "y  100"}},
+        {"coloured cell lines up by its visible length",
+         {"Cat\tID", green + "\tKTRI", "MVFR\tKATL"}, "LL", 2,
+         {"Cat   ID", green + "   KTRI", "MVFR  KATL"}},
+        {"coloured right-aligned cell", {green, "12345"}, "R", 2, {"  " + green, "12345"}},
+        {"characters, not bytes", {"Zürich\tx", "Bern\ty"}, "LL", 2, {"Zürich  x", "Bern    y"}},
+        {"no rows", {}, "LL", 2, {}},
+        {"empty row", {"", "a\tb"}, "LL", 2, {"", "a  b"}},
+        {"right-aligned empty last cell", {"a\t", "b\tccc"}, "LR", 1, {"a    ", "b ccc"}},
+        {"gap of zero", {"ab\tc", "d\te"}, "LL", 0, {"abc", "d e"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::AlignColumns(c.rows, c.spec, c.gap), c.expected) << c.name;
+}
+
+TEST_F(TextUtilTest, PrintTableMakesTheHeaderBoldWhite) {
+    struct Case { const char* name; std::string header; Lines rows; std::string spec; std::string expected; };
+    const Case cases[] = {
+        {"rows", "ID\tName\tElev", {"KTRI\tTri-Cities\t1519", "KATL\tAtlanta\t1026"}, "LLR",
+         esc + "[37;40;1;24mID    Name        Elev" + esc + "[0m\r\nKTRI  Tri-Cities  1519\r\nKATL  Atlanta     1026\r\n"},
+        {"header wider than the rows", "Identifier\tN", {"K\tx"}, "LL",
+         esc + "[37;40;1;24mIdentifier  N" + esc + "[0m\r\nK           x\r\n"},
+        {"no rows", "ID\tName", {}, "LL", esc + "[37;40;1;24mID  Name" + esc + "[0m\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(captured([&] { TextUtil::PrintTable(c.header, c.rows, c.spec); }), c.expected) << c.name;
+}
+
+TEST_F(TextUtilTest, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
+    std::string letters = "a b c d e f g h i j k l m n o p q r s t u v w x y z aa bb cc dd ee ff";
+    std::string twenty(20, 'T');
+    std::string thirtyWords = "one two three four five six seven eight";  // 39 characters
+    struct Case { const char* name; int columns; Lines terms; Lines definitions; std::string expected; };
+    const Case cases[] = {
+        {"console width 100", 200, {"METAR", "TAF"}, {"routine weather report", "terminal aerodrome forecast"},
+         "  METAR  routine weather report\r\n  TAF    terminal aerodrome forecast\r\n"},
+        {"console width 50", 52, {"LONGTERM", "X"}, {letters, "short"},
+         "  LONGTERM  a b c d e f g h i j k l m n o p q r s\r\n" + std::string(12, ' ') +
+             "t u v w x y z aa bb cc dd ee ff\r\n  X         short\r\n"},
+        {"at least 30 for the definitions", 52, {twenty}, {thirtyWords},
+         "  " + twenty + "  one two three four five six\r\n" + std::string(24, ' ') + "seven eight\r\n"},
+        {"empty definition", 80, {"TERM", "LONGER"}, {"", "x"}, "  TERM    \r\n  LONGER  x\r\n"},
+        {"no terms", 80, {}, {}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(onTerminal(c.columns, [&] { TextUtil::PrintDefinitions(c.terms, c.definitions); }), c.expected)
+            << c.name;
+}
+
+TEST_F(TextUtilTest, HeadingIsOneBoldCyanLine) {
+    EXPECT_EQ(captured([] { TextUtil::Heading("Stations near KTRI"); }),
+              esc + "[36;40;1;24mStations near KTRI" + esc + "[0m\r\n");
+}
+
+TEST_F(TextUtilTest, FixedRoundsHalvesAwayAndGroupsThousands) {
+    struct Case { double value; std::int64_t decimals; const char* expected; };
+    const Case cases[] = {
+        {1234.5, 0, "1,235"},
+        {-1234.567, 2, "-1,234.57"},
+        {1234567.891, 0, "1,234,568"},
+        {3.14159, 3, "3.142"},
+        {7, 2, "7.00"},
+        {0.007, 2, "0.01"},
+        {999.96, 1, "1,000.0"},
+        {-0.04, 1, "0.0"},
+        {-2.5, 0, "-3"},
+        {2.5, 0, "3"},
+        {12.3, -1, "12"},
+        {1.005, 2, "1.00"},
+        {-0.004, 2, "0.00"},
+        {-999.95, 1, "-1,000.0"},
+        {0, 0, "0"},
+        {-0.0, 2, "0.00"},
+        {0.05, 3, "0.050"},
+        {100, 0, "100"},
+        {1000, 0, "1,000"},
+        {-1000000, 1, "-1,000,000.0"},
+        {9.2e18, 0, "9,200,000,000,000,000,000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::Fixed(c.value, c.decimals), c.expected) << c.value << ", " << c.decimals;
+}
+
+TEST_F(TextUtilTest, FixedGivesPlainTextForValuesNoIntegerHolds) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case { double value; std::int64_t decimals; const char* expected; };
+    const Case cases[] = {
+        {std::nan(""), 2, "NaN"},
+        {infinity, 0, "Infinity"},
+        {-infinity, 1, "-Infinity"},
+        {1e19, 0, "10,000,000,000,000,000,000"},
+        {-1e19, 0, "-10,000,000,000,000,000,000"},
+        {1e17, 2, "100,000,000,000,000,000.00"},
+        {9223372036854775808.0, 0, "9,223,372,036,854,775,808"},
+        {1.5, 20, "1.50000000000000000000"},
+        {-1e-30, 19, "0.0000000000000000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::Fixed(c.value, c.decimals), c.expected) << c.value << ", " << c.decimals;
+    // Absurd counts of decimals stop at 100.
+    EXPECT_EQ(TextUtil::Fixed(2.5, std::numeric_limits<std::int64_t>::max()), "2.5" + std::string(99, '0'));
+}
+
+TEST_F(TextUtilTest, WithCommasGroupsTheIntegerPartOfNumbers) {
+    struct Case { std::string text; std::string expected; };
+    const Case cases[] = {
+        {"1234567", "1,234,567"},
+        {"-1234.5", "-1,234.5"},
+        {"+1000", "+1,000"},
+        {"  12345  ", "12,345"},
+        {"1234.5678", "1,234.5678"},
+        {"999", "999"},
+        {"FL180", "FL180"},
+        {"", ""},
+        {"   ", "   "},
+        {"0001234", "0,001,234"},
+        {"1234.", "1,234."},
+        {".5", ".5"},
+        {"-.12345", "-.12345"},
+        {"100000", "100,000"},
+        // Not plain decimal numbers: left as they are, untrimmed.
+        {" 1,234 ", " 1,234 "},
+        {"1e5", "1e5"},
+        {"12345e10", "12345e10"},
+        {"-", "-"},
+        {"1.2.3", "1.2.3"},
+        {"12 345", "12 345"},
+        {"0x1234", "0x1234"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::WithCommas(c.text), c.expected) << "[" << c.text << "]";
+}
+
+TEST_F(TextUtilTest, BearingIsThreeDigitsFrom000To359) {
+    struct Case { double degrees; const char* expected; };
+    const Case cases[] = {
+        {45.4, "045"}, {89.5, "090"}, {359.6, "000"}, {-10, "350"}, {-0.5, "359"}, {725, "005"},
+        {360, "000"},  {-0.4, "000"}, {0, "000"},     {359.4, "359"}, {-360, "000"}, {-719.6, "000"},
+        {7.5, "008"},
+        // Far beyond any 64-bit integer: the remainder is still exact.
+        {9.3e18, "120"}, {-9.3e18, "240"}, {1.23456789e20, "224"}, {-1.23456789e20, "136"}, {3.3e25, "168"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::Bearing(c.degrees), c.expected) << c.degrees;
+}
+
+TEST_F(TextUtilTest, BearingGivesPlainTextForValuesWithoutDirection) {
+    EXPECT_EQ(TextUtil::Bearing(std::nan("")), "NaN");
+    EXPECT_EQ(TextUtil::Bearing(std::numeric_limits<double>::infinity()), "Infinity");
+    EXPECT_EQ(TextUtil::Bearing(-std::numeric_limits<double>::infinity()), "-Infinity");
+}
