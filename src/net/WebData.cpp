@@ -1,9 +1,7 @@
 #include "net/WebData.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -18,8 +16,9 @@
 #include "net/JsonUtil.h"
 #include "net/Services.h"
 #include "net/WebRequest.h"
-#include "platform/Clock.h"
 #include "platform/EventPump.h"
+#include "prefs/TimeTools.h"
+#include "wxdecode/WeatherDecode.h"
 
 namespace WebData {
 namespace {
@@ -46,8 +45,6 @@ std::optional<std::unordered_map<std::string, CacheEntry>> cache;
 
 // After a network failure the rest of the command line fails at once.
 bool offline = false;
-
-double nowUnix() { return std::chrono::duration<double>(Clock::Now().time_since_epoch()).count(); }
 
 // Closes the batch's busy period on every way out.
 struct BusyPeriod {
@@ -108,45 +105,26 @@ bool classify(const WebRequest& request, const std::string& address, std::string
     return request.Status == 502 || request.Status == 503 || request.Status == 504;
 }
 
-// Unix seconds of an ISO date and time YYYY-MM-DDTHH:MM...; 0 for a text too short.
-double isoToUnix(const std::string& text) {
-    if (text.size() < 16) return 0;
-    std::tm parts{};
-    parts.tm_year = std::atoi(text.substr(0, 4).c_str()) - 1900;
-    parts.tm_mon = std::atoi(text.substr(5, 2).c_str()) - 1;
-    parts.tm_mday = std::atoi(text.substr(8, 2).c_str());
-    parts.tm_hour = std::atoi(text.substr(11, 2).c_str());
-    parts.tm_min = std::atoi(text.substr(14, 2).c_str());
-    return static_cast<double>(timegm(&parts));
-}
-
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 // Unix seconds of a day of the month and time in the previous, current or next
 // month, whichever lies nearest to now; now when the day exists in none.
-double resolveDayTime(int day, int hour, int minute) {
-    double now = nowUnix();
-    std::time_t seconds = static_cast<std::time_t>(now);
-    std::tm today{};
-    gmtime_r(&seconds, &today);
+double resolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) {
+    double now = TimeTools::NowUnix();
+    std::int64_t year, month, today, ignoredHour, ignoredMinute, ignoredSecond;
+    TimeTools::UnixToCivil(now, year, month, today, ignoredHour, ignoredMinute, ignoredSecond);
     double best = now;
     double bestDistance = -1;
-    for (int shift = -1; shift <= 1; ++shift) {
-        int month = today.tm_mon + shift;  // 0-based, may leave the year
-        int year = today.tm_year + 1900 + (month < 0 ? -1 : month > 11 ? 1 : 0);
-        month = (month + 12) % 12;
-        if (day < 1 || day > daysInMonth(year, month + 1)) continue;
-        std::tm parts{};
-        parts.tm_year = year - 1900;
-        parts.tm_mon = month;
-        parts.tm_mday = day;
-        parts.tm_hour = hour;
-        parts.tm_min = minute;
-        double candidate = static_cast<double>(timegm(&parts));
+    for (std::int64_t shift = -1; shift <= 1; ++shift) {
+        std::int64_t candidateMonth = month + shift;
+        std::int64_t candidateYear = year;
+        if (candidateMonth < 1) {
+            candidateMonth += 12;
+            candidateYear -= 1;
+        } else if (candidateMonth > 12) {
+            candidateMonth -= 12;
+            candidateYear += 1;
+        }
+        if (day < 1 || day > TimeTools::DaysInMonth(candidateYear, candidateMonth)) continue;
+        double candidate = TimeTools::CivilToUnix(candidateYear, candidateMonth, day, hour, minute, 0);
         double distance = std::fabs(candidate - now);
         if (bestDistance < 0 || distance < bestDistance) {
             best = candidate;
@@ -180,7 +158,7 @@ const FreshnessRule* freshnessRuleOf(const std::string& product) {
 double readTime(const FreshnessRule& rule, const std::string& captured) {
     switch (rule.reading) {
         case Reading::Iso:
-            return isoToUnix(captured);
+            return WeatherDecode::IsoToUnix(captured);
         case Reading::UnixSeconds:
             return std::strtod(captured.c_str(), nullptr);
         case Reading::DayHourMinute:
@@ -232,7 +210,7 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
     statuses.assign(count, 0);
     std::vector<bool> done(count, false);
 
-    const double now = nowUnix();
+    const double now = TimeTools::NowUnix();
     for (std::size_t i = 0; i < count; ++i) {
         auto found = cache->find(addresses[i]);
         if (found == cache->end() || !(found->second.expiry > now)) continue;
@@ -302,7 +280,7 @@ std::string Fetch(const std::string& address) {
     if (!LastError.empty() || body.empty()) return body;
     double maximumAge = 0;
     double newest = NewestReportTime(address, body, maximumAge);
-    if (newest <= 0 || nowUnix() - newest <= maximumAge) return body;
+    if (newest <= 0 || TimeTools::NowUnix() - newest <= maximumAge) return body;
     std::string alternate = AlternateURL(address);
     if (alternate.empty()) return body;
 
@@ -341,7 +319,9 @@ std::string Param(const std::string& name, const std::string& value) {
     std::string encoded;
     for (char c : value) {
         unsigned char byte = static_cast<unsigned char>(c);
-        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || c == '-' || c == '.' || c == '_' || c == '~') {
+        bool unreserved = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                          (byte >= 'a' && byte <= 'z') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
             encoded += c;
         } else {
             encoded += '%';
@@ -404,7 +384,7 @@ void Remember(const std::string& address, const std::string& body, std::int64_t 
     if (lifetime < 1) return;
     // Clearing everything at the limit keeps a store cheap; the cache refills quickly.
     if (!cache || cache->size() > cacheLimit) ClearCache();
-    (*cache)[address] = CacheEntry{body, status, nowUnix() + static_cast<double>(lifetime)};
+    (*cache)[address] = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime)};
 }
 
 void ClearCache() { cache.emplace(); }
