@@ -12,6 +12,10 @@ using SystemTime = std::chrono::system_clock::time_point;
 const std::chrono::steady_clock::time_point startSteady = std::chrono::steady_clock::now();
 std::int64_t monotonicShift = 0;
 
+#ifdef QUILLWING_TEST_HOOKS
+std::chrono::system_clock::duration testShift = std::chrono::system_clock::duration::zero();
+#endif
+
 // How far the seam moves the wall clock; zero without QUILLWING_NOW.
 std::chrono::system_clock::duration wallOffset() {
     static const std::chrono::system_clock::duration offset = [] {
@@ -20,7 +24,11 @@ std::chrono::system_clock::duration wallOffset() {
         if (seam == nullptr || !ParseIsoUtc(seam, start)) return std::chrono::system_clock::duration::zero();
         return start - std::chrono::system_clock::now();
     }();
+#ifdef QUILLWING_TEST_HOOKS
+    return offset + testShift;
+#else
     return offset;
+#endif
 }
 
 }  // namespace
@@ -56,6 +64,13 @@ std::int64_t MonotonicMicros() {
 
 #ifdef QUILLWING_TEST_HOOKS
 void AdvanceMonotonic(std::int64_t micros) { monotonicShift += micros; }
+
+void SetNowForTests(SystemTime now) {
+    testShift = std::chrono::system_clock::duration::zero();
+    testShift = now - Now();
+}
+
+void ResetNowForTests() { testShift = std::chrono::system_clock::duration::zero(); }
 #endif
 
 }  // namespace Clock

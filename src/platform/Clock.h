@@ -25,4 +25,11 @@ void AdvanceMonotonic(std::int64_t micros);
 // Parses an ISO UTC time such as 2025-11-09T15:00:00Z; false when malformed.
 bool ParseIsoUtc(const char* text, std::chrono::system_clock::time_point& out);
 
+#ifdef QUILLWING_TEST_HOOKS
+// Tests only: moves the wall clock so that it reads the given instant now; it
+// runs on from there. ResetNowForTests undoes the move.
+void SetNowForTests(std::chrono::system_clock::time_point now);
+void ResetNowForTests();
+#endif
+
 }  // namespace Clock

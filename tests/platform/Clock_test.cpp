@@ -14,3 +14,14 @@ TEST(Clock, MonotonicClockNeverGoesBack) {
     auto first = Clock::MonotonicMicros();
     EXPECT_GE(Clock::MonotonicMicros(), first);
 }
+
+TEST(Clock, TestsCanSetTheWallClock) {
+    std::chrono::system_clock::time_point when;
+    ASSERT_TRUE(Clock::ParseIsoUtc("2024-08-01T00:30:00Z", when));
+    Clock::SetNowForTests(when);
+    std::int64_t now = Clock::UnixNow();
+    Clock::ResetNowForTests();
+    EXPECT_GE(now, 1722472200);
+    EXPECT_LE(now, 1722472202);
+    EXPECT_GT(Clock::UnixNow(), 1722472202 + 86400);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// NumberText: how the report decoders read numbers out of report text and write
+// them back. Reports are messy, so nothing here throws: a text that is no number
+// reads as "not numeric" or as 0, and every written form is plain ASCII.
+
+#include <string>
+#include <string_view>
+
+namespace NumberText {
+
+// Whether the whole text is a plain decimal number (optional sign, digits with an
+// optional fraction); sets value when it is. No blanks, exponents or infinities.
+bool Read(std::string_view text, double& value);
+bool IsNumeric(std::string_view text);
+
+// The number at the start of the text (after blanks): sign, digits, fraction;
+// 0 when the text does not start with one ("15KT" reads 15, "M05" reads 0).
+double Leading(std::string_view text);
+
+// The value rounded to whole units, halves away from zero, without grouping ("0" mask).
+std::string Whole(double value);
+
+// The value rounded to at most decimals places, without trailing zeros (10, 1.5, 0.25).
+std::string Shortest(double value, int decimals);
+
+// The value rounded to whole units with thousands grouped ("###,##0" mask).
+std::string Grouped(double value);
+
+}  // namespace NumberText

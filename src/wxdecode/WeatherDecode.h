@@ -1,0 +1,96 @@
+#pragma once
+// WeatherDecode: the fields and groups of weather reports turned into flight
+// categories, words, numbers and times. Stateless; nothing here prints or fails.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "console/ShellFormat.h"
+
+struct _xmlNode;
+
+namespace WeatherDecode {
+
+// --- Categories, winds, visibility and times ---
+
+// VFR, MVFR, IFR or LIFR for a visibility in statute miles and a ceiling in
+// feet (99999: no ceiling; a visibility of 99: not reported).
+std::string FlightCategoryOf(double visibility, int ceiling);
+// A known category in its bold colour; any other text unchanged.
+std::string CategoryColored(const std::string& category);
+// 0 for VFR (and anything unknown) up to 3 for LIFR: higher is worse.
+int CategoryRank(const std::string& category);
+// Green below 10 kt, Yellow from 10, Red from 20.
+ShellColor WindSpeedColor(const std::string& speed);
+// "270 deg at 12 kt with gusts to 25 kt", "Variable at 4 kt", "Calm" or "".
+std::string ComposeWind(const std::string& direction, const std::string& speed, const std::string& gust,
+                        bool colorSpeed);
+// Statute miles of a reported visibility (10+, P6SM, 1 1/2SM); 99 when empty.
+double VisibilityMiles(const std::string& text);
+// The visibility in the user's units: 10+ sm, 1.5 sm, 0.25 sm, 16+ km, 800 m.
+std::string VisibilityText(const std::string& text, double miles);
+// The lowest base of a BKN, OVC or OVX layer of a JSON cloud list; 99999 when none.
+int CeilingOf(const nlohmann::json& clouds);
+// Unix seconds of an ISO date-time (minutes resolution, taken as UTC); 0 when too short.
+double IsoToUnix(const std::string& text);
+// The text of an XML element; "" for an absent or empty one.
+std::string NodeValue(const _xmlNode* node);
+
+// --- Present weather, cloud types and runway visual range ---
+
+// Present-weather groups in words ("-TSRA VCSH": "light thunderstorm with rain,
+// showers in the vicinity"); a group it cannot read is passed through as written.
+std::string DecodeWeather(const std::string& groups);
+// One entry per FEW/SCT/BKN/OVC layer of the report body: "cumulonimbus",
+// "towering cumulus" or "".
+std::vector<std::string> CloudTypes(const std::string& raw);
+// One sentence per runway-visual-range group of the report body.
+std::vector<std::string> RunwayVisualRange(const std::string& raw);
+
+// --- Runway wind components and altitudes ---
+
+// Whether the text is a runway 1 to 36 with an optional L, R or C; the heading
+// (number x 10) is set only then, the upper-cased name always.
+bool ParseRunway(const std::string& text, double& heading, std::string& name);
+// Crosswind (positive from the right) and headwind (negative: tailwind) of a wind
+// on a runway; false for a variable or missing direction.
+bool WindComponentNumbers(const std::string& direction, double speed, double heading, double variation,
+                          double& crosswind, double& headwind);
+// "10 kt from the right, headwind 17 kt", red with its limit words when over the limit.
+std::string WindComponents(const std::string& direction, double speed, double heading, double variation,
+                           double limit);
+// The sentence for the wind and, after "; gusts: ", for the gust; "None (calm)".
+std::string CrosswindText(const std::string& direction, const std::string& speed, const std::string& gust,
+                          double heading, double variation, double limit);
+// A table cell: "10 kt fm R, head 17 kt", "VRB, up to 12 kt", "no xwind, tail 3 kt".
+std::string CompactComponents(const std::string& direction, double speed, double heading, double variation,
+                              double limit);
+// The cell for the wind and, after "; gusts: ", for the gust; "calm".
+std::string CompactCrosswind(const std::string& direction, const std::string& speed, const std::string& gust,
+                             double heading, double variation, double limit);
+// Field elevation corrected for the altimeter setting, in feet.
+double PressureAltitude(double elevation, double altimeter);
+// Pressure altitude corrected for the temperature (degrees Celsius), in feet.
+double DensityAltitude(double pressureAltitude, double temperature);
+
+// --- Remarks ---
+
+// The remarks of a raw report as plain-language lines; the groups that started
+// no known remark come back, in order, in unrecognised.
+std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised);
+// Few, Scattered, Broken or Overcast for the first three letters; else the text.
+std::string CoverWord(const std::string& code);
+// north ... northwest for the eight compass codes; any other text unchanged.
+std::string DirectionName(const std::string& code);
+// The cloud or obscuration of an okta layer code (SC, ACC, FG ...); "" when none.
+std::string SkyLayerName(const std::string& code);
+// "at 19:55Z" for four characters, "at :15" for two, else the text.
+std::string RemarkTime(const std::string& time);
+// The location and movement words from the group at position on (DSNT, OHD,
+// MOV E, N-NE ...); position moves past the groups read.
+std::string ReadLocation(const std::vector<std::string>& groups, std::size_t& position);
+
+}  // namespace WeatherDecode

@@ -1,0 +1,101 @@
+// The words of remarks: sky cover, compass directions, okta layers, times and locations.
+#include "common/Strings.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace WeatherDecode {
+namespace {
+
+struct CodeWord {
+    const char* code;
+    const char* word;
+};
+
+constexpr CodeWord covers[] = {{"FEW", "Few"}, {"SCT", "Scattered"}, {"BKN", "Broken"}, {"OVC", "Overcast"}};
+
+constexpr CodeWord directions[] = {{"N", "north"}, {"NE", "northeast"}, {"E", "east"}, {"SE", "southeast"},
+                                   {"S", "south"}, {"SW", "southwest"}, {"W", "west"}, {"NW", "northwest"}};
+
+constexpr CodeWord layers[] = {
+    {"AC", "altocumulus"},   {"ACC", "altocumulus castellanus"}, {"AS", "altostratus"},
+    {"CB", "cumulonimbus"},  {"CC", "cirrocumulus"},             {"CI", "cirrus"},
+    {"CS", "cirrostratus"},  {"CU", "cumulus"},                  {"NS", "nimbostratus"},
+    {"SC", "stratocumulus"}, {"ST", "stratus"},                  {"SF", "stratus fractus"},
+    {"CF", "cumulus fractus"}, {"TCU", "towering cumulus"},      {"SN", "snow"},
+    {"FG", "fog"},           {"BR", "mist"},                     {"FU", "smoke"},
+    {"HZ", "haze"},          {"DU", "dust"},
+};
+
+constexpr CodeWord places[] = {
+    {"DSNT", "distant"}, {"OHD", "overhead"}, {"VC", "in the vicinity"}, {"ALQDS", "in all quadrants"}};
+
+template <std::size_t Size>
+const char* lookup(const CodeWord (&table)[Size], std::string_view code) {
+    for (const CodeWord& entry : table)
+        if (Strings::EqualsNoCase(code, entry.code)) return entry.word;
+    return nullptr;
+}
+
+// The words of a direction group (N, NE-SE), or "" when any piece is no direction.
+std::string directionGroupWords(const std::string& group) {
+    std::vector<std::string> pieces = Strings::Split(group, '-');
+    std::string words;
+    for (const std::string& piece : pieces) {
+        const char* word = lookup(directions, piece);
+        if (word == nullptr) return "";
+        if (!words.empty()) words += " to ";
+        words += word;
+    }
+    return words;
+}
+
+}  // namespace
+
+std::string CoverWord(const std::string& code) {
+    const char* word = lookup(covers, std::string_view(code).substr(0, 3));
+    return word != nullptr ? word : code;
+}
+
+std::string DirectionName(const std::string& code) {
+    const char* word = lookup(directions, code);
+    return word != nullptr ? word : code;
+}
+
+std::string SkyLayerName(const std::string& code) {
+    const char* word = lookup(layers, code);
+    return word != nullptr ? word : "";
+}
+
+std::string RemarkTime(const std::string& time) {
+    std::size_t length = Strings::CharLength(time);
+    if (length == 4) return "at " + Strings::CharLeft(time, 2) + ":" + Strings::CharMid(time, 2) + "Z";
+    if (length == 2) return "at :" + time;
+    return time;
+}
+
+std::string ReadLocation(const std::vector<std::string>& groups, std::size_t& position) {
+    std::vector<std::string> words;
+    bool afterDirection = false;
+    while (position < groups.size()) {
+        const std::string& group = groups[position];
+        if (const char* place = lookup(places, group)) {
+            words.emplace_back(place);
+            afterDirection = false;
+            position += 1;
+        } else if (Strings::EqualsNoCase(group, "MOV")) {
+            const char* towards = position + 1 < groups.size() ? lookup(directions, groups[position + 1]) : nullptr;
+            if (towards == nullptr) break;
+            words.push_back(std::string("moving ") + towards);
+            afterDirection = false;
+            position += 2;
+        } else {
+            std::string direction = directionGroupWords(group);
+            if (direction.empty()) break;
+            words.push_back(afterDirection ? "and " + direction : direction);
+            afterDirection = true;
+            position += 1;
+        }
+    }
+    return Strings::Join(words, " ");
+}
+
+}  // namespace WeatherDecode

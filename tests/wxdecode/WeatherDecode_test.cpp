@@ -1,0 +1,142 @@
+#include "wxdecode/WeatherDecode.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "prefs/TimeTools.h"
+#include "wxdecode/DecodeTestSupport.h"
+
+using namespace DecodeTest;
+
+TEST(FlightCategory, BoundariesOfEachCategory) {
+    struct Case { double visibility; int ceiling; const char* expected; };
+    const Case cases[] = {
+        {10, 499, "LIFR"},   {10, 500, "IFR"},     {10, 999, "IFR"},    {10, 1000, "MVFR"},
+        {10, 3000, "MVFR"},  {6, 3001, "VFR"},     {0.99, 99999, "LIFR"}, {1, 99999, "IFR"},
+        {2.99, 99999, "IFR"}, {3, 99999, "MVFR"},  {5, 99999, "MVFR"},  {5.01, 99999, "VFR"},
+        {99, 99999, "VFR"},  {0, 0, "LIFR"},       {5.01, 3001, "VFR"}, {0.5, 3001, "LIFR"},
+        {4, 200, "LIFR"},    {2, 2500, "IFR"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WeatherDecode::FlightCategoryOf(c.visibility, c.ceiling), c.expected)
+            << c.visibility << " sm, " << c.ceiling << " ft";
+}
+
+TEST(FlightCategory, ColoursAndRanks) {
+    Capture capture;
+    struct Case { const char* category; std::string coloured; int rank; };
+    const Case cases[] = {
+        {"VFR", Paint("VFR", Green, true), 0},   {"MVFR", Paint("MVFR", Blue, true), 1},
+        {"IFR", Paint("IFR", Red, true), 2},     {"LIFR", Paint("LIFR", Magenta, true), 3},
+        {"", "", 0},                             {"XYZ", "XYZ", 0},
+        {"mvfr", Paint("mvfr", Blue, true), 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WeatherDecode::CategoryColored(c.category), c.coloured) << c.category;
+        EXPECT_EQ(WeatherDecode::CategoryRank(c.category), c.rank) << c.category;
+    }
+}
+
+TEST(WindText, SpeedColours) {
+    struct Case { const char* speed; ShellColor expected; };
+    const Case cases[] = {{"0", ShellColor::Green},  {"9", ShellColor::Green},  {"10", ShellColor::Yellow},
+                          {"19", ShellColor::Yellow}, {"20", ShellColor::Red},   {"45", ShellColor::Red},
+                          {"", ShellColor::Green}};
+    for (const auto& c : cases) EXPECT_EQ(WeatherDecode::WindSpeedColor(c.speed), c.expected) << c.speed;
+}
+
+TEST(WindText, ComposesDirectionSpeedAndGust) {
+    Capture capture;
+    struct Case { const char* direction; const char* speed; const char* gust; bool colour; std::string expected; };
+    const Case cases[] = {
+        {"270", "12", "", false, "270 deg at 12 kt"},
+        {"VRB", "4", "", true, "Variable at " + Paint("4 kt", Green)},
+        {"200", "15", "25", false, "200 deg at 15 kt with gusts to " + Paint("25 kt", Red)},
+        {"200", "15", "25", true, "200 deg at " + Paint("15 kt", Yellow) + " with gusts to " + Paint("25 kt", Red)},
+        {"0", "0", "", true, "Calm"},
+        {"", "", "30", true, ""},
+        {"240", "0", "15", true, "Calm"},
+        {"vrb", "3", "", false, "Variable at 3 kt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WeatherDecode::ComposeWind(c.direction, c.speed, c.gust, c.colour), c.expected)
+            << c.direction << "/" << c.speed << "/" << c.gust;
+}
+
+TEST(Visibility, MilesOfReportedTexts) {
+    struct Case { const char* text; double miles; };
+    const Case cases[] = {
+        {"10+", 10},  {"P6SM", 6}, {"1 1/2SM", 1.5}, {"1/4SM", 0.25}, {"", 99},   {"NIL", 0},
+        {"1/0", 0},   {"1/2/3", 0}, {"  3  ", 3},    {"M1/4SM", 0},   {"2  1/2", 2.5}, {"/2", 0},
+        {"0.25", 0.25}, {"6+", 6},  {"p6sm", 6},     {"+", 99},       {"10", 10},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(WeatherDecode::VisibilityMiles(c.text), c.miles) << c.text;
+}
+
+TEST(Visibility, DisplayTextInBothUnitSystems) {
+    struct Case { const char* text; double miles; const char* us; const char* metric; };
+    const Case cases[] = {
+        {"10+", 10, "10+ sm", "16+ km"}, {"2", 2, "2 sm", "3.2 km"},       {"0.3", 0.3, "0.3 sm", "500 m"},
+        {"1.5", 1.5, "1.5 sm", "2.4 km"}, {"3", 3, "3 sm", "4.8 km"},       {"0.25", 0.25, "0.25 sm", "400 m"},
+        {"0.5", 0.5, "0.5 sm", "800 m"}, {"10", 10, "10 sm", "16 km"},      {"6+", 6, "6+ sm", "10+ km"},
+        {"1.25", 1.25, "1.3 sm", "2.0 km"}, {"0.999", 0.999, "1 sm", "1.6 km"}, {"1.04", 1.04, "1 sm", "1.7 km"},
+        {"0.75", 0.75, "0.75 sm", "1.2 km"},
+    };
+    for (const auto& c : cases) {
+        {
+            UnitsScope us(false);
+            EXPECT_EQ(WeatherDecode::VisibilityText(c.text, c.miles), c.us) << c.text;
+        }
+        UnitsScope metric(true);
+        EXPECT_EQ(WeatherDecode::VisibilityText(c.text, c.miles), c.metric) << c.text;
+    }
+}
+
+TEST(Ceiling, LowestBrokenOrOvercastLayer) {
+    struct Case { const char* clouds; int expected; };
+    const Case cases[] = {
+        {R"([{"cover":"FEW","base":1500},{"cover":"BKN","base":4000},{"cover":"OVC","base":2500}])", 2500},
+        {R"([{"cover":"SCT","base":800}])", 99999},
+        {R"([{"cover":"BKN"}])", 99999},
+        {R"([{"cover":"bkn","base":1200}])", 1200},
+        {R"([{"cover":"OVX","base":0}])", 0},
+        {R"([{"cover":"BKN","base":"700"}])", 700},
+        {R"([{"cover":"OVC","base":1250.9}])", 1250},
+        {R"([null,5,"x",{"cover":"OVC","base":900}])", 900},
+        {R"([{"cover":"CLR","base":100}])", 99999},
+        {R"([{"cover":null,"base":100}])", 99999},
+        {"[]", 99999},
+        {"null", 99999},
+        {R"({"cover":"BKN","base":100})", 99999},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WeatherDecode::CeilingOf(nlohmann::json::parse(c.clouds)), c.expected) << c.clouds;
+}
+
+TEST(IsoTime, FixedPositionsTakenAsUtc) {
+    const double may1 = TimeTools::CivilToUnix(2024, 5, 1, 12, 53, 0);
+    struct Case { const char* text; double expected; };
+    const Case cases[] = {
+        {"2024-05-01T12:53:00Z", may1},   {"2024-05-01T12:53", may1},   {"2024-05-01T12:53:59Z", may1},
+        {"2024-05-01 12:53:00", may1},    {"2024-05-01T12:5", 0},       {"", 0},
+        {"2024-05-01T12:53:00+05:00", may1}, {"2025-01-27T22:25:00.000Z", TimeTools::CivilToUnix(2025, 1, 27, 22, 25, 0)},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(WeatherDecode::IsoToUnix(c.text), c.expected) << c.text;
+    EXPECT_DOUBLE_EQ(may1, 1714567980);
+}
+
+TEST(XmlField, TextOfAnElement) {
+    const char* xml = "<METAR><raw_text>KTRI 101153Z</raw_text><wx_string/><a><b>x</b></a><c><![CDATA[cd]]></c></METAR>";
+    xmlDocPtr document = xmlReadMemory(xml, static_cast<int>(std::strlen(xml)), nullptr, nullptr, 0);
+    ASSERT_NE(document, nullptr);
+    std::vector<std::string> values;
+    for (xmlNode* child = xmlDocGetRootElement(document)->children; child != nullptr; child = child->next)
+        values.push_back(WeatherDecode::NodeValue(child));
+    xmlFreeDoc(document);
+    EXPECT_EQ(values, (std::vector<std::string>{"KTRI 101153Z", "", "", "cd"}));
+    EXPECT_EQ(WeatherDecode::NodeValue(nullptr), "");
+}
