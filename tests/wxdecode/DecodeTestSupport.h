@@ -38,8 +38,8 @@ private:
 // While alive, the display units are metric (true) or US (false).
 class UnitsScope {
 public:
-    explicit UnitsScope(bool metric) { Prefs::SetInterimMetric(metric); }
-    ~UnitsScope() { Prefs::SetInterimMetric(false); }
+    explicit UnitsScope(bool metric) { Prefs::SetForTests("units", metric ? "metric" : "us"); }
+    ~UnitsScope() { Prefs::SetForTests("units", "us"); }
 };
 
 }  // namespace DecodeTest
