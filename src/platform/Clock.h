@@ -30,8 +30,8 @@ void AdvanceMonotonic(std::int64_t micros);
 bool ParseIsoUtc(const char* text, std::chrono::system_clock::time_point& out);
 
 #ifdef QUILLWING_TEST_HOOKS
-// Tests only: moves the wall clock so that it reads the given instant now; it
-// runs on from there. ResetNowForTests undoes the move.
+// Tests only: the wall clock stands still at the given instant, so that
+// boundaries to the second can be tested; ResetNowForTests lets it run again.
 void SetNowForTests(std::chrono::system_clock::time_point now);
 void ResetNowForTests();
 #endif
