@@ -15,7 +15,11 @@
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/historyCommand.h"
 #include "manual/ManExamples.h"
+#include "net/WebData.h"
+#include "prefs/Prefs.h"
+#include "stations/abbCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -53,7 +57,7 @@ void clearScreen() {
 // The command words in the order they are compared.
 const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
-        {"abb", notAvailable("abb")},
+        {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
         {"aircraft", notAvailable("aircraft")},
         {"airport", notAvailable("airport")},
@@ -81,7 +85,7 @@ const std::vector<Dispatch>& dispatchTable() {
              if (command.Args.empty()) helpCommand::ShowHelpText();
              else showPage(command.Args[0]);
          }},
-        {"history", notAvailable("history")},
+        {"history", historyCommand::InterpretHistoryCommand},
         {"isigmet", notAvailable("isigmet")},
         {"man", notAvailable("man")},
         {"metar", notAvailable("metar")},
@@ -113,6 +117,7 @@ void faultWhenAsked(const std::string& word) {
 }  // namespace
 
 void Interpret(const std::string& line) {
+    WebData::ResetConnectionState();
     Busy::Start("Working");
     bool explaining = Explaining;
     bool liveExamples = ManExamples::LiveExamples;
@@ -155,6 +160,7 @@ void RunCommand(const std::string& line) {
         warn("Use 'man " + command.Name + "' to see the available options.");
         return;
     }
+    Prefs::ApplyCommandDefaults(command);
 #ifdef QUILLWING_TEST_HOOKS
     faultWhenAsked(command.Name);
 #endif

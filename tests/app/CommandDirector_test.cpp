@@ -80,11 +80,11 @@ TEST(Dispatcher, ClearWritesTheResetSequenceStraightToTheScreen) {
 TEST(Dispatcher, ExitAndQuitStopTheProgram) {
     ShellTest::DataHome home;
     for (const char* line : {"exit", "quit"}) {
-        App().Done = false;
+        App().ForgetStopForTests();
         run(line);
         EXPECT_TRUE(App().Done) << line;
     }
-    App().Done = false;
+    App().ForgetStopForTests();
 }
 
 TEST(Dispatcher, UnclosedQuoteRunsNothing) {

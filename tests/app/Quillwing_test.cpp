@@ -54,13 +54,15 @@ TEST(Application, PromptShowsUtcThenLocalTimeThenTheMarker) {
 TEST(Application, StopClosesTheDatabaseOnceAndRequestsQuit) {
     ShellTest::DataHome home;
     ASSERT_TRUE(App().Connect_to_QWG_database());
-    App().Done = false;
+    App().ForgetStopForTests();
     App().CloseDBAndQuit();
     EXPECT_TRUE(App().Done);
     EXPECT_FALSE(App().QWG_database.IsOpen());
+    ASSERT_TRUE(App().Connect_to_QWG_database());
     App().CloseDBAndQuit();
     EXPECT_TRUE(App().Done);
-    App().Done = false;
+    EXPECT_TRUE(App().QWG_database.IsOpen()) << "a second stop leaves the database alone";
+    App().ForgetStopForTests();
 }
 
 }  // namespace
