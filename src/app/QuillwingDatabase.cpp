@@ -29,6 +29,9 @@ bool Quillwing::Connect_to_QWG_database() {
         std::string openError;
         if (!QWG_database.Open(file, openError)) return false;
         if (!existed) QWG_database.Exec("PRAGMA journal_mode=WAL");
+        // With write-ahead logging, syncing at checkpoints only keeps the file
+        // sound and spares a disk flush per transaction.
+        QWG_database.Exec("PRAGMA synchronous=NORMAL");
         // Made on every open when missing, so a creation that failed once
         // (and was rolled back) does not leave every later run without it.
         if (!QWG_database.TableExists("Stations")) {
