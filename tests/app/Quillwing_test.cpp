@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/ShellTestSupport.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/LineEditor.h"
+#include "datasets/datasetCommand.h"
+#include "export/OutputPDF.h"
+#include "manual/ManExamples.h"
+#include "support/PseudoTerminal.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -63,6 +70,51 @@ TEST(Application, StopClosesTheDatabaseOnceAndRequestsQuit) {
     EXPECT_TRUE(App().Done);
     EXPECT_TRUE(App().QWG_database.IsOpen()) << "a second stop leaves the database alone";
     App().ForgetStopForTests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLoop, AFaultInsideCapturesLeavesNothingBehind) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(App().Connect_to_QWG_database());
+    setenv("QUILLWING_TEST_FAULT", "about", 1);
+    PseudoTerminal::PipedInput input("about\n");
+    LineEditor::InputEnded = false;
+    ConsoleOut::BeginCapture(true);
+    ConsoleOut::BeginCapture(true);
+    datasetCommand::RunningDataset = true;
+    ManExamples::ShowProgress = true;
+    OutputPDF::CollectAttachments = true;
+    ScreenOutput screen;
+    App().GatherUserInput();
+    std::string shown = ConsoleOut::StripColors(screen.Take());
+    unsetenv("QUILLWING_TEST_FAULT");
+    EXPECT_FALSE(ConsoleOut::Capturing);
+    EXPECT_FALSE(datasetCommand::RunningDataset);
+    EXPECT_FALSE(ManExamples::ShowProgress);
+    EXPECT_FALSE(OutputPDF::CollectAttachments);
+    EXPECT_NE(shown.find("That command stopped because of an unexpected error (TestFaultException: raised on request)."),
+              std::string::npos)
+        << "the report reaches the screen\n" << shown;
+    EXPECT_NE(shown.find(" > "), std::string::npos) << "the prompt follows";
+    EXPECT_FALSE(App().Done);
+}
+
+TEST(MainLoop, EndOfInputStopsLikeExit) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(App().Connect_to_QWG_database());
+    App().ForgetStopForTests();
+    PseudoTerminal::PipedInput input("");
+    LineEditor::InputEnded = false;
+    ScreenOutput screen;
+    App().GatherUserInput();
+    EXPECT_EQ(screen.Take(), "\r\n");
+    EXPECT_TRUE(App().Done);
+    EXPECT_FALSE(App().QWG_database.IsOpen());
+    App().ForgetStopForTests();
+    LineEditor::InputEnded = false;
 }
 
 }  // namespace
