@@ -21,7 +21,7 @@ TEST(Services, ServiceRootStandsInForEveryHttpsService) {
         EXPECT_EQ(Services::TransportAddress(c.address), c.transport) << c.root << " " << c.address;
     }
     Services::SetServiceRootForTests(previous);
-    EXPECT_EQ(Services::SiteHost(), "quillwing.example");
+    EXPECT_EQ("https://" + Services::SiteHost(), Services::Site);
 }
 
 }  // namespace

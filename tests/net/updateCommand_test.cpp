@@ -5,12 +5,14 @@
 #include "app/ParsedCommand.h"
 #include "common/Strings.h"
 #include "net/NetTest.h"
+#include "net/Services.h"
 
 namespace {
 
 using FakeServices::Reply;
 
-const std::string versionAddress = "https://quillwing.example/version.json";
+const std::string site = Services::Site;
+const std::string versionAddress = site + "/version.json";
 const std::vector<std::int64_t> running = {QUILLWING_VERSION_MAJOR, QUILLWING_VERSION_MINOR, QUILLWING_VERSION_BUILD,
                                            QUILLWING_VERSION_REVISION};
 
@@ -56,11 +58,11 @@ TEST_F(UpdateCommandRun, AnswersFromTheVersionDocument) {
          "A newer version is available: " + versionText(newer) + " beta (2026-01-02)\n  Faster charts.\n"
          "  Download: https://dl.test/q\n  What changed: https://dl.test/h\n"},
         {"newer with defaults", "{\"version\":\" " + versionText(newer) + " \",\"notes\":\"\"}",
-         "A newer version is available: " + versionText(newer) + "\n  Download: https://quillwing.example/#download\n"
-         "  What changed: https://quillwing.example/versions.html\n"},
+         "A newer version is available: " + versionText(newer) + "\n  Download: " + site + "/#download\n"
+         "  What changed: " + site + "/versions.html\n"},
         {"empty download kept empty", "{\"version\":\"" + versionText(newer) + "\",\"download\":\"\"}",
          "A newer version is available: " + versionText(newer) + "\n  Download: \n"
-         "  What changed: https://quillwing.example/versions.html\n"},
+         "  What changed: " + site + "/versions.html\n"},
         {"the same", "{\"version\":\"" + same + "\",\"stage\":\"alpha\"}", "You have the latest version: " + same + " alpha.\n"},
         {"same with trailing zeros", "{\"version\":\"" + same + ".0.0\"}", "You have the latest version: " + same + ".0.0.\n"},
         {"older", "{\"version\":\"0.0.1\",\"released\":\"2020-01-01\"}",
@@ -84,7 +86,7 @@ TEST_F(UpdateCommandRun, AnswersFromTheVersionDocument) {
 TEST_F(UpdateCommandRun, FailuresNameTheSiteOrTheFetchError) {
     struct Case { const char* name; FakeServices::Answer answer; std::string expected; };
     const Case cases[] = {
-        {"404", Reply(404, "Not found"), "Could not check for a newer version: quillwing.example answered with HTTP 404.\n"},
+        {"404", Reply(404, "Not found"), "Could not check for a newer version: " + Services::SiteHost() + " answered with HTTP 404.\n"},
         {"empty 204", Reply(204, ""), "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
         {"no connection", FakeServices::Dropped(),
          "Could not check for a newer version: There is no internet connection, or the weather service cannot be "

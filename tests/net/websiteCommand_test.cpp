@@ -9,10 +9,13 @@
 #include "app/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "net/Services.h"
 #include "net/contributeCommand.h"
 #include "support/ProgramRun.h"
 
 namespace {
+
+const std::string site = Services::Site;
 
 // A PATH holding only a stand-in xdg-open that records its arguments and ends
 // with the given exit status (none at all when the script is empty).
@@ -55,28 +58,28 @@ std::string runWebsite(const ParsedCommand& command, bool insideExport = false) 
 TEST(WebsiteCommand, PrintsTheAddressInsteadOfOpeningItWhenAsked) {
     LauncherPath path("");
     for (const char* line : {"website --print", "website -p", "website extra words -p"})
-        EXPECT_EQ(runWebsite(CommandParser::Parse(line)), "https://quillwing.example\n") << line;
-    EXPECT_EQ(runWebsite(CommandParser::Parse("website"), true), "https://quillwing.example\n") << "inside an export";
+        EXPECT_EQ(runWebsite(CommandParser::Parse(line)), site + "\n") << line;
+    EXPECT_EQ(runWebsite(CommandParser::Parse("website"), true), site + "\n") << "inside an export";
 }
 
 TEST(WebsiteCommand, OpensTheBrowserWithTheAddressAsOneArgument) {
     ProgramRun::TempHome scratch;
     LauncherPath path(recorder(scratch.Path(), 0));
-    EXPECT_EQ(runWebsite(ParsedCommand()), "Opening https://quillwing.example in your web browser:\n")
+    EXPECT_EQ(runWebsite(ParsedCommand()), "Opening " + site + " in your web browser:\n")
         << "no bell when the launcher succeeds";
-    EXPECT_EQ(scratch.ReadFile("opened.txt"), "https://quillwing.example|");
+    EXPECT_EQ(scratch.ReadFile("opened.txt"), site + "|");
 }
 
 TEST(WebsiteCommand, FailingLauncherOnlyRingsTheBell) {
     ProgramRun::TempHome scratch;
     LauncherPath path(recorder(scratch.Path(), 3));
-    EXPECT_EQ(runWebsite(ParsedCommand()), "Opening https://quillwing.example in your web browser:\n\a");
+    EXPECT_EQ(runWebsite(ParsedCommand()), "Opening " + site + " in your web browser:\n\a");
 }
 
 TEST(WebsiteCommand, WithoutALauncherTheAddressStandsAloneToCopy) {
     LauncherPath path("");
     EXPECT_EQ(runWebsite(ParsedCommand()),
-              "Opening https://quillwing.example in your web browser:\nhttps://quillwing.example\n");
+              "Opening " + site + " in your web browser:\n" + site + "\n");
 }
 
 TEST(WebsiteCommand, LauncherThatCannotStartIsReportedInYellow) {
@@ -87,7 +90,7 @@ TEST(WebsiteCommand, LauncherThatCannotStartIsReportedInYellow) {
     std::filesystem::permissions(scratch.Path() + "/bin/xdg-open", std::filesystem::perms::owner_read);
     setenv("PATH", (scratch.Path() + "/bin").c_str(), 1);
     std::string printed = Strings::ReplaceAll(runWebsite(ParsedCommand()), "\n  ", " ");
-    EXPECT_EQ(printed.rfind("Opening https://quillwing.example in your web browser:\nThe web browser could not be opened: ", 0), 0u)
+    EXPECT_EQ(printed.rfind("Opening " + site + " in your web browser:\nThe web browser could not be opened: ", 0), 0u)
         << printed;
     EXPECT_NE(printed.find(" Copy the address above instead.\n"), std::string::npos) << printed;
 }
