@@ -13,7 +13,8 @@ const std::chrono::steady_clock::time_point startSteady = std::chrono::steady_cl
 std::int64_t monotonicShift = 0;
 
 #ifdef QUILLWING_TEST_HOOKS
-std::chrono::system_clock::duration testShift = std::chrono::system_clock::duration::zero();
+bool frozen = false;
+SystemTime frozenAt;
 #endif
 
 // How far the seam moves the wall clock; zero without QUILLWING_NOW.
@@ -24,11 +25,7 @@ std::chrono::system_clock::duration wallOffset() {
         if (seam == nullptr || !ParseIsoUtc(seam, start)) return std::chrono::system_clock::duration::zero();
         return start - std::chrono::system_clock::now();
     }();
-#ifdef QUILLWING_TEST_HOOKS
-    return offset + testShift;
-#else
     return offset;
-#endif
 }
 
 }  // namespace
@@ -51,10 +48,24 @@ bool ParseIsoUtc(const char* text, SystemTime& out) {
     return true;
 }
 
-SystemTime Now() { return std::chrono::system_clock::now() + wallOffset(); }
+SystemTime Now() {
+#ifdef QUILLWING_TEST_HOOKS
+    if (frozen) return frozenAt;
+#endif
+    return std::chrono::system_clock::now() + wallOffset();
+}
 
 std::int64_t UnixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count();
+}
+
+std::string LocalDateTimeText() {
+    std::time_t seconds = std::chrono::system_clock::to_time_t(Now());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 std::int64_t MonotonicMicros() {
@@ -66,11 +77,11 @@ std::int64_t MonotonicMicros() {
 void AdvanceMonotonic(std::int64_t micros) { monotonicShift += micros; }
 
 void SetNowForTests(SystemTime now) {
-    testShift = std::chrono::system_clock::duration::zero();
-    testShift = now - Now();
+    frozen = true;
+    frozenAt = now;
 }
 
-void ResetNowForTests() { testShift = std::chrono::system_clock::duration::zero(); }
+void ResetNowForTests() { frozen = false; }
 #endif
 
 }  // namespace Clock

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace Clock {
 
@@ -17,6 +18,9 @@ std::int64_t UnixNow();
 // Microseconds since the program started; never goes back.
 std::int64_t MonotonicMicros();
 
+// The current local time as year-month-day hours:minutes:seconds (2025-03-05 19:07:42).
+std::string LocalDateTimeText();
+
 #ifdef QUILLWING_TEST_HOOKS
 // Moves the monotonic clock forward, so tests of waits need not sleep.
 void AdvanceMonotonic(std::int64_t micros);
@@ -26,8 +30,8 @@ void AdvanceMonotonic(std::int64_t micros);
 bool ParseIsoUtc(const char* text, std::chrono::system_clock::time_point& out);
 
 #ifdef QUILLWING_TEST_HOOKS
-// Tests only: moves the wall clock so that it reads the given instant now; it
-// runs on from there. ResetNowForTests undoes the move.
+// Tests only: the wall clock stands still at the given instant, so that
+// boundaries to the second can be tested; ResetNowForTests lets it run again.
 void SetNowForTests(std::chrono::system_clock::time_point now);
 void ResetNowForTests();
 #endif

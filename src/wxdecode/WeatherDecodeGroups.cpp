@@ -3,7 +3,7 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
-#include "wxdecode/NumberText.h"
+#include "wxdecode/ReportNumbers.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
@@ -86,7 +86,7 @@ std::vector<std::string> bodyGroups(const std::string& raw) {
 
 // A runway-visual-range value: "600 ft", "more than 6,000 ft", "less than 600 ft".
 std::string rangeValue(const std::string& prefix, const std::string& digits, bool lessThanCounts) {
-    std::string text = NumberText::Grouped(NumberText::Leading(digits)) + " ft";
+    std::string text = ReportNumbers::Grouped(ReportNumbers::Leading(digits)) + " ft";
     if (Strings::EqualsNoCase(prefix, "P")) return "more than " + text;
     if (lessThanCounts && Strings::EqualsNoCase(prefix, "M")) return "less than " + text;
     return text;

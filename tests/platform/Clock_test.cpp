@@ -15,13 +15,12 @@ TEST(Clock, MonotonicClockNeverGoesBack) {
     EXPECT_GE(Clock::MonotonicMicros(), first);
 }
 
-TEST(Clock, TestsCanSetTheWallClock) {
+TEST(Clock, TestsCanStopTheWallClockAtAnInstant) {
     std::chrono::system_clock::time_point when;
     ASSERT_TRUE(Clock::ParseIsoUtc("2024-08-01T00:30:00Z", when));
     Clock::SetNowForTests(when);
-    std::int64_t now = Clock::UnixNow();
+    EXPECT_EQ(Clock::Now(), when);
+    EXPECT_EQ(Clock::UnixNow(), 1722472200);
     Clock::ResetNowForTests();
-    EXPECT_GE(now, 1722472200);
-    EXPECT_LE(now, 1722472202);
-    EXPECT_GT(Clock::UnixNow(), 1722472202 + 86400);
+    EXPECT_NE(Clock::Now(), when);
 }

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "console/ConsoleOut.h"
-#include "prefs/Prefs.h"
+#include "platform/Clock.h"
+#include "prefs/TimeTools.h"
+#include "prefs/PrefsHome.h"
 
 namespace DecodeTest {
 
@@ -35,11 +37,28 @@ private:
     bool open = true;
 };
 
-// While alive, the display units are metric (true) or US (false).
+// While alive, the preferences live in a temporary home and the display units
+// are metric (true) or US (false).
 class UnitsScope {
 public:
-    explicit UnitsScope(bool metric) { Prefs::SetForTests("units", metric ? "metric" : "us"); }
-    ~UnitsScope() { Prefs::SetForTests("units", "us"); }
+    explicit UnitsScope(bool metric) { home.WritePrefs(metric ? "units=metric\n" : "units=us\n"); }
+
+private:
+    PrefsHome home;
+};
+
+// While alive, the wall clock stands at the given UTC instant.
+class NowScope {
+public:
+    explicit NowScope(double unixTime) {
+        Clock::SetNowForTests(std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(unixTime))));
+    }
+    NowScope(int year, int month, int day, int hour, int minute, int second = 0)
+        : NowScope(TimeTools::CivilToUnix(year, month, day, hour, minute, second)) {}
+    ~NowScope() { Clock::ResetNowForTests(); }
+    NowScope(const NowScope&) = delete;
+    NowScope& operator=(const NowScope&) = delete;
 };
 
 }  // namespace DecodeTest

@@ -1,12 +1,12 @@
 #pragma once
-// NumberText: how the report decoders read numbers out of report text and write
+// ReportNumbers: how the report decoders read numbers out of report text and write
 // them back. Reports are messy, so nothing here throws: a text that is no number
 // reads as "not numeric" or as 0, and every written form is plain ASCII.
 
 #include <string>
 #include <string_view>
 
-namespace NumberText {
+namespace ReportNumbers {
 
 // Whether the whole text is a plain decimal number (optional sign, digits with an
 // optional fraction); sets value when it is. No blanks, exponents or infinities.
@@ -26,4 +26,4 @@ std::string Shortest(double value, int decimals);
 // The value rounded to whole units with thousands grouped ("###,##0" mask).
 std::string Grouped(double value);
 
-}  // namespace NumberText
+}  // namespace ReportNumbers

@@ -1,12 +1,13 @@
-#include "wxdecode/NumberText.h"
+#include "wxdecode/ReportNumbers.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/Strings.h"
 #include "console/TextUtil.h"
 
-namespace NumberText {
+namespace ReportNumbers {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -76,14 +77,10 @@ double Leading(std::string_view text) {
 std::string Whole(double value) { return fixed(std::round(value), 0); }
 
 std::string Shortest(double value, int decimals) {
-    std::string text = fixed(roundedHalfAway(value, decimals), decimals);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
+    double rounded = roundedHalfAway(value, decimals);
+    return Strings::PlainNumber(rounded);
 }
 
 std::string Grouped(double value) { return TextUtil::WithCommas(Whole(value)); }
 
-}  // namespace NumberText
+}  // namespace ReportNumbers

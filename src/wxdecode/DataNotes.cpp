@@ -1,0 +1,189 @@
+#include "wxdecode/DataNotes.h"
+
+#include <cmath>
+
+#include "app/CommandDirector.h"
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "prefs/TimeTools.h"
+#include "wxdecode/ReportNumbers.h"
+
+namespace DataNotes {
+namespace {
+
+constexpr double oldObservation = 5400;      // seconds: older reports get a warning
+constexpr double clockSkewAllowance = -600;  // seconds: a report this far ahead still shows its age
+
+// Whole minutes of a span, halves up; bounded so that no span overflows.
+std::int64_t wholeMinutes(double seconds) {
+    double minutes = std::floor(std::fabs(seconds) / 60 + 0.5);
+    if (std::isnan(minutes)) return 0;
+    if (minutes > 1e15) minutes = 1e15;
+    return static_cast<std::int64_t>(minutes);
+}
+
+// The day, hour and minute of a group such as 101153Z, dated against now.
+double timeOfGroup(const std::string& group) {
+    auto field = [&](std::size_t start) {
+        return static_cast<std::int64_t>(ReportNumbers::Leading(group.substr(start, 2)));
+    };
+    return ResolveDayTime(field(0), field(2), field(4));
+}
+
+std::string explained(const std::string& note, const char* explanation) {
+    return CommandDirector::Explaining ? note + explanation : note;
+}
+
+void printGray(const std::string& line) { ShellFormat::PrintGray(line + ConsoleOut::LineEnd); }
+void printYellow(const std::string& line) { ShellFormat::PrintYellow(line + ConsoleOut::LineEnd); }
+
+std::vector<std::string> reportTokens(const std::string& raw) { return Strings::Split(Strings::Trim(raw), ' '); }
+
+}  // namespace
+
+std::string AgeText(double seconds) {
+    std::int64_t minutes = wholeMinutes(seconds);
+    if (minutes < 1) return "less than a minute";
+    if (minutes < 60) return std::to_string(minutes) + " min";
+    std::int64_t hours = minutes / 60, rest = minutes % 60;
+    if (hours < 48) {
+        if (rest == 0) return std::to_string(hours) + " h";
+        return std::to_string(hours) + " h " + std::to_string(rest) + " min";
+    }
+    return std::to_string(hours / 24) + " days " + std::to_string(hours % 24) + " h";
+}
+
+bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position) {
+    static const Regex timeGroup("^\\d{6}Z$", true);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].size() == 7 && timeGroup.IsMatch(tokens[i])) {
+            position = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) {
+    double now = TimeTools::NowUnix();
+    std::int64_t year, month, today, hours, minutes, seconds;
+    TimeTools::UnixToCivil(now, year, month, today, hours, minutes, seconds);
+    struct Month { std::int64_t year, month; };
+    const Month candidates[] = {
+        month == 1 ? Month{year - 1, 12} : Month{year, month - 1},
+        Month{year, month},
+        month == 12 ? Month{year + 1, 1} : Month{year, month + 1},
+    };
+    bool found = false;
+    double best = now, bestDistance = 0;
+    for (const Month& candidate : candidates) {
+        if (day < 1 || day > TimeTools::DaysInMonth(candidate.year, candidate.month)) continue;
+        double time = TimeTools::CivilToUnix(candidate.year, candidate.month, day, 0, 0, 0) +
+                      static_cast<double>(hour) * 3600 + static_cast<double>(minute) * 60;
+        double distance = std::fabs(time - now);
+        if (!found || distance < bestDistance) {
+            found = true;
+            best = time;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
+    std::string trimmed = Strings::Trim(raw);
+    std::vector<std::string> tokens = reportTokens(raw);
+    std::vector<std::string> notes, warnings;
+
+    if (Strings::EqualsNoCase(tokens.front(), "SPECI"))
+        notes.push_back(explained("Special report (SPECI).",
+                                  " It was issued between the routine hourly reports because conditions changed "
+                                  "significantly."));
+    if (Strings::ContainsNoCase(raw, " NIL") && Strings::EndsWithNoCase(trimmed, "NIL"))
+        warnings.emplace_back("This station sent no observation (NIL).");
+
+    std::size_t position = 0;
+    if (FindTimeGroup(tokens, position)) {
+        double age = TimeTools::NowUnix() - timeOfGroup(tokens[position]);
+        std::string ageText = AgeText(age);
+        if (age > oldObservation)
+            warnings.push_back("This observation is " + ageText + " old and may not reflect current conditions.");
+        else if (showAge && age >= clockSkewAllowance)
+            notes.push_back("Observed " + ageText + " ago.");
+        for (std::size_t next = position + 1; next <= position + 2 && next < tokens.size(); ++next) {
+            if (Strings::EqualsNoCase(tokens[next], "COR"))
+                notes.push_back(explained("Corrected report (COR).", " It replaces an earlier report that had an error."));
+            else if (Strings::EqualsNoCase(tokens[next], "AUTO"))
+                notes.push_back(explained("Automated report (AUTO).",
+                                          " There was no human observer, so it may leave out some phenomena."));
+        }
+    }
+
+    if (Strings::ContainsNoCase(raw, " AO1"))
+        notes.push_back(explained("Automated station type AO1.", " It cannot tell the type of precipitation."));
+    if (!trimmed.empty() && trimmed.back() == '$') {
+        if (!decodedView)
+            notes.push_back(explained("Maintenance flag ($).",
+                                      " The station reports that it needs maintenance; its data may be unreliable."));
+        else if (CommandDirector::Explaining)
+            notes.emplace_back("The station reports that it needs maintenance ($); its data may be unreliable.");
+    }
+
+    for (const std::string& note : notes) printGray("  " + note);
+    for (const std::string& warning : warnings) printYellow("  " + warning);
+}
+
+void PrintTafNotes(const std::string& raw) {
+    std::vector<std::string> tokens = reportTokens(raw);
+    if (tokens.size() >= 2) {
+        if (Strings::EqualsNoCase(tokens[1], "AMD"))
+            printGray(explained("  Amended forecast (AMD).", " It replaces the previous forecast."));
+        else if (Strings::EqualsNoCase(tokens[1], "COR"))
+            printGray("  Corrected forecast (COR).");
+    }
+
+    std::size_t position = 0;
+    if (!FindTimeGroup(tokens, position)) return;
+    double now = TimeTools::NowUnix();
+    double issued = timeOfGroup(tokens[position]);
+    if (position + 1 == tokens.size()) return;
+
+    std::string line = "  Issued " + AgeText(now - issued) + " ago";
+    static const Regex validity("^(\\d{2})(\\d{2})/(\\d{2})(\\d{2})$", true);
+    RegexMatch match;
+    const std::string& period = tokens[position + 1];
+    if (period.size() != 9 || !validity.Search(period, match)) {
+        printGray(line + ".");
+        return;
+    }
+    auto number = [&](std::size_t group) { return static_cast<std::int64_t>(ReportNumbers::Leading(match.Group(group))); };
+    double start = ResolveDayTime(number(1), 0, 0) + static_cast<double>(number(2)) * 3600;
+    double end = ResolveDayTime(number(3), 0, 0) + static_cast<double>(number(4)) * 3600;
+    printGray(line + "; valid " + TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end) + ".");
+
+    if (now > end)
+        printYellow("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - end) + " ago). Do not use it.");
+    else if (start > now)
+        printYellow("  This forecast is not valid yet (it starts in " + AgeText(start - now) + ").");
+}
+
+void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry) {
+    double now = TimeTools::NowUnix();
+    if (latestExpiry > 0 && now > latestExpiry) {
+        printYellow("These advisories have all EXPIRED (the last one ended " + AgeText(now - latestExpiry) +
+                    " ago). Do not use them.");
+        return;
+    }
+    std::string text;
+    if (newestIssue > 0) text = "Issued " + AgeText(now - newestIssue) + " ago. ";
+    if (earliestExpiry > 0 && earliestExpiry > now)
+        text += "The first advisory expires in " + AgeText(earliestExpiry - now) + " (" +
+                TimeTools::ZuluText(earliestExpiry) + ").";
+    if (!text.empty()) printGray(Strings::Trim(text));
+    if (earliestExpiry > 0 && earliestExpiry < now)
+        printYellow("Some of these advisories have already expired; check the VALID column.");
+}
+
+}  // namespace DataNotes

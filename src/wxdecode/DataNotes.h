@@ -1,0 +1,27 @@
+#pragma once
+// DataNotes: report ages, the dating of day-hour-minute groups, and the short
+// notes printed under METAR, TAF and G-AIRMET output.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace DataNotes {
+
+// A span of seconds as an age, sign ignored: "less than a minute", "12 min",
+// "1 h 5 min", "3 days 4 h".
+std::string AgeText(double seconds);
+// Whether a token is a day-hour-minute group (101153Z); position is set to the first one.
+bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position);
+// The Unix time of a day of the month, hour and minute in whichever of the
+// previous, current and next UTC month puts it nearest to now; now when none fits.
+double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute);
+
+// Notes under one METAR or SPECI: its kind, age and station marks, warnings last.
+void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView);
+// Notes under one TAF: amended or corrected, issue age, validity, expired or not yet valid.
+void PrintTafNotes(const std::string& raw);
+// Notes under a G-AIRMET listing: issue age, first expiry, expired advisories (times 0 when missing).
+void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry);
+
+}  // namespace DataNotes

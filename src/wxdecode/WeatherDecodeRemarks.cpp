@@ -1,0 +1,317 @@
+// The remarks of a METAR in plain language. Each recogniser starts at one group
+// and consumes the groups it reads; a group that starts no known remark is handed
+// back unchanged, so nothing a station wrote is lost or mistaken for something else.
+#include <cctype>
+
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "prefs/Prefs.h"
+#include "prefs/Units.h"
+#include "wxdecode/ReportNumbers.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace WeatherDecode {
+namespace {
+
+struct CodeWord {
+    const char* code;
+    const char* word;
+};
+
+constexpr CodeWord sensorWords[] = {
+    {"SLPNO", "Sea level pressure not available"},   {"PRESRR", "Pressure rising rapidly"},
+    {"PRESFR", "Pressure falling rapidly"},           {"RVRNO", "Runway visual range not available"},
+    {"PWINO", "Present weather sensor not working"},  {"PNO", "Precipitation amount not available"},
+    {"FZRANO", "Freezing rain sensor not working"},   {"TSNO", "Thunderstorm sensor not working"},
+    {"VISNO", "Visibility sensor not working"},       {"CHINO", "Ceiling sensor not working"},
+    {"FROPA", "Frontal passage"},
+};
+
+constexpr CodeWord phenomenonNames[] = {
+    {"TS", "Thunderstorm"},   {"CB", "Cumulonimbus"}, {"CBMAM", "Cumulonimbus mammatus"},
+    {"TCU", "Towering cumulus"}, {"VIRGA", "Virga"},  {"FU", "Smoke"},
+    {"ACSL", "Standing lenticular altocumulus"},      {"CCSL", "Standing lenticular cirrocumulus"},
+};
+
+constexpr CodeWord lightningFrequencies[] = {{"OCNL", "Occasional "}, {"FRQ", "Frequent "}, {"CONS", "Continuous "}};
+
+constexpr CodeWord lightningTypes[] = {
+    {"IC", "in-cloud"}, {"CG", "cloud-to-ground"}, {"CC", "cloud-to-cloud"}, {"CA", "cloud-to-air"}};
+
+template <std::size_t Size>
+const char* lookup(const CodeWord (&table)[Size], std::string_view code) {
+    for (const CodeWord& entry : table)
+        if (Strings::EqualsNoCase(code, entry.code)) return entry.word;
+    return nullptr;
+}
+
+// The groups of the remarks and the index of the next unread one.
+struct Groups {
+    std::vector<std::string> list;
+    std::size_t next = 0;
+
+    std::size_t remaining() const { return list.size() - next; }
+    bool nextIs(std::string_view word) const { return remaining() > 0 && Strings::EqualsNoCase(list[next], word); }
+    const std::string& peek(std::size_t ahead = 0) const { return list[next + ahead]; }
+};
+
+bool isWord(const std::string& group, std::string_view word) { return Strings::EqualsNoCase(group, word); }
+
+bool startsWithLightning(const std::string& group) { return Strings::StartsWithNoCase(group, "LTG"); }
+
+// A height group of hundreds of feet in feet, thousands grouped: 017 gives 1,700.
+std::string heightFeet(const std::string& hundreds) { return ReportNumbers::Grouped(ReportNumbers::Leading(hundreds) * 100); }
+
+std::string withLocation(std::string line, Groups& groups) {
+    std::string location = ReadLocation(groups.list, groups.next);
+    if (!location.empty()) line += " " + location;
+    return line;
+}
+
+bool sensorStatus(const std::string& current, std::string& line) {
+    const char* text = lookup(sensorWords, current);
+    if (text == nullptr) return false;
+    line = text;
+    return true;
+}
+
+// PK WND 28045/1955: direction, speed and the time of the peak.
+bool peakWind(const std::string& current, Groups& groups, std::string& line) {
+    if (!isWord(current, "PK") || groups.remaining() < 2 || !isWord(groups.peek(), "WND")) return false;
+    const std::string& wind = groups.peek(1);
+    if (wind.find('/', 1) == std::string::npos) return false;
+    std::size_t slash = wind.find('/');
+    std::string speedPart = wind.substr(0, slash);
+    if (Strings::CharLength(speedPart) < 5) return false;
+    std::size_t fieldEnd = wind.find('/', slash + 1);
+    std::string time = wind.substr(slash + 1, fieldEnd == std::string::npos ? std::string::npos : fieldEnd - slash - 1);
+    line = "Peak wind " + Strings::CharLeft(speedPart, 3) + " deg at " + Strings::CharMid(speedPart, 3) + " kt " +
+           RemarkTime(time);
+    groups.next += 2;
+    return true;
+}
+
+bool windShift(const std::string& current, Groups& groups, std::string& line) {
+    if (!isWord(current, "WSHFT") || groups.remaining() < 1) return false;
+    line = "Wind shift " + RemarkTime(groups.peek());
+    groups.next += 1;
+    if (groups.nextIs("FROPA")) {
+        line += " (frontal passage)";
+        groups.next += 1;
+    }
+    return true;
+}
+
+// FRQ LTGICCG OHD: how often, which kinds and where.
+bool lightning(const std::string& current, Groups& groups, std::string& line) {
+    const char* frequency = lookup(lightningFrequencies, current);
+    const std::string* group = &current;
+    if (frequency != nullptr && groups.remaining() > 0 && startsWithLightning(groups.peek())) {
+        group = &groups.peek();
+        groups.next += 1;
+    } else {
+        frequency = nullptr;
+    }
+    if (!startsWithLightning(*group)) return false;
+    std::vector<std::string> types;
+    std::string_view kinds = std::string_view(*group).substr(3);
+    for (std::size_t at = 0; at + 2 <= kinds.size(); at += 2)
+        if (const char* type = lookup(lightningTypes, kinds.substr(at, 2))) types.emplace_back(type);
+    line = frequency != nullptr ? std::string(frequency) + "lightning" : "Lightning";
+    if (!types.empty()) line += " (" + Strings::Join(types, ", ") + ")";
+    line = withLocation(line, groups);
+    return true;
+}
+
+bool phenomenon(const std::string& current, Groups& groups, std::string& line) {
+    const char* name = lookup(phenomenonNames, current);
+    if (name == nullptr) return false;
+    line = withLocation(name, groups);
+    return true;
+}
+
+// VIS, SFC VIS and TWR VIS with an optional sector, a value and an optional runway.
+// The groups it reads stay read even when no value follows.
+bool visibility(const std::string& current, Groups& groups, std::string& line) {
+    static const Regex valuePattern("^\\d+(/\\d+)?(V\\d+(/\\d+)?)?$", true);
+    std::string label;
+    if (isWord(current, "SFC") && groups.nextIs("VIS")) label = "Surface visibility";
+    else if (isWord(current, "TWR") && groups.nextIs("VIS")) label = "Tower visibility";
+    else if (isWord(current, "VIS")) label = "Visibility";
+    else return false;
+    if (!isWord(current, "VIS")) groups.next += 1;
+
+    std::string sector;
+    if (groups.remaining() > 0) {
+        std::vector<std::string> pieces = Strings::Split(groups.peek(), '-');
+        std::vector<std::string> words;
+        for (const std::string& piece : pieces) {
+            std::string word = DirectionName(piece);
+            if (word == piece) break;
+            words.push_back(word);
+        }
+        if (!pieces.empty() && words.size() == pieces.size()) {
+            sector = " " + Strings::Join(words, " to ");
+            groups.next += 1;
+        }
+    }
+
+    std::string value;
+    while (groups.remaining() > 0 && valuePattern.IsMatch(groups.peek())) {
+        std::string group = groups.peek();
+        std::size_t v = group.find_first_of("Vv");
+        if (v != std::string::npos) group.replace(v, 1, " to ");
+        if (!value.empty()) value += " ";
+        value += group;
+        groups.next += 1;
+    }
+
+    std::string runway;
+    if (groups.remaining() >= 2 && isWord(groups.peek(), "RWY")) {
+        runway = " at runway " + groups.peek(1);
+        groups.next += 2;
+    }
+
+    if (value.empty()) return false;
+    if (value.find(" to ") == std::string::npos) {
+        line = label + sector + " " + Units::VisibilityFromText(value) + runway;
+        return true;
+    }
+    std::vector<std::string> ends;
+    for (std::size_t start = 0;;) {
+        std::size_t at = value.find(" to ", start);
+        ends.push_back(value.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 4;
+    }
+    if (Prefs::IsMetric() && ends.size() == 2)
+        line = label + " variable " + Units::VisibilityFromText(ends[0]) + " to " + Units::VisibilityFromText(ends[1]) +
+               sector + runway;
+    else
+        line = label + " variable " + value + " sm" + sector + runway;
+    return true;
+}
+
+// CIG 005V010 or CIG 017 RWY11.
+bool ceiling(const std::string& current, Groups& groups, std::string& line) {
+    if (!isWord(current, "CIG") || groups.remaining() < 1) return false;
+    const std::string& height = groups.peek();
+    std::size_t length = Strings::CharLength(height);
+    if (length == 7 && height.find_first_of("Vv", 1) != std::string::npos) {
+        line = "Ceiling variable " + heightFeet(Strings::CharLeft(height, 3)) + " to " +
+               heightFeet(Strings::CharMid(height, 4)) + " ft";
+        groups.next += 1;
+        return true;
+    }
+    double hundreds = 0;
+    if (length != 3 || !ReportNumbers::Read(height, hundreds)) return false;
+    line = "Ceiling " + ReportNumbers::Grouped(hundreds * 100) + " ft";
+    groups.next += 1;
+    if (groups.remaining() > 0 && Strings::StartsWithNoCase(groups.peek(), "RWY")) {
+        line += " at runway " + groups.peek().substr(3);
+        groups.next += 1;
+    }
+    return true;
+}
+
+// BKN014 V OVC.
+bool variableCover(const std::string& current, Groups& groups, std::string& line) {
+    static const Regex coverPattern("^(FEW|SCT|BKN|OVC)(\\d{3})$", true);
+    RegexMatch match;
+    if (current.size() != 6 || !coverPattern.Search(current, match) || groups.remaining() < 2 ||
+        !isWord(groups.peek(), "V"))
+        return false;
+    line = CoverWord(match.Group(1)) + " at " + heightFeet(match.Group(2)) + " ft varying to " +
+           Strings::ToLower(CoverWord(groups.peek(1)));
+    groups.next += 2;
+    return true;
+}
+
+// RAB15E30: weather that began and ended.
+bool weatherTimes(const std::string& current, std::string& line) {
+    static const Regex beginEndPattern("^([+-]?(?:[A-Z]{2})+)((?:[BE]\\d{2,4})+)$", true);
+    RegexMatch match;
+    if (!beginEndPattern.Search(current, match)) return false;
+    std::string code = match.Group(1);
+    std::string words = DecodeWeather(code);
+    if (words == code) return false;
+    std::string times = match.Group(2);
+    std::vector<std::string> pieces;
+    for (std::size_t start = 0; start < times.size();) {
+        std::size_t end = times.find_first_of("BEbe", start + 1);
+        if (end == std::string::npos) end = times.size();
+        bool began = times[start] == 'B' || times[start] == 'b';
+        pieces.push_back((began ? "began " : "ended ") + RemarkTime(times.substr(start + 1, end - start - 1)));
+        start = end;
+    }
+    line = words + " " + Strings::Join(pieces, ", ");
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    return true;
+}
+
+bool obscuredMountains(const std::string& current, Groups& groups, std::string& line) {
+    if (!isWord(current, "MTNS") || !groups.nextIs("OBSCD")) return false;
+    groups.next += 1;
+    line = withLocation("Mountains obscured", groups);
+    return true;
+}
+
+// SC1AC3CI1: cloud and obscuration layers in eighths of the sky.
+bool oktaLayers(const std::string& current, std::string& line) {
+    static const Regex layersPattern("^(?:[A-Z]{2,3}\\d)+$", true);
+    static const Regex layerPattern("([A-Z]{2,3})(\\d)", true);
+    if (!layersPattern.IsMatch(current)) return false;
+    std::vector<std::string> items;
+    for (const RegexMatch& match : layerPattern.FindAll(current)) {
+        std::string name = SkyLayerName(match.Group(1));
+        if (name.empty()) return false;
+        items.push_back(name + " " + match.Group(2) + "/8");
+    }
+    line = "Sky: " + Strings::Join(items, ", ");
+    return true;
+}
+
+// Station type, maintenance and the numeric groups the decoded view shows from the report's own fields.
+bool isSkipped(const std::string& group) {
+    static const Regex skipPattern(
+        "^(AO1|AO2|\\$|SLP\\d{3}|T\\d{8}|[1245]\\d{4}|4\\d{8}|6\\d{4}|7\\d{4}|P\\d{4}|98\\d{3}|93\\d{3}|ACC|A0[12]A)$",
+        true);
+    return group.size() <= 9 && skipPattern.IsMatch(group);
+}
+
+bool recognise(const std::string& current, Groups& groups, std::string& line) {
+    return sensorStatus(current, line) || peakWind(current, groups, line) || windShift(current, groups, line) ||
+           lightning(current, groups, line) || phenomenon(current, groups, line) ||
+           visibility(current, groups, line) || ceiling(current, groups, line) ||
+           variableCover(current, groups, line) || weatherTimes(current, line) ||
+           obscuredMountains(current, groups, line) || oktaLayers(current, line);
+}
+
+}  // namespace
+
+std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised) {
+    unrecognised.clear();
+    static const Regex remarksStart(" RMK ", true);
+    RegexMatch match;
+    if (!remarksStart.Search(raw, match)) return {};
+
+    // Doubled blanks give empty groups; dropping them up front lets a remark read
+    // on past them, so two blanks between groups change nothing.
+    Groups groups;
+    for (std::string& group : Strings::Split(Strings::Trim(std::string_view(raw).substr(match.End())), ' '))
+        if (!group.empty()) groups.list.push_back(std::move(group));
+
+    std::vector<std::string> lines;
+    std::vector<std::string> unknown;
+    while (groups.next < groups.list.size()) {
+        const std::string current = groups.list[groups.next++];
+        if (isSkipped(current)) continue;
+        std::string line;
+        if (recognise(current, groups, line)) lines.push_back(std::move(line));
+        else unknown.push_back(current);
+    }
+    unrecognised = Strings::Join(unknown, " ");
+    return lines;
+}
+
+}  // namespace WeatherDecode

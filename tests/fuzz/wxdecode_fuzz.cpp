@@ -1,0 +1,32 @@
+// Feeds arbitrary text to the remark decoder, the weather-group decoder and the
+// token colouring: none may crash, hang or trip a sanitizer, whatever arrives.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/ConsoleOut.h"
+#include "wxdecode/DataNotes.h"
+#include "wxdecode/TempColor.h"
+#include "wxdecode/WeatherDecode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+
+    std::string unrecognised;
+    WeatherDecode::DecodeRemarks(text, unrecognised);
+    WeatherDecode::DecodeRemarks("KXYZ 101153Z RMK " + text, unrecognised);
+    WeatherDecode::DecodeWeather(text);
+    WeatherDecode::CloudTypes(text);
+    WeatherDecode::RunwayVisualRange(text);
+    WeatherDecode::VisibilityMiles(text);
+
+    TempColor::ColorizeTaf(text);
+    TempColor::ColorizePirepLine(text);
+    TempColor::ColorizeWindTempRow(text);
+    ConsoleOut::BeginCapture(true);
+    TempColor::PrintMetarRemainder(text);
+    DataNotes::PrintMetarNotes(text, true, false);
+    DataNotes::PrintTafNotes(text);
+    ConsoleOut::EndCaptureRaw();
+    return 0;
+}

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandDirector.h"
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/ShellFormat.h"
+#include "prefs/TimeTools.h"
+#include "wxdecode/DataNotes.h"
+#include "wxdecode/DecodeTestSupport.h"
+
+using namespace DecodeTest;
+
+namespace {
+
+// One printed note: its colour and its text, unwrapped, without its line end.
+struct Note {
+    int colour;
+    std::string text;
+    bool operator==(const Note& other) const { return colour == other.colour && text == other.text; }
+};
+
+void PrintTo(const Note& note, std::ostream* out) { *out << "{" << note.colour << ", \"" << note.text << "\"}"; }
+
+using Notes = std::vector<Note>;
+
+Note gray(const std::string& text) { return {Gray, text}; }
+Note yellow(const std::string& text) { return {Yellow, text}; }
+
+// The notes of captured output; every note must fill whole lines.
+Notes notesOf(const std::string& captured) {
+    static const Regex piece("(?s)\\x1b\\[(\\d+);40;22;24m(.*?)\\x1b\\[0m");
+    Notes notes;
+    std::size_t covered = 0;
+    for (const RegexMatch& match : piece.FindAll(captured)) {
+        EXPECT_EQ(match.Start(), covered) << "text outside a note: " << captured;
+        covered = match.End();
+        std::string text = match.Group(2);
+        EXPECT_TRUE(Strings::EndsWithNoCase(text, "\r\n")) << "a note without its line end: " << text;
+        if (text.size() >= 2) text.resize(text.size() - 2);
+        notes.push_back({std::stoi(match.Group(1)), Strings::ReplaceAll(text, "\r\n  ", " ")});
+    }
+    EXPECT_EQ(covered, captured.size()) << captured;
+    return notes;
+}
+
+// While alive, the running command line holds --explain (or not).
+class ExplainScope {
+public:
+    explicit ExplainScope(bool explaining) : saved(CommandDirector::Explaining) { CommandDirector::Explaining = explaining; }
+    ~ExplainScope() { CommandDirector::Explaining = saved; }
+
+private:
+    bool saved;
+};
+
+Notes metarNotes(const std::string& raw, bool showAge, bool decodedView, bool explaining = false) {
+    ExplainScope explain(explaining);
+    Capture capture;
+    DataNotes::PrintMetarNotes(raw, showAge, decodedView);
+    return notesOf(capture.Text());
+}
+
+Notes tafNotes(const std::string& raw, bool explaining = false) {
+    ExplainScope explain(explaining);
+    Capture capture;
+    DataNotes::PrintTafNotes(raw);
+    return notesOf(capture.Text());
+}
+
+Notes gairmetNotes(double issue, double latest, double earliest) {
+    Capture capture;
+    DataNotes::PrintGairmetNotes(issue, latest, earliest);
+    return notesOf(capture.Text());
+}
+
+const char* special = "SPECI KTRI 101215Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $";
+const char* speciExplained =
+    "Special report (SPECI). It was issued between the routine hourly reports because conditions changed significantly.";
+const char* autoExplained = "Automated report (AUTO). There was no human observer, so it may leave out some phenomena.";
+
+double at(int day, int hour, int minute, int second = 0) { return TimeTools::CivilToUnix(2024, 5, day, hour, minute, second); }
+
+}  // namespace
+
+TEST(MetarNotes, KindsOfReportInRawAndDecodedViews) {
+    NowScope now(at(10, 12, 35));
+    struct Case { bool showAge, decodedView, explaining; Notes expected; };
+    const Case cases[] = {
+        {true, false, false,
+         {gray("  Special report (SPECI)."), gray("  Observed 20 min ago."), gray("  Automated report (AUTO)."),
+          gray("  Maintenance flag ($).")}},
+        {false, true, false, {gray("  Special report (SPECI)."), gray("  Automated report (AUTO).")}},
+        {false, true, true,
+         {gray(std::string("  ") + speciExplained), gray(std::string("  ") + autoExplained),
+          gray("  The station reports that it needs maintenance ($); its data may be unreliable.")}},
+        {true, false, true,
+         {gray(std::string("  ") + speciExplained), gray("  Observed 20 min ago."), gray(std::string("  ") + autoExplained),
+          gray("  Maintenance flag ($). The station reports that it needs maintenance; its data may be unreliable.")}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(metarNotes(special, c.showAge, c.decodedView, c.explaining), c.expected)
+            << c.showAge << c.decodedView << c.explaining;
+}
+
+TEST(MetarNotes, AgesAndOldReports) {
+    const char* report = "KTRI 101200Z 24008KT 10SM CLR 22/12 A3001";
+    struct Case { double now; bool showAge, decodedView; Notes expected; };
+    const Case cases[] = {
+        {at(10, 13, 30), true, false, {gray("  Observed 1 h 30 min ago.")}},
+        {at(10, 13, 30), false, true, {}},
+        {at(10, 13, 30, 1), true, false, {yellow("  This observation is 1 h 30 min old and may not reflect current conditions.")}},
+        {at(10, 14, 0), true, false, {yellow("  This observation is 2 h old and may not reflect current conditions.")}},
+        {at(10, 14, 0), false, true, {yellow("  This observation is 2 h old and may not reflect current conditions.")}},
+        {at(10, 11, 55), true, false, {gray("  Observed 5 min ago.")}},
+        {at(10, 11, 50), true, false, {gray("  Observed 10 min ago.")}},
+        {at(10, 11, 45), true, false, {}},
+        {at(10, 12, 0, 20), true, false, {gray("  Observed less than a minute ago.")}},
+        {at(13, 12, 0), true, false, {yellow("  This observation is 3 days 0 h old and may not reflect current conditions.")}},
+    };
+    for (const auto& c : cases) {
+        NowScope now(c.now);
+        EXPECT_EQ(metarNotes(report, c.showAge, c.decodedView), c.expected) << TimeTools::ZuluText(c.now);
+    }
+}
+
+TEST(MetarNotes, StationMarksAndMissingReports) {
+    NowScope now(at(10, 12, 10));
+    struct Case { const char* raw; Notes expected; };
+    const Case cases[] = {
+        {"KTRI 101200Z NIL", {gray("  Observed 10 min ago."), yellow("  This station sent no observation (NIL).")}},
+        {"KTRI 101200Z NIL=", {gray("  Observed 10 min ago.")}},
+        {"KTRI NIL", {yellow("  This station sent no observation (NIL).")}},
+        {"KTRI 101200Z COR AUTO 24008KT", {gray("  Observed 10 min ago."), gray("  Corrected report (COR)."),
+                                            gray("  Automated report (AUTO).")}},
+        {"KTRI 101200Z 24008KT AUTO COR", {gray("  Observed 10 min ago."), gray("  Automated report (AUTO).")}},
+        {"KTRI 101200Z 24008KT 10SM COR", {gray("  Observed 10 min ago.")}},
+        {"KTRI 101200Z 24008KT RMK AO2", {gray("  Observed 10 min ago.")}},
+        {"KTRI 101200Z 24008KT RMK AO1", {gray("  Observed 10 min ago."), gray("  Automated station type AO1.")}},
+        {"KTRI 101200Z RMK AO1A SLP100", {gray("  Observed 10 min ago."), gray("  Automated station type AO1.")}},
+        {"KTRI AUTO COR 24008KT $", {gray("  Maintenance flag ($).")}},
+        {"", {}},
+        {"   ", {}},
+        {"SPECI", {gray("  Special report (SPECI).")}},
+        {"METAR KTRI 101200Z 24008KT $  ", {gray("  Observed 10 min ago."), gray("  Maintenance flag ($).")}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(metarNotes(c.raw, true, false), c.expected) << c.raw;
+}
+
+TEST(TafNotes, IssueValidityAndExpiry) {
+    const char* amended = "TAF AMD KTRI 101130Z 1012/1112 24008KT P6SM SCT040";
+    const std::string issued45 = "  Issued 45 min ago; valid 05-10 12:00Z to 05-11 12:00Z.";
+    struct Case { double now; const char* raw; bool explaining; Notes expected; };
+    const Case cases[] = {
+        {at(10, 12, 15), amended, true,
+         {gray("  Amended forecast (AMD). It replaces the previous forecast."), gray(issued45)}},
+        {at(10, 12, 15), amended, false, {gray("  Amended forecast (AMD)."), gray(issued45)}},
+        {at(10, 11, 45), amended, false,
+         {gray("  Amended forecast (AMD)."), gray("  Issued 15 min ago; valid 05-10 12:00Z to 05-11 12:00Z."),
+          yellow("  This forecast is not valid yet (it starts in 15 min).")}},
+        {at(11, 13, 0), amended, false,
+         {gray("  Amended forecast (AMD)."), gray("  Issued 25 h 30 min ago; valid 05-10 12:00Z to 05-11 12:00Z."),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 1 h ago). Do not use it.")}},
+        {at(11, 12, 0), amended, false,
+         {gray("  Amended forecast (AMD)."), gray("  Issued 24 h 30 min ago; valid 05-10 12:00Z to 05-11 12:00Z.")}},
+        {at(10, 12, 0), amended, false,
+         {gray("  Amended forecast (AMD)."), gray("  Issued 30 min ago; valid 05-10 12:00Z to 05-11 12:00Z.")}},
+        {at(10, 12, 15), "TAF COR KTRI 101130Z 1012/1112 24008KT", true,
+         {gray("  Corrected forecast (COR)."), gray(issued45)}},
+        {at(10, 12, 15), "TAF AMD KTRI 101130Z", false, {gray("  Amended forecast (AMD).")}},
+        {at(10, 12, 15), "TAF KTRI 101130Z 101200 24008KT", false, {gray("  Issued 45 min ago.")}},
+        {at(10, 12, 15), "TAF KTRI 1012/1112 24008KT", false, {}},
+        {at(10, 12, 15), "KTRI 101130Z 1012/1024 24008KT", false,
+         {gray("  Issued 45 min ago; valid 05-10 12:00Z to 05-11 00:00Z.")}},
+        {at(10, 12, 15), "", false, {}},
+        {TimeTools::CivilToUnix(2024, 12, 31, 23, 0, 0), "TAF KXYZ 312300Z 0100/0206 24008KT", false,
+         {gray("  Issued less than a minute ago; valid 01-01 00:00Z to 01-02 06:00Z."),
+          yellow("  This forecast is not valid yet (it starts in 1 h).")}},
+        {TimeTools::CivilToUnix(2025, 1, 2, 7, 0, 0), "TAF KXYZ 312300Z 3100/0106 24008KT", false,
+         {gray("  Issued 32 h ago; valid 12-31 00:00Z to 01-01 06:00Z."),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 25 h ago). Do not use it.")}},
+    };
+    for (const auto& c : cases) {
+        NowScope now(c.now);
+        EXPECT_EQ(tafNotes(c.raw, c.explaining), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
+    }
+}
+
+TEST(GairmetNotes, IssueAndExpiry) {
+    const double present = at(10, 12, 0);
+    NowScope now(present);
+    struct Case { double issue, latest, earliest; Notes expected; };
+    const Case cases[] = {
+        {0, 0, 0, {}},
+        {present - 720, 0, 0, {gray("Issued 12 min ago.")}},
+        {present - 720, present - 60, present - 3600,
+         {yellow("These advisories have all EXPIRED (the last one ended 1 min ago). Do not use them.")}},
+        {present - 720, present + 7200, present - 600,
+         {gray("Issued 12 min ago."), yellow("Some of these advisories have already expired; check the VALID column.")}},
+        {present - 720, present + 7200, present + 3600,
+         {gray("Issued 12 min ago. The first advisory expires in 1 h (05-10 13:00Z).")}},
+        {0, present + 7200, present + 5400, {gray("The first advisory expires in 1 h 30 min (05-10 13:30Z).")}},
+        {0, present, present, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gairmetNotes(c.issue, c.latest, c.earliest), c.expected) << c.issue << " " << c.latest << " " << c.earliest;
+}
+
+TEST(ReportNotes, WarningsCountAsNoticesOfTheCommand) {
+    NowScope now(at(10, 14, 0));
+    auto before = ShellFormat::NoticeCount;
+    metarNotes("KTRI 101200Z NIL", true, false);
+    EXPECT_EQ(ShellFormat::NoticeCount, before + 2);
+}
