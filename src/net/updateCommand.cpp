@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/ParsedCommand.h"
+#include "app/Quillwing.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -19,12 +20,6 @@ namespace {
 
 const std::vector<std::int64_t> runningVersion = {QUILLWING_VERSION_MAJOR, QUILLWING_VERSION_MINOR,
                                                   QUILLWING_VERSION_BUILD, QUILLWING_VERSION_REVISION};
-
-std::string currentAppVersion() {
-    std::vector<std::string> parts;
-    for (std::int64_t part : runningVersion) parts.push_back(std::to_string(part));
-    return Strings::Join(parts, ".") + " alpha";
-}
 
 // A member of the version document as trimmed text: the fallback when absent,
 // nothing when present but not a text or a number.
@@ -59,7 +54,7 @@ std::int64_t CompareVersions(const std::vector<std::int64_t>& a, const std::vect
 }
 
 void InterpretUpdateCommand(const ParsedCommand&) {
-    ConsoleOut::WriteLine("This is Quillwing " + currentAppVersion() + ".");
+    ConsoleOut::WriteLine("This is Quillwing " + App().CurrentAppVersion() + ".");
     const std::string site = Services::Site;
     const std::string address = site + "/version.json";
     std::string body = WebData::Fetch(address);

@@ -4,24 +4,25 @@
 #include <string>
 
 #include "app/ParsedCommand.h"
+#include "app/Quillwing.h"
+#include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "datasets/datasetCommand.h"
 #include "net/Services.h"
-#include "platform/Desktop.h"
 
 namespace websiteCommand {
 
 void InterpretWebsiteCommand(const ParsedCommand& command) {
     const std::string site = Services::Site;
-    // While output is captured (an export, a dataset run) nobody sees a browser.
-    if (command.Has("print") || ConsoleOut::Capturing) {
+    // Nobody would see a browser during an export, a dataset run or a script.
+    if (command.Has("print") || ConsoleOut::Capturing || Confirmation::ScriptMode || datasetCommand::RunningDataset) {
         ConsoleOut::WriteLine(site);
         return;
     }
     ConsoleOut::WriteLine("Opening " + site + " in your web browser:");
     try {
-        // Without a launcher the address stands alone on a line, to copy.
-        if (!Desktop::OpenWebPage(site)) ConsoleOut::WriteLine(site);
+        App().OpenWebPage(site);
     } catch (const std::exception& error) {
         ShellFormat::PrintYellow("The web browser could not be opened: " + std::string(error.what()) +
                                  " Copy the address above instead." + ConsoleOut::LineEnd);

@@ -8,6 +8,8 @@
 #include "app/CommandParser.h"
 #include "app/ParsedCommand.h"
 #include "common/Strings.h"
+#include "console/Confirmation.h"
+#include "datasets/datasetCommand.h"
 #include "console/ConsoleOut.h"
 #include "net/Services.h"
 #include "net/contributeCommand.h"
@@ -60,6 +62,17 @@ TEST(WebsiteCommand, PrintsTheAddressInsteadOfOpeningItWhenAsked) {
     for (const char* line : {"website --print", "website -p", "website extra words -p"})
         EXPECT_EQ(runWebsite(CommandParser::Parse(line)), site + "\n") << line;
     EXPECT_EQ(runWebsite(CommandParser::Parse("website"), true), site + "\n") << "inside an export";
+}
+
+TEST(WebsiteCommand, DatasetRunsAndScriptsOnlyPrintTheAddress) {
+    ProgramRun::TempHome scratch;
+    LauncherPath path(recorder(scratch.Path(), 0));
+    for (bool* flag : {&Confirmation::ScriptMode, &datasetCommand::RunningDataset}) {
+        *flag = true;
+        EXPECT_EQ(runWebsite(ParsedCommand()), site + "\n");
+        *flag = false;
+    }
+    EXPECT_EQ(scratch.ReadFile("opened.txt"), "") << "no browser was started";
 }
 
 TEST(WebsiteCommand, OpensTheBrowserWithTheAddressAsOneArgument) {
