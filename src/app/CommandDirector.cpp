@@ -16,6 +16,10 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "manual/ManExamples.h"
+#include "net/WebData.h"
+#include "net/contributeCommand.h"
+#include "net/updateCommand.h"
+#include "net/websiteCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -62,9 +66,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"chart", notAvailable("chart")},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
-        {"contribute", notAvailable("contribute")},
-        {"update", notAvailable("update")},
-        {"website", notAvailable("website")},
+        {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
+        {"update", updateCommand::InterpretUpdateCommand},
+        {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", notAvailable("convert")},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
@@ -113,6 +117,8 @@ void faultWhenAsked(const std::string& word) {
 }  // namespace
 
 void Interpret(const std::string& line) {
+    // A network failure takes a command line offline; the next line tries again.
+    WebData::ResetConnectionState();
     Busy::Start("Working");
     bool explaining = Explaining;
     bool liveExamples = ManExamples::LiveExamples;
