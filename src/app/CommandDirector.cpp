@@ -16,6 +16,8 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "manual/ManExamples.h"
+#include "stations/abbCommand.h"
+#include "stations/stationCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -53,7 +55,7 @@ void clearScreen() {
 // The command words in the order they are compared.
 const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
-        {"abb", notAvailable("abb")},
+        {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
         {"aircraft", notAvailable("aircraft")},
         {"airport", notAvailable("airport")},
@@ -91,7 +93,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"pirep", notAvailable("pirep")},
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
-        {"airportdata", notAvailable("airportdata")},
+        {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", notAvailable("taf")},
         {"time", notAvailable("time")},
         {"wx", notAvailable("wx")},
