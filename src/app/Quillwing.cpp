@@ -122,7 +122,7 @@ void Quillwing::GatherUserInput() {
         line = recalled;
     }
     HistoryManager::Add(line);
-    Pager::Reset();
+    ConsoleOut::ResetPager();
     Cancel::Begin();
     try {
         CommandDirector::Interpret(line);
