@@ -105,27 +105,29 @@ bool applyLetter(ParsedCommand& command, const std::vector<OptionEntry>& entries
 void readShortToken(ParsedCommand& command, const std::vector<OptionEntry>& entries, const std::string& token,
                     const std::vector<std::string>& tokens, std::size_t& next) {
     std::string_view body = std::string_view(token).substr(1);
-    auto characters = Strings::Characters(body);
-    if (characters.size() >= 2) {
+    std::size_t length = Strings::CharLength(body);
+    if (length >= 2) {
         // A word after one dash reads as the option of that name: -near KTRI.
         std::string lowerBody = Strings::ToLower(body);
         if (FindOption(entries, lowerBody, true) >= 0) {
             ApplyLongOption(command, entries, lowerBody, "", false, tokens, next);
             return;
         }
-        for (auto character : characters) {
-            if (FindOption(entries, Strings::ToLower(character), false) >= 0) continue;
+        for (std::size_t start = 0, end; start < body.size(); start = end) {
+            end = Strings::CharacterEnd(body, start);
+            if (FindOption(entries, Strings::ToLower(body.substr(start, end - start)), false) >= 0) continue;
             std::string message = "Unknown option '-" + std::string(body) + "'.";
-            if (characters.size() > 2)
+            if (length > 2)
                 message += " Options that are words take two dashes (--" + lowerBody +
                            "); one dash is for single letters (-r, -dx).";
             command.Errors.push_back(message);
             return;
         }
     }
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        std::size_t restStart = static_cast<std::size_t>(characters[i].data() - body.data()) + characters[i].size();
-        if (!applyLetter(command, entries, Strings::ToLower(characters[i]), body.substr(restStart), tokens, next))
+    for (std::size_t start = 0, end; start < body.size(); start = end) {
+        end = Strings::CharacterEnd(body, start);
+        if (!applyLetter(command, entries, Strings::ToLower(body.substr(start, end - start)), body.substr(end), tokens,
+                         next))
             return;
     }
 }
@@ -136,26 +138,39 @@ void warn(const std::string& message) { ShellFormat::PrintYellow(message + Conso
 
 std::vector<std::string> Tokenize(std::string_view line) {
     std::vector<std::string> tokens;
+    // Most lines have a handful of words; one allocation holds them.
+    tokens.reserve(8);
     std::string token;
     bool wordOpen = false;
     char quote = 0;
-    for (char c : line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
         if (quote != 0) {
-            // The word stays open after the closing mark: "ab"cd is one word.
-            if (c == quote) quote = 0;
-            else token += c;
+            // The closing mark is dropped and the word stays open: "ab"cd is one word.
+            std::size_t close = line.find(quote, i);
+            std::size_t end = close == std::string_view::npos ? line.size() : close;
+            token.append(line.substr(i, end - i));
+            if (close != std::string_view::npos) quote = 0;
+            i = end + 1;
         } else if (!wordOpen && (c == '"' || c == '\'')) {
+            // A quotation opens only at the start of a word; within one, marks are plain characters.
             quote = c;
             wordOpen = true;
+            ++i;
         } else if (c == ' ' || c == '\t') {
             if (wordOpen) {
                 tokens.push_back(std::move(token));
                 token.clear();
                 wordOpen = false;
             }
+            ++i;
         } else {
-            token += c;
+            std::size_t end = i + 1;
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+            token.append(line.substr(i, end - i));
             wordOpen = true;
+            i = end;
         }
     }
     if (wordOpen) tokens.push_back(std::move(token));
@@ -170,6 +185,7 @@ ParsedCommand Parse(const std::string& line) {
     if (tokens.empty()) return command;
     command.Name = CommandRegistry::Canonical(tokens[0]);
     const Specification& spec = specificationOf(command.Name);
+    command.Args.reserve(tokens.size() - 1);
     bool optionsEnded = false;
     std::size_t next = 1;
     while (next < tokens.size()) {

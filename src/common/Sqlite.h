@@ -8,15 +8,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/Errors.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace Sqlite {
 
-// Raised for a failing SQLite call; carries SQLite's own message.
-class Error : public std::runtime_error {
+// Raised for a failing SQLite call; carries SQLite's own message. The fault
+// report knows it as a DatabaseException.
+class Error : public RuntimeException {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(const std::string& message) : RuntimeException("DatabaseException", message) {}
 };
 
 class Database {

@@ -32,14 +32,17 @@ std::size_t CharLength(std::string_view text) {
 
 std::vector<std::string_view> Characters(std::string_view text) {
     std::vector<std::string_view> characters;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = start + 1;
-        while (end < text.size() && isContinuation(static_cast<unsigned char>(text[end]))) ++end;
+    for (std::size_t start = 0, end; start < text.size(); start = end) {
+        end = CharacterEnd(text, start);
         characters.push_back(text.substr(start, end - start));
-        start = end;
     }
     return characters;
+}
+
+std::size_t CharacterEnd(std::string_view text, std::size_t start) {
+    std::size_t end = start + 1;
+    while (end < text.size() && isContinuation(static_cast<unsigned char>(text[end]))) ++end;
+    return std::min(end, text.size());
 }
 
 std::string CharLeft(std::string_view text, std::size_t count) {

@@ -13,6 +13,8 @@ std::size_t CharLength(std::string_view text);
 
 // The characters of a UTF-8 text, each a lead byte with its continuation bytes.
 std::vector<std::string_view> Characters(std::string_view text);
+// The byte offset just past the character that starts at byte offset start.
+std::size_t CharacterEnd(std::string_view text, std::size_t start);
 
 // The first count characters of a UTF-8 text (all of it when shorter).
 std::string CharLeft(std::string_view text, std::size_t count);

@@ -1,10 +1,32 @@
 #pragma once
-// Pager: stops long screen output at a More prompt. ConsoleOut asks it about
-// every screen line through ConsoleOut::PageAllows.
+// Pager: stops long screen output at each screenful with a More prompt and
+// waits for a key. It is part of ConsoleOut, which asks it about every line it
+// puts on the screen (ConsoleOut::PageAllows). The settings live in pager.txt.
 
-namespace Pager {
+#include <cstdint>
 
-// Starts a new page count; called before every command line runs.
-void Reset();
+namespace ConsoleOut {
 
-}  // namespace Pager
+// The pager is switched on.
+inline bool PagerOn = true;
+// The page length in lines; 0 (or less) for the height of the window less one.
+inline std::int64_t PagerLines = 0;
+
+// Loads the settings (once per run) and starts a new page; before every
+// command line and at every prompt.
+void ResetPager();
+// Shows the More prompt, waits for one key and acts on it.
+void PausePage(std::int64_t pageSize);
+// The window's height in rows, 0 when it cannot be measured; also takes its width.
+int PagerWindowHeight();
+// Reads pager.txt, once per run.
+void LoadPagerSettings();
+// Writes PagerOn and PagerLines to pager.txt.
+void SavePagerSettings();
+
+#ifdef QUILLWING_TEST_HOOKS
+// Forgets the loaded settings so the next use reads pager.txt again.
+void ForgetPagerSettings();
+#endif
+
+}  // namespace ConsoleOut

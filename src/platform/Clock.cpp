@@ -59,6 +59,15 @@ std::int64_t UnixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count();
 }
 
+std::string LocalDateTimeText() {
+    std::time_t seconds = std::chrono::system_clock::to_time_t(Now());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
 std::int64_t MonotonicMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startSteady)
         .count() + monotonicShift;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace Clock {
 
@@ -16,6 +17,9 @@ std::int64_t UnixNow();
 
 // Microseconds since the program started; never goes back.
 std::int64_t MonotonicMicros();
+
+// The current local time as year-month-day hours:minutes:seconds (2025-03-05 19:07:42).
+std::string LocalDateTimeText();
 
 #ifdef QUILLWING_TEST_HOOKS
 // Moves the monotonic clock forward, so tests of waits need not sleep.

@@ -169,6 +169,27 @@ Key utf8Character(int lead) {
     return Key{false, code, false};
 }
 
+// Keys are read one by one without echo whatever mode the terminal is in;
+// a terminal found in its own line mode gets that mode back after the read.
+class RawForOneKey {
+public:
+    RawForOneKey() {
+        Mode mode;
+        if (!ReadMode(mode) || !ProcessedInput(mode)) return;
+        saved = mode;
+        changed = WriteMode(WithoutProcessedInput(mode));
+    }
+    ~RawForOneKey() {
+        if (changed) WriteMode(saved);
+    }
+    RawForOneKey(const RawForOneKey&) = delete;
+    RawForOneKey& operator=(const RawForOneKey&) = delete;
+
+private:
+    Mode saved;
+    bool changed = false;
+};
+
 }  // namespace
 
 bool IsTerminal() {
@@ -261,6 +282,7 @@ bool ReadPlainLine(std::string& line) {
 }
 
 Key ReadKey() {
+    RawForOneKey raw;
     int byte = nextByte(-1);
     if (byte < 0) return Key{false, 0, true};
     if (byte == 27) return escapeKey();

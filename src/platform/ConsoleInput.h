@@ -68,7 +68,8 @@ void DiscardPending();
 // end (LF or CR LF); false at the end of input with nothing read.
 bool ReadPlainLine(std::string& line);
 
-// Reads one key: from the type-ahead buffer first, then waiting on the terminal.
+// Reads one key without echo and without waiting for Enter: from the
+// type-ahead buffer first, then waiting on the terminal.
 Key ReadKey();
 
 }  // namespace ConsoleInput

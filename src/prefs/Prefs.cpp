@@ -13,8 +13,10 @@
 #include <system_error>
 #include <vector>
 
+#include "app/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
 #include "platform/Folders.h"
 
 namespace Prefs {
@@ -186,10 +188,31 @@ std::string UnitsForCountry(const std::string& country) {
     return "metric";
 }
 
+void ApplyCommandDefaults(ParsedCommand& command) {
+    static const char* const stationCommands[] = {"metar", "taf", "wx", "info", "airport", "windtemp", "pirep"};
+    // An area option means the user asked about an area, not a station.
+    static const char* const areaOptions[] = {"near", "route", "bbox", "state"};
+    EnsureLoaded();
+    std::string home = Home();
+    if (home.empty() || !command.Args.empty()) return;
+    bool takesHome = false;
+    for (const char* word : stationCommands) takesHome = takesHome || command.Name == word;
+    if (!takesHome) return;
+    for (const char* option : areaOptions)
+        if (command.Has(option)) return;
+    command.Args.push_back(home);
+    ShellFormat::PrintGray("Using your home airport, " + home + "." + ConsoleOut::LineEnd);
+}
+
 #ifdef QUILLWING_TEST_HOOKS
 void ForgetForTests() {
     loaded = false;
     values.clear();
+}
+
+void SetForTests(const std::string& key, const std::string& value) {
+    EnsureLoaded();
+    values[Strings::ToLower(key)] = value;
 }
 #endif
 

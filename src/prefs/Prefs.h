@@ -1,10 +1,13 @@
 #pragma once
 // Prefs: the user's preferences, kept for the run in one map and in prefs.txt
 // (rewritten whole on every change), with the typed accessors other modules
-// read and the first-run units chosen from the computer's region.
+// read, the first-run units chosen from the computer's region, and the home
+// airport given to station commands typed without a station.
 
 #include <optional>
 #include <string>
+
+class ParsedCommand;
 
 namespace Prefs {
 
@@ -41,10 +44,14 @@ bool ApplyFirstRunDefaults();
 std::string DetectCountry();
 // "us" for the United States, Canada and US territories (and no country), else "metric".
 std::string UnitsForCountry(const std::string& country);
+// Gives the home airport to a station command typed without a station (and says so).
+void ApplyCommandDefaults(ParsedCommand& command);
 
 #ifdef QUILLWING_TEST_HOOKS
 // Forgets the map so that the next call reads the file again.
 void ForgetForTests();
+// Sets a preference for this run only, without touching prefs.txt.
+void SetForTests(const std::string& key, const std::string& value);
 #endif
 
 }  // namespace Prefs

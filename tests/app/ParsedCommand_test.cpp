@@ -25,7 +25,7 @@ TEST(NumberTest, DecidesWhatIsANumber) {
         {"5.", true}, {"1e3", true}, {"1E+3", true}, {"2.5e-2", true}, {"1,000", true}, {"1,000.5", true},
         {"1,5", true}, {" 42 ", true}, {"\t-1\r\n", true}, {"007", true}, {",5", true}, {"1,", true},
         {"", false}, {" ", false}, {"-", false}, {"+", false}, {".", false}, {"-.", false}, {",", false},
-        {",,", false}, {",.", false}, {"e5", false}, {"1e", false}, {"1e+", false}, {"1.5.2", false},
+        {",,", false}, {",.", false}, {"e5", false}, {"-,e3", false}, {".e3", false}, {"1e", false}, {"1e+", false}, {"1.5.2", false},
         {".5,0", false}, {"1.000,5", false}, {"inf", false}, {"-infinity", false}, {"nan", false},
         {"0x1A", false}, {"0x1p3", false}, {"12ft", false}, {"1 000", false}, {"--5", false}, {"+-5", false},
         {"KTRI", false}, {"1e5x", false}, {"٣", false},

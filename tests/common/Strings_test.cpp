@@ -26,6 +26,25 @@ TEST(Strings, SplitTrimJoinReplace) {
     EXPECT_EQ(Strings::ReplaceAll("a\r\nb\r\n", "\r\n", "\n"), "a\nb\n");
 }
 
+TEST(Strings, CutsTextIntoCharacters) {
+    struct Case { std::string text; std::vector<std::string> characters; };
+    const Case cases[] = {
+        {"", {}},
+        {"ab", {"a", "b"}},
+        {"Zü", {"Z", "ü"}},
+        {"→N", {"→", "N"}},
+        {"\x80x", {"\x80", "x"}},   // a stray continuation byte stands alone
+        {"a\xC3", {"a", "\xC3"}},   // a lead byte cut off at the end
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> characters;
+        for (auto character : Strings::Characters(c.text)) characters.emplace_back(character);
+        EXPECT_EQ(characters, c.characters) << c.text;
+    }
+    EXPECT_EQ(Strings::CharacterEnd("Zürich", 1), 3u);
+    EXPECT_EQ(Strings::CharacterEnd("Zürich", 0), 1u);
+}
+
 TEST(Strings, PlainNumberIsTheShortestDecimalText) {
     struct Case { double value; const char* text; };
     const Case cases[] = {{36.5, "36.5"}, {90, "90"}, {-82.9171, "-82.9171"}, {0, "0"}, {-0.0, "0"},

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/CommandParser.h"
+#include "console/ConsoleOut.h"
 #include "prefs/PrefsHome.h"
 
 TEST(Prefs, NoFileGivesEveryDefaultAndMakesTheFolder) {
@@ -206,5 +208,36 @@ TEST(Prefs, FirstRunDoesNothingOnceUnitsExist) {
         std::fflush(stdout);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << file;
         EXPECT_EQ(home.ReadPrefs(), file);
+    }
+}
+
+TEST(Prefs, TheHomeAirportJoinsStationCommandsTypedWithoutAStation) {
+    struct Case { const char* line; const char* home; std::vector<std::string> args; bool note; };
+    const Case cases[] = {
+        {"metar -d", "home=KTRI\n", {"KTRI"}, true},
+        {"taf", "home=KTRI\n", {"KTRI"}, true},
+        {"info", "home=ktri\n", {"KTRI"}, true},
+        {"wx", "home=KTRI\n", {"KTRI"}, true},
+        {"airport", "home=KTRI\n", {"KTRI"}, true},
+        {"windtemp", "home=KTRI\n", {"KTRI"}, true},
+        {"pirep", "home=KTRI\n", {"KTRI"}, true},
+        {"metar KATL", "home=KTRI\n", {"KATL"}, false},
+        {"taf --route home", "home=KTRI\n", {}, false},
+        {"metar --near KTRI", "home=KTRI\n", {}, false},
+        {"pirep --bbox 35,-85,37,-80", "home=KTRI\n", {}, false},
+        {"find", "home=KTRI\n", {}, false},
+        {"metar", "", {}, false},
+        {"metar", "home=\n", {}, false},
+    };
+    for (const auto& c : cases) {
+        PrefsHome home;
+        home.WritePrefs(c.home);
+        ParsedCommand command = CommandParser::Parse(c.line);
+        ASSERT_TRUE(command.Errors.empty()) << c.line;
+        ConsoleOut::BeginCapture(true);
+        Prefs::ApplyCommandDefaults(command);
+        std::string printed = ConsoleOut::EndCapture();
+        EXPECT_EQ(command.Args, c.args) << c.line;
+        EXPECT_EQ(printed, c.note ? "Using your home airport, KTRI.\r\n" : "") << c.line;
     }
 }

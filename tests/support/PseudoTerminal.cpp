@@ -80,10 +80,11 @@ Console::~Console() {
     ConsoleInput::ForgetOriginalMode();
 }
 
-void Console::Type(const std::string& bytes) {
+void Console::Type(const std::string& bytes, bool wait) {
     int before = PendingBytes();
     if (write(controller, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         throw std::runtime_error("cannot type into the terminal");
+    if (!wait) return;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (PendingBytes() < before + static_cast<int>(bytes.size()) && std::chrono::steady_clock::now() < deadline)
         poll(nullptr, 0, 1);

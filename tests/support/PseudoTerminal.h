@@ -18,9 +18,10 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Types the bytes and waits until the program side can read them all.
-    // Call it once the terminal no longer buffers whole lines (raw mode).
-    void Type(const std::string& bytes);
+    // Types the bytes and, unless told not to, waits until the program side
+    // can read them all; waiting needs a terminal that no longer buffers
+    // whole lines (raw mode) and a program that is not reading meanwhile.
+    void Type(const std::string& bytes, bool wait = true);
     // Everything the program wrote to standard output so far.
     std::string Output();
     // Changes the window size.

@@ -1,0 +1,169 @@
+#include "app/CommandDirector.h"
+
+#include <cstdlib>
+#include <functional>
+
+#include "app/CommandParser.h"
+#include "app/CommandRegistry.h"
+#include "app/ParsedCommand.h"
+#include "app/Quillwing.h"
+#include "app/aboutCommand.h"
+#include "app/helpCommand.h"
+#include "app/termsCommand.h"
+#include "common/Errors.h"
+#include "common/Strings.h"
+#include "console/Busy.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "manual/ManExamples.h"
+
+namespace CommandDirector {
+namespace {
+
+using Entry = std::function<void(ParsedCommand&)>;
+
+struct Dispatch {
+    const char* word;
+    Entry entry;
+};
+
+void warn(const std::string& text) {
+    ShellFormat::PrintYellow(text);
+    ConsoleOut::WriteLine();
+}
+
+// The one line for a command word whose command this build does not have yet.
+void warnNotAvailable(const std::string& word) {
+    warn("The command '" + word + "' is not available in this build yet.");
+}
+
+Entry notAvailable(const char* word) {
+    return [word](ParsedCommand&) { warnNotAvailable(word); };
+}
+
+// The manual page of a word, for --help and for help with an argument; the
+// pages come with the man command.
+void showPage(const std::string&) { warnNotAvailable("man"); }
+
+void clearScreen() {
+    ConsoleOut::WriteDirect(std::string("\x1b") + "c" + ConsoleOut::LineEnd);
+    ConsoleOut::Flush();
+}
+
+// The command words in the order they are compared.
+const std::vector<Dispatch>& dispatchTable() {
+    static const std::vector<Dispatch> table = {
+        {"abb", notAvailable("abb")},
+        {"about", aboutCommand::About},
+        {"aircraft", notAvailable("aircraft")},
+        {"airport", notAvailable("airport")},
+        {"airsigmet", notAvailable("airsigmet")},
+        {"areafcst", notAvailable("areafcst")},
+        {"chart", notAvailable("chart")},
+        {"clear", [](ParsedCommand&) { clearScreen(); }},
+        {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
+        {"contribute", notAvailable("contribute")},
+        {"update", notAvailable("update")},
+        {"website", notAvailable("website")},
+        {"convert", notAvailable("convert")},
+        {"cwa", notAvailable("cwa")},
+        {"dataset", notAvailable("dataset")},
+        {"distance", notAvailable("distance")},
+        {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
+        {"export", notAvailable("export")},
+        {"fcstdisc", notAvailable("fcstdisc")},
+        {"feature", notAvailable("feature")},
+        {"find", notAvailable("find")},
+        {"fuel", notAvailable("fuel")},
+        {"gairmet", notAvailable("gairmet")},
+        {"help",
+         [](ParsedCommand& command) {
+             if (command.Args.empty()) helpCommand::ShowHelpText();
+             else showPage(command.Args[0]);
+         }},
+        {"history", notAvailable("history")},
+        {"isigmet", notAvailable("isigmet")},
+        {"man", notAvailable("man")},
+        {"metar", notAvailable("metar")},
+        {"mis", notAvailable("mis")},
+        {"obstacle", notAvailable("obstacle")},
+        {"prefs", notAvailable("prefs")},
+        {"pirep", notAvailable("pirep")},
+        {"route", notAvailable("route")},
+        {"info", notAvailable("info")},
+        {"airportdata", notAvailable("airportdata")},
+        {"taf", notAvailable("taf")},
+        {"time", notAvailable("time")},
+        {"wx", notAvailable("wx")},
+        {"windtemp", notAvailable("windtemp")},
+    };
+    return table;
+}
+
+#ifdef QUILLWING_TEST_HOOKS
+// Tests make one command word fail unexpectedly (QUILLWING_TEST_FAULT=word)
+// to exercise the fault report; the message tells whether the line explains.
+void faultWhenAsked(const std::string& word) {
+    const char* faulty = std::getenv("QUILLWING_TEST_FAULT");
+    if (faulty != nullptr && word == faulty)
+        throw RuntimeException("TestFaultException", Explaining ? "raised on request, explaining" : "raised on request");
+}
+#endif
+
+}  // namespace
+
+void Interpret(const std::string& line) {
+    Busy::Start("Working");
+    bool explaining = Explaining;
+    bool liveExamples = ManExamples::LiveExamples;
+    auto restore = [&] {
+        Explaining = explaining;
+        Busy::Finish();
+        ManExamples::LiveExamples = liveExamples;
+    };
+    try {
+        for (const std::string& token : CommandParser::Tokenize(line))
+            if (Strings::ToLower(token) == "--explain") Explaining = true;
+        if (CommandParser::UnclosedQuote) warn("A quotation mark is opened but never closed. Nothing was run.");
+        else RunCommand(line);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void RunCommand(const std::string& line) {
+    if (Strings::Trim(line).empty()) return;
+    ParsedCommand command = CommandParser::Parse(line);
+    if (command.Name.empty()) return;
+    if (!CommandRegistry::IsKnown(command.Name)) {
+        std::string suggestion = CommandRegistry::Suggest(command.Name);
+        if (suggestion.empty())
+            warn("Command '" + command.Name + "' not recognized. Use 'help' to see available commands.");
+        else
+            warn("Command '" + command.Name + "' not recognized. Did you mean '" + suggestion +
+                 "'? Use 'help' to see available commands.");
+        return;
+    }
+    if (command.Has("help")) {
+        showPage(command.Name);
+        return;
+    }
+    if (!command.Errors.empty()) {
+        for (const std::string& error : command.Errors) warn(error);
+        warn("Use 'man " + command.Name + "' to see the available options.");
+        return;
+    }
+#ifdef QUILLWING_TEST_HOOKS
+    faultWhenAsked(command.Name);
+#endif
+    for (const Dispatch& row : dispatchTable()) {
+        if (command.Name == row.word) {
+            row.entry(command);
+            return;
+        }
+    }
+}
+
+}  // namespace CommandDirector

@@ -1,0 +1,154 @@
+#include "app/Quillwing.h"
+
+#include "app/CommandDirector.h"
+#include "app/commonFunctions.h"
+#include "common/Strings.h"
+#include "console/Busy.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/HistoryManager.h"
+#include "console/LineEditor.h"
+#include "console/Pager.h"
+#include "console/ShellFormat.h"
+#include "datasets/datasetCommand.h"
+#include "export/OutputPDF.h"
+#include "manual/ManExamples.h"
+#include "platform/EventPump.h"
+#include "prefs/Prefs.h"
+
+namespace {
+
+// After a cancel or a fault nothing of the interrupted run may linger: an open
+// capture would swallow every later line, and a stale run flag would change
+// how the next command behaves.
+void clearRunState() {
+    ConsoleOut::EndAllCaptures();
+    Busy::Reset();
+    datasetCommand::RunningDataset = false;
+    ManExamples::ShowProgress = false;
+    ManExamples::LiveExamples = false;
+    OutputPDF::CollectAttachments = false;
+}
+
+}  // namespace
+
+Quillwing& App() {
+    static Quillwing app;
+    return app;
+}
+
+int Quillwing::Event_Run() {
+    AdjustCommandConsoleSettings();
+    PrintLogo(false);
+    if (!ShowStartupText()) {
+        ConsoleOut::WriteDirect(std::string("You must agree to the terms of use to use Quillwing. Press return to quit.") +
+                                ConsoleOut::LineEnd);
+        ConsoleOut::Flush();
+        LineEditor::ReadLine();
+        return 0;
+    }
+    Prefs::ApplyFirstRunDefaults();
+    Cancel::Install();
+    // The abbreviation table of the abb command is built here, before the
+    // database opens, once that command exists.
+    if (!Connect_to_QWG_database()) {
+        ConsoleOut::WriteDirect(std::string("Database error. Press return to quit.") + ConsoleOut::LineEnd);
+        ConsoleOut::Flush();
+        LineEditor::ReadLine();
+        CloseDBAndQuit();
+    } else {
+        OptimizeDatabase();
+        HistoryManager::Load();
+        commonFunctions::StartupHints();
+        ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+        ShowReadyPrompt();
+    }
+    while (!Done) {
+        GatherUserInput();
+        DoEvents(10);
+    }
+    return 0;
+}
+
+bool Quillwing::Event_UnhandledException(std::exception_ptr error) {
+    try {
+        clearRunState();
+    } catch (...) {
+    }
+    ReportFault(error);
+    ConsoleOut::Flush();
+    return true;
+}
+
+void Quillwing::AdjustCommandConsoleSettings() {
+    // A Linux terminal takes colour and cursor sequences as they come; there
+    // is no output mode to switch on.
+}
+
+void Quillwing::CloseDBAndQuit() {
+    if (!databaseClosed) {
+        databaseClosed = true;
+        OptimizeDatabase();
+        QWG_database.Close();
+    }
+    App().Done = true;
+}
+
+std::string Quillwing::CurrentAppVersion() const {
+    return std::to_string(QUILLWING_VERSION_MAJOR) + "." + std::to_string(QUILLWING_VERSION_MINOR) + "." +
+           std::to_string(QUILLWING_VERSION_BUILD) + "." + std::to_string(QUILLWING_VERSION_REVISION) + " alpha";
+}
+
+void Quillwing::GatherUserInput() {
+    std::string line = LineEditor::ReadLine();
+    if (line.empty() && LineEditor::InputEnded) {
+        endOfInput();
+        return;
+    }
+    std::string trimmed = Strings::Trim(line);
+    if (trimmed.empty()) {
+        ShowReadyPrompt();
+        return;
+    }
+    if (trimmed[0] == '!') {
+        std::string recalled = HistoryManager::Recall(line);
+        if (recalled.empty()) {
+            ShellFormat::PrintYellow("No matching command in the history.");
+            ConsoleOut::WriteLine();
+            ShowReadyPrompt();
+            return;
+        }
+        ConsoleOut::WriteDirect(recalled + ConsoleOut::LineEnd);
+        line = recalled;
+    }
+    HistoryManager::Add(line);
+    Pager::Reset();
+    Cancel::Begin();
+    try {
+        CommandDirector::Interpret(line);
+    } catch (const CancelledException&) {
+    } catch (...) {
+        if (!Cancel::Requested) {
+            clearRunState();
+            ReportFault(std::current_exception());
+        }
+    }
+    Cancel::Finish();
+    if (Cancel::Acknowledge()) {
+        clearRunState();
+        std::string note = Cancel::Undo();
+        ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+        ShellFormat::PrintYellow(note.empty() ? "Cancelled." : "Cancelled. " + note);
+        ConsoleOut::WriteLine();
+    }
+    ShowReadyPrompt();
+}
+
+void Quillwing::DoEvents(int milliseconds) { EventPump::DoEvents(milliseconds); }
+
+// Piped input that runs out ends the session as exit does, on a line of its own.
+void Quillwing::endOfInput() {
+    ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+    ConsoleOut::Flush();
+    CloseDBAndQuit();
+}

@@ -1,0 +1,37 @@
+// The application object's fault report: one line on screen, a note in errors.log.
+
+#include <fstream>
+
+#include "app/FaultReport.h"
+#include "app/Quillwing.h"
+#include "console/Busy.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "platform/Clock.h"
+
+void Quillwing::ReportFault(std::exception_ptr error) {
+    try {
+        if (ConsoleOut::Capturing) ConsoleOut::EndCapture();
+        Busy::Reset();
+    } catch (...) {
+    }
+    std::string description = FaultReport::Description(error);
+    ShellFormat::PrintYellow("That command stopped because of an unexpected error (" + description + ").");
+    ConsoleOut::WriteLine();
+    std::string path;
+    try {
+        path = FaultReport::LogPath();
+        std::ofstream log(path, std::ios::binary | std::ios::app);
+        if (!log) return;
+        log << FaultReport::Note(Clock::LocalDateTimeText(), CurrentAppVersion(), description,
+                                 FaultReport::StackLines(error));
+        log.close();
+        if (log.fail()) return;
+    } catch (...) {
+        return;
+    }
+    ShellFormat::PrintGray("A note about it was added to " + path);
+    ConsoleOut::WriteLine();
+}
+
+void Quillwing::PrintCommandError() {}

@@ -1,0 +1,137 @@
+// The application object's fixed texts: the banner, the start-up notices, the
+// prompt, and handing an address or file to the system's default program.
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
+#include "app/Quillwing.h"
+#include "console/Confirmation.h"
+#include "console/ConsoleOut.h"
+#include "console/Pager.h"
+#include "console/ShellFormat.h"
+#include "platform/Clock.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const logoRows[] = {
+    "      █████    ██   ██   ██   ██        ██               ",
+    "     ██   ██   ██   ██   ██   ██        ██               ",
+    "     ██   ██   ██   ██   ██   ██        ██               ",
+    "     ██  ██    ██   ██   ██   ██        ██               ",
+    "      ███ ██    █████    ██   ███████   ███████          ",
+    nullptr,
+    "     ██     ██   ██   ███    ██    ██████                        ",
+    "     ██     ██   ██   ████   ██   ██                             ",
+    "     ██  █  ██   ██   ██ ██  ██   ██   ███                       ",
+    "     ██ ███ ██   ██   ██  ██ ██   ██    ██                       ",
+    "      ███ ███    ██   ██   ████    ██████                        ",
+};
+
+void writeDirectLine(const std::string& text) { ConsoleOut::WriteDirect(text + ConsoleOut::LineEnd); }
+
+// Month-day hours:minutes of an instant, in UTC or in the computer's zone.
+std::string promptTime(std::time_t seconds, bool utc, std::string* zone) {
+    std::tm parts{};
+    if (utc) gmtime_r(&seconds, &parts);
+    else localtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%m-%d %H:%M", &parts);
+    if (zone != nullptr) {
+        char abbreviation[16];
+        std::strftime(abbreviation, sizeof abbreviation, "%Z", &parts);
+        *zone = abbreviation;
+    }
+    return text;
+}
+
+// The two clock texts of the prompt: "11-09 15:00Z" and "(11-09 10:00 EST)".
+void promptTimes(std::string& utcText, std::string& localText) {
+    std::time_t now = static_cast<std::time_t>(Clock::UnixNow());
+    utcText = promptTime(now, true, nullptr) + "Z";
+    std::string zone;
+    std::string local = promptTime(now, false, &zone);
+    localText = "(" + local + " " + zone + ")";
+}
+
+}  // namespace
+
+void Quillwing::PrintLogo(bool throughOutput) {
+    showLogoLine("", throughOutput);
+    for (const char* row : logoRows) showLogoLine(row != nullptr ? row : "", throughOutput);
+    showLogoLine("     Aviation info at the command line.     v. " + CurrentAppVersion(), throughOutput);
+    showLogoLine("", throughOutput);
+    showLogoLine("     Weather, airports, charts and routes for pilots, at the prompt.", throughOutput);
+    showLogoLine("", throughOutput);
+}
+
+void Quillwing::showLogoLine(const std::string& text, bool throughOutput) {
+    if (throughOutput) ConsoleOut::WriteLine(text);
+    else writeDirectLine(text);
+}
+
+bool Quillwing::ShowStartupText() {
+    if (splashWanted()) {
+        ShellFormat::PrintYellow(
+            "ALPHA: Quillwing is in alpha development. Features may change or break, and some output may be wrong.");
+        ConsoleOut::WriteLine();
+        writeDirectLine("");
+        writeDirectLine("The data supplied by this software is obtained from the U.S. National Oceanic and "
+                        "Atmospheric Administration ");
+        writeDirectLine("and the U.S. Federal Aviation Administration.");
+        writeDirectLine("");
+        writeDirectLine("The information shown here is for flight planning and situational awareness only.");
+        writeDirectLine("It is not for navigation.");
+        writeDirectLine("It can be late, incomplete or wrong.");
+        writeDirectLine("The pilot in command must check official sources before every flight.");
+        writeDirectLine("The authors accept no liability for any use of this information.");
+        writeDirectLine("");
+    }
+    if (!Confirmation::AskToAgree()) return false;
+    if (splashWanted()) {
+        writeDirectLine("");
+        writeDirectLine("Type 'help' to see a list of available commands. To export a PDF commands manual, use "
+                        "'export --man --pdf'.");
+        writeDirectLine("");
+    }
+    return true;
+}
+
+void Quillwing::ShowReadyPrompt() {
+    Pager::Reset();
+    std::string utcText;
+    std::string localText;
+    promptTimes(utcText, localText);
+    ShellFormat::PrintCyan(utcText);
+    ConsoleOut::WriteDirect(" ");
+    ShellFormat::PrintGray(localText);
+    ConsoleOut::WriteDirect(" > ");
+    ConsoleOut::Flush();
+}
+
+void Quillwing::OpenWebPage(const std::string& target) {
+    // The target goes to the opener as one argument and never through a
+    // shell, so no character in an address or a file name can run a command.
+    std::string opener = "xdg-open";
+    std::vector<char*> arguments{opener.data(), const_cast<char*>(target.c_str()), nullptr};
+    ConsoleOut::Flush();
+    pid_t child = 0;
+    int spawned = posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments.data(), environ);
+    if (spawned == ENOENT) {
+        // Without an opener the user can still copy the address.
+        ConsoleOut::WriteLine(target);
+        return;
+    }
+    int status = 0;
+    bool succeeded = spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0;
+    if (!succeeded) {
+        ConsoleOut::WriteDirect("\a");
+        ConsoleOut::Flush();
+    }
+}

@@ -1,0 +1,131 @@
+#include "app/aboutCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "app/FaultReport.h"
+#include "app/ParsedCommand.h"
+#include "app/Quillwing.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "net/Services.h"
+
+namespace aboutCommand {
+namespace {
+
+// The host of a service address: what lies between "//" and the next "/".
+std::string hostOf(const std::string& address) {
+    std::size_t start = address.find("//");
+    start = start == std::string::npos ? 0 : start + 2;
+    std::size_t end = address.find('/', start);
+    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void showPage() {
+    App().PrintLogo(true);
+    ConsoleOut::WriteLine("Quillwing is an app for pilots who dig the command line.");
+    ConsoleOut::WriteLine("");
+    ShellFormat::PrintYellow(
+        "This software is in alpha development. Features may change or break, and some output may be wrong.");
+    ConsoleOut::WriteLine();
+    ConsoleOut::WriteLine("");
+    TextUtil::Heading("DATA FROM");
+    std::vector<std::string> terms = {"Aviation Weather Center", "NOAA GFS model", "FAA", "OurAirports",
+                                      hostOf(Services::TimeApi) + ", Open-Meteo", "NWS, NOAA, FAA", "FAA, NOAA"};
+    std::vector<std::string> definitions = {
+        "METARs, TAFs, pilot reports, SIGMETs, AIRMETs, advisories and forecast discussions; the lists of "
+        "stations, airports, navaids, fixes, features and obstacles (" +
+            hostOf(Services::AviationWeather) + ")",
+        "Winds and temperatures aloft, by way of Open-Meteo (" + hostOf(Services::OpenMeteo) + ", CC BY 4.0)",
+        "Airport details and frequencies (28-day NASR data, " + hostOf(Services::Nfdc) +
+            "); approach plates, airport diagrams, procedures and sectional charts (" + hostOf(Services::AeroNav) +
+            "); airspace classes",
+        "More airport frequencies, added to the FAA's list (" + hostOf(Services::AirportFrequencies) + ")",
+        "The time zone of a position",
+        "The charts, maps and weather cameras that the chart command opens in your browser",
+        "The abbreviations list",
+    };
+    TextUtil::PrintDefinitions(terms, definitions);
+    ConsoleOut::WriteLine("");
+    TextUtil::Heading("SOFTWARE");
+    TextUtil::PrintWrapped("  Magnetic variation: World Magnetic Model 2025 (NOAA / British Geological Survey).");
+    ConsoleOut::WriteLine("");
+    TextUtil::PrintWrapped(
+        "See 'terms' for the terms of use, 'about --log' for notes on errors, and 'about --version' for the "
+        "version only.");
+}
+
+// The notes of the log in file order: a line that begins with a blank
+// belongs to the note under way, any other line starts a new note.
+std::vector<std::string> notesOf(const std::string& text) {
+    std::vector<std::string> notes;
+    std::string current;
+    bool underWay = false;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line[0] != ' ') {
+            if (underWay) notes.push_back(current);
+            current = line;
+            underWay = true;
+        } else if (underWay) {
+            current += ConsoleOut::LineEnd + line;
+        } else {
+            current = line;
+            underWay = true;
+        }
+    }
+    if (underWay) notes.push_back(current);
+    return notes;
+}
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !std::filesystem::is_regular_file(path))
+        throw std::filesystem::filesystem_error("cannot open the file", path,
+                                                std::make_error_code(std::errc::io_error));
+    std::ostringstream content;
+    content << in.rdbuf();
+    // A lone CR is a line end too.
+    std::string text = content.str();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
+    return text;
+}
+
+}  // namespace
+
+void About(ParsedCommand& command) {
+    if (command.Has("version")) ConsoleOut::WriteLine("Quillwing " + App().CurrentAppVersion());
+    else if (command.Has("log")) ShowLog();
+    else showPage();
+}
+
+void ShowLog() {
+    try {
+        std::string path = FaultReport::LogPath();
+        if (!std::filesystem::exists(path)) {
+            ConsoleOut::WriteLine("No errors have been recorded.");
+            return;
+        }
+        std::vector<std::string> notes = notesOf(readWhole(path));
+        std::size_t total = notes.size();
+        std::size_t first = total > 5 ? total - 5 : 0;
+        ConsoleOut::WriteLine("Showing the last " + std::to_string(total - first) + " of " + std::to_string(total) +
+                              " notes in " + std::filesystem::absolute(path).string());
+        for (std::size_t i = first; i < total; ++i) {
+            ConsoleOut::WriteLine("");
+            ConsoleOut::WriteLine(notes[i]);
+        }
+    } catch (...) {
+        ShellFormat::PrintYellow("The error log could not be read (" +
+                                 FaultReport::ClassName(std::current_exception()) + ").");
+        ConsoleOut::WriteLine();
+    }
+}
+
+}  // namespace aboutCommand

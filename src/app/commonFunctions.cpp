@@ -1,0 +1,369 @@
+#include "app/commonFunctions.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "app/Quillwing.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+
+namespace commonFunctions {
+namespace {
+
+struct Country {
+    const char* name;
+    const char* code;
+};
+
+// Every ISO 3166-1 alpha-2 code with its usual English name, in the order of
+// the names (accented letters sorted as plain ones).
+const Country countries[] = {
+    {"Afghanistan", "AF"},
+    {"Åland Islands", "AX"},
+    {"Albania", "AL"},
+    {"Algeria", "DZ"},
+    {"American Samoa", "AS"},
+    {"Andorra", "AD"},
+    {"Angola", "AO"},
+    {"Anguilla", "AI"},
+    {"Antarctica", "AQ"},
+    {"Antigua & Barbuda", "AG"},
+    {"Argentina", "AR"},
+    {"Armenia", "AM"},
+    {"Aruba", "AW"},
+    {"Australia", "AU"},
+    {"Austria", "AT"},
+    {"Azerbaijan", "AZ"},
+    {"Bahamas", "BS"},
+    {"Bahrain", "BH"},
+    {"Bangladesh", "BD"},
+    {"Barbados", "BB"},
+    {"Belarus", "BY"},
+    {"Belgium", "BE"},
+    {"Belize", "BZ"},
+    {"Benin", "BJ"},
+    {"Bermuda", "BM"},
+    {"Bhutan", "BT"},
+    {"Bolivia", "BO"},
+    {"Bosnia", "BA"},
+    {"Botswana", "BW"},
+    {"Bouvet Island", "BV"},
+    {"Brazil", "BR"},
+    {"British Indian Ocean Territory", "IO"},
+    {"British Virgin Islands", "VG"},
+    {"Brunei", "BN"},
+    {"Bulgaria", "BG"},
+    {"Burkina Faso", "BF"},
+    {"Burundi", "BI"},
+    {"Cambodia", "KH"},
+    {"Cameroon", "CM"},
+    {"Canada", "CA"},
+    {"Cape Verde", "CV"},
+    {"Caribbean Netherlands", "BQ"},
+    {"Cayman Islands", "KY"},
+    {"Central African Republic", "CF"},
+    {"Chad", "TD"},
+    {"Chile", "CL"},
+    {"China", "CN"},
+    {"Christmas Island", "CX"},
+    {"Cocos (Keeling) Islands", "CC"},
+    {"Colombia", "CO"},
+    {"Comoros", "KM"},
+    {"Congo - Brazzaville", "CG"},
+    {"Congo - Kinshasa", "CD"},
+    {"Cook Islands", "CK"},
+    {"Costa Rica", "CR"},
+    {"Croatia", "HR"},
+    {"Cuba", "CU"},
+    {"Curaçao", "CW"},
+    {"Cyprus", "CY"},
+    {"Czech Republic", "CZ"},
+    {"Denmark", "DK"},
+    {"Djibouti", "DJ"},
+    {"Dominica", "DM"},
+    {"Dominican Republic", "DO"},
+    {"Ecuador", "EC"},
+    {"Egypt", "EG"},
+    {"El Salvador", "SV"},
+    {"Equatorial Guinea", "GQ"},
+    {"Eritrea", "ER"},
+    {"Estonia", "EE"},
+    {"Eswatini", "SZ"},
+    {"Ethiopia", "ET"},
+    {"Falkland Islands", "FK"},
+    {"Faroe Islands", "FO"},
+    {"Fiji", "FJ"},
+    {"Finland", "FI"},
+    {"France", "FR"},
+    {"French Guiana", "GF"},
+    {"French Polynesia", "PF"},
+    {"French Southern Territories", "TF"},
+    {"Gabon", "GA"},
+    {"Gambia", "GM"},
+    {"Georgia", "GE"},
+    {"Germany", "DE"},
+    {"Ghana", "GH"},
+    {"Gibraltar", "GI"},
+    {"Greece", "GR"},
+    {"Greenland", "GL"},
+    {"Grenada", "GD"},
+    {"Guadeloupe", "GP"},
+    {"Guam", "GU"},
+    {"Guatemala", "GT"},
+    {"Guernsey", "GG"},
+    {"Guinea", "GN"},
+    {"Guinea-Bissau", "GW"},
+    {"Guyana", "GY"},
+    {"Haiti", "HT"},
+    {"Heard & McDonald Islands", "HM"},
+    {"Honduras", "HN"},
+    {"Hong Kong", "HK"},
+    {"Hungary", "HU"},
+    {"Iceland", "IS"},
+    {"India", "IN"},
+    {"Indonesia", "ID"},
+    {"Iran", "IR"},
+    {"Iraq", "IQ"},
+    {"Ireland", "IE"},
+    {"Isle of Man", "IM"},
+    {"Israel", "IL"},
+    {"Italy", "IT"},
+    {"Ivory Coast", "CI"},
+    {"Jamaica", "JM"},
+    {"Japan", "JP"},
+    {"Jersey", "JE"},
+    {"Jordan", "JO"},
+    {"Kazakhstan", "KZ"},
+    {"Kenya", "KE"},
+    {"Kiribati", "KI"},
+    {"Kuwait", "KW"},
+    {"Kyrgyzstan", "KG"},
+    {"Laos", "LA"},
+    {"Latvia", "LV"},
+    {"Lebanon", "LB"},
+    {"Lesotho", "LS"},
+    {"Liberia", "LR"},
+    {"Libya", "LY"},
+    {"Liechtenstein", "LI"},
+    {"Lithuania", "LT"},
+    {"Luxembourg", "LU"},
+    {"Macau", "MO"},
+    {"Madagascar", "MG"},
+    {"Malawi", "MW"},
+    {"Malaysia", "MY"},
+    {"Maldives", "MV"},
+    {"Mali", "ML"},
+    {"Malta", "MT"},
+    {"Marshall Islands", "MH"},
+    {"Martinique", "MQ"},
+    {"Mauritania", "MR"},
+    {"Mauritius", "MU"},
+    {"Mayotte", "YT"},
+    {"Mexico", "MX"},
+    {"Micronesia", "FM"},
+    {"Moldova", "MD"},
+    {"Monaco", "MC"},
+    {"Mongolia", "MN"},
+    {"Montenegro", "ME"},
+    {"Montserrat", "MS"},
+    {"Morocco", "MA"},
+    {"Mozambique", "MZ"},
+    {"Myanmar", "MM"},
+    {"Namibia", "NA"},
+    {"Nauru", "NR"},
+    {"Nepal", "NP"},
+    {"Netherlands", "NL"},
+    {"New Caledonia", "NC"},
+    {"New Zealand", "NZ"},
+    {"Nicaragua", "NI"},
+    {"Niger", "NE"},
+    {"Nigeria", "NG"},
+    {"Niue", "NU"},
+    {"Norfolk Island", "NF"},
+    {"North Korea", "KP"},
+    {"North Macedonia", "MK"},
+    {"Northern Mariana Islands", "MP"},
+    {"Norway", "NO"},
+    {"Oman", "OM"},
+    {"Pakistan", "PK"},
+    {"Palau", "PW"},
+    {"Palestine", "PS"},
+    {"Panama", "PA"},
+    {"Papua New Guinea", "PG"},
+    {"Paraguay", "PY"},
+    {"Peru", "PE"},
+    {"Philippines", "PH"},
+    {"Pitcairn Islands", "PN"},
+    {"Poland", "PL"},
+    {"Portugal", "PT"},
+    {"Puerto Rico", "PR"},
+    {"Qatar", "QA"},
+    {"Réunion", "RE"},
+    {"Romania", "RO"},
+    {"Russia", "RU"},
+    {"Rwanda", "RW"},
+    {"Samoa", "WS"},
+    {"San Marino", "SM"},
+    {"São Tomé & Príncipe", "ST"},
+    {"Saudi Arabia", "SA"},
+    {"Senegal", "SN"},
+    {"Serbia", "RS"},
+    {"Seychelles", "SC"},
+    {"Sierra Leone", "SL"},
+    {"Singapore", "SG"},
+    {"Sint Maarten", "SX"},
+    {"Slovakia", "SK"},
+    {"Slovenia", "SI"},
+    {"Solomon Islands", "SB"},
+    {"Somalia", "SO"},
+    {"South Africa", "ZA"},
+    {"South Georgia & South Sandwich Islands", "GS"},
+    {"South Korea", "KR"},
+    {"South Sudan", "SS"},
+    {"Spain", "ES"},
+    {"Sri Lanka", "LK"},
+    {"St. Barthélemy", "BL"},
+    {"St. Helena", "SH"},
+    {"St. Kitts & Nevis", "KN"},
+    {"St. Lucia", "LC"},
+    {"St. Martin", "MF"},
+    {"St. Pierre & Miquelon", "PM"},
+    {"St. Vincent & Grenadines", "VC"},
+    {"Sudan", "SD"},
+    {"Suriname", "SR"},
+    {"Svalbard & Jan Mayen", "SJ"},
+    {"Sweden", "SE"},
+    {"Switzerland", "CH"},
+    {"Syria", "SY"},
+    {"Taiwan", "TW"},
+    {"Tajikistan", "TJ"},
+    {"Tanzania", "TZ"},
+    {"Thailand", "TH"},
+    {"Timor-Leste", "TL"},
+    {"Togo", "TG"},
+    {"Tokelau", "TK"},
+    {"Tonga", "TO"},
+    {"Trinidad & Tobago", "TT"},
+    {"Tunisia", "TN"},
+    {"Turkey", "TR"},
+    {"Turkmenistan", "TM"},
+    {"Turks & Caicos Islands", "TC"},
+    {"Tuvalu", "TV"},
+    {"U.S. Outlying Islands", "UM"},
+    {"U.S. Virgin Islands", "VI"},
+    {"Uganda", "UG"},
+    {"Ukraine", "UA"},
+    {"United Arab Emirates", "AE"},
+    {"United Kingdom", "GB"},
+    {"United States", "US"},
+    {"Uruguay", "UY"},
+    {"Uzbekistan", "UZ"},
+    {"Vanuatu", "VU"},
+    {"Vatican City", "VA"},
+    {"Venezuela", "VE"},
+    {"Vietnam", "VN"},
+    {"Wallis & Futuna", "WF"},
+    {"Western Sahara", "EH"},
+    {"Yemen", "YE"},
+    {"Zambia", "ZM"},
+    {"Zimbabwe", "ZW"},
+};
+
+// A station list older than this many days earns a hint at start-up.
+constexpr std::int64_t oldListDays = 180;
+
+std::int64_t stationCount() {
+    Sqlite::Statement count(App().QWG_database, "SELECT COUNT(*) AS total FROM Stations");
+    return count.Step() ? count.Int(0) : 0;
+}
+
+std::string stationListPath() {
+    std::string data = Folders::ApplicationData();
+    if (data.empty()) return "";
+    return Folders::Join(Folders::Join(data, "Quillwing"), "stationList.xml");
+}
+
+// The file's age in whole days, measured on the program's wall clock.
+std::int64_t ageInDays(const std::string& path) {
+    auto modified = std::filesystem::last_write_time(path);
+    auto modifiedSystem = std::chrono::file_clock::to_sys(modified);
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::Now() - modifiedSystem).count();
+    return seconds / 86400;
+}
+
+}  // namespace
+
+std::string LikeEscape(const std::string& text) {
+    std::string escaped = Strings::ReplaceAll(text, "\\", "\\\\");
+    escaped = Strings::ReplaceAll(escaped, "%", "\\%");
+    return Strings::ReplaceAll(escaped, "_", "\\_");
+}
+
+bool StationIsKnown(const std::string& identifier) {
+    Quillwing& app = App();
+    if (!app.QWG_database.IsOpen()) return true;
+    try {
+        Sqlite::Statement count(app.QWG_database, "SELECT COUNT(*) AS total FROM Stations");
+        if (count.Step() && count.Int(0) == 0) return true;
+    } catch (const Sqlite::Error&) {
+        return true;
+    }
+    return app.ICAOCodeExists(identifier);
+}
+
+void PrintStationNotFound(const std::string& identifier) {
+    std::string key = Strings::ToUpper(Strings::Trim(identifier));
+    std::string message;
+    if (Strings::CharLength(key) == 4 && key[0] == 'K')
+        message = "Station '" + key + "' not found in the station list. Check the identifier.";
+    else
+        message = "Station '" + key +
+                  "' not found in the station list. If it is outside the countries loaded, load its country with "
+                  "'airportdata --load XX' (see 'airportdata --current'), or check the identifier.";
+    ShellFormat::PrintYellow(message);
+    ConsoleOut::WriteLine();
+}
+
+void StartupHints() {
+    if (!App().QWG_database.IsOpen()) return;
+    try {
+        std::int64_t rows = stationCount();
+        std::string path = stationListPath();
+        bool listPresent = !path.empty() && std::filesystem::exists(path);
+        bool hinted = false;
+        if (rows == 0) {
+            ShellFormat::PrintYellow(
+                listPresent ? "No stations are loaded, so metar, taf, find and station lookups cannot check "
+                              "identifiers. Load the U.S. stations with 'airportdata --load US'."
+                            : "No stations are loaded, so metar, taf, find and station lookups cannot check "
+                              "identifiers. First get the list with 'airportdata --download', then use "
+                              "'airportdata --load US'.");
+            ConsoleOut::WriteLine();
+            hinted = true;
+        } else if (listPresent) {
+            std::int64_t days = ageInDays(path);
+            if (days > oldListDays) {
+                auto months = static_cast<std::int64_t>(std::floor(static_cast<double>(days) / 30.0 + 0.5));
+                ShellFormat::PrintGray("The station list on this computer is about " + std::to_string(months) +
+                                       " months old. 'airportdata --download' gets the current list; "
+                                       "'airportdata --load US' then reloads it.");
+                ConsoleOut::WriteLine();
+                hinted = true;
+            }
+        }
+        if (hinted) ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+    } catch (...) {
+        // A hint is a courtesy: whatever stops it must not stop the start-up.
+    }
+}
+
+std::string LookUpCountryName(const std::string& code) {
+    for (const Country& country : countries)
+        if (Strings::EqualsNoCase(Strings::Trim(country.code), code)) return country.name;
+    return "";
+}
+
+}  // namespace commonFunctions

@@ -1,0 +1,48 @@
+#include "common/Errors.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// At most this many frames are kept: the fault log shows fifteen lines.
+constexpr int maximumFrames = 24;
+
+// "binary(mangled+0x1f) [0x...]" becomes "binary: Readable::Name(args)+0x1f";
+// an entry without a symbol is kept as the platform wrote it.
+std::string readableFrame(const char* symbol) {
+    std::string text = symbol;
+    std::size_t open = text.find('(');
+    std::size_t plus = text.find('+', open == std::string::npos ? 0 : open);
+    std::size_t close = text.find(')', plus == std::string::npos ? 0 : plus);
+    if (open == std::string::npos || plus == std::string::npos || close == std::string::npos || plus == open + 1)
+        return text;
+    std::string mangled = text.substr(open + 1, plus - open - 1);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    std::string binary = text.substr(0, open);
+    std::size_t slash = binary.rfind('/');
+    if (slash != std::string::npos) binary = binary.substr(slash + 1);
+    return binary + ": " + name + text.substr(plus, close - plus);
+}
+
+}  // namespace
+
+std::vector<std::string> RuntimeException::CaptureStack() {
+    void* frames[maximumFrames];
+    int count = backtrace(frames, maximumFrames);
+    std::vector<std::string> entries;
+    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
+    if (!symbols) return entries;
+    // The first frame is this function; the constructors of the exception
+    // classes follow, and the stack of interest starts after them.
+    int first = 1;
+    while (first < count && readableFrame(symbols.get()[first]).find("Exception::") != std::string::npos) ++first;
+    for (int i = first; i < count; ++i) entries.push_back(readableFrame(symbols.get()[i]));
+    return entries;
+}

@@ -1,0 +1,95 @@
+#include "console/Confirmation.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Quillwing.h"
+#include "app/termsCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/LineEditor.h"
+#include "console/ShellFormat.h"
+#include "manual/ManExamples.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+
+namespace Confirmation {
+namespace {
+
+std::string readAnswer() { return Strings::ToLower(Strings::Trim(LineEditor::ReadLine())); }
+
+}  // namespace
+
+bool Ask(const std::string& prompt, bool assumeYes) {
+    if (assumeYes) return true;
+    ConsoleOut::Write(prompt + " (y/n): ");
+    ConsoleOut::Flush();
+    if (ManExamples::LiveExamples) {
+        ConsoleOut::WriteLine("n (script run: add --yes to confirm)");
+        return false;
+    }
+    std::string answer = readAnswer();
+    return answer == "y" || answer == "yes";
+}
+
+bool AskToAgree() {
+    if (TermsAccepted()) return true;
+    ConsoleOut::WriteLine("");
+    ShellFormat::PrintGray("(Type 'terms' to read them in full first.)");
+    ConsoleOut::WriteLine();
+    int wrongAnswers = 0;
+    while (wrongAnswers < 3) {
+        ConsoleOut::Write("Do you agree? [y/n] ");
+        ConsoleOut::Flush();
+        std::string answer = readAnswer();
+        if (answer == "y" || answer == "yes") {
+            if (!SaveAcceptance()) {
+                ShellFormat::PrintGray(
+                    "Your agreement could not be recorded, so you will be asked again at the next start.");
+                ConsoleOut::WriteLine();
+            }
+            return true;
+        }
+        if (answer == "n" || answer == "no") return false;
+        if (answer == "terms" || answer == "t") {
+            ConsoleOut::WriteLine();
+            termsCommand::Terms();
+            continue;
+        }
+        ConsoleOut::WriteLine("Please answer y or n.");
+        ++wrongAnswers;
+    }
+    return false;
+}
+
+bool TermsAccepted() {
+    std::optional<std::string> file = AgreementFile();
+    if (!file) return false;
+    std::error_code error;
+    return std::filesystem::exists(*file, error) && !error;
+}
+
+bool SaveAcceptance() {
+    std::optional<std::string> file = AgreementFile();
+    if (!file) return false;
+    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << "Agreed to the terms of use on " << Clock::LocalDateTimeText() << " (local time), Quillwing "
+        << App().CurrentAppVersion() << "\n";
+    out.close();
+    return !out.fail();
+}
+
+std::optional<std::string> AgreementFile() {
+    std::string data = Folders::ApplicationData();
+    if (data.empty()) return std::nullopt;
+    std::string folder = Folders::Join(data, "Quillwing");
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) return std::nullopt;
+    }
+    return Folders::Join(folder, "terms_accepted.txt");
+}
+
+}  // namespace Confirmation

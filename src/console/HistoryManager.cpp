@@ -1,0 +1,111 @@
+#include "console/HistoryManager.h"
+
+#include <cstdio>
+#include <deque>
+
+#include "app/ParsedCommand.h"
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "platform/TimeZones.h"
+
+namespace HistoryManager {
+namespace {
+
+std::deque<std::string> entries;
+Sqlite::Database* connection = nullptr;
+
+void ensureTable() { connection->Exec("CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)"); }
+
+// The local date and time as year-month-day hours:minutes:seconds.
+std::string sqlNow() {
+    std::string abbreviation;
+    TimeZones::ZonedTime now = TimeZones::ComputerNow(abbreviation);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", static_cast<long long>(now.year),
+                  static_cast<long long>(now.month), static_cast<long long>(now.day), static_cast<long long>(now.hour),
+                  static_cast<long long>(now.minute), static_cast<long long>(now.second));
+    return text;
+}
+
+void store(const std::string& line) {
+    Sqlite::Statement(*connection, "INSERT INTO CommandHistory(command, SQLDateTime) VALUES (?, ?)")
+        .BindAll(line, sqlNow())
+        .Run();
+    Sqlite::Statement(*connection,
+                      "DELETE FROM CommandHistory WHERE rowid <= (SELECT MAX(rowid) FROM CommandHistory) - ?")
+        .Bind(1, HistoryLimit)
+        .Run();
+}
+
+}  // namespace
+
+std::int64_t Count() { return static_cast<std::int64_t>(entries.size()); }
+
+std::string Entry(std::int64_t index) {
+    if (index < 0 || index >= Count()) return "";
+    return entries[static_cast<std::size_t>(index)];
+}
+
+void Add(const std::string& line) {
+    std::string command = Strings::Trim(line);
+    if (command.empty()) return;
+    if (!entries.empty() && Strings::EqualsNoCase(entries.back(), command)) return;
+    entries.push_back(command);
+    while (Count() > HistoryLimit) entries.pop_front();
+    if (!DatabaseReady()) return;
+    try {
+        store(command);
+    } catch (const Sqlite::Error&) {
+        // The entry stays in memory for this run; the prompt must not be held up by the table.
+    }
+}
+
+std::string Recall(const std::string& line) {
+    std::string typed = Strings::Trim(line);
+    if (typed.size() < 2 || typed[0] != '!') return "";
+    std::string rest = typed.substr(1);
+    if (rest == "!") return entries.empty() ? "" : entries.back();
+    std::string digits = Strings::ReplaceAll(rest, ",", "");
+    if (ParsedCommand::IsNumber(digits)) {
+        std::int64_t number = ParsedCommand::ToInteger(digits);
+        if (number < 1 || number > Count()) return "";
+        return Entry(number - 1);
+    }
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        if (Strings::StartsWithNoCase(*entry, rest)) return *entry;
+    return "";
+}
+
+void Load() {
+    entries.clear();
+    if (!DatabaseReady()) return;
+    try {
+        ensureTable();
+        Sqlite::Statement newest(*connection,
+                                 "SELECT command FROM (SELECT rowid AS id, command FROM CommandHistory ORDER BY rowid "
+                                 "DESC LIMIT ?) ORDER BY id");
+        newest.Bind(1, HistoryLimit);
+        while (newest.Step()) entries.push_back(newest.Text(0));
+    } catch (const Sqlite::Error&) {
+        // A damaged table starts the run with what could be read.
+    }
+}
+
+void Clear() {
+    entries.clear();
+    if (!DatabaseReady()) return;
+    try {
+        connection->Exec("DELETE FROM CommandHistory");
+    } catch (const Sqlite::Error& error) {
+        ShellFormat::PrintYellow("Could not erase the saved history: " + std::string(error.what()) +
+                                 ConsoleOut::LineEnd);
+    }
+}
+
+void UseDatabase(Sqlite::Database* database) { connection = database; }
+
+bool DatabaseReady() { return connection != nullptr && connection->IsOpen(); }
+
+}  // namespace HistoryManager

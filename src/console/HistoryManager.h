@@ -1,0 +1,36 @@
+#pragma once
+// HistoryManager: the command lines typed at the prompt, oldest first, at most
+// 1000, kept in the table CommandHistory so they outlive the run. Without a
+// database connection the history lives in memory only.
+
+#include <cstdint>
+#include <string>
+
+namespace Sqlite {
+class Database;
+}
+
+namespace HistoryManager {
+
+// The most entries kept in memory, kept in the table and loaded at start-up.
+inline constexpr std::int64_t HistoryLimit = 1000;
+
+// The number of entries.
+std::int64_t Count();
+// The entry at the 0-based index, oldest first; "" outside 0 to Count - 1.
+std::string Entry(std::int64_t index);
+// Stores a line run at the prompt (trimmed; not when empty or the same as the last one).
+void Add(const std::string& line);
+// The entry a "!" line names (!!, !N, !text), or "" when it names none.
+std::string Recall(const std::string& line);
+// Loads the newest entries from the table; once at start-up, after the database is open.
+void Load();
+// Forgets every entry, in memory and in the table.
+void Clear();
+
+// Hands over the program's one database connection (nullptr: none).
+void UseDatabase(Sqlite::Database* database);
+// Whether there is a connection and it is open.
+bool DatabaseReady();
+
+}  // namespace HistoryManager

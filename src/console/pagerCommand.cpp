@@ -1,0 +1,76 @@
+#include "console/pagerCommand.h"
+
+#include "app/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/LineEditor.h"
+#include "console/Pager.h"
+#include "console/ShellFormat.h"
+
+namespace pagerCommand {
+namespace {
+
+constexpr std::int64_t shortestPage = 5;
+constexpr std::int64_t longestPage = 500;
+
+void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
+
+void switchPager(bool on) {
+    ConsoleOut::PagerOn = on;
+    ConsoleOut::SavePagerSettings();
+    ShowStatus();
+}
+
+}  // namespace
+
+void Run(const std::vector<std::string>& words) {
+    // Saving writes both settings, so the one not being changed must be the file's.
+    ConsoleOut::LoadPagerSettings();
+    if (words.empty()) {
+        ShowStatus();
+        return;
+    }
+    std::string first = Strings::ToLower(words[0]);
+    if (first == "on") switchPager(true);
+    else if (first == "off") switchPager(false);
+    else if (first == "lines" && words.size() >= 2) SetLines(words[1]);
+    else if (first == "lines") warn("Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.");
+    else if (ParsedCommand::IsNumber(words[0])) SetLines(words[0]);
+    else if (first == "test" || first == "canceltest") return;
+    else warn("Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.");
+}
+
+void SetLines(const std::string& value) {
+    ConsoleOut::LoadPagerSettings();
+    if (Strings::ToLower(value) == "auto") {
+        ConsoleOut::PagerLines = 0;
+    } else {
+        std::int64_t lines = ParsedCommand::IsNumber(value) ? ParsedCommand::ToInteger(value) : 0;
+        if (lines < shortestPage || lines > longestPage) {
+            warn("A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.");
+            return;
+        }
+        ConsoleOut::PagerLines = lines;
+    }
+    ConsoleOut::SavePagerSettings();
+    ShowStatus();
+}
+
+std::string StatusText() {
+    ConsoleOut::ResetPager();
+    std::string text = ConsoleOut::PagerOn ? "on" : "off";
+    text += "; a page is ";
+    if (ConsoleOut::PagerLines > 0) text += std::to_string(ConsoleOut::PagerLines) + " lines";
+    else text += "the height of the window";
+    return text;
+}
+
+void ShowStatus() {
+    ConsoleOut::ResetPager();
+    ConsoleOut::WriteLine("The pager is " + StatusText() + ".");
+    if (!LineEditor::StdinIsConsole())
+        ShellFormat::PrintGray("It is not used here, because the program is not being typed at in a console." +
+                               std::string(ConsoleOut::LineEnd));
+}
+
+}  // namespace pagerCommand

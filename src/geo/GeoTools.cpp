@@ -1,0 +1,148 @@
+#include "geo/GeoTools.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "app/ParsedCommand.h"
+#include "common/Strings.h"
+
+namespace GeoTools {
+namespace {
+
+constexpr double pi = 3.141592653589793;
+constexpr double earthRadiusNM = 3440.065;
+// Near the poles the east-west scale is held at this, so widths stay finite.
+constexpr double leastCosine = 0.01;
+
+double radians(double degrees) { return degrees * pi / 180; }
+double degrees(double radians) { return radians * 180 / pi; }
+
+std::string fixedDigits(double value, int wholeDigits) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    std::string text(buffer, result.ptr);
+    std::size_t point = text.find('.');
+    if (point < static_cast<std::size_t>(wholeDigits)) text.insert(0, wholeDigits - point, '0');
+    return text;
+}
+
+std::string fourDecimals(double value) { return Strings::PlainNumber(std::round(value * 10000) / 10000); }
+
+// The nearest point of one leg to the origin of the flat projection, in NM east and north.
+void nearestOnLeg(double x1, double y1, double x2, double y2, double& px, double& py) {
+    double dx = x2 - x1, dy = y2 - y1;
+    double lengthSquared = dx * dx + dy * dy;
+    double t = lengthSquared > 0 ? -(x1 * dx + y1 * dy) / lengthSquared : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    px = x1 + t * dx;
+    py = y1 + t * dy;
+}
+
+}  // namespace
+
+double DistanceNM(double lat1, double lon1, double lat2, double lon2) {
+    double phi1 = radians(lat1), phi2 = radians(lat2);
+    double dPhi = radians(lat2 - lat1), dLambda = radians(lon2 - lon1);
+    double a = std::sin(dPhi / 2) * std::sin(dPhi / 2) +
+               std::cos(phi1) * std::cos(phi2) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
+    double c = 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
+    return c * earthRadiusNM;
+}
+
+double BearingDegrees(double lat1, double lon1, double lat2, double lon2) {
+    double phi1 = radians(lat1), phi2 = radians(lat2), dLambda = radians(lon2 - lon1);
+    double theta = degrees(std::atan2(std::sin(dLambda) * std::cos(phi2),
+                                      std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)));
+    return theta < 0 ? theta + 360 : theta;
+}
+
+std::string CompassPoint(double bearing) {
+    static const char* const points[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                         "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+    long long index = std::llround(bearing / 22.5) % 16;
+    if (index < 0) index += 16;
+    return points[index];
+}
+
+std::string BoundingBox(double lat, double lon, double radiusNM) {
+    double c = std::max(std::cos(radians(lat)), leastCosine);
+    double halfHeight = radiusNM / 60;
+    double halfWidth = std::min(radiusNM / (60 * c), 180.0);
+    return fourDecimals(std::max(-90.0, lat - halfHeight)) + "," + fourDecimals(std::max(-180.0, lon - halfWidth)) +
+           "," + fourDecimals(std::min(90.0, lat + halfHeight)) + "," + fourDecimals(std::min(180.0, lon + halfWidth));
+}
+
+std::string FormatLatLon(double lat, double lon) {
+    return fixedDigits(std::fabs(lat), 2) + (lat >= 0 ? "N" : "S") + " " + fixedDigits(std::fabs(lon), 3) +
+           (lon >= 0 ? "E" : "W");
+}
+
+bool IsCoordinatePair(const std::string& text) {
+    std::vector<std::string> parts = Strings::Split(text, ',');
+    return parts.size() == 2 && ParsedCommand::IsNumber(Strings::Trim(parts[0])) && ParsedCommand::IsNumber(Strings::Trim(parts[1]));
+}
+
+double DistanceToPolyline(double lat, double lon, const std::vector<double>& latitudes,
+                          const std::vector<double>& longitudes, double& nearLat, double& nearLon) {
+    double c = std::max(std::cos(radians(lat)), leastCosine);
+    double best = -1;
+    std::size_t count = std::min(latitudes.size(), longitudes.size());
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        double px, py;
+        nearestOnLeg((longitudes[k] - lon) * 60 * c, (latitudes[k] - lat) * 60, (longitudes[k + 1] - lon) * 60 * c,
+                     (latitudes[k + 1] - lat) * 60, px, py);
+        double d = std::sqrt(px * px + py * py);
+        if (best < 0 || best > d) {
+            best = d;
+            nearLat = py / 60 + lat;
+            nearLon = px / (60 * c) + lon;
+        }
+    }
+    return best;
+}
+
+std::int64_t NearestLeg(double lat, double lon, const std::vector<double>& latitudes,
+                        const std::vector<double>& longitudes, double& distance) {
+    distance = -1;
+    std::int64_t nearest = -1;
+    std::size_t count = std::min(latitudes.size(), longitudes.size());
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        double unusedLat, unusedLon;
+        double d = DistanceToPolyline(lat, lon, {latitudes[k], latitudes[k + 1]}, {longitudes[k], longitudes[k + 1]},
+                                      unusedLat, unusedLon);
+        if (nearest < 0 || d < distance) {
+            nearest = static_cast<std::int64_t>(k);
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
+bool NearPolyline(double lat, double lon, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
+                  double radiusNM) {
+    double c = std::cos(radians(lat));
+    std::size_t count = std::min(latitudes.size(), longitudes.size());
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        double px, py;
+        nearestOnLeg((longitudes[k] - lon) * 60 * c, (latitudes[k] - lat) * 60, (longitudes[k + 1] - lon) * 60 * c,
+                     (latitudes[k + 1] - lat) * 60, px, py);
+        if (radiusNM * radiusNM >= px * px + py * py) return true;
+    }
+    return false;
+}
+
+bool PointInPolygon(double lat, double lon, const std::vector<double>& latitudes,
+                    const std::vector<double>& longitudes) {
+    std::size_t count = std::min(latitudes.size(), longitudes.size());
+    if (count == 0) return false;
+    bool inside = false;
+    for (std::size_t i = 0, j = count - 1; i < count; j = i++) {
+        if ((lat < latitudes[i]) == (lat < latitudes[j])) continue;
+        double x = (longitudes[j] - longitudes[i]) * (lat - latitudes[i]) / (latitudes[j] - latitudes[i]) + longitudes[i];
+        if (lon < x) inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace GeoTools

@@ -1,0 +1,38 @@
+// GeoTools: route legs against advisory outlines. Longitude is x and latitude y,
+// in plain degrees: nothing is scaled or wrapped, as the advisories draw them.
+#include "geo/GeoToolsArea.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace GeoTools {
+
+double SegmentSide(double x1, double y1, double x2, double y2, double x3, double y3) {
+    return (x2 - x1) * (y3 - y1) - (y2 - y1) * (x3 - x1);
+}
+
+bool SegmentsCross(double latA, double lonA, double latB, double lonB, double latC, double lonC, double latD,
+                   double lonD) {
+    const double d1 = SegmentSide(lonC, latC, lonD, latD, lonA, latA);
+    const double d2 = SegmentSide(lonC, latC, lonD, latD, lonB, latB);
+    const double d3 = SegmentSide(lonA, latA, lonB, latB, lonC, latC);
+    const double d4 = SegmentSide(lonA, latA, lonB, latB, lonD, latD);
+    // Strict comparisons: a zero (touching or collinear) or a NaN is no crossing.
+    const bool abOnBothSides = (d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0);
+    const bool cdOnBothSides = (d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0);
+    return abOnBothSides && cdOnBothSides;
+}
+
+bool SegmentTouchesLine(double lat1, double lon1, double lat2, double lon2, const std::vector<double>& latitudes,
+                        const std::vector<double>& longitudes, bool closed) {
+    const std::size_t n = std::min(latitudes.size(), longitudes.size());
+    const std::size_t edges = closed ? n : (n > 0 ? n - 1 : 0);
+    for (std::size_t i = 0; i < edges; ++i) {
+        const std::size_t j = (i + 1) % n;
+        if (SegmentsCross(lat1, lon1, lat2, lon2, latitudes[i], longitudes[i], latitudes[j], longitudes[j]))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace GeoTools

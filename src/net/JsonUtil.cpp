@@ -1,0 +1,100 @@
+#include "net/JsonUtil.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/Regex.h"
+#include "common/Strings.h"
+
+namespace JsonUtil {
+namespace {
+
+// The shortest text that reads back as the same number: plain digits when
+// that is no longer than the exponent form.
+std::string shortestText(double value) {
+    char buffer[64];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, written.ptr);
+}
+
+bool readsAsNumber(const std::string& text, double& value) {
+    static const Regex decimal("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$");
+    if (!decimal.IsMatch(text)) return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+std::vector<nlohmann::json> ParseArray(const std::string& text) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (!parsed.is_array()) return {};
+    std::vector<nlohmann::json> rows;
+    rows.reserve(parsed.size());
+    for (auto& element : parsed) rows.push_back(std::move(element));
+    return rows;
+}
+
+const nlohmann::json* Member(const nlohmann::json& row, const std::string& key) {
+    if (!row.is_object()) return nullptr;
+    auto exact = row.find(key);
+    if (exact != row.end()) return &*exact;
+    // The services are not consistent about the case of their keys.
+    for (auto member = row.begin(); member != row.end(); ++member)
+        if (Strings::EqualsNoCase(member.key(), key)) return &*member;
+    return nullptr;
+}
+
+std::string TextForm(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::string:
+            return value.get_ref<const std::string&>();
+        case nlohmann::json::value_t::number_integer:
+            return std::to_string(value.get<std::int64_t>());
+        case nlohmann::json::value_t::number_unsigned:
+            return std::to_string(value.get<std::uint64_t>());
+        case nlohmann::json::value_t::number_float:
+            return shortestText(value.get<double>());
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
+        case nlohmann::json::value_t::null:
+        case nlohmann::json::value_t::discarded:
+            return "";
+        default:
+            return value.dump();
+    }
+}
+
+std::string Text(const nlohmann::json& row, const std::string& key, const std::string& fallback) {
+    const nlohmann::json* member = Member(row, key);
+    if (member == nullptr || member->is_null()) return fallback;
+    return PlainNumber(TextForm(*member));
+}
+
+double Number(const nlohmann::json& row, const std::string& key, double fallback) {
+    double value = 0;
+    return readsAsNumber(Text(row, key, ""), value) ? value : fallback;
+}
+
+std::vector<std::string> Strings(const nlohmann::json& row, const std::string& key) {
+    std::vector<std::string> texts;
+    const nlohmann::json* member = Member(row, key);
+    if (member == nullptr || !member->is_array()) return texts;
+    for (const auto& element : *member) texts.push_back(TextForm(element));
+    return texts;
+}
+
+std::string PlainNumber(const std::string& text) {
+    static const Regex withExponent("^-?\\d+(\\.\\d+)?[eE][+-]?\\d+$");
+    if (!withExponent.IsMatch(text)) return text;
+    double value = std::strtod(text.c_str(), nullptr);
+    // Five decimals; a value this large has none, and scaling it would only add error.
+    double rounded = std::fabs(value) < 1e15 ? std::round(value * 100000.0) / 100000.0 : value;
+    if (!std::isfinite(rounded)) return text;
+    if (std::fabs(rounded) < 1e15 && rounded == std::floor(rounded))
+        return std::to_string(static_cast<std::int64_t>(rounded));
+    return shortestText(rounded);
+}
+
+}  // namespace JsonUtil

@@ -1,0 +1,36 @@
+#pragma once
+// JsonUtil: tolerant access to the JSON rows of the data services. Nothing
+// here fails: a body that is not JSON gives no rows, a missing or null member
+// gives the caller's default. Keys match ignoring letter case.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace JsonUtil {
+
+// The elements of a top-level JSON array; empty for anything else.
+std::vector<nlohmann::json> ParseArray(const std::string& text);
+
+// A member as text (numbers with exponents written out); the default when the
+// row or member is missing or null. A row that is not an object counts as missing.
+std::string Text(const nlohmann::json& row, const std::string& key, const std::string& fallback);
+
+// A member as a number (a text of digits counts); the default otherwise.
+double Number(const nlohmann::json& row, const std::string& key, double fallback);
+
+// A member that is an array, as the texts of its elements.
+std::vector<std::string> Strings(const nlohmann::json& row, const std::string& key);
+
+// A number written with an exponent (1.25E+7) as plain decimal text; other texts unchanged.
+std::string PlainNumber(const std::string& text);
+
+// The member with the key, exact or else ignoring letter case; nullptr when absent.
+const nlohmann::json* Member(const nlohmann::json& row, const std::string& key);
+
+// The text form of a JSON value: a text as it is, numbers in decimal digits,
+// true or false, "" for null, objects and arrays as compact JSON.
+std::string TextForm(const nlohmann::json& value);
+
+}  // namespace JsonUtil

@@ -1,0 +1,50 @@
+#include "net/Services.h"
+
+#include <cstdlib>
+
+namespace Services {
+namespace {
+
+std::string& root() {
+    static std::string value = [] {
+        const char* seam = std::getenv("QUILLWING_SERVICE_ROOT");
+        std::string text = seam == nullptr ? "" : seam;
+        while (!text.empty() && text.back() == '/') text.pop_back();
+        return text;
+    }();
+    return value;
+}
+
+// Length of "https://" or "http://" at the start of the address; 0 for neither.
+std::size_t schemeLength(const std::string& address) {
+    for (const char* scheme : {"https://", "http://"}) {
+        std::string prefix = scheme;
+        if (address.compare(0, prefix.size(), prefix) == 0) return prefix.size();
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string SiteHost() {
+    std::string site = Site;
+    return site.substr(schemeLength(site));
+}
+
+const std::string& ServiceRoot() { return root(); }
+
+std::string TransportAddress(const std::string& address) {
+    const std::string& serviceRoot = root();
+    std::size_t scheme = schemeLength(address);
+    if (serviceRoot.empty() || scheme == 0) return address;
+    return serviceRoot + "/" + address.substr(scheme);
+}
+
+#ifdef QUILLWING_TEST_HOOKS
+void SetServiceRootForTests(const std::string& serviceRoot) {
+    root() = serviceRoot;
+    while (!root().empty() && root().back() == '/') root().pop_back();
+}
+#endif
+
+}  // namespace Services

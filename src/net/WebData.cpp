@@ -1,0 +1,452 @@
+#include "net/WebData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/Busy.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "net/JsonUtil.h"
+#include "net/Services.h"
+#include "net/WebRequest.h"
+#include "platform/EventPump.h"
+#include "prefs/TimeTools.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace WebData {
+namespace {
+
+const std::string noConnection =
+    "There is no internet connection, or the weather service cannot be reached. Check your connection and try again.";
+const std::string networkMark = "Network error: ";
+constexpr int maximumAttempts = 3;
+constexpr double hedgeDelayMicroseconds = 1000000;
+constexpr int pollMilliseconds = 20;
+constexpr std::size_t cacheLimit = 300;
+constexpr std::size_t detailLength = 160;
+const std::string separator(22, '-');
+
+struct CacheEntry {
+    std::string body;
+    std::int64_t status = 0;
+    double expiry = 0;
+};
+
+// The response cache, keyed by the address as the caller passed it; absent
+// until the first batch.
+std::optional<std::unordered_map<std::string, CacheEntry>> cache;
+
+// After a network failure the rest of the command line fails at once.
+bool offline = false;
+
+// Closes the batch's busy period on every way out.
+struct BusyPeriod {
+    explicit BusyPeriod(const std::string& text) { Busy::Start(text); }
+    ~BusyPeriod() { Busy::Finish(); }
+    BusyPeriod(const BusyPeriod&) = delete;
+    BusyPeriod& operator=(const BusyPeriod&) = delete;
+};
+
+std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
+
+// Waits until every request of the attempt is done, keeping the busy notice
+// and Ctrl+C alive; a cancel aborts them all.
+void waitForAll(std::vector<std::unique_ptr<WebRequest>>& requests) {
+    while (true) {
+        bool allDone = true;
+        for (auto& request : requests) {
+            if (request->Done) continue;
+            request->CheckHedge(hedgeDelayMicroseconds);
+            allDone = false;
+        }
+        if (allDone) return;
+        EventPump::DoEvents(pollMilliseconds);
+        try {
+            Busy::Tick();
+        } catch (const CancelledException& cancelled) {
+            for (auto& request : requests) request->Abort();
+            Cancel::Rethrow(cancelled);
+        }
+    }
+}
+
+// Records the outcome of one finished request; true when it is worth another attempt.
+bool classify(const WebRequest& request, const std::string& address, std::string& body, std::string& error,
+              std::int64_t& status) {
+    error = "";
+    status = request.Status;
+    if (request.Failure) {
+        if (request.Failure->Kind == WebErrorKind::NetworkError) {
+            error = networkMark + request.Failure->Message;
+            return true;
+        }
+        error = "Could not retrieve data: " + request.Failure->Message;
+        return false;
+    }
+    if (request.Status == 204) {
+        body = "";
+        Remember(address, "", 204);
+        return false;
+    }
+    if (request.Status >= 200 && request.Status <= 299) {
+        body = request.Body;
+        Remember(address, body, request.Status);
+        return false;
+    }
+    error = "The weather service returned an error (HTTP " + std::to_string(request.Status) + ")" +
+            ErrorDetail(request.Body) + ".";
+    return request.Status == 502 || request.Status == 503 || request.Status == 504;
+}
+
+// Unix seconds of a day of the month and time in the previous, current or next
+// month, whichever lies nearest to now; now when the day exists in none.
+double resolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) {
+    double now = TimeTools::NowUnix();
+    std::int64_t year, month, today, ignoredHour, ignoredMinute, ignoredSecond;
+    TimeTools::UnixToCivil(now, year, month, today, ignoredHour, ignoredMinute, ignoredSecond);
+    double best = now;
+    double bestDistance = -1;
+    for (std::int64_t shift = -1; shift <= 1; ++shift) {
+        std::int64_t candidateMonth = month + shift;
+        std::int64_t candidateYear = year;
+        if (candidateMonth < 1) {
+            candidateMonth += 12;
+            candidateYear -= 1;
+        } else if (candidateMonth > 12) {
+            candidateMonth -= 12;
+            candidateYear += 1;
+        }
+        if (day < 1 || day > TimeTools::DaysInMonth(candidateYear, candidateMonth)) continue;
+        double candidate = TimeTools::CivilToUnix(candidateYear, candidateMonth, day, hour, minute, 0);
+        double distance = std::fabs(candidate - now);
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+enum class Reading { Iso, UnixSeconds, DayHourMinute };
+
+struct FreshnessRule {
+    const char* product;
+    Regex pattern;
+    Reading reading;
+    double maximumAge;
+};
+
+const FreshnessRule* freshnessRuleOf(const std::string& product) {
+    static const FreshnessRule rules[] = {
+        {"metar", Regex("<observation_time>([^<]+)</observation_time>"), Reading::Iso, 5400},
+        {"taf", Regex("<issue_time>([^<]+)</issue_time>"), Reading::Iso, 25200},
+        {"gairmet", Regex("\"issueTime\":\\s*(\\d+)"), Reading::UnixSeconds, 25200},
+        {"windtemp", Regex("DATA BASED ON (\\d{6})Z"), Reading::DayHourMinute, 32400},
+    };
+    for (const FreshnessRule& rule : rules)
+        if (Strings::EqualsNoCase(product, rule.product)) return &rule;
+    return nullptr;
+}
+
+double readTime(const FreshnessRule& rule, const std::string& captured) {
+    switch (rule.reading) {
+        case Reading::Iso:
+            return WeatherDecode::IsoToUnix(captured);
+        case Reading::UnixSeconds:
+            return std::strtod(captured.c_str(), nullptr);
+        case Reading::DayHourMinute:
+            return resolveDayTime(std::stoi(captured.substr(0, 2)), std::stoi(captured.substr(2, 2)),
+                                  std::stoi(captured.substr(4, 2)));
+    }
+    return 0;
+}
+
+// Every kind of line end as the console's.
+std::string withConsoleLineEnds(const std::string& text) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            result += ConsoleOut::LineEnd;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> splitAt(const std::string& text, const std::string& mark) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t found = text.find(mark, start);
+        pieces.push_back(text.substr(start, found == std::string::npos ? std::string::npos : found - start));
+        if (found == std::string::npos) return pieces;
+        start = found + mark.size();
+    }
+}
+
+}  // namespace
+
+// ---- The fetch engine ----
+
+void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::string>& bodies,
+                std::vector<std::string>& errors, std::vector<std::int64_t>& statuses) {
+    bodies.clear();
+    errors.clear();
+    statuses.clear();
+    if (!cache) ClearCache();
+    const std::size_t count = addresses.size();
+    bodies.assign(count, "");
+    errors.assign(count, "");
+    statuses.assign(count, 0);
+    std::vector<bool> done(count, false);
+
+    const double now = TimeTools::NowUnix();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto found = cache->find(addresses[i]);
+        if (found == cache->end() || !(found->second.expiry > now)) continue;
+        bodies[i] = found->second.body;
+        statuses[i] = found->second.status;
+        done[i] = true;
+    }
+    if (offline) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (done[i]) continue;
+            errors[i] = noConnection;
+            done[i] = true;
+        }
+    }
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!done[i]) pending.push_back(i);
+    if (pending.empty()) return;
+
+    {
+        BusyPeriod busy("Contacting the weather service");
+        for (int attempt = 1; attempt <= maximumAttempts; ++attempt) {
+            std::vector<std::unique_ptr<WebRequest>> requests;
+            for (std::size_t i : pending) {
+                auto request = std::make_unique<WebRequest>();
+                request->URL = addresses[i];
+                request->AlternateURL = AlternateURL(addresses[i]);
+                request->Begin(true);
+                requests.push_back(std::move(request));
+            }
+            waitForAll(requests);
+            std::vector<std::size_t> retry;
+            for (std::size_t k = 0; k < pending.size(); ++k) {
+                std::size_t i = pending[k];
+                if (classify(*requests[k], addresses[i], bodies[i], errors[i], statuses[i])) retry.push_back(i);
+            }
+            if (retry.empty()) break;
+            pending = retry;
+            if (attempt < maximumAttempts) EventPump::DoEvents(attempt * 500);
+        }
+    }
+
+    for (std::size_t i = 0; i < count; ++i) {
+        if (errors[i].compare(0, 13, "Network error") != 0) continue;
+        offline = true;
+        errors[i] = noConnection + " (" + errors[i].substr(networkMark.size()) + ")";
+    }
+}
+
+std::string FetchPlain(const std::string& address) {
+    std::vector<std::string> bodies, errors;
+    std::vector<std::int64_t> statuses;
+    FetchBatch({address}, bodies, errors, statuses);
+    LastError = errors[0];
+    LastStatus = statuses[0];
+    return bodies[0];
+}
+
+std::vector<std::string> FetchMany(const std::vector<std::string>& addresses) {
+    std::vector<std::string> bodies;
+    FetchBatch(addresses, bodies, LastErrors, LastStatuses);
+    return bodies;
+}
+
+std::string Fetch(const std::string& address) {
+    std::string body = FetchPlain(address);
+    if (!LastError.empty() || body.empty()) return body;
+    double maximumAge = 0;
+    double newest = NewestReportTime(address, body, maximumAge);
+    if (newest <= 0 || TimeTools::NowUnix() - newest <= maximumAge) return body;
+    std::string alternate = AlternateURL(address);
+    if (alternate.empty()) return body;
+
+    std::int64_t firstStatus = LastStatus;
+    std::string second = FetchPlain(alternate);
+    double ignored = 0;
+    if (LastError.empty() && !second.empty() && NewestReportTime(alternate, second, ignored) > newest) return second;
+    LastError = "";
+    LastStatus = firstStatus;
+    return body;
+}
+
+std::string ErrorDetail(const std::string& body) {
+    std::string detail = Strings::Trim(body);
+    if (detail.empty() || detail[0] == '<') return "";
+    if (detail[0] == '{') {
+        nlohmann::json parsed = nlohmann::json::parse(detail, nullptr, false);
+        const nlohmann::json* error = JsonUtil::Member(parsed, "error");
+        if (error != nullptr && (error->is_string() || error->is_number() || error->is_boolean()))
+            detail = JsonUtil::TextForm(*error);
+    }
+    return ": " + Strings::CharLeft(detail, detailLength);
+}
+
+void ResetConnectionState() { offline = false; }
+
+// ---- Data-service requests for commands ----
+
+std::string AviationWeather(const std::string& path) {
+    return Fetch(std::string(Services::AviationWeather) + "/api/data/" + path);
+}
+
+std::string Param(const std::string& name, const std::string& value) {
+    if (value.empty()) return "";
+    static const char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (char c : value) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        bool unreserved = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                          (byte >= 'a' && byte <= 'z') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += digits[byte >> 4];
+            encoded += digits[byte & 0xF];
+        }
+    }
+    return "&" + name + "=" + encoded;
+}
+
+std::string Retrieve(const std::string& path, const std::string& emptyMessage) {
+    std::string body = AviationWeather(path);
+    if (!LastError.empty()) {
+        PrintFailure();
+        return "";
+    }
+    if (Strings::Trim(body).empty()) {
+        TextUtil::PrintWrapped(emptyMessage);
+        return "";
+    }
+    return body;
+}
+
+void PrintFailure() {
+    ShellFormat::PrintYellow(LastError + ConsoleOut::LineEnd);
+    ShellFormat::PrintYellow(std::string("No information was obtained, so this says nothing about actual conditions.") +
+                             ConsoleOut::LineEnd);
+}
+
+// ---- Response cache and report freshness ----
+
+std::string ProductOf(const std::string& address) {
+    const std::string marker = dataMarker();
+    std::size_t found = address.find(marker);
+    if (found == std::string::npos) return "";
+    std::string rest = address.substr(found + marker.size());
+    return rest.substr(0, rest.find('?'));
+}
+
+std::int64_t CacheSeconds(const std::string& address) {
+    struct Lifetime {
+        const char* product;
+        std::int64_t seconds;
+    };
+    static const Lifetime lifetimes[] = {
+        {"metar", 60},       {"pirep", 60},    {"taf", 120},     {"airsigmet", 120}, {"isigmet", 120},
+        {"gairmet", 120},    {"cwa", 120},     {"mis", 120},     {"areafcst", 120},  {"sigmet", 120},
+        {"airmet", 120},     {"fcstdisc", 300}, {"windtemp", 600}, {"airport", 3600}, {"navaid", 3600},
+        {"fix", 3600},       {"stationinfo", 3600}, {"feature", 3600}, {"obstacle", 3600},
+    };
+    std::string product = ProductOf(address);
+    if (product.empty()) return 0;
+    for (const Lifetime& lifetime : lifetimes)
+        if (Strings::EqualsNoCase(product, lifetime.product)) return lifetime.seconds;
+    return 0;
+}
+
+void Remember(const std::string& address, const std::string& body, std::int64_t status) {
+    std::int64_t lifetime = CacheSeconds(address);
+    if (lifetime < 1) return;
+    // Clearing everything at the limit keeps a store cheap; the cache refills quickly.
+    if (!cache || cache->size() > cacheLimit) ClearCache();
+    (*cache)[address] = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime)};
+}
+
+void ClearCache() { cache.emplace(); }
+
+std::string AlternateURL(const std::string& address) {
+    if (address.find(std::string(Services::AviationWeatherHost) + "/") == std::string::npos) return "";
+    std::size_t question = address.find('?');
+    if (question == std::string::npos) return "";
+    std::vector<std::string> parts = Strings::Split(std::string_view(address).substr(question + 1), '&');
+    if (parts.size() < 2) return "";
+    std::reverse(parts.begin(), parts.end());
+    return address.substr(0, question + 1) + Strings::Join(parts, "&");
+}
+
+double NewestReportTime(const std::string& address, const std::string& body, double& maximumAge) {
+    maximumAge = 0;
+    const FreshnessRule* rule = freshnessRuleOf(ProductOf(address));
+    if (rule == nullptr) return 0;
+    maximumAge = rule->maximumAge;
+    const Regex& pattern = rule->pattern;
+    double newest = 0;
+    RegexMatch match;
+    for (std::size_t start = 0; start <= body.size() && pattern.Search(body, match, start); start = match.End()) {
+        double time = readTime(*rule, match.Group(1));
+        if (time > newest) newest = time;
+        if (match.Length() == 0) break;
+    }
+    return newest;
+}
+
+// ---- Raw product text ----
+
+std::string FilterBlocks(const std::string& raw, const std::vector<std::string>& terms) {
+    std::vector<std::string> selected;
+    std::vector<std::string> seen;
+    for (const std::string& piece : splitAt(withConsoleLineEnds(raw), separator)) {
+        std::string block = Strings::Trim(piece);
+        if (block.empty() || std::find(seen.begin(), seen.end(), block) != seen.end()) continue;
+        seen.push_back(block);
+        bool wanted = terms.empty();
+        std::string upper = Strings::ToUpper(block);
+        for (const std::string& term : terms) {
+            if (upper.find(Strings::ToUpper(term)) == std::string::npos) continue;
+            wanted = true;
+            break;
+        }
+        if (wanted) selected.push_back(block);
+    }
+    if (selected.empty()) return "";
+    const std::string lineEnd = ConsoleOut::LineEnd;
+    return Strings::Join(selected, lineEnd + separator + lineEnd) + lineEnd + separator;
+}
+
+void PrintRaw(const std::string& raw) {
+    for (const std::string& line : splitAt(withConsoleLineEnds(raw), ConsoleOut::LineEnd)) {
+        if (Strings::StartsWithNoCase(line, "Type:") || Strings::StartsWithNoCase(line, "Hazard:") ||
+            Strings::StartsWithNoCase(line, "CWA -")) {
+            ShellFormat::PrintCyan(line + ConsoleOut::LineEnd);
+        } else {
+            ConsoleOut::WriteLine(line);
+        }
+    }
+}
+
+}  // namespace WebData

@@ -1,0 +1,64 @@
+#pragma once
+// WebData: every HTTP GET of the data services, with the response cache,
+// parallel batches, hedged second requests, retries and the offline state of
+// a command line; the data-service requests of the commands; raw products.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace WebData {
+
+// Outcome of the last Fetch or FetchPlain: "" and the HTTP status on success.
+inline std::string LastError;
+inline std::int64_t LastStatus = 0;
+// Outcomes of the last FetchMany, one per address.
+inline std::vector<std::string> LastErrors;
+inline std::vector<std::int64_t> LastStatuses;
+
+// The body of an address of the aviation weather data API (path after
+// "/api/data/"); LastError and LastStatus as Fetch leaves them.
+std::string AviationWeather(const std::string& path);
+// The body of a data-API path, or "" after printing the failure or the message
+// for an empty answer.
+std::string Retrieve(const std::string& path, const std::string& emptyMessage);
+// Prints LastError and the note that nothing was learnt, in yellow.
+void PrintFailure();
+// "&name=value" with the value percent-encoded; "" for an empty value.
+std::string Param(const std::string& name, const std::string& value);
+
+// Fetches one address (cache first); a stale report is asked for once more at
+// the alternate address. Never throws, except to cancel.
+std::string Fetch(const std::string& address);
+// Fetches one address without the freshness rule.
+std::string FetchPlain(const std::string& address);
+// Fetches the addresses at once; bodies in the order of the addresses.
+std::vector<std::string> FetchMany(const std::vector<std::string>& addresses);
+// The engine under the three above: one body, error text and status per address.
+void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::string>& bodies,
+                std::vector<std::string>& errors, std::vector<std::int64_t>& statuses);
+// The detail of an error answer: "" or ": " and a text of at most 160 characters.
+std::string ErrorDetail(const std::string& body);
+// Leaves the offline state; called at the start of every command line.
+void ResetConnectionState();
+
+// The product word of a data-API address ("" for none) and its cache lifetime in seconds.
+std::string ProductOf(const std::string& address);
+std::int64_t CacheSeconds(const std::string& address);
+// Stores a 2xx answer in the response cache when its product has a lifetime.
+void Remember(const std::string& address, const std::string& body, std::int64_t status);
+// Empties the response cache.
+void ClearCache();
+// The same data-service request with its parameters in reverse order; "" when there is none.
+std::string AlternateURL(const std::string& address);
+// Unix time of the newest report in the body (0 when none or not a report
+// product); maximumAge receives the product's allowed age in seconds.
+double NewestReportTime(const std::string& address, const std::string& body, double& maximumAge);
+
+// The blocks of a multi-report raw product that mention any of the terms (all
+// when there are none), each once, each followed by the separator; "" when none.
+std::string FilterBlocks(const std::string& raw, const std::vector<std::string>& terms);
+// Prints a raw product line by line, its heading lines in cyan.
+void PrintRaw(const std::string& raw);
+
+}  // namespace WebData

@@ -1,0 +1,64 @@
+#pragma once
+// WebRequest: one HTTP GET on asynchronous connections, with an optional
+// hedged second GET of an equivalent address when the first is slow. It only
+// starts connections and records what comes back; the caller polls it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Why a request got no answer: the network failed (worth retrying; it makes a
+// command line go offline) or something else went wrong.
+enum class WebErrorKind { NetworkError, Other };
+
+struct WebError {
+    WebErrorKind Kind = WebErrorKind::Other;
+    std::string Message;
+};
+
+class WebRequest {
+public:
+    // Set before Begin: the address of the first GET and of the hedged one ("" never hedges).
+    std::string URL;
+    std::string AlternateURL;
+    // Read once Done: the answer that ended the request, or the failure.
+    bool Done = false;
+    std::int64_t Status = 0;
+    std::string Body;
+    std::optional<WebError> Failure;
+    // The second connection has been started.
+    bool Hedged = false;
+
+    WebRequest();
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Starts the first GET; without hedging no second GET ever starts.
+    void Begin(bool hedge);
+    // Starts the hedged GET once the delay (microseconds) has passed since Begin.
+    void CheckHedge(double delayMicroseconds);
+    // Ends the request at once and disconnects its connections.
+    void Abort();
+
+    // Connect and stall limit of every connection: no progress for this long fails it.
+    static constexpr long TimeoutSeconds = 20;
+
+private:
+    class Connection;
+
+    std::unique_ptr<Connection> primary;
+    std::unique_ptr<Connection> secondary;
+    std::int64_t pendingCount = 0;
+    bool canHedge = false;
+    double startedMicroseconds = 0;
+    std::int64_t badStatus = 0;
+    std::string badBody;
+
+    std::unique_ptr<Connection> StartConnection(const std::string& address);
+    void ReceivedContent(Connection* connection, const std::string& address, std::int64_t status,
+                         const std::string& content);
+    void ReceivedError(Connection* connection, const WebError& error);
+    void Finish(std::int64_t status, const std::string& body, Connection* winner);
+};

@@ -1,0 +1,42 @@
+#include "routes/routeCommand.h"
+
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+
+namespace routeCommand {
+namespace {
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+}  // namespace
+
+bool EnsureTable(Sqlite::Database& database) {
+    if (!database.IsOpen()) {
+        warn("The database is not available.");
+        return false;
+    }
+    try {
+        database.Exec("CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT)");
+    } catch (const Sqlite::Error& error) {
+        warn(std::string("Could not open the routes table: ") + error.what());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string& name) {
+    std::vector<std::string> waypoints;
+    if (!EnsureTable(database)) return waypoints;
+    try {
+        Sqlite::Statement query(database, "SELECT waypoints FROM Routes WHERE name = ?");
+        query.Bind(1, Strings::ToLower(Strings::Trim(name)));
+        if (query.Step()) waypoints = Strings::Split(query.Text(0), ' ');
+    } catch (const Sqlite::Error& error) {
+        warn(std::string("Could not read the route: ") + error.what());
+        waypoints.clear();
+    }
+    return waypoints;
+}
+
+}  // namespace routeCommand

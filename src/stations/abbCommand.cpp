@@ -1,0 +1,163 @@
+#include "stations/abbCommand.h"
+
+#include <algorithm>
+
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
+
+namespace abbCommand {
+namespace {
+
+struct CodeWord {
+    const char* code;
+    const char* word;
+};
+
+// The decoder's own words; they differ from some table rows on purpose, since
+// a phrase reads "showers of rain" where the table explains "SH" alone.
+constexpr CodeWord descriptorWords[] = {
+    {"MI", "shallow"},      {"PR", "partial"}, {"BC", "patches of"},        {"DR", "low drifting"},
+    {"BL", "blowing"},      {"SH", "showers of"}, {"TS", "thunderstorm with"}, {"FZ", "freezing"},
+};
+
+constexpr CodeWord phenomenonWords[] = {
+    {"DZ", "drizzle"},      {"RA", "rain"},         {"SN", "snow"},
+    {"SG", "snow grains"},  {"IC", "ice crystals"}, {"PL", "ice pellets"},
+    {"GR", "hail"},         {"GS", "small hail or snow pellets"},
+    {"UP", "unknown precipitation"}, {"BR", "mist"}, {"FG", "fog"},
+    {"FU", "smoke"},        {"VA", "volcanic ash"}, {"DU", "widespread dust"},
+    {"SA", "sand"},         {"HZ", "haze"},         {"PY", "spray"},
+    {"PO", "dust or sand whirls"}, {"SQ", "squalls"}, {"FC", "funnel cloud"},
+    {"SS", "sandstorm"},    {"DS", "duststorm"},
+};
+
+template <std::size_t N>
+const char* wordOf(const CodeWord (&table)[N], std::string_view code) {
+    for (const CodeWord& entry : table)
+        if (code == entry.code) return entry.word;
+    return "";
+}
+
+// Adds one row's meaning under its key unless the key already has it (letter case ignored).
+void addRow(const std::string& key, const std::string& meaning) {
+    Abbreviation& entry = abbreviationsDictionary[Strings::ToUpper(key)];
+    if (entry.Key.empty()) entry.Key = key;
+    std::string lowered = Strings::ToLower(meaning);
+    for (const std::string& known : entry.Meanings)
+        if (Strings::ToLower(known) == lowered) return;
+    entry.Meanings.push_back(meaning);
+}
+
+void printMeanings(const std::string& text, const std::vector<std::string>& meanings) {
+    std::string shown = Strings::ToUpper(text);
+    if (meanings.size() == 1) {
+        ConsoleOut::WriteLine(shown + " = " + meanings[0]);
+        return;
+    }
+    ConsoleOut::WriteLine(shown + " can mean:");
+    for (std::size_t i = 0; i < meanings.size(); ++i)
+        ConsoleOut::WriteLine("  " + std::to_string(i + 1) + ". " + meanings[i]);
+}
+
+bool keyIsTaken(const Abbreviation& entry, const std::string& needle) {
+    if (showAll) return true;
+    if (Strings::ToLower(entry.Key).find(needle) != std::string::npos) return true;
+    for (const std::string& meaning : entry.Meanings)
+        if (Strings::ToLower(meaning).find(needle) != std::string::npos) return true;
+    return false;
+}
+
+// --all or --contains: every key taken, in character-code order, one line per meaning.
+void printList() {
+    std::string needle = Strings::ToLower(flagContains);
+    std::vector<const Abbreviation*> taken;
+    for (const auto& [upper, entry] : abbreviationsDictionary)
+        if (keyIsTaken(entry, needle)) taken.push_back(&entry);
+    if (taken.empty()) {
+        ConsoleOut::WriteLine("No abbreviation contains '" + flagContains + "'.");
+        return;
+    }
+    std::sort(taken.begin(), taken.end(),
+              [](const Abbreviation* a, const Abbreviation* b) { return a->Key < b->Key; });
+    std::vector<std::string> terms, definitions;
+    for (const Abbreviation* entry : taken)
+        for (const std::string& meaning : entry->Meanings) {
+            terms.push_back(entry->Key);
+            definitions.push_back(meaning);
+        }
+    TextUtil::PrintDefinitions(terms, definitions);
+}
+
+}  // namespace
+
+void BuildAbbreviationsDictionary() {
+    abbreviationsDictionary.clear();
+    std::string block = Strings::ReplaceAll(Strings::ReplaceAll(AbbreviationTable, "\r\n", "\n"), "\r", "\n");
+    for (const std::string& rawRow : Strings::Split(block, '\n')) {
+        std::string row = Strings::Trim(rawRow);
+        std::size_t tab = row.find('\t');
+        if (tab == std::string::npos) continue;
+        std::size_t nextTab = row.find('\t', tab + 1);
+        std::string key = Strings::Trim(row.substr(0, tab));
+        std::string meaning = Strings::Trim(row.substr(tab + 1, nextTab == std::string::npos ? std::string::npos
+                                                                                               : nextTab - tab - 1));
+        if (key.empty() || meaning.empty()) continue;
+        addRow(key, meaning);
+    }
+}
+
+std::vector<std::string> Meanings(const std::string& key) {
+    auto found = abbreviationsDictionary.find(Strings::ToUpper(key));
+    if (found == abbreviationsDictionary.end()) return {};
+    return found->second.Meanings;
+}
+
+std::string DecodeWeatherGroup(const std::string& group) {
+    static const Regex pattern(
+        "^([+-]?)(VC)?(MI|PR|BC|DR|BL|SH|TS|FZ)?"
+        "((?:DZ|RA|SN|SG|IC|PL|GR|GS|UP|BR|FG|FU|VA|DU|SA|HZ|PY|PO|SQ|FC|SS|DS)*)$");
+    std::string upper = Strings::ToUpper(group);
+    RegexMatch match;
+    if (Strings::Trim(upper).empty() || !pattern.Search(upper, match)) return "";
+    std::string sign = match.Group(1), descriptor = match.Group(3), run = match.Group(4);
+    bool vicinity = match.Matched(2);
+    if (descriptor.empty() && run.empty()) return "";
+
+    std::vector<std::string> words;
+    if (sign == "-") words.push_back("light");
+    if (sign == "+") words.push_back("heavy");
+    if (!descriptor.empty()) words.push_back(wordOf(descriptorWords, descriptor));
+    for (std::size_t at = 0; at + 1 < run.size(); at += 2)
+        words.push_back(wordOf(phenomenonWords, std::string_view(run).substr(at, 2)));
+
+    std::string phrase = Strings::Join(words, " ");
+    if (vicinity) phrase += " in the vicinity (near the airport, but not at it)";
+    if (sign.empty() && !vicinity && !run.empty()) phrase += " (moderate, or no intensity given)";
+    return phrase;
+}
+
+void InterpretAbbCommand(const ParsedCommand& command) {
+    showAll = command.Has("all");
+    flagContains = command.Value("contains", "");
+    if (showAll || !flagContains.empty()) {
+        printList();
+        return;
+    }
+    if (command.Args.empty()) {
+        ConsoleOut::WriteLine("No abbreviation supplied.");
+        return;
+    }
+    std::string text = Strings::Trim(command.ArgText());
+    std::vector<std::string> meanings = Meanings(text);
+    if (!meanings.empty()) {
+        printMeanings(text, meanings);
+        return;
+    }
+    std::string phrase = DecodeWeatherGroup(text);
+    if (!phrase.empty()) ConsoleOut::WriteLine(Strings::ToUpper(text) + " = " + phrase);
+    else ConsoleOut::WriteLine("Abbreviation '" + text + "' not found.");
+}
+
+}  // namespace abbCommand

@@ -1,0 +1,144 @@
+#include "app/CommandDirector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Quillwing.h"
+#include "app/helpCommand.h"
+#include "app/ShellTestSupport.h"
+#include "common/Errors.h"
+#include "common/Strings.h"
+#include "manual/ManExamples.h"
+#include "support/ScreenOutput.h"
+
+namespace {
+
+std::string run(const std::string& line) {
+    return ShellTest::Printed([&] { CommandDirector::Interpret(line); });
+}
+
+TEST(Dispatcher, RefusesWordsThatAreNoCommand) {
+    struct Case {
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"METARS KTRI", "Command 'metars' not recognized. Did you mean 'metar'? Use 'help' to see available commands.\r\n"},
+        {"weather", "Command 'weather' not recognized. Use 'help' to see available commands.\r\n"},
+        {"histroy", "Command 'histroy' not recognized. Did you mean 'history'? Use 'help' to see available commands.\r\n"},
+        {"cl", "Command 'cl' not recognized. Did you mean 'clr'? Use 'help' to see available commands.\r\n"},
+        {"", ""},
+        {"   \t ", ""},
+        {"\"\" KTRI", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Strings::ReplaceAll(run(c.line), "\r\n", " "),
+                                          Strings::ReplaceAll(c.expected, "\r\n", " ")) << c.line;
+}
+
+TEST(Dispatcher, OptionErrorsAreListedThenThePointerToTheManual) {
+    std::string printed = run("about --bogus --wrong");
+    std::vector<std::string> lines = Strings::Split(Strings::ReplaceAll(printed, "\r\n", "\n"), '\n');
+    ASSERT_EQ(lines.size(), 4u) << printed;
+    EXPECT_NE(lines[0].find("bogus"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("wrong"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "Use 'man about' to see the available options.");
+}
+
+TEST(Dispatcher, HelpOptionComesBeforeOptionErrors) {
+    for (const char* line : {"about --bogus --help", "metar --help KTRI", "help metar taf"})
+        EXPECT_EQ(run(line), "The command 'man' is not available in this build yet.\r\n") << line;
+}
+
+TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
+    struct Case {
+        const char* line;
+        const char* word;
+    };
+    const Case cases[] = {{"metar KTRI", "metar"}, {"data --current", "airportdata"}, {"stationinfo KTRI", "info"},
+                          {"windtemp KTRI", "windtemp"}, {"man find", "man"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.line), std::string("The command '") + c.word + "' is not available in this build yet.\r\n")
+            << c.line;
+}
+
+TEST(Dispatcher, RunsTheShellsOwnCommands) {
+    EXPECT_EQ(run("about -v"), "Quillwing " + App().CurrentAppVersion() + "\r\n");
+    EXPECT_EQ(run("? "), ShellTest::Printed(helpCommand::ShowHelpText));
+    EXPECT_EQ(run("terms anything").rfind("QUILLWING - TERMS OF USE\r\n", 0), 0u);
+}
+
+TEST(Dispatcher, ClearWritesTheResetSequenceStraightToTheScreen) {
+    for (const char* line : {"clear", "cls", "CLR"}) {
+        ScreenOutput screen;
+        std::string captured = run(line);
+        EXPECT_EQ(screen.Take(), "\x1b" "c\r\n") << line;
+        EXPECT_EQ(captured, "") << "never captured: " << line;
+    }
+}
+
+TEST(Dispatcher, ExitAndQuitStopTheProgram) {
+    ShellTest::DataHome home;
+    for (const char* line : {"exit", "quit"}) {
+        App().Done = false;
+        run(line);
+        EXPECT_TRUE(App().Done) << line;
+    }
+    App().Done = false;
+}
+
+TEST(Dispatcher, UnclosedQuoteRunsNothing) {
+    EXPECT_EQ(run("about \"--version"), "A quotation mark is opened but never closed. Nothing was run.\r\n");
+    EXPECT_FALSE(CommandDirector::Explaining);
+    run("about 'x --explain");
+    EXPECT_FALSE(CommandDirector::Explaining) << "each line gives the flag back";
+}
+
+// The fault seam's message tells whether the line explained while it ran.
+std::string messageOfFault(const std::string& line) {
+    setenv("QUILLWING_TEST_FAULT", "about", 1);
+    std::string message;
+    ConsoleOut::BeginCapture(true);
+    try {
+        CommandDirector::Interpret(line);
+    } catch (const RuntimeException& fault) {
+        message = fault.what();
+    }
+    ConsoleOut::EndCapture();
+    unsetenv("QUILLWING_TEST_FAULT");
+    return message;
+}
+
+TEST(Dispatcher, ExplainingLastsForTheLineAndIsGivenBack) {
+    struct Case {
+        const char* line;
+        bool outer;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"about --EXPLAIN", false, true},      {"about \"--explain\"", false, true},
+        {"about --explain=yes", false, false}, {"about x --explain y", false, true},
+        {"about", true, true},                 {"about", false, false},
+    };
+    for (const Case& c : cases) {
+        CommandDirector::Explaining = c.outer;
+        std::string message = messageOfFault(c.line);
+        EXPECT_EQ(message, c.expected ? "raised on request, explaining" : "raised on request") << c.line;
+        EXPECT_EQ(CommandDirector::Explaining, c.outer) << "given back after " << c.line;
+    }
+    CommandDirector::Explaining = false;
+}
+
+TEST(Dispatcher, FaultsPassThroughAfterTheFlagsAreGivenBack) {
+    setenv("QUILLWING_TEST_FAULT", "about", 1);
+    ManExamples::LiveExamples = false;
+    CommandDirector::Explaining = false;
+    ConsoleOut::BeginCapture(true);
+    EXPECT_THROW(CommandDirector::Interpret("about --explain"), RuntimeException);
+    ConsoleOut::EndCapture();
+    unsetenv("QUILLWING_TEST_FAULT");
+    EXPECT_FALSE(CommandDirector::Explaining);
+    EXPECT_FALSE(ManExamples::LiveExamples);
+}
+
+}  // namespace

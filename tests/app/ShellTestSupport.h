@@ -1,0 +1,50 @@
+#pragma once
+// Helpers for the shell's in-process tests: a temporary per-user data folder
+// for the application object, and the text a piece of code prints.
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/Quillwing.h"
+#include "console/ConsoleOut.h"
+#include "support/ProgramRun.h"
+
+namespace ShellTest {
+
+// Points XDG_DATA_HOME into a fresh temporary home for its lifetime, with the
+// application object's database closed before and after.
+class DataHome {
+public:
+    DataHome() {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) previous = old;
+        setenv("XDG_DATA_HOME", Data().c_str(), 1);
+        App().QWG_database.Close();
+    }
+    ~DataHome() {
+        App().QWG_database.Close();
+        if (previous) setenv("XDG_DATA_HOME", previous->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+    }
+    DataHome(const DataHome&) = delete;
+    DataHome& operator=(const DataHome&) = delete;
+
+    // The application-data folder and the program's folder in it.
+    std::string Data() const { return home.Path() + "/.local/share"; }
+    std::string Folder() const { return Data() + "/Quillwing"; }
+    const ProgramRun::TempHome& Home() const { return home; }
+
+private:
+    ProgramRun::TempHome home;
+    std::optional<std::string> previous;
+};
+
+// What the body printed through the console output path, without colours.
+inline std::string Printed(const std::function<void()>& body) {
+    ConsoleOut::BeginCapture(true);
+    body();
+    return ConsoleOut::EndCapture();
+}
+
+}  // namespace ShellTest

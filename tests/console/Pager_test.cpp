@@ -1,0 +1,309 @@
+#include "console/Pager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "common/Strings.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "support/ProgramRun.h"
+#include "support/PseudoTerminal.h"
+
+namespace {
+
+const std::string morePrompt = ShellFormat::Formatted(
+    "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit", true, false, ShellColor::White,
+    ShellColor::Cyan);
+const std::string eraseLine = "\r" + std::string(77, ' ') + "\r";
+
+// A home of its own for pager.txt; the settings are read afresh in it.
+class PagerHome {
+public:
+    PagerHome() {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        if (old != nullptr) saved = old;
+        hadValue = old != nullptr;
+        setenv("XDG_DATA_HOME", (home.Path() + "/.local/share").c_str(), 1);
+        ConsoleOut::ForgetPagerSettings();
+    }
+    ~PagerHome() {
+        if (hadValue) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        ConsoleOut::ForgetPagerSettings();
+    }
+    void WriteSettings(const std::string& content) const { home.WriteFile(".local/share/Quillwing/pager.txt", content); }
+    std::string ReadSettings() const { return home.ReadFile(".local/share/Quillwing/pager.txt"); }
+    void MakeFolder() const { home.QuillwingFolder(); }
+
+private:
+    ProgramRun::TempHome home;
+    std::string saved;
+    bool hadValue = false;
+};
+
+// Runs the writes on a terminal of the given size with the keys typed ahead;
+// the More prompt and its erasure read as "<More>" in the result.
+std::string paged(int rows, int columns, const std::string& keys, const std::function<void()>& writes) {
+    PseudoTerminal::Console console(rows, columns, true);
+    Cancel::ProcessedInputOff();
+    console.Type(keys);
+    ConsoleOut::ResetPager();
+    writes();
+    std::string output = console.Output();
+    return Strings::ReplaceAll(output, morePrompt + eraseLine, "<More>");
+}
+
+std::string numberedLines(int from, int to) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+void writeNumberedLines(int count) {
+    for (int i = 1; i <= count; ++i) ConsoleOut::WriteLine("line " + std::to_string(i));
+}
+
+}  // namespace
+
+TEST(Pager, KeysAtTheMorePrompt) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string expected;
+    };
+    // A window of 10 rows gives pages of 9 lines.
+    const Case cases[] = {
+        {"Space shows the next page", " ", numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
+        {"any other key is Space", "x", numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
+        {"Page Down is Space", "\x1b[6~", numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
+        {"Enter shows one more line",
+         "\r\ra",
+         numberedLines(1, 9) + "<More>" + numberedLines(10, 10) + "<More>" + numberedLines(11, 11) + "<More>" +
+             numberedLines(12, 12)},
+        {"Down is Enter",
+         "\x1b[B\x1b[Bq",
+         numberedLines(1, 9) + "<More>" + numberedLines(10, 10) + "<More>" + numberedLines(11, 11) + "<More>"},
+        {"A shows all the rest", "a", numberedLines(1, 9) + "<More>" + numberedLines(10, 25)},
+        {"capital A too", "A", numberedLines(1, 9) + "<More>" + numberedLines(10, 25)},
+        {"Q drops the rest", "q", numberedLines(1, 9) + "<More>"},
+        {"Esc drops the rest", "\x1b", numberedLines(1, 9) + "<More>"},
+        {"Ctrl+C drops the rest", "\x03", numberedLines(1, 9) + "<More>"},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        int count = c.expected.find("line 25") != std::string::npos ? 25 : 12;
+        std::string shown = paged(10, 40, c.keys, [&] { writeNumberedLines(count); });
+        EXPECT_EQ(shown, c.expected) << c.name;
+        EXPECT_FALSE(Cancel::Requested) << c.name << ": the pager never cancels";
+    }
+}
+
+TEST(Pager, QuitLastsUntilTheNextCommandLine) {
+    PagerHome home;
+    std::string shown = paged(10, 40, "q", [] {
+        writeNumberedLines(12);
+        ConsoleOut::WriteLine("still quiet");
+        ConsoleOut::ResetPager();
+        ConsoleOut::WriteLine("next command");
+    });
+    EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + "next command\r\n");
+}
+
+TEST(Pager, AllLastsUntilTheNextCommandLine) {
+    PagerHome home;
+    std::string shown = paged(10, 40, "a ", [] {
+        writeNumberedLines(20);
+        ConsoleOut::ResetPager();
+        writeNumberedLines(10);
+    });
+    EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + numberedLines(10, 20) + numberedLines(1, 9) + "<More>" +
+                         numberedLines(10, 10));
+}
+
+TEST(Pager, CountsWrappedRowsAtTheWindowWidth) {
+    struct Case {
+        const char* name;
+        std::string line;
+        int linesBeforePause;
+    };
+    // Pages of 9 rows in a window 20 columns wide.
+    const Case cases[] = {
+        {"a full row", std::string(20, 'x'), 9},
+        {"one character more takes two rows", std::string(21, 'x'), 4},
+        {"three rows", std::string(41, 'x'), 3},
+        {"empty lines take a row", "", 9},
+        {"colours take no room", ShellFormat::Colourise(std::string(20, 'x'), ShellColor::Cyan, ShellColor::Black), 9},
+        {"characters, not bytes", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
+                                  "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+         9},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        std::string shown = paged(10, 20, "q", [&] {
+            for (int i = 0; i < 12; ++i) ConsoleOut::WriteLine(c.line);
+        });
+        std::string expected;
+        for (int i = 0; i < c.linesBeforePause; ++i) expected += ConsoleOut::ColorizeFlightCategories(c.line) + "\r\n";
+        EXPECT_EQ(shown, expected + "<More>") << c.name;
+    }
+}
+
+TEST(Pager, TextWithoutALineEndAddsNoRows) {
+    PagerHome home;
+    std::string shown = paged(10, 40, "q", [] {
+        writeNumberedLines(9);
+        ConsoleOut::Write("Continue? ");
+        ConsoleOut::WriteLine("yes");
+    });
+    EXPECT_EQ(shown, numberedLines(1, 9) + "Continue? " + "<More>");
+}
+
+TEST(Pager, ALineTallerThanThePageIsWrittenWhole) {
+    PagerHome home;
+    home.WriteSettings("on\r\n3\r\n");
+    std::string tall = std::string(100, 'x');
+    std::string shown = paged(24, 20, "  q", [&] {
+        ConsoleOut::WriteLine("a");
+        ConsoleOut::WriteLine(tall);
+        ConsoleOut::WriteLine("b");
+    });
+    EXPECT_EQ(shown, "a\r\n<More>" + tall + "\r\n<More>b\r\n");
+}
+
+TEST(Pager, MeasuresTheWindowForEveryLine) {
+    PagerHome home;
+    PseudoTerminal::Console console(30, 40, true);
+    Cancel::ProcessedInputOff();
+    console.Type("q");
+    ConsoleOut::ResetPager();
+    writeNumberedLines(5);
+    console.Resize(6, 40);
+    ConsoleOut::WriteLine("line 6");
+    std::string shown = Strings::ReplaceAll(console.Output(), morePrompt + eraseLine, "<More>");
+    EXPECT_EQ(shown, numberedLines(1, 5) + "<More>");
+}
+
+TEST(Pager, SettingsFromPagerTxt) {
+    struct Case {
+        const char* content;
+        bool on;
+        std::int64_t lines;
+    };
+    const Case cases[] = {
+        {"on\r\n30\r\n", true, 30},
+        {"off\r\n0\r\n", false, 0},
+        {"OFF\n", false, 0},
+        {"  off  \n 12 \n", false, 12},
+        {"no\r\n7", true, 7},
+        {"on\rmany\r", true, 0},
+        {"\r\n\r\n", true, 0},
+        {"on\n2\n", true, 2},
+        {"on\n1000\n", true, 1000},
+        {"on\n7.6\n", true, 8},
+        {"", true, 0},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        home.WriteSettings(c.content);
+        ConsoleOut::ResetPager();
+        EXPECT_EQ(ConsoleOut::PagerOn, c.on) << c.content;
+        EXPECT_EQ(ConsoleOut::PagerLines, c.lines) << c.content;
+    }
+}
+
+TEST(Pager, SettingsAreReadOncePerRun) {
+    PagerHome home;
+    home.WriteSettings("on\r\n30\r\n");
+    ConsoleOut::ResetPager();
+    home.WriteSettings("off\r\n10\r\n");
+    ConsoleOut::ResetPager();
+    EXPECT_TRUE(ConsoleOut::PagerOn);
+    EXPECT_EQ(ConsoleOut::PagerLines, 30);
+}
+
+TEST(Pager, SavesBothSettingsOnlyIntoAnExistingFolder) {
+    {
+        PagerHome home;
+        ConsoleOut::PagerOn = false;
+        ConsoleOut::PagerLines = 42;
+        ConsoleOut::SavePagerSettings();
+        EXPECT_EQ(home.ReadSettings(), "") << "the folder is not made here";
+    }
+    {
+        PagerHome home;
+        home.MakeFolder();
+        ConsoleOut::PagerOn = false;
+        ConsoleOut::PagerLines = 42;
+        ConsoleOut::SavePagerSettings();
+        EXPECT_EQ(home.ReadSettings(), "off\r\n42\r\n");
+        ConsoleOut::ForgetPagerSettings();
+        ConsoleOut::ResetPager();
+        EXPECT_FALSE(ConsoleOut::PagerOn);
+        EXPECT_EQ(ConsoleOut::PagerLines, 42);
+    }
+}
+
+TEST(Pager, PageLengthsFromTheSettings) {
+    struct Case {
+        const char* settings;
+        int linesBeforePause;
+    };
+    // In a window of 30 rows.
+    const Case cases[] = {{"on\n0\n", 29}, {"on\n2\n", 3}, {"on\n-4\n", 29}, {"on\n12\n", 12}, {"off\n5\n", 40}};
+    for (const auto& c : cases) {
+        PagerHome home;
+        home.WriteSettings(c.settings);
+        std::string shown = paged(30, 40, "q", [] { writeNumberedLines(40); });
+        std::string expected = numberedLines(1, c.linesBeforePause);
+        if (c.linesBeforePause < 40) expected += "<More>";
+        EXPECT_EQ(shown, expected) << c.settings;
+    }
+}
+
+TEST(Pager, NeverPausesWhereItCannotAsk) {
+    PagerHome home;
+    {
+        // Standard input from a pipe, standard output on a terminal.
+        PseudoTerminal::Console console(10, 40, true);
+        PseudoTerminal::PipedInput input("q");
+        ConsoleOut::ResetPager();
+        writeNumberedLines(20);
+        EXPECT_EQ(console.Output(), numberedLines(1, 20));
+    }
+    {
+        // Standard input a terminal, standard output not.
+        PseudoTerminal::Console console(10, 40, false);
+        testing::internal::CaptureStdout();
+        ConsoleOut::ResetPager();
+        writeNumberedLines(20);
+        ConsoleOut::Flush();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), numberedLines(1, 20));
+    }
+}
+
+TEST(Pager, CapturedOutputIsNeverPaged) {
+    PagerHome home;
+    std::string captured;
+    std::string shown = paged(10, 40, "", [&] {
+        ConsoleOut::BeginCapture(false);
+        writeNumberedLines(20);
+        captured = ConsoleOut::EndCapture();
+        ConsoleOut::WriteLine("after");
+    });
+    EXPECT_EQ(captured, numberedLines(1, 20));
+    EXPECT_EQ(shown, numberedLines(1, 20) + "after\r\n") << "nor counted";
+}
+
+TEST(Pager, NothingReachesTheScreenOnceCtrlCWasSeen) {
+    PagerHome home;
+    std::string shown = paged(10, 40, "", [] {
+        ConsoleOut::WriteLine("before");
+        Cancel::Requested = true;
+        ConsoleOut::WriteLine("after");
+        Cancel::Requested = false;
+    });
+    EXPECT_EQ(shown, "before\r\n");
+}

@@ -1,0 +1,126 @@
+#include "console/pagerCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "console/ConsoleOut.h"
+#include "console/Pager.h"
+#include "support/ProgramRun.h"
+#include "support/PseudoTerminal.h"
+
+namespace {
+
+const std::string usage =
+    "Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.\r\n";
+const std::string range = "A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.\r\n";
+const std::string askLines = "Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.\r\n";
+const std::string notHere = "It is not used here, because the program is not being typed at in a console.\r\n";
+
+// A home with the program's folder, pager.txt as given, and XDG_DATA_HOME pointing into it.
+class PagerHome {
+public:
+    explicit PagerHome(const std::string& settings) {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        hadValue = old != nullptr;
+        if (hadValue) saved = old;
+        setenv("XDG_DATA_HOME", (home.Path() + "/.local/share").c_str(), 1);
+        home.QuillwingFolder();
+        if (!settings.empty()) home.WriteFile(".local/share/Quillwing/pager.txt", settings);
+        ConsoleOut::ForgetPagerSettings();
+    }
+    ~PagerHome() {
+        if (hadValue) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        ConsoleOut::ForgetPagerSettings();
+    }
+    std::string Settings() const { return home.ReadFile(".local/share/Quillwing/pager.txt"); }
+
+private:
+    ProgramRun::TempHome home;
+    std::string saved;
+    bool hadValue = false;
+};
+
+std::string printed(const std::function<void()>& action) {
+    testing::internal::CaptureStdout();
+    action();
+    ConsoleOut::Flush();
+    return ConsoleOut::StripColors(testing::internal::GetCapturedStdout());
+}
+
+}  // namespace
+
+TEST(pagerCommand, ShowsAndChangesTheSettings) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string before;  // pager.txt before the run
+        std::string output;
+        std::string after;  // pager.txt after the run
+    };
+    const std::string status = "The pager is on; a page is the height of the window.\r\n";
+    const Case cases[] = {
+        {{}, "", status, ""},
+        {{"lines", "30"}, "", "The pager is on; a page is 30 lines.\r\n", "on\r\n30\r\n"},
+        {{"30"}, "", "The pager is on; a page is 30 lines.\r\n", "on\r\n30\r\n"},
+        {{"lines", "5"}, "", "The pager is on; a page is 5 lines.\r\n", "on\r\n5\r\n"},
+        {{"lines", "500"}, "", "The pager is on; a page is 500 lines.\r\n", "on\r\n500\r\n"},
+        {{"lines", "4"}, "on\r\n30\r\n", range, "on\r\n30\r\n"},
+        {{"lines", "501"}, "on\r\n30\r\n", range, "on\r\n30\r\n"},
+        {{"0"}, "on\r\n30\r\n", range, "on\r\n30\r\n"},
+        {{"lines", "many"}, "", range, ""},
+        {{"auto"}, "on\r\n30\r\n", usage, "on\r\n30\r\n"},
+        {{"lines", "auto"}, "on\r\n30\r\n", status, "on\r\n0\r\n"},
+        {{"lines", "AUTO"}, "off\r\n30\r\n", "The pager is off; a page is the height of the window.\r\n",
+         "off\r\n0\r\n"},
+        {{"OFF"}, "on\r\n30\r\n", "The pager is off; a page is 30 lines.\r\n", "off\r\n30\r\n"},
+        {{"on", "extra"}, "off\r\n0\r\n", status, "on\r\n0\r\n"},
+        {{"LINES"}, "", askLines, ""},
+        {{"test"}, "on\r\n30\r\n", "", "on\r\n30\r\n"},
+        {{"canceltest"}, "", "", ""},
+        {{"sometimes"}, "", usage, ""},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.words.empty() ? "(no words)" : c.words[0] + (c.words.size() > 1 ? " " + c.words[1] : "");
+        PagerHome home(c.before);
+        PseudoTerminal::Console console(24, 80, false);
+        EXPECT_EQ(printed([&] { pagerCommand::Run(c.words); }), c.output) << name;
+        EXPECT_EQ(home.Settings(), c.after) << name;
+    }
+}
+
+TEST(pagerCommand, StatusTextForThePreferenceListing) {
+    struct Case {
+        const char* settings;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "on; a page is the height of the window"},
+        {"off\r\n30\r\n", "off; a page is 30 lines"},
+        {"on\r\n-3\r\n", "on; a page is the height of the window"},
+    };
+    for (const auto& c : cases) {
+        PagerHome home(c.settings);
+        EXPECT_EQ(pagerCommand::StatusText(), c.expected) << c.settings;
+    }
+}
+
+TEST(pagerCommand, NotesThatPipedInputIsNeverPaged) {
+    PagerHome home("");
+    PseudoTerminal::PipedInput input("");
+    EXPECT_EQ(printed([] { pagerCommand::Run({"lines", "30"}); }),
+              "The pager is on; a page is 30 lines.\r\n" + notHere);
+    EXPECT_EQ(printed([] { pagerCommand::Run({}); }), "The pager is on; a page is 30 lines.\r\n" + notHere);
+}
+
+TEST(pagerCommand, ANewValueHoldsForTheRunWhenItCannotBeSaved) {
+    PagerHome home("");
+    std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/Quillwing";
+    std::filesystem::remove_all(folder);
+    PseudoTerminal::Console console(24, 80, false);
+    EXPECT_EQ(printed([] { pagerCommand::Run({"off"}); }), "The pager is off; a page is the height of the window.\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(ConsoleOut::PagerOn);
+}

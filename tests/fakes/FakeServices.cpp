@@ -1,0 +1,361 @@
+#include "fakes/FakeServices.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "net/Services.h"
+#include "platform/Clock.h"
+
+namespace FakeServices {
+namespace {
+
+namespace fs = std::filesystem;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            result += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            result += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+// Writes the characters that cannot stand in a file name, or that would make
+// the parameters ambiguous, as %XX.
+std::string fileNameSafe(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        if (c == '%' || c == '/' || c == '&') {
+            static const char digits[] = "0123456789ABCDEF";
+            result += '%';
+            result += digits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            result += digits[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+struct SplitAddress {
+    std::string path;                 // HOST/PATH, decoded
+    std::vector<std::string> params;  // name=value, decoded and sorted
+};
+
+SplitAddress splitAddress(const std::string& address) {
+    std::string text = address;
+    for (const char* scheme : {"https://", "http://"})
+        if (text.rfind(scheme, 0) == 0) text = text.substr(std::string(scheme).size());
+    while (!text.empty() && text[0] == '/') text.erase(0, 1);
+    SplitAddress split;
+    std::size_t question = text.find('?');
+    split.path = percentDecoded(text.substr(0, question));
+    if (question == std::string::npos) return split;
+    std::stringstream query(text.substr(question + 1));
+    for (std::string part; std::getline(query, part, '&');)
+        if (!part.empty()) split.params.push_back(percentDecoded(part));
+    std::sort(split.params.begin(), split.params.end());
+    return split;
+}
+
+std::string joined(const std::vector<std::string>& parts, bool forFileName) {
+    std::string result;
+    for (const std::string& part : parts) {
+        if (!result.empty()) result += '&';
+        if (!forFileName) {
+            result += part;
+            continue;
+        }
+        std::size_t equals = part.find('=');
+        if (equals == std::string::npos) {
+            result += fileNameSafe(part);
+        } else {
+            result += fileNameSafe(part.substr(0, equals)) + "=" + fileNameSafe(part.substr(equals + 1));
+        }
+    }
+    return result;
+}
+
+std::string contentTypeOf(const std::string& body) {
+    std::size_t first = body.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "text/plain";
+    if (body[first] == '{' || body[first] == '[') return "application/json";
+    if (body.compare(first, 5, "<html") == 0 || body.compare(first, 9, "<!DOCTYPE") == 0) return "text/html";
+    if (body[first] == '<') return "text/xml";
+    return "text/plain";
+}
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Closes the server's side of the connection a request came on, so the client
+// sees the connection end without any answer.
+void dropConnection(const httplib::Request& request) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local{}, peer{};
+        socklen_t localLength = sizeof local, peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) continue;
+        if (local.sin_family != AF_INET || ntohs(local.sin_port) != request.local_port) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
+        if (ntohs(peer.sin_port) != request.remote_port) continue;
+        shutdown(fd, SHUT_RDWR);
+        return;
+    }
+}
+
+bool isWholeNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+Answer Reply(int status, const std::string& body, int delayMilliseconds) {
+    Answer answer;
+    answer.Status = status;
+    answer.Body = body;
+    answer.DelayMilliseconds = delayMilliseconds;
+    return answer;
+}
+
+Answer Dropped(int delayMilliseconds) {
+    Answer answer;
+    answer.Drop = true;
+    answer.DelayMilliseconds = delayMilliseconds;
+    return answer;
+}
+
+std::string TestFixtures() {
+#ifdef QUILLWING_TESTS_DIR
+    return std::string(QUILLWING_TESTS_DIR) + "/fixtures/services";
+#else
+    return "";
+#endif
+}
+
+std::string MatchKey(const std::string& address) {
+    SplitAddress split = splitAddress(address);
+    return split.params.empty() ? split.path : split.path + "?" + joined(split.params, false);
+}
+
+struct Server::State {
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+    std::string fixtures;
+
+    mutable std::mutex mutex;
+    std::condition_variable stopping;
+    bool stopped = false;
+    std::map<std::string, std::vector<Answer>> routes;  // by match key
+    std::map<std::string, std::size_t> served;          // answers given per route
+    std::vector<Received> log;
+    std::function<void(const std::string&)> listener;
+
+    // The scripted answer for the key, when there is a route.
+    bool scripted(const std::string& key, Answer& answer) {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto found = routes.find(key);
+        if (found == routes.end() || found->second.empty()) return false;
+        std::size_t& count = served[key];
+        answer = found->second[std::min(count, found->second.size() - 1)];
+        ++count;
+        return true;
+    }
+
+    // The fixture file's answer; 404 when there is none.
+    Answer fromFixtures(const std::string& target) const {
+        Answer answer;
+        SplitAddress split = splitAddress(target);
+        bool safe = !fixtures.empty() && !split.path.empty() && split.path.back() != '/';
+        for (const fs::path& part : fs::path(split.path))
+            if (part == "..") safe = false;
+        fs::path file = fs::path(fixtures) / split.path;
+        if (!split.params.empty()) file += "?" + joined(split.params, true);
+        if (!safe || !fs::is_regular_file(file)) {
+            answer.Status = 404;
+            answer.Body = "No fixture for " + target + "\n";
+            return answer;
+        }
+        answer.Body = readWhole(file);
+        return answer;
+    }
+
+    void handle(const httplib::Request& request, httplib::Response& response) {
+        std::string target = request.target.empty() ? "" : request.target.substr(1);
+        std::function<void(const std::string&)> notify;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            log.push_back({target, Clock::MonotonicMicros(), request.get_header_value("User-Agent")});
+            notify = listener;
+        }
+        if (notify) notify(target);
+        Answer answer;
+        if (!scripted(MatchKey(target), answer)) answer = fromFixtures(target);
+        if (answer.DelayMilliseconds > 0) {
+            std::unique_lock<std::mutex> lock(mutex);
+            stopping.wait_for(lock, std::chrono::milliseconds(answer.DelayMilliseconds), [this] { return stopped; });
+        }
+        if (answer.Drop) {
+            dropConnection(request);
+            return;
+        }
+        response.status = answer.Status;
+        for (const auto& [name, value] : answer.Headers) response.set_header(name, value);
+        response.set_content(answer.Body, contentTypeOf(answer.Body).c_str());
+    }
+};
+
+Server::Server(const std::string& fixtureFolder, int port) : state(std::make_unique<State>()) {
+    // A dropped connection must not end the test program when a write follows.
+    signal(SIGPIPE, SIG_IGN);
+    state->fixtures = fixtureFolder;
+    // Delayed answers hold a thread each; a batch test keeps many in flight.
+    state->http.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // One request per connection, so a dropped connection drops exactly one request.
+    state->http.set_keep_alive_max_count(1);
+    state->http.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        state->handle(request, response);
+    });
+    state->port = port == 0 ? state->http.bind_to_any_port("127.0.0.1")
+                            : (state->http.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (state->port <= 0) throw std::runtime_error("the fake services could not listen on 127.0.0.1");
+    state->thread = std::thread([this] { state->http.listen_after_bind(); });
+    while (!state->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+Server::~Server() {
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->stopped = true;
+    }
+    state->stopping.notify_all();
+    state->http.stop();
+    if (state->thread.joinable()) state->thread.join();
+}
+
+std::string Server::Root() const { return "http://127.0.0.1:" + std::to_string(state->port); }
+
+int Server::Port() const { return state->port; }
+
+void Server::Route(const std::string& address, std::vector<Answer> answers) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    std::string key = MatchKey(address);
+    state->routes[key] = std::move(answers);
+    state->served[key] = 0;
+}
+
+void Server::Add(const std::string& address, const Answer& answer) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->routes[MatchKey(address)].push_back(answer);
+}
+
+bool Server::LoadRoutes(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::istringstream words(line.substr(first));
+        std::string address, word;
+        words >> address;
+        Answer answer;
+        bool understood = true;
+        while (understood && words >> word) {
+            if (isWholeNumber(word)) {
+                answer.Status = std::stoi(word);
+            } else if (word == "drop") {
+                answer.Drop = true;
+            } else if (word.rfind("delay=", 0) == 0 && isWholeNumber(word.substr(6))) {
+                answer.DelayMilliseconds = std::stoi(word.substr(6));
+            } else if (word.rfind("file=", 0) == 0) {
+                fs::path file = fs::path(path).parent_path() / word.substr(5);
+                if (!fs::is_regular_file(file)) {
+                    error = path + ":" + std::to_string(lineNumber) + ": no file " + file.string();
+                    return false;
+                }
+                answer.Body = readWhole(file);
+            } else if (word.rfind("body=", 0) == 0) {
+                std::string rest;
+                std::getline(words, rest);
+                answer.Body = word.substr(5) + rest;
+            } else {
+                understood = false;
+            }
+        }
+        if (!understood) {
+            error = path + ":" + std::to_string(lineNumber) + ": cannot read '" + word + "'";
+            return false;
+        }
+        Add(address, answer);
+    }
+    return true;
+}
+
+std::vector<Received> Server::Requests() const {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return state->log;
+}
+
+int Server::CountOf(const std::string& address) const {
+    std::string key = MatchKey(address);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return static_cast<int>(
+        std::count_if(state->log.begin(), state->log.end(), [&](const Received& r) { return MatchKey(r.Target) == key; }));
+}
+
+void Server::ClearRequests() {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->log.clear();
+}
+
+void Server::OnRequest(std::function<void(const std::string&)> listener) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->listener = std::move(listener);
+}
+
+#ifdef QUILLWING_TEST_HOOKS
+Session::Session(const std::string& fixtureFolder) : Server(fixtureFolder), previousRoot(Services::ServiceRoot()) {
+    Services::SetServiceRootForTests(Root());
+}
+
+Session::~Session() { Services::SetServiceRootForTests(previousRoot); }
+#endif
+
+}  // namespace FakeServices

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "geo/GeoToolsArea.h"
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// A square advisory from 35N to 37N and 85W to 83W, listed without its first vertex again.
+const std::vector<double> squareLats{35, 35, 37, 37};
+const std::vector<double> squareLons{-85, -83, -83, -85};
+
+}  // namespace
+
+TEST(GeoToolsSegments, SideIsTheSignedCrossProduct) {
+    struct Case { double x1, y1, x2, y2, x3, y3, expected; };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0, 1, 1},     // left of an eastward line
+        {0, 0, 1, 0, 0, -1, -1},   // right of it
+        {0, 0, 1, 0, 5, 0, 0},     // on the line
+        {1, 2, 4, 6, 3, -1, -17},  // (3)(-3) - (4)(2)
+        {0, 0, 0, 0, 3, 4, 0},     // a line of no length
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GeoTools::SegmentSide(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.expected)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " " << c.x3 << "," << c.y3;
+}
+
+TEST(GeoToolsSegments, OnlyProperCrossingsCount) {
+    // Points are latitude, longitude; A-B is the first segment and C-D the second.
+    struct Case { const char* name; double latA, lonA, latB, lonB, latC, lonC, latD, lonD; bool crosses; };
+    const Case cases[] = {
+        {"an X", 0, 0, 2, 2, 0, 2, 2, 0, true},
+        {"a plus sign", 1, 0, 1, 4, 0, 2, 2, 2, true},
+        {"parallel", 0, 0, 0, 4, 1, 0, 1, 4, false},
+        {"apart on one line's extension", 0, 0, 1, 1, 3, 0, 2, 5, false},
+        {"shared end point", 0, 0, 1, 1, 1, 1, 0, 2, false},
+        {"end point on the other segment", 1, 0, 1, 4, 1, 2, 3, 2, false},
+        {"end point of the second on the first", 1, 2, 3, 2, 1, 0, 1, 4, false},
+        {"overlapping on one line", 0, 0, 0, 4, 0, 2, 0, 6, false},
+        {"first segment is one point", 1, 1, 1, 1, 0, 0, 2, 2, false},
+        {"second segment is one point", 0, 0, 2, 2, 1, 1, 1, 1, false},
+        {"would cross beyond the second's end", 0, 0, 2, 2, 0, 2, 1.5, 1.9, false},
+        {"not a number", 0, notANumber, 2, 2, 0, 2, 2, 0, false},
+        {"crossing just inside the ends", 0, 0, 2, 2, 1.999, 0, 0, 1.999, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GeoTools::SegmentsCross(c.latA, c.lonA, c.latB, c.lonB, c.latC, c.lonC, c.latD, c.lonD), c.crosses)
+            << c.name;
+        // The answer does not depend on the order of the two segments.
+        EXPECT_EQ(GeoTools::SegmentsCross(c.latC, c.lonC, c.latD, c.lonD, c.latA, c.lonA, c.latB, c.lonB), c.crosses)
+            << c.name << " (segments swapped)";
+    }
+}
+
+TEST(GeoToolsSegments, SegmentAgainstOpenAndClosedLines) {
+    struct Case {
+        const char* name;
+        double lat1, lon1, lat2, lon2;
+        std::vector<double> lats, lons;
+        bool open, closed;
+    };
+    const Case cases[] = {
+        {"no vertex", 0, 0, 2, 2, {}, {}, false, false},
+        {"one vertex on the segment", 0, 0, 2, 2, {1}, {1}, false, false},
+        {"crosses the eastern edge", 36, -84, 36, -82, squareLats, squareLons, true, true},
+        // Only the closing edge (37,-85)-(35,-85) lies across this leg.
+        {"crosses only the closing edge", 36, -86, 36, -84.5, squareLats, squareLons, false, true},
+        {"wholly inside crosses no edge", 36, -84.5, 36.5, -83.5, squareLats, squareLons, false, false},
+        {"far away", 10, 10, 11, 11, squareLats, squareLons, false, false},
+        {"runs along an edge", 35, -86, 35, -82, squareLats, squareLons, false, false},
+        {"through two corners", 34, -86, 38, -82, squareLats, squareLons, false, false},
+        {"two vertices, one edge", 0, 1, 2, 1, {1, 1}, {0, 2}, true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GeoTools::SegmentTouchesLine(c.lat1, c.lon1, c.lat2, c.lon2, c.lats, c.lons, false), c.open)
+            << c.name << " (open)";
+        EXPECT_EQ(GeoTools::SegmentTouchesLine(c.lat1, c.lon1, c.lat2, c.lon2, c.lats, c.lons, true), c.closed)
+            << c.name << " (closed)";
+    }
+}

@@ -1,0 +1,184 @@
+#include "geo/GeoTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double ktriLat = 36.4797, ktriLon = -82.3989;
+constexpr double katlLat = 33.6297, katlLon = -84.4422;
+
+}  // namespace
+
+TEST(GeoTools, GreatCircleDistances) {
+    struct Case { double lat1, lon1, lat2, lon2, nm, tolerance; };
+    const Case cases[] = {
+        {ktriLat, ktriLon, katlLat, katlLon, 198.39, 0.01},
+        {36.47, -82.40, katlLat, katlLon, 197.87, 0.01},
+        {0, 0, 0, 1, 3440.065 * 3.141592653589793 / 180, 1e-9},
+        {0, 0, 1, 0, 60.04, 0.01},
+        {ktriLat, ktriLon, ktriLat, ktriLon, 0, 0},
+        {0, 0, 0, 180, 3440.065 * 3.141592653589793, 1e-6},
+        {90, 0, -90, 0, 3440.065 * 3.141592653589793, 1e-6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(GeoTools::DistanceNM(c.lat1, c.lon1, c.lat2, c.lon2), c.nm, c.tolerance)
+            << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2;
+        EXPECT_NEAR(GeoTools::DistanceNM(c.lat2, c.lon2, c.lat1, c.lon1), c.nm, c.tolerance) << "reversed";
+    }
+    EXPECT_EQ(GeoTools::DistanceNM(ktriLat, ktriLon, ktriLat, ktriLon), 0);
+}
+
+TEST(GeoTools, InitialTrueBearings) {
+    struct Case { double lat1, lon1, lat2, lon2, bearing; };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0},   {0, 0, 0, 1, 90}, {0, 0, -1, 0, 180}, {0, 0, 0, -1, 270},
+        {0, 0, 0, 0, 0},   {ktriLat, ktriLon, katlLat, katlLon, 211.0008},
+        {katlLat, katlLon, ktriLat, ktriLon, 29.8}, {36.5, -82.4, 36.5, -82.4, 0},
+    };
+    for (const auto& c : cases) {
+        double bearing = GeoTools::BearingDegrees(c.lat1, c.lon1, c.lat2, c.lon2);
+        EXPECT_NEAR(bearing, c.bearing, 0.1) << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2;
+        EXPECT_GE(bearing, 0);
+        EXPECT_LE(bearing, 360);
+    }
+}
+
+TEST(GeoTools, CompassPoints) {
+    struct Case { double bearing; const char* point; };
+    const Case cases[] = {
+        {0, "N"},        {11.24, "N"},   {11.26, "NNE"}, {22.5, "NNE"}, {45, "NE"},     {67.5, "ENE"},
+        {90, "E"},       {112.5, "ESE"}, {135, "SE"},    {157.5, "SSE"}, {180, "S"},    {202.5, "SSW"},
+        {211, "SSW"},    {225, "SW"},    {247.5, "WSW"}, {270, "W"},    {292.5, "WNW"}, {315, "NW"},
+        {337.5, "NNW"},  {348.74, "NNW"}, {348.76, "N"}, {354, "N"},    {359.9, "N"},   {360, "N"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GeoTools::CompassPoint(c.bearing), c.point) << c.bearing;
+}
+
+TEST(GeoTools, QueryBoxes) {
+    struct Case { double lat, lon, radius; const char* box; };
+    const Case cases[] = {
+        {36.4797, -82.3989, 25, "36.063,-82.9171,36.8964,-81.8807"},
+        {89.9, 0, 25, "89.4833,-41.6667,90,41.6667"},
+        {0, 0, 25, "-0.4167,-0.4167,0.4167,0.4167"},
+        {36.5, 179.9, 25, "36.0833,179.3817,36.9167,180"},
+        {-89.9, -179.9, 25, "-90,-180,-89.4833,-138.2333"},
+        {45, 10, 0, "45,10,45,10"},
+        {0, 0, 60 * 200, "-90,-180,90,180"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GeoTools::BoundingBox(c.lat, c.lon, c.radius), c.box) << c.lat << "," << c.lon << " " << c.radius;
+}
+
+TEST(GeoTools, PositionTexts) {
+    struct Case { double lat, lon; const char* text; };
+    const Case cases[] = {
+        {36.4797, -82.3989, "36.4797N 082.3989W"}, {-5, 120.5, "05.0000S 120.5000E"},
+        {-5.5, -0.25, "05.5000S 000.2500W"},       {0, 0, "00.0000N 000.0000E"},
+        {90, 180, "90.0000N 180.0000E"},           {-90, -180, "90.0000S 180.0000W"},
+        {33.62966, -84.44224, "33.6297N 084.4422W"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GeoTools::FormatLatLon(c.lat, c.lon), c.text) << c.lat << "," << c.lon;
+        EXPECT_EQ(GeoTools::FormatLatLon(c.lat, c.lon).size(), 18u) << c.text;
+    }
+}
+
+TEST(GeoTools, CoordinatePairs) {
+    struct Case { const char* text; bool pair; };
+    const Case cases[] = {
+        {"36.5,-82.4", true},  {" 36.5 , -82.4 ", true}, {"95,200", true},     {"+36.5,-82.4", true},
+        {"3.65e1,-8.24E1", true}, {".5,5.", true},       {"KTRI", false},      {"36.5", false},
+        {"36.5,-82.4,1", false}, {"36.5,abc", false},    {"36.5,", false},     {",", false},
+        {"", false},           {"36,5,-82,4", false},    {"1e,2", false},      {"0x10,5", false},
+        {"36.5;-82.4", false}, {"- 36.5,82", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GeoTools::IsCoordinatePair(c.text), c.pair) << "'" << c.text << "'";
+}
+
+TEST(GeoTools, DistanceToAPolyline) {
+    struct Case {
+        const char* what;
+        double lat, lon;
+        std::vector<double> lats, lons;
+        double distance, nearLat, nearLon;
+    };
+    const Case cases[] = {
+        {"beside the middle of a leg", 1, 0.5, {0, 0}, {0, 1}, 60, 0, 0.5},
+        {"beyond the end of a leg", 0, 2, {0, 0}, {0, 1}, 60, 0, 1},
+        {"before the start of a leg", 0, -1, {0, 0}, {0, 1}, 60, 0, 0},
+        {"on the line", 0, 0.25, {0, 0}, {0, 1}, 0, 0, 0.25},
+        {"zero-length leg", 1, 0, {0, 0}, {0, 0}, 60, 0, 0},
+        {"second leg nearer", 0.5, 2.5, {0, 0, 1}, {0, 2, 2}, 30 * std::cos(0.5 * 3.141592653589793 / 180), 0.5, 2},
+    };
+    for (const auto& c : cases) {
+        double nearLat = -999, nearLon = -999;
+        double distance = GeoTools::DistanceToPolyline(c.lat, c.lon, c.lats, c.lons, nearLat, nearLon);
+        EXPECT_NEAR(distance, c.distance, 1e-6) << c.what;
+        EXPECT_NEAR(nearLat, c.nearLat, 1e-9) << c.what;
+        EXPECT_NEAR(nearLon, c.nearLon, 1e-9) << c.what;
+    }
+    for (const auto& lats : {std::vector<double>{}, std::vector<double>{1}}) {
+        double nearLat = 7, nearLon = 8;
+        EXPECT_EQ(GeoTools::DistanceToPolyline(0, 0, lats, lats, nearLat, nearLon), -1) << lats.size() << " vertices";
+        EXPECT_EQ(nearLat, 7);
+        EXPECT_EQ(nearLon, 8);
+    }
+    // East-west distances shrink with the cosine of the latitude.
+    double nearLat, nearLon;
+    EXPECT_NEAR(GeoTools::DistanceToPolyline(60, 0, {0, 90}, {1, 1}, nearLat, nearLon), 30, 1e-6);
+}
+
+TEST(GeoTools, NearestLegs) {
+    struct Case { const char* what; double lat, lon; std::vector<double> lats, lons; std::int64_t leg; double distance; };
+    const Case cases[] = {
+        {"first leg", 0.1, 0.5, {0, 0, 1}, {0, 1, 1}, 0, 6},
+        {"second leg", 0.5, 1.1, {0, 0, 1}, {0, 1, 1}, 1, 6},
+        {"a tie keeps the earlier leg", 0, 0, {1, 1, -1}, {-1, 1, 1}, 0, 60},
+        {"both legs nearest at their shared vertex", 1, 1, {0, 0, 0}, {0, 1, 2}, 0, 60},
+        {"no leg", 0, 0, {0}, {0}, -1, -1},
+        {"no vertex", 0, 0, {}, {}, -1, -1},
+    };
+    for (const auto& c : cases) {
+        double distance = 12345;
+        EXPECT_EQ(GeoTools::NearestLeg(c.lat, c.lon, c.lats, c.lons, distance), c.leg) << c.what;
+        EXPECT_NEAR(distance, c.distance, 0.01) << c.what;
+    }
+}
+
+TEST(GeoTools, NearAPolyline) {
+    struct Case { const char* what; double lat, lon, radius; std::vector<double> lats, lons; bool near; };
+    const Case cases[] = {
+        {"inside the radius", 0.5, 0.5, 31, {0, 0}, {0, 1}, true},
+        {"exactly on the radius", 0.5, 0.5, 30, {0, 0}, {0, 1}, true},
+        {"outside the radius", 0.5, 0.5, 29.9, {0, 0}, {0, 1}, false},
+        {"near the second leg only", 0.5, 1.05, 5, {0, 0, 1}, {0, 1, 1}, true},
+        {"beyond the end", 0, 1.5, 29, {0, 0}, {0, 1}, false},
+        {"single vertex", 0, 0, 100, {0}, {0}, false},
+        {"empty", 0, 0, 100, {}, {}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GeoTools::NearPolyline(c.lat, c.lon, c.lats, c.lons, c.radius), c.near) << c.what;
+}
+
+TEST(GeoTools, PointsInPolygons) {
+    const std::vector<double> squareLats{0, 0, 2, 2}, squareLons{0, 2, 2, 0};
+    const std::vector<double> closedLats{0, 0, 2, 2, 0}, closedLons{0, 2, 2, 0, 0};
+    const std::vector<double> reversedLats{0, 2, 2, 0}, reversedLons{0, 0, 2, 2};
+    // An L shape: the notch at the upper right is outside.
+    const std::vector<double> lLats{0, 0, 1, 1, 2, 2}, lLons{0, 2, 2, 1, 1, 0};
+    struct Case { const char* what; double lat, lon; const std::vector<double>& lats; const std::vector<double>& lons; bool inside; };
+    const std::vector<double> none;
+    const Case cases[] = {
+        {"centre of a square", 1, 1, squareLats, squareLons, true},
+        {"centre, first vertex repeated", 1, 1, closedLats, closedLons, true},
+        {"centre, other direction", 1, 1, reversedLats, reversedLons, true},
+        {"outside east", 1, 3, squareLats, squareLons, false},
+        {"outside north", 3, 1, squareLats, squareLons, false},
+        {"outside west", 1, -0.5, squareLats, squareLons, false},
+        {"inside the L", 0.5, 1.5, lLats, lLons, true},
+        {"in the notch of the L", 1.5, 1.5, lLats, lLons, false},
+        {"empty polygon", 0, 0, none, none, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GeoTools::PointInPolygon(c.lat, c.lon, c.lats, c.lons), c.inside) << c.what;
+}

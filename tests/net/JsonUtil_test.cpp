@@ -1,0 +1,83 @@
+#include "net/JsonUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(JsonUtil, ParseArrayGivesRowsOnlyForArrays) {
+    struct Case { const char* text; std::size_t rows; };
+    const Case cases[] = {
+        {"", 0}, {"   \r\n", 0}, {"{}", 0}, {"[1,", 0}, {"[]", 0}, {"42", 0}, {"\"text\"", 0},
+        {"[{\"icaoId\":\"KTRI\"}]", 1}, {"[{}, 2, \"x\", null]", 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonUtil::ParseArray(c.text).size(), c.rows) << "'" << c.text << "'";
+    auto rows = JsonUtil::ParseArray("[{\"a\":1},{\"a\":2}]");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(JsonUtil::Text(rows[1], "a", ""), "2");
+}
+
+TEST(JsonUtil, TextOfEveryKindOfMember) {
+    nlohmann::json row = nlohmann::json::parse(R"({
+        "name": "Tri-Cities", "elev": 1519, "lat": 36.4752, "big": 1e20, "tiny": 1.2345678e-2,
+        "exp": "2E5", "plain": "12.5", "na": "N/A", "none": null, "tower": true,
+        "list": [1, "a"], "obj": {"k": 1}, "whole": 12.0, "negative": -3e2, "ICAOID": "KTRI"
+    })");
+    struct Case { const char* key; const char* expected; };
+    const Case cases[] = {
+        {"name", "Tri-Cities"}, {"elev", "1519"}, {"lat", "36.4752"}, {"big", "1e+20"},
+        {"tiny", "0.012345678"}, {"exp", "200000"}, {"plain", "12.5"}, {"na", "N/A"},
+        {"none", "fallback"}, {"missing", "fallback"}, {"tower", "true"}, {"list", "[1,\"a\"]"},
+        {"obj", "{\"k\":1}"}, {"whole", "12"}, {"negative", "-300"},
+        {"NAME", "Tri-Cities"}, {"icaoId", "KTRI"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonUtil::Text(row, c.key, "fallback"), c.expected) << c.key;
+    EXPECT_EQ(JsonUtil::Text(nlohmann::json(), "name", "absent"), "absent");
+    EXPECT_EQ(JsonUtil::Text(nlohmann::json::array(), "name", "absent"), "absent");
+}
+
+TEST(JsonUtil, ExactKeyWinsOverOneThatDiffersInCase) {
+    nlohmann::json row = {{"Temp", 1}, {"temp", 2}};
+    EXPECT_EQ(JsonUtil::Text(row, "temp", ""), "2");
+    EXPECT_EQ(JsonUtil::Text(row, "Temp", ""), "1");
+}
+
+TEST(JsonUtil, NumberReadsNumbersAndNumericTexts) {
+    nlohmann::json row = nlohmann::json::parse(R"({
+        "wspd": 12, "temp": -1.5, "text": "12.5", "unit": "12 kt", "flag": true, "empty": "",
+        "none": null, "exp": "1.5e3", "signed": "+7", "dot": ".5", "visib": "10+"
+    })");
+    struct Case { const char* key; double expected; };
+    const Case cases[] = {
+        {"wspd", 12}, {"temp", -1.5}, {"text", 12.5}, {"unit", -99}, {"flag", -99}, {"empty", -99},
+        {"none", -99}, {"missing", -99}, {"exp", 1500}, {"signed", 7}, {"dot", 0.5}, {"visib", -99},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(JsonUtil::Number(row, c.key, -99), c.expected) << c.key;
+}
+
+TEST(JsonUtil, StringsOfArrayMembers) {
+    nlohmann::json row = nlohmann::json::parse(R"({
+        "time": ["2025-11-09T15:00", "2025-11-09T16:00"], "speeds": [12.5, 3, 1e20, null],
+        "single": "text", "empty": [], "nested": [[1], {"a": 2}]
+    })");
+    using List = std::vector<std::string>;
+    struct Case { const char* key; List expected; };
+    const Case cases[] = {
+        {"time", {"2025-11-09T15:00", "2025-11-09T16:00"}},
+        {"speeds", {"12.5", "3", "1e+20", ""}},
+        {"single", {}}, {"empty", {}}, {"missing", {}},
+        {"nested", {"[1]", "{\"a\":2}"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonUtil::Strings(row, c.key), c.expected) << c.key;
+}
+
+TEST(JsonUtil, PlainNumberWritesExponentsOut) {
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"1.25E+7", "12500000"}, {"-3e2", "-300"}, {"2.5e-3", "0.0025"}, {"1.2345678e-2", "0.01235"},
+        {"1e20", "1e+20"}, {"12.5", "12.5"}, {"N/A", "N/A"}, {"", ""}, {"1e", "1e"}, {"+1e2", "+1e2"},
+        {"1e-9", "0"}, {"-2.5E0", "-2.5"}, {"999999999999999e0", "999999999999999"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonUtil::PlainNumber(c.text), c.expected) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// NetTest: the frame of the web-access tests: fake services on 127.0.0.1 with
+// the transport pointed at them, and web access in its start-of-run state.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/Busy.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "fakes/FakeServices.h"
+#include "net/WebData.h"
+
+class NetTest : public ::testing::Test {
+protected:
+    FakeServices::Session services;
+
+    void SetUp() override { resetWebAccess(); }
+    void TearDown() override {
+        ConsoleOut::EndAllCaptures();
+        resetWebAccess();
+    }
+
+    // What the action printed, colour sequences kept when raw.
+    static std::string Printed(const std::function<void()>& action, bool raw = false) {
+        ConsoleOut::BeginCapture(true);
+        action();
+        return raw ? ConsoleOut::EndCaptureRaw() : ConsoleOut::EndCapture();
+    }
+
+private:
+    static void resetWebAccess() {
+        WebData::ClearCache();
+        WebData::ResetConnectionState();
+        WebData::LastError.clear();
+        WebData::LastStatus = 0;
+        Cancel::Requested = false;
+        Busy::Reset();
+    }
+};

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "common/Strings.h"
+#include "console/ShellFormat.h"
+#include "net/NetTest.h"
+#include "net/WebData.h"
+
+namespace {
+
+using FakeServices::Reply;
+
+const std::string note = "No information was obtained, so this says nothing about actual conditions.";
+
+TEST(WebDataParam, EncodesTheValueAsAQueryComponent) {
+    struct Case { const char* name; const char* value; const char* expected; };
+    const Case cases[] = {
+        {"hazard", "", ""},
+        {"ids", "KTRI", "&ids=KTRI"},
+        {"ids", "KTRI,KTYS", "&ids=KTRI%2CKTYS"},
+        {"loc", "a b&c=d", "&loc=a%20b%26c%3Dd"},
+        {"bbox", "35.1,-82.5", "&bbox=35.1%2C-82.5"},
+        {"q", "Zürich~_.-", "&q=Z%C3%BCrich~_.-"},
+        {"q", "50%", "&q=50%25"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WebData::Param(c.name, c.value), c.expected) << c.value;
+}
+
+class WebDataRequests : public NetTest {};
+
+TEST_F(WebDataRequests, AviationWeatherFetchesTheDataApiPath) {
+    std::string body = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", "KTYS"));
+    EXPECT_NE(body.find("\"icaoId\":\"KTYS\""), std::string::npos) << body;
+    EXPECT_EQ(WebData::LastError, "");
+    EXPECT_EQ(services.Requests().at(0).Target, "aviationweather.gov/api/data/metar?format=json&ids=KTYS");
+}
+
+TEST_F(WebDataRequests, RetrieveGivesTheBodyOrPrintsWhyNot) {
+    struct Case {
+        const char* name;
+        FakeServices::Answer answer;
+        std::string body;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"text", Reply(200, "  KTRI 091453Z\r\n"), "  KTRI 091453Z\r\n", ""},
+        {"blanks only", Reply(200, " \r\n\t\n"), "", "No reports were found for those stations.\n"},
+        {"empty 204", Reply(204, ""), "", "No reports were found for those stations.\n"},
+        {"error", Reply(400, "{\"error\":\"Bad ids\"}"), "",
+         "The weather service returned an error (HTTP 400): Bad ids.\n" + note + "\n"},
+    };
+    for (const auto& c : cases) {
+        WebData::ClearCache();
+        services.Route("https://aviationweather.gov/api/data/metar?format=json&ids=KTRI", {c.answer});
+        std::string body;
+        std::string printed = Printed([&] {
+            body = WebData::Retrieve("metar?format=json&ids=KTRI", "No reports were found for those stations.");
+        });
+        EXPECT_EQ(body, c.body) << c.name;
+        EXPECT_EQ(Strings::ReplaceAll(printed, "\r\n", "\n"), c.printed) << c.name;
+    }
+}
+
+TEST_F(WebDataRequests, RetrieveWhileOfflinePrintsThePlainNoConnectionText) {
+    services.Route("https://aviationweather.gov/api/data/cwa?format=raw&hazard=ts", {FakeServices::Dropped()});
+    WebData::FetchPlain("https://aviationweather.gov/api/data/cwa?format=raw&hazard=ts");
+    services.ClearRequests();
+    std::string printed = Printed([] { WebData::Retrieve("mis?format=raw", "none"); });
+    // Long notices wrap to the console width; the words are what matters here.
+    EXPECT_EQ(Strings::ReplaceAll(Strings::ReplaceAll(printed, "\r\n  ", " "), "\r\n", "\n"),
+              "There is no internet connection, or the weather service cannot be reached. Check your connection and "
+              "try again.\n" + note + "\n");
+    EXPECT_TRUE(services.Requests().empty());
+}
+
+TEST_F(WebDataRequests, PrintFailureWritesTwoYellowNotices) {
+    WebData::LastError = "Could not retrieve data: something";
+    std::int64_t before = ShellFormat::NoticeCount;
+    std::string printed = Printed([] { WebData::PrintFailure(); }, true);
+    EXPECT_EQ(ShellFormat::NoticeCount - before, 2);
+    EXPECT_NE(printed.find("\x1b[33;"), std::string::npos) << printed;
+    EXPECT_EQ(ConsoleOut::StripColors(printed), "Could not retrieve data: something\r\n" + note + "\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+#include "net/WebData.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "net/NetTest.h"
+#include "net/Services.h"
+#include "platform/EventPump.h"
+#include "support/PseudoTerminal.h"
+
+namespace {
+
+using FakeServices::Dropped;
+using FakeServices::Reply;
+
+const std::string noConnection =
+    "There is no internet connection, or the weather service cannot be reached. Check your connection and try again.";
+
+// A service root on which nothing listens: every connection is refused.
+std::string refusingRoot() {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+// Points the transport somewhere else for as long as it lives.
+class ServiceRootAt {
+public:
+    explicit ServiceRootAt(const std::string& root) : previous(Services::ServiceRoot()) {
+        Services::SetServiceRootForTests(root);
+    }
+    ~ServiceRootAt() { Services::SetServiceRootForTests(previous); }
+
+private:
+    std::string previous;
+};
+
+class WebDataFetch : public NetTest {};
+
+TEST_F(WebDataFetch, EmptyListGivesEmptyResultsAtOnce) {
+    std::vector<std::string> bodies{"x"}, errors{"y"};
+    std::vector<std::int64_t> statuses{1};
+    WebData::FetchBatch({}, bodies, errors, statuses);
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(statuses.empty());
+}
+
+TEST_F(WebDataFetch, SlowAnswerIsHedgedAfterOneSecondWithTheParametersReversed) {
+    const std::string address = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=json&hours=0";
+    services.Route(address, {Reply(200, "slow", 4000), Reply(200, "fast")});
+    EXPECT_EQ(WebData::FetchPlain(address), "fast");
+    EXPECT_EQ(WebData::LastError, "");
+    EXPECT_EQ(WebData::LastStatus, 200);
+    auto log = services.Requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].Target, "aviationweather.gov/api/data/metar?ids=KTRI&format=json&hours=0");
+    EXPECT_EQ(log[1].Target, "aviationweather.gov/api/data/metar?hours=0&format=json&ids=KTRI");
+    EXPECT_GE(log[1].Micros - log[0].Micros, 950000) << "the hedge waits one second";
+}
+
+TEST_F(WebDataFetch, HedgedSuccessBeatsAnEarlierErrorAnswer) {
+    const std::string address = "https://aviationweather.gov/api/data/taf?ids=KTRI&format=json";
+    services.Route(address, {Reply(500, "broken", 1300), Reply(200, "good", 600)});
+    EXPECT_EQ(WebData::FetchPlain(address), "good");
+    EXPECT_EQ(WebData::LastError, "");
+    EXPECT_EQ(WebData::LastStatus, 200);
+}
+
+TEST_F(WebDataFetch, RetriesOnlyGatewayAnswersAndNetworkFailures) {
+    const std::string address = "https://timeapi.io/api/TimeZone/coordinate?latitude=36.48&longitude=-82.41";
+    const std::string longText(200, 'x');
+    struct Case {
+        const char* name;
+        std::vector<FakeServices::Answer> answers;
+        std::string body;
+        std::string error;
+        std::int64_t status;
+        int requests;
+    };
+    const Case cases[] = {
+        {"503 three times", {Reply(503, "")}, "", "The weather service returned an error (HTTP 503).", 503, 3},
+        {"503 then 200", {Reply(503, ""), Reply(200, "zone")}, "zone", "", 200, 2},
+        {"502, 504, then 200", {Reply(502, ""), Reply(504, ""), Reply(200, "zone")}, "zone", "", 200, 3},
+        {"404 once", {Reply(404, "Not found"), Reply(200, "zone")}, "", "The weather service returned an error (HTTP 404): Not found.", 404, 1},
+        {"500 with a page", {Reply(500, "<html><body>Oops</body></html>"), Reply(200, "zone")}, "", "The weather service returned an error (HTTP 500).", 500, 1},
+        {"400 with a JSON error", {Reply(400, "{\"error\": \"Bad latitude.\"}")}, "", "The weather service returned an error (HTTP 400): Bad latitude..", 400, 1},
+        {"long detail", {Reply(422, longText)}, "", "The weather service returned an error (HTTP 422): " + std::string(160, 'x') + ".", 422, 1},
+        {"dropped then answered", {Dropped(), Reply(200, "zone")}, "zone", "", 200, 2},
+        {"204", {Reply(204, "")}, "", "", 204, 1},
+    };
+    for (const auto& c : cases) {
+        services.ClearRequests();
+        services.Route(address, c.answers);
+        EXPECT_EQ(WebData::FetchPlain(address), c.body) << c.name;
+        EXPECT_EQ(WebData::LastError, c.error) << c.name;
+        EXPECT_EQ(WebData::LastStatus, c.status) << c.name;
+        EXPECT_EQ(services.CountOf(address), c.requests) << c.name;
+    }
+    // A network failure that was mended on a later attempt leaves the line online.
+    services.Route(address, {Reply(200, "again")});
+    EXPECT_EQ(WebData::FetchPlain(address), "again");
+}
+
+TEST_F(WebDataFetch, PausesHalfASecondThenASecondBetweenAttempts) {
+    const std::string address = "https://aviationweather.gov/api/data/cwa?format=raw";
+    services.Route(address, {Reply(503, "")});
+    WebData::FetchPlain(address);
+    auto log = services.Requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_GE(log[1].Micros - log[0].Micros, 450000);
+    EXPECT_GE(log[2].Micros - log[1].Micros, 950000);
+}
+
+TEST_F(WebDataFetch, RefusedConnectionsTurnTheOfflineStateOnForTheRestOfTheLine) {
+    const std::string first = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=json";
+    const std::string second = "https://aviationweather.gov/api/data/taf?ids=KTRI&format=json";
+    const std::string cached = "https://aviationweather.gov/api/data/airport?ids=KTRI&format=json";
+    services.Route(second, {Reply(200, "TAF KTRI")});
+    WebData::Remember(cached, "[{\"icaoId\":\"KTRI\"}]", 200);
+    {
+        ServiceRootAt refusing(refusingRoot());
+        EXPECT_EQ(WebData::FetchPlain(first), "");
+        EXPECT_EQ(WebData::LastStatus, 0);
+        ASSERT_EQ(WebData::LastError.rfind(noConnection + " (", 0), 0u) << WebData::LastError;
+        EXPECT_EQ(WebData::LastError.back(), ')');
+        EXPECT_GT(WebData::LastError.size(), noConnection.size() + 3);
+    }
+    EXPECT_EQ(WebData::FetchPlain(second), "");
+    EXPECT_EQ(WebData::LastError, noConnection);
+    EXPECT_EQ(WebData::LastStatus, 0);
+    EXPECT_EQ(services.CountOf(second), 0) << "offline: no request at all";
+    EXPECT_EQ(WebData::FetchPlain(cached), "[{\"icaoId\":\"KTRI\"}]") << "the cache still answers";
+    EXPECT_EQ(WebData::LastError, "");
+
+    WebData::ResetConnectionState();
+    EXPECT_EQ(WebData::FetchPlain(second), "TAF KTRI");
+    EXPECT_EQ(services.CountOf(second), 1);
+}
+
+TEST_F(WebDataFetch, OneLostAddressOfABatchLeavesTheOthersTheirAnswers) {
+    const std::string lost = "https://aviationweather.gov/api/data/navaid?ids=TRI&format=json";
+    const std::string found = "https://aviationweather.gov/api/data/fix?ids=TRI&format=json";
+    services.Route(lost, {Dropped()});
+    services.Route(found, {Reply(200, "[]")});
+    auto bodies = WebData::FetchMany({lost, found, found});
+    ASSERT_EQ(bodies.size(), 3u);
+    ASSERT_EQ(WebData::LastErrors.size(), 3u);
+    EXPECT_EQ(WebData::LastErrors[0].rfind(noConnection + " (", 0), 0u) << WebData::LastErrors[0];
+    EXPECT_EQ(WebData::LastStatuses[0], 0);
+    EXPECT_EQ(bodies[1], "[]");
+    EXPECT_EQ(bodies[2], "[]");
+    EXPECT_EQ(WebData::LastErrors[1], "");
+    EXPECT_EQ(WebData::LastStatuses[2], 200);
+    EXPECT_EQ(services.CountOf(lost), 3);
+    EXPECT_EQ(services.CountOf(found), 2) << "the same address twice is asked for twice";
+    EXPECT_EQ(WebData::LastError, "") << "FetchMany leaves the single outcome alone";
+    EXPECT_EQ(WebData::FetchPlain("https://aviationweather.gov/api/data/pirep?id=TRI&format=json"), "");
+    EXPECT_EQ(WebData::LastError, noConnection);
+}
+
+TEST_F(WebDataFetch, CacheServesDataAnswersForTheirLifetimeOnly) {
+    struct Case {
+        const char* address;
+        int requestsForTwoFetches;
+    };
+    const Case cases[] = {
+        {"https://aviationweather.gov/api/data/metar?ids=KTRI&format=json", 1},
+        {"https://aviationweather.gov/api/data/cwa?format=raw", 1},
+        {"https://aviationweather.gov/api/data/METAR?ids=KTYS&format=json", 1},
+        {"https://aviationweather.gov/data/cache/stations.cache.xml", 2},
+        {"https://aviationweather.gov/api/data/foo?a=1&b=2", 2},
+        {"https://quillwing.example/version.json", 2},
+    };
+    for (const auto& c : cases) {
+        services.Route(c.address, {Reply(200, "answer")});
+        EXPECT_EQ(WebData::FetchPlain(c.address), "answer") << c.address;
+        EXPECT_EQ(WebData::FetchPlain(c.address), "answer") << c.address;
+        EXPECT_EQ(WebData::LastStatus, 200) << c.address;
+        EXPECT_EQ(services.CountOf(c.address), c.requestsForTwoFetches) << c.address;
+    }
+    const std::string empty = "https://aviationweather.gov/api/data/pirep?id=KTRI&format=json";
+    services.Route(empty, {Reply(204, "")});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(WebData::FetchPlain(empty), "");
+        EXPECT_EQ(WebData::LastError, "");
+        EXPECT_EQ(WebData::LastStatus, 204);
+    }
+    EXPECT_EQ(services.CountOf(empty), 1);
+}
+
+TEST_F(WebDataFetch, CacheEmptiesItselfOnThe302ndStore) {
+    auto addressOf = [](int n) {
+        return "https://aviationweather.gov/api/data/airport?ids=K" + std::to_string(1000 + n) + "&format=json";
+    };
+    std::vector<std::string> held;
+    for (int n = 0; n < 301; ++n) {
+        held.push_back(addressOf(n));
+        WebData::Remember(held.back(), "row " + std::to_string(n), 200);
+    }
+    auto bodies = WebData::FetchMany(held);
+    EXPECT_EQ(bodies[300], "row 300");
+    EXPECT_TRUE(services.Requests().empty()) << "301 entries are all held";
+
+    WebData::Remember(addressOf(5), "refreshed", 200);
+    EXPECT_EQ(WebData::FetchPlain(addressOf(5)), "refreshed");
+    EXPECT_TRUE(services.Requests().empty());
+    WebData::FetchPlain(addressOf(6));
+    EXPECT_EQ(services.CountOf(addressOf(6)), 1) << "the store after the 301st emptied the cache";
+}
+
+std::string metarXml(double observedUnix) {
+    std::time_t seconds = static_cast<std::time_t>(observedUnix);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return std::string("<response><data><METAR><raw_text>KTRI</raw_text><observation_time>") + text +
+           "</observation_time></METAR></data></response>";
+}
+
+TEST_F(WebDataFetch, StaleReportIsAskedForOnceMoreAtTheAlternateAddress) {
+    const double now = static_cast<double>(std::time(nullptr));
+    const std::string stale = metarXml(now - 3 * 3600);
+    const std::string newer = metarXml(now - 1200);
+    const std::string older = metarXml(now - 4 * 3600);
+    struct Case {
+        const char* name;
+        const char* address;
+        std::vector<FakeServices::Answer> answers;
+        std::string body;
+        std::int64_t status;
+        int requests;
+    };
+    const Case cases[] = {
+        {"newer answer kept", "https://aviationweather.gov/api/data/metar?ids=KTRI&format=xml", {Reply(203, stale), Reply(200, newer)}, newer, 200, 2},
+        {"older answer dropped", "https://aviationweather.gov/api/data/metar?ids=KTYS&format=xml", {Reply(203, stale), Reply(200, older)}, stale, 203, 2},
+        {"same age dropped", "https://aviationweather.gov/api/data/metar?ids=KBNA&format=xml", {Reply(203, stale), Reply(200, stale)}, stale, 203, 2},
+        {"failure hidden", "https://aviationweather.gov/api/data/metar?ids=KCHA&format=xml", {Reply(203, stale), Reply(404, "none")}, stale, 203, 2},
+        {"fresh answer", "https://aviationweather.gov/api/data/metar?ids=KAVL&format=xml", {Reply(200, newer), Reply(200, older)}, newer, 200, 1},
+        {"no alternate", "https://aviationweather.gov/api/data/metar?ids=KGSP", {Reply(203, stale), Reply(200, newer)}, stale, 203, 1},
+        {"not a report product", "https://aviationweather.gov/api/data/airport?ids=KLAX&format=xml", {Reply(203, stale), Reply(200, newer)}, stale, 203, 1},
+    };
+    for (const auto& c : cases) {
+        services.Route(c.address, c.answers);
+        EXPECT_EQ(WebData::Fetch(c.address), c.body) << c.name;
+        EXPECT_EQ(WebData::LastError, "") << c.name;
+        EXPECT_EQ(WebData::LastStatus, c.status) << c.name;
+        EXPECT_EQ(services.CountOf(c.address), c.requests) << c.name;
+    }
+}
+
+TEST_F(WebDataFetch, CtrlCAbortsEveryRequestInFlightAndPrintsNothing) {
+    const std::string first = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=json";
+    const std::string second = "https://aviationweather.gov/api/data/taf?ids=KTRI&format=json";
+    services.Route(first, {Reply(200, "late", 5000)});
+    services.Route(second, {Reply(200, "late", 5000)});
+    PseudoTerminal::Console console(24, 80, false);
+    Cancel::Begin();
+    WebData::LastError = "earlier";
+    WebData::LastStatus = 7;
+    std::thread user([&console] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        console.Type("\x03");
+    });
+    std::string printed = Printed([&] {
+        EXPECT_THROW(WebData::FetchPlain(first), CancelledException);
+        EXPECT_THROW(WebData::FetchMany({first, second}), CancelledException);
+    });
+    user.join();
+    Cancel::Finish();
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(EventPump::Active(), 0) << "every request was disconnected";
+    EXPECT_EQ(WebData::LastError, "earlier");
+    EXPECT_EQ(WebData::LastStatus, 7);
+}
+
+TEST(WebDataDetail, ErrorDetailOfAnErrorBody) {
+    struct Case { std::string body; std::string detail; };
+    const Case cases[] = {
+        {"", ""},
+        {"  \r\n", ""},
+        {"<html><body>Server error</body></html>", ""},
+        {"  <?xml version=\"1.0\"?><error/>", ""},
+        {"Too many requests", ": Too many requests"},
+        {"{\"error\": \"Invalid station.\"}", ": Invalid station."},
+        {"{\"status\": \"error\", \"error\": 42}", ": 42"},
+        {"{\"message\": \"no error member\"}", ": {\"message\": \"no error member\"}"},
+        {"{\"error\": {\"code\": 1}}", ": {\"error\": {\"code\": 1}}"},
+        {"{not json", ": {not json"},
+        {" padded \n", ": padded"},
+        {std::string(170, 'y'), ": " + std::string(160, 'y')},
+        {"{\"error\": \"" + std::string(90, 'a') + "é" + std::string(80, 'b') + "\"}",
+         ": " + std::string(90, 'a') + "é" + std::string(69, 'b')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WebData::ErrorDetail(c.body), c.detail) << "'" << c.body << "'";
+}
+
+}  // namespace
