@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Strings.h"
+#include "net/JsonUtil.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
@@ -36,17 +37,6 @@ double visibilityPart(const std::string& part) {
     }
     double value = 0;
     return ReportText::Read(part, value) ? value : 0;
-}
-
-// A cloud-list member as text: strings as they are, numbers in plain form.
-std::string memberText(const nlohmann::json& layer, const char* key) {
-    auto found = layer.find(key);
-    if (found == layer.end() || found->is_null()) return "";
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<long long>());
-    if (found->is_number_unsigned()) return std::to_string(found->get<unsigned long long>());
-    if (found->is_number_float()) return ReportText::Shortest(found->get<double>(), 6);
-    return "";
 }
 
 int wholeFeet(double feet) {
@@ -127,11 +117,9 @@ int CeilingOf(const nlohmann::json& clouds) {
     if (!clouds.is_array()) return ceiling;
     for (const nlohmann::json& layer : clouds) {
         if (!layer.is_object()) continue;
-        std::string cover = Strings::ToUpper(memberText(layer, "cover"));
+        std::string cover = Strings::ToUpper(JsonUtil::Text(layer, "cover", ""));
         if (cover != "BKN" && cover != "OVC" && cover != "OVX") continue;
-        double base = noCeiling;
-        if (!ReportText::Read(memberText(layer, "base"), base)) base = noCeiling;
-        int feet = wholeFeet(base);
+        int feet = wholeFeet(JsonUtil::Number(layer, "base", noCeiling));
         if (feet < ceiling) ceiling = feet;
     }
     return ceiling;
