@@ -18,8 +18,14 @@
 #include "console/historyCommand.h"
 #include "manual/ManExamples.h"
 #include "net/WebData.h"
+#include "net/contributeCommand.h"
+#include "net/updateCommand.h"
+#include "net/websiteCommand.h"
 #include "prefs/Prefs.h"
+#include "prefs/convertCommand.h"
+#include "prefs/prefsCommand.h"
 #include "stations/abbCommand.h"
+#include "stations/stationCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -66,10 +72,10 @@ const std::vector<Dispatch>& dispatchTable() {
         {"chart", notAvailable("chart")},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
-        {"contribute", notAvailable("contribute")},
-        {"update", notAvailable("update")},
-        {"website", notAvailable("website")},
-        {"convert", notAvailable("convert")},
+        {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
+        {"update", updateCommand::InterpretUpdateCommand},
+        {"website", websiteCommand::InterpretWebsiteCommand},
+        {"convert", convertCommand::InterpretConvertCommand},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
         {"distance", notAvailable("distance")},
@@ -91,11 +97,11 @@ const std::vector<Dispatch>& dispatchTable() {
         {"metar", notAvailable("metar")},
         {"mis", notAvailable("mis")},
         {"obstacle", notAvailable("obstacle")},
-        {"prefs", notAvailable("prefs")},
+        {"prefs", prefsCommand::InterpretPrefsCommand},
         {"pirep", notAvailable("pirep")},
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
-        {"airportdata", notAvailable("airportdata")},
+        {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", notAvailable("taf")},
         {"time", notAvailable("time")},
         {"wx", notAvailable("wx")},
@@ -117,6 +123,7 @@ void faultWhenAsked(const std::string& word) {
 }  // namespace
 
 void Interpret(const std::string& line) {
+    // A network failure takes a command line offline; the next line tries again.
     WebData::ResetConnectionState();
     Busy::Start("Working");
     bool explaining = Explaining;
