@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/ShellTestSupport.h"
+#include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -12,6 +13,7 @@
 #include "datasets/datasetCommand.h"
 #include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
+#include "platform/EventPump.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScreenOutput.h"
 
@@ -115,6 +117,36 @@ TEST(MainLoop, EndOfInputStopsLikeExit) {
     EXPECT_FALSE(App().QWG_database.IsOpen());
     App().ForgetStopForTests();
     LineEditor::InputEnded = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventPump, AFailingCompletionIsReportedAndTheProgramCarriesOn) {
+    ShellTest::DataHome home;
+    CURL* transfer = curl_easy_init();
+    ASSERT_NE(transfer, nullptr);
+    curl_easy_setopt(transfer, CURLOPT_URL, "file:///dev/null");
+    bool ran = false;
+    EventPump::Start(transfer, [&](CURLcode) {
+        ran = true;
+        throw RuntimeException("NilObjectException", "in a completion");
+    });
+    std::string shown;
+    for (int i = 0; i < 100 && !ran; ++i) {
+        ScreenOutput screen;
+        EXPECT_NO_THROW(App().DoEvents(20));
+        shown += ConsoleOut::StripColors(screen.Take());
+    }
+    EventPump::Stop(transfer);
+    curl_easy_cleanup(transfer);
+    ASSERT_TRUE(ran);
+    EXPECT_NE(shown.find("That command stopped because of an unexpected error (NilObjectException: in a completion)."),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(ProgramRun::ReadFile(home.Folder() + "/errors.log").find("NilObjectException: in a completion"),
+              std::string::npos);
 }
 
 }  // namespace
