@@ -15,6 +15,9 @@
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/drillCommand.h"
+#include "console/historyCommand.h"
+#include "console/pagerCommand.h"
 #include "manual/ManExamples.h"
 
 namespace CommandDirector {
@@ -81,13 +84,19 @@ const std::vector<Dispatch>& dispatchTable() {
              if (command.Args.empty()) helpCommand::ShowHelpText();
              else showPage(command.Args[0]);
          }},
-        {"history", notAvailable("history")},
+        {"history", historyCommand::InterpretHistoryCommand},
         {"isigmet", notAvailable("isigmet")},
         {"man", notAvailable("man")},
         {"metar", notAvailable("metar")},
         {"mis", notAvailable("mis")},
         {"obstacle", notAvailable("obstacle")},
-        {"prefs", notAvailable("prefs")},
+        {"prefs",
+         [](ParsedCommand& command) {
+             // Only the pager's settings so far; the rest of prefs comes with the preferences command.
+             if (!command.Args.empty() && Strings::ToLower(command.Args[0]) == "pager")
+                 pagerCommand::Run(std::vector<std::string>(command.Args.begin() + 1, command.Args.end()));
+             else warnNotAvailable("prefs");
+         }},
         {"pirep", notAvailable("pirep")},
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
@@ -137,6 +146,13 @@ void RunCommand(const std::string& line) {
     if (Strings::Trim(line).empty()) return;
     ParsedCommand command = CommandParser::Parse(line);
     if (command.Name.empty()) return;
+#ifdef QUILLWING_TEST_HOOKS
+    // A long command of test builds, so Ctrl+C can be tested before real long commands exist.
+    if (command.Name == "drill") {
+        drillCommand::InterpretDrillCommand(command);
+        return;
+    }
+#endif
     if (!CommandRegistry::IsKnown(command.Name)) {
         std::string suggestion = CommandRegistry::Suggest(command.Name);
         if (suggestion.empty())

@@ -58,6 +58,7 @@ int Quillwing::Event_Run() {
         CloseDBAndQuit();
     } else {
         OptimizeDatabase();
+        HistoryManager::UseDatabase(&QWG_database);
         HistoryManager::Load();
         commonFunctions::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
@@ -122,7 +123,7 @@ void Quillwing::GatherUserInput() {
         line = recalled;
     }
     HistoryManager::Add(line);
-    Pager::Reset();
+    ConsoleOut::ResetPager();
     Cancel::Begin();
     try {
         CommandDirector::Interpret(line);

@@ -103,7 +103,7 @@ bool Quillwing::ShowStartupText() {
 }
 
 void Quillwing::ShowReadyPrompt() {
-    Pager::Reset();
+    ConsoleOut::ResetPager();
     std::string utcText;
     std::string localText;
     promptTimes(utcText, localText);
