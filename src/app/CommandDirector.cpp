@@ -17,12 +17,12 @@
 #include "console/ShellFormat.h"
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
-#include "console/pagerCommand.h"
 #include "manual/ManExamples.h"
 #include "net/WebData.h"
 #include "net/contributeCommand.h"
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
+#include "prefs/prefsCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/stationCommand.h"
 
@@ -96,13 +96,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"metar", notAvailable("metar")},
         {"mis", notAvailable("mis")},
         {"obstacle", notAvailable("obstacle")},
-        {"prefs",
-         [](ParsedCommand& command) {
-             // Only the pager's settings so far; the rest of prefs comes with the preferences command.
-             if (!command.Args.empty() && Strings::ToLower(command.Args[0]) == "pager")
-                 pagerCommand::Run(std::vector<std::string>(command.Args.begin() + 1, command.Args.end()));
-             else warnNotAvailable("prefs");
-         }},
+        {"prefs", prefsCommand::InterpretPrefsCommand},
         {"pirep", notAvailable("pirep")},
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
