@@ -20,6 +20,8 @@
 #include "net/contributeCommand.h"
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
+#include "stations/abbCommand.h"
+#include "stations/stationCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -57,7 +59,7 @@ void clearScreen() {
 // The command words in the order they are compared.
 const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
-        {"abb", notAvailable("abb")},
+        {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
         {"aircraft", notAvailable("aircraft")},
         {"airport", notAvailable("airport")},
@@ -95,7 +97,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"pirep", notAvailable("pirep")},
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
-        {"airportdata", notAvailable("airportdata")},
+        {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", notAvailable("taf")},
         {"time", notAvailable("time")},
         {"wx", notAvailable("wx")},
