@@ -16,6 +16,10 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "manual/ManExamples.h"
+#include "prefs/Prefs.h"
+#include "prefs/convertCommand.h"
+#include "prefs/prefsCommand.h"
+#include "prefs/timeCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -65,7 +69,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"contribute", notAvailable("contribute")},
         {"update", notAvailable("update")},
         {"website", notAvailable("website")},
-        {"convert", notAvailable("convert")},
+        {"convert", convertCommand::InterpretConvertCommand},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
         {"distance", notAvailable("distance")},
@@ -87,13 +91,17 @@ const std::vector<Dispatch>& dispatchTable() {
         {"metar", notAvailable("metar")},
         {"mis", notAvailable("mis")},
         {"obstacle", notAvailable("obstacle")},
-        {"prefs", notAvailable("prefs")},
+        {"prefs", prefsCommand::InterpretPrefsCommand},
         {"pirep", notAvailable("pirep")},
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
         {"airportdata", notAvailable("airportdata")},
         {"taf", notAvailable("taf")},
-        {"time", notAvailable("time")},
+        {"time",
+         [](ParsedCommand& command) {
+             if (command.Args.empty()) timeCommand::PrintTime();
+             else timeCommand::PrintPlaces(command);
+         }},
         {"wx", notAvailable("wx")},
         {"windtemp", notAvailable("windtemp")},
     };
@@ -158,6 +166,7 @@ void RunCommand(const std::string& line) {
 #ifdef QUILLWING_TEST_HOOKS
     faultWhenAsked(command.Name);
 #endif
+    Prefs::ApplyCommandDefaults(command);
     for (const Dispatch& row : dispatchTable()) {
         if (command.Name == row.word) {
             row.entry(command);
