@@ -15,6 +15,7 @@
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/drillCommand.h"
 #include "console/historyCommand.h"
 #include "manual/ManExamples.h"
 #include "net/WebData.h"
@@ -149,6 +150,13 @@ void RunCommand(const std::string& line) {
     if (Strings::Trim(line).empty()) return;
     ParsedCommand command = CommandParser::Parse(line);
     if (command.Name.empty()) return;
+#ifdef QUILLWING_TEST_HOOKS
+    // A long command of test builds, so Ctrl+C can be tested before real long commands exist.
+    if (command.Name == "drill") {
+        drillCommand::InterpretDrillCommand(command);
+        return;
+    }
+#endif
     if (!CommandRegistry::IsKnown(command.Name)) {
         std::string suggestion = CommandRegistry::Suggest(command.Name);
         if (suggestion.empty())

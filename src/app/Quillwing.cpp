@@ -58,6 +58,7 @@ int Quillwing::Event_Run() {
         CloseDBAndQuit();
     } else {
         OptimizeDatabase();
+        HistoryManager::UseDatabase(&QWG_database);
         HistoryManager::Load();
         commonFunctions::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
