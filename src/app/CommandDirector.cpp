@@ -25,6 +25,7 @@
 #include "prefs/Prefs.h"
 #include "prefs/convertCommand.h"
 #include "prefs/prefsCommand.h"
+#include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/stationCommand.h"
 
@@ -104,7 +105,11 @@ const std::vector<Dispatch>& dispatchTable() {
         {"info", notAvailable("info")},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", notAvailable("taf")},
-        {"time", notAvailable("time")},
+        {"time",
+         [](ParsedCommand& command) {
+             if (command.Args.empty()) timeCommand::PrintTime();
+             else timeCommand::PrintPlaces(command);
+         }},
         {"wx", notAvailable("wx")},
         {"windtemp", notAvailable("windtemp")},
     };
@@ -175,10 +180,10 @@ void RunCommand(const std::string& line) {
         warn("Use 'man " + command.Name + "' to see the available options.");
         return;
     }
-    Prefs::ApplyCommandDefaults(command);
 #ifdef QUILLWING_TEST_HOOKS
     faultWhenAsked(command.Name);
 #endif
+    Prefs::ApplyCommandDefaults(command);
     for (const Dispatch& row : dispatchTable()) {
         if (command.Name == row.word) {
             row.entry(command);

@@ -7,7 +7,9 @@
 #include "app/commonFunctions.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "geo/GeoTools.h"
 #include "platform/Folders.h"
+#include "prefs/TimeZoneLookup.h"
 
 namespace {
 
@@ -40,6 +42,9 @@ bool Quillwing::Connect_to_QWG_database() {
             transaction.Commit();
         }
         if (!existed) ConsoleOut::WriteDirect(std::string("Database ready.") + ConsoleOut::LineEnd);
+        // Places and time zones are looked up in, and kept in, this connection.
+        GeoTools::UseDatabase(&QWG_database);
+        TimeZoneLookup::UseDatabase(&QWG_database);
         return true;
     } catch (const Sqlite::Error&) {
         // The transaction guard has rolled back whatever the failed step began.
