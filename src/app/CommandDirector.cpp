@@ -22,7 +22,10 @@
 #include "net/contributeCommand.h"
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
+#include "prefs/Prefs.h"
+#include "prefs/convertCommand.h"
 #include "prefs/prefsCommand.h"
+#include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/stationCommand.h"
 
@@ -74,7 +77,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
         {"update", updateCommand::InterpretUpdateCommand},
         {"website", websiteCommand::InterpretWebsiteCommand},
-        {"convert", notAvailable("convert")},
+        {"convert", convertCommand::InterpretConvertCommand},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
         {"distance", notAvailable("distance")},
@@ -102,7 +105,11 @@ const std::vector<Dispatch>& dispatchTable() {
         {"info", notAvailable("info")},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", notAvailable("taf")},
-        {"time", notAvailable("time")},
+        {"time",
+         [](ParsedCommand& command) {
+             if (command.Args.empty()) timeCommand::PrintTime();
+             else timeCommand::PrintPlaces(command);
+         }},
         {"wx", notAvailable("wx")},
         {"windtemp", notAvailable("windtemp")},
     };
@@ -176,6 +183,7 @@ void RunCommand(const std::string& line) {
 #ifdef QUILLWING_TEST_HOOKS
     faultWhenAsked(command.Name);
 #endif
+    Prefs::ApplyCommandDefaults(command);
     for (const Dispatch& row : dispatchTable()) {
         if (command.Name == row.word) {
             row.entry(command);
