@@ -15,6 +15,7 @@
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "net/WebData.h"
 #include "net/contributeCommand.h"
@@ -74,7 +75,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"convert", notAvailable("convert")},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
-        {"distance", notAvailable("distance")},
+        {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"export", notAvailable("export")},
         {"fcstdisc", notAvailable("fcstdisc")},
