@@ -17,6 +17,7 @@
 #include "console/ShellFormat.h"
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
+#include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "net/WebData.h"
 #include "net/contributeCommand.h"
@@ -80,7 +81,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"convert", convertCommand::InterpretConvertCommand},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
-        {"distance", notAvailable("distance")},
+        {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"export", notAvailable("export")},
         {"fcstdisc", notAvailable("fcstdisc")},
