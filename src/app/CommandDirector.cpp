@@ -21,6 +21,7 @@
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
 #include "stations/abbCommand.h"
+#include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 
 namespace CommandDirector {
@@ -79,7 +80,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"export", notAvailable("export")},
         {"fcstdisc", notAvailable("fcstdisc")},
         {"feature", notAvailable("feature")},
-        {"find", notAvailable("find")},
+        {"find", findCommand::InterpretFindCommand},
         {"fuel", notAvailable("fuel")},
         {"gairmet", notAvailable("gairmet")},
         {"help",
