@@ -59,8 +59,9 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     copyHome(folder, home);
     FakeServices::Server services;
     std::string error;
-    if (fs::exists(folder / "services.txt"))
+    if (fs::exists(folder / "services.txt")) {
         ASSERT_TRUE(services.LoadRoutes((folder / "services.txt").string(), error)) << error;
+    }
     auto environment = environmentOf(folder);
     environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
     ProgramRun::Result result =
