@@ -28,6 +28,7 @@
 #include "prefs/prefsCommand.h"
 #include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
+#include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 
 namespace CommandDirector {
@@ -86,7 +87,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"export", notAvailable("export")},
         {"fcstdisc", notAvailable("fcstdisc")},
         {"feature", notAvailable("feature")},
-        {"find", notAvailable("find")},
+        {"find", findCommand::InterpretFindCommand},
         {"fuel", notAvailable("fuel")},
         {"gairmet", notAvailable("gairmet")},
         {"help",
