@@ -16,6 +16,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "manual/ManExamples.h"
+#include "metar/metarCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -84,7 +85,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"history", notAvailable("history")},
         {"isigmet", notAvailable("isigmet")},
         {"man", notAvailable("man")},
-        {"metar", notAvailable("metar")},
+        {"metar", metarCommand::InterpretMETARCommand},
         {"mis", notAvailable("mis")},
         {"obstacle", notAvailable("obstacle")},
         {"prefs", notAvailable("prefs")},
