@@ -17,6 +17,12 @@
 #include "console/ShellFormat.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
+#include "net/WebData.h"
+#include "net/contributeCommand.h"
+#include "net/updateCommand.h"
+#include "net/websiteCommand.h"
+#include "stations/abbCommand.h"
+#include "stations/stationCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -54,7 +60,7 @@ void clearScreen() {
 // The command words in the order they are compared.
 const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
-        {"abb", notAvailable("abb")},
+        {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
         {"aircraft", notAvailable("aircraft")},
         {"airport", notAvailable("airport")},
@@ -63,9 +69,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"chart", notAvailable("chart")},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
-        {"contribute", notAvailable("contribute")},
-        {"update", notAvailable("update")},
-        {"website", notAvailable("website")},
+        {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
+        {"update", updateCommand::InterpretUpdateCommand},
+        {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", notAvailable("convert")},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
@@ -92,7 +98,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"pirep", notAvailable("pirep")},
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
-        {"airportdata", notAvailable("airportdata")},
+        {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", notAvailable("taf")},
         {"time", notAvailable("time")},
         {"wx", notAvailable("wx")},
@@ -114,6 +120,8 @@ void faultWhenAsked(const std::string& word) {
 }  // namespace
 
 void Interpret(const std::string& line) {
+    // A network failure takes a command line offline; the next line tries again.
+    WebData::ResetConnectionState();
     Busy::Start("Working");
     bool explaining = Explaining;
     bool liveExamples = ManExamples::LiveExamples;

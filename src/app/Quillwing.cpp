@@ -15,6 +15,7 @@
 #include "manual/ManExamples.h"
 #include "platform/EventPump.h"
 #include "prefs/Prefs.h"
+#include "stations/abbCommand.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ int Quillwing::Event_Run() {
     }
     Prefs::ApplyFirstRunDefaults();
     Cancel::Install();
-    // The abbreviation table of the abb command is built here, before the
-    // database opens, once that command exists.
+    abbCommand::BuildAbbreviationsDictionary();
     if (!Connect_to_QWG_database()) {
         ConsoleOut::WriteDirect(std::string("Database error. Press return to quit.") + ConsoleOut::LineEnd);
         ConsoleOut::Flush();

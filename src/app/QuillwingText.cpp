@@ -1,12 +1,7 @@
 // The application object's fixed texts: the banner, the start-up notices, the
 // prompt, and handing an address or file to the system's default program.
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <ctime>
-#include <vector>
 
 #include "app/Quillwing.h"
 #include "console/Confirmation.h"
@@ -14,8 +9,7 @@
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
 #include "platform/Clock.h"
-
-extern char** environ;
+#include "platform/Desktop.h"
 
 namespace {
 
@@ -115,23 +109,7 @@ void Quillwing::ShowReadyPrompt() {
 }
 
 void Quillwing::OpenWebPage(const std::string& target) {
-    // The target goes to the opener as one argument and never through a
-    // shell, so no character in an address or a file name can run a command.
-    std::string opener = "xdg-open";
-    std::vector<char*> arguments{opener.data(), const_cast<char*>(target.c_str()), nullptr};
     ConsoleOut::Flush();
-    pid_t child = 0;
-    int spawned = posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments.data(), environ);
-    if (spawned == ENOENT) {
-        // Without an opener the user can still copy the address.
-        ConsoleOut::WriteLine(target);
-        return;
-    }
-    int status = 0;
-    bool succeeded = spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                     WEXITSTATUS(status) == 0;
-    if (!succeeded) {
-        ConsoleOut::WriteDirect("\a");
-        ConsoleOut::Flush();
-    }
+    // Without a launcher the user can still copy the address.
+    if (!Desktop::OpenWebPage(target)) ConsoleOut::WriteLine(target);
 }

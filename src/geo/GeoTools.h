@@ -1,14 +1,37 @@
 #pragma once
 // GeoTools: distances and bearings on the sphere, compass points, query boxes,
-// position texts, and points against polylines and polygons on a local flat
-// projection. Positions are decimal degrees, north and east positive;
-// distances are nautical miles; nothing wraps at the antimeridian.
+// position texts, points against polylines and polygons on a local flat
+// projection, and typed places resolved to positions. Positions are decimal
+// degrees, north and east positive; distances are nautical miles; nothing
+// wraps at the antimeridian.
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+namespace Sqlite {
+class Database;
+}
+
 namespace GeoTools {
+
+// The position and label of a typed place (a latitude,longitude pair or an
+// identifier), from the station list or the data service; false without printing.
+bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string& label);
+// The place texts of a command's arguments: pairs kept whole, other arguments split at commas.
+std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments);
+// Resolves each place and appends it; at the first failure says so and gives false.
+bool ResolveNames(const std::vector<std::string>& places, std::vector<double>& latitudes,
+                  std::vector<double>& longitudes, std::vector<std::string>& labels);
+// Resolves the waypoints of a saved route; false (said) when the route or a waypoint is not found.
+bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, std::vector<double>& longitudes,
+                 std::vector<std::string>& labels);
+// The rows of a data-service look-up ("airport?format=json&ids=KTRI"); empty on any failure.
+std::vector<nlohmann::json> LookupRows(const std::string& path);
+// The connection whose Stations table places are looked up in (none: the data service only).
+void UseDatabase(Sqlite::Database* database);
 
 // The great-circle distance in NM (a sphere of 3440.065 NM).
 double DistanceNM(double lat1, double lon1, double lat2, double lon2);
@@ -35,5 +58,10 @@ bool NearPolyline(double lat, double lon, const std::vector<double>& latitudes, 
 // The point lies inside the polygon (even-odd rule; closed implicitly).
 bool PointInPolygon(double lat, double lon, const std::vector<double>& latitudes,
                     const std::vector<double>& longitudes);
+
+#ifdef QUILLWING_TEST_HOOKS
+// Forgets the places resolved so far in this run.
+void ForgetPlacesForTests();
+#endif
 
 }  // namespace GeoTools

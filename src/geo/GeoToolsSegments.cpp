@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "geo/GeoTools.h"
+
 namespace GeoTools {
 
 double SegmentSide(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -33,6 +35,13 @@ bool SegmentTouchesLine(double lat1, double lon1, double lat2, double lon2, cons
             return true;
     }
     return false;
+}
+
+bool SegmentTouchesPolygon(double lat1, double lon1, double lat2, double lon2, const std::vector<double>& latitudes,
+                           const std::vector<double>& longitudes) {
+    if (PointInPolygon(lat1, lon1, latitudes, longitudes)) return true;
+    if (PointInPolygon(lat2, lon2, latitudes, longitudes)) return true;
+    return SegmentTouchesLine(lat1, lon1, lat2, lon2, latitudes, longitudes, true);
 }
 
 }  // namespace GeoTools

@@ -92,9 +92,12 @@ std::string PlainNumber(const std::string& text) {
     // Five decimals; a value this large has none, and scaling it would only add error.
     double rounded = std::fabs(value) < 1e15 ? std::round(value * 100000.0) / 100000.0 : value;
     if (!std::isfinite(rounded)) return text;
-    if (std::fabs(rounded) < 1e15 && rounded == std::floor(rounded))
-        return std::to_string(static_cast<std::int64_t>(rounded));
-    return shortestText(rounded);
+    if (std::fabs(rounded) >= 1e15) return shortestText(rounded);
+    if (rounded == std::floor(rounded)) return std::to_string(static_cast<std::int64_t>(rounded));
+    // Written out in full: 0.00001, not 1e-05.
+    char buffer[64];
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed);
+    return std::string(buffer, written.ptr);
 }
 
 }  // namespace JsonUtil

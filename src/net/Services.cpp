@@ -35,9 +35,10 @@ const std::string& ServiceRoot() { return root(); }
 
 std::string TransportAddress(const std::string& address) {
     const std::string& serviceRoot = root();
-    std::size_t scheme = schemeLength(address);
-    if (serviceRoot.empty() || scheme == 0) return address;
-    return serviceRoot + "/" + address.substr(scheme);
+    // Every real service is reached over HTTPS; other addresses are left alone.
+    const std::string secure = "https://";
+    if (serviceRoot.empty() || address.compare(0, secure.size(), secure) != 0) return address;
+    return serviceRoot + "/" + address.substr(secure.size());
 }
 
 #ifdef QUILLWING_TEST_HOOKS

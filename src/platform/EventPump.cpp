@@ -25,7 +25,9 @@ std::unordered_map<CURL*, Completion>& completions() {
 }
 
 // Hands every ended transfer to its completion; a completion may stop others.
-void deliverEnded() {
+// True when a completion ran.
+bool deliverEnded() {
+    bool delivered = false;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multiHandle(), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -37,7 +39,9 @@ void deliverEnded() {
         Completion done = std::move(found->second);
         completions().erase(found);
         done(result);
+        delivered = true;
     }
+    return delivered;
 }
 
 }  // namespace
@@ -60,7 +64,8 @@ void DoEvents(int milliseconds) {
     while (true) {
         int running = 0;
         curl_multi_perform(multiHandle(), &running);
-        deliverEnded();
+        // The waiting loop that called us looks at the results at once.
+        if (deliverEnded()) return;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
         if (left <= 0) return;
         // Wakes as soon as a socket is ready, or when libcurl's own timers are due.

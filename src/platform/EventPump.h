@@ -20,8 +20,8 @@ void Start(CURL* easy, Completion done);
 // handle that was never started or has already ended.
 void Stop(CURL* easy);
 
-// Runs transfers and the completions of those that ended for about the given
-// number of milliseconds, then returns; sleeps when nothing is in flight.
+// Runs transfers for up to the given number of milliseconds; returns early
+// once completions of ended transfers have run. Sleeps when nothing is in flight.
 void DoEvents(int milliseconds);
 
 // Transfers started and not yet ended or stopped.

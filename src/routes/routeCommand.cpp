@@ -1,5 +1,6 @@
 #include "routes/routeCommand.h"
 
+#include "app/Quillwing.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -38,5 +39,9 @@ std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string
     }
     return waypoints;
 }
+
+std::vector<std::string> LoadRoute(const std::string& name) { return LoadRoute(App().QWG_database, name); }
+
+bool EnsureTable() { return EnsureTable(App().QWG_database); }
 
 }  // namespace routeCommand

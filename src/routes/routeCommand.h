@@ -12,8 +12,12 @@ namespace routeCommand {
 
 // The route's waypoint texts, found by the name trimmed and lower-cased; empty
 // when there is no such route, or after a yellow message when it cannot be read.
-std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string& name);
+std::vector<std::string> LoadRoute(const std::string& name);
 // Makes sure the Routes table exists; false after a yellow message.
+bool EnsureTable();
+
+// The same on a given connection (the two above use the application's).
+std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string& name);
 bool EnsureTable(Sqlite::Database& database);
 
 }  // namespace routeCommand

@@ -8,7 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
-#include "wxdecode/ReportNumbers.h"
+#include "wxdecode/ReportText.h"
 
 namespace DataNotes {
 namespace {
@@ -27,7 +27,7 @@ std::int64_t wholeMinutes(double seconds) {
 // The day, hour and minute of a group such as 101153Z, dated against now.
 double timeOfGroup(const std::string& group) {
     auto field = [&](std::size_t start) {
-        return static_cast<std::int64_t>(ReportNumbers::Leading(group.substr(start, 2)));
+        return static_cast<std::int64_t>(ReportText::Leading(group.substr(start, 2)));
     };
     return ResolveDayTime(field(0), field(2), field(4));
 }
@@ -158,7 +158,7 @@ void PrintTafNotes(const std::string& raw) {
         printGray(line + ".");
         return;
     }
-    auto number = [&](std::size_t group) { return static_cast<std::int64_t>(ReportNumbers::Leading(match.Group(group))); };
+    auto number = [&](std::size_t group) { return static_cast<std::int64_t>(ReportText::Leading(match.Group(group))); };
     double start = ResolveDayTime(number(1), 0, 0) + static_cast<double>(number(2)) * 3600;
     double end = ResolveDayTime(number(3), 0, 0) + static_cast<double>(number(4)) * 3600;
     printGray(line + "; valid " + TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end) + ".");

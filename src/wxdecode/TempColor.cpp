@@ -4,7 +4,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "wxdecode/ReportNumbers.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace TempColor {
@@ -56,8 +56,8 @@ std::string Colorize(const std::string& text, double celsius) {
 }
 
 double MetarTemperature(const std::string& text) {
-    if (!text.empty() && (text[0] == 'M' || text[0] == 'm')) return -ReportNumbers::Leading(text.substr(1));
-    return ReportNumbers::Leading(text);
+    if (!text.empty() && (text[0] == 'M' || text[0] == 'm')) return -ReportText::Leading(text.substr(1));
+    return ReportText::Leading(text);
 }
 
 std::string White(const std::string& text) { return text.empty() ? "" : coloured(text, ShellColor::White); }
@@ -66,17 +66,21 @@ void PrintMetarRemainder(const std::string& text) {
     static const Regex temperatures("^(M?\\d{2})/(M?\\d{2})?$", true);
     // The line is put together first and written once: the same text as writing
     // each piece, at a fraction of the cost on long report lists.
+    const std::string blank = White(" ");
+    const std::string slash = White("/");
     std::string line;
+    line.reserve(text.size() * 8);
     RegexMatch match;
     bool first = true;
-    for (const std::string& token : Strings::Split(text, ' ')) {
-        if (!first) line += White(" ");
+    for (std::string_view token : ReportText::Groups(text)) {
+        if (!first) line += blank;
         first = false;
         if (token.size() >= 3 && token.size() <= 7 && temperatures.Search(token, match)) {
-            line += temperature(match.Group(1)) + White("/");
+            line += temperature(match.Group(1));
+            line += slash;
             if (match.Length(2) > 0) line += temperature(match.Group(2));
-        } else {
-            line += White(token);
+        } else if (!token.empty()) {
+            line += White(std::string(token));
         }
     }
     ConsoleOut::Write(line);
@@ -116,10 +120,10 @@ std::string ColorizeWindTempRow(const std::string& row) {
     for (std::string& cell : cells) {
         if (cell.size() == 7 && signedCell.Search(cell, match)) {
             std::string degrees = match.Group(2);
-            cell = match.Group(1) + Colorize(degrees, ReportNumbers::Leading(degrees));
+            cell = match.Group(1) + Colorize(degrees, ReportText::Leading(degrees));
         } else if (cell.size() == 6 && belowZeroCell.Search(cell, match)) {
             std::string degrees = match.Group(2);
-            cell = match.Group(1) + Colorize(degrees, -ReportNumbers::Leading(degrees));
+            cell = match.Group(1) + Colorize(degrees, -ReportText::Leading(degrees));
         }
     }
     return Strings::Join(cells, " ");

@@ -7,10 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Strings.h"
+#include "net/JsonUtil.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
-#include "wxdecode/ReportNumbers.h"
+#include "wxdecode/ReportText.h"
 
 namespace WeatherDecode {
 namespace {
@@ -29,24 +30,13 @@ double visibilityPart(const std::string& part) {
     if (slash != std::string::npos && slash > 0) {
         std::vector<std::string> pieces = Strings::Split(part, '/');
         double numerator = 0, denominator = 0;
-        if (pieces.size() == 2 && ReportNumbers::Read(pieces[1], denominator) && denominator != 0 &&
-            ReportNumbers::Read(pieces[0], numerator))
+        if (pieces.size() == 2 && ReportText::Read(pieces[1], denominator) && denominator != 0 &&
+            ReportText::Read(pieces[0], numerator))
             return numerator / denominator;
         return 0;
     }
     double value = 0;
-    return ReportNumbers::Read(part, value) ? value : 0;
-}
-
-// A cloud-list member as text: strings as they are, numbers in plain form.
-std::string memberText(const nlohmann::json& layer, const char* key) {
-    auto found = layer.find(key);
-    if (found == layer.end() || found->is_null()) return "";
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<long long>());
-    if (found->is_number_unsigned()) return std::to_string(found->get<unsigned long long>());
-    if (found->is_number_float()) return ReportNumbers::Shortest(found->get<double>(), 6);
-    return "";
+    return ReportText::Read(part, value) ? value : 0;
 }
 
 int wholeFeet(double feet) {
@@ -56,7 +46,7 @@ int wholeFeet(double feet) {
 
 // The digits at fixed positions of an ISO text read as a whole number.
 std::int64_t isoField(const std::string& text, std::size_t start, std::size_t length) {
-    return static_cast<std::int64_t>(ReportNumbers::Leading(text.substr(start, length)));
+    return static_cast<std::int64_t>(ReportText::Leading(text.substr(start, length)));
 }
 
 }  // namespace
@@ -86,7 +76,7 @@ int CategoryRank(const std::string& category) {
 }
 
 ShellColor WindSpeedColor(const std::string& speed) {
-    double knots = ReportNumbers::Leading(speed);
+    double knots = ReportText::Leading(speed);
     if (knots >= 20) return ShellColor::Red;
     if (knots >= 10) return ShellColor::Yellow;
     return ShellColor::Green;
@@ -118,8 +108,8 @@ std::string VisibilityText(const std::string& text, double miles) {
     bool orMore = text.find('+') != std::string::npos;
     if (Prefs::IsMetric()) return Units::Visibility(miles, orMore);
     if (orMore) return text + " sm";
-    if (miles >= 1) return ReportNumbers::Shortest(miles, 1) + " sm";
-    return ReportNumbers::Shortest(miles, 2) + " sm";
+    if (miles >= 1) return ReportText::Shortest(miles, 1) + " sm";
+    return ReportText::Shortest(miles, 2) + " sm";
 }
 
 int CeilingOf(const nlohmann::json& clouds) {
@@ -127,11 +117,9 @@ int CeilingOf(const nlohmann::json& clouds) {
     if (!clouds.is_array()) return ceiling;
     for (const nlohmann::json& layer : clouds) {
         if (!layer.is_object()) continue;
-        std::string cover = Strings::ToUpper(memberText(layer, "cover"));
+        std::string cover = Strings::ToUpper(JsonUtil::Text(layer, "cover", ""));
         if (cover != "BKN" && cover != "OVC" && cover != "OVX") continue;
-        double base = noCeiling;
-        if (!ReportNumbers::Read(memberText(layer, "base"), base)) base = noCeiling;
-        int feet = wholeFeet(base);
+        int feet = wholeFeet(JsonUtil::Number(layer, "base", noCeiling));
         if (feet < ceiling) ceiling = feet;
     }
     return ceiling;

@@ -3,7 +3,7 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
-#include "wxdecode/ReportNumbers.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
@@ -76,17 +76,13 @@ std::string decodeGroup(std::string_view group) {
 }
 
 // The report before its remarks, split into groups at single blanks.
-std::vector<std::string> bodyGroups(const std::string& raw) {
-    std::string_view body = raw;
-    static const Regex remarksStart(" RMK ", true);
-    RegexMatch match;
-    if (remarksStart.Search(body, match)) body = body.substr(0, match.Start());
-    return Strings::Split(body, ' ');
+std::vector<std::string_view> bodyGroups(const std::string& raw) {
+    return ReportText::Groups(std::string_view(raw).substr(0, ReportText::RemarksStart(raw)));
 }
 
 // A runway-visual-range value: "600 ft", "more than 6,000 ft", "less than 600 ft".
 std::string rangeValue(const std::string& prefix, const std::string& digits, bool lessThanCounts) {
-    std::string text = ReportNumbers::Grouped(ReportNumbers::Leading(digits)) + " ft";
+    std::string text = ReportText::Grouped(ReportText::Leading(digits)) + " ft";
     if (Strings::EqualsNoCase(prefix, "P")) return "more than " + text;
     if (lessThanCounts && Strings::EqualsNoCase(prefix, "M")) return "less than " + text;
     return text;
@@ -96,7 +92,8 @@ std::string rangeValue(const std::string& prefix, const std::string& digits, boo
 
 std::string DecodeWeather(const std::string& groups) {
     std::string text;
-    for (const std::string& group : Strings::Split(Strings::Trim(groups), ' ')) {
+    std::string trimmed = Strings::Trim(groups);
+    for (std::string_view group : ReportText::Groups(trimmed)) {
         if (group.empty()) continue;
         if (!text.empty()) text += ", ";
         text += decodeGroup(group);
@@ -108,7 +105,7 @@ std::vector<std::string> CloudTypes(const std::string& raw) {
     static const Regex skyLayer("^(FEW|SCT|BKN|OVC)\\d{3}(CB|TCU)?$", true);
     std::vector<std::string> types;
     RegexMatch match;
-    for (const std::string& group : bodyGroups(raw)) {
+    for (std::string_view group : bodyGroups(raw)) {
         if (group.size() < 6 || !skyLayer.Search(group, match)) continue;
         std::string tag = match.Group(2);
         if (Strings::EqualsNoCase(tag, "CB")) types.emplace_back("cumulonimbus");
@@ -122,7 +119,7 @@ std::vector<std::string> RunwayVisualRange(const std::string& raw) {
     static const Regex visualRange("^R(\\d{2}[LRC]?)/([PM]?)(\\d{4})(?:V([PM]?)(\\d{4}))?FT$", true);
     std::vector<std::string> sentences;
     RegexMatch match;
-    for (const std::string& group : bodyGroups(raw)) {
+    for (std::string_view group : bodyGroups(raw)) {
         if (group.size() < 10 || (group[0] != 'R' && group[0] != 'r') || !visualRange.Search(group, match)) continue;
         std::string first = rangeValue(match.Group(2), match.Group(3), true);
         if (!match.Matched(5)) {

@@ -7,7 +7,7 @@
 #include "common/Strings.h"
 #include "prefs/Prefs.h"
 #include "prefs/Units.h"
-#include "wxdecode/ReportNumbers.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
@@ -60,7 +60,7 @@ bool isWord(const std::string& group, std::string_view word) { return Strings::E
 bool startsWithLightning(const std::string& group) { return Strings::StartsWithNoCase(group, "LTG"); }
 
 // A height group of hundreds of feet in feet, thousands grouped: 017 gives 1,700.
-std::string heightFeet(const std::string& hundreds) { return ReportNumbers::Grouped(ReportNumbers::Leading(hundreds) * 100); }
+std::string heightFeet(const std::string& hundreds) { return ReportText::Grouped(ReportText::Leading(hundreds) * 100); }
 
 std::string withLocation(std::string line, Groups& groups) {
     std::string location = ReadLocation(groups.list, groups.next);
@@ -204,8 +204,8 @@ bool ceiling(const std::string& current, Groups& groups, std::string& line) {
         return true;
     }
     double hundreds = 0;
-    if (length != 3 || !ReportNumbers::Read(height, hundreds)) return false;
-    line = "Ceiling " + ReportNumbers::Grouped(hundreds * 100) + " ft";
+    if (length != 3 || !ReportText::Read(height, hundreds)) return false;
+    line = "Ceiling " + ReportText::Grouped(hundreds * 100) + " ft";
     groups.next += 1;
     if (groups.remaining() > 0 && Strings::StartsWithNoCase(groups.peek(), "RWY")) {
         line += " at runway " + groups.peek().substr(3);
@@ -291,15 +291,15 @@ bool recognise(const std::string& current, Groups& groups, std::string& line) {
 
 std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised) {
     unrecognised.clear();
-    static const Regex remarksStart(" RMK ", true);
-    RegexMatch match;
-    if (!remarksStart.Search(raw, match)) return {};
+    std::size_t start = ReportText::RemarksStart(raw);
+    if (start == raw.size()) return {};
 
     // Doubled blanks give empty groups; dropping them up front lets a remark read
     // on past them, so two blanks between groups change nothing.
     Groups groups;
-    for (std::string& group : Strings::Split(Strings::Trim(std::string_view(raw).substr(match.End())), ' '))
-        if (!group.empty()) groups.list.push_back(std::move(group));
+    std::string remarks = Strings::Trim(std::string_view(raw).substr(start + 5));
+    for (std::string_view group : ReportText::Groups(remarks))
+        if (!group.empty()) groups.list.emplace_back(group);
 
     std::vector<std::string> lines;
     std::vector<std::string> unknown;

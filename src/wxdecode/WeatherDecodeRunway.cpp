@@ -3,7 +3,7 @@
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
-#include "wxdecode/ReportNumbers.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
@@ -19,23 +19,23 @@ std::string red(const std::string& text) { return ShellFormat::Colourise(text, S
 
 // "12 kt" in the colour of its wind speed.
 std::string colouredKnots(double roundedKnots) {
-    std::string number = ReportNumbers::Whole(roundedKnots);
+    std::string number = ReportText::Whole(roundedKnots);
     return ShellFormat::Colourise(number + " kt", WindSpeedColor(number), ShellColor::Black);
 }
 
-std::string limitWords(double limit) { return " (over the " + ReportNumbers::Whole(limit) + " kt limit)"; }
+std::string limitWords(double limit) { return " (over the " + ReportText::Whole(limit) + " kt limit)"; }
 
 // A wind given as text (speed or gust) in the sentence or the compact form.
 std::string windWithGust(const std::string& direction, const std::string& speed, const std::string& gust,
                          double heading, double variation, double limit, bool compact) {
     if (speed.empty()) return "";
-    if (ReportNumbers::Leading(speed) == 0) return compact ? "calm" : "None (calm)";
+    if (ReportText::Leading(speed) == 0) return compact ? "calm" : "None (calm)";
     auto form = [&](double knots) {
         return compact ? CompactComponents(direction, knots, heading, variation, limit)
                        : WindComponents(direction, knots, heading, variation, limit);
     };
-    std::string text = form(ReportNumbers::Leading(speed));
-    if (!gust.empty()) text += "; gusts: " + form(ReportNumbers::Leading(gust));
+    std::string text = form(ReportText::Leading(speed));
+    if (!gust.empty()) text += "; gusts: " + form(ReportText::Leading(gust));
     return text;
 }
 
@@ -58,7 +58,7 @@ bool WindComponentNumbers(const std::string& direction, double speed, double hea
                           double& crosswind, double& headwind) {
     if (!hasDirection(direction)) return false;
     // Folded with fmod first so that no input, however large, loops for long.
-    double angle = std::fmod(ReportNumbers::Leading(direction) - variation - heading, 360.0);
+    double angle = std::fmod(ReportText::Leading(direction) - variation - heading, 360.0);
     while (angle > 180) angle -= 360;
     while (angle <= -180) angle += 360;
     double radians = pi * angle / 180;
@@ -71,16 +71,16 @@ std::string WindComponents(const std::string& direction, double speed, double he
                            double limit) {
     double crosswind = 0, headwind = 0;
     if (!WindComponentNumbers(direction, speed, heading, variation, crosswind, headwind)) {
-        std::string text = "up to " + ReportNumbers::Whole(speed) + " kt (the direction varies)";
+        std::string text = "up to " + ReportText::Whole(speed) + " kt (the direction varies)";
         return limit > 0 && speed > limit ? red(text) : text;
     }
     double across = std::round(std::fabs(crosswind));
     double along = std::round(std::fabs(headwind));
     std::string text = across == 0 ? "no crosswind"
-                                   : ReportNumbers::Whole(across) + " kt from the " + (crosswind > 0 ? "right" : "left");
+                                   : ReportText::Whole(across) + " kt from the " + (crosswind > 0 ? "right" : "left");
     text += ", ";
     if (along == 0) text += "no head or tail wind";
-    else text += (headwind > 0 ? "headwind " : "tailwind ") + ReportNumbers::Whole(along) + " kt";
+    else text += (headwind > 0 ? "headwind " : "tailwind ") + ReportText::Whole(along) + " kt";
     if (limit > 0 && std::fabs(crosswind) > limit) return red(text + limitWords(limit));
     return text;
 }
@@ -100,7 +100,7 @@ std::string CompactComponents(const std::string& direction, double speed, double
     std::string cell = across == 0 ? "no xwind" : colouredKnots(across) + " fm " + (crosswind > 0 ? "R" : "L");
     cell += ", ";
     if (along == 0) cell += "no head/tail";
-    else cell += (headwind > 0 ? "head " : "tail ") + ReportNumbers::Whole(along) + " kt";
+    else cell += (headwind > 0 ? "head " : "tail ") + ReportText::Whole(along) + " kt";
     if (limit > 0 && std::fabs(crosswind) > limit) return red(ConsoleOut::StripColors(cell) + limitWords(limit));
     return cell;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -16,24 +17,24 @@
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
 
+// Three nested calls, so the stack of the exception made at the bottom has
+// frames to show; outside the unnamed namespace so their names are exported.
+[[gnu::noinline]] void faultReportInnermost() { throw RuntimeException("NilObjectException", "nothing there"); }
+[[gnu::noinline]] void faultReportMiddle() { faultReportInnermost(); }
+[[gnu::noinline]] std::exception_ptr faultReportOutermost() {
+    try {
+        faultReportMiddle();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 namespace {
 
 template <typename Exception>
 std::exception_ptr raised(const Exception& exception) {
     return std::make_exception_ptr(exception);
-}
-
-// Three nested calls, so the stack of the exception made at the bottom has
-// frames of ours to show.
-[[gnu::noinline]] void innermost() { throw RuntimeException("NilObjectException", "nothing there"); }
-[[gnu::noinline]] void middle() { innermost(); }
-[[gnu::noinline]] std::exception_ptr outermost() {
-    try {
-        middle();
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
 }
 
 TEST(FaultReport, NamesTheClassOfEachKindOfException) {
@@ -62,10 +63,11 @@ TEST(FaultReport, NamesTheClassOfEachKindOfException) {
 }
 
 TEST(FaultReport, OwnExceptionsCarryTheStackWhereTheyWereMade) {
-    std::vector<std::string> stack = FaultReport::StackLines(outermost());
+    std::vector<std::string> stack = FaultReport::StackLines(faultReportOutermost());
     ASSERT_GE(stack.size(), 3u);
-    EXPECT_NE(stack[0].find("innermost"), std::string::npos) << stack[0];
-    EXPECT_NE(stack[1].find("middle"), std::string::npos) << stack[1];
+    EXPECT_NE(stack[0].find("faultReportInnermost"), std::string::npos) << stack[0];
+    EXPECT_TRUE(std::any_of(stack.begin(), stack.end(),
+                            [](const std::string& line) { return line.find("faultReportOutermost") != std::string::npos; }));
     EXPECT_TRUE(FaultReport::StackLines(raised(std::out_of_range("x"))).empty());
 }
 
@@ -92,10 +94,9 @@ TEST(FaultReport, NoteHasTheHeaderThenAtMostFifteenIndentedStackLines) {
 
 TEST(ReportFault, ShowsTheFaultLineAndAppendsANoteForEachFault) {
     ShellTest::DataHome home;
-    std::string printed = ShellTest::Printed([] {
-        App().ReportFault(raised(RuntimeException("NilObjectException", "")));
-        App().ReportFault(outermost());
-    });
+    std::string printed =
+        ShellTest::PrintedAroundAFault([] { App().ReportFault(raised(RuntimeException("NilObjectException", ""))); });
+    printed += ShellTest::PrintedAroundAFault([] { App().ReportFault(faultReportOutermost()); });
     std::string logPath = home.Folder() + "/errors.log";
     EXPECT_EQ(printed,
               "That command stopped because of an unexpected error (NilObjectException).\r\n"
@@ -107,14 +108,21 @@ TEST(ReportFault, ShowsTheFaultLineAndAppendsANoteForEachFault) {
     EXPECT_EQ(lines.back(), "") << "the log ends with a line end";
     lines.pop_back();
     static const Regex header("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  version (.+?)  (.+)$");
-    RegexMatch match;
-    ASSERT_TRUE(header.Search(lines[0], match)) << lines[0];
-    EXPECT_EQ(match.Group(1), App().CurrentAppVersion());
-    EXPECT_EQ(match.Group(2), "NilObjectException");
-    ASSERT_TRUE(header.Search(lines[1], match)) << lines[1];
-    EXPECT_EQ(match.Group(2), "NilObjectException: nothing there");
-    EXPECT_LE(lines.size() - 2, FaultReport::MaximumStackLines);
-    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("    ", 0), 0u) << lines[i];
+    std::vector<std::string> descriptions;
+    std::size_t stackLines = 0;
+    for (const std::string& line : lines) {
+        RegexMatch match;
+        if (line.rfind("    ", 0) == 0) {
+            ++stackLines;
+            EXPECT_LE(stackLines, FaultReport::MaximumStackLines);
+        } else {
+            ASSERT_TRUE(header.Search(line, match)) << line;
+            EXPECT_EQ(match.Group(1), App().CurrentAppVersion());
+            descriptions.push_back(match.Group(2));
+            stackLines = 0;
+        }
+    }
+    EXPECT_EQ(descriptions, (std::vector<std::string>{"NilObjectException", "NilObjectException: nothing there"}));
 }
 
 TEST(ReportFault, EndsOnlyTheInnermostCaptureAndDropsItsText) {
@@ -136,7 +144,8 @@ TEST(ReportFault, EndsOnlyTheInnermostCaptureAndDropsItsText) {
 TEST(ReportFault, AnUnwritableLogLeavesOnlyTheFaultLine) {
     ShellTest::DataHome home;
     std::filesystem::create_directories(home.Folder() + "/errors.log");  // a folder cannot be appended to
-    std::string printed = ShellTest::Printed([] { App().ReportFault(raised(std::runtime_error("boom"))); });
+    std::string printed =
+        ShellTest::PrintedAroundAFault([] { App().ReportFault(raised(std::runtime_error("boom"))); });
     EXPECT_EQ(printed, "That command stopped because of an unexpected error (RuntimeException: boom).\r\n");
 }
 

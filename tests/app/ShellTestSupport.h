@@ -47,4 +47,31 @@ inline std::string Printed(const std::function<void()>& body) {
     return ConsoleOut::EndCapture();
 }
 
+// What the body printed, with the fault report's own capture handling in
+// mind: an inner capture is opened for the report to end, the outer one
+// collects what reached the screen.
+inline std::string PrintedAroundAFault(const std::function<void()>& body) {
+    ConsoleOut::BeginCapture(true);
+    ConsoleOut::BeginCapture(true);
+    body();
+    return ConsoleOut::EndCapture();
+}
+
+// Wrapped text joined back into one line: each line break with the
+// continuation indent after it becomes one blank.
+inline std::string Unwrapped(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            result += ' ';
+            i += 2;
+            while (i < text.size() && text[i] == ' ') ++i;
+            --i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
 }  // namespace ShellTest

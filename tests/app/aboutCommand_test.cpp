@@ -58,8 +58,10 @@ TEST(About, PageShowsBannerSourcesAndPointers) {
          {"DATA FROM\r\n  Aviation Weather Center", "(aviationweather.gov)", "Open-Meteo (api.open-meteo.com, CC BY 4.0)",
           "nfdc.faa.gov", "aeronav.faa.gov", "(davidmegginson.github.io)", "timeapi.io, Open-Meteo",
           "SOFTWARE\r\n  Magnetic variation: World Magnetic Model 2025 (NOAA / British Geological Survey).\r\n\r\n"})
-        EXPECT_NE(Strings::ReplaceAll(page, "\r\n   ", " ").find(expected), std::string::npos) << expected;
-    EXPECT_NE(page.find("'about --version' for the version only.\r\n"), std::string::npos);
+        EXPECT_TRUE(page.find(expected) != std::string::npos ||
+                    ShellTest::Unwrapped(page).find(expected) != std::string::npos)
+            << expected;
+    EXPECT_NE(ShellTest::Unwrapped(page).find("'about --version' for the version only. "), std::string::npos);
 }
 
 TEST(AboutLog, ShowsTheLastFiveNotesOldestFirst) {
@@ -92,8 +94,8 @@ TEST(AboutLog, EdgesOfTheLogFile) {
     const Case cases[] = {
         {"", "", "0 of 0"},
         {"\n\n\r\n", "", "0 of 0"},
-        {"    stray stack line\nheader\n", "\r\n    stray stack line\r\nheader\r\n", "2 of 2"},
-        {"one\rtwo\r", "\r\none\r\ntwo\r\n", "2 of 2"},
+        {"    stray stack line\nheader\n", "\r\n    stray stack line\r\n\r\nheader\r\n", "2 of 2"},
+        {"one\rtwo\r", "\r\none\r\n\r\ntwo\r\n", "2 of 2"},
     };
     for (const Case& c : cases) {
         ShellTest::DataHome home;

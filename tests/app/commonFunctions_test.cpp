@@ -58,7 +58,7 @@ TEST(PrintStationNotFound, ShortMessageOnlyForFourLetterKIdentifiers) {
     for (const Case& c : cases) {
         std::string printed = ShellTest::Printed([&] { commonFunctions::PrintStationNotFound(c.identifier); });
         // The long message is wrapped at the capture width; compare it unwrapped.
-        EXPECT_EQ(Strings::ReplaceAll(printed, "\r\n", " "), c.expected + " ") << c.identifier;
+        EXPECT_EQ(ShellTest::Unwrapped(printed), c.expected + " ") << c.identifier;
     }
 }
 
@@ -112,7 +112,7 @@ TEST(StartupHints, DependOnStationsAndTheAgeOfTheList) {
             std::filesystem::last_write_time(list, std::chrono::file_clock::from_sys(when));
         }
         std::string printed = ShellTest::Printed([] { commonFunctions::StartupHints(); });
-        EXPECT_EQ(Strings::ReplaceAll(printed, "\r\n", " "), c.expected.empty() ? "" : c.expected + " ")
+        EXPECT_EQ(ShellTest::Unwrapped(printed), c.expected.empty() ? "" : c.expected + " ")
             << c.stations << " stations, list " << c.listAgeDays << " days";
     }
 }

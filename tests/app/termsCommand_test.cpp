@@ -48,7 +48,7 @@ TEST(Terms, BodiesAreSingleParagraphsNamingTheMakerOnce) {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         EXPECT_EQ(bodies[i].find('\n'), std::string::npos) << i + 1;
         EXPECT_EQ(bodies[i].find("  "), std::string::npos) << i + 1;
-        EXPECT_NE(bodies[i].find("Software"), std::string::npos) << i + 1;
+        EXPECT_EQ(bodies[i].find("Quillwing"), std::string::npos) << "the program is the Software: " << i + 1;
         EXPECT_EQ(bodies[i].find("Brambleworth") != std::string::npos, i == 0) << i + 1;
     }
     EXPECT_NE(bodies[0].find("\"Creator\""), std::string::npos);

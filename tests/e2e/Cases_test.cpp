@@ -3,6 +3,9 @@
 //   expected.txt  what the program prints (LF line ends; the program's CR LF is folded)
 //   env.txt       optional KEY=VALUE lines added to the environment
 //   home/         optional files copied into the temporary home before the run
+//   services.txt  optional scripted answers of the fake services (see
+//                 tests/fixtures/README.md); every case runs against the fake
+//                 services, which otherwise answer from tests/fixtures/services
 // Set QUILLWING_E2E_WRITE=1 to write the actual output next to a failing case
 // as actual.txt, for review.
 
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fakes/FakeServices.h"
 #include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -53,8 +57,15 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     fs::path folder = casesFolder / GetParam();
     ProgramRun::TempHome home;
     copyHome(folder, home);
+    FakeServices::Server services;
+    std::string error;
+    if (fs::exists(folder / "services.txt")) {
+        ASSERT_TRUE(services.LoadRoutes((folder / "services.txt").string(), error)) << error;
+    }
+    auto environment = environmentOf(folder);
+    environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
     ProgramRun::Result result =
-        ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environmentOf(folder));
+        ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment);
     std::string actual = ProgramRun::WithoutCarriageReturns(result.output);
     std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
     if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)

@@ -119,19 +119,32 @@ std::string readWhole(const fs::path& path) {
     return content.str();
 }
 
-// Closes the server's side of the connection a request came on, so the client
-// sees the connection end without any answer.
-void dropConnection(const httplib::Request& request) {
+// The descriptor of our TCP socket with that local port (and peer port, when
+// one is given); -1 when there is none.
+int socketWithPorts(int localPort, int peerPort) {
     for (int fd = 3; fd < 4096; ++fd) {
         sockaddr_in local{}, peer{};
         socklen_t localLength = sizeof local, peerLength = sizeof peer;
         if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) continue;
-        if (local.sin_family != AF_INET || ntohs(local.sin_port) != request.local_port) continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
-        if (ntohs(peer.sin_port) != request.remote_port) continue;
-        shutdown(fd, SHUT_RDWR);
-        return;
+        if (local.sin_family != AF_INET || ntohs(local.sin_port) != localPort) continue;
+        bool connected = getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0;
+        if (peerPort < 0 ? !connected : connected && ntohs(peer.sin_port) == peerPort) return fd;
     }
+    return -1;
+}
+
+// Closes the server's side of the connection a request came on, so the client
+// sees the connection end without any answer.
+void dropConnection(const httplib::Request& request) {
+    int fd = socketWithPorts(request.local_port, request.remote_port);
+    if (fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+// The server library listens with a queue of 5 connections; a batch of 20 at
+// once would see connections dropped and retried a second later.
+void lengthenListenQueue(int port) {
+    int fd = socketWithPorts(port, -1);
+    if (fd >= 0) listen(fd, 256);
 }
 
 bool isWholeNumber(const std::string& text) {
@@ -200,8 +213,9 @@ struct Server::State {
         bool safe = !fixtures.empty() && !split.path.empty() && split.path.back() != '/';
         for (const fs::path& part : fs::path(split.path))
             if (part == "..") safe = false;
-        fs::path file = fs::path(fixtures) / split.path;
-        if (!split.params.empty()) file += "?" + joined(split.params, true);
+        std::string name = split.path;
+        if (!split.params.empty()) name.append("?").append(joined(split.params, true));
+        fs::path file = fs::path(fixtures) / name;
         if (!safe || !fs::is_regular_file(file)) {
             answer.Status = 404;
             answer.Body = "No fixture for " + target + "\n";
@@ -250,6 +264,7 @@ Server::Server(const std::string& fixtureFolder, int port) : state(std::make_uni
     state->port = port == 0 ? state->http.bind_to_any_port("127.0.0.1")
                             : (state->http.bind_to_port("127.0.0.1", port) ? port : -1);
     if (state->port <= 0) throw std::runtime_error("the fake services could not listen on 127.0.0.1");
+    lengthenListenQueue(state->port);
     state->thread = std::thread([this] { state->http.listen_after_bind(); });
     while (!state->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -84,3 +84,47 @@ TEST(GeoToolsSegments, SegmentAgainstOpenAndClosedLines) {
             << c.name << " (closed)";
     }
 }
+
+TEST(GeoToolsSegments, LegAgainstPolygon) {
+    // A diamond with corners at 36N 86W, 37N 85W, 36N 84W and 35N 85W.
+    const std::vector<double> diamondLats{36, 37, 36, 35};
+    const std::vector<double> diamondLons{-86, -85, -84, -85};
+    struct Case {
+        const char* name;
+        double lat1, lon1, lat2, lon2;
+        const std::vector<double>& lats;
+        const std::vector<double>& lons;
+        bool touches;
+    };
+    const std::vector<double> none;
+    const Case cases[] = {
+        {"wholly inside", 36, -84.5, 36.5, -83.5, squareLats, squareLons, true},
+        {"first end inside", 36, -84, 40, -80, squareLats, squareLons, true},
+        {"second end inside", 40, -80, 36, -84, squareLats, squareLons, true},
+        {"passes through", 36, -87, 36, -81, squareLats, squareLons, true},
+        {"ends just inside the western edge", 36, -86, 36, -84.9, squareLats, squareLons, true},
+        {"misses", 38, -87, 38, -81, squareLats, squareLons, false},
+        {"enters and leaves through two corners", 36, -87, 36, -83, diamondLats, diamondLons, false},
+        {"passes through the diamond's sides", 35.5, -87, 36.5, -83, diamondLats, diamondLons, true},
+        {"no polygon", 36, -87, 36, -81, none, none, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GeoTools::SegmentTouchesPolygon(c.lat1, c.lon1, c.lat2, c.lon2, c.lats, c.lons), c.touches)
+            << c.name;
+}
+
+TEST(GeoToolsSegments, NothingJoinsAcrossTheAntimeridian) {
+    // An outline drawn from 179E to 179W: as plain degrees it spans the whole
+    // globe the other way round, through 0 degrees of longitude.
+    const std::vector<double> lats{50, 50, 52, 52};
+    const std::vector<double> lons{179, -179, -179, 179};
+    struct Case { const char* name; double lat1, lon1, lat2, lon2; bool touches; };
+    const Case cases[] = {
+        {"leg inside the outline east of the meridian", 51, 179.5, 51, 179.8, false},
+        {"leg across the outline from south to north at 179.5E", 49, 179.5, 53, 179.5, false},
+        {"leg at 0 degrees inside the plain-degree outline", 51, -1, 51, 1, true},
+        {"leg crossing the band at 10E", 49, 10, 53, 10, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GeoTools::SegmentTouchesPolygon(c.lat1, c.lon1, c.lat2, c.lon2, lats, lons), c.touches) << c.name;
+}

@@ -108,6 +108,18 @@ std::string Console::Output() {
     throw std::runtime_error("the terminal's output did not arrive");
 }
 
+bool Console::WaitForOutput(const std::string& text, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard<std::mutex> guard(outputLock);
+            if (output.find(text) != std::string::npos) return true;
+        }
+        poll(nullptr, 0, 2);
+    }
+    return false;
+}
+
 void Console::Resize(int rows, int columns) { setSize(device, rows, columns); }
 
 int Console::PendingBytes() const {

@@ -24,6 +24,9 @@ public:
     void Type(const std::string& bytes, bool wait = true);
     // Everything the program wrote to standard output so far.
     std::string Output();
+    // Waits until the program has written the text (for a second thread
+    // that types in answer to the output); false after the time-out.
+    bool WaitForOutput(const std::string& text, int timeoutMs = 10000);
     // Changes the window size.
     void Resize(int rows, int columns);
     // Bytes that wait to be read on the program side.

@@ -15,13 +15,20 @@ struct RemarkCase {
     const char* unrecognised;
 };
 
-void expectRemarks(const std::vector<RemarkCase>& cases) {
+void expectRemarksIn(const std::vector<RemarkCase>& cases, bool metric) {
+    UnitsScope units(metric);
     for (const auto& c : cases) {
         std::string raw = std::string("KXYZ 101153Z 00000KT 10SM CLR 10/05 A3000 RMK ") + c.remarks;
         std::string unrecognised = "left over";
-        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised), c.lines) << c.remarks;
-        EXPECT_EQ(unrecognised, c.unrecognised) << c.remarks;
+        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised), c.lines) << c.remarks << (metric ? " (metric)" : "");
+        EXPECT_EQ(unrecognised, c.unrecognised) << c.remarks << (metric ? " (metric)" : "");
     }
+}
+
+// Remarks without a visibility read the same in both unit systems.
+void expectRemarks(const std::vector<RemarkCase>& cases) {
+    expectRemarksIn(cases, false);
+    expectRemarksIn(cases, true);
 }
 
 }  // namespace
@@ -93,8 +100,7 @@ TEST(Remarks, LightningAndPhenomena) {
 }
 
 TEST(Remarks, VisibilityInUsUnits) {
-    UnitsScope units(false);
-    expectRemarks({
+    expectRemarksIn({
         {"VIS NE 2 1/2", {"Visibility northeast 2.5 sm"}, ""},
         {"TWR VIS 1 1/2", {"Tower visibility 1.5 sm"}, ""},
         {"SFC VIS 1/4", {"Surface visibility 0.25 sm"}, ""},
@@ -109,12 +115,11 @@ TEST(Remarks, VisibilityInUsUnits) {
         {"TWR VIS NE RWY 06 SLP101", {}, "TWR"},
         {"VIS NNE 2", {}, "VIS NNE 2"},
         {"VIS 2 3V4", {"Visibility variable 2 3 to 4 sm"}, ""},
-    });
+    }, false);
 }
 
 TEST(Remarks, VisibilityInMetricUnits) {
-    UnitsScope units(true);
-    expectRemarks({
+    expectRemarksIn({
         {"VIS NE 2 1/2", {"Visibility northeast 4.0 km"}, ""},
         {"TWR VIS 1 1/2", {"Tower visibility 2.4 km"}, ""},
         {"SFC VIS 1/4", {"Surface visibility 400 m"}, ""},
@@ -123,7 +128,7 @@ TEST(Remarks, VisibilityInMetricUnits) {
         {"VIS 3/4 RWY 11", {"Visibility 1.2 km at runway 11"}, ""},
         {"VIS N-NE 1V2 RWY 24", {"Visibility variable 1.6 km to 3.2 km north to northeast at runway 24"}, ""},
         {"VIS 1V2 3V4", {"Visibility variable 1 to 2 3 to 4 sm"}, ""},
-    });
+    }, true);
 }
 
 TEST(Remarks, CeilingAndVariableCover) {

@@ -105,6 +105,8 @@ TEST(Ceiling, LowestBrokenOrOvercastLayer) {
         {R"([{"cover":"bkn","base":1200}])", 1200},
         {R"([{"cover":"OVX","base":0}])", 0},
         {R"([{"cover":"BKN","base":"700"}])", 700},
+        {R"([{"Cover":"ovc","BASE":"1.2E3"}])", 1200},
+        {R"([{"cover":"BKN","base":"low"}])", 99999},
         {R"([{"cover":"OVC","base":1250.9}])", 1250},
         {R"([null,5,"x",{"cover":"OVC","base":900}])", 900},
         {R"([{"cover":"CLR","base":100}])", 99999},

@@ -1,12 +1,20 @@
 #pragma once
-// ReportNumbers: how the report decoders read numbers out of report text and write
-// them back. Reports are messy, so nothing here throws: a text that is no number
-// reads as "not numeric" or as 0, and every written form is plain ASCII.
+// ReportText: how the report decoders find their way in report text and read
+// and write its numbers. Reports are messy, so nothing here throws: a text that
+// is no number reads as "not numeric" or as 0, and every written form is ASCII.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace ReportNumbers {
+namespace ReportText {
+
+// Where the remarks of a raw report begin: the offset of the first " RMK "
+// (any letter case), or the length of the report when it has none.
+std::size_t RemarksStart(std::string_view raw);
+
+// The pieces of a text between single blanks, empty pieces kept, as views into it.
+std::vector<std::string_view> Groups(std::string_view text);
 
 // Whether the whole text is a plain decimal number (optional sign, digits with an
 // optional fraction); sets value when it is. No blanks, exponents or infinities.
@@ -26,4 +34,4 @@ std::string Shortest(double value, int decimals);
 // The value rounded to whole units with thousands grouped ("###,##0" mask).
 std::string Grouped(double value);
 
-}  // namespace ReportNumbers
+}  // namespace ReportText

@@ -1,4 +1,4 @@
-#include "wxdecode/ReportNumbers.h"
+#include "wxdecode/ReportText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "common/Strings.h"
 #include "console/TextUtil.h"
 
-namespace ReportNumbers {
+namespace ReportText {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -51,6 +51,25 @@ double roundedHalfAway(double value, int decimals) {
 
 }  // namespace
 
+std::size_t RemarksStart(std::string_view raw) {
+    static constexpr std::string_view marker = " RMK ";
+    for (std::size_t at = raw.find(' '); at != std::string_view::npos && at + marker.size() <= raw.size();
+         at = raw.find(' ', at + 1))
+        if (Strings::EqualsNoCase(raw.substr(at, marker.size()), marker)) return at;
+    return raw.size();
+}
+
+std::vector<std::string_view> Groups(std::string_view text) {
+    std::vector<std::string_view> groups;
+    std::size_t start = 0;
+    for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', start)) {
+        groups.push_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    groups.push_back(text.substr(start));
+    return groups;
+}
+
 bool Read(std::string_view text, double& value) {
     std::size_t length = numberLength(text);
     if (length == 0 || length != text.size()) return false;
@@ -83,4 +102,4 @@ std::string Shortest(double value, int decimals) {
 
 std::string Grouped(double value) { return TextUtil::WithCommas(Whole(value)); }
 
-}  // namespace ReportNumbers
+}  // namespace ReportText

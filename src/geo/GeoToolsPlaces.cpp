@@ -1,0 +1,220 @@
+// GeoTools: typed places resolved to positions, and lists of places.
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "app/ParsedCommand.h"
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "geo/GeoTools.h"
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+
+namespace GeoTools {
+namespace {
+
+Sqlite::Database* stationDatabase = nullptr;
+
+// Places resolved in this run, by key: "lat|lon|label". Pairs and failures are never kept.
+std::optional<std::map<std::string, std::string>> pointCache;
+
+struct StationRow {
+    double latitude;
+    double longitude;
+    std::string stationId;
+    std::string country;
+};
+
+void remember(const std::string& key, double lat, double lon, const std::string& label) {
+    (*pointCache)[key] = Strings::PlainNumber(lat) + "|" + Strings::PlainNumber(lon) + "|" + label;
+}
+
+bool fromCache(const std::string& key, double& lat, double& lon, std::string& label) {
+    auto found = pointCache->find(key);
+    if (found == pointCache->end()) return false;
+    const std::string& answer = found->second;
+    std::size_t first = answer.find('|');
+    std::size_t second = answer.find('|', first + 1);
+    lat = ParsedCommand::ToDouble(answer.substr(0, first));
+    lon = ParsedCommand::ToDouble(answer.substr(first + 1, second - first - 1));
+    label = answer.substr(second + 1);
+    return true;
+}
+
+bool fromPair(const std::string& key, double& lat, double& lon, std::string& label) {
+    std::vector<std::string> parts = Strings::Split(key, ',');
+    lat = ParsedCommand::ToDouble(Strings::Trim(parts[0]));
+    lon = ParsedCommand::ToDouble(Strings::Trim(parts[1]));
+    label = key;
+    return std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
+}
+
+// The position of a data-service row. A row without numbers for both is no
+// answer at all: taken as 0,0 it would place the point off the coast of Africa.
+bool positionOf(const nlohmann::json& row, double& lat, double& lon) {
+    if (!row.is_object()) return false;
+    double latitude = JsonUtil::Number(row, "lat", std::nan(""));
+    double longitude = JsonUtil::Number(row, "lon", std::nan(""));
+    if (std::isnan(latitude) || std::isnan(longitude)) return false;
+    lat = latitude;
+    lon = longitude;
+    return true;
+}
+
+// The first row of a look-up that has a position.
+bool lookUp(const std::string& product, const std::string& identifier, double& lat, double& lon,
+            nlohmann::json& row) {
+    std::vector<nlohmann::json> rows = LookupRows(product + "?format=json" + WebData::Param("ids", identifier));
+    if (rows.empty() || !positionOf(rows.front(), lat, lon)) return false;
+    row = rows.front();
+    return true;
+}
+
+std::vector<StationRow> stationRows(const std::string& key) {
+    Sqlite::Statement query(*stationDatabase,
+                            "SELECT latitude, longitude, station_id, country FROM Stations WHERE station_id = ? OR "
+                            "iata_id = ? OR faa_id = ? ORDER BY CASE WHEN station_id = ? THEN 0 WHEN faa_id = ? THEN 1 "
+                            "WHEN country = 'US' THEN 2 ELSE 3 END");
+    query.BindAll(key, key, key, key, key);
+    std::vector<StationRow> rows;
+    while (query.Step()) rows.push_back({query.Double(0), query.Double(1), query.Text(2), query.Text(3)});
+    return rows;
+}
+
+enum class TableAnswer { Found, NotFound };
+
+// The station list: a non-US airport's IATA code that is also a navaid means
+// the navaid, as pilots filing a route mean it; otherwise the best-ranked row.
+TableAnswer fromStationTable(const std::string& key, double& lat, double& lon, std::string& label) {
+    std::vector<StationRow> rows = stationRows(key);
+    if (rows.empty()) return TableAnswer::NotFound;
+    const StationRow& first = rows.front();
+    if (key.size() == 3 && first.stationId != key && first.country != "US") {
+        nlohmann::json navaid;
+        if (lookUp("navaid", key, lat, lon, navaid)) {
+            label = key;
+            ShellFormat::PrintGray("'" + key + "' is both a navaid and the IATA code of airport " + first.stationId +
+                                   "; using the navaid. Use " + first.stationId + " for the airport." +
+                                   ConsoleOut::LineEnd);
+            return TableAnswer::Found;
+        }
+    }
+    bool usable = std::fabs(first.latitude) <= 90 && std::fabs(first.longitude) <= 180 &&
+                  !(first.latitude == 0 && first.longitude == 0);
+    if (!usable) return TableAnswer::NotFound;
+    lat = first.latitude;
+    lon = first.longitude;
+    label = key;
+    if (rows.size() > 1) {
+        std::vector<std::string> identifiers;
+        for (const StationRow& row : rows) identifiers.push_back(row.stationId);
+        ShellFormat::PrintGray("'" + key + "' matches " + std::to_string(rows.size()) + " stations (" +
+                               Strings::Join(identifiers, ", ") + "); using " + first.stationId +
+                               ". Use the full identifier to choose another." + ConsoleOut::LineEnd);
+    }
+    return TableAnswer::Found;
+}
+
+bool fromDataService(const std::string& key, double& lat, double& lon, std::string& label) {
+    nlohmann::json row;
+    std::vector<std::string> airportCandidates{key};
+    if (key.size() == 3) airportCandidates.push_back("K" + key);
+    for (const std::string& candidate : airportCandidates)
+        if (lookUp("airport", candidate, lat, lon, row)) {
+            label = JsonUtil::Text(row, "icaoId", "");
+            if (label.empty()) label = candidate;
+            return true;
+        }
+    bool found = lookUp("stationinfo", key, lat, lon, row) || (key.size() == 3 && lookUp("navaid", key, lat, lon, row)) ||
+                 (key.size() == 5 && lookUp("fix", key, lat, lon, row));
+    if (found) label = key;
+    return found;
+}
+
+}  // namespace
+
+void UseDatabase(Sqlite::Database* database) { stationDatabase = database; }
+
+bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string& label) {
+    std::string key = Strings::ToUpper(Strings::Trim(text));
+    if (key.empty()) return false;
+    if (IsCoordinatePair(key)) return fromPair(key, lat, lon, label);
+    if (!pointCache) pointCache.emplace();
+    if (fromCache(key, lat, lon, label)) return true;
+
+    // Answers are written to the caller only once a step has found the place.
+    double foundLat = 0, foundLon = 0;
+    std::string foundLabel;
+    bool found = false;
+    if (stationDatabase != nullptr && stationDatabase->IsOpen()) {
+        try {
+            found = fromStationTable(key, foundLat, foundLon, foundLabel) == TableAnswer::Found;
+        } catch (const Sqlite::Error&) {
+            // A damaged or missing station list leaves the data service to answer.
+        }
+    }
+    if (!found) found = fromDataService(key, foundLat, foundLon, foundLabel);
+    if (!found) return false;
+    remember(key, foundLat, foundLon, foundLabel);
+    lat = foundLat;
+    lon = foundLon;
+    label = foundLabel;
+    return true;
+}
+
+std::vector<nlohmann::json> LookupRows(const std::string& path) {
+    std::string body = WebData::AviationWeather(path);
+    if (!WebData::LastError.empty() || Strings::Trim(body).empty()) return {};
+    return JsonUtil::ParseArray(body);
+}
+
+std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments) {
+    std::vector<std::string> places;
+    for (const std::string& argument : arguments) {
+        if (IsCoordinatePair(argument)) {
+            places.push_back(argument);
+            continue;
+        }
+        for (const std::string& piece : Strings::Split(argument, ',')) {
+            std::string place = Strings::Trim(piece);
+            if (!place.empty()) places.push_back(Strings::ToUpper(place));
+        }
+    }
+    return places;
+}
+
+bool ResolveNames(const std::vector<std::string>& places, std::vector<double>& latitudes,
+                  std::vector<double>& longitudes, std::vector<std::string>& labels) {
+    for (const std::string& place : places) {
+        double lat = 0, lon = 0;
+        std::string label;
+        if (!ResolvePoint(place, lat, lon, label)) {
+            ShellFormat::PrintYellow("Could not locate '" + place + "'." + ConsoleOut::LineEnd);
+            return false;
+        }
+        latitudes.push_back(lat);
+        longitudes.push_back(lon);
+        labels.push_back(label);
+    }
+    return true;
+}
+
+bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, std::vector<double>& longitudes,
+                 std::vector<std::string>& labels) {
+    // Saved routes arrive with the route store; until then no name finds a route.
+    std::vector<std::string> waypoints;
+    if (waypoints.empty()) {
+        ShellFormat::PrintYellow("Route '" + routeName + "' not found. Use 'route list' to see saved routes." +
+                                 ConsoleOut::LineEnd);
+        return false;
+    }
+    return ResolveNames(waypoints, latitudes, longitudes, labels);
+}
+
+#ifdef QUILLWING_TEST_HOOKS
+void ForgetPlacesForTests() { pointCache.reset(); }
+#endif
+
+}  // namespace GeoTools

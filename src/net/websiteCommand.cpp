@@ -1,0 +1,32 @@
+#include "net/websiteCommand.h"
+
+#include <exception>
+#include <string>
+
+#include "app/ParsedCommand.h"
+#include "app/Quillwing.h"
+#include "console/Confirmation.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "datasets/datasetCommand.h"
+#include "net/Services.h"
+
+namespace websiteCommand {
+
+void InterpretWebsiteCommand(const ParsedCommand& command) {
+    const std::string site = Services::Site;
+    // Nobody would see a browser during an export, a dataset run or a script.
+    if (command.Has("print") || ConsoleOut::Capturing || Confirmation::ScriptMode || datasetCommand::RunningDataset) {
+        ConsoleOut::WriteLine(site);
+        return;
+    }
+    ConsoleOut::WriteLine("Opening " + site + " in your web browser:");
+    try {
+        App().OpenWebPage(site);
+    } catch (const std::exception& error) {
+        ShellFormat::PrintYellow("The web browser could not be opened: " + std::string(error.what()) +
+                                 " Copy the address above instead." + ConsoleOut::LineEnd);
+    }
+}
+
+}  // namespace websiteCommand

@@ -1,0 +1,245 @@
+#include "prefs/prefsCommand.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "app/ParsedCommand.h"
+#include "app/commonFunctions.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/pagerCommand.h"
+#include "prefs/Prefs.h"
+
+namespace prefsCommand {
+namespace {
+
+const char* const notSavedWarning = "The preference could not be saved, so it lasts only until you quit.";
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+void note(const std::string& message) { ShellFormat::PrintGray(message + ConsoleOut::LineEnd); }
+
+bool isOneOf(const std::string& word, std::initializer_list<const char*> choices) {
+    for (const char* choice : choices)
+        if (word == choice) return true;
+    return false;
+}
+
+// The sub-command's value as typed, and lower-cased for comparing; false when none was given.
+bool valueOf(const ParsedCommand& command, std::string& typed, std::string& word) {
+    if (command.Args.size() < 2) return false;
+    typed = command.Args[1];
+    word = Strings::ToLower(typed);
+    return true;
+}
+
+// A removal that could not be written is said, since it only lasts for the run.
+void forget(const std::string& key) {
+    if (!Prefs::Remove(key)) warn(notSavedWarning);
+}
+
+bool isAirportCode(const std::string& code) {
+    if (code.size() < 3 || code.size() > 5) return false;
+    for (char c : code)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+void chooseUnits(const ParsedCommand& command) {
+    std::string typed, word;
+    if (!valueOf(command, typed, word)) {
+        warn("Say which units: prefs units us or prefs units metric. See 'man prefs'.");
+    } else if (isOneOf(word, {"us", "usa", "imperial"})) {
+        SetUnits("us", false);
+    } else if (isOneOf(word, {"metric", "si", "icao"})) {
+        SetUnits("metric", false);
+    } else {
+        warn("'" + typed +
+             "' is not a set of units. Use us (inches of mercury, statute miles) or metric (hectopascals, kilometers "
+             "and meters). See 'man prefs'.");
+    }
+}
+
+void detect() {
+    std::string country = Prefs::DetectCountry();
+    if (country.empty()) {
+        warn("The region of this computer could not be found, so nothing was changed. Use prefs units us or prefs "
+             "units metric.");
+        return;
+    }
+    Prefs::SetValue("region", country);
+    Prefs::SetValue("units.source", "detected");
+    SetUnits(Prefs::UnitsForCountry(country), true);
+}
+
+std::string sourcePhrase(const std::string& source) {
+    if (Strings::EqualsNoCase(source, "detected")) return "detected from this computer's region";
+    if (Strings::EqualsNoCase(source, "chosen")) return "chosen by you";
+    return "the default";
+}
+
+}  // namespace
+
+void InterpretPrefsCommand(const ParsedCommand& command) {
+    if (command.Args.empty()) {
+        ShowPreferences();
+        return;
+    }
+    const std::string& typed = command.Args[0];
+    std::string word = Strings::ToLower(typed);
+    if (isOneOf(word, {"show", "list"})) ShowPreferences();
+    else if (word == "units") chooseUnits(command);
+    else if (word == "time") ChooseTime(command);
+    else if (word == "clock") ChooseClock(command);
+    else if (isOneOf(word, {"color", "colour"})) ChooseColor(command);
+    else if (word == "home") ChooseHome(command);
+    else if (word == "pager") pagerCommand::Run(std::vector<std::string>(command.Args.begin() + 1, command.Args.end()));
+    else if (word == "detect") detect();
+    else if (word == "reset") ResetPreferences(command);
+    else
+        warn("'" + typed +
+             "' is not a preference. They are: units, time, clock, color, home and pager (and prefs detect, prefs "
+             "reset). See 'man prefs'.");
+}
+
+void ShowPreferences() {
+    std::string region = Prefs::Value("region", "");
+    std::string source = Prefs::Value("units.source", "");
+    std::string home = Prefs::Home();
+    ConsoleOut::WriteLine("Your preferences:");
+    ConsoleOut::WriteLine("  units     " + UnitsSummary());
+    ConsoleOut::WriteLine("            (" + sourcePhrase(source) + (region.empty() ? "" : "; region " + region) + ")");
+    ConsoleOut::WriteLine(std::string("  time      ") +
+                          (Prefs::ShowLocalTime() ? "Zulu with local time beside it" : "Zulu only"));
+    ConsoleOut::WriteLine(std::string("  clock     ") + (Prefs::Clock12() ? "12-hour local times" : "24-hour local times"));
+    ConsoleOut::WriteLine("  color     " + Prefs::ColorMode());
+    ConsoleOut::WriteLine("  home      " + (home.empty() ? std::string("none") : home));
+    ConsoleOut::WriteLine("  pager     " + pagerCommand::StatusText());
+    ConsoleOut::WriteLine("");
+    note("Altitudes are in feet, winds in knots, distances in nautical miles.");
+}
+
+void ChooseColor(const ParsedCommand& command) {
+    std::string typed, word;
+    if (!valueOf(command, typed, word)) {
+        ConsoleOut::WriteLine("Color is " + Prefs::ColorMode() + ". Use prefs color on, prefs color off or prefs color safe.");
+        return;
+    }
+    if (word == "on") Remember("color", "on");
+    else if (isOneOf(word, {"off", "none", "plain"})) Remember("color", "off");
+    else if (isOneOf(word, {"safe", "colorblind", "colourblind"})) Remember("color", "safe");
+    else {
+        warn("Use prefs color on, prefs color off or prefs color safe (colors that do not depend on telling red from "
+             "green). See 'man prefs'.");
+        return;
+    }
+    std::string mode = Prefs::ColorMode();
+    std::string suffix = mode == "safe"  ? " (green is shown as cyan and red as bold white; LIFR stays magenta)."
+                         : mode == "off" ? " (plain text)."
+                                         : ".";
+    ConsoleOut::WriteLine("Color is " + mode + suffix);
+}
+
+void ChooseHome(const ParsedCommand& command) {
+    std::string typed, word;
+    if (!valueOf(command, typed, word)) {
+        std::string home = Prefs::Home();
+        ConsoleOut::WriteLine(home.empty() ? "No home airport is set. Use prefs home KTRI."
+                                           : "Your home airport is " + home + ".");
+        return;
+    }
+    std::string code = Strings::ToUpper(Strings::Trim(typed));
+    if (code == "OFF" || code == "NONE") {
+        forget("home");
+        ConsoleOut::WriteLine("No home airport is set now.");
+        return;
+    }
+    if (!isAirportCode(code)) {
+        warn("'" + typed + "' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.");
+        return;
+    }
+    Remember("home", code);
+    ConsoleOut::WriteLine("Your home airport is " + code +
+                          ". Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when you give "
+                          "no station.");
+    if (!commonFunctions::StationIsKnown(code))
+        note("It is not in the station list, so it can be used for airport and info but not for weather reports.");
+}
+
+void ChooseTime(const ParsedCommand& command) {
+    std::string typed, word;
+    if (!valueOf(command, typed, word)) {
+        ConsoleOut::WriteLine(std::string("Times are shown ") +
+                              (Prefs::ShowLocalTime() ? "in Zulu with the local time beside it (both)." : "in Zulu only."));
+    } else if (isOneOf(word, {"zulu", "utc", "z"})) {
+        Remember("time", "zulu");
+        ConsoleOut::WriteLine("Times are shown in Zulu only.");
+    } else if (isOneOf(word, {"both", "local"})) {
+        Remember("time", "both");
+        ConsoleOut::WriteLine("Times are shown in Zulu with the local time beside it.");
+    } else {
+        warn("Use prefs time zulu or prefs time both. See 'man prefs'.");
+    }
+}
+
+void ChooseClock(const ParsedCommand& command) {
+    std::string typed, word;
+    if (!valueOf(command, typed, word)) {
+        ConsoleOut::WriteLine(std::string("Local times use a ") + (Prefs::Clock12() ? "12" : "24") + "-hour clock.");
+    } else if (isOneOf(word, {"12", "12h", "12-hour"})) {
+        Remember("clock", "12");
+        ConsoleOut::WriteLine("Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.");
+    } else if (isOneOf(word, {"24", "24h", "24-hour"})) {
+        Remember("clock", "24");
+        ConsoleOut::WriteLine("Local times use a 24-hour clock.");
+    } else {
+        warn("Use prefs clock 12 or prefs clock 24. See 'man prefs'.");
+    }
+}
+
+void SetUnits(const std::string& units, bool detected) {
+    if (!detected) Prefs::SetValue("units.source", "chosen");
+    if (!Prefs::SetValue("units", units)) warn(notSavedWarning);
+    if (detected)
+        ConsoleOut::WriteLine("Region " + Prefs::Value("region", "") + " detected: " + UnitsSummary() + ".");
+    else
+        ConsoleOut::WriteLine("Units set to " + UnitsSummary() + ".");
+}
+
+void ResetPreferences(const ParsedCommand& command) {
+    static const char* const resettable[] = {"time", "clock", "color", "home"};
+    if (command.Args.size() < 2) {
+        bool saved = true;
+        for (const char* key : resettable) saved = Prefs::Remove(key) && saved;
+        saved = Prefs::Remove("units") && saved;
+        if (!saved) warn(notSavedWarning);
+        Prefs::ApplyFirstRunDefaults();
+        ConsoleOut::WriteLine("The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)");
+        return;
+    }
+    const std::string& typed = command.Args[1];
+    std::string word = Strings::ToLower(typed);
+    if (word == "units") {
+        forget("units");
+        Prefs::ApplyFirstRunDefaults();
+        return;
+    }
+    for (const char* key : resettable)
+        if (word == key) {
+            forget(key);
+            ConsoleOut::WriteLine("The " + word + " preference is back to its default.");
+            return;
+        }
+    warn("'" + typed + "' cannot be reset. Use prefs reset for all, or one of units, time, clock, color, home.");
+}
+
+void Remember(const std::string& key, const std::string& value) {
+    if (!Prefs::SetValue(key, value)) warn(notSavedWarning);
+}
+
+std::string UnitsSummary() {
+    return Prefs::IsMetric() ? "metric (hPa, km and m, mm, Celsius)"
+                             : "us (inHg, statute miles, inches, Celsius and Fahrenheit)";
+}
+
+}  // namespace prefsCommand

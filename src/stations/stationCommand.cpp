@@ -1,0 +1,195 @@
+// The airportdata command: its checks and questions, the one action it runs,
+// the removals and the list of loaded countries.
+#include "stations/stationCommand.h"
+
+#include <algorithm>
+
+#include "app/Quillwing.h"
+#include "app/commonFunctions.h"
+#include "common/Regex.h"
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "console/Busy.h"
+#include "console/Confirmation.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+
+namespace stationCommand {
+namespace {
+
+void warn(const std::string& text) {
+    ShellFormat::PrintYellow(text);
+    ConsoleOut::WriteLine();
+}
+
+// The codes of countryList in order.
+std::vector<std::string> codesOf(const std::string& codes) {
+    std::vector<std::string> result;
+    for (const std::string& piece : Strings::Split(Strings::Trim(codes), ' ')) {
+        std::string code = Strings::ToUpper(Strings::Trim(piece));
+        if (!code.empty()) result.push_back(code);
+    }
+    return result;
+}
+
+// The first code that is not two letters; "" when all are.
+std::string firstBadCode() {
+    static const Regex twoLetters("^[A-Z]{2}$");
+    for (const std::string& code : Strings::Split(Strings::Trim(countryList), ' '))
+        if (!twoLetters.IsMatch(code)) return code;
+    return "";
+}
+
+// Holds a busy period around the import, closed however the import ends.
+class BusyPeriod {
+public:
+    explicit BusyPeriod(const std::string& text) { Busy::Start(text); }
+    ~BusyPeriod() { Busy::Finish(); }
+    BusyPeriod(const BusyPeriod&) = delete;
+    BusyPeriod& operator=(const BusyPeriod&) = delete;
+};
+
+void import(const std::string& countries) {
+    BusyPeriod busy("Loading station data");
+    ParseAndSave(countries);
+}
+
+// Checks and questions before anything changes; false after the refusal.
+bool mayGoOn(const ParsedCommand& command) {
+    bool load = command.Has("load"), remove = command.Has("remove");
+    if ((load || remove) && countryList.empty()) {
+        warn("Specify one or more country codes, for example: airportdata --load US. See 'man airportdata'.");
+        return false;
+    }
+    if (load || remove) {
+        std::string bad = firstBadCode();
+        if (!bad.empty()) {
+            warn("'" + bad +
+                 "' is not a country code. Use two letters, for example US or GB; 'airportdata --current' lists the "
+                 "ones in the database. Nothing was changed.");
+            return false;
+        }
+    }
+    bool assumeYes = command.Has("yes");
+    if (loadStationDataAll &&
+        !Confirmation::Ask("Replace the station database with the stations of ALL countries (the current list is "
+                           "replaced)?",
+                           assumeYes)) {
+        warn("Nothing was changed.");
+        return false;
+    }
+    if (removeAll && !Confirmation::Ask("Remove ALL stations from the database?", assumeYes)) {
+        warn("Nothing was changed.");
+        return false;
+    }
+    return true;
+}
+
+void runOneAction() {
+    if (loadStationDataAll) import("");
+    else if (loadSelectedCountries) import(countryList);
+    else if (downloadStationData) DownloadStationList();
+    else if (showCurrentCountries) ShowCountriesInDatabase();
+    else if (removeAll) RemoveAllData();
+    else if (removeSelectedCountries) RemoveCountriesFromDatabase(countryList, true);
+    else warn("Specify an option. See 'man airportdata'.");
+}
+
+void printInColumns(const std::vector<std::string>& items) {
+    std::int64_t columnWidth = 0;
+    for (const std::string& item : items)
+        columnWidth = std::max(columnWidth, static_cast<std::int64_t>(Strings::CharLength(item)));
+    columnWidth += 2;
+    std::int64_t columns = std::max<std::int64_t>(TextUtil::ConsoleWidth() / columnWidth, 1);
+    std::int64_t count = static_cast<std::int64_t>(items.size());
+    std::int64_t lines = (count + columns - 1) / columns;
+    for (std::int64_t line = 0; line < lines; ++line) {
+        std::string text;
+        for (std::int64_t item = line; item < count; item += lines)
+            text += TextUtil::PadRight(items[static_cast<std::size_t>(item)], columnWidth);
+        text.erase(text.find_last_not_of(' ') + 1);
+        ConsoleOut::WriteLine(text);
+    }
+}
+
+}  // namespace
+
+void IdentifyFlagsAndArguments(const ParsedCommand& command) {
+    countryList.clear();
+    for (const std::string& argument : command.Args)
+        for (const std::string& piece : Strings::Split(argument, ',')) {
+            std::string code = Strings::Trim(piece);
+            if (!code.empty()) countryList += Strings::ToUpper(code) + " ";
+        }
+    downloadStationData = command.Has("download");
+    loadStationDataAll = command.Has("loadall");
+    showCurrentCountries = command.Has("current");
+    removeAll = command.Has("removeall");
+    loadSelectedCountries = command.Has("load") && !countryList.empty();
+    removeSelectedCountries = command.Has("remove") && !countryList.empty();
+}
+
+void ResetFlags() {
+    stationArray.clear();
+    countryList.clear();
+    downloadStationData = loadStationDataAll = loadSelectedCountries = false;
+    removeSelectedCountries = showCurrentCountries = removeAll = false;
+}
+
+void InterpretStationsCommand(const ParsedCommand& command) {
+    IdentifyFlagsAndArguments(command);
+    if (mayGoOn(command)) runOneAction();
+    ResetFlags();
+}
+
+void RemoveCountriesFromDatabase(const std::string& codes, bool report) {
+    Sqlite::Database& database = App().QWG_database;
+    Sqlite::Transaction transaction(database);
+    Sqlite::Statement count(database, "SELECT COUNT(*) AS n FROM Stations WHERE country = ?");
+    Sqlite::Statement remove(database, "DELETE FROM Stations WHERE country = ?");
+    for (const std::string& code : codesOf(codes)) {
+        if (report) {
+            count.Reset();
+            count.Bind(1, code);
+            std::int64_t rows = count.Step() ? count.Int(0) : 0;
+            if (rows != 0)
+                ConsoleOut::WriteLine("Removed " + TextUtil::Fixed(static_cast<double>(rows), 0) + " stations for " +
+                                      code + ".");
+            else
+                warn("There are no stations for " + code + " in the database.");
+        }
+        remove.Reset();
+        remove.Bind(1, code).Run();
+    }
+    transaction.Commit();
+}
+
+void RemoveAllData() {
+    Sqlite::Database& database = App().QWG_database;
+    Sqlite::Transaction transaction(database);
+    database.Exec("DELETE FROM Stations");
+    transaction.Commit();
+}
+
+void ShowCountriesInDatabase() {
+    std::vector<std::string> items;
+    try {
+        Sqlite::Statement query(App().QWG_database, "SELECT DISTINCT country FROM Stations ORDER BY country");
+        while (query.Step()) {
+            std::string code = Strings::Trim(query.Text(0));
+            if (!code.empty()) items.push_back(code + " " + commonFunctions::LookUpCountryName(code));
+        }
+    } catch (const Sqlite::Error& error) {
+        warn(std::string("Could not read the stations: ") + error.what());
+        return;
+    }
+    if (items.empty()) {
+        ConsoleOut::WriteLine("No stations are loaded. Use 'airportdata --download', then 'airportdata --load US'.");
+        return;
+    }
+    printInColumns(items);
+    ConsoleOut::WriteLine(std::to_string(items.size()) + " countries.");
+}
+
+}  // namespace stationCommand

@@ -1,0 +1,58 @@
+#pragma once
+// stationCommand: the station list of the aviation weather service and the
+// airportdata command: the download into stationList.xml, the import of chosen
+// countries into the Stations table, their removal, and the list of loaded countries.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <libxml/tree.h>
+
+#include "app/ParsedCommand.h"
+#include "stations/Station.h"
+
+namespace stationCommand {
+
+// The codes of the arguments, upper case, each followed by one blank ("US CA ").
+inline std::string countryList;
+// What the airportdata line asks for.
+inline bool downloadStationData = false;
+inline bool loadStationDataAll = false;
+inline bool loadSelectedCountries = false;
+inline bool removeSelectedCountries = false;
+inline bool showCurrentCountries = false;
+inline bool removeAll = false;
+// The stations the running import has chosen.
+inline std::vector<Station> stationArray;
+
+// The name of the downloaded list in the program's folder.
+inline constexpr const char* StationListFile = "stationList.xml";
+
+// The airportdata command (alias data).
+void InterpretStationsCommand(const ParsedCommand& command);
+// Fills countryList and the flags from the line.
+void IdentifyFlagsAndArguments(const ParsedCommand& command);
+// Empties stationArray and countryList and clears every flag.
+void ResetFlags();
+
+// Fetches the station list and keeps it as stationList.xml; reports on the console.
+void DownloadStationList();
+// Imports the stations of the countries (codes separated by blanks; "" for every
+// country) from stationList.xml into Stations, replacing those countries' rows.
+void ParseAndSave(const std::string& countries);
+// One Station element read into a station; none when there is no element.
+std::optional<Station> ParseStationNode(const xmlNode* node);
+// The value of the node's first child when that is text; "" otherwise.
+std::string NodeText(const xmlNode* node);
+// Writes the stations in one transaction after deleting the rows of the countries.
+void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std::string& countries);
+
+// Deletes the rows of the countries in one transaction; with report, says how many go.
+void RemoveCountriesFromDatabase(const std::string& codes, bool report);
+// Deletes every row of Stations.
+void RemoveAllData();
+// Prints the loaded countries in columns and their count.
+void ShowCountriesInDatabase();
+
+}  // namespace stationCommand

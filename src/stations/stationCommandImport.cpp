@@ -1,0 +1,329 @@
+// The station list: its download into stationList.xml and its import into the
+// Stations table.
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "app/Quillwing.h"
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "console/Busy.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "net/Services.h"
+#include "net/WebData.h"
+#include "platform/Folders.h"
+#include "stations/stationCommand.h"
+
+namespace stationCommand {
+namespace {
+
+// The list comes from the network: no network access while parsing, no DTD
+// loaded and no entity expanded (entity references stay unexpanded nodes).
+constexpr int safeParseOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
+
+struct DocumentDeleter {
+    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
+
+struct ContextDeleter {
+    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+
+void warn(const std::string& text) {
+    ShellFormat::PrintYellow(text);
+    ConsoleOut::WriteLine();
+}
+
+std::string stationListPath() { return Folders::Join(Folders::QuillwingFolder(), StationListFile); }
+
+// The parser's last complaint, with its line when known.
+std::string parserMessage(const xmlParserCtxt* context) {
+    const xmlError& error = context->lastError;
+    std::string message = Strings::Trim(error.message != nullptr ? error.message : "the document is not well-formed");
+    if (error.line > 0) message += " (line " + std::to_string(error.line) + ")";
+    return message;
+}
+
+// Parses a file (or, with isFile false, a text) as XML; none with the message on failure.
+Document parseXml(const std::string& source, bool isFile, std::string& message) {
+    std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlNewParserCtxt());
+    if (!context) {
+        message = "out of memory";
+        return nullptr;
+    }
+    xmlDoc* document = isFile ? xmlCtxtReadFile(context.get(), source.c_str(), nullptr, safeParseOptions)
+                              : xmlCtxtReadMemory(context.get(), source.data(), static_cast<int>(source.size()),
+                                                  "stations.xml", nullptr, safeParseOptions);
+    if (document == nullptr) message = parserMessage(context.get());
+    return Document(document);
+}
+
+bool isNamed(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+// Every Station element of the tree, wherever it stands, in document order.
+template <typename Visit>
+void forEachStationElement(const xmlNode* node, Visit&& visit) {
+    for (; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (isNamed(node, "Station")) visit(node);
+        forEachStationElement(node->children, visit);
+    }
+}
+
+bool hasStationElement(const xmlDoc* document) {
+    bool found = false;
+    forEachStationElement(xmlDocGetRootElement(document), [&](const xmlNode*) { found = true; });
+    return found;
+}
+
+// A decimal number with "." as the point; 0 for a text that is not one.
+double numberOf(const std::string& text) {
+    std::string trimmed = Strings::Trim(text);
+    double value = 0;
+    const char* end = trimmed.data() + trimmed.size();
+    auto [stop, error] = std::from_chars(trimmed.data(), end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return 0;
+    return value;
+}
+
+// Whole metres, also from a text with decimals (438.0), truncated toward zero.
+std::int64_t metresOf(const std::string& text) {
+    double value = std::trunc(numberOf(text));
+    // No station stands a million metres from sea level; such a text is no elevation.
+    if (std::fabs(value) > 1e6) return 0;
+    return static_cast<std::int64_t>(value);
+}
+
+void readSiteTypes(const xmlNode* siteType, Station& station) {
+    for (const xmlNode* child = siteType->children; child != nullptr; child = child->next) {
+        if (child->name == nullptr) continue;
+        std::string name = reinterpret_cast<const char*>(child->name);
+        if (name.find("METAR") != std::string::npos) station.METAR = true;
+        if (name.find("TAF") != std::string::npos) station.TAF = true;
+    }
+}
+
+// The requested codes in the order typed, each once; empty for every country.
+std::vector<std::string> requestedCodes(const std::string& countries) {
+    std::vector<std::string> codes;
+    for (const std::string& piece : Strings::Split(countries, ' ')) {
+        std::string code = Strings::ToUpper(Strings::Trim(piece));
+        if (!code.empty() && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    }
+    return codes;
+}
+
+std::string progressLine(std::size_t count, std::size_t total) {
+    double share = std::round(100.0 * static_cast<double>(count) / static_cast<double>(total));
+    return "\rImporting station data: " + TextUtil::Fixed(static_cast<double>(count), 0) + " / " +
+           TextUtil::Fixed(static_cast<double>(total), 0) + " (" + TextUtil::Fixed(share, 0) + "%)";
+}
+
+const char* insertStation =
+    "INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, elevation_m, elevation_ft, site, state, "
+    "country, METAR, TAF) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+void deleteRowsOf(Sqlite::Database& database, const std::string& countries) {
+    if (Strings::Trim(countries).empty()) {
+        database.Exec("DELETE FROM Stations");
+        return;
+    }
+    Sqlite::Statement remove(database, "DELETE FROM Stations WHERE country = ?");
+    for (const std::string& piece : Strings::Split(countries, ' ')) {
+        std::string code = Strings::ToUpper(Strings::Trim(piece));
+        if (code.empty()) continue;
+        remove.Reset();
+        remove.Bind(1, code).Run();
+    }
+}
+
+// Deletes the countries' rows and inserts the stations, with the progress line.
+void writeRows(Sqlite::Database& database, const std::vector<Station>& stations, const std::string& countries,
+               std::size_t& written) {
+    deleteRowsOf(database, countries);
+    Sqlite::Statement insert(database, insertStation);
+    for (const Station& station : stations) {
+        if (station.country.empty()) continue;
+        insert.Reset();
+        insert.BindAll(station.station_id, station.iata_id, station.faa_id, station.latitude, station.longitude,
+                       station.elevation_m, station.elevation_ft, station.site, station.state, station.country,
+                       std::int64_t{station.METAR ? 1 : 0}, std::int64_t{station.TAF ? 1 : 0});
+        insert.Run();
+        ++written;
+        ConsoleOut::Write(progressLine(written, stations.size()));
+        if (written % 200 == 0) Cancel::Check();
+    }
+    ConsoleOut::WriteLine("");
+}
+
+// Writes the body whole to a new temporary file beside the list and puts it in
+// the list's place only when complete, so a failed write keeps the earlier list.
+bool saveBody(const std::string& body, std::string& error) {
+    std::string target = stationListPath();
+    std::string temporary = target + ".XXXXXX";
+    int file = mkstemp(temporary.data());
+    if (file < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool written = true;
+    for (std::size_t done = 0; written && done < body.size();) {
+        ssize_t count = write(file, body.data() + done, body.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            error = std::strerror(errno);
+            written = false;
+        } else {
+            done += static_cast<std::size_t>(count);
+        }
+    }
+    if (close(file) != 0 && written) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    std::error_code renameError;
+    if (written) std::filesystem::rename(temporary, target, renameError);
+    if (written && !renameError) return true;
+    if (renameError) error = renameError.message();
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+}
+
+}  // namespace
+
+std::string NodeText(const xmlNode* node) {
+    if (node == nullptr || node->children == nullptr) return "";
+    const xmlNode* first = node->children;
+    if ((first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE) || first->content == nullptr)
+        return "";
+    return reinterpret_cast<const char*>(first->content);
+}
+
+std::optional<Station> ParseStationNode(const xmlNode* node) {
+    if (node == nullptr) return std::nullopt;
+    Station station;
+    for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        if (isNamed(child, "station_id")) station.station_id = NodeText(child);
+        else if (isNamed(child, "iata_id")) station.iata_id = NodeText(child);
+        else if (isNamed(child, "faa_id")) station.faa_id = NodeText(child);
+        else if (isNamed(child, "latitude")) station.latitude = numberOf(NodeText(child));
+        else if (isNamed(child, "longitude")) station.longitude = numberOf(NodeText(child));
+        else if (isNamed(child, "elevation_m")) {
+            station.elevation_m = metresOf(NodeText(child));
+            // 3.281 ft to the metre, truncated toward zero, in whole numbers.
+            station.elevation_ft = station.elevation_m * 3281 / 1000;
+        } else if (isNamed(child, "site")) station.site = NodeText(child);
+        else if (isNamed(child, "state")) station.state = NodeText(child);
+        else if (isNamed(child, "country")) station.country = NodeText(child);
+        else if (isNamed(child, "site_type")) readSiteTypes(child, station);
+    }
+    return station;
+}
+
+void DownloadStationList() {
+    std::string body = WebData::Fetch(Services::StationList);
+    if (!WebData::LastError.empty() || body.empty()) {
+        warn("Download error for station data. " + WebData::LastError);
+        return;
+    }
+    // An error page served with a success status must not replace a good list.
+    std::string parseError;
+    Document document = parseXml(body, false, parseError);
+    if (!document || !hasStationElement(document.get())) {
+        warn("Download error for station data. The answer was not a station list.");
+        return;
+    }
+    document.reset();
+    std::string error;
+    if (!saveBody(body, error)) {
+        warn("Could not save the station data: " + error);
+        return;
+    }
+    ConsoleOut::WriteLine("Current station data downloaded.");
+}
+
+void ParseAndSave(const std::string& countries) {
+    stationArray.clear();
+    std::string path = stationListPath();
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(path, missing)) {
+        ConsoleOut::WriteLine("Could not locate station data file.");
+        return;
+    }
+    Busy::ShowNow();
+    std::string message;
+    Document document = parseXml(path, true, message);
+    if (!document) {
+        ConsoleOut::WriteLine("XML error: " + message);
+        return;
+    }
+
+    std::vector<std::string> codes = requestedCodes(countries);
+    std::vector<bool> found(codes.size(), false);
+    bool anyElement = false;
+    try {
+        forEachStationElement(xmlDocGetRootElement(document.get()), [&](const xmlNode* node) {
+            anyElement = true;
+            Busy::Tick();
+            Station station = *ParseStationNode(node);
+            if (station.country.empty()) return;
+            if (!codes.empty()) {
+                auto code = std::find(codes.begin(), codes.end(), Strings::ToUpper(Strings::Trim(station.country)));
+                if (code == codes.end()) return;
+                found[static_cast<std::size_t>(code - codes.begin())] = true;
+            }
+            stationArray.push_back(std::move(station));
+        });
+    } catch (const CancelledException& cancelled) {
+        stationArray.clear();
+        Cancel::Rethrow(cancelled);
+    }
+    document.reset();
+
+    if (anyElement) ConsoleOut::WriteLine("");
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (!found[i]) warn("No stations were found for " + codes[i] + " in the downloaded list.");
+    if (!stationArray.empty()) SaveStationArrayToDatabase(stationArray, countries);
+    App().OptimizeDatabase();
+}
+
+void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std::string& countries) {
+    Sqlite::Database& database = App().QWG_database;
+    // The guard rolls back whatever leaves before the commit (a database error,
+    // a cancel), so the table is never left half imported and the connection
+    // never stays inside an open transaction. A failure to begin is a fault.
+    Sqlite::Transaction transaction(database);
+    std::size_t written = 0;
+    try {
+        writeRows(database, stations, countries, written);
+        transaction.Commit();
+    } catch (const Sqlite::Error& error) {
+        if (written > 0) ConsoleOut::WriteLine("");
+        ConsoleOut::WriteLine(std::string("Error: ") + error.what());
+    } catch (const CancelledException& cancelled) {
+        stationArray.clear();
+        Cancel::UndoNote = "The station database was left as it was.";
+        Cancel::Rethrow(cancelled);
+    }
+    stationArray.clear();
+}
+
+}  // namespace stationCommand

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "geo/GeoTools.h"
+#include "net/NetTest.h"
+
+namespace {
+
+using FakeServices::Reply;
+
+const std::string data = "https://aviationweather.gov/api/data/";
+
+std::string row(const std::string& members) { return "[{" + members + "}]"; }
+
+class GeoToolsPlaces : public NetTest {
+protected:
+    std::unique_ptr<Sqlite::Database> stations;
+
+    void SetUp() override {
+        NetTest::SetUp();
+        GeoTools::ForgetPlacesForTests();
+        GeoTools::UseDatabase(nullptr);
+    }
+    void TearDown() override {
+        GeoTools::UseDatabase(nullptr);
+        GeoTools::ForgetPlacesForTests();
+        NetTest::TearDown();
+    }
+
+    // A station list in memory with the rows given as SQL values.
+    void UseStations(const std::vector<std::string>& rows) {
+        stations = std::make_unique<Sqlite::Database>();
+        std::string error;
+        ASSERT_TRUE(stations->Open(":memory:", error)) << error;
+        stations->Exec("CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, "
+                       "longitude REAL, site TEXT, country TEXT)");
+        for (const std::string& values : rows)
+            stations->Exec("INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, country) VALUES (" +
+                           values + ")");
+        GeoTools::UseDatabase(stations.get());
+    }
+
+    std::vector<std::string> Targets() {
+        std::vector<std::string> targets;
+        for (const auto& request : services.Requests()) targets.push_back(request.Target);
+        return targets;
+    }
+
+    struct Resolved {
+        bool found;
+        double lat, lon;
+        std::string label;
+        std::string printed;
+    };
+    Resolved Resolve(const std::string& text) {
+        Resolved resolved{false, -1, -1, "untouched", ""};
+        resolved.printed =
+            Printed([&] { resolved.found = GeoTools::ResolvePoint(text, resolved.lat, resolved.lon, resolved.label); });
+        return resolved;
+    }
+};
+
+TEST_F(GeoToolsPlaces, CoordinatePairsNeedNoLookUp) {
+    struct Case { const char* text; bool found; double lat, lon; const char* label; };
+    const Case cases[] = {
+        {"36.5,-82.4", true, 36.5, -82.4, "36.5,-82.4"},
+        {"  36.5 , -82.4  ", true, 36.5, -82.4, "36.5 , -82.4"},
+        {"90,180", true, 90, 180, "90,180"},
+        {"-90,-180", true, -90, -180, "-90,-180"},
+        {"90.0001,0", false, 90.0001, 0, "90.0001,0"},
+        {"95,200", false, 95, 200, "95,200"},
+    };
+    for (const auto& c : cases) {
+        Resolved resolved = Resolve(c.text);
+        EXPECT_EQ(resolved.found, c.found) << c.text;
+        EXPECT_EQ(resolved.lat, c.lat) << c.text;
+        EXPECT_EQ(resolved.lon, c.lon) << c.text;
+        if (c.found) {
+            EXPECT_EQ(resolved.label, c.label) << c.text;
+        }
+    }
+    EXPECT_TRUE(Targets().empty());
+}
+
+TEST_F(GeoToolsPlaces, AnEmptyTextIsNoPlace) {
+    for (const char* text : {"", "   "}) {
+        Resolved resolved = Resolve(text);
+        EXPECT_FALSE(resolved.found);
+        EXPECT_EQ(resolved.lat, -1);
+        EXPECT_EQ(resolved.label, "untouched");
+    }
+    EXPECT_TRUE(Targets().empty());
+}
+
+TEST_F(GeoToolsPlaces, UnknownPlacesAskTheServicesInOrder) {
+    struct Case { const char* text; std::vector<std::string> asked; };
+    const Case cases[] = {
+        {"abc",
+         {"aviationweather.gov/api/data/airport?format=json&ids=ABC",
+          "aviationweather.gov/api/data/airport?format=json&ids=KABC",
+          "aviationweather.gov/api/data/stationinfo?format=json&ids=ABC",
+          "aviationweather.gov/api/data/navaid?format=json&ids=ABC"}},
+        {"WXYZ",
+         {"aviationweather.gov/api/data/airport?format=json&ids=WXYZ",
+          "aviationweather.gov/api/data/stationinfo?format=json&ids=WXYZ"}},
+        {"vxyzq",
+         {"aviationweather.gov/api/data/airport?format=json&ids=VXYZQ",
+          "aviationweather.gov/api/data/stationinfo?format=json&ids=VXYZQ",
+          "aviationweather.gov/api/data/fix?format=json&ids=VXYZQ"}},
+        {"KTRI,KATL",
+         {"aviationweather.gov/api/data/airport?format=json&ids=KTRI%2CKATL",
+          "aviationweather.gov/api/data/stationinfo?format=json&ids=KTRI%2CKATL"}},
+    };
+    for (const auto& c : cases) {
+        services.ClearRequests();
+        Resolved resolved = Resolve(c.text);
+        EXPECT_FALSE(resolved.found) << c.text;
+        EXPECT_EQ(resolved.label, "untouched") << c.text;
+        EXPECT_EQ(resolved.printed, "") << c.text;
+        EXPECT_EQ(Targets(), c.asked) << c.text;
+    }
+}
+
+TEST_F(GeoToolsPlaces, EachLookUpGivesItsLabel) {
+    struct Case { const char* text; const char* route; const char* body; double lat, lon; const char* label; };
+    const Case cases[] = {
+        {"tri", "airport?format=json&ids=KTRI", R"([{"icaoId":"KTRI","lat":36.4752,"lon":-82.4074}])", 36.4752,
+         -82.4074, "KTRI"},
+        {"KMCI", "airport?format=json&ids=KMCI", nullptr, 39.2976, -94.7139, "KMCI"},
+        {"UT56", "airport?format=json&ids=UT56", R"([{"icaoId":null,"lat":40.1,"lon":-111.2}])", 40.1, -111.2, "UT56"},
+        {"45005", "stationinfo?format=json&ids=45005", R"([{"icaoId":"45005","lat":41.677,"lon":-82.398}])", 41.677,
+         -82.398, "45005"},
+        {"HMV", "navaid?format=json&ids=HMV", R"([{"id":"HMV","lat":36.4368,"lon":-82.1298}])", 36.4368, -82.1298,
+         "HMV"},
+        {"BOBBE", "fix?format=json&ids=BOBBE", R"([{"id":"BOBBE","lat":"35.5","lon":"-83.25"}])", 35.5, -83.25, "BOBBE"},
+    };
+    for (const auto& c : cases) {
+        if (c.body != nullptr) services.Route(data + c.route, {Reply(200, c.body)});
+        Resolved resolved = Resolve(c.text);
+        EXPECT_TRUE(resolved.found) << c.text;
+        EXPECT_EQ(resolved.lat, c.lat) << c.text;
+        EXPECT_EQ(resolved.lon, c.lon) << c.text;
+        EXPECT_EQ(resolved.label, c.label) << c.text;
+    }
+}
+
+TEST_F(GeoToolsPlaces, APlaceIsLookedUpOncePerRun) {
+    services.Route(data + "airport?format=json&ids=KTRI", {Reply(200, row(R"("icaoId":"KTRI","lat":36.4752,"lon":-82.4074)"))});
+    EXPECT_EQ(Resolve("tri").label, "KTRI");
+    std::size_t asked = Targets().size();
+    EXPECT_EQ(asked, 2u);
+    WebData::ClearCache();
+    for (const char* again : {"TRI", " tri ", "tri"}) {
+        Resolved resolved = Resolve(again);
+        EXPECT_TRUE(resolved.found);
+        EXPECT_EQ(resolved.label, "KTRI");
+        EXPECT_EQ(resolved.lat, 36.4752);
+        EXPECT_EQ(resolved.lon, -82.4074);
+    }
+    EXPECT_EQ(Targets().size(), asked);
+}
+
+TEST_F(GeoToolsPlaces, AnAnswerWithoutAPositionIsNotAnAnswer) {
+    services.Route(data + "airport?format=json&ids=KXYZ", {Reply(200, row(R"("icaoId":"KXYZ","lat":null,"lon":-80)"))});
+    services.Route(data + "stationinfo?format=json&ids=KXYZ", {Reply(200, row(R"("icaoId":"KXYZ","name":"Nowhere")"))});
+    Resolved resolved = Resolve("KXYZ");
+    EXPECT_FALSE(resolved.found);
+    EXPECT_EQ(Targets().size(), 2u);
+    // A later answer with a position decides.
+    services.Route(data + "stationinfo?format=json&ids=KQQQ", {Reply(200, row(R"("lat":12.5,"lon":-70)"))});
+    services.Route(data + "airport?format=json&ids=KQQQ", {Reply(200, R"(["not an object"])")});
+    resolved = Resolve("KQQQ");
+    EXPECT_TRUE(resolved.found);
+    EXPECT_EQ(resolved.lat, 12.5);
+    EXPECT_EQ(resolved.label, "KQQQ");
+}
+
+TEST_F(GeoToolsPlaces, FailedAnswersFallThroughAndAreNotRemembered) {
+    services.Route(data + "airport?format=json&ids=KTRI", {Reply(500, "oops"), Reply(200, "  "),
+                                                            Reply(200, "not json"), Reply(200, "[]"),
+                                                            Reply(200, row(R"("lat":36.4752,"lon":-82.4074)"))});
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        WebData::ClearCache();
+        EXPECT_FALSE(Resolve("KTRI").found) << "attempt " << attempt;
+    }
+    WebData::ClearCache();
+    EXPECT_TRUE(Resolve("KTRI").found);
+}
+
+TEST_F(GeoToolsPlaces, TheStationListComesFirst) {
+    UseStations({"'KTRI', 'TRI', 'TRI', 36.4752, -82.4074, 'US'"});
+    Resolved resolved = Resolve(" ktri ");
+    EXPECT_TRUE(resolved.found);
+    EXPECT_EQ(resolved.lat, 36.4752);
+    EXPECT_EQ(resolved.lon, -82.4074);
+    EXPECT_EQ(resolved.label, "KTRI");
+    EXPECT_EQ(resolved.printed, "");
+    resolved = Resolve("tri");
+    EXPECT_TRUE(resolved.found);
+    EXPECT_EQ(resolved.label, "TRI");
+    EXPECT_TRUE(Targets().empty());
+}
+
+TEST_F(GeoToolsPlaces, SeveralStationsAreRankedAndNamed) {
+    UseStations({"'EGLL', 'XYZ', 'ABC', 51.47, -0.45, 'GB'", "'KXYZ', 'ABC', 'XYZ', 40, -80, 'US'",
+                 "'CXYZ', 'XYZ', NULL, 50, -100, 'CA'", "'XYZ', NULL, NULL, 10, 10, 'FR'"});
+    services.Route(data + "navaid?format=json&ids=XYZ", {Reply(200, "[]")});
+    Resolved resolved = Resolve("XYZ");
+    EXPECT_TRUE(resolved.found);
+    EXPECT_EQ(resolved.lat, 10);
+    EXPECT_EQ(resolved.label, "XYZ");
+    EXPECT_EQ(Strings::ReplaceAll(resolved.printed, "\r\n  ", " "),
+              "'XYZ' matches 4 stations (XYZ, KXYZ, EGLL, CXYZ); using XYZ. Use the full identifier to choose "
+              "another.\r\n");
+    EXPECT_TRUE(Targets().empty());
+    // Silent the second time.
+    EXPECT_EQ(Resolve("xyz").printed, "");
+}
+
+TEST_F(GeoToolsPlaces, ANavaidWinsOverANonUsAirportsIataCode) {
+    UseStations({"'LFPG', 'CDG', NULL, 49.01, 2.55, 'FR'"});
+    services.Route(data + "navaid?format=json&ids=CDG", {Reply(200, row(R"("id":"CDG","lat":49.0,"lon":2.6)"))});
+    Resolved resolved = Resolve("cdg");
+    EXPECT_TRUE(resolved.found);
+    EXPECT_EQ(resolved.lat, 49.0);
+    EXPECT_EQ(resolved.lon, 2.6);
+    EXPECT_EQ(resolved.label, "CDG");
+    EXPECT_EQ(Strings::ReplaceAll(resolved.printed, "\r\n  ", " "),
+              "'CDG' is both a navaid and the IATA code of airport LFPG; using the navaid. Use LFPG for the "
+              "airport.\r\n");
+    resolved = Resolve("CDG");
+    EXPECT_EQ(resolved.printed, "");
+    EXPECT_EQ(resolved.lat, 49.0);
+    EXPECT_EQ(Targets().size(), 1u);
+}
+
+TEST_F(GeoToolsPlaces, NoNavaidLookUpForUsOrExactStations) {
+    UseStations({"'KTYS', 'TYS', 'TYS', 35.81, -83.99, 'US'", "'ABC', NULL, NULL, 45, 5, 'FR'"});
+    EXPECT_EQ(Resolve("TYS").lat, 35.81);
+    EXPECT_EQ(Resolve("ABC").lat, 45);
+    EXPECT_TRUE(Targets().empty());
+    // With no navaid of that name the airport stands.
+    UseStations({"'LFPG', 'CDG', NULL, 49.01, 2.55, 'FR'"});
+    GeoTools::ForgetPlacesForTests();
+    services.Route(data + "navaid?format=json&ids=CDG", {Reply(200, "[]")});
+    Resolved resolved = Resolve("CDG");
+    EXPECT_EQ(resolved.lat, 49.01);
+    EXPECT_EQ(resolved.printed, "");
+}
+
+TEST_F(GeoToolsPlaces, AnUnusableFirstRowLeavesItToTheDataService) {
+    UseStations({"'KZZZ', NULL, NULL, 0, 0, 'US'", "'KZZZ', NULL, 'ZZZ', 35, -80, 'US'"});
+    services.Route(data + "airport?format=json&ids=KZZZ", {Reply(200, row(R"("icaoId":"KZZZ","lat":1.5,"lon":2.5)"))});
+    Resolved resolved = Resolve("KZZZ");
+    EXPECT_TRUE(resolved.found);
+    EXPECT_EQ(resolved.lat, 1.5);
+    EXPECT_EQ(resolved.printed, "");
+    UseStations({"'KQQQ', NULL, NULL, 95, 10, 'US'"});
+    services.Route(data + "airport?format=json&ids=KQQQ", {Reply(200, row(R"("icaoId":"KQQQ","lat":3.5,"lon":4.5)"))});
+    EXPECT_EQ(Resolve("KQQQ").lat, 3.5);
+}
+
+TEST_F(GeoToolsPlaces, ABrokenStationListIsPassedOver) {
+    stations = std::make_unique<Sqlite::Database>();
+    std::string error;
+    ASSERT_TRUE(stations->Open(":memory:", error));
+    GeoTools::UseDatabase(stations.get());
+    services.Route(data + "airport?format=json&ids=KTRI", {Reply(200, row(R"("icaoId":"KTRI","lat":36.4752,"lon":-82.4074)"))});
+    Resolved resolved = Resolve("KTRI");
+    EXPECT_TRUE(resolved.found);
+    EXPECT_EQ(resolved.printed, "");
+}
+
+TEST(GeoToolsPlaceLists, ExpandPoints) {
+    struct Case { std::vector<std::string> arguments; std::vector<std::string> places; };
+    const Case cases[] = {
+        {{}, {}},
+        {{"KTRI", "katl"}, {"KTRI", "KATL"}},
+        {{"ktri,katl"}, {"KTRI", "KATL"}},
+        {{"36.5,-82.4"}, {"36.5,-82.4"}},
+        {{"36.5 , -82.4"}, {"36.5 , -82.4"}},
+        {{"36.5,-82.4,KTRI"}, {"36.5", "-82.4", "KTRI"}},
+        {{"KTRI,,KATL,"}, {"KTRI", "KATL"}},
+        {{" ktri , ", "KTRI"}, {"KTRI", "KTRI"}},
+        {{",", ""}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GeoTools::ExpandPoints(c.arguments), c.places) << Strings::Join(c.arguments, " ");
+}
+
+TEST_F(GeoToolsPlaces, ResolveNamesStopsAtTheFirstUnknownPlace) {
+    UseStations({"'KTRI', NULL, NULL, 36.4752, -82.4074, 'US'", "'KATL', NULL, NULL, 33.6367, -84.4281, 'US'"});
+    std::vector<double> lats{1}, lons{2};
+    std::vector<std::string> labels{"before"};
+    bool all = true;
+    std::string printed = Printed([&] { all = GeoTools::ResolveNames({"KTRI", "XXXX", "KATL"}, lats, lons, labels); });
+    EXPECT_FALSE(all);
+    EXPECT_EQ(printed, "Could not locate 'XXXX'.\r\n");
+    EXPECT_EQ(labels, (std::vector<std::string>{"before", "KTRI"}));
+    EXPECT_EQ(lats, (std::vector<double>{1, 36.4752}));
+    for (const auto& target : Targets()) EXPECT_EQ(target.find("KATL"), std::string::npos) << target;
+
+    lats.clear();
+    lons.clear();
+    labels.clear();
+    EXPECT_TRUE(GeoTools::ResolveNames({"KATL", "36.5,-82.4"}, lats, lons, labels));
+    EXPECT_EQ(labels, (std::vector<std::string>{"KATL", "36.5,-82.4"}));
+    EXPECT_TRUE(GeoTools::ResolveNames({}, lats, lons, labels));
+    EXPECT_EQ(labels.size(), 2u);
+}
+
+TEST_F(GeoToolsPlaces, ARouteThatIsNotSavedIsSaid) {
+    std::vector<double> lats{1}, lons{2};
+    std::vector<std::string> labels{"before"};
+    bool found = true;
+    std::string printed = Printed([&] { found = GeoTools::RoutePoints("Home Run", lats, lons, labels); });
+    EXPECT_FALSE(found);
+    EXPECT_EQ(printed, "Route 'Home Run' not found. Use 'route list' to see saved routes.\r\n");
+    EXPECT_EQ(labels.size(), 1u);
+}
+
+}  // namespace

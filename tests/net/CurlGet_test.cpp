@@ -1,0 +1,95 @@
+#include "net/CurlGet.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "console/Busy.h"
+#include "console/Cancel.h"
+#include "fakes/FakeServices.h"
+#include "support/PseudoTerminal.h"
+
+namespace {
+
+using FakeServices::Reply;
+
+// The GFS caller's settings.
+void configure(CurlGet& transfer, const std::string& address, long totalSeconds = 40) {
+    transfer.OptionURL = address;
+    transfer.OptionFollowLocation = 1;
+    transfer.OptionUserAgent = "Quillwing/1.0";
+    transfer.OptionConnectionTimeout = 15;
+    transfer.OptionTimeOut = totalSeconds;
+    transfer.CollectOutputData = true;
+}
+
+TEST(CurlGet, AnswersOfEveryStatusAreResultsNotFailures) {
+    FakeServices::Session services;
+    const std::string address = "https://api.open-meteo.com/v1/gfs?latitude=36.48&longitude=-82.41";
+    FakeServices::Answer moved = Reply(301, "");
+    moved.Headers = {{"Location", services.Root() + "/api.open-meteo.com/v1/gfs?moved=1"}};
+    services.Route("https://api.open-meteo.com/v1/gfs?moved=1", {Reply(200, "{\"hourly\":{}}")});
+    struct Case { const char* name; FakeServices::Answer answer; std::int64_t status; const char* body; };
+    const Case cases[] = {
+        {"200", Reply(200, "{\"latitude\":36.5}"), 200, "{\"latitude\":36.5}"},
+        {"empty 200", Reply(200, ""), 200, ""},
+        {"429 with a body", Reply(429, "{\"reason\":\"Too many\"}"), 429, "{\"reason\":\"Too many\"}"},
+        {"redirect followed", moved, 200, "{\"hourly\":{}}"},
+    };
+    for (const auto& c : cases) {
+        services.Route(address, {c.answer});
+        CurlGet transfer;
+        configure(transfer, address);
+        EXPECT_EQ(transfer.Perform(), 0) << c.name << ": " << transfer.LasterrorMessage;
+        EXPECT_EQ(transfer.GetInfoResponseCode(), c.status) << c.name;
+        EXPECT_EQ(transfer.OutputData, c.body) << c.name;
+    }
+    EXPECT_EQ(services.Requests().at(0).UserAgent, "Quillwing/1.0");
+}
+
+TEST(CurlGet, TotalLimitEndsATransferThatIsStillWaiting) {
+    FakeServices::Session services;
+    const std::string address = "https://api.open-meteo.com/v1/gfs?slow=1";
+    services.Route(address, {Reply(200, "late", 3000)});
+    CurlGet transfer;
+    configure(transfer, address, 1);
+    EXPECT_EQ(transfer.Perform(), CURLE_OPERATION_TIMEDOUT);
+    EXPECT_FALSE(transfer.LasterrorMessage.empty());
+    EXPECT_EQ(transfer.GetInfoResponseCode(), 0);
+}
+
+TEST(CurlGet, CtrlCStopsTheTransferAndCancelsTheCommand) {
+    FakeServices::Session services;
+    const std::string address = "https://api.open-meteo.com/v1/gfs?slow=2";
+    services.Route(address, {Reply(200, "late", 8000)});
+    PseudoTerminal::Console console(24, 80, false);
+    Cancel::Begin();
+    Busy::Start("Retrieving the GFS forecast");
+    std::thread user([&console] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        console.Type("\x03");
+    });
+    testing::internal::CaptureStdout();
+    CurlGet transfer;
+    configure(transfer, address);
+    std::int64_t result = transfer.Perform();
+    std::string notices = testing::internal::GetCapturedStdout();
+    user.join();
+    EXPECT_EQ(result, CURLE_ABORTED_BY_CALLBACK);
+    EXPECT_THROW(Cancel::Check(), CancelledException) << "the caller's check turns it into a cancel";
+    Busy::Finish();
+    Cancel::Finish();
+    Cancel::Acknowledge();
+    EXPECT_LE(notices.find("Retrieving the GFS forecast..."), notices.size());
+    EXPECT_EQ(notices.find("Retrieving", notices.find("Retrieving") + 1), std::string::npos) << "one notice only";
+}
+
+TEST(CurlGet, RefusedConnectionIsAFailureWithLibcurlsText) {
+    FakeServices::Session services;
+    CurlGet transfer;
+    configure(transfer, "http://127.0.0.1:1/v1/gfs");
+    EXPECT_EQ(transfer.Perform(), CURLE_COULDNT_CONNECT);
+    EXPECT_FALSE(transfer.LasterrorMessage.empty());
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "net/updateCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ParsedCommand.h"
+#include "common/Strings.h"
+#include "net/NetTest.h"
+#include "net/Services.h"
+
+namespace {
+
+using FakeServices::Reply;
+
+const std::string site = Services::Site;
+const std::string versionAddress = site + "/version.json";
+const std::vector<std::int64_t> running = {QUILLWING_VERSION_MAJOR, QUILLWING_VERSION_MINOR, QUILLWING_VERSION_BUILD,
+                                           QUILLWING_VERSION_REVISION};
+
+std::string versionText(const std::vector<std::int64_t>& parts) {
+    std::vector<std::string> texts;
+    for (std::int64_t part : parts) texts.push_back(std::to_string(part));
+    return Strings::Join(texts, ".");
+}
+
+const std::string firstLine = "This is Quillwing " + versionText(running) + " alpha.\n";
+
+TEST(UpdateCommand, CompareVersionsPartByPart) {
+    using V = std::vector<std::int64_t>;
+    struct Case { V a; V b; std::int64_t expected; };
+    const Case cases[] = {
+        {{1, 4}, {1, 4, 0, 0}, 0}, {{}, {}, 0}, {{0, 2, 0, 51}, {0, 2, 0}, 1}, {{0, 2}, {0, 10}, -1},
+        {{2}, {1, 9, 9, 9}, 1}, {{1, 0, 0, 1}, {1, 0, 0, 2}, -1}, {{}, {0, 0, 1}, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(updateCommand::CompareVersions(c.a, c.b), c.expected) << ::testing::PrintToString(c.a) << " vs "
+                                                                         << ::testing::PrintToString(c.b);
+}
+
+class UpdateCommandRun : public NetTest {
+protected:
+    std::string run() {
+        ParsedCommand command;
+        command.Name = "update";
+        std::string printed = Printed([&] { updateCommand::InterpretUpdateCommand(command); });
+        return Strings::ReplaceAll(printed, "\r\n", "\n");
+    }
+};
+
+TEST_F(UpdateCommandRun, AnswersFromTheVersionDocument) {
+    std::vector<std::int64_t> newer = running;
+    newer[0] += 1;
+    const std::string same = versionText(running);
+    struct Case { const char* name; std::string document; std::string expected; };
+    const Case cases[] = {
+        {"newer with everything",
+         "{\"version\":\"" + versionText(newer) + "\",\"stage\":\"beta\",\"released\":\"2026-01-02\","
+         "\"notes\":\"Faster charts.\",\"download\":\"https://dl.test/q\",\"history\":\"https://dl.test/h\"}",
+         "A newer version is available: " + versionText(newer) + " beta (2026-01-02)\n  Faster charts.\n"
+         "  Download: https://dl.test/q\n  What changed: https://dl.test/h\n"},
+        {"newer with defaults", "{\"version\":\" " + versionText(newer) + " \",\"notes\":\"\"}",
+         "A newer version is available: " + versionText(newer) + "\n  Download: " + site + "/#download\n"
+         "  What changed: " + site + "/versions.html\n"},
+        {"empty download kept empty", "{\"version\":\"" + versionText(newer) + "\",\"download\":\"\"}",
+         "A newer version is available: " + versionText(newer) + "\n  Download: \n"
+         "  What changed: " + site + "/versions.html\n"},
+        {"the same", "{\"version\":\"" + same + "\",\"stage\":\"alpha\"}", "You have the latest version: " + same + " alpha.\n"},
+        {"same with trailing zeros", "{\"version\":\"" + same + ".0.0\"}", "You have the latest version: " + same + ".0.0.\n"},
+        {"older", "{\"version\":\"0.0.1\",\"released\":\"2020-01-01\"}",
+         "This copy is newer than the latest published version (0.0.1 (2020-01-01)).\n"},
+        {"a number", "{\"version\": 0}", "This copy is newer than the latest published version (0).\n"},
+        {"not JSON", "<html>moved</html>", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"an array", "[{\"version\":\"9\"}]", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"no version", "{\"stage\":\"beta\"}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"version not text", "{\"version\":null}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"stage not text", "{\"version\":\"9\",\"stage\":[1]}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+    };
+    for (const auto& c : cases) {
+        services.Route(versionAddress, {Reply(200, c.document)});
+        std::string printed = run();
+        // Warnings wrap to the console width; compare their words.
+        if (c.expected.rfind("Could not", 0) == 0) printed = Strings::ReplaceAll(printed, "\n  ", " ");
+        EXPECT_EQ(printed, firstLine + c.expected) << c.name;
+    }
+}
+
+TEST_F(UpdateCommandRun, FailuresNameTheSiteOrTheFetchError) {
+    struct Case { const char* name; FakeServices::Answer answer; std::string expected; };
+    const Case cases[] = {
+        {"404", Reply(404, "Not found"), "Could not check for a newer version: " + Services::SiteHost() + " answered with HTTP 404.\n"},
+        {"empty 204", Reply(204, ""), "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"no connection", FakeServices::Dropped(),
+         "Could not check for a newer version: There is no internet connection, or the weather service cannot be "
+         "reached. Check your connection and try again. ("},
+    };
+    for (const auto& c : cases) {
+        WebData::ResetConnectionState();
+        services.Route(versionAddress, {c.answer});
+        std::string printed = Strings::ReplaceAll(run(), "\n  ", " ");
+        EXPECT_EQ(printed.substr(0, firstLine.size() + c.expected.size()), firstLine + c.expected) << c.name;
+    }
+}
+
+TEST_F(UpdateCommandRun, FixtureSiteAnswersForDemonstrations) {
+    std::string printed = run();
+    EXPECT_EQ(printed.rfind(firstLine, 0), 0u) << printed;
+    EXPECT_EQ(printed.find("Could not"), std::string::npos) << printed;
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "net/websiteCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/CommandParser.h"
+#include "app/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/Confirmation.h"
+#include "datasets/datasetCommand.h"
+#include "console/ConsoleOut.h"
+#include "net/Services.h"
+#include "net/contributeCommand.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+const std::string site = Services::Site;
+
+// A PATH holding only a stand-in xdg-open that records its arguments and ends
+// with the given exit status (none at all when the script is empty).
+class LauncherPath {
+public:
+    explicit LauncherPath(const std::string& script) : saved(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        if (!script.empty()) {
+            home.WriteFile("bin/xdg-open", script);
+            std::filesystem::permissions(home.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", (home.Path() + "/bin").c_str(), 1);
+    }
+    ~LauncherPath() { setenv("PATH", saved.c_str(), 1); }
+    std::string Recorded() const { return home.ReadFile("opened.txt"); }
+    std::string Folder() const { return home.Path(); }
+
+private:
+    ProgramRun::TempHome home;
+    std::string saved;
+};
+
+std::string recorder(const std::string& folder, int status) {
+    return "#!/bin/sh\nprintf '%s|' \"$@\" > '" + folder + "/opened.txt'\nexit " + std::to_string(status) + "\n";
+}
+
+// What the command wrote to the screen (bell included); inside an export its
+// captured text instead.
+std::string runWebsite(const ParsedCommand& command, bool insideExport = false) {
+    if (insideExport) {
+        ConsoleOut::BeginCapture(true);
+        websiteCommand::InterpretWebsiteCommand(command);
+        return Strings::ReplaceAll(ConsoleOut::EndCapture(), "\r\n", "\n");
+    }
+    testing::internal::CaptureStdout();
+    websiteCommand::InterpretWebsiteCommand(command);
+    ConsoleOut::Flush();
+    return Strings::ReplaceAll(ConsoleOut::StripColors(testing::internal::GetCapturedStdout()), "\r\n", "\n");
+}
+
+TEST(WebsiteCommand, PrintsTheAddressInsteadOfOpeningItWhenAsked) {
+    LauncherPath path("");
+    for (const char* line : {"website --print", "website -p", "website extra words -p"})
+        EXPECT_EQ(runWebsite(CommandParser::Parse(line)), site + "\n") << line;
+    EXPECT_EQ(runWebsite(CommandParser::Parse("website"), true), site + "\n") << "inside an export";
+}
+
+TEST(WebsiteCommand, DatasetRunsAndScriptsOnlyPrintTheAddress) {
+    ProgramRun::TempHome scratch;
+    LauncherPath path(recorder(scratch.Path(), 0));
+    for (bool* flag : {&Confirmation::ScriptMode, &datasetCommand::RunningDataset}) {
+        *flag = true;
+        EXPECT_EQ(runWebsite(ParsedCommand()), site + "\n");
+        *flag = false;
+    }
+    EXPECT_EQ(scratch.ReadFile("opened.txt"), "") << "no browser was started";
+}
+
+TEST(WebsiteCommand, OpensTheBrowserWithTheAddressAsOneArgument) {
+    ProgramRun::TempHome scratch;
+    LauncherPath path(recorder(scratch.Path(), 0));
+    EXPECT_EQ(runWebsite(ParsedCommand()), "Opening " + site + " in your web browser:\n")
+        << "no bell when the launcher succeeds";
+    EXPECT_EQ(scratch.ReadFile("opened.txt"), site + "|");
+}
+
+TEST(WebsiteCommand, FailingLauncherOnlyRingsTheBell) {
+    ProgramRun::TempHome scratch;
+    LauncherPath path(recorder(scratch.Path(), 3));
+    EXPECT_EQ(runWebsite(ParsedCommand()), "Opening " + site + " in your web browser:\n\a");
+}
+
+TEST(WebsiteCommand, WithoutALauncherTheAddressStandsAloneToCopy) {
+    LauncherPath path("");
+    EXPECT_EQ(runWebsite(ParsedCommand()),
+              "Opening " + site + " in your web browser:\n" + site + "\n");
+}
+
+TEST(WebsiteCommand, LauncherThatCannotStartIsReportedInYellow) {
+    LauncherPath path("");
+    // A launcher that exists but may not be run.
+    ProgramRun::TempHome scratch;
+    scratch.WriteFile("bin/xdg-open", "#!/bin/sh\n");
+    std::filesystem::permissions(scratch.Path() + "/bin/xdg-open", std::filesystem::perms::owner_read);
+    setenv("PATH", (scratch.Path() + "/bin").c_str(), 1);
+    std::string printed = Strings::ReplaceAll(runWebsite(ParsedCommand()), "\n  ", " ");
+    EXPECT_EQ(printed.rfind("Opening " + site + " in your web browser:\nThe web browser could not be opened: ", 0), 0u)
+        << printed;
+    EXPECT_NE(printed.find(" Copy the address above instead.\n"), std::string::npos) << printed;
+}
+
+TEST(ContributeCommand, SaysNoLinkIsSetUpEvenInsideAnExport) {
+    for (bool captured : {false, true}) {
+        ConsoleOut::BeginCapture(true);
+        if (captured) ConsoleOut::BeginCapture(true);
+        contributeCommand::Contribute();
+        std::string text = ConsoleOut::EndCapture();
+        if (captured) ConsoleOut::EndCapture();
+        EXPECT_EQ(text, "Thanks for the thought! The contribution link has not been set up yet.\r\n") << captured;
+    }
+}
+
+}  // namespace

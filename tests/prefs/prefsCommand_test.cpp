@@ -1,0 +1,281 @@
+#include "prefs/prefsCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/CommandParser.h"
+#include "app/Quillwing.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/Pager.h"
+#include "prefs/PrefsHome.h"
+
+namespace {
+
+struct Output {
+    std::string console;  // through the console output path, colours removed
+    std::string direct;   // straight to standard output
+};
+
+Output run(const std::string& line) {
+    ParsedCommand command = CommandParser::Parse(line);
+    EXPECT_TRUE(command.Errors.empty()) << line;
+    testing::internal::CaptureStdout();
+    ConsoleOut::BeginCapture(true);
+    prefsCommand::InterpretPrefsCommand(command);
+    Output output;
+    output.console = ConsoleOut::EndCapture();
+    std::fflush(stdout);
+    output.direct = testing::internal::GetCapturedStdout();
+    return output;
+}
+
+// Long warnings are wrapped to the console width with an indent; the tables
+// compare the message as one line.
+std::string unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\r\n  ", " "); }
+
+const char* const germanNotice =
+    "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and meters). Change "
+    "them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\r\n\r\n";
+
+}  // namespace
+
+TEST(prefsCommand, ShowsEveryPreference) {
+    struct Case { const char* file; const char* table; };
+    const Case cases[] = {
+        {"",
+         "Your preferences:\r\n"
+         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\r\n"
+         "            (the default)\r\n"
+         "  time      Zulu with local time beside it\r\n"
+         "  clock     24-hour local times\r\n"
+         "  color     on\r\n"
+         "  home      none\r\n"},
+        {"units=metric\nunits.source=detected\nregion=DE\ntime=zulu\nclock=12\ncolor=SAFE\nhome=ktri\n",
+         "Your preferences:\r\n"
+         "  units     metric (hPa, km and m, mm, Celsius)\r\n"
+         "            (detected from this computer's region; region DE)\r\n"
+         "  time      Zulu only\r\n"
+         "  clock     12-hour local times\r\n"
+         "  color     safe\r\n"
+         "  home      KTRI\r\n"},
+        {"units=us\nunits.source=Chosen\nregion=DE\n",
+         "Your preferences:\r\n"
+         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\r\n"
+         "            (chosen by you; region DE)\r\n"
+         "  time      Zulu with local time beside it\r\n"
+         "  clock     24-hour local times\r\n"
+         "  color     on\r\n"
+         "  home      none\r\n"},
+        {"units=us\nunits.source=default\nregion=\n",
+         "Your preferences:\r\n"
+         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\r\n"
+         "            (the default)\r\n"
+         "  time      Zulu with local time beside it\r\n"
+         "  clock     24-hour local times\r\n"
+         "  color     on\r\n"
+         "  home      none\r\n"},
+    };
+    PrefsHome home;
+    for (const auto& c : cases) {
+        home.WritePrefs(c.file);
+        Output shown = run("prefs");
+        std::string table = shown.console.substr(0, shown.console.find("  pager     "));
+        EXPECT_EQ(table, c.table) << c.file;
+        std::string tail = shown.console.substr(table.size());
+        EXPECT_TRUE(tail.rfind("  pager     ", 0) == 0) << tail;
+        EXPECT_TRUE(tail.find("\r\n\r\nAltitudes are in feet, winds in knots, distances in nautical miles.\r\n") !=
+                    std::string::npos)
+            << tail;
+        for (const char* same : {"prefs show", "prefs LIST", "prefs show extra words"})
+            EXPECT_EQ(run(same).console, shown.console) << same;
+    }
+}
+
+TEST(prefsCommand, ChangesOnePreferenceAtATime) {
+    struct Case { const char* line; const char* printed; const char* file; };
+    const Case cases[] = {
+        {"prefs units metric", "Units set to metric (hPa, km and m, mm, Celsius).\r\n",
+         "units=metric\nunits.source=chosen\n"},
+        {"PREFS UNITS Metric", "Units set to metric (hPa, km and m, mm, Celsius).\r\n",
+         "units=metric\nunits.source=chosen\n"},
+        {"prefs units USA", "Units set to us (inHg, statute miles, inches, Celsius and Fahrenheit).\r\n",
+         "units=us\nunits.source=chosen\n"},
+        {"prefs units si", "Units set to metric (hPa, km and m, mm, Celsius).\r\n", "units=metric\nunits.source=chosen\n"},
+        {"prefs units", "Say which units: prefs units us or prefs units metric. See 'man prefs'.\r\n", ""},
+        {"prefs units Kelvin",
+         "'Kelvin' is not a set of units. Use us (inches of mercury, statute miles) or metric (hectopascals, "
+         "kilometers and meters). See 'man prefs'.\r\n",
+         ""},
+        {"prefs time", "Times are shown in Zulu with the local time beside it (both).\r\n", ""},
+        {"prefs time UTC", "Times are shown in Zulu only.\r\n", "time=zulu\n"},
+        {"prefs time local", "Times are shown in Zulu with the local time beside it.\r\n", "time=both\n"},
+        {"prefs time later", "Use prefs time zulu or prefs time both. See 'man prefs'.\r\n", ""},
+        {"prefs clock", "Local times use a 24-hour clock.\r\n", ""},
+        {"prefs clock 12", "Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.\r\n", "clock=12\n"},
+        {"prefs clock 24h", "Local times use a 24-hour clock.\r\n", "clock=24\n"},
+        {"prefs clock 13", "Use prefs clock 12 or prefs clock 24. See 'man prefs'.\r\n", ""},
+        {"prefs color", "Color is on. Use prefs color on, prefs color off or prefs color safe.\r\n", ""},
+        {"prefs color safe", "Color is safe (green is shown as cyan and red as bold white; LIFR stays magenta).\r\n",
+         "color=safe\n"},
+        {"prefs colour colourblind",
+         "Color is safe (green is shown as cyan and red as bold white; LIFR stays magenta).\r\n", "color=safe\n"},
+        {"prefs color plain", "Color is off (plain text).\r\n", "color=off\n"},
+        {"prefs color on", "Color is on.\r\n", "color=on\n"},
+        {"prefs color blue",
+         "Use prefs color on, prefs color off or prefs color safe (colors that do not depend on telling red from "
+         "green). See 'man prefs'.\r\n",
+         ""},
+        {"prefs home", "No home airport is set. Use prefs home KTRI.\r\n", ""},
+        {"prefs home ktri",
+         "Your home airport is KTRI. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when "
+         "you give no station.\r\n",
+         "home=KTRI\n"},
+        {"prefs home \"  ktri  \"",
+         "Your home airport is KTRI. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when "
+         "you give no station.\r\n",
+         "home=KTRI\n"},
+        {"prefs home 12345",
+         "Your home airport is 12345. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when "
+         "you give no station.\r\n",
+         "home=12345\n"},
+        {"prefs home K1", "'K1' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\r\n", ""},
+        {"prefs home ABCDEF",
+         "'ABCDEF' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\r\n", ""},
+        {"prefs home K-TR", "'K-TR' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\r\n",
+         ""},
+        {"prefs home Off", "No home airport is set now.\r\n", ""},
+        {"prefs home none", "No home airport is set now.\r\n", ""},
+        {"prefs frobnicate",
+         "'frobnicate' is not a preference. They are: units, time, clock, color, home and pager (and prefs detect, "
+         "prefs reset). See 'man prefs'.\r\n",
+         ""},
+        {"prefs reset colour", "'colour' cannot be reset. Use prefs reset for all, or one of units, time, clock, color, home.\r\n",
+         ""},
+        {"prefs reset home", "The home preference is back to its default.\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        PrefsHome home;
+        Output output = run(c.line);
+        EXPECT_EQ(unwrapped(output.console), c.printed) << c.line;
+        EXPECT_EQ(output.direct, "") << c.line;
+        EXPECT_EQ(home.ReadPrefs(), c.file) << c.line;
+    }
+}
+
+TEST(prefsCommand, TheStoredValuesAreThoseShownLater) {
+    PrefsHome home;
+    run("prefs clock 12");
+    run("prefs home katl");
+    run("prefs home");
+    EXPECT_EQ(run("prefs home").console, "Your home airport is KATL.\r\n");
+    EXPECT_EQ(run("prefs clock").console, "Local times use a 12-hour clock.\r\n");
+    run("prefs home off");
+    EXPECT_EQ(home.ReadPrefs(), "clock=12\n");
+    run("prefs reset clock");
+    EXPECT_EQ(home.ReadPrefs(), "\n");
+}
+
+TEST(prefsCommand, ThePagerWordsGoToThePager) {
+    PrefsHome home;
+    std::filesystem::create_directories(home.DataFolder() + "/Quillwing");
+    ConsoleOut::ForgetPagerSettings();
+    std::string set = run("prefs pager lines 30").console;
+    EXPECT_EQ(set.rfind("The pager is on; a page is 30 lines.", 0), 0u) << set;
+    std::string shown = run("prefs pager").console;
+    EXPECT_EQ(shown.rfind("The pager is on; a page is 30 lines.", 0), 0u) << shown;
+    // The pager keeps its settings in a file of its own.
+    EXPECT_FALSE(std::filesystem::exists(home.PrefsPath()));
+    EXPECT_TRUE(std::filesystem::exists(home.DataFolder() + "/Quillwing/pager.txt"));
+    ConsoleOut::ForgetPagerSettings();
+}
+
+TEST(prefsCommand, DetectsTheRegionAgain) {
+    struct Case { const char* lang; const char* printed; const char* file; };
+    const Case cases[] = {
+        {"en_CA.UTF-8", "Region CA detected: us (inHg, statute miles, inches, Celsius and Fahrenheit).\r\n",
+         "region=CA\nunits=us\nunits.source=detected\n"},
+        {"de_DE.UTF-8", "Region DE detected: metric (hPa, km and m, mm, Celsius).\r\n",
+         "region=DE\nunits=metric\nunits.source=detected\n"},
+        {"C",
+         "The region of this computer could not be found, so nothing was changed. Use prefs units us or prefs units "
+         "metric.\r\n",
+         "units=us\nunits.source=chosen\n"},
+    };
+    for (const auto& c : cases) {
+        PrefsHome home;
+        home.WritePrefs("units=us\nunits.source=chosen\n");
+        EnvironmentScope scope({{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", c.lang}});
+        EXPECT_EQ(unwrapped(run("prefs detect").console), c.printed) << c.lang;
+        EXPECT_EQ(home.ReadPrefs(), c.file) << c.lang;
+    }
+}
+
+TEST(prefsCommand, ResetPutsTheDefaultsBackAndAnnouncesTheRegion) {
+    PrefsHome home;
+    EnvironmentScope scope({{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "de_DE.UTF-8"}});
+    home.WritePrefs("units=us\nunits.source=chosen\nregion=US\ntime=zulu\nclock=12\ncolor=off\nhome=KTRI\ntheme=dark\n");
+    Output output = run("prefs reset");
+    EXPECT_EQ(output.direct, germanNotice);
+    EXPECT_EQ(output.console,
+              "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\r\n");
+    EXPECT_EQ(home.ReadPrefs(), "region=DE\ntheme=dark\nunits=metric\nunits.source=detected\n");
+
+    home.WritePrefs("units=us\nunits.source=chosen\nclock=12\n");
+    output = run("prefs reset UNITS extra");
+    EXPECT_EQ(output.direct, germanNotice);
+    EXPECT_EQ(output.console, "");
+    EXPECT_EQ(home.ReadPrefs(), "clock=12\nregion=DE\nunits=metric\nunits.source=detected\n");
+}
+
+TEST(prefsCommand, FailedSavesAreSaidEvenForRemovals) {
+    struct Case { const char* line; const char* printed; };
+    const char* warning = "The preference could not be saved, so it lasts only until you quit.\r\n";
+    const Case cases[] = {
+        {"prefs clock 12", "Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.\r\n"},
+        {"prefs units metric", "Units set to metric (hPa, km and m, mm, Celsius).\r\n"},
+        {"prefs home off", "No home airport is set now.\r\n"},
+        {"prefs reset home", "The home preference is back to its default.\r\n"},
+        {"prefs reset", "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\r\n"},
+    };
+    for (const auto& c : cases) {
+        PrefsHome home;
+        home.WritePrefs("units=us\nhome=KTRI\n");
+        Prefs::EnsureLoaded();
+        // A folder in the file's place cannot be replaced by a file, whatever the rights.
+        std::filesystem::remove(home.PrefsPath());
+        std::filesystem::create_directories(home.PrefsPath() + "/inside");
+        EnvironmentScope scope({{"LC_ALL", "C"}});
+        Output output = run(c.line);
+        EXPECT_EQ(output.console, std::string(warning) + c.printed) << c.line;
+    }
+    // The value lasts for the run.
+    PrefsHome home;
+    std::filesystem::create_directories(home.PrefsPath() + "/inside");
+    Prefs::ForgetForTests();
+    run("prefs clock 12");
+    EXPECT_TRUE(Prefs::Clock12());
+}
+
+TEST(prefsCommand, AHomeMissingFromALoadedStationListGetsANote) {
+    const std::string stored =
+        "Your home airport is KXYZ. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when "
+        "you give no station.\r\n";
+    const std::string note =
+        "It is not in the station list, so it can be used for airport and info but not for weather reports.\r\n";
+    PrefsHome home;
+    App().QWG_database.Close();
+    // Without a station list there is nothing to check against.
+    EXPECT_EQ(unwrapped(run("prefs home kxyz").console), stored);
+    ASSERT_TRUE(App().Connect_to_QWG_database());
+    EXPECT_EQ(unwrapped(run("prefs home kxyz").console), stored);
+    App().QWG_database.Exec("INSERT INTO Stations(station_id, site) VALUES ('KTRI', 'Bristol/Tri-Cities Arpt')");
+    EXPECT_EQ(unwrapped(run("prefs home kxyz").console), stored + note);
+    EXPECT_EQ(home.ReadPrefs(), "home=KXYZ\n");
+    EXPECT_EQ(unwrapped(run("prefs home ktri").console),
+              "Your home airport is KTRI. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it "
+              "when you give no station.\r\n");
+    App().QWG_database.Close();
+}

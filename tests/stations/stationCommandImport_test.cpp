@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <libxml/parser.h>
+
+#include <filesystem>
+
+#include "app/ShellTestSupport.h"
+#include "fakes/FakeServices.h"
+#include "net/Services.h"
+#include "net/WebData.h"
+#include "stations/StationTestSupport.h"
+#include "stations/stationCommand.h"
+
+using StationTest::ListOf;
+using StationTest::StationElement;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The stations of one Station element read from a small document.
+std::optional<Station> readElement(const std::string& element) {
+    std::string document = ListOf(element);
+    xmlDoc* tree = xmlReadMemory(document.data(), static_cast<int>(document.size()), "test.xml", nullptr,
+                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    EXPECT_NE(tree, nullptr) << element;
+    if (tree == nullptr) return std::nullopt;
+    const xmlNode* node = xmlDocGetRootElement(tree)->children->children;
+    std::optional<Station> station = stationCommand::ParseStationNode(node);
+    xmlFreeDoc(tree);
+    return station;
+}
+
+std::string imported(const std::string& countries) {
+    return ShellTest::Printed([&] { stationCommand::ParseAndSave(countries); });
+}
+
+Lines linesOf(const std::string& text) {
+    Lines lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// The warnings and plain lines of an import, without the progress line.
+Lines messagesOf(const std::string& text) {
+    Lines messages;
+    for (const std::string& line : linesOf(text))
+        if (line.find("Importing station data") == std::string::npos) messages.push_back(line);
+    return messages;
+}
+
+std::string readFile(const std::string& path) { return ProgramRun::ReadFile(path); }
+
+const std::string stationListAddress = "https://aviationweather.gov/data/cache/stations.cache.xml";
+
+}  // namespace
+
+TEST(StationElement, ReadsEveryFieldOfTheList) {
+    struct Case {
+        const char* element;
+        const char* id;
+        const char* iata;
+        const char* faa;
+        double lat, lon;
+        std::int64_t metres, feet;
+        const char* site;
+        const char* state;
+        const char* country;
+        bool metar, taf;
+    };
+    const Case cases[] = {
+        {"<Station><station_id>KTRI</station_id><iata_id>TRI</iata_id><faa_id>TRI</faa_id><latitude>36.48</latitude>"
+         "<longitude>-82.399</longitude><elevation_m>456</elevation_m><site>Bristol/Tri-Cities Arpt</site>"
+         "<state>TN</state><country>US</country><site_type><METAR/><TAF/></site_type></Station>",
+         "KTRI", "TRI", "TRI", 36.48, -82.399, 456, 1496, "Bristol/Tri-Cities Arpt", "TN", "US", true, true},
+        {"<Station><station_id>KDEN</station_id><elevation_m>1640.0</elevation_m><country>US</country>"
+         "<site_type><METAR/></site_type></Station>",
+         "KDEN", "", "", 0, 0, 1640, 5380, "", "", "US", true, false},
+        {"<Station><elevation_m>1500</elevation_m><site_type><TAF/></site_type></Station>",
+         "", "", "", 0, 0, 1500, 4921, "", "", "", false, true},
+        {"<Station><elevation_m>-2</elevation_m></Station>", "", "", "", 0, 0, -2, -6, "", "", "", false, false},
+        {"<Station><elevation_m>438.0</elevation_m></Station>", "", "", "", 0, 0, 438, 1437, "", "", "", false, false},
+        {"<Station><elevation_m>-2.9</elevation_m></Station>", "", "", "", 0, 0, -2, -6, "", "", "", false, false},
+        {"<Station><elevation_m>1</elevation_m></Station>", "", "", "", 0, 0, 1, 3, "", "", "", false, false},
+        {"<Station><elevation_m>1000</elevation_m></Station>", "", "", "", 0, 0, 1000, 3281, "", "", "", false, false},
+        {"<Station><elevation_m>abc</elevation_m><latitude>north</latitude></Station>",
+         "", "", "", 0, 0, 0, 0, "", "", "", false, false},
+        {"<Station><latitude> 47.294 </latitude><longitude>-53.993</longitude></Station>",
+         "", "", "", 47.294, -53.993, 0, 0, "", "", "", false, false},
+        {"<Station><site_type><NEXRAD/><rawinsonde/><WFO_office/></site_type></Station>",
+         "", "", "", 0, 0, 0, 0, "", "", "", false, false},
+        {"<Station><site_type><METAR/></site_type><site_type><TAF/></site_type></Station>",
+         "", "", "", 0, 0, 0, 0, "", "", "", true, true},
+        {"<Station><station_id>OLD</station_id><station_id>NEW</station_id><site> Spaced </site></Station>",
+         "NEW", "", "", 0, 0, 0, 0, " Spaced ", "", "", false, false},
+        {"<Station><station_id>ktri</station_id><site>AT&amp;T Field</site><state/><iata_id></iata_id></Station>",
+         "ktri", "", "", 0, 0, 0, 0, "AT&T Field", "", "", false, false},
+        {"<Station><site><![CDATA[Kept <as> written]]></site><unknown>x</unknown></Station>",
+         "", "", "", 0, 0, 0, 0, "Kept <as> written", "", "", false, false},
+    };
+    for (const Case& c : cases) {
+        std::optional<Station> station = readElement(c.element);
+        ASSERT_TRUE(station.has_value()) << c.element;
+        EXPECT_EQ(station->station_id, c.id) << c.element;
+        EXPECT_EQ(station->iata_id, c.iata) << c.element;
+        EXPECT_EQ(station->faa_id, c.faa) << c.element;
+        EXPECT_DOUBLE_EQ(station->latitude, c.lat) << c.element;
+        EXPECT_DOUBLE_EQ(station->longitude, c.lon) << c.element;
+        EXPECT_EQ(station->elevation_m, c.metres) << c.element;
+        EXPECT_EQ(station->elevation_ft, c.feet) << c.element;
+        EXPECT_EQ(station->site, c.site) << c.element;
+        EXPECT_EQ(station->state, c.state) << c.element;
+        EXPECT_EQ(station->country, c.country) << c.element;
+        EXPECT_EQ(station->METAR, c.metar) << c.element;
+        EXPECT_EQ(station->TAF, c.taf) << c.element;
+    }
+    EXPECT_FALSE(stationCommand::ParseStationNode(nullptr).has_value());
+    EXPECT_EQ(stationCommand::NodeText(nullptr), "");
+}
+
+TEST(StationImport, EntitiesAndOutsideFilesStayUnread) {
+    StationTest::Home home;
+    std::string secretPath = home.Data().Folder() + "/secret.txt";
+    std::ofstream(secretPath) << "SECRET";
+    home.WriteList("<?xml version=\"1.0\"?>\n<!DOCTYPE response [\n<!ENTITY outside SYSTEM \"file://" + secretPath +
+                   "\">\n<!ENTITY inside \"EXPANDED\">\n]>\n<response><data>"
+                   "<Station><station_id>KAAA</station_id><site>&outside;</site><country>US</country></Station>"
+                   "<Station><station_id>KBBB</station_id><site>&inside;</site><country>US</country></Station>"
+                   "</data></response>");
+    imported("");
+    StationTest::Rows rows = StationTest::Home::AllRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][7], "");
+    EXPECT_EQ(rows[1][7], "");
+}
+
+TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
+    StationTest::Home home;
+    home.WriteList(ListOf(
+        "<Station><station_id>KTRI</station_id><iata_id>TRI</iata_id><faa_id>TRI</faa_id><latitude>36.48</latitude>"
+        "<longitude>-82.399</longitude><elevation_m>456.0</elevation_m><site>Bristol/Tri-Cities Arpt</site>"
+        "<state>TN</state><country>US</country><site_type><METAR/><TAF/></site_type></Station>"
+        "<Station><station_id>CWAR</station_id><latitude>47.294</latitude><longitude>-53.993</longitude>"
+        "<elevation_m>6</elevation_m><site>Argentia/Bristol Fld</site><state>NL</state><country>CA</country>"
+        "<site_type><METAR/></site_type></Station>"
+        "<Station><station_id>NOCO</station_id><site>No country</site></Station>"
+        "<Station><station_id>EMPT</station_id><site>Empty country</site><country></country></Station>"
+        "<wrapper><Station><station_id>DEEP</station_id><country>us</country></Station></wrapper>"
+        "<Station><station_id>KTRI</station_id><country>US</country></Station>"));
+    std::string output = imported("");
+    StationTest::Rows expected = {
+        {"KTRI", "TRI", "TRI", "36.48", "-82.399", "456", "1496", "Bristol/Tri-Cities Arpt", "TN", "US", "1", "1",
+         "text", "text"},
+        {"CWAR", "", "", "47.294", "-53.993", "6", "19", "Argentia/Bristol Fld", "NL", "CA", "1", "0", "text", "text"},
+        {"DEEP", "", "", "0.0", "0.0", "0", "0", "", "", "us", "0", "0", "text", "text"},
+        {"KTRI", "", "", "0.0", "0.0", "0", "0", "", "", "US", "0", "0", "text", "text"},
+    };
+    EXPECT_EQ(StationTest::Home::AllRows(), expected);
+    EXPECT_TRUE(stationCommand::stationArray.empty());
+
+    // The flags read as set for every reader's test, and only for the stations that issue the product.
+    Sqlite::Statement flags(App().QWG_database,
+                            "SELECT COUNT(*) FROM Stations WHERE METAR = 1 AND Lower(METAR) IN ('true', '1', 'yes')");
+    ASSERT_TRUE(flags.Step());
+    EXPECT_EQ(flags.Int(0), 2);
+    Sqlite::Statement nulls(App().QWG_database,
+                            "SELECT COUNT(*) FROM Stations WHERE iata_id IS NULL OR faa_id IS NULL OR site IS NULL OR "
+                            "state IS NULL");
+    ASSERT_TRUE(nulls.Step());
+    EXPECT_EQ(nulls.Int(0), 0);
+}
+
+TEST(StationImport, ShowsTheProgressLineRewrittenInPlace) {
+    StationTest::Home home;
+    home.WriteList(ListOf(StationElement("KAAA", "US") + StationElement("KBBB", "US") + StationElement("KCCC", "US")));
+    EXPECT_EQ(imported("US"),
+              "\r\n\rImporting station data: 1 / 3 (33%)\rImporting station data: 2 / 3 (67%)"
+              "\rImporting station data: 3 / 3 (100%)\r\n");
+}
+
+TEST(StationImport, ReplacesOnlyTheRowsOfTheImportedCountries) {
+    struct Case {
+        const char* countries;
+        Lines messages;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {"US", {""}, {"OLDCA", "OLDXX", "NEWUS1", "NEWUS2"}},
+        {"us ca", {""}, {"OLDXX", "NEWUS1", "NEWCA", "NEWUS2"}},
+        {"US XX", {"", "No stations were found for XX in the downloaded list."}, {"OLDCA", "NEWUS1", "NEWUS2"}},
+        {"XX YY",
+         {"", "No stations were found for XX in the downloaded list.",
+          "No stations were found for YY in the downloaded list."},
+         {"OLDUS", "OLDCA", "OLDXX"}},
+        {"", {""}, {"NEWUS1", "NEWCA", "NEWUS2"}},
+        {"  ", {""}, {"NEWUS1", "NEWCA", "NEWUS2"}},
+    };
+    for (const Case& c : cases) {
+        StationTest::Home home;
+        StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
+        StationTest::Home::Add({"OLDCA", "", "", 1, 1, 0, "Old", "", "CA"});
+        StationTest::Home::Add({"OLDXX", "", "", 1, 1, 0, "Old", "", "XX"});
+        home.WriteList(ListOf(StationElement("NEWUS1", "US") + StationElement("NEWCA", " ca ") +
+                              StationElement("NEWUS2", "US")));
+        EXPECT_EQ(messagesOf(imported(c.countries)), c.messages) << "'" << c.countries << "'";
+        EXPECT_EQ(StationTest::Home::Identifiers(), c.ids) << "'" << c.countries << "'";
+    }
+}
+
+TEST(StationImport, LeavesTheTableAloneWhenThereIsNothingToRead) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> list;
+        Lines messages;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, {"Could not locate station data file."}},
+        {"no station element", ListOf(""), {"No stations were found for US in the downloaded list."}},
+        {"an HTML page", "<html><body><p>Service unavailable</body></html>", {}},
+        {"not XML", "Service unavailable", {}},
+        {"cut short", ListOf(StationElement("KAAA", "US")).substr(0, 90), {}},
+    };
+    for (const Case& c : cases) {
+        StationTest::Home home;
+        StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
+        if (c.list) home.WriteList(*c.list);
+        Lines messages = messagesOf(imported("US"));
+        if (c.messages.empty()) {
+            ASSERT_EQ(messages.size(), 1u) << c.name;
+            EXPECT_EQ(messages[0].rfind("XML error: ", 0), 0u) << c.name << ": " << messages[0];
+            EXPECT_GT(messages[0].size(), std::string("XML error: ").size()) << c.name;
+        } else {
+            EXPECT_EQ(messages, c.messages) << c.name;
+        }
+        EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"}) << c.name;
+    }
+}
+
+TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
+    StationTest::Home home;
+    StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
+    stationCommand::stationArray.clear();
+    for (int i = 0; i < 250; ++i) {
+        Station station;
+        station.station_id = "K" + std::to_string(1000 + i);
+        station.country = "US";
+        stationCommand::stationArray.push_back(station);
+    }
+    // The Ctrl+C is pending when the rows are written; it is looked for every 200 rows.
+    Cancel::Requested = true;
+    ConsoleOut::BeginCapture(true);
+    bool cancelled = false;
+    try {
+        stationCommand::SaveStationArrayToDatabase(stationCommand::stationArray, "US");
+    } catch (const CancelledException&) {
+        cancelled = true;
+    }
+    std::string output = ConsoleOut::EndCapture();
+    EXPECT_TRUE(cancelled);
+    EXPECT_NE(output.find("Importing station data: 200 / 250 (80%)"), std::string::npos);
+    EXPECT_EQ(output.find("201 / 250"), std::string::npos);
+    EXPECT_EQ(Cancel::UndoNote, "The station database was left as it was.");
+    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
+    EXPECT_TRUE(StationTest::Home::OutsideTransaction());
+}
+
+TEST(StationImport, CtrlCWhileReadingChangesNothingAndTheNextImportStartsClean) {
+    StationTest::Home home;
+    StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
+    home.WriteList(ListOf(StationElement("NEWUS", "US")));
+    Cancel::Requested = true;
+    EXPECT_THROW(imported("US"), CancelledException);
+    ConsoleOut::EndAllCaptures();
+    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_EQ(Cancel::UndoNote, "");
+    EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
+    EXPECT_TRUE(StationTest::Home::OutsideTransaction());
+
+    Cancel::Requested = false;
+    imported("US");
+    EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"NEWUS"});
+}
+
+TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
+    StationTest::Home home;
+    StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
+    App().QWG_database.Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Stations WHEN NEW.station_id = 'KBAD' "
+        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    home.WriteList(ListOf(StationElement("KGOOD", "US") + StationElement("KBAD", "US")));
+    Lines lines = linesOf(imported("US"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "\rImporting station data: 1 / 2 (50%)");
+    EXPECT_EQ(lines[2], "Error: step: refused by the test");
+    EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
+    EXPECT_TRUE(StationTest::Home::OutsideTransaction());
+    EXPECT_TRUE(stationCommand::stationArray.empty());
+
+    // Later saves of other commands on the same connection are kept.
+    App().QWG_database.Exec("DROP TRIGGER refuse");
+    App().QWG_database.Exec("CREATE TABLE Later(x)");
+    App().QWG_database.Exec("INSERT INTO Later VALUES (1)");
+    App().QWG_database.Close();
+    ASSERT_TRUE(App().Connect_to_QWG_database());
+    Sqlite::Statement later(App().QWG_database, "SELECT COUNT(*) FROM Later");
+    ASSERT_TRUE(later.Step());
+    EXPECT_EQ(later.Int(0), 1);
+}
+
+class StationDownload : public ::testing::Test {
+protected:
+    FakeServices::Session services;
+    StationTest::Home home;
+
+    void SetUp() override {
+        WebData::ClearCache();
+        WebData::ResetConnectionState();
+    }
+    void TearDown() override { WebData::ClearCache(); }
+
+    std::string downloaded() {
+        return ShellTest::Printed([] { stationCommand::DownloadStationList(); });
+    }
+};
+
+TEST_F(StationDownload, KeepsTheAnswerByteForByte) {
+    std::string body = readFile(FakeServices::TestFixtures() + "/aviationweather.gov/data/cache/stations.cache.xml");
+    ASSERT_FALSE(body.empty());
+    home.WriteList("earlier list");
+    EXPECT_EQ(downloaded(), "Current station data downloaded.\r\n");
+    EXPECT_EQ(readFile(home.ListPath()), body);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Data().Folder()))
+        if (entry.path().filename().string().rfind("stationList", 0) == 0) ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left behind";
+}
+
+TEST_F(StationDownload, AFailedDownloadKeepsTheEarlierList) {
+    struct Case {
+        const char* name;
+        FakeServices::Answer answer;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"not found", FakeServices::Reply(404, "Not found"), ""},
+        {"empty body", FakeServices::Reply(200, ""), "Download error for station data. "},
+        {"an HTML page", FakeServices::Reply(200, "<html><body>Maintenance</body></html>"),
+         "Download error for station data. The answer was not a station list."},
+        {"XML without stations", FakeServices::Reply(200, ListOf("")),
+         "Download error for station data. The answer was not a station list."},
+        {"cut short", FakeServices::Reply(200, ListOf(StationElement("KAAA", "US")).substr(0, 120)),
+         "Download error for station data. The answer was not a station list."},
+    };
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        WebData::ResetConnectionState();
+        services.Route(stationListAddress, {c.answer});
+        home.WriteList(ListOf(StationElement("KOLD", "US")));
+        Lines lines = linesOf(downloaded());
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        if (c.message.empty()) {
+            EXPECT_EQ(lines[0].rfind("Download error for station data. ", 0), 0u) << c.name;
+            EXPECT_GT(lines[0].size(), std::string("Download error for station data. ").size()) << c.name;
+        } else {
+            EXPECT_EQ(lines[0], c.message) << c.name;
+        }
+        EXPECT_EQ(readFile(home.ListPath()), ListOf(StationElement("KOLD", "US"))) << c.name;
+    }
+}
+
+TEST_F(StationDownload, AListThatCannotBeSavedIsReported) {
+    // A file where the program's folder should be: nothing can be created in it.
+    std::filesystem::remove_all(home.Data().Folder());
+    std::ofstream(home.Data().Folder()) << "not a folder";
+    Lines lines = linesOf(downloaded());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Could not save the station data: ", 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), std::string("Could not save the station data: ").size());
+}
+
+TEST_F(StationDownload, TheNextImportReadsTheDownloadedList) {
+    downloaded();
+    std::string output = imported("CA");
+    EXPECT_EQ(StationTest::Home::Identifiers(), (std::vector<std::string>{"CWAR", "CYYZ"}));
+    EXPECT_NE(output.find("2 / 2 (100%)"), std::string::npos);
+}
