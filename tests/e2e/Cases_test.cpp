@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
 #include "support/ProgramRun.h"
 
@@ -51,12 +52,23 @@ void copyHome(const fs::path& folder, const ProgramRun::TempHome& home) {
             home.WriteFile(fs::relative(entry.path(), source).string(), ProgramRun::ReadFile(entry.path().string()));
 }
 
+// Runs the case's setup.sql, when there is one, on the database file the program will open.
+void seedDatabase(const fs::path& folder, const ProgramRun::TempHome& home) {
+    fs::path script = folder / "setup.sql";
+    if (!fs::exists(script)) return;
+    Sqlite::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
+    database.Exec(ProgramRun::ReadFile(script.string()));
+}
+
 class WholeProgram : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     fs::path folder = casesFolder / GetParam();
     ProgramRun::TempHome home;
     copyHome(folder, home);
+    ASSERT_NO_FATAL_FAILURE(seedDatabase(folder, home));
     FakeServices::Server services;
     std::string error;
     if (fs::exists(folder / "services.txt")) {
