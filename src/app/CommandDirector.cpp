@@ -15,12 +15,18 @@
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/drillCommand.h"
+#include "console/historyCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
 #include "net/contributeCommand.h"
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
+#include "prefs/Prefs.h"
+#include "prefs/convertCommand.h"
+#include "prefs/prefsCommand.h"
+#include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/stationCommand.h"
 
@@ -72,7 +78,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
         {"update", updateCommand::InterpretUpdateCommand},
         {"website", websiteCommand::InterpretWebsiteCommand},
-        {"convert", notAvailable("convert")},
+        {"convert", convertCommand::InterpretConvertCommand},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
         {"distance", notAvailable("distance")},
@@ -88,19 +94,23 @@ const std::vector<Dispatch>& dispatchTable() {
              if (command.Args.empty()) helpCommand::ShowHelpText();
              else showPage(command.Args[0]);
          }},
-        {"history", notAvailable("history")},
+        {"history", historyCommand::InterpretHistoryCommand},
         {"isigmet", notAvailable("isigmet")},
         {"man", notAvailable("man")},
         {"metar", metarCommand::InterpretMETARCommand},
         {"mis", notAvailable("mis")},
         {"obstacle", notAvailable("obstacle")},
-        {"prefs", notAvailable("prefs")},
+        {"prefs", prefsCommand::InterpretPrefsCommand},
         {"pirep", notAvailable("pirep")},
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", notAvailable("taf")},
-        {"time", notAvailable("time")},
+        {"time",
+         [](ParsedCommand& command) {
+             if (command.Args.empty()) timeCommand::PrintTime();
+             else timeCommand::PrintPlaces(command);
+         }},
         {"wx", notAvailable("wx")},
         {"windtemp", notAvailable("windtemp")},
     };
@@ -146,6 +156,13 @@ void RunCommand(const std::string& line) {
     if (Strings::Trim(line).empty()) return;
     ParsedCommand command = CommandParser::Parse(line);
     if (command.Name.empty()) return;
+#ifdef QUILLWING_TEST_HOOKS
+    // A long command of test builds, so Ctrl+C can be tested before real long commands exist.
+    if (command.Name == "drill") {
+        drillCommand::InterpretDrillCommand(command);
+        return;
+    }
+#endif
     if (!CommandRegistry::IsKnown(command.Name)) {
         std::string suggestion = CommandRegistry::Suggest(command.Name);
         if (suggestion.empty())
@@ -167,6 +184,7 @@ void RunCommand(const std::string& line) {
 #ifdef QUILLWING_TEST_HOOKS
     faultWhenAsked(command.Name);
 #endif
+    Prefs::ApplyCommandDefaults(command);
     for (const Dispatch& row : dispatchTable()) {
         if (command.Name == row.word) {
             row.entry(command);

@@ -58,6 +58,7 @@ int Quillwing::Event_Run() {
         CloseDBAndQuit();
     } else {
         OptimizeDatabase();
+        HistoryManager::UseDatabase(&QWG_database);
         HistoryManager::Load();
         commonFunctions::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
@@ -144,7 +145,15 @@ void Quillwing::GatherUserInput() {
     ShowReadyPrompt();
 }
 
-void Quillwing::DoEvents(int milliseconds) { EventPump::DoEvents(milliseconds); }
+void Quillwing::DoEvents(int milliseconds) {
+    // A completion handler that fails is reported like any unexpected fault,
+    // and the program carries on with the next line.
+    try {
+        EventPump::DoEvents(milliseconds);
+    } catch (...) {
+        Event_UnhandledException(std::current_exception());
+    }
+}
 
 // Piped input that runs out ends the session as exit does, on a line of its own.
 void Quillwing::endOfInput() {

@@ -55,6 +55,14 @@ public:
     // Runs pending network work for up to that many milliseconds.
     void DoEvents(int milliseconds);
 
+#ifdef QUILLWING_TEST_HOOKS
+    // Lets in-process tests stop the program more than once.
+    void ForgetStopForTests() {
+        databaseClosed = false;
+        Done = false;
+    }
+#endif
+
 private:
     bool databaseClosed = false;
 

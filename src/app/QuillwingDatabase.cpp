@@ -7,7 +7,9 @@
 #include "app/commonFunctions.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "geo/GeoTools.h"
 #include "platform/Folders.h"
+#include "prefs/TimeZoneLookup.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ bool Quillwing::Connect_to_QWG_database() {
         std::string openError;
         if (!QWG_database.Open(file, openError)) return false;
         if (!existed) QWG_database.Exec("PRAGMA journal_mode=WAL");
+        // With write-ahead logging, syncing at checkpoints only keeps the file
+        // sound and spares a disk flush per transaction.
+        QWG_database.Exec("PRAGMA synchronous=NORMAL");
         // Made on every open when missing, so a creation that failed once
         // (and was rolled back) does not leave every later run without it.
         if (!QWG_database.TableExists("Stations")) {
@@ -37,6 +42,9 @@ bool Quillwing::Connect_to_QWG_database() {
             transaction.Commit();
         }
         if (!existed) ConsoleOut::WriteDirect(std::string("Database ready.") + ConsoleOut::LineEnd);
+        // Places and time zones are looked up in, and kept in, this connection.
+        GeoTools::UseDatabase(&QWG_database);
+        TimeZoneLookup::UseDatabase(&QWG_database);
         return true;
     } catch (const Sqlite::Error&) {
         // The transaction guard has rolled back whatever the failed step began.

@@ -1,15 +1,13 @@
 // The application object's fixed texts: the banner, the start-up notices, the
 // prompt, and handing an address or file to the system's default program.
 
-#include <ctime>
-
 #include "app/Quillwing.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
-#include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "prefs/timeCommand.h"
 
 namespace {
 
@@ -28,30 +26,6 @@ const char* const logoRows[] = {
 };
 
 void writeDirectLine(const std::string& text) { ConsoleOut::WriteDirect(text + ConsoleOut::LineEnd); }
-
-// Month-day hours:minutes of an instant, in UTC or in the computer's zone.
-std::string promptTime(std::time_t seconds, bool utc, std::string* zone) {
-    std::tm parts{};
-    if (utc) gmtime_r(&seconds, &parts);
-    else localtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%m-%d %H:%M", &parts);
-    if (zone != nullptr) {
-        char abbreviation[16];
-        std::strftime(abbreviation, sizeof abbreviation, "%Z", &parts);
-        *zone = abbreviation;
-    }
-    return text;
-}
-
-// The two clock texts of the prompt: "11-09 15:00Z" and "(11-09 10:00 EST)".
-void promptTimes(std::string& utcText, std::string& localText) {
-    std::time_t now = static_cast<std::time_t>(Clock::UnixNow());
-    utcText = promptTime(now, true, nullptr) + "Z";
-    std::string zone;
-    std::string local = promptTime(now, false, &zone);
-    localText = "(" + local + " " + zone + ")";
-}
 
 }  // namespace
 
@@ -100,7 +74,7 @@ void Quillwing::ShowReadyPrompt() {
     ConsoleOut::ResetPager();
     std::string utcText;
     std::string localText;
-    promptTimes(utcText, localText);
+    timeCommand::PromptTimes(utcText, localText);
     ShellFormat::PrintCyan(utcText);
     ConsoleOut::WriteDirect(" ");
     ShellFormat::PrintGray(localText);

@@ -1,6 +1,5 @@
 #include "console/HistoryManager.h"
 
-#include <cstdio>
 #include <deque>
 
 #include "app/ParsedCommand.h"
@@ -8,7 +7,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "platform/TimeZones.h"
+#include "platform/Clock.h"
 
 namespace HistoryManager {
 namespace {
@@ -18,20 +17,9 @@ Sqlite::Database* connection = nullptr;
 
 void ensureTable() { connection->Exec("CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)"); }
 
-// The local date and time as year-month-day hours:minutes:seconds.
-std::string sqlNow() {
-    std::string abbreviation;
-    TimeZones::ZonedTime now = TimeZones::ComputerNow(abbreviation);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lld", static_cast<long long>(now.year),
-                  static_cast<long long>(now.month), static_cast<long long>(now.day), static_cast<long long>(now.hour),
-                  static_cast<long long>(now.minute), static_cast<long long>(now.second));
-    return text;
-}
-
 void store(const std::string& line) {
     Sqlite::Statement(*connection, "INSERT INTO CommandHistory(command, SQLDateTime) VALUES (?, ?)")
-        .BindAll(line, sqlNow())
+        .BindAll(line, Clock::LocalDateTimeText())
         .Run();
     Sqlite::Statement(*connection,
                       "DELETE FROM CommandHistory WHERE rowid <= (SELECT MAX(rowid) FROM CommandHistory) - ?")

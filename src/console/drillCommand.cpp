@@ -22,7 +22,9 @@ void InterpretDrillCommand(const ParsedCommand& command) {
         return;
     }
     const std::string& folder = command.Args[0];
-    double seconds = command.DoubleValue("seconds", 30);
+    double seconds = command.Args.size() > 1 && ParsedCommand::IsNumber(command.Args[1])
+                         ? ParsedCommand::ToDouble(command.Args[1])
+                         : 30;
     Cancel::WillCreate(folder);
     std::filesystem::create_directories(folder);
     for (const char* name : {"drill-1.txt", "drill-2.txt"}) {

@@ -9,8 +9,8 @@ class ParsedCommand;
 
 namespace drillCommand {
 
-// "drill FOLDER [--seconds N]": makes FOLDER with two files in it, each
-// announced for removal on cancel, then works for N seconds (default 30),
+// "drill FOLDER [SECONDS]": makes FOLDER with two files in it, each
+// announced for removal on cancel, then works for SECONDS (default 30),
 // ticking the busy notice, and says "Drill finished.".
 void InterpretDrillCommand(const ParsedCommand& command);
 

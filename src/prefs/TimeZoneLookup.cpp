@@ -5,11 +5,45 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "net/JsonUtil.h"
+#include "net/Services.h"
+#include "net/WebData.h"
 #include "prefs/Prefs.h"
 
 namespace TimeZoneLookup {
 namespace {
+
+Sqlite::Database* zoneDatabase = nullptr;
+
+// Zone names by position key; absent until the first look-up of the run.
+std::optional<std::map<std::string, std::string>> cache;
+
+bool haveDatabase() { return zoneDatabase != nullptr && zoneDatabase->IsOpen(); }
+
+// The cell of a position: each coordinate to a hundredth of a degree ("35.04,-85.2").
+std::string positionKey(double latitude, double longitude) {
+    return Strings::PlainNumber(std::round(latitude * 100) / 100) + "," +
+           Strings::PlainNumber(std::round(longitude * 100) / 100);
+}
+
+void store(const std::string& key, const std::string& zone) {
+    (*cache)[key] = zone;
+    if (!haveDatabase()) return;
+    try {
+        Sqlite::Statement insert(*zoneDatabase, "INSERT OR REPLACE INTO Timezones(key, zone) VALUES (?, ?)");
+        insert.BindAll(key, zone);
+        insert.Run();
+    } catch (const Sqlite::Error&) {
+        // The zone still serves this run from memory.
+    }
+}
 
 // Zones whose clocks pilots read with the familiar North American abbreviations.
 const char* const northAmericanPrefixes[] = {
@@ -52,6 +86,57 @@ std::string offsetText(std::int64_t offset) {
 }
 
 }  // namespace
+
+std::string ZoneFor(double latitude, double longitude) {
+    LoadCache();
+    std::string key = positionKey(latitude, longitude);
+    auto found = cache->find(key);
+    if (found != cache->end()) return found->second;
+    std::string zone = LookUp(latitude, longitude);
+    if (zone.empty()) return "";
+    store(key, zone);
+    return zone;
+}
+
+void LoadCache() {
+    if (cache) return;
+    cache.emplace();
+    if (!haveDatabase()) return;
+    try {
+        zoneDatabase->Exec("CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT)");
+        Sqlite::Statement rows(*zoneDatabase, "SELECT key, zone FROM Timezones");
+        while (rows.Step()) (*cache)[rows.Text(0)] = rows.Text(1);
+    } catch (const Sqlite::Error&) {
+        // What was read stays; the services answer the rest.
+    }
+}
+
+std::string LookUp(double latitude, double longitude) {
+    std::string position = "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
+    std::string zone =
+        ZoneFromJson(WebData::Fetch(std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position), "timeZone");
+    if (!zone.empty()) return zone;
+    return ZoneFromJson(WebData::Fetch(std::string(Services::OpenMeteo) + "/v1/forecast" + position +
+                                       "&current=temperature_2m&timezone=auto&forecast_days=1"),
+                        "timezone");
+}
+
+std::string ZoneFromJson(const std::string& body, const std::string& member) {
+    if (Strings::Trim(body).empty()) return "";
+    nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object()) return "";
+    std::string zone = JsonUtil::Text(answer, member, "");
+    // A bare UTC is no zone of a place; and a name of any other form is never
+    // handed to the time-zone data.
+    if (zone.find('/', 1) == std::string::npos || !TimeZones::IsZoneName(zone)) return "";
+    return zone;
+}
+
+void UseDatabase(Sqlite::Database* database) { zoneDatabase = database; }
+
+#ifdef QUILLWING_TEST_HOOKS
+void ForgetForTests() { cache.reset(); }
+#endif
 
 std::string LocalText(double unixTime, const std::string& zoneName) {
     if (zoneName.empty()) return "(time zone unknown)";

@@ -7,7 +7,15 @@
 
 #include "platform/TimeZones.h"
 
+namespace Sqlite {
+class Database;
+}
+
 namespace TimeZoneLookup {
+
+// The IANA zone of a position ("" when neither service knows it); cells of a
+// hundredth of a degree are remembered for the run and in the Timezones table.
+std::string ZoneFor(double latitude, double longitude);
 
 // "MM-DD HH:MM ABBR" (or the 12-hour clock) of the instant in the zone;
 // "(time zone unknown)" without a zone, "(time zone error)" for a zone the data lacks.
@@ -17,5 +25,19 @@ std::string LocalText(double unixTime, const std::string& zoneName);
 std::string Abbreviation(const TimeZones::ZonedTime& zoned, const std::string& zoneName);
 // The zone name starts with one of the North American zone prefixes.
 bool IsNorthAmerican(const std::string& zoneName);
+
+// Fills the memory cache from the Timezones table, once a run.
+void LoadCache();
+// Asks the time-zone service, then the forecast service; "" when neither answers.
+std::string LookUp(double latitude, double longitude);
+// The zone name in the member of a JSON object answer; "" for anything else.
+std::string ZoneFromJson(const std::string& body, const std::string& member);
+// The connection that holds the Timezones table (none: the memory cache only).
+void UseDatabase(Sqlite::Database* database);
+
+#ifdef QUILLWING_TEST_HOOKS
+// Forgets the memory cache, so that the next look-up reads the table again.
+void ForgetForTests();
+#endif
 
 }  // namespace TimeZoneLookup

@@ -55,7 +55,7 @@ TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
         const char* line;
         const char* word;
     };
-    const Case cases[] = {{"metar KTRI", "metar"}, {"data --current", "airportdata"}, {"stationinfo KTRI", "info"},
+    const Case cases[] = {{"metar KTRI", "metar"}, {"stationinfo KTRI", "info"},
                           {"windtemp KTRI", "windtemp"}, {"man find", "man"}};
     for (const Case& c : cases)
         EXPECT_EQ(run(c.line), std::string("The command '") + c.word + "' is not available in this build yet.\r\n")
@@ -80,11 +80,11 @@ TEST(Dispatcher, ClearWritesTheResetSequenceStraightToTheScreen) {
 TEST(Dispatcher, ExitAndQuitStopTheProgram) {
     ShellTest::DataHome home;
     for (const char* line : {"exit", "quit"}) {
-        App().Done = false;
+        App().ForgetStopForTests();
         run(line);
         EXPECT_TRUE(App().Done) << line;
     }
-    App().Done = false;
+    App().ForgetStopForTests();
 }
 
 TEST(Dispatcher, UnclosedQuoteRunsNothing) {

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/ShellTestSupport.h"
+#include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/LineEditor.h"
+#include "datasets/datasetCommand.h"
+#include "export/OutputPDF.h"
+#include "manual/ManExamples.h"
+#include "platform/EventPump.h"
+#include "support/PseudoTerminal.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -54,13 +63,90 @@ TEST(Application, PromptShowsUtcThenLocalTimeThenTheMarker) {
 TEST(Application, StopClosesTheDatabaseOnceAndRequestsQuit) {
     ShellTest::DataHome home;
     ASSERT_TRUE(App().Connect_to_QWG_database());
-    App().Done = false;
+    App().ForgetStopForTests();
     App().CloseDBAndQuit();
     EXPECT_TRUE(App().Done);
     EXPECT_FALSE(App().QWG_database.IsOpen());
+    ASSERT_TRUE(App().Connect_to_QWG_database());
     App().CloseDBAndQuit();
     EXPECT_TRUE(App().Done);
-    App().Done = false;
+    EXPECT_TRUE(App().QWG_database.IsOpen()) << "a second stop leaves the database alone";
+    App().ForgetStopForTests();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLoop, AFaultInsideCapturesLeavesNothingBehind) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(App().Connect_to_QWG_database());
+    setenv("QUILLWING_TEST_FAULT", "about", 1);
+    PseudoTerminal::PipedInput input("about\n");
+    LineEditor::InputEnded = false;
+    ConsoleOut::BeginCapture(true);
+    ConsoleOut::BeginCapture(true);
+    datasetCommand::RunningDataset = true;
+    ManExamples::ShowProgress = true;
+    OutputPDF::CollectAttachments = true;
+    ScreenOutput screen;
+    App().GatherUserInput();
+    std::string shown = ConsoleOut::StripColors(screen.Take());
+    unsetenv("QUILLWING_TEST_FAULT");
+    EXPECT_FALSE(ConsoleOut::Capturing);
+    EXPECT_FALSE(datasetCommand::RunningDataset);
+    EXPECT_FALSE(ManExamples::ShowProgress);
+    EXPECT_FALSE(OutputPDF::CollectAttachments);
+    EXPECT_NE(shown.find("That command stopped because of an unexpected error (TestFaultException: raised on request)."),
+              std::string::npos)
+        << "the report reaches the screen\n" << shown;
+    EXPECT_NE(shown.find(" > "), std::string::npos) << "the prompt follows";
+    EXPECT_FALSE(App().Done);
+}
+
+TEST(MainLoop, EndOfInputStopsLikeExit) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(App().Connect_to_QWG_database());
+    App().ForgetStopForTests();
+    PseudoTerminal::PipedInput input("");
+    LineEditor::InputEnded = false;
+    ScreenOutput screen;
+    App().GatherUserInput();
+    EXPECT_EQ(screen.Take(), "\r\n");
+    EXPECT_TRUE(App().Done);
+    EXPECT_FALSE(App().QWG_database.IsOpen());
+    App().ForgetStopForTests();
+    LineEditor::InputEnded = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventPump, AFailingCompletionIsReportedAndTheProgramCarriesOn) {
+    ShellTest::DataHome home;
+    CURL* transfer = curl_easy_init();
+    ASSERT_NE(transfer, nullptr);
+    curl_easy_setopt(transfer, CURLOPT_URL, "file:///dev/null");
+    bool ran = false;
+    EventPump::Start(transfer, [&](CURLcode) {
+        ran = true;
+        throw RuntimeException("NilObjectException", "in a completion");
+    });
+    std::string shown;
+    for (int i = 0; i < 100 && !ran; ++i) {
+        ScreenOutput screen;
+        EXPECT_NO_THROW(App().DoEvents(20));
+        shown += ConsoleOut::StripColors(screen.Take());
+    }
+    EventPump::Stop(transfer);
+    curl_easy_cleanup(transfer);
+    ASSERT_TRUE(ran);
+    EXPECT_NE(shown.find("That command stopped because of an unexpected error (NilObjectException: in a completion)."),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(ProgramRun::ReadFile(home.Folder() + "/errors.log").find("NilObjectException: in a completion"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ void runDrillLine(const std::string& folder, double seconds) {
         Busy::Start("Working");
         ParsedCommand command;
         command.Name = "drill";
-        command.Args = {folder};
-        command.SetFlag("", "seconds", std::to_string(seconds));
+        command.Args = {folder, std::to_string(seconds)};
         drillCommand::InterpretDrillCommand(command);
         Busy::Finish();
     } catch (const CancelledException&) {

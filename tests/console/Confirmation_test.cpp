@@ -9,6 +9,8 @@
 #include "common/Regex.h"
 #include "manual/ManExamples.h"
 #include "support/ProgramRun.h"
+#include "support/PseudoTerminal.h"
+#include "console/LineEditor.h"
 
 namespace {
 
@@ -29,6 +31,90 @@ TEST(Confirmation, LiveExamplesAnswerNoWithoutReading) {
     ManExamples::LiveExamples = false;
     EXPECT_FALSE(answer);
     EXPECT_EQ(printed, "Delete route 'home'? (y/n): n (script run: add --yes to confirm)\r\n");
+}
+
+TEST(Confirmation, OnlyYOrYesMeanYes) {
+    struct Case {
+        const char* typed;
+        bool expected;
+    };
+    const Case cases[] = {{"y\n", true},   {"yes\n", true},  {"  YES \n", true}, {"Y\r\n", true},
+                          {"n\n", false},  {"\n", false},    {"yep\n", false},   {"ok\n", false},
+                          {"no\n", false}, {"", false}};
+    for (const Case& c : cases) {
+        PseudoTerminal::PipedInput input(c.typed);
+        LineEditor::InputEnded = false;
+        bool answer = !c.expected;
+        std::string printed = ShellTest::Printed([&] { answer = Confirmation::Ask("Remove all stations?", false); });
+        EXPECT_EQ(answer, c.expected) << c.typed;
+        EXPECT_EQ(printed, "Remove all stations? (y/n): ") << "asked once: " << c.typed;
+    }
+    LineEditor::InputEnded = false;
+}
+
+TEST(Consent, AnswersToTheQuestion) {
+    const std::string question = "\r\n(Type 'terms' to read them in full first.)\r\n";
+    const std::string ask = "Do you agree? [y/n] ";
+    const std::string again = "Please answer y or n.\r\n";
+    struct Case {
+        const char* typed;
+        bool agreed;
+        bool recorded;
+        std::string expectedAfterQuestion;
+    };
+    const Case cases[] = {
+        {" Yes \n", true, true, ask},
+        {"N\n", false, false, ask},
+        {"maybe\n\nyes\n", true, true, ask + again + ask + again + ask},
+        {"yep\n\nok\nyes\n", false, false, ask + again + ask + again + ask + again},
+        {"", false, false, ask + again + ask + again + ask + again},
+    };
+    for (const Case& c : cases) {
+        ShellTest::DataHome home;
+        PseudoTerminal::PipedInput input(c.typed);
+        LineEditor::InputEnded = false;
+        bool agreed = !c.agreed;
+        std::string printed = ShellTest::Printed([&] { agreed = Confirmation::AskToAgree(); });
+        EXPECT_EQ(agreed, c.agreed) << c.typed;
+        EXPECT_EQ(printed, question + c.expectedAfterQuestion) << c.typed;
+        EXPECT_EQ(std::filesystem::exists(home.Folder() + "/terms_accepted.txt"), c.recorded) << c.typed;
+    }
+    LineEditor::InputEnded = false;
+}
+
+TEST(Consent, ReadingTheTermsDoesNotUseATry) {
+    ShellTest::DataHome home;
+    PseudoTerminal::PipedInput input("t\nterms\nx\nT\nx\nx\n");
+    LineEditor::InputEnded = false;
+    bool agreed = true;
+    std::string printed = ShellTest::Printed([&] { agreed = Confirmation::AskToAgree(); });
+    LineEditor::InputEnded = false;
+    EXPECT_FALSE(agreed);
+    std::size_t shown = 0;
+    for (std::size_t at = printed.find("QUILLWING - TERMS OF USE"); at != std::string::npos;
+         at = printed.find("QUILLWING - TERMS OF USE", at + 1))
+        ++shown;
+    EXPECT_EQ(shown, 3u);
+    std::size_t asked = 0;
+    for (std::size_t at = printed.find("Do you agree?"); at != std::string::npos; at = printed.find("Do you agree?", at + 1))
+        ++asked;
+    EXPECT_EQ(asked, 6u) << "three terms and three wrong answers";
+}
+
+TEST(Consent, AnAgreementThatCannotBeSavedStillCountsWithANote) {
+    ShellTest::DataHome home;
+    std::filesystem::create_directories(home.Folder());
+    PseudoTerminal::PipedInput input("y\n");
+    LineEditor::InputEnded = false;
+    // A link to a place that does not exist: no consent is seen, and none can be written.
+    std::filesystem::create_symlink(home.Home().Path() + "/missing/folder/file", home.Folder() + "/terms_accepted.txt");
+    bool agreed = false;
+    std::string printed = ShellTest::Printed([&] { agreed = Confirmation::AskToAgree(); });
+    LineEditor::InputEnded = false;
+    EXPECT_TRUE(agreed);
+    EXPECT_NE(printed.find("Your agreement could not be recorded, so you will be asked again at the next start."),
+              std::string::npos)
+        << printed;
 }
 
 TEST(Confirmation, ScriptModeIsOff) { EXPECT_FALSE(Confirmation::ScriptMode); }

@@ -64,9 +64,12 @@ TEST(CurlGet, CtrlCStopsTheTransferAndCancelsTheCommand) {
     services.Route(address, {Reply(200, "late", 8000)});
     PseudoTerminal::Console console(24, 80, false);
     Cancel::Begin();
+    Busy::Reset();
     Busy::Start("Retrieving the GFS forecast");
+    // libcurl reports progress about once a second while it waits; the key
+    // comes after a report that shows the notice.
     std::thread user([&console] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         console.Type("\x03");
     });
     testing::internal::CaptureStdout();

@@ -10,6 +10,7 @@
 
 #include "net/NetTest.h"
 #include "net/Services.h"
+#include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "support/PseudoTerminal.h"
 
@@ -60,6 +61,7 @@ TEST_F(WebDataFetch, EmptyListGivesEmptyResultsAtOnce) {
 TEST_F(WebDataFetch, SlowAnswerIsHedgedAfterOneSecondWithTheParametersReversed) {
     const std::string address = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=json&hours=0";
     services.Route(address, {Reply(200, "slow", 4000), Reply(200, "fast")});
+    std::int64_t started = Clock::MonotonicMicros();
     EXPECT_EQ(WebData::FetchPlain(address), "fast");
     EXPECT_EQ(WebData::LastError, "");
     EXPECT_EQ(WebData::LastStatus, 200);
@@ -67,7 +69,7 @@ TEST_F(WebDataFetch, SlowAnswerIsHedgedAfterOneSecondWithTheParametersReversed) 
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].Target, "aviationweather.gov/api/data/metar?ids=KTRI&format=json&hours=0");
     EXPECT_EQ(log[1].Target, "aviationweather.gov/api/data/metar?hours=0&format=json&ids=KTRI");
-    EXPECT_GE(log[1].Micros - log[0].Micros, 950000) << "the hedge waits one second";
+    EXPECT_GE(log[1].Micros - started, 1000000) << "the hedge waits one second";
 }
 
 TEST_F(WebDataFetch, HedgedSuccessBeatsAnEarlierErrorAnswer) {
@@ -116,11 +118,12 @@ TEST_F(WebDataFetch, RetriesOnlyGatewayAnswersAndNetworkFailures) {
 TEST_F(WebDataFetch, PausesHalfASecondThenASecondBetweenAttempts) {
     const std::string address = "https://aviationweather.gov/api/data/cwa?format=raw";
     services.Route(address, {Reply(503, "")});
+    std::int64_t started = Clock::MonotonicMicros();
     WebData::FetchPlain(address);
     auto log = services.Requests();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_GE(log[1].Micros - log[0].Micros, 450000);
-    EXPECT_GE(log[2].Micros - log[1].Micros, 950000);
+    EXPECT_GE(log[1].Micros - started, 500000) << "half a second after the first answer";
+    EXPECT_GE(log[2].Micros - started, 1500000) << "a second after the second answer";
 }
 
 TEST_F(WebDataFetch, RefusedConnectionsTurnTheOfflineStateOnForTheRestOfTheLine) {

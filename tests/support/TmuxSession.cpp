@@ -95,11 +95,17 @@ std::string Session::Screen() {
     return screen;
 }
 
+std::string Session::ColouredScreen() { return run({"capture-pane", "-p", "-e", "-t", "main"}); }
+
 bool Session::WaitFor(const std::string& text, int timeoutMs) {
+    return WaitUntil([&](const std::string& screen) { return screen.find(text) != std::string::npos; }, timeoutMs);
+}
+
+bool Session::WaitUntil(const std::function<bool(const std::string&)>& test, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
         lastScreen = Screen();
-        if (lastScreen.find(text) != std::string::npos) return true;
+        if (test(lastScreen)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
@@ -130,6 +136,8 @@ bool Session::WaitForExit(int timeoutMs) {
     } while (std::chrono::steady_clock::now() < deadline);
     return false;
 }
+
+int Session::PanePid() { return std::atoi(run({"display-message", "-p", "-t", "main", "#{pane_pid}"}).c_str()); }
 
 void Session::Resize(int rows, int columns) {
     run({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(rows)});

@@ -3,6 +3,7 @@
 // server of its own), types keys into it and reads the screen back, for the
 // whole-program tests of editing, history, paging and Ctrl+C.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,13 +26,19 @@ public:
     void Type(const std::string& text);
     // The visible screen, one line per row, blanks at the ends of rows dropped.
     std::string Screen();
+    // The visible screen with its colours as SGR sequences.
+    std::string ColouredScreen();
     // Waits until the screen shows the text; false (and the screen is kept
     // for the failure message) after the time-out.
     bool WaitFor(const std::string& text, int timeoutMs = 20000);
+    // Waits until the screen meets the test; false after the time-out.
+    bool WaitUntil(const std::function<bool(const std::string&)>& test, int timeoutMs = 20000);
     // Waits until the screen has stayed the same for a while, then returns it.
     std::string Settled(int quietMs = 300, int timeoutMs = 20000);
     // Waits until the program has ended; false after the time-out.
     bool WaitForExit(int timeoutMs = 20000);
+    // The process id of the program the session started.
+    int PanePid();
     // Changes the window's size.
     void Resize(int rows, int columns);
     // The screen when the last wait ran out.

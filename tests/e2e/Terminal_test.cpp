@@ -1,0 +1,455 @@
+// The program typed at in a real terminal: line editing, the history and its
+// recalls, the pager, the prefs pager settings, the busy notice and Ctrl+C.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "support/ProgramRun.h"
+#include "support/TmuxSession.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string morePrompt = "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit";
+
+std::vector<std::string> rowsOf(const std::string& screen) {
+    std::vector<std::string> rows = Strings::Split(screen, '\n');
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+std::string lastRow(const std::string& screen) {
+    std::vector<std::string> rows = rowsOf(screen);
+    return rows.empty() ? "" : rows.back();
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool atPrompt(const std::string& screen) { return endsWith(lastRow(screen), "UTC) >"); }
+
+// "    N  text": one line of the history listing.
+std::string entry(int number, const std::string& text) {
+    std::string digits = std::to_string(number);
+    if (number >= 1000) digits.insert(digits.size() - 3, ",");
+    return std::string(5 - digits.size(), ' ') + digits + "  " + text;
+}
+
+// A home that has agreed to the terms, where the program runs in tmux.
+class Terminal {
+public:
+    Terminal() { home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n"); }
+
+    // Starts the program in a window of the given size and waits for its prompt.
+    void Start(int rows, int columns) { startCommand({QUILLWING_BINARY}, rows, columns); }
+
+private:
+    void startCommand(const std::vector<std::string>& command, int rows, int columns) {
+        std::map<std::string, std::string> environment = {
+            {"HOME", home.Path()},
+            {"XDG_DATA_HOME", home.Path() + "/.local/share"},
+            {"TMPDIR", home.Path() + "/tmp"},
+            {"TZ", "UTC"},
+            {"LANG", "en_US.UTF-8"},
+            {"QUILLWING_NOW", "2025-11-09T15:00:00Z"},
+            {"ASAN_OPTIONS", "detect_leaks=1"},
+        };
+        session.reset();
+        environment["PATH"] = "/usr/bin:/bin";
+        session = std::make_unique<TmuxSession::Session>(command, environment, rows, columns);
+        ASSERT_TRUE(session->WaitUntil(atPrompt)) << session->LastScreen();
+    }
+
+public:
+
+    // Starts the program under sh -c with the script, "$0" being the program.
+    void StartUnderShell(const std::string& script) { startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120); }
+
+    // Sends a signal to the program running under the shell.
+    void KillProgram(int signalNumber) {
+        std::string shell = std::to_string(session->PanePid());
+        std::string children = ProgramRun::ReadFile("/proc/" + shell + "/task/" + shell + "/children");
+        int program = std::atoi(children.c_str());
+        ASSERT_GT(program, 0) << "no program under the shell";
+        kill(program, signalNumber);
+    }
+
+    // Starts in a roomy window, so the start-up text is not paged, then
+    // shrinks the window to the given size.
+    void StartSmall(int rows, int columns) {
+        Start(30, 100);
+        session->Resize(rows, columns);
+        ASSERT_TRUE(session->WaitUntil([&](const std::string& screen) {
+            return static_cast<int>(Strings::Split(screen, '\n').size()) <= rows + 1;
+        })) << session->LastScreen();
+    }
+
+    // Types a line, presses Enter and waits for the next prompt; the screen then.
+    std::string Run(const std::string& line) {
+        session->Type(line);
+        return Enter();
+    }
+    std::string Enter() {
+        session->Keys({"Enter"});
+        if (!session->WaitUntil(atPrompt)) ADD_FAILURE() << "no prompt came back:\n" << session->LastScreen();
+        return session->LastScreen();
+    }
+    // Ends the program with exit and waits for it to end.
+    void Exit() {
+        session->Type("exit");
+        session->Keys({"Enter"});
+        ASSERT_TRUE(session->WaitForExit()) << session->Screen();
+    }
+
+    // Fills the history table before the program starts, as earlier runs would have.
+    void SeedHistory(const std::vector<std::string>& lines) {
+        fs::create_directories(Folder());
+        Sqlite::Database database;
+        std::string error;
+        ASSERT_TRUE(database.Open(Folder() + "/QWG_Data.sqlite", error)) << error;
+        database.Exec("CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)");
+        Sqlite::Transaction transaction(database);
+        for (const auto& line : lines)
+            Sqlite::Statement(database, "INSERT INTO CommandHistory(command, SQLDateTime) VALUES (?, ?)")
+                .BindAll(line, std::string("2025-11-09 14:00:00"))
+                .Run();
+        transaction.Commit();
+    }
+
+    std::string Folder() const { return home.Path() + "/.local/share/Quillwing"; }
+    const ProgramRun::TempHome& Home() const { return home; }
+    TmuxSession::Session& Session() { return *session; }
+
+private:
+    ProgramRun::TempHome home;
+    std::unique_ptr<TmuxSession::Session> session;
+};
+
+std::vector<std::string> numbered(const std::string& prefix, int from, int to) {
+    std::vector<std::string> lines;
+    for (int i = from; i <= to; ++i) lines.push_back(prefix + std::to_string(i));
+    return lines;
+}
+
+bool contains(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
+
+}  // namespace
+
+TEST(Terminal, EditsTheLineWithTheCursorKeys) {
+    Terminal terminal;
+    terminal.Start(30, 100);
+    auto& session = terminal.Session();
+    session.Type("tf kjfk");
+    session.Keys({"Home", "Right"});
+    session.Type("a");
+    session.Keys({"End"});
+    terminal.Enter();
+    session.Type("xmetar ktrii");
+    session.Keys({"Home", "DC", "End", "BSpace"});
+    terminal.Enter();
+    session.Type("wx kjfk");
+    session.Keys({"Left", "Left", "Left", "Left", "DC"});
+    session.Type("k");
+    terminal.Enter();
+    session.Type("garbage");
+    session.Keys({"C-c"});
+    session.Type("more");
+    session.Keys({"Escape"});
+    session.Type("also");
+    session.Keys({"C-u"});
+    std::string screen = terminal.Run("history");
+    EXPECT_TRUE(contains(screen, entry(1, "taf kjfk") + "\n" + entry(2, "metar ktri") + "\n" + entry(3, "wx kjfk") +
+                                     "\n" + entry(4, "history") + "\n"))
+        << screen;
+    EXPECT_FALSE(contains(screen, "Cancelled.")) << "Ctrl+C at the prompt only empties the line";
+    EXPECT_FALSE(contains(screen, "Working...")) << "quick commands show no busy notice";
+}
+
+TEST(Terminal, WalksTheHistoryAndBringsBackTheTypedText) {
+    Terminal terminal;
+    terminal.Start(30, 100);
+    auto& session = terminal.Session();
+    terminal.Run("taf kjfk");
+    terminal.Run("metar ktri");
+    session.Type("abc");
+    session.Keys({"Up", "Up"});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& s) { return endsWith(lastRow(s), "> taf kjfk"); }))
+        << session.LastScreen();
+    session.Keys({"Down", "Down"});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& s) { return endsWith(lastRow(s), "> abc"); }))
+        << session.LastScreen();
+    session.Keys({"C-u", "Up"});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& s) { return endsWith(lastRow(s), "> metar ktri"); }))
+        << session.LastScreen();
+    terminal.Enter();
+    std::string screen = terminal.Run("history");
+    EXPECT_TRUE(contains(screen, entry(1, "taf kjfk") + "\n" + entry(2, "metar ktri") + "\n" + entry(3, "history") +
+                                     "\n"))
+        << screen;
+}
+
+TEST(Terminal, RecallsLinesWithExclamationMarks) {
+    Terminal terminal;
+    terminal.SeedHistory({"taf kjfk", "metar ktri", "wx katl"});
+    terminal.Start(40, 100);
+    EXPECT_TRUE(contains(terminal.Run("!!"), "> !!\nwx katl\n"));
+    EXPECT_TRUE(contains(terminal.Run("!1"), "> !1\ntaf kjfk\n"));
+    EXPECT_TRUE(contains(terminal.Run("!MET"), "> !MET\nmetar ktri\n"));
+    for (const char* refused : {"!0", "!-2", "!99999999999999999999", "!nothing"}) {
+        std::string screen = terminal.Run(refused);
+        EXPECT_TRUE(contains(screen, std::string("> ") + refused + "\nNo matching command in the history.\n"))
+            << refused << "\n" << screen;
+    }
+    std::string screen = terminal.Run("history");
+    EXPECT_TRUE(contains(screen, entry(1, "taf kjfk") + "\n" + entry(2, "metar ktri") + "\n" + entry(3, "wx katl") +
+                                     "\n" + entry(4, "taf kjfk") + "\n" + entry(5, "metar ktri") + "\n" +
+                                     entry(6, "history") + "\n"))
+        << screen;
+}
+
+TEST(Terminal, KeepsTheHistoryAcrossARestart) {
+    Terminal terminal;
+    terminal.Start(30, 100);
+    terminal.Run("taf kjfk");
+    terminal.Exit();
+    terminal.Start(30, 100);
+    terminal.Session().Keys({"Up", "Up"});
+    ASSERT_TRUE(terminal.Session().WaitUntil([](const std::string& s) { return endsWith(lastRow(s), "> taf kjfk"); }))
+        << terminal.Session().LastScreen();
+    terminal.Session().Keys({"C-u"});
+    std::string screen = terminal.Run("history");
+    EXPECT_TRUE(contains(screen, entry(1, "taf kjfk") + "\n" + entry(2, "exit") + "\n" + entry(3, "history") + "\n"))
+        << screen;
+}
+
+TEST(Terminal, SearchesAndClearsTheHistory) {
+    Terminal terminal;
+    terminal.SeedHistory({"taf kjfk", "metar ktri"});
+    terminal.Start(30, 100);
+    std::string screen = terminal.Run("history --search TAF");
+    EXPECT_TRUE(contains(screen, "TAF\n" + entry(1, "taf kjfk") + "\n" + entry(3, "history --search TAF") + "\n"))
+        << screen;
+    screen = terminal.Run("history --clear");
+    EXPECT_TRUE(contains(screen, "> history --clear\nCommand history cleared.\n")) << screen;
+    screen = terminal.Run("history");
+    EXPECT_TRUE(contains(screen, "> history\n" + entry(1, "history") + "\n")) << screen;
+    terminal.Exit();
+    terminal.Start(30, 100);
+    screen = terminal.Run("history");
+    EXPECT_TRUE(contains(screen, "> history\n" + entry(1, "history") + "\n" + entry(2, "exit") + "\n" +
+                                     entry(3, "history") + "\n"))
+        << screen;
+}
+
+TEST(Terminal, KeepsTheNewestThousandEntries) {
+    Terminal terminal;
+    terminal.SeedHistory(numbered("entry ", 1, 1000));
+    terminal.Start(30, 100);
+    std::string screen = terminal.Run("history 2");
+    EXPECT_TRUE(contains(screen, entry(999, "entry 1000") + "\n" + entry(1000, "history 2") +
+                                     "\nShowing the last 2 of 1,000. Use 'history N' to show more.\n"))
+        << screen;
+    screen = terminal.Run("!1");
+    EXPECT_TRUE(contains(screen, "> !1\nentry 2\n")) << "entry 1 is gone and every number moved down\n" << screen;
+}
+
+TEST(Terminal, PagerKeysAtTheMorePrompt) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        int lastListed;  // the newest entry on the screen afterwards
+        bool atPrompt;
+    };
+    // A window of 12 rows gives pages of 11; "history 60" lists entries 2 to 61.
+    const Case cases[] = {
+        {"no key yet", {}, 12, false},
+        {"Space shows the next page", {"Space"}, 23, false},
+        {"Enter shows one more line", {"Space", "Enter"}, 24, false},
+        {"Down is Enter", {"Down"}, 13, false},
+        {"A shows all the rest", {"a"}, 61, true},
+        {"Q quits the listing", {"q"}, 12, true},
+        {"Ctrl+C quits the listing", {"C-c"}, 12, true},
+    };
+    for (const auto& c : cases) {
+        Terminal terminal;
+        terminal.SeedHistory(numbered("entry ", 1, 60));
+        terminal.StartSmall(12, 80);
+        auto& session = terminal.Session();
+        session.Type("history 60");
+        session.Keys({"Enter"});
+        ASSERT_TRUE(session.WaitFor(morePrompt)) << c.name << "\n" << session.LastScreen();
+        for (const auto& key : c.keys) {
+            std::string before = session.Screen();
+            session.Keys({key});
+            session.WaitUntil([&](const std::string& s) { return s != before && (atPrompt(s) || lastRow(s) == morePrompt); });
+        }
+        std::string screen = session.Settled();
+        std::string newest = c.lastListed == 61 ? entry(61, "history 60") : entry(c.lastListed, "entry " + std::to_string(c.lastListed));
+        std::vector<std::string> rows = rowsOf(screen);
+        if (c.atPrompt) {
+            EXPECT_TRUE(atPrompt(screen)) << c.name << "\n" << screen;
+            EXPECT_TRUE(contains(screen, newest + "\n")) << c.name << "\n" << screen;
+            EXPECT_FALSE(contains(screen, entry(c.lastListed + 1, "entry " + std::to_string(c.lastListed + 1))))
+                << c.name << "\n" << screen;
+            EXPECT_FALSE(contains(screen, morePrompt)) << c.name << ": the prompt is erased\n" << screen;
+        } else {
+            ASSERT_GE(rows.size(), 2u) << c.name;
+            EXPECT_EQ(rows.back(), morePrompt) << c.name << "\n" << screen;
+            EXPECT_EQ(rows[rows.size() - 2], newest) << c.name << "\n" << screen;
+        }
+    }
+}
+
+TEST(Terminal, QuittingAListingSilencesOnlyThatCommand) {
+    Terminal terminal;
+    terminal.SeedHistory(numbered("entry ", 1, 60));
+    terminal.StartSmall(12, 80);
+    auto& session = terminal.Session();
+    session.Type("history 60");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor(morePrompt)) << session.LastScreen();
+    session.Keys({"q"});
+    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    std::string screen = terminal.Run("history 1");
+    EXPECT_TRUE(contains(screen, "> history 1\n" + entry(62, "history 1") + "\n")) << screen;
+}
+
+TEST(Terminal, PagerCountsWrappedRows) {
+    Terminal terminal;
+    // Each listed entry takes 7 + 73 = 80 characters (2 rows of 40) or 81 (3 rows).
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 9; ++i) lines.push_back(i <= 3 ? std::to_string(i) + std::string(72, 'a') : std::to_string(i) + std::string(73, 'b'));
+    terminal.SeedHistory(lines);
+    terminal.StartSmall(12, 40);
+    auto& session = terminal.Session();
+    session.Type("history 9");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("-- More --")) << session.LastScreen();
+    std::string screen = session.Settled();
+    // Pages of 11 rows: entries 2 and 3 take 2 rows each, 4 and 5 take 3: 10 rows; entry 6 would make 13.
+    EXPECT_TRUE(contains(screen, "    5  5bbb")) << screen;
+    EXPECT_FALSE(contains(screen, "    6  6bbb")) << screen;
+}
+
+TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
+    Terminal terminal;
+    terminal.SeedHistory(numbered("entry ", 1, 30));
+    terminal.Start(30, 100);
+    std::string screen = terminal.Run("prefs pager");
+    EXPECT_TRUE(contains(screen, "> prefs pager\nThe pager is on; a page is the height of the window.\n")) << screen;
+    screen = terminal.Run("prefs pager lines 5");
+    EXPECT_TRUE(contains(screen, "\nThe pager is on; a page is 5 lines.\n")) << screen;
+    auto& session = terminal.Session();
+    session.Type("history 20");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor(morePrompt)) << session.LastScreen();
+    screen = session.Settled();
+    std::vector<std::string> rows = rowsOf(screen);
+    ASSERT_GE(rows.size(), 7u);
+    EXPECT_TRUE(endsWith(rows[rows.size() - 7], "> history 20")) << screen;
+    // 33 entries with the three lines typed here: the listing starts at 14.
+    EXPECT_EQ(rows[rows.size() - 2], entry(18, "entry 18")) << "pages of 5 lines\n" << screen;
+    session.Keys({"q"});
+    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    terminal.Exit();
+    EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "on\r\n5\r\n");
+
+    terminal.Start(30, 100);
+    screen = terminal.Run("prefs pager");
+    EXPECT_TRUE(contains(screen, "> prefs pager\nThe pager is on; a page is 5 lines.\n")) << screen;
+    screen = terminal.Run("prefs pager off");
+    EXPECT_TRUE(contains(screen, "\nThe pager is off; a page is 5 lines.\n")) << screen;
+    screen = terminal.Run("history 20");
+    EXPECT_FALSE(contains(screen, "-- More --")) << screen;
+    EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "off\r\n5\r\n");
+}
+
+TEST(Terminal, CtrlCCancelsALongCommandAndRemovesOnlyWhatItMade) {
+    Terminal terminal;
+    std::string made = terminal.Home().Path() + "/made";
+    std::string charts = terminal.Home().Path() + "/charts";
+    terminal.Home().WriteFile("charts/old.pdf", "old");
+    terminal.Start(30, 120);
+    auto& session = terminal.Session();
+
+    session.Type("drill " + made);
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("Drilling...  (Ctrl+C cancels)")) << session.LastScreen();
+    EXPECT_TRUE(fs::exists(made + "/drill-2.txt"));
+    EXPECT_TRUE(contains(session.ColouredScreen(), "\x1b[90m\x1b[40mDrilling...  (Ctrl+C cancels)"))
+        << "the notice is gray on black";
+    session.Keys({"C-c"});
+    ASSERT_TRUE(session.WaitFor("Cancelled. The 3 files and folders made by it were removed.")) << session.LastScreen();
+    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    EXPECT_FALSE(fs::exists(made));
+
+    session.Type("drill " + charts);
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("(Ctrl+C cancels)\n")) << session.LastScreen();
+    session.Type("typed ahead");
+    session.Keys({"C-c"});
+    ASSERT_TRUE(session.WaitFor("Cancelled. The 2 files and folders made by it were removed.")) << session.LastScreen();
+    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    EXPECT_TRUE(fs::exists(charts + "/old.pdf"));
+    EXPECT_FALSE(fs::exists(charts + "/drill-1.txt"));
+
+    std::string screen = terminal.Run("history");
+    EXPECT_TRUE(contains(screen, entry(1, "drill " + made) + "\n" + entry(2, "drill " + charts) + "\n" +
+                                     entry(3, "history") + "\n"))
+        << "the prompt works again and the keys typed before Ctrl+C were dropped\n" << screen;
+}
+
+// The program runs under a shell that shows the terminal's settings once it has ended.
+TEST(Terminal, TheTerminalSettingsComeBackWhenTheProgramEnds) {
+    struct Case {
+        const char* name;
+        bool crash;
+    };
+    const Case cases[] = {{"after exit", false}, {"after a crash", true}};
+    for (const auto& c : cases) {
+        Terminal terminal;
+        terminal.StartUnderShell("\"$0\"; echo ended; stty -a; sleep 30");
+        auto& session = terminal.Session();
+        terminal.Run("drill " + terminal.Home().Path() + "/made 0");
+        if (c.crash) {
+            session.Type("drill " + terminal.Home().Path() + "/other");
+            session.Keys({"Enter"});
+            ASSERT_TRUE(session.WaitFor("Drilling")) << c.name << "\n" << session.LastScreen();
+            terminal.KillProgram(SIGSEGV);
+        } else {
+            session.Type("exit");
+            session.Keys({"Enter"});
+        }
+        ASSERT_TRUE(session.WaitFor("ended")) << c.name << "\n" << session.LastScreen();
+        ASSERT_TRUE(session.WaitFor("isig icanon iexten echo ")) << c.name << "\n" << session.LastScreen();
+        std::string screen = session.Screen();
+        EXPECT_FALSE(contains(screen, "-isig")) << c.name << "\n" << screen;
+        EXPECT_FALSE(contains(screen, "-icanon")) << c.name << "\n" << screen;
+        EXPECT_FALSE(contains(screen, "-echo ")) << c.name << "\n" << screen;
+        EXPECT_FALSE(contains(screen, "-icrnl")) << c.name << "\n" << screen;
+    }
+}
+
+TEST(Terminal, KeysTypedDuringACommandReachTheNextPrompt) {
+    Terminal terminal;
+    terminal.Start(30, 120);
+    auto& session = terminal.Session();
+    session.Type("drill " + terminal.Home().Path() + "/made 1");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("(Ctrl+C cancels)")) << session.LastScreen();
+    session.Type("history");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("Drill finished.")) << session.LastScreen();
+    ASSERT_TRUE(session.WaitFor(entry(2, "history"))) << session.LastScreen();
+}
