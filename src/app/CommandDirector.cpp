@@ -19,6 +19,7 @@
 #include "console/historyCommand.h"
 #include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
+#include "metar/metarCommand.h"
 #include "net/WebData.h"
 #include "net/contributeCommand.h"
 #include "net/updateCommand.h"
@@ -98,7 +99,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"history", historyCommand::InterpretHistoryCommand},
         {"isigmet", notAvailable("isigmet")},
         {"man", notAvailable("man")},
-        {"metar", notAvailable("metar")},
+        {"metar", metarCommand::InterpretMETARCommand},
         {"mis", notAvailable("mis")},
         {"obstacle", notAvailable("obstacle")},
         {"prefs", prefsCommand::InterpretPrefsCommand},

@@ -70,7 +70,7 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     fs::path folder = casesFolder / GetParam();
     ProgramRun::TempHome home;
     copyHome(folder, home);
-    seedDatabase(folder, home);
+    ASSERT_NO_FATAL_FAILURE(seedDatabase(folder, home));
     FakeServices::Server services;
     std::string error;
     if (fs::exists(folder / "services.txt")) {
