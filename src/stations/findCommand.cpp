@@ -12,6 +12,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
+#include "geo/GeoToolsArea.h"
 #include "stations/nearCommand.h"
 
 namespace findCommand {
@@ -139,7 +140,8 @@ void printTable(const std::vector<ResultLine>& lines) {
 
 void printCountLine(std::size_t count) {
     std::string line = std::to_string(count) + (count == 1 ? " station found" : " stations found");
-    if (!findNear.empty()) line += " within " + RadiusText(findRadius) + " NM of " + Strings::ToUpper(findNear);
+    if (!findNear.empty())
+        line += " within " + GeoTools::RadiusText(findRadius) + " NM of " + Strings::ToUpper(findNear);
     ConsoleOut::WriteLine(line + ".");
 }
 
@@ -168,11 +170,6 @@ void preferUnitedStatesState(std::string& country) {
 }
 
 }  // namespace
-
-std::string RadiusText(double radius) {
-    if (std::isfinite(radius) && radius == std::trunc(radius)) return TextUtil::Fixed(radius, 0);
-    return Strings::PlainNumber(radius);
-}
 
 void IdentifyFlagsAndArguments(const ParsedCommand& command) {
     findState = Strings::Trim(command.Value("state", ""));

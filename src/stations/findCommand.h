@@ -39,9 +39,6 @@ inline bool findReportingOnly = false;
 inline double nearLat = 0;
 inline double nearLon = 0;
 
-// A radius as messages and count lines write it: grouped when whole (1,000), else plain (12.5).
-std::string RadiusText(double radius);
-
 // The find command.
 void InterpretFindCommand(const ParsedCommand& command);
 // The reporting stations around wx --near, with distance and direction.
