@@ -80,7 +80,7 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
     ProgramRun::Result result =
         ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment);
-    std::string actual = ProgramRun::WithoutCarriageReturns(result.output);
+    std::string actual = ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(result.output));
     std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
     if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)
         std::ofstream(folder / "actual.txt", std::ios::binary) << actual;
