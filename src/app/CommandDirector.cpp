@@ -17,6 +17,7 @@
 #include "console/ShellFormat.h"
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
+#include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
@@ -28,6 +29,7 @@
 #include "prefs/prefsCommand.h"
 #include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
+#include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 
 namespace CommandDirector {
@@ -81,12 +83,12 @@ const std::vector<Dispatch>& dispatchTable() {
         {"convert", convertCommand::InterpretConvertCommand},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
-        {"distance", notAvailable("distance")},
+        {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"export", notAvailable("export")},
         {"fcstdisc", notAvailable("fcstdisc")},
         {"feature", notAvailable("feature")},
-        {"find", notAvailable("find")},
+        {"find", findCommand::InterpretFindCommand},
         {"fuel", notAvailable("fuel")},
         {"gairmet", notAvailable("gairmet")},
         {"help",

@@ -3,6 +3,8 @@
 //   expected.txt  what the program prints (LF line ends; the program's CR LF is folded)
 //   env.txt       optional KEY=VALUE lines added to the environment
 //   home/         optional files copied into the temporary home before the run
+//   database.sql  optional SQL run on the program's database file before the run
+//                 (saved routes, stations); the program then finds the file made
 //   services.txt  optional scripted answers of the fake services (see
 //                 tests/fixtures/README.md); every case runs against the fake
 //                 services, which otherwise answer from tests/fixtures/services
@@ -52,9 +54,9 @@ void copyHome(const fs::path& folder, const ProgramRun::TempHome& home) {
             home.WriteFile(fs::relative(entry.path(), source).string(), ProgramRun::ReadFile(entry.path().string()));
 }
 
-// Runs the case's setup.sql, when there is one, on the database file the program will open.
+// The program's database made beforehand from the case's SQL, when it has some.
 void seedDatabase(const fs::path& folder, const ProgramRun::TempHome& home) {
-    fs::path script = folder / "setup.sql";
+    fs::path script = folder / "database.sql";
     if (!fs::exists(script)) return;
     Sqlite::Database database;
     std::string error;
@@ -78,7 +80,7 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
     ProgramRun::Result result =
         ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment);
-    std::string actual = ProgramRun::WithoutCarriageReturns(result.output);
+    std::string actual = ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(result.output));
     std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
     if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)
         std::ofstream(folder / "actual.txt", std::ios::binary) << actual;
