@@ -61,6 +61,11 @@ inline std::vector<_xmlNode*> forecastNodes;
 // Runway ends by upper-cased airport, joined by "|" ("" for none); for the whole run.
 inline std::optional<std::map<std::string, std::string>> runwayCache;
 
+#ifdef QUILLWING_TEST_HOOKS
+// Tests make the decoded block of this station fail unexpectedly.
+inline std::string failingStationForTests;
+#endif
+
 // --- The command ---
 
 // The command's entry: options, stations, then the summary or the reports.

@@ -251,6 +251,10 @@ void PrintMETAR(_xmlNode* report) {
 }
 
 void PrintDecodedStation(const std::string& station, const std::vector<ObservationRecord>& records) {
+#ifdef QUILLWING_TEST_HOOKS
+    if (!failingStationForTests.empty() && station == failingStationForTests)
+        throw RuntimeException("TestFaultException", "raised on request");
+#endif
     std::string heading = ShellFormat::Formatted(station, true, false, ShellColor::Green, ShellColor::Black);
     const std::string name = locationName(station);
     if (!name.empty()) heading += " (" + name + ")";

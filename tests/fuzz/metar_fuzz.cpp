@@ -1,0 +1,51 @@
+// Feeds arbitrary text to the metar command's coloured line and, as the
+// service's answer, to its raw and decoded views: none may crash, hang or trip
+// a sanitizer, whatever the service sends.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/ConsoleOut.h"
+#include "metar/metarCommand.h"
+
+// Zulu times only, so the decoded view looks up no time zone on the network;
+// and the user's own folders out of reach.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static char folder[] = "/tmp/metar_fuzz_XXXXXX";
+    if (mkdtemp(folder) != nullptr) {
+        setenv("HOME", folder, 1);
+        setenv("XDG_DATA_HOME", folder, 1);
+        std::filesystem::create_directories(std::string(folder) + "/Quillwing");
+        std::ofstream(std::string(folder) + "/Quillwing/prefs.txt") << "units=us\ntime=zulu\n";
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    ConsoleOut::BeginCapture(true);
+
+    metarCommand::PrintColoredReport(text);
+
+    // The decoded view without forecasts or runways asks nothing of the network.
+    metarCommand::METAR_XML = text;
+    metarCommand::askedFor = {"KTRI"};
+    metarCommand::showXML = false;
+    metarCommand::skipForecast = true;
+    metarCommand::METARAllRunways = false;
+    metarCommand::METARRunwayHeading = -1;
+    for (bool decoded : {false, true}) {
+        metarCommand::showDecoded = decoded;
+        metarCommand::Process_METAR_XML();
+    }
+
+    ConsoleOut::EndCaptureRaw();
+    return 0;
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "console/ConsoleOut.h"
+#include "metar/MetarTestSupport.h"
+#include "metar/metarCommand.h"
+#include "wxdecode/DecodeTestSupport.h"
+
+using metarCommand::Field;
+
+namespace {
+
+std::string sky(const char* cover, const char* base = nullptr) {
+    std::string element = std::string("<sky_condition sky_cover=\"") + cover + "\"";
+    if (base != nullptr) element += std::string(" cloud_base_ft_agl=\"") + base + "\"";
+    return element + " />";
+}
+
+TEST(ObservationRecord, FieldsAreKeptAsSentUnderTheirKeys) {
+    metarCommand::ObservationRecord record = MetarTest::Record(
+        "<raw_text>KATL 192352Z 04017KT 8SM -RA BKN007 OVC012 13/11 A2976</raw_text><station_id>KATL</station_id>"
+        "<observation_time>2019-10-19T23:52:00Z</observation_time><latitude>33.63</latitude>"
+        "<longitude>-84.45</longitude><temp_c>12.8</temp_c><dewpoint_c>10.6</dewpoint_c>"
+        "<wind_dir_degrees>40</wind_dir_degrees><wind_speed_kt>17</wind_speed_kt><wind_gust_kt>25</wind_gust_kt>"
+        "<visibility_statute_mi>8.0</visibility_statute_mi><altim_in_hg>29.760826</altim_in_hg>"
+        "<sea_level_pressure_mb>1007.6</sea_level_pressure_mb><wx_string>-RA</wx_string>"
+        "<flight_category>IFR</flight_category><three_hr_pressure_tendency_mb>-0.7</three_hr_pressure_tendency_mb>"
+        "<maxT_c>13.3</maxT_c><minT_c>12.2</minT_c><maxT24hr_c>20.1</maxT24hr_c><minT24hr_c>9.4</minT24hr_c>"
+        "<precip_in>0.04</precip_in><pcp3hr_in>0.3</pcp3hr_in><pcp6hr_in>0.74</pcp6hr_in>"
+        "<pcp24hr_in>1.2</pcp24hr_in><snow_in>2</snow_in><vert_vis_ft>800</vert_vis_ft>"
+        "<elevation_m>296.0</elevation_m><metar_type>METAR</metar_type>");
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"raw", "KATL 192352Z 04017KT 8SM -RA BKN007 OVC012 13/11 A2976"},
+        {"temp", "12.8"}, {"dew", "10.6"}, {"dir", "40"}, {"spd", "17"}, {"gust", "25"}, {"vis", "8.0"},
+        {"alt", "29.760826"}, {"slp", "1007.6"}, {"wx", "-RA"}, {"cat", "IFR"}, {"tend", "-0.7"},
+        {"max6", "13.3"}, {"min6", "12.2"}, {"max24", "20.1"}, {"min24", "9.4"}, {"p1", "0.04"}, {"p3", "0.3"},
+        {"p6", "0.74"}, {"p24", "1.2"}, {"snow", "2"}, {"vv", "800"}, {"lat", "33.63"}, {"lon", "-84.45"},
+        {"elev", "296.0"}, {"time", "1571529120"}, {"visNumber", "8"}, {"station_id", ""}, {"metar_type", ""},
+        {"nothing", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Field(record, c.key), c.value) << c.key;
+    EXPECT_EQ(metarCommand::ObservedTime(record), 1571529120);
+}
+
+TEST(ObservationRecord, CloudLayersCeilingAndCategory) {
+    struct Case {
+        const char* name;
+        std::string inside;
+        const char* clouds;
+        const char* ceiling;
+        const char* category;
+    };
+    const Case cases[] = {
+        {"no layers, visibility alone", "<visibility_statute_mi>2</visibility_statute_mi>", "", "", "IFR"},
+        {"clear with a base has no height", sky("CLR", "12000") + sky("SKC"), "Clear|Sky clear", "", "VFR"},
+        {"lowest of two broken layers", "<raw_text>KXXX 011200Z 00000KT 10SM BKN012 BKN008</raw_text>" +
+                                            sky("BKN", "1200") + sky("BKN", "800") +
+                                            "<visibility_statute_mi>10+</visibility_statute_mi>",
+         "Broken at 1,200 ft agl|Broken at 800 ft agl", "800 ft (broken)", "IFR"},
+        {"equal bases keep the first word", sky("BKN", "2000") + sky("OVC", "2000") +
+                                                "<visibility_statute_mi>10</visibility_statute_mi>",
+         "Broken at 2,000 ft agl|Overcast at 2,000 ft agl", "2,000 ft (broken)", "MVFR"},
+        {"obscured sky at the ground", sky("OVX", "0") + "<visibility_statute_mi>0.25</visibility_statute_mi>",
+         "Sky obscured at 0 ft agl", "0 ft (sky obscured)", "LIFR"},
+        {"cloud types go to the layers in order",
+         "<raw_text>KXXX 011200Z 27010KT 10SM FEW025 BKN040CB</raw_text>" + sky("FEW", "2500") + sky("BKN", "4000") +
+             "<visibility_statute_mi>10</visibility_statute_mi>",
+         "Few at 2,500 ft agl|Broken at 4,000 ft agl (cumulonimbus)", "4,000 ft (broken)", "VFR"},
+        {"a layer without a base takes no type",
+         "<raw_text>KXXX 011200Z 27010KT 10SM SCT030TCU BKN050</raw_text>" + sky("SCT") + sky("SCT", "3000") +
+             sky("BKN", "5000") + "<visibility_statute_mi>10</visibility_statute_mi>",
+         "Scattered|Scattered at 3,000 ft agl (towering cumulus)|Broken at 5,000 ft agl", "5,000 ft (broken)", "VFR"},
+        {"unknown cover code", sky("XYZ", "3000") + sky("NSC") + sky("NCD"),
+         "XYZ at 3,000 ft agl|No significant cloud|No cloud detected", "", "VFR"},
+        {"service category wins", sky("OVC", "300") + "<flight_category>VFR</flight_category>",
+         "Overcast at 300 ft agl", "300 ft (overcast)", "VFR"},
+        {"empty service category is computed", sky("OVC", "300") + "<flight_category></flight_category>",
+         "Overcast at 300 ft agl", "300 ft (overcast)", "LIFR"},
+    };
+    for (const Case& c : cases) {
+        metarCommand::ObservationRecord record = MetarTest::Record(c.inside);
+        EXPECT_EQ(Field(record, "clouds"), c.clouds) << c.name;
+        EXPECT_EQ(Field(record, "ceilingText"), c.ceiling) << c.name;
+        EXPECT_EQ(Field(record, "cat"), c.category) << c.name;
+    }
+}
+
+TEST(ObservationRecord, VisibilityNumberAndTime) {
+    struct Case {
+        std::string inside;
+        double visibility;
+        double time;
+    };
+    const Case cases[] = {
+        {"<visibility_statute_mi>10+</visibility_statute_mi>", 10, 0},
+        {"<visibility_statute_mi>1.5</visibility_statute_mi>", 1.5, 0},
+        {"<visibility_statute_mi></visibility_statute_mi>", 99, 0},
+        {"", 99, 0},
+        {"<observation_time>2025-11-09T14:53:27Z</observation_time>", 99, 1762699980},
+        {"<observation_time>2025-11-09</observation_time>", 99, 0},
+    };
+    for (const Case& c : cases) {
+        metarCommand::ObservationRecord record = MetarTest::Record(c.inside);
+        EXPECT_EQ(record.Numbers.at("visNumber"), c.visibility) << c.inside;
+        EXPECT_EQ(metarCommand::ObservedTime(record), c.time) << c.inside;
+    }
+    EXPECT_EQ(MetarTest::Record("").Numbers.count("time"), 0u);
+}
+
+TEST(ObservationRecord, PlainWind) {
+    struct Case {
+        std::string inside;
+        const char* wind;
+    };
+    const Case cases[] = {
+        {"<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>9</wind_speed_kt><wind_gust_kt>17</wind_gust_kt>",
+         "270 deg 9G17 kt"},
+        {"<wind_dir_degrees>VRB</wind_dir_degrees><wind_speed_kt>3</wind_speed_kt>", "Variable 3 kt"},
+        {"<wind_dir_degrees>vrb</wind_dir_degrees><wind_speed_kt>3</wind_speed_kt>", "Variable 3 kt"},
+        {"<wind_dir_degrees>310</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt>", "Calm"},
+        {"<wind_dir_degrees>310</wind_dir_degrees>", ""},
+        {"<wind_dir_degrees>310</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt>", "310 deg 6 kt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(metarCommand::PlainWind(MetarTest::Record(c.inside)), c.wind) << c.inside;
+}
+
+TEST(ObservationRecord, TrendText) {
+    struct Case {
+        const char* tendency;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"-0.05", "steady over 3 h"},
+        {"0.0", "steady over 3 h"},
+        {"0.1", "rising 0.1 mb in 3 h"},
+        {"1.2", "rising 1.2 mb in 3 h"},
+        {"-2", "falling 2.0 mb in 3 h"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(metarCommand::TrendText(c.tendency), c.text) << c.tendency;
+}
+
+TEST(ObservationRecord, StripReportType) {
+    struct Case {
+        const char* raw;
+        const char* stripped;
+    };
+    const Case cases[] = {
+        {"METAR KTRI 091453Z 00000KT", "KTRI 091453Z 00000KT"},
+        {"SPECI KTRI 091453Z 00000KT", "KTRI 091453Z 00000KT"},
+        {"KTRI 091453Z 00000KT", "KTRI 091453Z 00000KT"},
+        {"METAR", "METAR"},
+        {"METARKTRI", "METARKTRI"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(metarCommand::StripReportType(c.raw), c.stripped) << c.raw;
+}
+
+TEST(ObservationRecord, TempTextInTheUnitsAndColourOfItsValue) {
+    using DecodeTest::Paint;
+    struct Case {
+        bool metric;
+        const char* celsius;
+        std::string text;
+    };
+    const Case cases[] = {
+        {false, "11.1", Paint("11.1 C / 52.0 F", DecodeTest::Green)},
+        {false, "0", Paint("0.0 C / 32.0 F", DecodeTest::Blue)},
+        {false, "-2.8", Paint("-2.8 C / 27.0 F", DecodeTest::Blue)},
+        {true, "14.4", Paint("14.4 C", DecodeTest::Green)},
+    };
+    for (const Case& c : cases) {
+        DecodeTest::UnitsScope units(c.metric);
+        DecodeTest::Capture capture;  // colours are written whatever the preference
+        EXPECT_EQ(metarCommand::TempText(c.celsius), c.text) << c.celsius;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "common/Strings.h"
+#include "metar/MetarTestSupport.h"
+#include "metar/metarCommand.h"
+#include "net/NetTest.h"
+#include "wxdecode/DecodeTestSupport.h"
+
+using DecodeTest::Paint;
+
+namespace {
+
+const std::string summaryAddress = "https://aviationweather.gov/api/data/metar?format=json&ids=";
+
+// 2025-11-09 15:40Z, the test's present.
+constexpr long long now = 1762702800;
+
+std::string report(const std::string& station, const std::string& members) {
+    return "{\"icaoId\":\"" + station + "\"" + (members.empty() ? "" : "," + members) + "}";
+}
+
+class Summary : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        MetarTest::ResetOptions();
+    }
+
+    // The summary of the stations answered with the body, colours kept.
+    std::string summaryOf(const std::vector<std::string>& stations, const std::string& body) {
+        WebData::ClearCache();
+        services.Route(summaryAddress + Strings::Join(stations, ","), {FakeServices::Reply(200, body)});
+        return Printed([&] { metarCommand::PrintSummary(stations); }, true);
+    }
+
+    // The lines without colours and without the blanks that pad empty cells at their ends.
+    std::vector<std::string> plainLines(const std::string& printed) {
+        std::vector<std::string> lines = Strings::Split(ConsoleOut::StripColors(printed), '\n');
+        for (std::string& line : lines)
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines;
+    }
+
+    DecodeTest::NowScope clock{static_cast<double>(now)};
+    DecodeTest::UnitsScope units{false};
+};
+
+TEST_F(Summary, ThreeStationsInTheOrderAskedFromTheFixture) {
+    std::string printed = Printed([] { metarCommand::PrintSummary({"KTRI", "KATL", "KBOS"}); });
+    EXPECT_EQ(printed,
+              "STATION  CAT     AGE  WIND                VIS   CEILING  TEMP / DEW C    ALT\r\n"
+              "KTRI     VFR  47 min  Calm             10+ sm      none    11.1 / 3.9  30.20\r\n"
+              "KATL     VFR  48 min  310 deg 6 kt     10+ sm      none    14.4 / 2.8  30.17\r\n"
+              "KBOS     VFR  46 min  270 deg 9G17 kt  10+ sm  7,000 ft    11.1 / 3.9  29.66\r\n"
+              "3 stations.\r\n");
+}
+
+TEST_F(Summary, CellsOfOneRow) {
+    struct Case {
+        const char* name;
+        std::string members;
+        std::vector<std::string> cells;  // AGE, WIND, VIS, CEILING, TEMP / DEW C, ALT, without colours
+    };
+    const std::string at = "\"obsTime\":" + std::to_string(now - 600);
+    const Case cases[] = {
+        {"variable wind", at + ",\"wdir\":\"VRB\",\"wspd\":5", {"10 min", "VRB 5 kt", "", "none", "", ""}},
+        {"no speed, no wind cell", at + ",\"wdir\":270", {"10 min", "", "", "none", "", ""}},
+        {"temperature without dew point", at + ",\"temp\":-0.04", {"10 min", "", "", "none", "0.0", ""}},
+        {"dew point without temperature", at + ",\"dewp\":3.9", {"10 min", "", "", "none", "", ""}},
+        {"few and scattered are no ceiling",
+         at + ",\"clouds\":[{\"cover\":\"FEW\",\"base\":2000},{\"cover\":\"SCT\",\"base\":3000}]",
+         {"10 min", "", "", "none", "", ""}},
+        {"broken layer", at + ",\"clouds\":[{\"cover\":\"BKN\",\"base\":7000}],\"visib\":\"1.5\"",
+         {"10 min", "", "1.5 sm", "7,000 ft", "", ""}},
+        {"clouds that are no list", at + ",\"clouds\":\"BKN070\"", {"10 min", "", "", "none", "", ""}},
+        {"altimeter in hectopascals", at + ",\"altim\":1022.6", {"10 min", "", "", "none", "", "30.20"}},
+        {"exactly 90 minutes old", "\"obsTime\":" + std::to_string(now - 5400), {"1 h 30 min", "", "", "none", "", ""}},
+    };
+    for (const Case& c : cases) {
+        std::string printed = summaryOf({"KXYZ"}, "[" + report("KXYZ", c.members) + "]");
+        std::vector<std::string> lines = plainLines(printed);
+        ASSERT_EQ(lines.size(), 3u) << c.name << "\n" << printed;
+        EXPECT_EQ(lines[2], "1 station.") << c.name;
+        EXPECT_TRUE(Strings::StartsWithNoCase(lines[1], "KXYZ")) << c.name;
+        const char* columns[] = {"AGE", "WIND", "VIS", "CEILING", "TEMP / DEW C", "ALT"};
+        for (std::size_t k = 0; k < c.cells.size(); ++k) {
+            if (!c.cells[k].empty()) {
+                EXPECT_NE(lines[1].find(c.cells[k]), std::string::npos) << c.name << ": " << columns[k] << "\n" << lines[1];
+            }
+        }
+        if (c.cells[1].empty()) {
+            EXPECT_EQ(lines[1].find(" kt"), std::string::npos) << c.name << ": " << lines[1];
+        }
+    }
+}
+
+// A report without its time is not aged from 1970.
+TEST_F(Summary, RowWithoutObservationTimeHasNoAge) {
+    std::vector<std::string> lines = plainLines(summaryOf({"KXYZ"}, "[" + report("KXYZ", "\"wdir\":270,\"wspd\":8") + "]"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"STATION  CAT  AGE  WIND          VIS  CEILING  TEMP / DEW C  ALT",
+                                               "KXYZ               270 deg 8 kt          none", "1 station."}));
+}
+
+TEST_F(Summary, AgeTurnsYellowAfterNinetyMinutes) {
+    struct Case {
+        long long age;
+        std::string cell;
+    };
+    const Case cases[] = {
+        {5400, "1 h 30 min"},
+        {5401, Paint("1 h 30 min", DecodeTest::Yellow)},
+        {7200, Paint("2 h", DecodeTest::Yellow)},
+    };
+    for (const Case& c : cases) {
+        std::string printed = summaryOf({"KXYZ"}, "[" + report("KXYZ", "\"obsTime\":" + std::to_string(now - c.age)) + "]");
+        EXPECT_NE(printed.find("KXYZ" + std::string(10, ' ') + c.cell + "  "), std::string::npos) << c.age << "\n" << printed;
+    }
+}
+
+TEST_F(Summary, WindCellColours) {
+    std::string printed =
+        summaryOf({"KXYZ"}, "[" + report("KXYZ", "\"obsTime\":" + std::to_string(now) + ",\"wdir\":270,\"wspd\":9,\"wgst\":17") + "]");
+    EXPECT_NE(printed.find("270 deg " + Paint("9", DecodeTest::Green) + Paint("G17", DecodeTest::Yellow) + " kt"),
+              std::string::npos)
+        << printed;
+    printed = summaryOf({"KXYZ"}, "[" + report("KXYZ", "\"obsTime\":" + std::to_string(now) + ",\"wdir\":270,\"wspd\":25") + "]");
+    EXPECT_NE(printed.find("270 deg " + Paint("25", DecodeTest::Red) + " kt"), std::string::npos) << printed;
+}
+
+TEST_F(Summary, StationsWithoutReportAndTheKPrefix) {
+    const std::string body = "[" + report("KTRI", "\"obsTime\":" + std::to_string(now - 60) + ",\"fltCat\":\"VFR\"") +
+                             "," + report("KTRI", "\"obsTime\":" + std::to_string(now - 3600) + ",\"fltCat\":\"IFR\"") +
+                             "]";
+    std::vector<std::string> lines = plainLines(summaryOf({"TRI", "KBOS", "katl"}, body));
+    const std::vector<std::string> expected = {
+        "STATION  CAT        AGE  WIND  VIS  CEILING  TEMP / DEW C  ALT",
+        "KTRI     VFR      1 min                none",
+        "KBOS          no report",
+        "KATL          no report",
+        "3 stations.",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Summary, AnswerThatIsNoListGivesRowsWithoutReports) {
+    std::vector<std::string> lines = plainLines(summaryOf({"KTRI"}, "{\"error\":\"none\"}"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"STATION  CAT        AGE  WIND  VIS  CEILING  TEMP / DEW C  ALT",
+                                               "KTRI          no report", "1 station."}));
+}
+
+TEST_F(Summary, FailureAndEmptyAnswer) {
+    services.Route(summaryAddress + "KTRI", {FakeServices::Reply(500, "Internal Server Error")});
+    EXPECT_EQ(Printed([] { metarCommand::PrintSummary({"KTRI"}); }),
+              "The weather service returned an error (HTTP 500): Internal Server Error.\r\n"
+              "No information was obtained, so this says nothing about actual conditions.\r\n");
+    services.Route(summaryAddress + "KATL", {FakeServices::Reply(200, "")});
+    EXPECT_EQ(Printed([] { metarCommand::PrintSummary({"KATL"}); }), "No reports were found for those stations.\r\n");
+}
+
+TEST_F(Summary, OneRequestWithTheStationsAsOneValue) {
+    services.Route(summaryAddress + "K%26A,KTRI", {FakeServices::Reply(200, "[]")});
+    Printed([] { metarCommand::PrintSummary({"K&A", "KTRI"}); });
+    ASSERT_EQ(services.Requests().size(), 1u);
+    EXPECT_EQ(services.Requests()[0].Target, "aviationweather.gov/api/data/metar?format=json&ids=K%26A%2CKTRI");
+}
+
+}  // namespace
