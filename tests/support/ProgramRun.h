@@ -40,7 +40,8 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
 std::string WithoutCarriageReturns(const std::string& text);
 
 // The text without the busy notices, which show only when a step happens to
-// take half a second and so depend on the machine's load.
+// take half a second and so depend on the machine's load. A notice can follow
+// the prompt on its line, since piped input is not echoed.
 std::string WithoutBusyNotices(const std::string& text);
 
 // The whole content of a file; "" when missing.
