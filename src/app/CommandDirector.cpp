@@ -28,6 +28,7 @@
 #include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/stationCommand.h"
+#include "taf/tafCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -104,7 +105,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
         {"airportdata", stationCommand::InterpretStationsCommand},
-        {"taf", notAvailable("taf")},
+        {"taf", tafCommand::InterpretTAFCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();

@@ -242,7 +242,9 @@ void PrintForecastNodes(const _xmlNode* taf) {
         const std::string local = LocalPeriodText(d.effectiveStart, d.effectiveEnd, zoneName);
         if (!local.empty()) header += " " + ShellFormat::Colourise("(" + local + ")", ShellColor::Gray, ShellColor::Black);
         header += "  " + WeatherDecode::CategoryColored(d.periodCategory);
-        if (d.periodCategory.size() < 4) header += " ";
+        // VFR and IFR get one blank more so that what follows lines up; a
+        // line with nothing after the category does not end in a blank.
+        const std::string alignment = d.periodCategory.size() < 4 ? " " : "";
         std::string label;
         if (d.isTemporary) {
             label = TempLabel(p.changeIndicator, p.probability);
@@ -250,14 +252,14 @@ void PrintForecastNodes(const _xmlNode* taf) {
             label = "BECOMING";
             if (d.effectiveStart > p.fromTime) label += ", change starts " + TimeTools::ZuluText(p.fromTime);
         }
-        if (!label.empty()) header += "  " + ShellFormat::Colourise("(" + label + ")", ShellColor::Cyan, ShellColor::Black);
+        if (!label.empty()) header += alignment + "  " + ShellFormat::Colourise("(" + label + ")", ShellColor::Cyan, ShellColor::Black);
         std::string marker;
         if (TAFAtGiven) {
             if (!TAFAtIsWindow) marker = "  <- then";
         } else if (station.now >= d.effectiveStart && station.now < d.effectiveEnd) {
             marker = "  <- now";
         }
-        if (!marker.empty()) header += ShellFormat::Formatted(marker, true, false, ShellColor::Cyan, ShellColor::Black);
+        if (!marker.empty()) header += (label.empty() ? alignment : "") + ShellFormat::Formatted(marker, true, false, ShellColor::Cyan, ShellColor::Black);
         ConsoleOut::WriteLine(header);
 
         PrintDetail("Winds:", d.resolvedWindText, d.windInherited);
