@@ -21,25 +21,31 @@ run() {
     "$@" "$binary" <<< "exit" > /dev/null
 }
 
-# Milliseconds of wall time of each run, then the median and the worst, and
-# the largest resident size that /usr/bin/time saw.
+# Milliseconds of wall time of each run (the median and the worst), the
+# processor time of the median run's kind (user and system, which a busy
+# machine inflates far less than wall time), and the largest resident size.
 measure() {
-  local label="$1" limit="$2" times=() rss=0
+  local label="$1" limit="$2" times=() cpus=() rss=0
   for _ in $(seq "$runs"); do
-    local start end kb
+    local start end report kb cpu
     start=$(date +%s%N)
-    kb=$( { run /usr/bin/time -f '%M' ; } 2>&1 >/dev/null | tail -n 1)
+    report=$( { run /usr/bin/time -f '%M %U %S' ; } 2>&1 >/dev/null | tail -n 1)
     end=$(date +%s%N)
     times+=($(( (end - start) / 1000000 )))
+    kb=${report%% *}
+    cpu=$(awk '{printf "%d", ($2 + $3) * 1000}' <<< "$report")
+    cpus+=("$cpu")
     (( kb > rss )) && rss=$kb
   done
-  local sorted median worst verdict
+  local sorted median worst cpuMedian verdict
   sorted=($(printf '%s\n' "${times[@]}" | sort -n))
   median=${sorted[$(( ${#sorted[@]} / 2 ))]}
   worst=${sorted[$(( ${#sorted[@]} - 1 ))]}
+  sorted=($(printf '%s\n' "${cpus[@]}" | sort -n))
+  cpuMedian=${sorted[$(( ${#sorted[@]} / 2 ))]}
   verdict=$([ "$median" -le "$limit" ] && echo "within" || echo "OVER")
-  printf '%-28s median %4d ms  worst %4d ms  max RSS %6d KiB  (%s the %d ms target)\n' \
-    "$label" "$median" "$worst" "$rss" "$verdict" "$limit"
+  printf '%-28s wall median %4d ms, worst %4d ms; processor %4d ms; max RSS %6d KiB (%s the %d ms target)\n' \
+    "$label" "$median" "$worst" "$cpuMedian" "$rss" "$verdict" "$limit"
 }
 
 run  # the first start creates the database

@@ -17,7 +17,9 @@
 #include "console/ShellFormat.h"
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
+#include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
+#include "metar/metarCommand.h"
 #include "net/WebData.h"
 #include "net/contributeCommand.h"
 #include "net/updateCommand.h"
@@ -27,6 +29,7 @@
 #include "prefs/prefsCommand.h"
 #include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
+#include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 #include "taf/tafCommand.h"
 
@@ -81,12 +84,12 @@ const std::vector<Dispatch>& dispatchTable() {
         {"convert", convertCommand::InterpretConvertCommand},
         {"cwa", notAvailable("cwa")},
         {"dataset", notAvailable("dataset")},
-        {"distance", notAvailable("distance")},
+        {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"export", notAvailable("export")},
         {"fcstdisc", notAvailable("fcstdisc")},
         {"feature", notAvailable("feature")},
-        {"find", notAvailable("find")},
+        {"find", findCommand::InterpretFindCommand},
         {"fuel", notAvailable("fuel")},
         {"gairmet", notAvailable("gairmet")},
         {"help",
@@ -97,7 +100,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"history", historyCommand::InterpretHistoryCommand},
         {"isigmet", notAvailable("isigmet")},
         {"man", notAvailable("man")},
-        {"metar", notAvailable("metar")},
+        {"metar", metarCommand::InterpretMETARCommand},
         {"mis", notAvailable("mis")},
         {"obstacle", notAvailable("obstacle")},
         {"prefs", prefsCommand::InterpretPrefsCommand},

@@ -17,7 +17,8 @@ public:
 
     // The whole run: start-up, then one command line at a time until quit; always 0.
     int Event_Run();
-    // Last-chance handler for an exception nothing caught: reports it; always true.
+    // Last-chance handler for an exception nothing caught: drops every capture
+    // and the run flags, then reports it; always true.
     bool Event_UnhandledException(std::exception_ptr error);
 
     // Lets the terminal show colour and cursor sequences.
@@ -52,7 +53,8 @@ public:
     void ShowReadyPrompt();
     // The start-up notices and the consent question; true when the user agreed.
     bool ShowStartupText();
-    // Runs pending network work for up to that many milliseconds.
+    // Runs pending network work for up to that many milliseconds; a failing
+    // completion is reported through the last-chance handler.
     void DoEvents(int milliseconds);
 
 #ifdef QUILLWING_TEST_HOOKS

@@ -1,5 +1,6 @@
 // The application object's fault report: one line on screen, a note in errors.log.
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/FaultReport.h"
@@ -20,7 +21,7 @@ void Quillwing::ReportFault(std::exception_ptr error) {
     ConsoleOut::WriteLine();
     std::string path;
     try {
-        path = FaultReport::LogPath();
+        path = std::filesystem::absolute(FaultReport::LogPath()).string();
         std::ofstream log(path, std::ios::binary | std::ios::app);
         if (!log) return;
         log << FaultReport::Note(Clock::LocalDateTimeText(), CurrentAppVersion(), description,

@@ -12,6 +12,7 @@
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
 #include "console/ShellFormat.h"
+#include "manual/ManExamples.h"
 #include "platform/ConsoleInput.h"
 #include "platform/Folders.h"
 #include "platform/Terminal.h"
@@ -76,7 +77,7 @@ PageKey readPageKey() {
 bool PageAllows(const std::string& piece, bool endsLine) {
     if (Cancel::Requested) return false;
     LoadPagerSettings();
-    if (!PagerOn || pagerAll) return !pagerSuppressed;
+    if (!PagerOn || pagerAll || ManExamples::ShowProgress) return !pagerSuppressed;
     if (pagerSuppressed) return false;
     if (!LineEditor::StdinIsConsole()) return true;
     int height = PagerWindowHeight();

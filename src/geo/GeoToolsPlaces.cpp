@@ -11,6 +11,7 @@
 #include "geo/GeoTools.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "routes/routeCommand.h"
 
 namespace GeoTools {
 namespace {
@@ -203,8 +204,7 @@ bool ResolveNames(const std::vector<std::string>& places, std::vector<double>& l
 
 bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, std::vector<double>& longitudes,
                  std::vector<std::string>& labels) {
-    // Saved routes arrive with the route store; until then no name finds a route.
-    std::vector<std::string> waypoints;
+    const std::vector<std::string> waypoints = routeCommand::LoadRoute(routeName);
     if (waypoints.empty()) {
         ShellFormat::PrintYellow("Route '" + routeName + "' not found. Use 'route list' to see saved routes." +
                                  ConsoleOut::LineEnd);

@@ -85,6 +85,9 @@ std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unre
 std::string CoverWord(const std::string& code);
 // north ... northwest for the eight compass codes; any other text unchanged.
 std::string DirectionName(const std::string& code);
+// The words of a direction group, pieces joined by "-" (N-NE: "north to
+// northeast"); "" when any piece is no compass code.
+std::string DirectionGroupWords(const std::string& group);
 // The cloud or obscuration of an okta layer code (SC, ACC, FG ...); "" when none.
 std::string SkyLayerName(const std::string& code);
 // "at 19:55Z" for four characters, "at :15" for two, else the text.

@@ -143,15 +143,9 @@ bool visibility(const std::string& current, Groups& groups, std::string& line) {
 
     std::string sector;
     if (groups.remaining() > 0) {
-        std::vector<std::string> pieces = Strings::Split(groups.peek(), '-');
-        std::vector<std::string> words;
-        for (const std::string& piece : pieces) {
-            std::string word = DirectionName(piece);
-            if (word == piece) break;
-            words.push_back(word);
-        }
-        if (!pieces.empty() && words.size() == pieces.size()) {
-            sector = " " + Strings::Join(words, " to ");
+        std::string words = DirectionGroupWords(groups.peek());
+        if (!words.empty()) {
+            sector = " " + words;
             groups.next += 1;
         }
     }

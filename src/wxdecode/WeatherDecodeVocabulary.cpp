@@ -35,19 +35,6 @@ const char* lookup(const CodeWord (&table)[Size], std::string_view code) {
     return nullptr;
 }
 
-// The words of a direction group (N, NE-SE), or "" when any piece is no direction.
-std::string directionGroupWords(const std::string& group) {
-    std::vector<std::string> pieces = Strings::Split(group, '-');
-    std::string words;
-    for (const std::string& piece : pieces) {
-        const char* word = lookup(directions, piece);
-        if (word == nullptr) return "";
-        if (!words.empty()) words += " to ";
-        words += word;
-    }
-    return words;
-}
-
 }  // namespace
 
 std::string CoverWord(const std::string& code) {
@@ -58,6 +45,17 @@ std::string CoverWord(const std::string& code) {
 std::string DirectionName(const std::string& code) {
     const char* word = lookup(directions, code);
     return word != nullptr ? word : code;
+}
+
+std::string DirectionGroupWords(const std::string& group) {
+    std::string words;
+    for (const std::string& piece : Strings::Split(group, '-')) {
+        const char* word = lookup(directions, piece);
+        if (word == nullptr) return "";
+        if (!words.empty()) words += " to ";
+        words += word;
+    }
+    return words;
 }
 
 std::string SkyLayerName(const std::string& code) {
@@ -88,7 +86,7 @@ std::string ReadLocation(const std::vector<std::string>& groups, std::size_t& po
             afterDirection = false;
             position += 2;
         } else {
-            std::string direction = directionGroupWords(group);
+            std::string direction = DirectionGroupWords(group);
             if (direction.empty()) break;
             words.push_back(afterDirection ? "and " + direction : direction);
             afterDirection = true;

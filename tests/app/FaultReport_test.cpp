@@ -98,11 +98,12 @@ TEST(ReportFault, ShowsTheFaultLineAndAppendsANoteForEachFault) {
         ShellTest::PrintedAroundAFault([] { App().ReportFault(raised(RuntimeException("NilObjectException", ""))); });
     printed += ShellTest::PrintedAroundAFault([] { App().ReportFault(faultReportOutermost()); });
     std::string logPath = home.Folder() + "/errors.log";
-    EXPECT_EQ(printed,
-              "That command stopped because of an unexpected error (NilObjectException).\r\n"
-              "A note about it was added to " + logPath + "\r\n"
-              "That command stopped because of an unexpected error (NilObjectException: nothing there).\r\n"
-              "A note about it was added to " + logPath + "\r\n");
+    // The gray note is wrapped to the width, and a long path wraps it.
+    EXPECT_EQ(ShellTest::Unwrapped(printed),
+              "That command stopped because of an unexpected error (NilObjectException). "
+              "A note about it was added to " + logPath + " "
+              "That command stopped because of an unexpected error (NilObjectException: nothing there). "
+              "A note about it was added to " + logPath + " ");
     std::vector<std::string> lines = Strings::Split(ProgramRun::ReadFile(logPath), '\n');
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines.back(), "") << "the log ends with a line end";

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for the shell's in-process tests: a temporary per-user data folder
-// for the application object, and the text a piece of code prints.
+// for the application object, and the text that some code prints.
 
 #include <cstdlib>
 #include <functional>

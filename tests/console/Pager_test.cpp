@@ -9,6 +9,7 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "manual/ManExamples.h"
 #include "support/ProgramRun.h"
 #include "support/PseudoTerminal.h"
 
@@ -282,6 +283,16 @@ TEST(Pager, NeverPausesWhereItCannotAsk) {
         ConsoleOut::Flush();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), numberedLines(1, 20));
     }
+}
+
+TEST(Pager, NeverPausesWhileTheManualRendersLiveExamples) {
+    PagerHome home;
+    std::string shown = paged(10, 40, "q", [] {
+        ManExamples::ShowProgress = true;
+        writeNumberedLines(20);
+        ManExamples::ShowProgress = false;
+    });
+    EXPECT_EQ(shown, numberedLines(1, 20));
 }
 
 TEST(Pager, CapturedOutputIsNeverPaged) {

@@ -3,6 +3,8 @@
 //   expected.txt  what the program prints (LF line ends; the program's CR LF is folded)
 //   env.txt       optional KEY=VALUE lines added to the environment
 //   home/         optional files copied into the temporary home before the run
+//   database.sql  optional SQL run on the program's database file before the run
+//                 (saved routes, stations); the program then finds the file made
 //   services.txt  optional scripted answers of the fake services (see
 //                 tests/fixtures/README.md); every case runs against the fake
 //                 services, which otherwise answer from tests/fixtures/services
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
 #include "support/ProgramRun.h"
 
@@ -51,12 +54,23 @@ void copyHome(const fs::path& folder, const ProgramRun::TempHome& home) {
             home.WriteFile(fs::relative(entry.path(), source).string(), ProgramRun::ReadFile(entry.path().string()));
 }
 
+// The program's database made beforehand from the case's SQL, when it has some.
+void seedDatabase(const fs::path& folder, const ProgramRun::TempHome& home) {
+    fs::path script = folder / "database.sql";
+    if (!fs::exists(script)) return;
+    Sqlite::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
+    database.Exec(ProgramRun::ReadFile(script.string()));
+}
+
 class WholeProgram : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     fs::path folder = casesFolder / GetParam();
     ProgramRun::TempHome home;
     copyHome(folder, home);
+    ASSERT_NO_FATAL_FAILURE(seedDatabase(folder, home));
     FakeServices::Server services;
     std::string error;
     if (fs::exists(folder / "services.txt")) {
@@ -66,7 +80,7 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
     ProgramRun::Result result =
         ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment);
-    std::string actual = ProgramRun::WithoutCarriageReturns(result.output);
+    std::string actual = ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(result.output));
     std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
     if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)
         std::ofstream(folder / "actual.txt", std::ios::binary) << actual;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/ShellTestSupport.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "support/ProgramRun.h"
@@ -63,9 +64,11 @@ TEST(WholeShell, AFaultIsReportedLoggedAndTheNextPromptWorks) {
     EXPECT_EQ(result.exitCode, 0);
     std::string output = ProgramRun::WithoutCarriageReturns(result.output);
     std::string logPath = home.Path() + "/" + folder + "errors.log";
-    EXPECT_NE(output.find("> That command stopped because of an unexpected error (TestFaultException: raised on "
-                          "request).\nA note about it was added to " +
-                          logPath + "\n"),
+    // The gray note is wrapped to the width, and a long path wraps it.
+    EXPECT_NE(ShellTest::Unwrapped(result.output)
+                  .find("> That command stopped because of an unexpected error (TestFaultException: raised on "
+                        "request). A note about it was added to " +
+                        logPath + " "),
               std::string::npos)
         << output;
     EXPECT_NE(output.find("> Quillwing 0.2.0.51 alpha\n"), std::string::npos) << "the next prompt works";

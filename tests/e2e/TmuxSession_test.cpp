@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 TEST(TmuxSession, RunsAProgramInAWindowOfTheGivenSize) {
-    // The shell stays a moment: tmux may drop the output of a program that ends at once.
-    TmuxSession::Session session({"sh", "-c", "stty size; sleep 0.2"}, {}, 12, 50);
+    // The shell waits for a line: tmux may drop the output of a program that ends at once.
+    TmuxSession::Session session({"sh", "-c", "stty size; read line"}, {}, 12, 50);
     EXPECT_TRUE(session.WaitFor("12 50\n")) << session.LastScreen();
+    session.Keys({"Enter"});
     EXPECT_TRUE(session.WaitForExit());
 }
 

@@ -2,12 +2,28 @@
 // token colouring: none may crash, hang or trip a sanitizer, whatever arrives.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "console/ConsoleOut.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
+
+// The decoders read the units preference: keep the user's own folders out of reach.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static char folder[] = "/tmp/wxdecode_fuzz_XXXXXX";
+    if (mkdtemp(folder) != nullptr) {
+        setenv("HOME", folder, 1);
+        setenv("XDG_DATA_HOME", folder, 1);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "app/Quillwing.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "geo/GeoTools.h"
 #include "net/NetTest.h"
+#include "routes/routeCommand.h"
 
 namespace {
 
@@ -312,13 +314,33 @@ TEST_F(GeoToolsPlaces, ResolveNamesStopsAtTheFirstUnknownPlace) {
 }
 
 TEST_F(GeoToolsPlaces, ARouteThatIsNotSavedIsSaid) {
+    std::string error;
+    ASSERT_TRUE(App().QWG_database.Open(":memory:", error)) << error;
     std::vector<double> lats{1}, lons{2};
     std::vector<std::string> labels{"before"};
     bool found = true;
     std::string printed = Printed([&] { found = GeoTools::RoutePoints("Home Run", lats, lons, labels); });
+    App().QWG_database.Close();
     EXPECT_FALSE(found);
     EXPECT_EQ(printed, "Route 'Home Run' not found. Use 'route list' to see saved routes.\r\n");
     EXPECT_EQ(labels.size(), 1u);
+}
+
+TEST_F(GeoToolsPlaces, ASavedRouteGivesItsWaypoints) {
+    std::string error;
+    ASSERT_TRUE(App().QWG_database.Open(":memory:", error)) << error;
+    ASSERT_TRUE(routeCommand::EnsureTable());
+    App().QWG_database.Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', '36.5,-82.4 35,-81', '')");
+    std::vector<double> lats, lons;
+    std::vector<std::string> labels;
+    bool found = false;
+    std::string printed = Printed([&] { found = GeoTools::RoutePoints("HOME", lats, lons, labels); });
+    App().QWG_database.Close();
+    EXPECT_TRUE(found);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(lats, (std::vector<double>{36.5, 35}));
+    EXPECT_EQ(lons, (std::vector<double>{-82.4, -81}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"36.5,-82.4", "35,-81"}));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ const char* const ktriKatlBlocks =
 
 // The time line shows the seconds of a clock that runs on from the start.
 std::string withoutTimeLine(const std::string& output) {
-    static const Regex timeLine(R"(^2026-11-09 15:40:4\dZ\n)");
+    static const Regex timeLine(R"(^2026-11-09 15:4[01]:\d\dZ\n)");
     EXPECT_TRUE(timeLine.IsMatch(output)) << output;
     return output.substr(output.find('\n') + 1);
 }

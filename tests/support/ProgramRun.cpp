@@ -1,5 +1,7 @@
 #include "support/ProgramRun.h"
 
+#include "common/Regex.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -64,6 +66,13 @@ std::string WithoutCarriageReturns(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) result += text[i];
     return result;
+}
+
+std::string WithoutBusyNotices(const std::string& text) {
+    static const Regex notice(
+        "(?m)^(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service|Loading station data)\\.\\.\\."
+        "(  \\(Ctrl\\+C cancels\\))?(\x1b\\[0m)?\r?\n");
+    return notice.ReplaceAll(text, "");
 }
 
 Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment) {

@@ -39,6 +39,10 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
 // The text with every CR LF turned into LF.
 std::string WithoutCarriageReturns(const std::string& text);
 
+// The text without the busy notices, which show only when a step happens to
+// take half a second and so depend on the machine's load.
+std::string WithoutBusyNotices(const std::string& text);
+
 // The whole content of a file; "" when missing.
 std::string ReadFile(const std::string& path);
 

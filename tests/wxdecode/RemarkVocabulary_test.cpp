@@ -19,6 +19,13 @@ TEST(RemarkVocabulary, DirectionNames) {
     for (const auto& c : cases) EXPECT_EQ(WeatherDecode::DirectionName(c.code), c.word) << c.code;
 }
 
+TEST(RemarkVocabulary, DirectionGroups) {
+    struct Case { const char* group; const char* words; };
+    const Case cases[] = {{"N", "north"}, {"NE-SE", "northeast to southeast"}, {"n-ne-e", "north to northeast to east"},
+                          {"N-", ""}, {"-", ""}, {"", ""}, {"NNE", ""}, {"N-NNE", ""}, {"AND", ""}};
+    for (const auto& c : cases) EXPECT_EQ(WeatherDecode::DirectionGroupWords(c.group), c.words) << c.group;
+}
+
 TEST(RemarkVocabulary, SkyLayerNames) {
     struct Case { const char* code; const char* name; };
     const Case cases[] = {

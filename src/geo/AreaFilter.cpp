@@ -1,0 +1,393 @@
+#include "geo/AreaFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "app/CommandParser.h"
+#include "app/ParsedCommand.h"
+#include "app/Quillwing.h"
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "geo/GeoTools.h"
+#include "geo/GeoToolsArea.h"
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+
+namespace AreaFilter {
+namespace {
+
+// A station farther than this is too far to lend a point its state.
+constexpr double stateReachNM = 100;
+// About 102 NM of latitude: wider than the reach, so the band never drops a station that could count.
+constexpr double stateBandDegrees = 1.7;
+// How far a state box reaches beyond the outermost stations of the states, in degrees.
+constexpr double stateMarginDegrees = 0.3;
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+bool contains(const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+void reset(double defaultRadius) {
+    kind.clear();
+    radius = defaultRadius;
+    routeLats.clear();
+    routeLons.clear();
+    routeLabels.clear();
+    wantedStates.clear();
+    stationLoaded = false;
+}
+
+bool refuseCombinations(const ParsedCommand& cmd, bool statesAllowed) {
+    int areas = (cmd.Has("near") ? 1 : 0) + (cmd.Has("route") ? 1 : 0) + (statesAllowed && cmd.Has("state") ? 1 : 0);
+    if (areas > 1) {
+        warn(std::string("Use only one of --near, --route") + (statesAllowed ? " and --state" : "") +
+             ". See 'man " + cmd.Name + "'.");
+        return true;
+    }
+    if (cmd.Has("radius") && !cmd.Has("near") && !cmd.Has("route")) {
+        warn("--radius is used together with --near or --route. See 'man " + cmd.Name + "'.");
+        return true;
+    }
+    return false;
+}
+
+bool prepareNear(const ParsedCommand& cmd) {
+    const std::string place = cmd.Value("near", "");
+    std::string label;
+    if (!GeoTools::ResolvePoint(place, nearLat, nearLon, label)) {
+        warn("Could not locate '" + place + "'.");
+        return false;
+    }
+    // The heading shows the place as typed, not the label of the look-up.
+    nearLabel = Strings::ToUpper(place);
+    kind = "near";
+    return true;
+}
+
+bool prepareRoute(const ParsedCommand& cmd) {
+    routeName = cmd.Value("route", "");
+    if (!GeoTools::RoutePoints(routeName, routeLats, routeLons, routeLabels)) return false;
+    kind = "route";
+    return true;
+}
+
+bool prepareStates(const ParsedCommand& cmd) {
+    std::vector<std::string> codes;
+    for (const std::string& piece : Strings::Split(Strings::ToUpper(cmd.Value("state", "")), ',')) {
+        const std::string code = Strings::Trim(piece);
+        if (code.empty()) continue;
+        if (Strings::CharLength(code) != 2) {
+            warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
+            return false;
+        }
+        codes.push_back(code);
+    }
+    wantedStates = codes;
+    if (wantedStates.empty()) {
+        warn("--state needs a state code, for example: --state TN");
+        return false;
+    }
+    if (!LoadStations()) {
+        warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
+        return false;
+    }
+    for (const std::string& code : wantedStates) {
+        if (!contains(stationStates, code)) {
+            warn("'" + code +
+                 "' is not a state or province code of any station in the database. Use two letters, for example "
+                 "TN. 'find --state XX' searches the stations by state.");
+            return false;
+        }
+    }
+    kind = "state";
+    return true;
+}
+
+std::string legText(std::size_t leg) {
+    return std::to_string(leg + 1) + " (" + routeLabels[leg] + " > " + routeLabels[leg + 1] + ")";
+}
+
+bool pointInRouteArea(double lat, double lon, std::string& why, double& distance) {
+    if (routeLats.size() == 1) {
+        const double d = GeoTools::DistanceNM(routeLats[0], routeLons[0], lat, lon);
+        distance = d;
+        if (d > radius) return false;
+        why = TextUtil::Fixed(d, 1) + " NM from " + routeLabels[0];
+        return true;
+    }
+    double legDistance = 0;
+    const std::int64_t leg = GeoTools::NearestLeg(lat, lon, routeLats, routeLons, legDistance);
+    if (leg < 0 || legDistance > radius) return false;
+    distance = legDistance;
+    why = TextUtil::Fixed(legDistance, 1) + " NM from leg " + legText(static_cast<std::size_t>(leg));
+    return true;
+}
+
+bool areaNearPlace(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
+    if (GeoTools::PointInPolygon(nearLat, nearLon, latitudes, longitudes)) {
+        why = nearLabel + " is inside this area.";
+        return true;
+    }
+    // The outline is measured as listed: no edge joins its last vertex back to the first.
+    double edgeLat = 0, edgeLon = 0;
+    const double d = GeoTools::DistanceToPolyline(nearLat, nearLon, latitudes, longitudes, edgeLat, edgeLon);
+    if (d < 0 || d > radius) return false;
+    why = "The edge of the area is " + TextUtil::Fixed(d, 0) + " NM " +
+          GeoTools::CompassPoint(GeoTools::BearingDegrees(nearLat, nearLon, edgeLat, edgeLon)) + " of " + nearLabel +
+          ".";
+    return true;
+}
+
+bool areaOnRoute(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
+    std::vector<std::string> touched;
+    if (routeLats.size() == 1) {
+        if (GeoTools::PointInPolygon(routeLats[0], routeLons[0], latitudes, longitudes)) touched.push_back("1");
+    } else {
+        for (std::size_t leg = 0; leg + 1 < routeLats.size(); ++leg)
+            if (GeoTools::SegmentTouchesPolygon(routeLats[leg], routeLons[leg], routeLats[leg + 1],
+                                                routeLons[leg + 1], latitudes, longitudes))
+                touched.push_back(legText(leg));
+    }
+    if (touched.empty()) return false;
+    why = std::string("Route ") + (touched.size() == 1 ? "leg " : "legs ") + Strings::Join(touched, ", ");
+    return true;
+}
+
+bool areaInStates(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
+    const std::vector<std::string> inside = StatesInPolygon(latitudes, longitudes);
+    std::vector<std::string> matched;
+    for (const std::string& state : wantedStates)
+        if (contains(inside, state)) matched.push_back(state);
+    if (matched.empty()) return false;
+    why = "Covers " + Strings::Join(matched, " ") + " (states with a station inside the area: " +
+          Strings::Join(inside, " ") + ")";
+    return true;
+}
+
+std::string roundedText(double value) { return Strings::PlainNumber(std::round(value * 10000) / 10000); }
+
+// One box per leg, never merged: the leg's extent widened by the radius, the
+// east-west margin growing with the latitude (and capped near the poles).
+std::string legBox(std::size_t leg) {
+    const double minLat = std::min(routeLats[leg], routeLats[leg + 1]);
+    const double maxLat = std::max(routeLats[leg], routeLats[leg + 1]);
+    const double minLon = std::min(routeLons[leg], routeLons[leg + 1]);
+    const double maxLon = std::max(routeLons[leg], routeLons[leg + 1]);
+    const double dLat = radius / 60;
+    const double c = std::max(std::cos((minLat + maxLat) / 2 * 3.141592653589793 / 180), 0.01);
+    const double dLon = radius / (60 * c);
+    return roundedText(minLat - dLat) + "," + roundedText(minLon - dLon) + "," + roundedText(maxLat + dLat) + "," +
+           roundedText(maxLon + dLon);
+}
+
+std::vector<std::string> stateBoxes() {
+    double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
+    for (std::size_t i = 0; i < stationStates.size(); ++i) {
+        if (!contains(wantedStates, stationStates[i])) continue;
+        minLat = std::min(minLat, stationLats[i]);
+        maxLat = std::max(maxLat, stationLats[i]);
+        minLon = std::min(minLon, stationLons[i]);
+        maxLon = std::max(maxLon, stationLons[i]);
+    }
+    if (maxLat < minLat) return {};
+    return {Strings::PlainNumber(minLat - stateMarginDegrees) + "," + Strings::PlainNumber(minLon - stateMarginDegrees) +
+            "," + Strings::PlainNumber(maxLat + stateMarginDegrees) + "," +
+            Strings::PlainNumber(maxLon + stateMarginDegrees)};
+}
+
+// Items are the same when these members agree, ignoring letter case.
+std::string itemKey(const nlohmann::json& row) {
+    std::vector<std::string> members;
+    for (const char* member : {"id", "name", "type", "lat", "lon", "height"})
+        members.push_back(JsonUtil::Text(row, member, ""));
+    return Strings::ToUpper(Strings::Join(members, "|"));
+}
+
+void clearStations() {
+    stationIDs.clear();
+    stationLats.clear();
+    stationLons.clear();
+    stationStates.clear();
+}
+
+}  // namespace
+
+bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed) {
+    reset(defaultRadius);
+    if (refuseCombinations(cmd, statesAllowed)) return false;
+    if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
+    if (cmd.Has("radius")) radius = cmd.DoubleValue("radius", defaultRadius);
+    if (radius <= 0) {
+        warn("--radius must be greater than zero.");
+        return false;
+    }
+    if (cmd.Has("near")) return prepareNear(cmd);
+    if (cmd.Has("route")) return prepareRoute(cmd);
+    if (statesAllowed && cmd.Has("state")) return prepareStates(cmd);
+    return true;
+}
+
+bool Active() { return !kind.empty(); }
+
+std::string Description() {
+    if (kind == "near") return "within " + GeoTools::RadiusText(radius) + " NM of " + nearLabel;
+    if (kind == "route") return "along route " + Strings::ToUpper(routeName);
+    if (kind == "state") return "in " + Strings::Join(wantedStates, " ");
+    return "";
+}
+
+bool AppliesToPoint(double lat, double lon, std::string& why, double& distance) {
+    why.clear();
+    distance = 0;
+    if (kind == "near") {
+        const double d = GeoTools::DistanceNM(nearLat, nearLon, lat, lon);
+        distance = d;
+        if (d > radius) return false;
+        why = TextUtil::Fixed(d, 1) + " NM " +
+              GeoTools::CompassPoint(GeoTools::BearingDegrees(nearLat, nearLon, lat, lon)) + " of " + nearLabel;
+        return true;
+    }
+    if (kind == "route") return pointInRouteArea(lat, lon, why, distance);
+    if (kind == "state") {
+        const std::string state = StateOfNearestStation(lat, lon);
+        if (state.empty() || !contains(wantedStates, state)) return false;
+        why = "near a station in " + state;
+        return true;
+    }
+    return true;
+}
+
+bool PolygonOf(const nlohmann::json& item, std::vector<double>& latitudes, std::vector<double>& longitudes) {
+    const nlohmann::json* coords = JsonUtil::Member(item, "coords");
+    if (coords == nullptr || !coords->is_array()) return false;
+    for (const nlohmann::json& vertex : *coords) {
+        if (!vertex.is_object()) continue;
+        latitudes.push_back(JsonUtil::Number(vertex, "lat", 0));
+        longitudes.push_back(JsonUtil::Number(vertex, "lon", 0));
+    }
+    return !latitudes.empty();
+}
+
+bool AppliesToArea(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
+    why.clear();
+    if (kind.empty()) return true;
+    if (latitudes.empty()) return false;
+    if (kind == "near") return areaNearPlace(latitudes, longitudes, why);
+    if (kind == "route") return areaOnRoute(latitudes, longitudes, why);
+    if (kind == "state") return areaInStates(latitudes, longitudes, why);
+    return true;
+}
+
+std::vector<std::string> QueryBoxes() {
+    if (kind == "near") return {GeoTools::BoundingBox(nearLat, nearLon, radius)};
+    if (kind == "route" && routeLats.size() == 1) return {GeoTools::BoundingBox(routeLats[0], routeLons[0], radius)};
+    if (kind == "route") {
+        std::vector<std::string> boxes;
+        for (std::size_t leg = 0; leg + 1 < routeLats.size(); ++leg) boxes.push_back(legBox(leg));
+        return boxes;
+    }
+    if (kind == "state") return stateBoxes();
+    return {};
+}
+
+std::vector<nlohmann::json> FetchItems(const std::string& path) {
+    std::vector<nlohmann::json> items;
+    std::unordered_set<std::string> seen;
+    for (const std::string& box : QueryBoxes()) {
+        const std::string body = WebData::AviationWeather(path + WebData::Param("bbox", box));
+        if (!WebData::LastError.empty()) {
+            // Part of an area would look like the whole of it, so a failed box spoils them all.
+            WebData::PrintFailure();
+            return {};
+        }
+        if (Strings::Trim(body).empty()) continue;
+        for (nlohmann::json& row : JsonUtil::ParseArray(body)) {
+            if (!row.is_object()) continue;
+            // Boxes of neighbouring legs overlap around their shared waypoint.
+            if (!seen.insert(itemKey(row)).second) continue;
+            items.push_back(std::move(row));
+        }
+    }
+    return items;
+}
+
+std::vector<std::string> TypeList(const ParsedCommand& cmd) {
+    std::vector<std::string> words;
+    for (const std::string& piece : Strings::Split(cmd.Value("type", ""), ',')) {
+        const std::string word = Strings::Trim(piece);
+        if (!word.empty()) words.push_back(word);
+    }
+    return words;
+}
+
+bool TypeAllowed(const std::string& type, const std::vector<std::string>& list) {
+    if (list.empty()) return true;
+    const std::string upper = Strings::ToUpper(type);
+    for (const std::string& word : list)
+        if (!word.empty() && upper.find(Strings::ToUpper(word)) != std::string::npos) return true;
+    return false;
+}
+
+bool LoadStations() {
+    if (stationLoaded) return !stationIDs.empty();
+    stationLoaded = true;
+    clearStations();
+    Sqlite::Database& database = App().QWG_database;
+    if (!database.IsOpen()) return false;
+    try {
+        Sqlite::Statement query(database,
+                                "SELECT station_id, latitude, longitude, state FROM Stations WHERE country = 'US' AND "
+                                "state <> '' AND latitude < 90 AND longitude < 180");
+        while (query.Step()) {
+            stationIDs.push_back(query.Text(0));
+            stationLats.push_back(query.Double(1));
+            stationLons.push_back(query.Double(2));
+            stationStates.push_back(Strings::ToUpper(query.Text(3)));
+        }
+    } catch (const Sqlite::Error&) {
+        // Without the station list no point has a state; the callers say what that means.
+        clearStations();
+        return false;
+    }
+    return !stationIDs.empty();
+}
+
+std::string StateOfNearestStation(double lat, double lon) {
+    if (!LoadStations()) return "";
+    double best = stateReachNM;
+    std::string state;
+    for (std::size_t i = 0; i < stationIDs.size(); ++i) {
+        if (std::fabs(stationLats[i] - lat) > stateBandDegrees) continue;
+        const double d = GeoTools::DistanceNM(lat, lon, stationLats[i], stationLons[i]);
+        if (d < best) {
+            best = d;
+            state = stationStates[i];
+        }
+    }
+    return state;
+}
+
+std::vector<std::string> StatesInPolygon(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
+    std::vector<std::string> states;
+    if (!LoadStations() || latitudes.empty() || longitudes.empty()) return states;
+    const auto [minLat, maxLat] = std::minmax_element(latitudes.begin(), latitudes.end());
+    const auto [minLon, maxLon] = std::minmax_element(longitudes.begin(), longitudes.end());
+    for (std::size_t i = 0; i < stationIDs.size(); ++i) {
+        if (stationLats[i] < *minLat || stationLats[i] > *maxLat || stationLons[i] < *minLon ||
+            stationLons[i] > *maxLon)
+            continue;
+        if (contains(states, stationStates[i])) continue;
+        if (GeoTools::PointInPolygon(stationLats[i], stationLons[i], latitudes, longitudes))
+            states.push_back(stationStates[i]);
+    }
+    std::sort(states.begin(), states.end());
+    return states;
+}
+
+}  // namespace AreaFilter

@@ -1,0 +1,75 @@
+// GeoTools: the search-area options of the listing commands, --bbox or --near
+// with --radius, turned into the query box of the data service.
+#include <cmath>
+
+#include "app/CommandParser.h"
+#include "app/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "geo/GeoTools.h"
+#include "geo/GeoToolsArea.h"
+
+namespace GeoTools {
+namespace {
+
+constexpr double defaultRadiusNM = 25;
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+// The four corners as typed, in the order lat0,lon0,lat1,lon1; false after a refusal.
+bool boxFromOption(const ParsedCommand& cmd, std::string& box) {
+    std::vector<std::string> parts = Strings::Split(cmd.Value("bbox", ""), ',');
+    for (std::string& part : parts) part = Strings::Trim(part);
+    bool wellFormed = parts.size() == 4;
+    for (const std::string& part : parts) wellFormed = wellFormed && ParsedCommand::IsNumber(part);
+    if (!wellFormed) {
+        warn("--bbox requires four numbers: lat0,lon0,lat1,lon1");
+        return false;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool latitude = i % 2 == 0;
+        if (std::fabs(ParsedCommand::ToDouble(parts[i])) > (latitude ? 90 : 180)) {
+            warn("--bbox: " + parts[i] + " is not a valid " +
+                 (latitude ? "latitude (-90 to 90)" : "longitude (-180 to 180)") + ". The box is lat0,lon0,lat1,lon1.");
+            return false;
+        }
+    }
+    box = Strings::Join(parts, ",");
+    return true;
+}
+
+}  // namespace
+
+std::string RadiusText(double radiusNM) {
+    if (radiusNM == std::floor(radiusNM)) return TextUtil::Fixed(radiusNM, 0);
+    return Strings::PlainNumber(radiusNM);
+}
+
+bool SearchArea(const ParsedCommand& cmd, std::string& box, double& lat, double& lon, bool& isNear) {
+    box.clear();
+    isNear = false;
+    SearchRadiusNM = 0;
+    if (cmd.Has("bbox")) return boxFromOption(cmd, box);
+    if (!cmd.Has("near")) return true;
+
+    const std::string place = cmd.Value("near", "");
+    std::string label;
+    if (!ResolvePoint(place, lat, lon, label)) {
+        warn("Could not locate '" + place + "'.");
+        return false;
+    }
+    if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
+    const double radius = cmd.DoubleValue("radius", defaultRadiusNM);
+    if (radius <= 0) {
+        warn("--radius must be greater than zero.");
+        return false;
+    }
+    isNear = true;
+    SearchRadiusNM = radius;
+    box = BoundingBox(lat, lon, radius);
+    return true;
+}
+
+}  // namespace GeoTools

@@ -1,0 +1,188 @@
+// metarCommand: one METAR element of the answer as an observation record, and
+// the small texts the decoded views make of a record.
+
+#include <cmath>
+
+#include <libxml/tree.h>
+
+#include "app/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/TextUtil.h"
+#include "metar/metarCommand.h"
+#include "prefs/Units.h"
+#include "wxdecode/TempColor.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace metarCommand {
+namespace {
+
+struct ElementKey {
+    const char* element;
+    const char* key;
+};
+
+// The child elements whose text the record keeps as sent.
+const ElementKey elementKeys[] = {
+    {"raw_text", "raw"},
+    {"temp_c", "temp"},
+    {"dewpoint_c", "dew"},
+    {"wind_dir_degrees", "dir"},
+    {"wind_speed_kt", "spd"},
+    {"wind_gust_kt", "gust"},
+    {"visibility_statute_mi", "vis"},
+    {"altim_in_hg", "alt"},
+    {"sea_level_pressure_mb", "slp"},
+    {"wx_string", "wx"},
+    {"flight_category", "cat"},
+    {"precip_in", "p1"},
+    {"pcp3hr_in", "p3"},
+    {"pcp6hr_in", "p6"},
+    {"pcp24hr_in", "p24"},
+    {"snow_in", "snow"},
+    {"vert_vis_ft", "vv"},
+    {"three_hr_pressure_tendency_mb", "tend"},
+    {"maxT_c", "max6"},
+    {"minT_c", "min6"},
+    {"maxT24hr_c", "max24"},
+    {"minT24hr_c", "min24"},
+    {"latitude", "lat"},
+    {"longitude", "lon"},
+    {"elevation_m", "elev"},
+};
+
+bool named(const xmlNode* node, const char* name) {
+    return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+std::string attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (value == nullptr) return "";
+    std::string text = reinterpret_cast<const char*>(value);
+    xmlFree(value);
+    return text;
+}
+
+std::string coverWord(const std::string& cover) {
+    static const ElementKey words[] = {
+        {"CLR", "Clear"},   {"SKC", "Sky clear"}, {"NSC", "No significant cloud"}, {"NCD", "No cloud detected"},
+        {"FEW", "Few"},     {"SCT", "Scattered"}, {"BKN", "Broken"},               {"OVC", "Overcast"},
+        {"OVX", "Sky obscured"},
+    };
+    for (const ElementKey& word : words)
+        if (Strings::EqualsNoCase(cover, word.element)) return word.key;
+    return cover;
+}
+
+bool isOneOf(const std::string& text, std::initializer_list<const char*> codes) {
+    for (const char* code : codes)
+        if (Strings::EqualsNoCase(text, code)) return true;
+    return false;
+}
+
+// The layer texts and the ceiling of the sky_condition elements; the ceiling is 99999 without one.
+void readClouds(ObservationRecord& record, const std::vector<std::string>& covers,
+                const std::vector<std::string>& bases, int& ceiling) {
+    const std::vector<std::string> types = WeatherDecode::CloudTypes(Field(record, "raw"));
+    std::size_t typeIndex = 0;
+    ceiling = 99999;
+    std::string ceilingText;
+    std::vector<std::string> layers;
+    for (std::size_t i = 0; i < covers.size(); ++i) {
+        const std::string& cover = covers[i];
+        const std::string& base = bases[i];
+        const std::string word = coverWord(cover);
+        if (base.empty() || isOneOf(cover, {"CLR", "SKC"})) {
+            layers.push_back(word);
+            continue;
+        }
+        std::string layer = word + " at " + TextUtil::WithCommas(base) + " ft agl";
+        if (isOneOf(cover, {"FEW", "SCT", "BKN", "OVC"})) {
+            if (typeIndex < types.size() && !types[typeIndex].empty()) layer += " (" + types[typeIndex] + ")";
+            ++typeIndex;
+        }
+        layers.push_back(layer);
+        if (isOneOf(cover, {"BKN", "OVC", "OVX"}) && ParsedCommand::IsNumber(base) &&
+            ParsedCommand::ToInteger(base) < ceiling) {
+            ceiling = static_cast<int>(ParsedCommand::ToInteger(base));
+            ceilingText = TextUtil::WithCommas(base) + " ft (" + Strings::ToLower(word) + ")";
+        }
+    }
+    record.Texts["clouds"] = Strings::Join(layers, "|");
+    record.Texts["ceilingText"] = ceilingText;
+}
+
+double visibilityNumber(const std::string& visibility) {
+    if (visibility.empty()) return 99;
+    const std::string miles = Strings::ReplaceAll(visibility, "+", "");
+    // A text that is no number counts as not reported.
+    return ParsedCommand::IsNumber(miles) ? ParsedCommand::ToDouble(miles) : 99;
+}
+
+}  // namespace
+
+ObservationRecord ReadObservation(const _xmlNode* report) {
+    ObservationRecord record;
+    std::vector<std::string> covers, bases;
+    for (const xmlNode* child = report->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        if (named(child, "sky_condition")) {
+            covers.push_back(attribute(child, "sky_cover"));
+            bases.push_back(attribute(child, "cloud_base_ft_agl"));
+        } else if (named(child, "observation_time")) {
+            record.Numbers["time"] = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
+        } else {
+            for (const ElementKey& entry : elementKeys)
+                if (named(child, entry.element)) record.Texts[entry.key] = WeatherDecode::NodeValue(child);
+        }
+    }
+    int ceiling = 99999;
+    readClouds(record, covers, bases, ceiling);
+    const double visibility = visibilityNumber(Field(record, "vis"));
+    record.Numbers["visNumber"] = visibility;
+    if (Field(record, "cat").empty()) record.Texts["cat"] = WeatherDecode::FlightCategoryOf(visibility, ceiling);
+    return record;
+}
+
+std::string Field(const ObservationRecord& record, const std::string& key) {
+    auto text = record.Texts.find(key);
+    if (text != record.Texts.end()) return text->second;
+    auto number = record.Numbers.find(key);
+    if (number != record.Numbers.end()) return Strings::PlainNumber(number->second);
+    return "";
+}
+
+double ObservedTime(const ObservationRecord& record) {
+    auto found = record.Numbers.find("time");
+    return found == record.Numbers.end() ? 0 : found->second;
+}
+
+std::string PlainWind(const ObservationRecord& record) {
+    const std::string speed = Field(record, "spd");
+    const std::string direction = Field(record, "dir");
+    const std::string gust = Field(record, "gust");
+    if (speed.empty()) return "";
+    if (speed == "0") return "Calm";
+    std::string text = Strings::EqualsNoCase(direction, "VRB") ? "Variable " + speed : direction + " deg " + speed;
+    if (!gust.empty()) text += "G" + gust;
+    return text + " kt";
+}
+
+std::string TempText(const std::string& celsius) {
+    const double value = ParsedCommand::ToDouble(celsius);
+    return TempColor::Colorize(Units::TemperaturePair(value), value);
+}
+
+std::string TrendText(const std::string& tendency) {
+    if (tendency.empty()) return "";
+    const double change = ParsedCommand::ToDouble(tendency);
+    if (std::fabs(change) < 0.1) return "steady over 3 h";
+    if (change > 0) return "rising " + TextUtil::Fixed(change, 1) + " mb in 3 h";
+    return "falling " + TextUtil::Fixed(std::fabs(change), 1) + " mb in 3 h";
+}
+
+std::string StripReportType(const std::string& raw) {
+    if (Strings::StartsWithNoCase(raw, "METAR ") || Strings::StartsWithNoCase(raw, "SPECI ")) return raw.substr(6);
+    return raw;
+}
+
+}  // namespace metarCommand

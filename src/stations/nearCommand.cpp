@@ -1,0 +1,111 @@
+// The distance-and-direction text and the nearest-facility lines of the
+// facility reports.
+#include "stations/nearCommand.h"
+
+#include "app/ParsedCommand.h"
+#include "app/Quillwing.h"
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "console/TextUtil.h"
+#include "geo/GeoTools.h"
+#include "net/JsonUtil.h"
+#include "net/Services.h"
+#include "net/WebData.h"
+
+namespace nearCommand {
+namespace {
+
+// A distance with one decimal and no grouping, as the mask "0.0" writes it.
+std::string oneDecimal(double value) { return Strings::ReplaceAll(TextUtil::Fixed(value, 1), ",", ""); }
+
+// The nearest element of a navaid or fix answer other than the described
+// facility; the first of two at the same distance. None when there is none.
+const nlohmann::json* nearestItem(const std::vector<nlohmann::json>& items, double lat, double lon,
+                                  const std::string& identifier) {
+    const nlohmann::json* nearest = nullptr;
+    double best = 0;
+    for (const nlohmann::json& item : items) {
+        if (item.is_null()) continue;
+        if (Strings::ToUpper(JsonUtil::Text(item, "id", "")) == identifier) continue;
+        double distance =
+            GeoTools::DistanceNM(lat, lon, JsonUtil::Number(item, "lat", 0), JsonUtil::Number(item, "lon", 0));
+        if (nearest == nullptr || distance < best) {
+            nearest = &item;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+std::string nearestAirport(const std::vector<std::string>& box, double lat, double lon,
+                           const std::string& identifier) {
+    const std::string none = "none within 30 NM (or the station list is not loaded)";
+    if (!App().QWG_database.IsOpen()) return none;
+    std::string value;
+    double best = 0;
+    try {
+        Sqlite::Statement query(App().QWG_database,
+                                "SELECT station_id, site, latitude, longitude FROM Stations WHERE latitude BETWEEN ? "
+                                "AND ? AND longitude BETWEEN ? AND ? AND (faa_id <> '' OR iata_id <> '')");
+        query.BindAll(ParsedCommand::ToDouble(box[0]), ParsedCommand::ToDouble(box[2]),
+                      ParsedCommand::ToDouble(box[1]), ParsedCommand::ToDouble(box[3]));
+        while (query.Step()) {
+            std::string id = query.Text(0);
+            if (Strings::ToUpper(id) == identifier) continue;
+            double rowLat = query.Double(2), rowLon = query.Double(3);
+            double distance = GeoTools::DistanceNM(lat, lon, rowLat, rowLon);
+            if (!value.empty() && !(distance < best)) continue;
+            best = distance;
+            value = id + "  " + query.Text(1) + "  " + FromText(lat, lon, rowLat, rowLon);
+        }
+    } catch (const Sqlite::Error&) {
+        // The nearest row found before the failure, if any, still stands.
+    }
+    return value.empty() ? none : value;
+}
+
+std::string navaidValue(const nlohmann::json& item, const std::string& from) {
+    return JsonUtil::Text(item, "id", "") + "  " + Strings::ReplaceAll(JsonUtil::Text(item, "name", ""), "_", " ") +
+           " (" + JsonUtil::Text(item, "type", "") + " " + JsonUtil::Text(item, "freq", "") + ")  " + from;
+}
+
+std::string fixValue(const nlohmann::json& item, const std::string& from) {
+    return JsonUtil::Text(item, "id", "") + "  (" + JsonUtil::Text(item, "type", "") + ")  " + from;
+}
+
+}  // namespace
+
+std::string FromText(double lat1, double lon1, double lat2, double lon2) {
+    return oneDecimal(GeoTools::DistanceNM(lat1, lon1, lat2, lon2)) + " nm " +
+           GeoTools::CompassPoint(GeoTools::BearingDegrees(lat1, lon1, lat2, lon2));
+}
+
+std::vector<std::string> NearestLines(double lat, double lon, const std::string& identifier) {
+    std::string boxText = GeoTools::BoundingBox(lat, lon, 30);
+    std::vector<std::string> box = Strings::Split(boxText, ',');
+    if (box.size() != 4) return {};
+    std::string wanted = Strings::ToUpper(Strings::Trim(identifier));
+
+    std::vector<std::string> lines{"Nearest airport: " + nearestAirport(box, lat, lon, wanted)};
+
+    // Both requests go out together, so their waits overlap.
+    std::string base = std::string(Services::AviationWeather) + "/api/data/";
+    std::vector<std::string> bodies = WebData::FetchMany({base + "navaid?format=json" + WebData::Param("bbox", boxText),
+                                                          base + "fix?format=json" + WebData::Param("bbox", boxText)});
+    const char* labels[] = {"Nearest navaid:  ", "Nearest fix:     "};
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::string value = "none within 30 NM";
+        bool usable = i < bodies.size() && i < WebData::LastErrors.size() && WebData::LastErrors[i].empty() &&
+                      !Strings::Trim(bodies[i]).empty();
+        std::vector<nlohmann::json> items = usable ? JsonUtil::ParseArray(bodies[i]) : std::vector<nlohmann::json>{};
+        if (const nlohmann::json* item = nearestItem(items, lat, lon, wanted)) {
+            std::string from =
+                FromText(lat, lon, JsonUtil::Number(*item, "lat", 0), JsonUtil::Number(*item, "lon", 0));
+            value = i == 0 ? navaidValue(*item, from) : fixValue(*item, from);
+        }
+        lines.push_back(labels[i] + value);
+    }
+    return lines;
+}
+
+}  // namespace nearCommand

@@ -1,0 +1,28 @@
+#pragma once
+// nearCommand: what lies near a point or along a route: the list of airports,
+// weather stations, navaids and fixes of info and airport with --near or
+// --route, and the nearest-facility lines of the facility reports.
+
+#include <string>
+#include <vector>
+
+#include "app/ParsedCommand.h"
+
+namespace nearCommand {
+
+// The list mode of info (kind "") and airport (kind "airport", airports only).
+void Everything(const ParsedCommand& command, const std::string& kind);
+
+// Whether a position belongs in the list: within the radius of the centre, or
+// for a route the area filter's verdict; gives the distance and its text.
+bool Within(bool isRoute, double centreLat, double centreLon, double radiusNM, double lat, double lon,
+            double& distanceNM, std::string& text);
+
+// Distance and direction from the first position to the second ("12.6 nm ESE").
+std::string FromText(double lat1, double lon1, double lat2, double lon2);
+
+// The nearest airport, navaid and fix of a position, as three labelled lines;
+// the described facility (its identifier) is never its own nearest.
+std::vector<std::string> NearestLines(double lat, double lon, const std::string& identifier);
+
+}  // namespace nearCommand

@@ -1,0 +1,227 @@
+#include "stations/findCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "app/CommandParser.h"
+#include "fakes/FakeServices.h"
+#include "geo/GeoTools.h"
+#include "net/WebData.h"
+#include "stations/StationTestSupport.h"
+#include "stations/stationCommand.h"
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines linesOf(const std::string& text) {
+    Lines lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// Messages wrap at the capture width; a wrapped line goes on with two blanks.
+Lines unwrapped(const Lines& lines) {
+    Lines joined;
+    for (const std::string& line : lines) {
+        if (!joined.empty() && line.rfind("  ", 0) == 0 && line.find_first_not_of(' ') == 2 &&
+            joined.back().size() > 90)
+            joined.back() += " " + line.substr(2);
+        else
+            joined.push_back(line);
+    }
+    return joined;
+}
+
+class FindCommand : public ::testing::Test {
+protected:
+    FakeServices::Session services;
+    StationTest::Home home;
+
+    void SetUp() override {
+        WebData::ClearCache();
+        WebData::ResetConnectionState();
+        GeoTools::UseDatabase(&App().QWG_database);
+        GeoTools::ForgetPlacesForTests();
+        home.WriteList(ProgramRun::ReadFile(FakeServices::TestFixtures() +
+                                            "/aviationweather.gov/data/cache/stations.cache.xml"));
+        ShellTest::Printed([] { stationCommand::ParseAndSave(""); });
+    }
+    void TearDown() override {
+        GeoTools::UseDatabase(nullptr);
+        GeoTools::ForgetPlacesForTests();
+    }
+
+    static Lines run(const std::string& line) {
+        ParsedCommand command = CommandParser::Parse(line);
+        EXPECT_TRUE(command.Errors.empty()) << line;
+        return unwrapped(linesOf(ShellTest::Printed([&] {
+            if (command.Name == "wx") findCommand::ShowStationsNear(command);
+            else findCommand::InterpretFindCommand(command);
+        })));
+    }
+};
+
+}  // namespace
+
+TEST_F(FindCommand, AnswersLikeTheManualExamples) {
+    struct Case { const char* line; Lines output; };
+    const Case cases[] = {
+        {"find bristol",
+         {"LOCATION                 COUNTRY  STATE  ICAO  IATA     LAT      LON  EL(ft)  WX",
+          "Argentia/Bristol Fld     CA       NL     CWAR        47.294  -53.993      19  M",
+          "Bristol Intl             GB       EN     EGGD  BRS   51.383   -2.719     597  M+T",
+          "Bristol/Tri-Cities Arpt  US       TN     KTRI  TRI   36.480  -82.399   1,496  M+T",
+          "3 stations found."}},
+        {"find -s TN -l bristol",
+         {"Showing the U.S. state TN. To search the same code in other countries add --country.",
+          "LOCATION                 STATE  ICAO  IATA     LAT      LON  EL(ft)  WX",
+          "Bristol/Tri-Cities Arpt  TN     KTRI  TRI   36.480  -82.399   1,496  M+T",
+          "1 station found."}},
+        {"find --near KTRI -r 25",
+         {"LOCATION                          STATE  ICAO  IATA  FAA     LAT      LON  EL(ft)  WX   FROM CENTER",
+          "Bristol/Tri-Cities Arpt           TN     KTRI  TRI   TRI  36.480  -82.399   1,496  M+T  0.0 nm N",
+          "Elizabethton Muni                 TN     K0A9        0A9  36.371  -82.177   1,571  M    12.6 nm ESE",
+          "Abingdon/Virginia Highlands Arpt  VA     KVJI  VJI   VJI  36.687  -82.037   2,086  M    21.4 nm NE",
+          "Rogersville/Hawkins Cnty          TN     KRVN        RVN  36.457  -82.885   1,253  -    23.5 nm W",
+          "4 stations found within 25 NM of KTRI."}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
+TEST_F(FindCommand, NarrowsByOptions) {
+    struct Case { const char* line; Lines output; };
+    const Case cases[] = {
+        {"find -s tn",
+         {"Showing the U.S. state TN. To search the same code in other countries add --country.",
+          "LOCATION                  STATE  ICAO   IATA  FAA     LAT      LON  EL(ft)  WX",
+          "Bristol/Tri-Cities Arpt   TN     KTRI   TRI   TRI  36.480  -82.399   1,496  M+T",
+          "Elizabethton Muni         TN     K0A9         0A9  36.371  -82.177   1,571  M",
+          "Greeneville Mesonet       TN     TNGRE             36.300  -82.900   1,328  M",
+          "Nashville Intl            TN     KBNA   BNA   BNA  36.124  -86.678     597  M+T",
+          "Rogersville/Hawkins Cnty  TN     KRVN         RVN  36.457  -82.885   1,253  -",
+          "5 stations found."}},
+        {"find -s TN -c us --limit 1",
+         {"LOCATION                 STATE  ICAO  IATA     LAT      LON  EL(ft)  WX",
+          "Bristol/Tri-Cities Arpt  TN     KTRI  TRI   36.480  -82.399   1,496  M+T", "1 station found.",
+          "Only the first 1 are shown. Narrow the search with more text or options, or use --limit."}},
+        {"find -s nl",
+         {"LOCATION              STATE  ICAO  IATA     LAT      LON  EL(ft)  WX",
+          "Argentia/Bristol Fld  NL     CWAR        47.294  -53.993      19  M", "1 station found."}},
+        {"find -i BN", {"LOCATION        STATE  ICAO  IATA     LAT      LON  EL(ft)  WX",
+                        "Nashville Intl  TN     KBNA  BNA   36.124  -86.678     597  M+T", "1 station found."}},
+        {"find -c GB", {"LOCATION      STATE  ICAO  IATA     LAT     LON  EL(ft)  WX",
+                        "Bristol Intl  EN     EGGD  BRS   51.383  -2.719     597  M+T", "1 station found."}},
+        {"find intl -c ca", {"LOCATION              STATE  ICAO  IATA     LAT      LON  EL(ft)  WX",
+                             "Toronto/Pearson Intl  ON     CYYZ  YYZ   43.677  -79.631     567  M+T",
+                             "1 station found."}},
+        {"find tn -c CA", {"No results."}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
+TEST_F(FindCommand, SearchesFreeTextInNamesIdentifiersStatesAndCountries) {
+    struct Case { const char* line; std::size_t rows; const char* countLine; };
+    const Case cases[] = {
+        {"find SEATTLE", 1, "1 station found."},
+        {"find tri", 1, "1 station found."},
+        {"find 0a9", 1, "1 station found."},
+        {"find gb", 1, "1 station found."},
+        {"find Tn", 5, "5 stations found."},
+        {"find xyzzy", 0, nullptr},
+        {"find 50%", 0, nullptr},
+        {"find _", 0, nullptr},
+        {"find \\", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        Lines output = run(c.line);
+        if (c.countLine == nullptr) {
+            EXPECT_EQ(output, Lines{"No results."}) << c.line;
+            continue;
+        }
+        ASSERT_EQ(output.size(), c.rows + 2) << c.line;
+        EXPECT_EQ(output.back(), c.countLine) << c.line;
+    }
+}
+
+TEST_F(FindCommand, RefusesBadOptionsBeforeSearching) {
+    struct Case { const char* line; Lines output; };
+    const Case cases[] = {
+        {"find", {"Specify text to search for, or use options such as --state or --near. See 'man find'."}},
+        {"find --limit 5", {"Specify text to search for, or use options such as --state or --near. See 'man find'."}},
+        {"find --radius 5 bristol", {"--radius is used together with --near. See 'man find'."}},
+        {"find --limit 0 bristol", {"Option --limit must be greater than zero, but '0' was given."}},
+        {"find --limit lots bristol", {"Option --limit requires a number, but 'lots' was given."}},
+        {"find --near KTRI -r -5", {"Option --radius must be greater than zero, but '-5' was given."}},
+        {"find --near NOWHERE", {"Could not locate 'NOWHERE'."}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.output) << c.line;
+}
+
+TEST_F(FindCommand, NearCutsToTheNearestAndWritesTheRadius) {
+    Lines cut = run("find --near ktri -r 25 --limit 2");
+    ASSERT_EQ(cut.size(), 5u);
+    EXPECT_NE(cut[1].find("KTRI"), std::string::npos);
+    EXPECT_NE(cut[2].find("K0A9"), std::string::npos);
+    EXPECT_EQ(cut[3], "2 stations found within 25 NM of KTRI.");
+    EXPECT_EQ(cut[4], "Only the nearest 2 are shown. Use --limit to show more.");
+
+    struct Case { const char* line; const char* countLine; };
+    const Case cases[] = {
+        {"find --near KTRI -r 1500", "10 stations found within 1,500 NM of KTRI."},
+        {"find --near KTRI -r 12.5", "1 station found within 12.5 NM of KTRI."},
+        {"find --near 36.48,-82.399 -r 5", "1 station found within 5 NM of 36.48,-82.399."},
+        {"find --near KTRI -r 26.5 -s TN", "3 stations found within 26.5 NM of KTRI."},
+        {"find --near KTRI -r 27 -s TN", "4 stations found within 27 NM of KTRI."},
+    };
+    for (const Case& c : cases) {
+        Lines output = run(c.line);
+        ASSERT_FALSE(output.empty()) << c.line;
+        EXPECT_EQ(output.back(), c.countLine) << c.line;
+    }
+    EXPECT_EQ(run("find --near KTRI -r 25 -c CA"), Lines{"No results."});
+}
+
+TEST_F(FindCommand, UnknownPositionsAndElevationsShowNotAvailable) {
+    StationTest::Home::Add({"XLAT", "", "", 99.99, -82.4, 9999, "Sentinel Lat", "", "ZZ"});
+    StationTest::Home::Add({"XLON", "", "", 36.4, 999.99, 100, "Sentinel Lon", "", "ZZ"});
+    StationTest::Home::Add({"KNEAR", "", "", 36.5, -99.991, 500, "Sentinel Near Hundred", "", "ZZ"});
+    Lines output = run("find sentinel");
+    Lines expected = {
+        "LOCATION               STATE  ICAO   IATA     LAT      LON  EL(ft)  WX",
+        "Sentinel Lat                  XLAT            n/a  -82.400     n/a  -",
+        "Sentinel Lon                  XLON         36.400      n/a     328  -",
+        "Sentinel Near Hundred         KNEAR        36.500  -99.991   1,640  -",
+        "3 stations found.",
+    };
+    EXPECT_EQ(output, expected);
+
+    // A real station near 100 degrees west is found by distance; an unknown position never is.
+    Lines near = run("find --near 36.5,-99.99 -r 5");
+    ASSERT_EQ(near.size(), 3u);
+    EXPECT_NE(near[1].find("KNEAR"), std::string::npos);
+    Lines far = run("find --near KTRI -r 5000 -c ZZ");
+    ASSERT_EQ(far.size(), 3u);
+    EXPECT_NE(far[1].find("KNEAR"), std::string::npos);
+}
+
+TEST_F(FindCommand, ADatabaseErrorIsSaidAndGivesNoResults) {
+    App().QWG_database.Exec("DROP TABLE Stations");
+    Lines output = run("find -s TN bristol");
+    ASSERT_EQ(output.size(), 2u);
+    EXPECT_EQ(output[0].rfind("The search could not be run: ", 0), 0u) << output[0];
+    EXPECT_EQ(output[1], "No results.");
+}
+
+TEST_F(FindCommand, TheWxListShowsOnlyReportingStations) {
+    Lines output = run("wx --near KTRI -r 25");
+    Lines expected = {
+        "LOCATION                          STATE  ICAO  IATA  FAA     LAT      LON  EL(ft)  WX   FROM CENTER",
+        "Bristol/Tri-Cities Arpt           TN     KTRI  TRI   TRI  36.480  -82.399   1,496  M+T  0.0 nm N",
+        "Elizabethton Muni                 TN     K0A9        0A9  36.371  -82.177   1,571  M    12.6 nm ESE",
+        "Abingdon/Virginia Highlands Arpt  VA     KVJI  VJI   VJI  36.687  -82.037   2,086  M    21.4 nm NE",
+        "3 stations found within 25 NM of KTRI.",
+    };
+    EXPECT_EQ(output, expected);
+    EXPECT_FALSE(findCommand::findReportingOnly);
+    EXPECT_EQ(run("wx -r 5"), Lines{"--radius is used together with --near. See 'man wx'."});
+}
