@@ -19,6 +19,8 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "geo/GeoToolsArea.h"
+#include "metar/metarCommand.h"
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
@@ -84,13 +86,6 @@ bool resolveAtPiece(const std::string& piece, bool first, double firstTime, doub
     }
     resolved = t;
     return true;
-}
-
-// Station selection by --near or --route comes with the geography module's
-// station search; until then those options are refused plainly.
-bool stationsForPlaces(ParsedCommand&, std::vector<std::string>&) {
-    warn("Choosing forecast stations with --near or --route is not available in this build yet.");
-    return false;
 }
 
 }  // namespace
@@ -195,7 +190,7 @@ void InterpretTAFCommand(ParsedCommand& command) {
             return;
         }
         std::vector<std::string> chosen;
-        if (!stationsForPlaces(command, chosen)) return;
+        if (!GeoTools::StationsForPlaces(command, false, true, chosen)) return;
         TAFStationList = chosen;
     }
     if (TAFStationList.empty()) {
@@ -214,12 +209,12 @@ void InterpretTAFCommand(ParsedCommand& command) {
 }
 
 void BuildURL(const std::string& ids) {
-    theURL = std::string(Services::AviationWeather) + "/api/data/taf?ids=" + encodedIds(ids) + "&format=xml";
+    metarCommand::theURL = std::string(Services::AviationWeather) + "/api/data/taf?ids=" + encodedIds(ids) + "&format=xml";
 }
 
 void Retrieve_TAF_XML(const std::string& ids) {
     BuildURL(ids);
-    const std::string body = WebData::Fetch(theURL);
+    const std::string body = WebData::Fetch(metarCommand::theURL);
     if (!WebData::LastError.empty()) {
         WebData::PrintFailure();
         return;

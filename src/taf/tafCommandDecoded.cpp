@@ -3,11 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/CommandDirector.h"
 #include "common/Strings.h"
@@ -15,8 +12,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/MagneticVariation.h"
-#include "net/JsonUtil.h"
-#include "net/WebData.h"
+#include "metar/metarCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "prefs/TimeZoneLookup.h"
@@ -25,35 +21,6 @@
 
 namespace tafCommand {
 namespace {
-
-// Runway-end names of an airport from the data service, kept for the run.
-std::vector<std::string> runwayEnds(const std::string& station) {
-    static std::map<std::string, std::vector<std::string>> known;
-    const std::string key = Strings::ToUpper(Strings::Trim(station));
-    auto cached = known.find(key);
-    if (cached != known.end()) return cached->second;
-    std::vector<std::string> names;
-    const std::string body = WebData::AviationWeather("airport?format=json" + WebData::Param("ids", key));
-    if (WebData::LastError.empty()) {
-        for (const nlohmann::json& airport : JsonUtil::ParseArray(body)) {
-            const nlohmann::json* runways = JsonUtil::Member(airport, "runways");
-            if (runways == nullptr || !runways->is_array()) continue;
-            for (const nlohmann::json& runway : *runways) {
-                for (const std::string& end : Strings::Split(JsonUtil::Text(runway, "id", ""), '/')) {
-                    double heading = 0;
-                    std::string name;
-                    if (!WeatherDecode::ParseRunway(end, heading, name)) continue;
-                    bool seen = false;
-                    for (const std::string& have : names) seen = seen || have == name;
-                    if (!seen) names.push_back(name);
-                }
-            }
-            break;
-        }
-    }
-    known[key] = names;
-    return names;
-}
 
 std::string variationText(double declination) {
     char buffer[32];
@@ -210,7 +177,7 @@ void PrintForecastNodes(const _xmlNode* taf) {
     if (TAFAllRunways) {
         declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
                                                      station.now);
-        runwayList = runwayEnds(station.stationId);
+        runwayList = metarCommand::RunwayEnds(station.stationId);
         if (runwayList.empty())
             ConsoleOut::WriteLine("  No runway data found for " + station.stationId + ", so no crosswind is shown.");
         else
