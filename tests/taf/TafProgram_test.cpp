@@ -148,3 +148,15 @@ TEST_F(TafProgram, OrderOfStationsViewsAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decoded metar report names the forecast in force at its observation time.
+TEST_F(TafProgram, MetarReportsAreComparedWithTheForecast) {
+    std::vector<std::string> outputs = RunLines(home, "metar KTRI -d\n", services).commands;
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_NE(outputs[0].find("VFR forecast (winds 270 deg at 6 kt, vis 6+ sm, no ceiling)"), std::string::npos)
+        << outputs[0];
+}
+
+}  // namespace
