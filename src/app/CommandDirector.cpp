@@ -31,6 +31,7 @@
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
+#include "taf/tafCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -107,7 +108,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"route", notAvailable("route")},
         {"info", notAvailable("info")},
         {"airportdata", stationCommand::InterpretStationsCommand},
-        {"taf", notAvailable("taf")},
+        {"taf", tafCommand::InterpretTAFCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();

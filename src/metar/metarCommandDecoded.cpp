@@ -14,6 +14,7 @@
 #include "prefs/TimeTools.h"
 #include "prefs/TimeZoneLookup.h"
 #include "prefs/Units.h"
+#include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -130,12 +131,10 @@ void printRemarks(const ObservationRecord& record) {
 }
 
 // The one place that asks the taf command which forecast held at the time of
-// the report. The forecast query comes with the taf command; until then no
-// forecast answers, and reports are shown without the comparison.
+// the report.
 bool forecastAt(_xmlNode* forecast, double time, std::string& category, std::string& summary,
                 std::string& possible) {
-    (void)forecast, (void)time, (void)category, (void)summary, (void)possible;
-    return false;
+    return tafCommand::ForecastAt(forecast, time, category, summary, possible);
 }
 
 }  // namespace

@@ -1,0 +1,324 @@
+// The taf command: options, station choice, retrieval of the TAF XML and the
+// per-forecast printer of the raw and decoded views.
+
+#include "taf/tafCommand.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include "app/ParsedCommand.h"
+#include "app/Quillwing.h"
+#include "app/commonFunctions.h"
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "geo/GeoToolsArea.h"
+#include "metar/metarCommand.h"
+#include "net/Services.h"
+#include "net/WebData.h"
+#include "prefs/TimeTools.h"
+#include "wxdecode/DataNotes.h"
+#include "wxdecode/TempColor.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace tafCommand {
+namespace {
+
+void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
+
+bool named(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
+           Strings::EqualsNoCase(reinterpret_cast<const char*>(node->name), name);
+}
+
+std::string encodedQueryValue(const std::string& value) {
+    const std::string parameter = WebData::Param("v", value);
+    return parameter.empty() ? "" : parameter.substr(3);
+}
+
+// Identifiers go into the query percent-encoded, one by one, so that no
+// argument can add parameters of its own to the request.
+std::string encodedIds(const std::string& ids) {
+    std::vector<std::string> pieces = Strings::Split(ids, ',');
+    for (std::string& piece : pieces) piece = encodedQueryValue(piece);
+    return Strings::Join(pieces, ",");
+}
+
+// One piece of an --at value: the resolved time, or false.
+bool resolveAtPiece(const std::string& piece, bool first, double firstTime, double now, std::int64_t year,
+                    std::int64_t month, std::int64_t day, double& resolved) {
+    static const Regex shape(R"(^(\d{1,2}/)?\d{4}$)");
+    if (!shape.IsMatch(piece)) return false;
+    std::int64_t pieceDay = 0;
+    std::string group = piece;
+    std::size_t slash = piece.find('/');
+    if (slash != std::string::npos) {
+        pieceDay = std::stoll(piece.substr(0, slash));
+        group = piece.substr(slash + 1);
+    }
+    std::int64_t hours = std::stoll(group.substr(0, 2));
+    std::int64_t minutes = std::stoll(group.substr(2, 2));
+    if (hours > 23 || minutes > 59) return false;
+    double t = 0;
+    if (pieceDay == 0) {
+        t = TimeTools::CivilToUnix(year, month, day, hours, minutes, 0);
+        if (first) {
+            if (now - 3600 > t) t += 86400;
+        } else {
+            while (t <= firstTime) t += 86400;
+        }
+    } else {
+        if (pieceDay > TimeTools::DaysInMonth(year, month)) return false;
+        t = TimeTools::CivilToUnix(year, month, pieceDay, hours, minutes, 0);
+        if (now - 86400 > t) {
+            std::int64_t nextYear = month == 12 ? year + 1 : year;
+            std::int64_t nextMonth = month == 12 ? 1 : month + 1;
+            if (pieceDay > TimeTools::DaysInMonth(nextYear, nextMonth)) return false;
+            t = TimeTools::CivilToUnix(nextYear, nextMonth, pieceDay, hours, minutes, 0);
+        }
+    }
+    resolved = t;
+    return true;
+}
+
+}  // namespace
+
+void IdentifyFlagsAndArguments(const ParsedCommand& command) {
+    TAFShowDecoded = command.Has("decode");
+    TAFShowXML = command.Has("xml");
+    if (command.Has("at") || command.Has("runway") || command.Has("limit")) TAFShowDecoded = true;
+}
+
+bool ParseAtText(const std::string& text, double& start, double& end, bool& window) {
+    std::string normal = Strings::ToUpper(Strings::Trim(text));
+    normal = Strings::ReplaceAll(normal, "Z", "");
+    normal = Strings::ReplaceAll(normal, ":", "");
+    std::vector<std::string> pieces = Strings::Split(normal, '-');
+    if (pieces.empty() || pieces.size() > 2) return false;
+
+    const double now = TimeTools::NowUnix();
+    std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    TimeTools::UnixToCivil(now, year, month, day, hour, minute, second);
+
+    std::vector<double> times;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        double t = 0;
+        if (!resolveAtPiece(pieces[i], i == 0, times.empty() ? 0 : times[0], now, year, month, day, t)) return false;
+        times.push_back(t);
+    }
+    start = times[0];
+    if (times.size() == 1) {
+        end = start;
+        window = false;
+        return true;
+    }
+    if (times[0] >= times[1]) return false;
+    end = times[1];
+    window = true;
+    return true;
+}
+
+bool ReadDecodeOptions(const ParsedCommand& command) {
+    TAFAtGiven = false;
+    TAFAtIsWindow = false;
+    TAFRunwayHeading = -1;
+    TAFRunwayText.clear();
+    TAFAllRunways = false;
+    TAFLimit = 0;
+
+    if (command.Has("at")) {
+        double start = 0, end = 0;
+        bool window = false;
+        if (!ParseAtText(command.Value("at", ""), start, end, window)) {
+            warn("--at needs a Zulu time such as 1800 or 18:00, a day and time such as 02/1800, or a window such as "
+                 "1800-2100. See 'man taf'.");
+            return false;
+        }
+        TAFAtGiven = true;
+        TAFAtStart = start;
+        TAFAtEnd = end;
+        TAFAtIsWindow = window;
+        TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
+                                  : "at " + TimeTools::ZuluText(start);
+    }
+    if (command.Has("runway")) {
+        const std::string value = command.Value("runway", "");
+        if (value.empty()) {
+            TAFAllRunways = true;
+        } else {
+            double heading = 0;
+            std::string name;
+            if (!WeatherDecode::ParseRunway(value, heading, name)) {
+                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. "
+                     "See 'man taf'.");
+                return false;
+            }
+            TAFRunwayHeading = heading;
+            TAFRunwayText = name;
+        }
+    }
+    if (command.Has("limit")) {
+        const std::string value = command.Value("limit", "");
+        if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
+            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man taf'.");
+            return false;
+        }
+        if (TAFRunwayHeading < 0 && !TAFAllRunways) {
+            warn("--limit is used with --runway. See 'man taf'.");
+            return false;
+        }
+        TAFLimit = command.DoubleValue("limit", 0);
+    }
+    return true;
+}
+
+void InterpretTAFCommand(ParsedCommand& command) {
+    IdentifyFlagsAndArguments(command);
+    if (!ReadDecodeOptions(command)) return;
+    TAFStationList = command.StationList();
+
+    if (command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count")) {
+        if (!TAFStationList.empty() && (command.Has("route") || command.Has("near"))) {
+            warn("Give stations, or --route, or --near, not a mixture. See 'man taf'.");
+            return;
+        }
+        std::vector<std::string> chosen;
+        if (!GeoTools::StationsForPlaces(command, false, true, chosen)) return;
+        TAFStationList = chosen;
+    }
+    if (TAFStationList.empty()) {
+        warn("Specify one or more stations, for example: taf KTRI. See 'man taf'.");
+        return;
+    }
+    std::vector<std::string> known;
+    for (const std::string& station : TAFStationList) {
+        if (commonFunctions::StationIsKnown(station)) known.push_back(station);
+        else commonFunctions::PrintStationNotFound(station);
+    }
+    if (known.empty()) return;
+    askedFor = known;
+    if (command.Has("summary")) PrintSummary(known);
+    else Retrieve_TAF_XML(Strings::Join(known, ","));
+}
+
+void BuildURL(const std::string& ids) {
+    metarCommand::theURL = std::string(Services::AviationWeather) + "/api/data/taf?ids=" + encodedIds(ids) + "&format=xml";
+}
+
+void Retrieve_TAF_XML(const std::string& ids) {
+    BuildURL(ids);
+    const std::string body = WebData::Fetch(metarCommand::theURL);
+    if (!WebData::LastError.empty()) {
+        WebData::PrintFailure();
+        return;
+    }
+    if (!Strings::Trim(body).empty()) {
+        TAF_XML = body;
+        Process_TAF_XML();
+        return;
+    }
+    TextUtil::PrintWrapped("No current TAF has been issued for " +
+                           Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", ") +
+                           ". The weather service answered normally; many airports do not have a TAF.");
+}
+
+bool Process_TAF_XML() {
+    if (TAF_XML.empty()) return false;
+    xmlDocPtr document = xmlReadMemory(TAF_XML.data(), static_cast<int>(TAF_XML.size()), "taf.xml", "UTF-8",
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (document == nullptr) {
+        const xmlError* error = xmlGetLastError();
+        std::string message = error != nullptr && error->message != nullptr ? Strings::Trim(error->message)
+                                                                              : "the document could not be read";
+        ConsoleOut::WriteLine("XML error: " + message);
+        return false;
+    }
+    struct DocumentGuard {
+        xmlDocPtr document;
+        ~DocumentGuard() { xmlFreeDoc(document); }
+    } guard{document};
+
+    if (TAFShowXML) {
+        ConsoleOut::WriteLine();
+        ConsoleOut::WriteLine(TAF_XML);
+        return true;
+    }
+
+    std::vector<const xmlNode*> elements;
+    std::vector<std::string> identifiers;
+    xmlXPathContextPtr context = xmlXPathNewContext(document);
+    xmlXPathObjectPtr found = context == nullptr ? nullptr
+                                                 : xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>("//TAF"), context);
+    if (found != nullptr && found->nodesetval != nullptr) {
+        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
+            const xmlNode* taf = found->nodesetval->nodeTab[i];
+            std::string id;
+            for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
+                if (named(child, "station_id") && child->children != nullptr) id = WeatherDecode::NodeValue(child);
+            elements.push_back(taf);
+            identifiers.push_back(Strings::ToUpper(id));
+        }
+    }
+    if (found != nullptr) xmlXPathFreeObject(found);
+    if (context != nullptr) xmlXPathFreeContext(context);
+
+    std::vector<bool> printed(elements.size(), false);
+    for (const std::string& entry : askedFor) {
+        const std::string wanted = Strings::ToUpper(entry);
+        bool any = false;
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (identifiers[i] != wanted) continue;
+            PrintTAF(elements[i]);
+            printed[i] = true;
+            any = true;
+        }
+        if (!any)
+            TextUtil::PrintWrapped("No current TAF has been issued for " + wanted +
+                                   ". The weather service answered normally; many airports do not have a TAF.");
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (!printed[i]) PrintTAF(elements[i]);
+    return true;
+}
+
+void PrintTAF(const _xmlNode* taf) {
+    std::string raw;
+    for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
+        if (named(child, "raw_text") && child->children != nullptr) raw = WeatherDecode::NodeValue(child);
+
+    bool listed = false;
+    for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
+        if (named(child, "raw_text")) {
+            if (TAFShowDecoded) continue;
+            const std::string value = WeatherDecode::NodeValue(child);
+            const std::string broken = Strings::ReplaceAll(value, " FM", std::string(ConsoleOut::LineEnd) + "     FM");
+            ConsoleOut::WriteLine(TempColor::ColorizeTaf(broken));
+            DataNotes::PrintTafNotes(value);
+            ConsoleOut::WriteLine();
+            return;
+        }
+        if (named(child, "station_id")) {
+            const std::string id = WeatherDecode::NodeValue(child);
+            ConsoleOut::WriteLine();
+            ConsoleOut::Write(ShellFormat::Formatted(id, true, false, ShellColor::Green, ShellColor::Black));
+            const std::string name = App().LocationName(id);
+            if (!name.empty()) ConsoleOut::Write(" (" + name + ")");
+            ConsoleOut::WriteLine();
+            if (!raw.empty()) DataNotes::PrintTafNotes(raw);
+            ConsoleOut::WriteLine();
+        } else if (named(child, "forecast") && !listed) {
+            listed = true;
+            PrintForecastNodes(taf);
+            ConsoleOut::WriteLine();
+        }
+    }
+}
+
+}  // namespace tafCommand

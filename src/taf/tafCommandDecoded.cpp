@@ -1,0 +1,258 @@
+// The decoded view of one TAF: the time check and category line, the runway
+// header and the listing of the periods.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandDirector.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "geo/MagneticVariation.h"
+#include "metar/metarCommand.h"
+#include "prefs/Prefs.h"
+#include "prefs/TimeTools.h"
+#include "prefs/TimeZoneLookup.h"
+#include "taf/tafCommand.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace tafCommand {
+namespace {
+
+std::string variationText(double declination) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", std::fabs(declination));
+    return std::string(buffer) + (declination < 0 ? " W" : " E");
+}
+
+std::string headingText(double heading) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(std::lround(heading)));
+    return buffer;
+}
+
+int rank(const std::string& category) { return WeatherDecode::CategoryRank(category); }
+
+// Marks the listed periods and writes the refusal or the category line; false
+// when the asked time is outside the forecast.
+bool categoryLine(const TafStation& station, const std::vector<TafPeriod>& periods,
+                  const std::vector<TafDerived>& derived, std::vector<bool>& listed) {
+    const std::size_t n = periods.size();
+    listed.assign(n, true);
+    if (TAFAtGiven) {
+        const double windowEnd = TAFAtIsWindow ? TAFAtEnd : TAFAtStart + 1;
+        for (std::size_t i = 0; i < n; ++i)
+            listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > TAFAtStart;
+        bool outside = station.validTo > 0 &&
+                       (TAFAtStart >= station.validTo || (TAFAtIsWindow && station.validFrom >= TAFAtEnd) ||
+                        (!TAFAtIsWindow && station.validFrom > TAFAtStart));
+        if (outside) {
+            std::string description = TAFAtDescription;
+            if (description.rfind("at ", 0) == 0) description = description.substr(3);
+            ShellFormat::PrintYellow("  The time " + description + " is outside this forecast, which is valid " +
+                                     TimeTools::ZuluText(station.validFrom) + " to " +
+                                     TimeTools::ZuluText(station.validTo) + "." + ConsoleOut::LineEnd);
+            return false;
+        }
+        int bestRank = 99, worstRank = -1;
+        std::string best, worst;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!listed[i] || derived[i].isTemporary) continue;
+            int r = rank(derived[i].periodCategory);
+            if (r < bestRank) bestRank = r, best = derived[i].periodCategory;
+            if (r > worstRank) worstRank = r, worst = derived[i].periodCategory;
+        }
+        std::size_t possible = n;
+        int possibleRank = worstRank;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!listed[i] || !derived[i].isTemporary) continue;
+            int r = rank(derived[i].periodCategory);
+            if (r > possibleRank) possibleRank = r, possible = i;
+        }
+        std::string line = "  Flight category " + TAFAtDescription;
+        if (worstRank < 0) line += ": not given.";
+        else if (best == worst) line += ": " + WeatherDecode::CategoryColored(worst) + ".";
+        else line += ": " + WeatherDecode::CategoryColored(best) + " to " + WeatherDecode::CategoryColored(worst) + ".";
+        if (possible < n)
+            line += " Possibly " + WeatherDecode::CategoryColored(derived[possible].periodCategory) + " (" +
+                    TempLabel(periods[possible].changeIndicator, periods[possible].probability) + ").";
+        ConsoleOut::WriteLine(line);
+        return true;
+    }
+
+    const double now = station.now;
+    std::string current;
+    std::size_t lowest = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!derived[i].isTemporary && derived[i].effectiveStart <= now && derived[i].effectiveEnd > now)
+            current = derived[i].periodCategory;
+        if (derived[i].effectiveEnd > now &&
+            (lowest == n || rank(derived[i].periodCategory) > rank(derived[lowest].periodCategory)))
+            lowest = i;
+    }
+    std::string line = "  ";
+    if (lowest < n) {
+        const int r = rank(derived[lowest].periodCategory);
+        const bool noLower = r == 0 || (!current.empty() && r <= rank(current));
+        std::string lowestText;
+        if (!noLower) {
+            lowestText = WeatherDecode::CategoryColored(derived[lowest].periodCategory) + " from " +
+                         TimeTools::ZuluText(derived[lowest].effectiveStart);
+            if (derived[lowest].isTemporary)
+                lowestText += " (" + TempLabel(periods[lowest].changeIndicator, periods[lowest].probability) + ")";
+        }
+        if (!current.empty()) {
+            line += "Flight category now: " + WeatherDecode::CategoryColored(current) + ".";
+            if (!lowestText.empty()) line += " Lowest in the forecast: " + lowestText + ".";
+            if (noLower)
+                line += Strings::EqualsNoCase(current, "VFR") ? " VFR throughout the forecast."
+                                                              : " Nothing lower is forecast.";
+        } else if (!lowestText.empty()) {
+            line += "Lowest flight category in the forecast: " + lowestText + ".";
+        } else {
+            line += WeatherDecode::CategoryColored("VFR") + " throughout the forecast.";
+        }
+    }
+    ConsoleOut::WriteLine(line);
+    return true;
+}
+
+}  // namespace
+
+std::string RunwayLinesFor(const std::string& direction, const std::string& speed, const std::string& gust,
+                           const std::vector<std::string>& runways, double declination) {
+    if (speed.empty()) return "";
+    if (std::strtod(Strings::Trim(speed).c_str(), nullptr) == 0) return "None (calm)";
+    std::vector<std::string> items;
+    for (const std::string& runway : runways) {
+        double heading = 0;
+        std::string name;
+        if (!WeatherDecode::ParseRunway(runway, heading, name)) continue;
+        items.push_back("Rwy " + name + ": " +
+                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, declination, TAFLimit));
+    }
+    return Strings::Join(items, "|");
+}
+
+void PrintDetail(const std::string& label, const std::string& value, bool unchanged) {
+    if (value.empty()) return;
+    std::vector<std::string> pieces = Strings::Split(value, '|');
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::string cell = i == 0 ? label : "";
+        cell = (cell + std::string(11, ' ')).substr(0, 11);
+        std::string line = std::string(6, ' ') + cell + pieces[i];
+        if (unchanged && i + 1 == pieces.size())
+            line += ShellFormat::Colourise(" (unchanged)", ShellColor::Gray, ShellColor::Black);
+        ConsoleOut::WriteLine(line);
+    }
+}
+
+std::string LocalPeriodText(double from, double to, const std::string& zone) {
+    if (zone.empty()) return "";
+    const std::string first = TimeZoneLookup::LocalText(from, zone);
+    const std::string second = TimeZoneLookup::LocalText(to, zone);
+    if (first.rfind("(", 0) == 0 || second.rfind("(", 0) == 0) return "";
+    std::vector<std::string> a = Strings::Split(first, ' ');
+    std::vector<std::string> b = Strings::Split(second, ' ');
+    if (a.size() < 3 || b.size() < 3) return "";
+    if (a[0] == b[0] && a[2] == b[2]) return "local " + a[1] + " until " + b[1] + " " + a[2];
+    if (a[2] != b[2]) return "local " + first + " until " + second;
+    return "local " + a[0] + " " + a[1] + " until " + b[0] + " " + b[1] + " " + a[2];
+}
+
+void PrintForecastNodes(const _xmlNode* taf) {
+    const TafStation station = ReadStation(taf, TimeTools::NowUnix());
+    const std::vector<TafPeriod> periods = ReadPeriods(taf);
+    if (periods.empty()) return;
+    const std::vector<TafDerived> derived = DerivePeriods(periods);
+
+    std::vector<bool> listed;
+    if (!categoryLine(station, periods, derived, listed)) return;
+
+    std::vector<std::string> runwayList;
+    double declination = 0;
+    if (TAFAllRunways) {
+        declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
+                                                     station.now);
+        runwayList = metarCommand::RunwayEnds(station.stationId);
+        if (runwayList.empty())
+            ConsoleOut::WriteLine("  No runway data found for " + station.stationId + ", so no crosswind is shown.");
+        else
+            ConsoleOut::WriteLine("  Crosswind for every runway of " + station.stationId +
+                                  ". Forecast winds are true; the magnetic variation here, " +
+                                  variationText(declination) + ", is applied.");
+    } else if (TAFRunwayHeading >= 0) {
+        declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
+                                                     station.now);
+        ConsoleOut::WriteLine("  Crosswind for runway " + TAFRunwayText + " (" + headingText(TAFRunwayHeading) +
+                              " deg magnetic). Forecast winds are true; the magnetic variation here, " +
+                              variationText(declination) + ", is applied.");
+    }
+    ConsoleOut::WriteLine();
+
+    std::string zoneName;
+    if (Prefs::ShowLocalTime()) zoneName = TimeZoneLookup::ZoneFor(station.latitude, station.longitude);
+    bool written = false;
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        if (!listed[i]) continue;
+        if (written) ConsoleOut::WriteLine();
+        written = true;
+        const TafPeriod& p = periods[i];
+        const TafDerived& d = derived[i];
+
+        std::string header = "  " + ShellFormat::Formatted(TimeTools::ZuluText(d.effectiveStart) + " until " +
+                                                               TimeTools::ZuluText(d.effectiveEnd),
+                                                           false, true, ShellColor::White, ShellColor::Black);
+        const std::string local = LocalPeriodText(d.effectiveStart, d.effectiveEnd, zoneName);
+        if (!local.empty()) header += " " + ShellFormat::Colourise("(" + local + ")", ShellColor::Gray, ShellColor::Black);
+        header += "  " + WeatherDecode::CategoryColored(d.periodCategory);
+        // VFR and IFR get one blank more so that what follows lines up; a
+        // line with nothing after the category does not end in a blank.
+        const std::string alignment = d.periodCategory.size() < 4 ? " " : "";
+        std::string label;
+        if (d.isTemporary) {
+            label = TempLabel(p.changeIndicator, p.probability);
+        } else if (Strings::EqualsNoCase(p.changeIndicator, "BECMG")) {
+            label = "BECOMING";
+            if (d.effectiveStart > p.fromTime) label += ", change starts " + TimeTools::ZuluText(p.fromTime);
+        }
+        if (!label.empty()) header += alignment + "  " + ShellFormat::Colourise("(" + label + ")", ShellColor::Cyan, ShellColor::Black);
+        std::string marker;
+        if (TAFAtGiven) {
+            if (!TAFAtIsWindow) marker = "  <- then";
+        } else if (station.now >= d.effectiveStart && station.now < d.effectiveEnd) {
+            marker = "  <- now";
+        }
+        if (!marker.empty()) header += (label.empty() ? alignment : "") + ShellFormat::Formatted(marker, true, false, ShellColor::Cyan, ShellColor::Black);
+        ConsoleOut::WriteLine(header);
+
+        PrintDetail("Winds:", d.resolvedWindText, d.windInherited);
+        if (TAFAllRunways && !runwayList.empty())
+            PrintDetail("Crosswind:",
+                        RunwayLinesFor(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust, runwayList,
+                                       declination),
+                        d.windInherited);
+        else if (!TAFAllRunways && TAFRunwayHeading >= 0)
+            PrintDetail("Crosswind:",
+                        WeatherDecode::CrosswindText(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust,
+                                                     TAFRunwayHeading, declination, TAFLimit),
+                        d.windInherited);
+        PrintDetail("Vis:", d.resolvedVisText, d.visInherited);
+        PrintDetail("Weather:", WeatherDecode::DecodeWeather(p.weather), false);
+        PrintDetail("Clouds:", d.resolvedClouds, d.cloudsInherited);
+    }
+    if (CommandDirector::Explaining) {
+        ConsoleOut::WriteLine();
+        TextUtil::PrintWrapped(
+            "  FROM: conditions change at that time. BECOMING: they change gradually and the new conditions apply "
+            "once the change is complete. TEMPO: temporary changes lasting less than half of the period. PROB30 or "
+            "PROB40: a 30 or 40 percent chance. A TEMPO or PROB group lists only what differs, so the rest is the "
+            "forecast it applies to (unchanged). Categories: VFR, MVFR (ceiling up to 3,000 ft or visibility up to 5 "
+            "sm), IFR (below 1,000 ft or 3 sm), LIFR (below 500 ft or 1 sm).");
+    }
+}
+
+}  // namespace tafCommand

@@ -1,0 +1,199 @@
+// Reading a TAF element into its station fields and period table, and the
+// conditions each period stands for once its omitted groups are filled in.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <libxml/tree.h>
+
+#include "common/Strings.h"
+#include "console/TextUtil.h"
+#include "taf/tafCommand.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace tafCommand {
+namespace {
+
+bool named(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
+           Strings::EqualsNoCase(reinterpret_cast<const char*>(node->name), name);
+}
+
+std::string attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (value == nullptr) return "";
+    std::string text(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+// A number from the service's text; 0 when the text does not start with one.
+double number(const std::string& text) {
+    std::string trimmed = Strings::Trim(text);
+    return std::strtod(trimmed.c_str(), nullptr);
+}
+
+std::string coverLabel(const std::string& cover) {
+    static const std::vector<std::pair<const char*, const char*>> labels = {
+        {"SKC", "Sky clear"}, {"CLR", "Clear"},     {"NSC", "No significant cloud"},
+        {"NCD", "No cloud detected"}, {"CAVOK", "Ceiling and visibility OK"},
+        {"FEW", "Few"},       {"SCT", "Scattered"}, {"BKN", "Broken"},
+        {"OVC", "Overcast"},  {"OVX", "Sky obscured"},
+    };
+    for (const auto& [code, label] : labels)
+        if (Strings::EqualsNoCase(cover, code)) return label;
+    return cover;
+}
+
+bool makesCeiling(const std::string& cover) {
+    return Strings::EqualsNoCase(cover, "BKN") || Strings::EqualsNoCase(cover, "OVC") ||
+           Strings::EqualsNoCase(cover, "OVX");
+}
+
+}  // namespace
+
+TafStation ReadStation(const _xmlNode* taf, double now) {
+    TafStation station;
+    station.now = now;
+    for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        if (named(child, "station_id")) station.stationId = Strings::ToUpper(WeatherDecode::NodeValue(child));
+        else if (named(child, "latitude")) station.latitude = number(WeatherDecode::NodeValue(child));
+        else if (named(child, "longitude")) station.longitude = number(WeatherDecode::NodeValue(child));
+        else if (named(child, "elevation_m")) station.elevationFeet = number(WeatherDecode::NodeValue(child)) * 3.281;
+        else if (named(child, "valid_time_from")) station.validFrom = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
+        else if (named(child, "valid_time_to")) station.validTo = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
+    }
+    return station;
+}
+
+std::string LayerText(const std::string& cover, const std::string& base, std::int64_t& ceiling) {
+    std::string label = coverLabel(cover);
+    if (base.empty()) return label;
+    if (makesCeiling(cover)) {
+        auto feet = static_cast<std::int64_t>(number(base));
+        if (feet < ceiling) ceiling = feet;
+    }
+    return label + " at " + TextUtil::WithCommas(base) + " agl";
+}
+
+std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
+    std::vector<TafPeriod> periods;
+    for (const xmlNode* element = taf->children; element != nullptr; element = element->next) {
+        if (!named(element, "forecast")) continue;
+        TafPeriod period;
+        std::string from, to, becoming;
+        std::vector<std::string> layers;
+        for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE) continue;
+            if (named(child, "sky_condition")) {
+                layers.push_back(LayerText(attribute(child, "sky_cover"), attribute(child, "cloud_base_ft_agl"),
+                                           period.ceiling));
+                continue;
+            }
+            const std::string value = WeatherDecode::NodeValue(child);
+            if (named(child, "fcst_time_from")) from = value;
+            else if (named(child, "fcst_time_to")) to = value;
+            else if (named(child, "time_becoming")) becoming = value;
+            else if (named(child, "change_indicator")) period.changeIndicator = value;
+            else if (named(child, "probability")) period.probability = value;
+            else if (named(child, "wind_dir_degrees")) period.windDir = value;
+            else if (named(child, "wind_speed_kt")) period.windSpeed = value;
+            else if (named(child, "wind_gust_kt")) period.windGust = value;
+            else if (named(child, "visibility_statute_mi")) period.visibility = value;
+            else if (named(child, "wx_string")) period.weather = value;
+        }
+        period.fromTime = WeatherDecode::IsoToUnix(from);
+        period.toTime = WeatherDecode::IsoToUnix(to);
+        period.becomingTime = becoming.empty() ? 0 : WeatherDecode::IsoToUnix(becoming);
+        period.clouds = Strings::Join(layers, "|");
+        periods.push_back(period);
+    }
+    return periods;
+}
+
+std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
+    const std::size_t n = periods.size();
+    std::vector<TafDerived> derived(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TafPeriod& p = periods[i];
+        derived[i].isTemporary = Strings::EqualsNoCase(p.changeIndicator, "TEMPO") ||
+                                 Strings::EqualsNoCase(p.changeIndicator, "PROB") || !p.probability.empty();
+        bool becoming = Strings::EqualsNoCase(p.changeIndicator, "BECMG") && p.becomingTime > 0;
+        derived[i].effectiveStart = becoming ? p.becomingTime : p.fromTime;
+        derived[i].effectiveEnd = p.toTime;
+    }
+    // A non-temporary period ends where the next one that begins inside it begins.
+    for (std::size_t b = 0; b < n; ++b) {
+        if (derived[b].isTemporary) continue;
+        for (std::size_t c = b + 1; c < n; ++c) {
+            if (derived[c].isTemporary) continue;
+            if (derived[c].effectiveStart < derived[b].effectiveEnd &&
+                derived[c].effectiveStart >= derived[b].effectiveStart) {
+                derived[b].effectiveEnd = derived[c].effectiveStart;
+                break;
+            }
+        }
+    }
+
+    auto resolve = [&](std::size_t i, const TafDerived* base) {
+        const TafPeriod& p = periods[i];
+        TafDerived& d = derived[i];
+        if (!p.windDir.empty() || !p.windSpeed.empty()) {
+            d.resolvedWindDir = p.windDir;
+            d.resolvedWindSpeed = p.windSpeed;
+            d.resolvedWindGust = p.windGust;
+            d.resolvedWindText = WeatherDecode::ComposeWind(p.windDir, p.windSpeed, p.windGust, true);
+        } else if (base != nullptr) {
+            d.resolvedWindDir = base->resolvedWindDir;
+            d.resolvedWindSpeed = base->resolvedWindSpeed;
+            d.resolvedWindGust = base->resolvedWindGust;
+            d.resolvedWindText = base->resolvedWindText;
+            d.windInherited = !d.resolvedWindText.empty();
+        }
+        if (!p.visibility.empty()) {
+            d.resolvedVisMiles = number(Strings::ReplaceAll(p.visibility, "+", ""));
+            d.resolvedVisText = WeatherDecode::VisibilityText(p.visibility, d.resolvedVisMiles);
+        } else if (base != nullptr) {
+            d.resolvedVisMiles = base->resolvedVisMiles;
+            d.resolvedVisText = base->resolvedVisText;
+            d.visInherited = !d.resolvedVisText.empty();
+        }
+        if (!p.clouds.empty()) {
+            d.resolvedClouds = p.clouds;
+            d.resolvedCeiling = p.ceiling;
+        } else if (base != nullptr) {
+            d.resolvedClouds = base->resolvedClouds;
+            d.resolvedCeiling = base->resolvedCeiling;
+            d.cloudsInherited = !d.resolvedClouds.empty();
+        }
+        d.periodCategory =
+            WeatherDecode::FlightCategoryOf(d.resolvedVisMiles, static_cast<int>(d.resolvedCeiling));
+    };
+
+    // Pass 1: each non-temporary period builds on the one before it.
+    const TafDerived* previous = nullptr;
+    std::size_t lastBase = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (derived[i].isTemporary) continue;
+        resolve(i, previous);
+        previous = &derived[i];
+        lastBase = i;
+    }
+    // Pass 2: a temporary period builds on the latest non-temporary period
+    // begun by its own start, else on the last one of the table.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!derived[i].isTemporary) continue;
+        std::size_t base = n;
+        for (std::size_t p = 0; p < n; ++p) {
+            if (derived[p].isTemporary || derived[p].effectiveStart > periods[i].fromTime) continue;
+            if (base == n || derived[p].effectiveStart >= derived[base].effectiveStart) base = p;
+        }
+        if (base == n) base = lastBase;
+        resolve(i, base == n ? nullptr : &derived[base]);
+    }
+    return derived;
+}
+
+}  // namespace tafCommand

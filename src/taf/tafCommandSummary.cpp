@@ -1,0 +1,109 @@
+// The summary view: one row per station from the JSON form of the TAFs.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+#include "prefs/TimeTools.h"
+#include "taf/tafCommand.h"
+#include "wxdecode/DataNotes.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace tafCommand {
+namespace {
+
+std::string windNow(const nlohmann::json& period) {
+    const std::string speed = JsonUtil::Text(period, "wspd", "");
+    if (speed == "0") return "Calm";
+    if (speed.empty()) return "";
+    const std::string direction = JsonUtil::Text(period, "wdir", "");
+    const std::string gust = JsonUtil::Text(period, "wgst", "");
+    std::string text = (direction == "VRB" ? std::string("VRB") : direction + " deg") + " " +
+                       ShellFormat::Colourise(speed, WeatherDecode::WindSpeedColor(speed), ShellColor::Black);
+    if (!gust.empty())
+        text += ShellFormat::Colourise("G" + gust, WeatherDecode::WindSpeedColor(gust), ShellColor::Black);
+    return text + " kt";
+}
+
+}  // namespace
+
+void PrintSummary(const std::vector<std::string>& identifiers) {
+    const std::string body = WebData::Retrieve("taf?format=json" + WebData::Param("ids", Strings::Join(identifiers, ",")),
+                                               "No forecasts were found for those stations.");
+    if (body.empty()) return;
+
+    std::map<std::string, nlohmann::json> records;
+    for (const nlohmann::json& record : JsonUtil::ParseArray(body)) {
+        if (!record.is_object()) continue;
+        const std::string key = Strings::ToUpper(JsonUtil::Text(record, "icaoId", ""));
+        auto found = records.find(key);
+        if (found == records.end()) records[key] = record;
+        else if (JsonUtil::Number(record, "mostRecent", 0) == 1) found->second = record;
+    }
+    const double now = TimeTools::NowUnix();
+
+    std::vector<std::string> rows;
+    for (const std::string& identifier : identifiers) {
+        std::string key = Strings::ToUpper(identifier);
+        if (records.count(key) == 0 && records.count("K" + key) > 0) key = "K" + key;
+        auto found = records.find(key);
+        if (found == records.end()) {
+            rows.push_back(TextUtil::Row(std::vector<std::string>{Strings::ToUpper(identifier), "no forecast", "", "", ""}));
+            continue;
+        }
+        const nlohmann::json& record = found->second;
+        std::string nowCategory, nowWind, lowestCategory, lowestLabel;
+        double nowStart = 0, lowestStart = 0;
+        const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
+        if (periods != nullptr && periods->is_array()) {
+            for (const nlohmann::json& period : *periods) {
+                if (!period.is_object()) continue;
+                const double start = JsonUtil::Number(period, "timeFrom", 0);
+                const double end = JsonUtil::Number(period, "timeTo", 0);
+                const std::string change = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
+                const bool temporary = change == "TEMPO" || change == "PROB";
+                if (now >= end) continue;
+                const nlohmann::json* clouds = JsonUtil::Member(period, "clouds");
+                const nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
+                const std::string category = WeatherDecode::FlightCategoryOf(
+                    WeatherDecode::VisibilityMiles(JsonUtil::Text(period, "visib", "")), WeatherDecode::CeilingOf(layers));
+                if (!temporary && now >= start && start >= nowStart) {
+                    nowCategory = category;
+                    nowStart = start;
+                    nowWind = windNow(period);
+                }
+                if (lowestCategory.empty() ||
+                    WeatherDecode::CategoryRank(lowestCategory) < WeatherDecode::CategoryRank(category)) {
+                    lowestCategory = category;
+                    lowestStart = start > now ? start : now;
+                    lowestLabel = temporary ? " (" + change + ")" : "";
+                }
+            }
+        }
+        const std::string issue = JsonUtil::Text(record, "issueTime", "");
+        const std::string issuedAgo = issue.empty() ? "" : DataNotes::AgeText(now - WeatherDecode::IsoToUnix(issue));
+        const double validTo = JsonUtil::Number(record, "validTimeTo", 0);
+        if (validTo > 0 && now > validTo) nowCategory = "expired";
+        std::string lowest =
+            lowestCategory.empty() ? "" : lowestCategory + " from " + TimeTools::ZuluText(lowestStart) + lowestLabel;
+        // Two empty categories say nothing about the forecast: the cell stays empty.
+        if (!lowestCategory.empty() && lowestCategory == nowCategory && lowestStart <= now + 60 && lowestLabel.empty())
+            lowest = "same as now";
+        rows.push_back(TextUtil::Row(
+            std::vector<std::string>{JsonUtil::Text(record, "icaoId", ""), issuedAgo, nowCategory, nowWind, lowest}));
+    }
+    TextUtil::PrintTable(TextUtil::Row(std::vector<std::string>{"STATION", "ISSUED AGO", "CAT NOW", "WIND NOW",
+                                                                 "LOWEST IN FORECAST"}),
+                         rows, "LRLLL");
+    ConsoleOut::WriteLine(std::to_string(rows.size()) + (rows.size() == 1 ? " station." : " stations."));
+}
+
+}  // namespace tafCommand

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/ConsoleOut.h"
+#include "taf/tafCommand.h"
+#include "tafTest.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace {
+
+using tafTest::Element;
+using tafTest::Forecast;
+using tafTest::Sky;
+
+double iso(const char* text) { return WeatherDecode::IsoToUnix(text); }
+
+std::string period(const char* from, const char* to, const std::string& rest) {
+    return Forecast(Element("fcst_time_from", from) + Element("fcst_time_to", to) + rest);
+}
+
+std::string wind(const char* dir, const char* speed) {
+    return Element("wind_dir_degrees", dir) + Element("wind_speed_kt", speed);
+}
+
+TEST(TafPeriods, ReadsStationFieldsAndLayers) {
+    tafTest::Document doc(
+        "<TAF><station_id>kabc</station_id><station_id>ktri</station_id><latitude>36.47</latitude>"
+        "<longitude>-82.4</longitude><elevation_m>100</elevation_m>"
+        "<valid_time_from>2026-03-10T12:00:00Z</valid_time_from><valid_time_to>2026-03-11T12:00:00Z</valid_time_to>" +
+        period("2026-03-10T12:00:00Z", "2026-03-10T18:00:00Z",
+               Sky("FEW", "800") + Sky("BKN", "2500") + Sky("OVC", "1200") + Element("wind_gust_kt", "25")) +
+        Forecast("<FCST_TIME_FROM>2026-03-10T18:00:59Z</FCST_TIME_FROM>" + Element("time_becoming", "") +
+                 Sky("bkn", "1500") + Sky("SCT", "200") + Sky("OVC", "") + Sky("XYZ", "3000") +
+                 Element("visibility_statute_mi", "3") + Element("visibility_statute_mi", "6+")) +
+        Forecast(Sky("OVX", "0")) + Forecast(Element("fcst_time_from", "2026-03-10")) + "</TAF>");
+    ASSERT_NE(doc.Root(), nullptr);
+    tafCommand::TafStation station = tafCommand::ReadStation(doc.Root(), 5);
+    EXPECT_EQ(station.now, 5);
+    EXPECT_EQ(station.stationId, "KTRI");
+    EXPECT_DOUBLE_EQ(station.latitude, 36.47);
+    EXPECT_DOUBLE_EQ(station.longitude, -82.4);
+    EXPECT_DOUBLE_EQ(station.elevationFeet, 328.1);
+    EXPECT_EQ(station.validFrom, iso("2026-03-10T12:00"));
+    EXPECT_EQ(station.validTo, iso("2026-03-11T12:00"));
+
+    std::vector<tafCommand::TafPeriod> rows = tafCommand::ReadPeriods(doc.Root());
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].clouds, "Few at 800 agl|Broken at 2,500 agl|Overcast at 1,200 agl");
+    EXPECT_EQ(rows[0].ceiling, 1200);
+    EXPECT_EQ(rows[0].windGust, "25");
+    EXPECT_EQ(rows[1].fromTime, iso("2026-03-10T18:00"));
+    EXPECT_EQ(rows[1].toTime, 0);
+    EXPECT_EQ(rows[1].becomingTime, 0);
+    EXPECT_EQ(rows[1].clouds, "Broken at 1,500 agl|Scattered at 200 agl|Overcast|XYZ at 3,000 agl");
+    EXPECT_EQ(rows[1].ceiling, 1500);
+    EXPECT_EQ(rows[1].visibility, "6+");
+    EXPECT_EQ(rows[1].windGust, "");  // nothing carries over from the row before
+    EXPECT_EQ(rows[2].clouds, "Sky obscured at 0 agl");
+    EXPECT_EQ(rows[2].ceiling, 0);
+    EXPECT_EQ(rows[3].fromTime, 0);
+    EXPECT_EQ(rows[3].clouds, "");
+    EXPECT_EQ(rows[3].ceiling, 99999);
+}
+
+TEST(TafPeriods, NoForecastGivesNoRows) {
+    tafTest::Document doc("<TAF><station_id>KTRI</station_id></TAF>");
+    EXPECT_TRUE(tafCommand::ReadPeriods(doc.Root()).empty());
+}
+
+struct DerivedExpect {
+    bool temporary;
+    const char* start;
+    const char* end;  // "" for 0
+    const char* windText;
+    bool windInherited;
+    double visMiles;
+    bool visInherited;
+    const char* clouds;
+    bool cloudsInherited;
+    const char* category;
+};
+
+struct DeriveCase {
+    const char* name;
+    std::string forecasts;
+    std::vector<DerivedExpect> expected;
+};
+
+TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
+    const std::vector<DeriveCase> cases = {
+        {"tempo takes wind and clouds from its base",
+         period("2026-03-10T12:00", "2026-03-11T12:00",
+                wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("BKN", "2500")) +
+             period("2026-03-10T14:00", "2026-03-10T16:00",
+                    Element("change_indicator", "TEMPO") + Element("visibility_statute_mi", "2") +
+                        Element("wx_string", "-RA")),
+         {{false, "2026-03-10T12:00", "2026-03-11T12:00", "270 deg at 10 kt", false, 6, false, "Broken at 2,500 agl",
+           false, "MVFR"},
+          {true, "2026-03-10T14:00", "2026-03-10T16:00", "270 deg at 10 kt", true, 2, false, "Broken at 2,500 agl",
+           true, "IFR"}}},
+        {"becoming time cuts the base; wind-only becoming inherits the rest",
+         period("2026-03-10T12:00", "2026-03-11T12:00",
+                wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("OVC", "800")) +
+             period("2026-03-10T16:00", "2026-03-11T12:00",
+                    Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T18:00:00Z") +
+                        wind("300", "15")),
+         {{false, "2026-03-10T12:00", "2026-03-10T18:00", "270 deg at 10 kt", false, 6, false, "Overcast at 800 agl",
+           false, "IFR"},
+          {false, "2026-03-10T18:00", "2026-03-11T12:00", "300 deg at 15 kt", false, 6, true, "Overcast at 800 agl",
+           true, "IFR"}}},
+        {"becoming without a becoming time starts at its from time",
+         period("2026-03-10T12:00", "2026-03-11T12:00", wind("270", "10")) +
+             period("2026-03-10T16:00", "2026-03-11T12:00",
+                    Element("change_indicator", "becmg") + Element("time_becoming", "") +
+                        Element("visibility_statute_mi", "4")),
+         {{false, "2026-03-10T12:00", "2026-03-10T16:00", "270 deg at 10 kt", false, 99, false, "", false, "VFR"},
+          {false, "2026-03-10T16:00", "2026-03-11T12:00", "270 deg at 10 kt", true, 4, false, "", false, "MVFR"}}},
+        {"FM at a minute other than :00; a tempo between changes neither end",
+         period("2026-03-10T12:00", "2026-03-10T20:00", wind("180", "5") + Sky("SCT", "300")) +
+             period("2026-03-10T14:00", "2026-03-10T16:00", Element("change_indicator", "TEMPO") + Sky("OVC", "400")) +
+             period("2026-03-10T15:35", "2026-03-11T12:00", Element("change_indicator", "FM") + wind("0", "0")),
+         {{false, "2026-03-10T12:00", "2026-03-10T15:35", "180 deg at 5 kt", false, 99, false, "Scattered at 300 agl",
+           false, "VFR"},
+          {true, "2026-03-10T14:00", "2026-03-10T16:00", "180 deg at 5 kt", true, 99, false, "Overcast at 400 agl",
+           false, "LIFR"},
+          {false, "2026-03-10T15:35", "2026-03-11T12:00", "Calm", false, 99, false, "Scattered at 300 agl", true,
+           "VFR"}}},
+        {"an earlier-starting later period does not cut; the search goes on",
+         period("2026-03-10T12:00", "2026-03-11T00:00", wind("180", "5")) +
+             period("2026-03-10T10:00", "2026-03-10T11:00", wind("190", "6")) +
+             period("2026-03-10T18:00", "2026-03-11T00:00", wind("200", "7")),
+         {{false, "2026-03-10T12:00", "2026-03-10T18:00", "180 deg at 5 kt", false, 99, false, "", false, "VFR"},
+          {false, "2026-03-10T10:00", "2026-03-10T11:00", "190 deg at 6 kt", false, 99, false, "", false, "VFR"},
+          {false, "2026-03-10T18:00", "2026-03-11T00:00", "200 deg at 7 kt", false, 99, false, "", false, "VFR"}}},
+        {"missing end stays 0; a tempo before every start takes the last base",
+         Forecast(Element("fcst_time_from", "2026-03-10T12:00") + wind("100", "4")) +
+             period("2026-03-10T13:00", "", wind("110", "5") + Sky("BKN", "900")) +
+             period("2026-03-10T08:00", "2026-03-10T09:00",
+                    Element("change_indicator", "PROB") + Element("probability", "30")),
+         {{false, "2026-03-10T12:00", "", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
+          {false, "2026-03-10T13:00", "", "110 deg at 5 kt", false, 99, false, "Broken at 900 agl", false, "IFR"},
+          {true, "2026-03-10T08:00", "2026-03-10T09:00", "110 deg at 5 kt", true, 99, false, "Broken at 900 agl", true,
+           "IFR"}}},
+        {"ties on the latest start go to the higher index",
+         period("2026-03-10T12:00", "2026-03-11T00:00", wind("100", "4")) +
+             period("2026-03-10T12:00", "2026-03-11T00:00", wind("120", "8")) +
+             period("2026-03-10T13:00", "2026-03-10T14:00", Element("change_indicator", "TEMPO")),
+         {{false, "2026-03-10T12:00", "2026-03-10T12:00", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
+          {false, "2026-03-10T12:00", "2026-03-11T00:00", "120 deg at 8 kt", false, 99, false, "", false, "VFR"},
+          {true, "2026-03-10T13:00", "2026-03-10T14:00", "120 deg at 8 kt", true, 99, false, "", false, "VFR"}}},
+        {"temporary periods only have no base; a gust alone is no wind",
+         period("2026-03-10T12:00", "2026-03-10T14:00",
+                Element("change_indicator", "TEMPO") + Element("wind_gust_kt", "30")) +
+             period("2026-03-10T12:00", "2026-03-10T14:00",
+                    Element("change_indicator", "BECMG") + Element("probability", "30") +
+                        Element("time_becoming", "2026-03-10T13:00")),
+         {{true, "2026-03-10T12:00", "2026-03-10T14:00", "", false, 99, false, "", false, "VFR"},
+          {true, "2026-03-10T13:00", "2026-03-10T14:00", "", false, 99, false, "", false, "VFR"}}},
+        {"a gust alone takes the whole wind from the base",
+         period("2026-03-10T12:00", "2026-03-11T00:00", wind("100", "4")) +
+             period("2026-03-10T15:00", "2026-03-11T00:00",
+                    Element("change_indicator", "FM") + Element("wind_gust_kt", "30")),
+         {{false, "2026-03-10T12:00", "2026-03-10T15:00", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
+          {false, "2026-03-10T15:00", "2026-03-11T00:00", "100 deg at 4 kt", true, 99, false, "", false, "VFR"}}},
+    };
+    for (const DeriveCase& c : cases) {
+        tafTest::Document doc("<TAF>" + c.forecasts + "</TAF>");
+        ASSERT_NE(doc.Root(), nullptr) << c.name;
+        std::vector<tafCommand::TafPeriod> rows = tafCommand::ReadPeriods(doc.Root());
+        std::vector<tafCommand::TafDerived> derived = tafCommand::DerivePeriods(rows);
+        ASSERT_EQ(derived.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < derived.size(); ++i) {
+            const DerivedExpect& e = c.expected[i];
+            const tafCommand::TafDerived& d = derived[i];
+            SCOPED_TRACE(std::string(c.name) + ", period " + std::to_string(i));
+            EXPECT_EQ(d.isTemporary, e.temporary);
+            EXPECT_EQ(d.effectiveStart, iso(e.start));
+            EXPECT_EQ(d.effectiveEnd, iso(e.end));
+            EXPECT_EQ(ConsoleOut::StripColors(d.resolvedWindText), e.windText);
+            EXPECT_EQ(d.windInherited, e.windInherited);
+            EXPECT_EQ(d.resolvedVisMiles, e.visMiles);
+            EXPECT_EQ(d.visInherited, e.visInherited);
+            EXPECT_EQ(d.resolvedClouds, e.clouds);
+            EXPECT_EQ(d.cloudsInherited, e.cloudsInherited);
+            EXPECT_EQ(d.periodCategory, e.category);
+        }
+    }
+}
+
+}  // namespace

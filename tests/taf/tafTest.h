@@ -1,0 +1,50 @@
+#pragma once
+// tafTest: TAF elements built from XML text for the forecast tests, and a
+// fixed clock.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include "platform/Clock.h"
+
+namespace tafTest {
+
+struct Document {
+    xmlDocPtr document = nullptr;
+    explicit Document(const std::string& xml)
+        : document(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "test.xml", "UTF-8", XML_PARSE_NONET)) {}
+    ~Document() { xmlFreeDoc(document); }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    // The root element, which the tests make the TAF element itself.
+    const xmlNode* Root() const { return document == nullptr ? nullptr : xmlDocGetRootElement(document); }
+};
+
+// One forecast element from its children.
+inline std::string Forecast(const std::string& children) { return "<forecast>" + children + "</forecast>"; }
+
+inline std::string Element(const std::string& name, const std::string& value) {
+    return "<" + name + ">" + value + "</" + name + ">";
+}
+
+inline std::string Sky(const std::string& cover, const std::string& base) {
+    return base.empty() ? "<sky_condition sky_cover=\"" + cover + "\"/>"
+                        : "<sky_condition sky_cover=\"" + cover + "\" cloud_base_ft_agl=\"" + base + "\"/>";
+}
+
+// Holds the wall clock at an ISO UTC instant while it lives.
+class FixedNow {
+public:
+    explicit FixedNow(const char* iso) {
+        std::chrono::system_clock::time_point now;
+        Clock::ParseIsoUtc(iso, now);
+        Clock::SetNowForTests(now);
+    }
+    ~FixedNow() { Clock::ResetNowForTests(); }
+};
+
+}  // namespace tafTest
