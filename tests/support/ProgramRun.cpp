@@ -70,7 +70,7 @@ std::string WithoutCarriageReturns(const std::string& text) {
 
 std::string WithoutBusyNotices(const std::string& text) {
     static const Regex notice(
-        "(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service|Loading station data)\\.\\.\\."
+        "(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service)\\.\\.\\."
         "(  \\(Ctrl\\+C cancels\\))?(\x1b\\[0m)?\r?\n");
     return notice.ReplaceAll(text, "");
 }
