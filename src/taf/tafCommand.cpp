@@ -2,6 +2,7 @@
 // per-forecast printer of the raw and decoded views.
 
 #include "taf/tafCommand.h"
+#include "taf/tafXml.h"
 
 #include <cstdint>
 #include <string>
@@ -32,11 +33,6 @@ namespace tafCommand {
 namespace {
 
 void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
-
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
-           Strings::EqualsNoCase(reinterpret_cast<const char*>(node->name), name);
-}
 
 std::string encodedQueryValue(const std::string& value) {
     const std::string parameter = WebData::Param("v", value);

@@ -11,28 +11,11 @@
 #include "console/TextUtil.h"
 #include "prefs/Units.h"
 #include "taf/tafCommand.h"
+#include "taf/tafXml.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {
 namespace {
-
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
-           Strings::EqualsNoCase(reinterpret_cast<const char*>(node->name), name);
-}
-
-std::string attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) return "";
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
-}
-
-double number(const std::string& text) {
-    std::string trimmed = Strings::Trim(text);
-    return std::strtod(trimmed.c_str(), nullptr);
-}
 
 struct Period {
     std::string changeIndicator, probability, becoming;

@@ -10,29 +10,11 @@
 #include "common/Strings.h"
 #include "console/TextUtil.h"
 #include "taf/tafCommand.h"
+#include "taf/tafXml.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {
 namespace {
-
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
-           Strings::EqualsNoCase(reinterpret_cast<const char*>(node->name), name);
-}
-
-std::string attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) return "";
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
-}
-
-// A number from the service's text; 0 when the text does not start with one.
-double number(const std::string& text) {
-    std::string trimmed = Strings::Trim(text);
-    return std::strtod(trimmed.c_str(), nullptr);
-}
 
 std::string coverLabel(const std::string& cover) {
     static const std::vector<std::pair<const char*, const char*>> labels = {
