@@ -102,4 +102,24 @@ inline std::string StationElement(const std::string& id, const std::string& coun
            "</country>" + extra + "<site_type><METAR/></site_type></Station>";
 }
 
+// The lines of printed text, without the empty piece after the last line end.
+inline std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// Messages wrap at the capture width; a wrapped line goes on with two blanks.
+inline std::vector<std::string> Unwrapped(const std::vector<std::string>& lines) {
+    std::vector<std::string> joined;
+    for (const std::string& line : lines) {
+        if (!joined.empty() && line.rfind("  ", 0) == 0 && line.find_first_not_of(' ') == 2 &&
+            joined.back().size() > 90)
+            joined.back() += " " + line.substr(2);
+        else
+            joined.push_back(line);
+    }
+    return joined;
+}
+
 }  // namespace StationTest

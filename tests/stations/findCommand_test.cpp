@@ -13,25 +13,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-Lines linesOf(const std::string& text) {
-    Lines lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
-
-// Messages wrap at the capture width; a wrapped line goes on with two blanks.
-Lines unwrapped(const Lines& lines) {
-    Lines joined;
-    for (const std::string& line : lines) {
-        if (!joined.empty() && line.rfind("  ", 0) == 0 && line.find_first_not_of(' ') == 2 &&
-            joined.back().size() > 90)
-            joined.back() += " " + line.substr(2);
-        else
-            joined.push_back(line);
-    }
-    return joined;
-}
-
 class FindCommand : public ::testing::Test {
 protected:
     FakeServices::Session services;
@@ -54,7 +35,7 @@ protected:
     static Lines run(const std::string& line) {
         ParsedCommand command = CommandParser::Parse(line);
         EXPECT_TRUE(command.Errors.empty()) << line;
-        return unwrapped(linesOf(ShellTest::Printed([&] {
+        return StationTest::Unwrapped(StationTest::LinesOf(ShellTest::Printed([&] {
             if (command.Name == "wx") findCommand::ShowStationsNear(command);
             else findCommand::InterpretFindCommand(command);
         })));

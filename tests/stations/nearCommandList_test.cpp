@@ -19,25 +19,6 @@ std::string fixture(const std::string& name) {
     return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/stations/" + name);
 }
 
-Lines linesOf(const std::string& text) {
-    Lines lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
-
-// Yellow messages wrap at the capture width; a wrapped line goes on with two blanks.
-Lines unwrapped(const Lines& lines) {
-    Lines joined;
-    for (const std::string& line : lines) {
-        if (!joined.empty() && line.rfind("  ", 0) == 0 && line.find_first_not_of(' ') == 2 &&
-            joined.back().size() > 90)
-            joined.back() += " " + line.substr(2);
-        else
-            joined.push_back(line);
-    }
-    return joined;
-}
-
 std::string address(const std::string& product, const std::string& box) {
     return "https://aviationweather.gov/api/data/" + product + "?format=json&bbox=" + box;
 }
@@ -73,7 +54,7 @@ protected:
         ParsedCommand command = CommandParser::Parse(line);
         EXPECT_TRUE(command.Errors.empty()) << line;
         std::string kind = command.Name == "airport" ? "airport" : "";
-        return unwrapped(linesOf(ShellTest::Printed([&] { nearCommand::Everything(command, kind); })));
+        return StationTest::Unwrapped(StationTest::LinesOf(ShellTest::Printed([&] { nearCommand::Everything(command, kind); })));
     }
 
     static void saveRoute(const std::string& name, const std::string& waypoints) {

@@ -34,16 +34,10 @@ std::string imported(const std::string& countries) {
     return ShellTest::Printed([&] { stationCommand::ParseAndSave(countries); });
 }
 
-Lines linesOf(const std::string& text) {
-    Lines lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
-
 // The warnings and plain lines of an import, without the progress line.
 Lines messagesOf(const std::string& text) {
     Lines messages;
-    for (const std::string& line : linesOf(text))
+    for (const std::string& line : StationTest::LinesOf(text))
         if (line.find("Importing station data") == std::string::npos) messages.push_back(line);
     return messages;
 }
@@ -288,7 +282,7 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
         "CREATE TRIGGER refuse BEFORE INSERT ON Stations WHEN NEW.station_id = 'KBAD' "
         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     home.WriteList(ListOf(StationElement("KGOOD", "US") + StationElement("KBAD", "US")));
-    Lines lines = linesOf(imported("US"));
+    Lines lines = StationTest::LinesOf(imported("US"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "\rImporting station data: 1 / 2 (50%)");
@@ -357,7 +351,7 @@ TEST_F(StationDownload, AFailedDownloadKeepsTheEarlierList) {
         WebData::ResetConnectionState();
         services.Route(stationListAddress, {c.answer});
         home.WriteList(ListOf(StationElement("KOLD", "US")));
-        Lines lines = linesOf(downloaded());
+        Lines lines = StationTest::LinesOf(downloaded());
         ASSERT_EQ(lines.size(), 1u) << c.name;
         if (c.message.empty()) {
             EXPECT_EQ(lines[0].rfind("Download error for station data. ", 0), 0u) << c.name;
@@ -373,7 +367,7 @@ TEST_F(StationDownload, AListThatCannotBeSavedIsReported) {
     // A file where the program's folder should be: nothing can be created in it.
     std::filesystem::remove_all(home.Data().Folder());
     std::ofstream(home.Data().Folder()) << "not a folder";
-    Lines lines = linesOf(downloaded());
+    Lines lines = StationTest::LinesOf(downloaded());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("Could not save the station data: ", 0), 0u) << lines[0];
     EXPECT_GT(lines[0].size(), std::string("Could not save the station data: ").size());

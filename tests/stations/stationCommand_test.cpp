@@ -17,19 +17,13 @@ namespace {
 const std::string fixtureList =
     ProgramRun::ReadFile(FakeServices::TestFixtures() + "/aviationweather.gov/data/cache/stations.cache.xml");
 
-Lines linesOf(const std::string& text) {
-    Lines lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    return lines;
-}
-
 // What an airportdata line prints, without the import's progress line.
 Lines run(const std::string& line) {
     ParsedCommand command = CommandParser::Parse(line);
     EXPECT_TRUE(command.Errors.empty()) << line;
     Lines lines;
     for (const std::string& printed :
-         linesOf(ShellTest::Printed([&] { stationCommand::InterpretStationsCommand(command); })))
+         StationTest::LinesOf(ShellTest::Printed([&] { stationCommand::InterpretStationsCommand(command); })))
         if (printed.find("Importing station data") == std::string::npos) lines.push_back(printed);
     return lines;
 }
