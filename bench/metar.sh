@@ -9,6 +9,7 @@ set -euo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
 cd "$(dirname "$0")/.."
 binary="$build/quillwing"
+timer="$build/bench/quillwing_process_timer"
 runs="${QUILLWING_METAR_RUNS:-20}"
 stations="KTRI KATL KCLT KBOS KIAD KORD KDEN KSEA KMCI KPHL"
 
@@ -42,44 +43,31 @@ fakesPid=$!
 for _ in $(seq 100); do [ -s "$home/root.txt" ] && break; sleep 0.05; done
 root="$(head -n 1 "$home/root.txt")"
 
-input="metar -d $stations
-exit"
+printf 'metar -d %s\nexit\n' "$stations" > "$home/metar.txt"
+echo "exit" > "$home/exit.txt"
 run() {
-  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 PATH="$PATH" \
-    QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2025-11-09T15:40:00Z \
-    "$@" "$binary" <<< "$input"
+  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
+    QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2025-11-09T15:40:00Z "$@"
 }
 
 # The first run creates the database; every run checks that the reports came.
-output="$(run)"
+output="$(run "$binary" < "$home/metar.txt")"
 if [ "$(grep -c "Observed:" <<< "$output")" -ne 10 ]; then
   echo "metar -d did not show the ten reports:" >&2
   echo "$output" >&2
   exit 1
 fi
 
-# Median CPU milliseconds and largest resident size of the runs of the input.
+# Median processor time (user + system) and peak resident size of the runs of
+# one input, from the kernel's accounting of each run.
 measure() {
-  local label="$1" cpu=() rss=0
-  for _ in $(seq "$runs"); do
-    local report user system kb
-    report="$( { run /usr/bin/time -v > /dev/null; } 2>&1)"
-    user=$(awk -F': ' '/User time/ {print $2}' <<< "$report")
-    system=$(awk -F': ' '/System time/ {print $2}' <<< "$report")
-    kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' <<< "$report")
-    cpu+=($(awk -v u="$user" -v s="$system" 'BEGIN {printf "%d", (u + s) * 1000 + 0.5}'))
-    (( kb > rss )) && rss=$kb
-  done
-  local sorted median worst cpuVerdict memoryVerdict
-  sorted=($(printf '%s\n' "${cpu[@]}" | sort -n))
-  median=${sorted[$(( ${#sorted[@]} / 2 ))]}
-  worst=${sorted[$(( ${#sorted[@]} - 1 ))]}
-  cpuVerdict=$([ "$median" -le 30 ] && echo "within" || echo "OVER")
+  local label="$1" input="$2" wall worst cpu rss cpuVerdict memoryVerdict
+  read -r wall worst cpu rss < <(run "$timer" "$runs" "$input" "$binary")
+  cpuVerdict=$(awk -v c="$cpu" 'BEGIN {print (c <= 30) ? "within" : "OVER"}')
   memoryVerdict=$([ "$rss" -le 30720 ] && echo "within" || echo "OVER")
-  printf '%-28s median %4d ms CPU  worst %4d ms  (%s 30 ms)  max RSS %6d KiB  (%s 30 MB)\n' \
-    "$label" "$median" "$worst" "$cpuVerdict" "$rss" "$memoryVerdict"
+  printf '%-28s processor median %5.1f ms (%s 30 ms); wall median %6.1f ms; max RSS %6d KiB (%s 30 MB)\n' \
+    "$label" "$cpu" "$cpuVerdict" "$wall" "$rss" "$memoryVerdict"
 }
 
-measure "metar -d, ten stations"
-input="exit"
-measure "start-up and exit alone"
+measure "metar -d, ten stations" "$home/metar.txt"
+measure "start-up and exit alone" "$home/exit.txt"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Whole-process start-up: the time from starting quillwing to its exit on a
 # piped "exit" (banner, notices, database upkeep, prompt), with an empty
-# station table and with 10,000 stations. Targets: 50 ms and 100 ms.
+# station table and with 10,000 stations. Targets: 50 ms and 100 ms of wall time.
 # Usage: bench/startup.sh BUILD_FOLDER
 set -euo pipefail
-build="${1:?build folder}"
-binary="$(cd "$build" && pwd)/quillwing"
-runs="${QUILLWING_STARTUP_RUNS:-20}"
+build="$(cd "${1:?build folder}" && pwd)"
+binary="$build/quillwing"
+timer="$build/bench/quillwing_process_timer"
+runs="${QUILLWING_STARTUP_RUNS:-30}"
 
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
@@ -15,40 +16,25 @@ folder="$data/Quillwing"
 mkdir -p "$folder" "$home/tmp"
 printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
 : > "$folder/terms_accepted.txt"
+echo "exit" > "$home/input.txt"
 
 run() {
-  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 PATH="$PATH" \
-    "$@" "$binary" <<< "exit" > /dev/null
+  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
+    "$@" "$binary"
 }
 
-# Milliseconds of wall time of each run (the median and the worst), the
-# processor time of the median run's kind (user and system, which a busy
-# machine inflates far less than wall time), and the largest resident size.
+# Wall time (median and worst), the median processor time (user and system,
+# which a busy machine inflates far less than wall time) and the peak
+# resident size, from the kernel's accounting of each run.
 measure() {
-  local label="$1" limit="$2" times=() cpus=() rss=0
-  for _ in $(seq "$runs"); do
-    local start end report kb cpu
-    start=$(date +%s%N)
-    report=$( { run /usr/bin/time -f '%M %U %S' ; } 2>&1 >/dev/null | tail -n 1)
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000000 )))
-    kb=${report%% *}
-    cpu=$(awk '{printf "%d", ($2 + $3) * 1000}' <<< "$report")
-    cpus+=("$cpu")
-    (( kb > rss )) && rss=$kb
-  done
-  local sorted median worst cpuMedian verdict
-  sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-  median=${sorted[$(( ${#sorted[@]} / 2 ))]}
-  worst=${sorted[$(( ${#sorted[@]} - 1 ))]}
-  sorted=($(printf '%s\n' "${cpus[@]}" | sort -n))
-  cpuMedian=${sorted[$(( ${#sorted[@]} / 2 ))]}
-  verdict=$([ "$median" -le "$limit" ] && echo "within" || echo "OVER")
-  printf '%-28s wall median %4d ms, worst %4d ms; processor %4d ms; max RSS %6d KiB (%s the %d ms target)\n' \
-    "$label" "$median" "$worst" "$cpuMedian" "$rss" "$verdict" "$limit"
+  local label="$1" limit="$2" wall worst cpu rss verdict
+  read -r wall worst cpu rss < <(run "$timer" "$runs" "$home/input.txt")
+  verdict=$(awk -v w="$wall" -v l="$limit" 'BEGIN {print (w <= l) ? "within" : "OVER"}')
+  printf '%-28s wall median %6.1f ms, worst %6.1f ms; processor %5.1f ms; max RSS %6d KiB (%s the %d ms target)\n' \
+    "$label" "$wall" "$worst" "$cpu" "$rss" "$verdict" "$limit"
 }
 
-run  # the first start creates the database
+run < "$home/input.txt" > /dev/null  # the first start creates the database
 measure "start-up, empty database" 50
 
 {

@@ -5,6 +5,7 @@
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "net/Services.h"
+#include "platform/CurlLibrary.h"
 
 namespace {
 
@@ -30,35 +31,36 @@ int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_o
 
 }  // namespace
 
-CurlGet::CurlGet() : easy(curl_easy_init()) {
+CurlGet::CurlGet() : easy(CurlLibrary::Get().easy_init()) {
     if (easy == nullptr) throw std::runtime_error("could not make a web connection");
 }
 
-CurlGet::~CurlGet() { curl_easy_cleanup(easy); }
+CurlGet::~CurlGet() { CurlLibrary::Get().easy_cleanup(easy); }
 
 std::int64_t CurlGet::Perform() {
     char errorText[CURL_ERROR_SIZE] = "";
     std::string transport = Services::TransportAddress(OptionURL);
     OutputData.clear();
     LasterrorMessage.clear();
-    curl_easy_setopt(easy, CURLOPT_URL, transport.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, OptionFollowLocation);
-    if (!OptionUserAgent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, OptionUserAgent.c_str());
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, OptionConnectionTimeout);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, OptionTimeOut);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectOutputData ? collect : discard);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &OutputData);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    CURLcode result = curl_easy_perform(easy);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    const CurlLibrary::Functions& curl = CurlLibrary::Get();
+    curl.easy_setopt(easy, CURLOPT_URL, transport.c_str());
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, OptionFollowLocation);
+    if (!OptionUserAgent.empty()) curl.easy_setopt(easy, CURLOPT_USERAGENT, OptionUserAgent.c_str());
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, OptionConnectionTimeout);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT, OptionTimeOut);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectOutputData ? collect : discard);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &OutputData);
+    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);
+    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    CURLcode result = curl.easy_perform(easy);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     responseCode = status;
-    if (result != CURLE_OK) LasterrorMessage = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+    if (result != CURLE_OK) LasterrorMessage = errorText[0] != '\0' ? errorText : curl.easy_strerror(result);
     return static_cast<std::int64_t>(result);
 }
 

@@ -6,6 +6,7 @@
 
 #include "net/Services.h"
 #include "platform/Clock.h"
+#include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 
 namespace {
@@ -42,13 +43,13 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
 // One GET on one libcurl easy handle; disconnects when destroyed.
 class WebRequest::Connection {
 public:
-    explicit Connection(const std::string& address) : address(address), easy(curl_easy_init()) {
+    explicit Connection(const std::string& address) : address(address), easy(CurlLibrary::Get().easy_init()) {
         if (easy == nullptr) throw std::runtime_error("could not make a web connection");
         errorText[0] = '\0';
     }
     ~Connection() {
         EventPump::Stop(easy);
-        curl_easy_cleanup(easy);
+        CurlLibrary::Get().easy_cleanup(easy);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -66,33 +67,34 @@ WebRequest::~WebRequest() = default;
 std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::string& address) {
     auto connection = std::make_unique<Connection>(address);
     CURL* easy = connection->easy;
+    const CurlLibrary::Functions& curl = CurlLibrary::Get();
     std::string transport = Services::TransportAddress(address);
-    curl_easy_setopt(easy, CURLOPT_URL, transport.c_str());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent);
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(easy, CURLOPT_URL, transport.c_str());
+    curl.easy_setopt(easy, CURLOPT_USERAGENT, userAgent);
+    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // The limit is on silence, not on the whole transfer: a large chart keeps
     // arriving for minutes, and its caller sets its own overall limit.
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &connection->body);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, connection->errorText);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &connection->body);
+    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, connection->errorText);
 
     Connection* raw = connection.get();
     EventPump::Start(easy, [this, raw](CURLcode result) {
         if (result == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(raw->easy, CURLINFO_RESPONSE_CODE, &status);
+            CurlLibrary::Get().easy_getinfo(raw->easy, CURLINFO_RESPONSE_CODE, &status);
             ReceivedContent(raw, raw->address, status, raw->body);
             return;
         }
         WebError error;
         error.Kind = isNetworkFailure(result) ? WebErrorKind::NetworkError : WebErrorKind::Other;
-        error.Message = raw->errorText[0] != '\0' ? raw->errorText : curl_easy_strerror(result);
+        error.Message = raw->errorText[0] != '\0' ? raw->errorText : CurlLibrary::Get().easy_strerror(result);
         ReceivedError(raw, error);
     });
     return connection;

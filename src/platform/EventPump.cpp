@@ -1,21 +1,22 @@
 #include "platform/EventPump.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <unordered_map>
+
+#include "platform/CurlLibrary.h"
 
 namespace EventPump {
 namespace {
 
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM* multi) const { CurlLibrary::Get().multi_cleanup(multi); }
 };
 
 CURLM* multiHandle() {
-    static std::unique_ptr<CURLM, MultiDeleter> multi = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return std::unique_ptr<CURLM, MultiDeleter>(curl_multi_init());
-    }();
+    static std::unique_ptr<CURLM, MultiDeleter> multi(CurlLibrary::Get().multi_init());
     return multi.get();
 }
 
@@ -29,12 +30,12 @@ std::unordered_map<CURL*, Completion>& completions() {
 bool deliverEnded() {
     bool delivered = false;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multiHandle(), &queued)) {
+    while (CURLMsg* message = CurlLibrary::Get().multi_info_read(multiHandle(), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
         CURLcode result = message->data.result;
         auto found = completions().find(easy);
-        curl_multi_remove_handle(multiHandle(), easy);
+        CurlLibrary::Get().multi_remove_handle(multiHandle(), easy);
         if (found == completions().end()) continue;
         Completion done = std::move(found->second);
         completions().erase(found);
@@ -48,32 +49,38 @@ bool deliverEnded() {
 
 void Start(CURL* easy, Completion done) {
     completions()[easy] = std::move(done);
-    curl_multi_add_handle(multiHandle(), easy);
+    CurlLibrary::Get().multi_add_handle(multiHandle(), easy);
 }
 
 void Stop(CURL* easy) {
     auto found = completions().find(easy);
     if (found == completions().end()) return;
     completions().erase(found);
-    curl_multi_remove_handle(multiHandle(), easy);
+    CurlLibrary::Get().multi_remove_handle(multiHandle(), easy);
 }
 
 void DoEvents(int milliseconds) {
+    // With nothing in flight this is only a pause; the transfer library need
+    // not even be loaded for it.
+    if (completions().empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(milliseconds, 0)));
+        return;
+    }
     using Steady = std::chrono::steady_clock;
     const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(milliseconds);
     while (true) {
         int running = 0;
-        curl_multi_perform(multiHandle(), &running);
+        CurlLibrary::Get().multi_perform(multiHandle(), &running);
         // The waiting loop that called us looks at the results at once.
         if (deliverEnded()) return;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
         if (left <= 0) return;
         // Wakes as soon as a socket is ready, or when libcurl's own timers are due.
         long wanted = -1;
-        curl_multi_timeout(multiHandle(), &wanted);
+        CurlLibrary::Get().multi_timeout(multiHandle(), &wanted);
         int wait = static_cast<int>(left);
         if (wanted >= 0 && wanted < wait) wait = wanted == 0 ? 1 : static_cast<int>(wanted);
-        curl_multi_poll(multiHandle(), nullptr, 0, wait, nullptr);
+        CurlLibrary::Get().multi_poll(multiHandle(), nullptr, 0, wait, nullptr);
     }
 }
 

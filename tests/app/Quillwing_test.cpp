@@ -13,6 +13,7 @@
 #include "datasets/datasetCommand.h"
 #include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
+#include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScreenOutput.h"
@@ -125,9 +126,10 @@ namespace {
 
 TEST(EventPump, AFailingCompletionIsReportedAndTheProgramCarriesOn) {
     ShellTest::DataHome home;
-    CURL* transfer = curl_easy_init();
+    const CurlLibrary::Functions& curl = CurlLibrary::Get();
+    CURL* transfer = curl.easy_init();
     ASSERT_NE(transfer, nullptr);
-    curl_easy_setopt(transfer, CURLOPT_URL, "file:///dev/null");
+    curl.easy_setopt(transfer, CURLOPT_URL, "file:///dev/null");
     bool ran = false;
     EventPump::Start(transfer, [&](CURLcode) {
         ran = true;
@@ -140,7 +142,7 @@ TEST(EventPump, AFailingCompletionIsReportedAndTheProgramCarriesOn) {
         shown += ConsoleOut::StripColors(screen.Take());
     }
     EventPump::Stop(transfer);
-    curl_easy_cleanup(transfer);
+    curl.easy_cleanup(transfer);
     ASSERT_TRUE(ran);
     EXPECT_NE(shown.find("That command stopped because of an unexpected error (NilObjectException: in a completion)."),
               std::string::npos)

@@ -1,0 +1,64 @@
+#include "platform/CurlLibrary.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+#include "common/Errors.h"
+
+namespace CurlLibrary {
+namespace {
+
+// The library's stable interface name; the same one the linker would record.
+constexpr const char* libraryName = "libcurl.so.4";
+
+[[noreturn]] void failToLoad(const std::string& what) {
+    throw RuntimeException("NetworkLibraryException", "The network library could not be loaded (" + what + ").");
+}
+
+void* open() {
+    void* library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) failToLoad(dlerror());
+    return library;
+}
+
+template <typename Function>
+void bind(void* library, Function& target, const char* name) {
+    void* found = dlsym(library, name);
+    if (found == nullptr) failToLoad(name);
+    target = reinterpret_cast<Function>(found);
+}
+
+Functions load() {
+    void* library = open();
+    Functions functions{};
+    bind(library, functions.easy_init, "curl_easy_init");
+    bind(library, functions.easy_setopt, "curl_easy_setopt");
+    bind(library, functions.easy_perform, "curl_easy_perform");
+    bind(library, functions.easy_getinfo, "curl_easy_getinfo");
+    bind(library, functions.easy_strerror, "curl_easy_strerror");
+    bind(library, functions.easy_cleanup, "curl_easy_cleanup");
+    bind(library, functions.multi_init, "curl_multi_init");
+    bind(library, functions.multi_add_handle, "curl_multi_add_handle");
+    bind(library, functions.multi_remove_handle, "curl_multi_remove_handle");
+    bind(library, functions.multi_perform, "curl_multi_perform");
+    bind(library, functions.multi_info_read, "curl_multi_info_read");
+    bind(library, functions.multi_timeout, "curl_multi_timeout");
+    bind(library, functions.multi_poll, "curl_multi_poll");
+    bind(library, functions.multi_cleanup, "curl_multi_cleanup");
+    using GlobalInit = decltype(&::curl_global_init);
+    GlobalInit globalInit = nullptr;
+    bind(library, globalInit, "curl_global_init");
+    if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) failToLoad("curl_global_init");
+    return functions;
+}
+
+}  // namespace
+
+const Functions& Get() {
+    // A failed load throws out of the initialiser, so the next call tries again.
+    static const Functions functions = load();
+    return functions;
+}
+
+}  // namespace CurlLibrary

@@ -1,0 +1,32 @@
+#pragma once
+// CurlLibrary: the transfer library, loaded by the first transfer of a run.
+// Starting the program, and every command that never goes on line, then does
+// not pay for mapping libcurl and the thirty libraries it brings along.
+
+#include <curl/curl.h>
+
+namespace CurlLibrary {
+
+// The libcurl functions the program calls, with libcurl's own signatures.
+struct Functions {
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_perform) easy_perform;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_add_handle) multi_add_handle;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle;
+    decltype(&::curl_multi_perform) multi_perform;
+    decltype(&::curl_multi_info_read) multi_info_read;
+    decltype(&::curl_multi_timeout) multi_timeout;
+    decltype(&::curl_multi_poll) multi_poll;
+    decltype(&::curl_multi_cleanup) multi_cleanup;
+};
+
+// The loaded and initialised library; loads it on the first call. Throws
+// RuntimeException when it cannot be loaded (a broken installation).
+const Functions& Get();
+
+}  // namespace CurlLibrary
