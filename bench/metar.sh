@@ -3,7 +3,8 @@
 # (reports, forecasts and time zones), from starting quillwing to its exit.
 # Targets: at most 30 ms of CPU time (user + system) and 30 MB peak memory.
 # The start-up and exit alone are measured the same way beside it, so that a
-# slow or loaded machine shows as both figures growing together.
+# slow or loaded machine shows as both figures growing together, and so is a
+# process that only loads and initialises libcurl.
 # Usage: bench/metar.sh BUILD_FOLDER
 set -euo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -71,3 +72,6 @@ measure() {
 
 measure "metar -d, ten stations" "$home/metar.txt"
 measure "start-up and exit alone" "$home/exit.txt"
+read -r _ _ cpu _ < <("$timer" "$runs" /dev/null "$build/bench/quillwing_curl_load_reference")
+printf '%-28s processor median %5.1f ms (the part of any on-line command that no code of ours can save)\n' \
+  "a process loading libcurl" "$cpu"
