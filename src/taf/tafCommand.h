@@ -107,10 +107,21 @@ struct TafDerived {
     bool cloudsInherited = false;
 };
 
+// One forecast element as read: its row, and what the forecast at a time also asks of it.
+struct TafPeriodElement {
+    TafPeriod row;
+    bool hasClouds = false;      // it gives at least one cloud layer
+    bool becomingGiven = false;  // its time_becoming has text
+};
+
 // The station fields of a TAF element (now read first).
 TafStation ReadStation(const _xmlNode* taf, double now);
+// One forecast element; a later child of the same name wins.
+TafPeriodElement ReadPeriod(const _xmlNode* forecast);
 // One row per forecast child, in document order.
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf);
+// TEMPO and PROB groups, and any group with a probability, only modify the forecast.
+bool IsTemporary(const TafPeriod& period);
 // The text of one cloud layer; lowers the ceiling for a based BKN, OVC or OVX layer.
 std::string LayerText(const std::string& cover, const std::string& base, std::int64_t& ceiling);
 // Kinds, effective times and resolved conditions of every period.

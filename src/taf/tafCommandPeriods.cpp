@@ -60,39 +60,49 @@ std::string LayerText(const std::string& cover, const std::string& base, std::in
     return label + " at " + TextUtil::WithCommas(base) + " agl";
 }
 
+TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
+    TafPeriodElement element;
+    TafPeriod& period = element.row;
+    std::string from, to, becoming;
+    std::vector<std::string> layers;
+    for (const xmlNode* child = forecast->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) continue;
+        if (named(child, "sky_condition")) {
+            layers.push_back(
+                LayerText(attribute(child, "sky_cover"), attribute(child, "cloud_base_ft_agl"), period.ceiling));
+            continue;
+        }
+        const std::string value = WeatherDecode::NodeValue(child);
+        if (named(child, "fcst_time_from")) from = value;
+        else if (named(child, "fcst_time_to")) to = value;
+        else if (named(child, "time_becoming")) becoming = value;
+        else if (named(child, "change_indicator")) period.changeIndicator = value;
+        else if (named(child, "probability")) period.probability = value;
+        else if (named(child, "wind_dir_degrees")) period.windDir = value;
+        else if (named(child, "wind_speed_kt")) period.windSpeed = value;
+        else if (named(child, "wind_gust_kt")) period.windGust = value;
+        else if (named(child, "visibility_statute_mi")) period.visibility = value;
+        else if (named(child, "wx_string")) period.weather = value;
+    }
+    period.fromTime = WeatherDecode::IsoToUnix(from);
+    period.toTime = WeatherDecode::IsoToUnix(to);
+    period.becomingTime = becoming.empty() ? 0 : WeatherDecode::IsoToUnix(becoming);
+    period.clouds = Strings::Join(layers, "|");
+    element.hasClouds = !layers.empty();
+    element.becomingGiven = !becoming.empty();
+    return element;
+}
+
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
     std::vector<TafPeriod> periods;
-    for (const xmlNode* element = taf->children; element != nullptr; element = element->next) {
-        if (!named(element, "forecast")) continue;
-        TafPeriod period;
-        std::string from, to, becoming;
-        std::vector<std::string> layers;
-        for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
-            if (child->type != XML_ELEMENT_NODE) continue;
-            if (named(child, "sky_condition")) {
-                layers.push_back(LayerText(attribute(child, "sky_cover"), attribute(child, "cloud_base_ft_agl"),
-                                           period.ceiling));
-                continue;
-            }
-            const std::string value = WeatherDecode::NodeValue(child);
-            if (named(child, "fcst_time_from")) from = value;
-            else if (named(child, "fcst_time_to")) to = value;
-            else if (named(child, "time_becoming")) becoming = value;
-            else if (named(child, "change_indicator")) period.changeIndicator = value;
-            else if (named(child, "probability")) period.probability = value;
-            else if (named(child, "wind_dir_degrees")) period.windDir = value;
-            else if (named(child, "wind_speed_kt")) period.windSpeed = value;
-            else if (named(child, "wind_gust_kt")) period.windGust = value;
-            else if (named(child, "visibility_statute_mi")) period.visibility = value;
-            else if (named(child, "wx_string")) period.weather = value;
-        }
-        period.fromTime = WeatherDecode::IsoToUnix(from);
-        period.toTime = WeatherDecode::IsoToUnix(to);
-        period.becomingTime = becoming.empty() ? 0 : WeatherDecode::IsoToUnix(becoming);
-        period.clouds = Strings::Join(layers, "|");
-        periods.push_back(period);
-    }
+    for (const xmlNode* element = taf->children; element != nullptr; element = element->next)
+        if (named(element, "forecast")) periods.push_back(ReadPeriod(element).row);
     return periods;
+}
+
+bool IsTemporary(const TafPeriod& period) {
+    return Strings::EqualsNoCase(period.changeIndicator, "TEMPO") ||
+           Strings::EqualsNoCase(period.changeIndicator, "PROB") || !period.probability.empty();
 }
 
 std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
@@ -100,8 +110,7 @@ std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
     std::vector<TafDerived> derived(n);
     for (std::size_t i = 0; i < n; ++i) {
         const TafPeriod& p = periods[i];
-        derived[i].isTemporary = Strings::EqualsNoCase(p.changeIndicator, "TEMPO") ||
-                                 Strings::EqualsNoCase(p.changeIndicator, "PROB") || !p.probability.empty();
+        derived[i].isTemporary = IsTemporary(p);
         bool becoming = Strings::EqualsNoCase(p.changeIndicator, "BECMG") && p.becomingTime > 0;
         derived[i].effectiveStart = becoming ? p.becomingTime : p.fromTime;
         derived[i].effectiveEnd = p.toTime;
@@ -135,7 +144,7 @@ std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
             d.windInherited = !d.resolvedWindText.empty();
         }
         if (!p.visibility.empty()) {
-            d.resolvedVisMiles = number(Strings::ReplaceAll(p.visibility, "+", ""));
+            d.resolvedVisMiles = visibilityMiles(p.visibility);
             d.resolvedVisText = WeatherDecode::VisibilityText(p.visibility, d.resolvedVisMiles);
         } else if (base != nullptr) {
             d.resolvedVisMiles = base->resolvedVisMiles;

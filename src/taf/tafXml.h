@@ -32,4 +32,7 @@ inline double number(const std::string& text) {
     return std::strtod(trimmed.c_str(), nullptr);
 }
 
+// Statute miles of a visibility text; an open-ended "6+" counts as 6.
+inline double visibilityMiles(const std::string& text) { return number(Strings::ReplaceAll(text, "+", "")); }
+
 }  // namespace tafCommand

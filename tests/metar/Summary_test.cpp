@@ -12,8 +12,8 @@ namespace {
 
 const std::string summaryAddress = "https://aviationweather.gov/api/data/metar?format=json&ids=";
 
-// 2025-11-09 15:40Z, the test's present.
-constexpr long long now = 1762702800;
+// 2026-11-09 15:40Z, the test's present, the day of the report fixtures.
+constexpr long long now = 1794238800;
 
 std::string report(const std::string& station, const std::string& members) {
     return "{\"icaoId\":\"" + station + "\"" + (members.empty() ? "" : "," + members) + "}";

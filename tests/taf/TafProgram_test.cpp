@@ -147,19 +147,14 @@ TEST_F(TafProgram, OrderOfStationsViewsAndRefusals) {
     EXPECT_GE(services.CountOf("aviationweather.gov/api/data/taf?ids=KTRI,KATL&format=xml"), 1);
 }
 
-}  // namespace
-
-namespace {
-
 // The decoded metar report names the forecast in force at its observation time.
 TEST_F(TafProgram, MetarReportsAreComparedWithTheForecast) {
-    // A report inside the forecast's window, so its forecast conditions apply.
-    services.Route("https://aviationweather.gov/api/data/metar?ids=KTRI&format=xml&hours=0&taf=true",
-                   {Reply(200, ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
-                                                    "/fixtures/taf/metar_KTRI_1535.xml"))});
+    // The report fixture of 14:53Z lies inside the KTRI forecast of the same day.
     std::vector<std::string> outputs = RunLines(home, "metar KTRI -d\n", services).commands;
     ASSERT_EQ(outputs.size(), 1u);
-    EXPECT_NE(outputs[0].find("VFR forecast (winds 270 deg at 6 kt, vis 6+ sm, no ceiling)"), std::string::npos)
+    EXPECT_NE(outputs[0].find("  TAF:       VFR forecast (winds 270 deg at 6 kt, vis 6+ sm, no ceiling)\n"
+                              "             Conditions are as forecast.\n"),
+              std::string::npos)
         << outputs[0];
 }
 

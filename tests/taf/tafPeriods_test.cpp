@@ -64,6 +64,40 @@ TEST(TafPeriods, ReadsStationFieldsAndLayers) {
     EXPECT_EQ(rows[3].ceiling, 99999);
 }
 
+// What the forecast at a time asks of a forecast element beside its row: any
+// cloud layer at all (even one without a cover), a time_becoming with text
+// (even one too short to read), and whether the group only modifies the forecast.
+TEST(TafPeriods, ReadsCloudAndBecomingFlagsAndTemporaryGroups) {
+    struct Case {
+        std::string children;
+        bool hasClouds;
+        bool becomingGiven;
+        double becomingTime;
+        bool temporary;
+    };
+    const std::vector<Case> cases = {
+        {"", false, false, 0, false},
+        {"<sky_condition/>", true, false, 0, false},
+        {Sky("SCT", "") + Element("time_becoming", ""), true, false, 0, false},
+        {Element("time_becoming", "2026-03-10"), false, true, 0, false},
+        {Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T14:00:00Z"), false, true,
+         iso("2026-03-10T14:00"), false},
+        {Element("change_indicator", "FM"), false, false, 0, false},
+        {Element("change_indicator", "tempo"), false, false, 0, true},
+        {Element("change_indicator", "PROB"), false, false, 0, true},
+        {Element("change_indicator", "BECMG") + Element("probability", "30"), false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        tafTest::Document doc(Forecast(c.children));
+        ASSERT_NE(doc.Root(), nullptr) << c.children;
+        const tafCommand::TafPeriodElement element = tafCommand::ReadPeriod(doc.Root());
+        EXPECT_EQ(element.hasClouds, c.hasClouds) << c.children;
+        EXPECT_EQ(element.becomingGiven, c.becomingGiven) << c.children;
+        EXPECT_EQ(element.row.becomingTime, c.becomingTime) << c.children;
+        EXPECT_EQ(tafCommand::IsTemporary(element.row), c.temporary) << c.children;
+    }
+}
+
 TEST(TafPeriods, NoForecastGivesNoRows) {
     tafTest::Document doc("<TAF><station_id>KTRI</station_id></TAF>");
     EXPECT_TRUE(tafCommand::ReadPeriods(doc.Root()).empty());
