@@ -12,7 +12,6 @@
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "export/OutputPDF.h"
-#include "geo/GeoTools.h"
 #include "manual/ManExamples.h"
 #include "platform/EventPump.h"
 #include "prefs/Prefs.h"
@@ -58,8 +57,6 @@ int Quillwing::Event_Run() {
         LineEditor::ReadLine();
         CloseDBAndQuit();
     } else {
-        // Typed places are looked up in the station list first.
-        GeoTools::UseDatabase(&QWG_database);
         OptimizeDatabase();
         HistoryManager::UseDatabase(&QWG_database);
         HistoryManager::Load();
