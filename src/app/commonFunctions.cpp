@@ -303,15 +303,13 @@ std::string LikeEscape(const std::string& text) {
 }
 
 bool StationIsKnown(const std::string& identifier) {
-    Quillwing& app = App();
-    if (!app.QWG_database.IsOpen()) return true;
+    if (!App().QWG_database.IsOpen()) return true;
     try {
-        Sqlite::Statement count(app.QWG_database, "SELECT COUNT(*) AS total FROM Stations");
-        if (count.Step() && count.Int(0) == 0) return true;
+        if (stationCount() == 0) return true;
     } catch (const Sqlite::Error&) {
         return true;
     }
-    return app.ICAOCodeExists(identifier);
+    return App().ICAOCodeExists(identifier);
 }
 
 void PrintStationNotFound(const std::string& identifier) {
