@@ -53,10 +53,6 @@ void warnNotAvailable(const std::string& word) {
     warn("The command '" + word + "' is not available in this build yet.");
 }
 
-Entry notAvailable(const char* word) {
-    return [word](ParsedCommand&) { warnNotAvailable(word); };
-}
-
 // The manual page of a word, for --help and for help with an argument; the
 // pages come with the man command.
 void showPage(const std::string&) { warnNotAvailable("man"); }
@@ -66,47 +62,29 @@ void clearScreen() {
     ConsoleOut::Flush();
 }
 
-// The command words in the order they are compared.
+// The command words this build runs, in the order they are compared; any
+// other command word is not available yet.
 const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
         {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
-        {"aircraft", notAvailable("aircraft")},
-        {"airport", notAvailable("airport")},
-        {"airsigmet", notAvailable("airsigmet")},
-        {"areafcst", notAvailable("areafcst")},
-        {"chart", notAvailable("chart")},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
         {"update", updateCommand::InterpretUpdateCommand},
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
-        {"cwa", notAvailable("cwa")},
-        {"dataset", notAvailable("dataset")},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
-        {"export", notAvailable("export")},
-        {"fcstdisc", notAvailable("fcstdisc")},
-        {"feature", notAvailable("feature")},
         {"find", findCommand::InterpretFindCommand},
-        {"fuel", notAvailable("fuel")},
-        {"gairmet", notAvailable("gairmet")},
         {"help",
          [](ParsedCommand& command) {
              if (command.Args.empty()) helpCommand::ShowHelpText();
              else showPage(command.Args[0]);
          }},
         {"history", historyCommand::InterpretHistoryCommand},
-        {"isigmet", notAvailable("isigmet")},
-        {"man", notAvailable("man")},
         {"metar", metarCommand::InterpretMETARCommand},
-        {"mis", notAvailable("mis")},
-        {"obstacle", notAvailable("obstacle")},
         {"prefs", prefsCommand::InterpretPrefsCommand},
-        {"pirep", notAvailable("pirep")},
-        {"route", notAvailable("route")},
-        {"info", notAvailable("info")},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},
         {"time",
@@ -114,8 +92,6 @@ const std::vector<Dispatch>& dispatchTable() {
              if (command.Args.empty()) timeCommand::PrintTime();
              else timeCommand::PrintPlaces(command);
          }},
-        {"wx", notAvailable("wx")},
-        {"windtemp", notAvailable("windtemp")},
     };
     return table;
 }
@@ -194,6 +170,7 @@ void RunCommand(const std::string& line) {
             return;
         }
     }
+    warnNotAvailable(command.Name);
 }
 
 }  // namespace CommandDirector
