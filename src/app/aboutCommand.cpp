@@ -8,6 +8,7 @@
 #include "app/FaultReport.h"
 #include "app/ParsedCommand.h"
 #include "app/Quillwing.h"
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -62,24 +63,18 @@ void showPage() {
 // belongs to the note under way, any other line starts a new note.
 std::vector<std::string> notesOf(const std::string& text) {
     std::vector<std::string> notes;
-    std::string current;
-    bool underWay = false;
+    std::string current;  // the note under way; "" before the first
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
-        if (line[0] != ' ') {
-            if (underWay) notes.push_back(current);
-            current = line;
-            underWay = true;
-        } else if (underWay) {
+        if (line[0] == ' ' && !current.empty()) {
             current += ConsoleOut::LineEnd + line;
-        } else {
-            current = line;
-            underWay = true;
+            continue;
         }
+        if (!current.empty()) notes.push_back(current);
+        current = line;
     }
-    if (underWay) notes.push_back(current);
+    if (!current.empty()) notes.push_back(current);
     return notes;
 }
 
@@ -90,11 +85,8 @@ std::string readWhole(const std::string& path) {
                                                 std::make_error_code(std::errc::io_error));
     std::ostringstream content;
     content << in.rdbuf();
-    // A lone CR is a line end too.
-    std::string text = content.str();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
-    return text;
+    // CR LF and a lone CR are line ends too.
+    return Strings::ReplaceAll(Strings::ReplaceAll(content.str(), "\r\n", "\n"), "\r", "\n");
 }
 
 }  // namespace
