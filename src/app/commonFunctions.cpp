@@ -360,7 +360,7 @@ void StartupHints() {
 
 std::string LookUpCountryName(const std::string& code) {
     for (const Country& country : countries)
-        if (Strings::EqualsNoCase(Strings::Trim(country.code), code)) return country.name;
+        if (Strings::EqualsNoCase(country.code, code)) return country.name;
     return "";
 }
 
