@@ -21,15 +21,12 @@ std::int64_t MonotonicMicros();
 // The current local time as year-month-day hours:minutes:seconds (2025-03-05 19:07:42).
 std::string LocalDateTimeText();
 
-#ifdef QUILLWING_TEST_HOOKS
-// Moves the monotonic clock forward, so tests of waits need not sleep.
-void AdvanceMonotonic(std::int64_t micros);
-#endif
-
 // Parses an ISO UTC time such as 2025-11-09T15:00:00Z; false when malformed.
 bool ParseIsoUtc(const char* text, std::chrono::system_clock::time_point& out);
 
 #ifdef QUILLWING_TEST_HOOKS
+// Moves the monotonic clock forward, so tests of waits need not sleep.
+void AdvanceMonotonic(std::int64_t micros);
 // Tests only: the wall clock stands still at the given instant, so that
 // boundaries to the second can be tested; ResetNowForTests lets it run again.
 void SetNowForTests(std::chrono::system_clock::time_point now);
