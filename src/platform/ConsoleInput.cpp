@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <string>
 
 namespace ConsoleInput {
@@ -31,7 +32,7 @@ termios originalSettings{};
 volatile sig_atomic_t originalSaved = 0;
 
 const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previousActions[sizeof fatalSignals / sizeof fatalSignals[0]];
+struct sigaction previousActions[std::size(fatalSignals)];
 
 void restoreOriginal() {
     if (originalSaved) tcsetattr(STDIN_FILENO, TCSANOW, &originalSettings);
@@ -41,7 +42,7 @@ void restoreOriginal() {
 // crash report of the sanitizers, or the default end of the process).
 void restoreAndDie(int signalNumber) {
     restoreOriginal();
-    for (std::size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i)
+    for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
         if (fatalSignals[i] == signalNumber) sigaction(signalNumber, &previousActions[i], nullptr);
     raise(signalNumber);
 }
@@ -54,7 +55,7 @@ void saveOriginalOnce() {
     if (handlersInstalled) return;
     handlersInstalled = true;
     std::atexit(restoreOriginal);
-    for (std::size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i) {
+    for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
         struct sigaction action {};
         action.sa_handler = restoreAndDie;
         sigemptyset(&action.sa_mask);
