@@ -50,17 +50,6 @@ public:
     // Starts the program in a window of the given size and waits for its prompt.
     void Start(int rows, int columns) { startCommand({QUILLWING_BINARY}, rows, columns); }
 
-private:
-    void startCommand(const std::vector<std::string>& command, int rows, int columns) {
-        std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
-        environment["ASAN_OPTIONS"] = "detect_leaks=1";
-        session.reset();
-        session = std::make_unique<TmuxSession::Session>(command, environment, rows, columns);
-        ASSERT_TRUE(session->WaitUntil(AtPrompt)) << session->LastScreen();
-    }
-
-public:
-
     // Starts the program under sh -c with the script, "$0" being the program.
     void StartUnderShell(const std::string& script) { startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120); }
 
@@ -102,10 +91,9 @@ public:
 
     // Fills the history table before the program starts, as earlier runs would have.
     void SeedHistory(const std::vector<std::string>& lines) {
-        fs::create_directories(Folder());
         Sqlite::Database database;
         std::string error;
-        ASSERT_TRUE(database.Open(Folder() + "/QWG_Data.sqlite", error)) << error;
+        ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
         database.Exec("CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)");
         Sqlite::Transaction transaction(database);
         for (const auto& line : lines)
@@ -115,11 +103,18 @@ public:
         transaction.Commit();
     }
 
-    std::string Folder() const { return home.Path() + "/.local/share/Quillwing"; }
     const ProgramRun::TempHome& Home() const { return home; }
     TmuxSession::Session& Session() { return *session; }
 
 private:
+    void startCommand(const std::vector<std::string>& command, int rows, int columns) {
+        std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
+        environment["ASAN_OPTIONS"] = "detect_leaks=1";
+        session.reset();
+        session = std::make_unique<TmuxSession::Session>(command, environment, rows, columns);
+        ASSERT_TRUE(session->WaitUntil(AtPrompt)) << session->LastScreen();
+    }
+
     ProgramRun::TempHome home;
     std::unique_ptr<TmuxSession::Session> session;
 };
