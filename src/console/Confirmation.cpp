@@ -81,14 +81,9 @@ bool SaveAcceptance() {
 }
 
 std::optional<std::string> AgreementFile() {
-    std::string data = Folders::ApplicationData();
-    if (data.empty()) return std::nullopt;
-    std::string folder = Folders::Join(data, "Quillwing");
+    std::string folder = Folders::QuillwingFolder();
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        std::filesystem::create_directories(folder, error);
-        if (error) return std::nullopt;
-    }
+    if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
     return Folders::Join(folder, "terms_accepted.txt");
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/Regex.h"
+#include "common/Strings.h"
 #include "console/ShellFormat.h"
 
 namespace ConsoleOut {
@@ -27,20 +28,11 @@ void toScreen(const std::string& text, bool lineEnd) {
         WriteDirect(ColorizeFlightCategories(text) + (lineEnd ? LineEnd : ""));
         return;
     }
-    std::string unified;
-    unified.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unified += text[i];
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = unified.find('\n', start);
-        bool last = end == std::string::npos;
-        std::string piece = unified.substr(start, last ? std::string::npos : end - start);
-        bool endsLine = !last || lineEnd;
-        if (!PageAllows(piece, endsLine)) return;
-        WriteDirect(ColorizeFlightCategories(piece) + (endsLine ? LineEnd : ""));
-        if (last) return;
-        start = end + 1;
+    std::vector<std::string> pieces = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        bool endsLine = i + 1 < pieces.size() || lineEnd;
+        if (!PageAllows(pieces[i], endsLine)) return;
+        WriteDirect(ColorizeFlightCategories(pieces[i]) + (endsLine ? LineEnd : ""));
     }
 }
 

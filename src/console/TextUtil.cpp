@@ -33,6 +33,29 @@ std::vector<std::string> wordsOf(const std::string& text) {
     return words;
 }
 
+// The words gathered into lines of at most width characters, counting the
+// firstUsed characters before the first line and nextUsed before each other one.
+std::vector<std::string> gatherWords(const std::vector<std::string>& words, std::int64_t width,
+                                     std::int64_t firstUsed, std::int64_t nextUsed) {
+    std::vector<std::string> lines(1);
+    std::int64_t used = firstUsed;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::int64_t wordLength = charLength(words[i]);
+        if (i == 0) {
+            lines.back() = words[i];
+            used += wordLength;
+        } else if (used + 1 + wordLength > width) {
+            lines.push_back(words[i]);
+            used = nextUsed + wordLength;
+        } else {
+            lines.back() += ' ';
+            lines.back() += words[i];
+            used += 1 + wordLength;
+        }
+    }
+    return lines;
+}
+
 // Aligned columns and tables are laid out already: breaking them would scramble them.
 bool isLaidOut(const std::string& line, std::int64_t width) {
     if (charLength(line) <= width) return true;
@@ -53,27 +76,8 @@ std::string wrapLine(const std::string& line, std::int64_t width) {
     std::string prefix = indent.empty() ? "  " : indent;
     if (body.rfind("- ", 0) == 0) prefix = indent + "  ";
 
-    std::vector<std::string> words = wordsOf(body);
-    std::string result;
-    std::string current = indent;
-    std::int64_t currentLength = charLength(current);
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        std::int64_t wordLength = charLength(words[i]);
-        if (i == 0) {
-            current += words[i];
-            currentLength += wordLength;
-        } else if (currentLength + 1 + wordLength > width) {
-            result += current;
-            result += ConsoleOut::LineEnd;
-            current = prefix + words[i];
-            currentLength = charLength(prefix) + wordLength;
-        } else {
-            current += ' ';
-            current += words[i];
-            currentLength += 1 + wordLength;
-        }
-    }
-    return result + current;
+    std::vector<std::string> lines = gatherWords(wordsOf(body), width, charLength(indent), charLength(prefix));
+    return indent + Strings::Join(lines, ConsoleOut::LineEnd + prefix);
 }
 
 // Blanks added in front of or after the text until it is width characters long.
@@ -142,28 +146,7 @@ std::string WrapProse(const std::string& text, std::int64_t width) {
 }
 
 std::vector<std::string> WrapWords(const std::string& text, std::int64_t width) {
-    std::vector<std::string> lines;
-    std::string current;
-    std::int64_t currentLength = 0;
-    bool first = true;
-    for (const std::string& word : wordsOf(text)) {
-        std::int64_t wordLength = charLength(word);
-        if (first) {
-            current = word;
-            currentLength = wordLength;
-            first = false;
-        } else if (currentLength + 1 + wordLength > width) {
-            lines.push_back(std::move(current));
-            current = word;
-            currentLength = wordLength;
-        } else {
-            current += ' ';
-            current += word;
-            currentLength += 1 + wordLength;
-        }
-    }
-    lines.push_back(std::move(current));
-    return lines;
+    return gatherWords(wordsOf(text), width, 0, 0);
 }
 
 void PrintWrapped(const std::string& text) { ConsoleOut::WriteLine(WrapProse(text, ConsoleWidth())); }

@@ -16,10 +16,9 @@ constexpr std::int64_t defaultCount = 50;
 std::string grouped(std::int64_t number) { return TextUtil::Fixed(static_cast<double>(number), 0); }
 
 void search(const std::string& typed) {
-    std::string wanted = Strings::ToLower(typed);
     bool found = false;
     for (std::int64_t i = 0; i < HistoryManager::Count(); ++i) {
-        if (Strings::ToLower(HistoryManager::Entry(i)).find(wanted) == std::string::npos) continue;
+        if (!Strings::ContainsNoCase(HistoryManager::Entry(i), typed)) continue;
         PrintEntry(i);
         found = true;
     }

@@ -66,7 +66,6 @@ std::string StatusText() {
 }
 
 void ShowStatus() {
-    ConsoleOut::ResetPager();
     ConsoleOut::WriteLine("The pager is " + StatusText() + ".");
     if (!LineEditor::StdinIsConsole())
         ShellFormat::PrintGray("It is not used here, because the program is not being typed at in a console." +

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/PagerHome.h"
 #include "console/ShellFormat.h"
 #include "manual/ManExamples.h"
-#include "support/ProgramRun.h"
 #include "support/PseudoTerminal.h"
 
 namespace {
@@ -19,31 +18,6 @@ const std::string morePrompt = ShellFormat::Formatted(
     "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit", true, false, ShellColor::White,
     ShellColor::Cyan);
 const std::string eraseLine = "\r" + std::string(77, ' ') + "\r";
-
-// A home of its own for pager.txt; the settings are read afresh in it.
-class PagerHome {
-public:
-    PagerHome() {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        if (old != nullptr) saved = old;
-        hadValue = old != nullptr;
-        setenv("XDG_DATA_HOME", (home.Path() + "/.local/share").c_str(), 1);
-        ConsoleOut::ForgetPagerSettings();
-    }
-    ~PagerHome() {
-        if (hadValue) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        ConsoleOut::ForgetPagerSettings();
-    }
-    void WriteSettings(const std::string& content) const { home.WriteFile(".local/share/Quillwing/pager.txt", content); }
-    std::string ReadSettings() const { return home.ReadFile(".local/share/Quillwing/pager.txt"); }
-    void MakeFolder() const { home.QuillwingFolder(); }
-
-private:
-    ProgramRun::TempHome home;
-    std::string saved;
-    bool hadValue = false;
-};
 
 // Runs the writes on a terminal of the given size with the keys typed ahead;
 // the More prompt and its erasure read as "<More>" in the result.

@@ -10,18 +10,25 @@
 
 namespace {
 
+// What the command line prints, run on the history as it stands.
+std::string printedBy(const std::string& line) {
+    PseudoTerminal::PipedInput input("");
+    testing::internal::CaptureStdout();
+    historyCommand::InterpretHistoryCommand(CommandParser::Parse(line));
+    ConsoleOut::Flush();
+    return testing::internal::GetCapturedStdout();
+}
+
+std::string stored(int number) { return (number % 3 == 0 ? "taf k" : "metar k") + std::to_string(number); }
+
 // Runs the line as the shell does (stored first, then run) on a history of
 // count entries "metar k1" and so on, and returns what it printed.
 std::string run(int count, const std::string& line) {
     HistoryManager::UseDatabase(nullptr);
     HistoryManager::Load();
-    for (int i = 1; i <= count; ++i) HistoryManager::Add((i % 3 == 0 ? "taf k" : "metar k") + std::to_string(i));
+    for (int i = 1; i <= count; ++i) HistoryManager::Add(stored(i));
     HistoryManager::Add(line);
-    PseudoTerminal::PipedInput input("");
-    testing::internal::CaptureStdout();
-    historyCommand::InterpretHistoryCommand(CommandParser::Parse(line));
-    ConsoleOut::Flush();
-    return ConsoleOut::StripColors(testing::internal::GetCapturedStdout());
+    return ConsoleOut::StripColors(printedBy(line));
 }
 
 std::string entryLine(int number, const std::string& text) {
@@ -29,8 +36,6 @@ std::string entryLine(int number, const std::string& text) {
     if (number >= 1000) digits.insert(digits.size() - 3, ",");
     return std::string(5 - digits.size(), ' ') + digits + "  " + text + "\r\n";
 }
-
-std::string stored(int number) { return (number % 3 == 0 ? "taf k" : "metar k") + std::to_string(number); }
 
 std::string entries(int from, int to, int total, const std::string& last) {
     std::string text;
@@ -79,7 +84,6 @@ TEST(historyCommand, SaysWhenTheSearchFindsNothing) {
     HistoryManager::UseDatabase(nullptr);
     HistoryManager::Load();
     HistoryManager::Add("metar ktri");
-    PseudoTerminal::PipedInput input("");
     struct Case {
         const char* line;
         std::string expected;
@@ -88,30 +92,17 @@ TEST(historyCommand, SaysWhenTheSearchFindsNothing) {
         {"history --search WX", "No commands in the history contain 'WX'.\r\n"},
         {"history -s", entryLine(1, "metar ktri")},
     };
-    for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
-        historyCommand::InterpretHistoryCommand(CommandParser::Parse(c.line));
-        ConsoleOut::Flush();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.expected) << c.line;
-    }
+    for (const auto& c : cases) EXPECT_EQ(printedBy(c.line), c.expected) << c.line;
 }
 
 TEST(historyCommand, AnEmptyHistorySaysSo) {
     HistoryManager::UseDatabase(nullptr);
     HistoryManager::Load();
-    PseudoTerminal::PipedInput input("");
-    testing::internal::CaptureStdout();
-    historyCommand::InterpretHistoryCommand(CommandParser::Parse("history"));
-    ConsoleOut::Flush();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No commands in the history yet.\r\n");
+    EXPECT_EQ(printedBy("history"), "No commands in the history yet.\r\n");
 }
 
 TEST(historyCommand, AfterClearingOnlyTheNextLineIsListed) {
     run(10, "history --clear");
     HistoryManager::Add("history");
-    PseudoTerminal::PipedInput input("");
-    testing::internal::CaptureStdout();
-    historyCommand::InterpretHistoryCommand(CommandParser::Parse("history"));
-    ConsoleOut::Flush();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), entryLine(1, "history"));
+    EXPECT_EQ(printedBy("history"), entryLine(1, "history"));
 }

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "console/ConsoleOut.h"
 #include "console/Pager.h"
-#include "support/ProgramRun.h"
+#include "console/PagerHome.h"
 #include "support/PseudoTerminal.h"
 
 namespace {
@@ -18,31 +17,6 @@ const std::string usage =
 const std::string range = "A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.\r\n";
 const std::string askLines = "Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.\r\n";
 const std::string notHere = "It is not used here, because the program is not being typed at in a console.\r\n";
-
-// A home with the program's folder, pager.txt as given, and XDG_DATA_HOME pointing into it.
-class PagerHome {
-public:
-    explicit PagerHome(const std::string& settings) {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        hadValue = old != nullptr;
-        if (hadValue) saved = old;
-        setenv("XDG_DATA_HOME", (home.Path() + "/.local/share").c_str(), 1);
-        home.QuillwingFolder();
-        if (!settings.empty()) home.WriteFile(".local/share/Quillwing/pager.txt", settings);
-        ConsoleOut::ForgetPagerSettings();
-    }
-    ~PagerHome() {
-        if (hadValue) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-        ConsoleOut::ForgetPagerSettings();
-    }
-    std::string Settings() const { return home.ReadFile(".local/share/Quillwing/pager.txt"); }
-
-private:
-    ProgramRun::TempHome home;
-    std::string saved;
-    bool hadValue = false;
-};
 
 std::string printed(const std::function<void()>& action) {
     testing::internal::CaptureStdout();
@@ -87,7 +61,7 @@ TEST(pagerCommand, ShowsAndChangesTheSettings) {
         PagerHome home(c.before);
         PseudoTerminal::Console console(24, 80, false);
         EXPECT_EQ(printed([&] { pagerCommand::Run(c.words); }), c.output) << name;
-        EXPECT_EQ(home.Settings(), c.after) << name;
+        EXPECT_EQ(home.ReadSettings(), c.after) << name;
     }
 }
 
@@ -117,7 +91,7 @@ TEST(pagerCommand, NotesThatPipedInputIsNeverPaged) {
 
 TEST(pagerCommand, ANewValueHoldsForTheRunWhenItCannotBeSaved) {
     PagerHome home("");
-    std::string folder = std::string(std::getenv("XDG_DATA_HOME")) + "/Quillwing";
+    std::string folder = home.Folder();
     std::filesystem::remove_all(folder);
     PseudoTerminal::Console console(24, 80, false);
     EXPECT_EQ(printed([] { pagerCommand::Run({"off"}); }), "The pager is off; a page is the height of the window.\r\n");

@@ -3,23 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 
-#include "common/Strings.h"
+#include "e2e/ProgramInTerminal.h"
 #include "support/ProgramRun.h"
 #include "support/TmuxSession.h"
 
 namespace {
-
-bool atPrompt(const std::string& screen) {
-    std::vector<std::string> rows = Strings::Split(screen, '\n');
-    while (!rows.empty() && rows.back().empty()) rows.pop_back();
-    const std::string end = "UTC) >";
-    return !rows.empty() && rows.back().size() >= end.size() &&
-           rows.back().compare(rows.back().size() - end.size(), end.size(), end) == 0;
-}
 
 // A list long enough that writing its rows takes a while: one Canadian station
 // and many in the United States.
@@ -43,22 +33,13 @@ TEST(StationsTerminal, CtrlCWhileRowsAreWrittenLeavesTheTableAsItWas) {
     home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
     home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\nunits.source=detected\nregion=US\n");
     home.WriteFile(".local/share/Quillwing/stationList.xml", longList());
-    std::map<std::string, std::string> environment = {
-        {"HOME", home.Path()},
-        {"XDG_DATA_HOME", home.Path() + "/.local/share"},
-        {"TMPDIR", home.Path() + "/tmp"},
-        {"TZ", "UTC"},
-        {"LANG", "en_US.UTF-8"},
-        {"QUILLWING_NOW", "2025-11-09T15:00:00Z"},
-        {"PATH", "/usr/bin:/bin"},
-    };
-    TmuxSession::Session session({QUILLWING_BINARY}, environment, 30, 100);
-    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    TmuxSession::Session session({QUILLWING_BINARY}, ProgramInTerminal::Environment(home), 30, 100);
+    ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << session.LastScreen();
 
     session.Type("airportdata --load CA");
     session.Keys({"Enter"});
     ASSERT_TRUE(session.WaitFor("1 / 1 (100%)", 60000)) << session.LastScreen();
-    ASSERT_TRUE(session.WaitUntil(atPrompt, 60000)) << session.LastScreen();
+    ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt, 60000)) << session.LastScreen();
 
     session.Type("airportdata --loadall --yes");
     session.Keys({"Enter"});
@@ -67,7 +48,7 @@ TEST(StationsTerminal, CtrlCWhileRowsAreWrittenLeavesTheTableAsItWas) {
     session.Keys({"C-c"});
     ASSERT_TRUE(session.WaitFor("Cancelled. The station database was left as it was.", 60000))
         << session.LastScreen();
-    ASSERT_TRUE(session.WaitUntil(atPrompt, 60000)) << session.LastScreen();
+    ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt, 60000)) << session.LastScreen();
     EXPECT_EQ(session.LastScreen().find("40,001 / 40,001"), std::string::npos) << session.LastScreen();
 
     session.Type("airportdata -c");

@@ -13,6 +13,7 @@
 
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "e2e/ProgramInTerminal.h"
 #include "support/ProgramRun.h"
 #include "support/TmuxSession.h"
 
@@ -22,22 +23,17 @@ namespace {
 
 const std::string morePrompt = "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit";
 
-std::vector<std::string> rowsOf(const std::string& screen) {
-    std::vector<std::string> rows = Strings::Split(screen, '\n');
-    while (!rows.empty() && rows.back().empty()) rows.pop_back();
-    return rows;
-}
+using ProgramInTerminal::AtPrompt;
+using ProgramInTerminal::Rows;
 
 std::string lastRow(const std::string& screen) {
-    std::vector<std::string> rows = rowsOf(screen);
+    std::vector<std::string> rows = Rows(screen);
     return rows.empty() ? "" : rows.back();
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-
-bool atPrompt(const std::string& screen) { return endsWith(lastRow(screen), "UTC) >"); }
 
 // "    N  text": one line of the history listing.
 std::string entry(int number, const std::string& text) {
@@ -53,25 +49,6 @@ public:
 
     // Starts the program in a window of the given size and waits for its prompt.
     void Start(int rows, int columns) { startCommand({QUILLWING_BINARY}, rows, columns); }
-
-private:
-    void startCommand(const std::vector<std::string>& command, int rows, int columns) {
-        std::map<std::string, std::string> environment = {
-            {"HOME", home.Path()},
-            {"XDG_DATA_HOME", home.Path() + "/.local/share"},
-            {"TMPDIR", home.Path() + "/tmp"},
-            {"TZ", "UTC"},
-            {"LANG", "en_US.UTF-8"},
-            {"QUILLWING_NOW", "2025-11-09T15:00:00Z"},
-            {"ASAN_OPTIONS", "detect_leaks=1"},
-        };
-        session.reset();
-        environment["PATH"] = "/usr/bin:/bin";
-        session = std::make_unique<TmuxSession::Session>(command, environment, rows, columns);
-        ASSERT_TRUE(session->WaitUntil(atPrompt)) << session->LastScreen();
-    }
-
-public:
 
     // Starts the program under sh -c with the script, "$0" being the program.
     void StartUnderShell(const std::string& script) { startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120); }
@@ -102,7 +79,7 @@ public:
     }
     std::string Enter() {
         session->Keys({"Enter"});
-        if (!session->WaitUntil(atPrompt)) ADD_FAILURE() << "no prompt came back:\n" << session->LastScreen();
+        if (!session->WaitUntil(AtPrompt)) ADD_FAILURE() << "no prompt came back:\n" << session->LastScreen();
         return session->LastScreen();
     }
     // Ends the program with exit and waits for it to end.
@@ -114,10 +91,9 @@ public:
 
     // Fills the history table before the program starts, as earlier runs would have.
     void SeedHistory(const std::vector<std::string>& lines) {
-        fs::create_directories(Folder());
         Sqlite::Database database;
         std::string error;
-        ASSERT_TRUE(database.Open(Folder() + "/QWG_Data.sqlite", error)) << error;
+        ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
         database.Exec("CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)");
         Sqlite::Transaction transaction(database);
         for (const auto& line : lines)
@@ -127,11 +103,18 @@ public:
         transaction.Commit();
     }
 
-    std::string Folder() const { return home.Path() + "/.local/share/Quillwing"; }
     const ProgramRun::TempHome& Home() const { return home; }
     TmuxSession::Session& Session() { return *session; }
 
 private:
+    void startCommand(const std::vector<std::string>& command, int rows, int columns) {
+        std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
+        environment["ASAN_OPTIONS"] = "detect_leaks=1";
+        session.reset();
+        session = std::make_unique<TmuxSession::Session>(command, environment, rows, columns);
+        ASSERT_TRUE(session->WaitUntil(AtPrompt)) << session->LastScreen();
+    }
+
     ProgramRun::TempHome home;
     std::unique_ptr<TmuxSession::Session> session;
 };
@@ -292,13 +275,13 @@ TEST(Terminal, PagerKeysAtTheMorePrompt) {
         for (const auto& key : c.keys) {
             std::string before = session.Screen();
             session.Keys({key});
-            session.WaitUntil([&](const std::string& s) { return s != before && (atPrompt(s) || lastRow(s) == morePrompt); });
+            session.WaitUntil([&](const std::string& s) { return s != before && (AtPrompt(s) || lastRow(s) == morePrompt); });
         }
         std::string screen = session.Settled();
         std::string newest = c.lastListed == 61 ? entry(61, "history 60") : entry(c.lastListed, "entry " + std::to_string(c.lastListed));
-        std::vector<std::string> rows = rowsOf(screen);
+        std::vector<std::string> rows = Rows(screen);
         if (c.atPrompt) {
-            EXPECT_TRUE(atPrompt(screen)) << c.name << "\n" << screen;
+            EXPECT_TRUE(AtPrompt(screen)) << c.name << "\n" << screen;
             EXPECT_TRUE(contains(screen, newest + "\n")) << c.name << "\n" << screen;
             EXPECT_FALSE(contains(screen, entry(c.lastListed + 1, "entry " + std::to_string(c.lastListed + 1))))
                 << c.name << "\n" << screen;
@@ -320,7 +303,7 @@ TEST(Terminal, QuittingAListingSilencesOnlyThatCommand) {
     session.Keys({"Enter"});
     ASSERT_TRUE(session.WaitFor(morePrompt)) << session.LastScreen();
     session.Keys({"q"});
-    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
     std::string screen = terminal.Run("history 1");
     EXPECT_TRUE(contains(screen, "> history 1\n" + entry(62, "history 1") + "\n")) << screen;
 }
@@ -355,13 +338,13 @@ TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
     session.Keys({"Enter"});
     ASSERT_TRUE(session.WaitFor(morePrompt)) << session.LastScreen();
     screen = session.Settled();
-    std::vector<std::string> rows = rowsOf(screen);
+    std::vector<std::string> rows = Rows(screen);
     ASSERT_GE(rows.size(), 7u);
     EXPECT_TRUE(endsWith(rows[rows.size() - 7], "> history 20")) << screen;
     // 33 entries with the three lines typed here: the listing starts at 14.
     EXPECT_EQ(rows[rows.size() - 2], entry(18, "entry 18")) << "pages of 5 lines\n" << screen;
     session.Keys({"q"});
-    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
     terminal.Exit();
     EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "on\r\n5\r\n");
 
@@ -391,7 +374,7 @@ TEST(Terminal, CtrlCCancelsALongCommandAndRemovesOnlyWhatItMade) {
         << "the notice is gray on black";
     session.Keys({"C-c"});
     ASSERT_TRUE(session.WaitFor("Cancelled. The 3 files and folders made by it were removed.")) << session.LastScreen();
-    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
     EXPECT_FALSE(fs::exists(made));
 
     session.Type("drill " + charts);
@@ -400,7 +383,7 @@ TEST(Terminal, CtrlCCancelsALongCommandAndRemovesOnlyWhatItMade) {
     session.Type("typed ahead");
     session.Keys({"C-c"});
     ASSERT_TRUE(session.WaitFor("Cancelled. The 2 files and folders made by it were removed.")) << session.LastScreen();
-    ASSERT_TRUE(session.WaitUntil(atPrompt)) << session.LastScreen();
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
     EXPECT_TRUE(fs::exists(charts + "/old.pdf"));
     EXPECT_FALSE(fs::exists(charts + "/drill-1.txt"));
 

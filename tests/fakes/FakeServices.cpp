@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/Strings.h"
 #include "net/Services.h"
 #include "platform/Clock.h"
 
@@ -85,22 +86,12 @@ SplitAddress splitAddress(const std::string& address) {
     return split;
 }
 
-std::string joined(const std::vector<std::string>& parts, bool forFileName) {
-    std::string result;
-    for (const std::string& part : parts) {
-        if (!result.empty()) result += '&';
-        if (!forFileName) {
-            result += part;
-            continue;
-        }
-        std::size_t equals = part.find('=');
-        if (equals == std::string::npos) {
-            result += fileNameSafe(part);
-        } else {
-            result += fileNameSafe(part.substr(0, equals)) + "=" + fileNameSafe(part.substr(equals + 1));
-        }
-    }
-    return result;
+// The decoded parameters as they stand in a fixture's file name.
+std::string fileNameOf(const std::vector<std::string>& params) {
+    std::vector<std::string> safe;
+    safe.reserve(params.size());
+    for (const std::string& param : params) safe.push_back(fileNameSafe(param));
+    return Strings::Join(safe, "&");
 }
 
 std::string contentTypeOf(const std::string& body) {
@@ -178,7 +169,7 @@ std::string TestFixtures() {
 
 std::string MatchKey(const std::string& address) {
     SplitAddress split = splitAddress(address);
-    return split.params.empty() ? split.path : split.path + "?" + joined(split.params, false);
+    return split.params.empty() ? split.path : split.path + "?" + Strings::Join(split.params, "&");
 }
 
 struct Server::State {
@@ -214,7 +205,7 @@ struct Server::State {
         for (const fs::path& part : fs::path(split.path))
             if (part == "..") safe = false;
         std::string name = split.path;
-        if (!split.params.empty()) name.append("?").append(joined(split.params, true));
+        if (!split.params.empty()) name.append("?").append(fileNameOf(split.params));
         fs::path file = fs::path(fixtures) / name;
         if (!safe || !fs::is_regular_file(file)) {
             answer.Status = 404;

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "support/ProgramRun.h"
 
 namespace TmuxSession {
 namespace {
@@ -75,8 +75,7 @@ std::string Session::run(const std::vector<std::string>& arguments) {
     if (spawned != 0) throw std::runtime_error("cannot start tmux");
     int status = 0;
     waitpid(pid, &status, 0);
-    std::ifstream in(outputPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ProgramRun::ReadFile(outputPath);
 }
 
 void Session::Keys(const std::vector<std::string>& keys) {

@@ -1,4 +1,4 @@
--- The program's station table with the stations of the examples, and the time zones of their positions.
+-- The program's station table with the stations of the examples, and the time zones of their positions; the raw and summary examples share it.
 CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations VALUES('KTRI','TRI','TRI',36.48,-82.41,456,1496,'Bristol/Tri-Cities Arpt','TN','US',1,1);
 INSERT INTO Stations VALUES('KATL','ATL','ATL',33.63,-84.44,309,1014,'Atlanta/Hartsfield-Jackson Intl','GA','US',1,1);
