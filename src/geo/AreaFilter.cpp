@@ -328,9 +328,8 @@ std::vector<std::string> TypeList(const ParsedCommand& cmd) {
 
 bool TypeAllowed(const std::string& type, const std::vector<std::string>& list) {
     if (list.empty()) return true;
-    const std::string upper = Strings::ToUpper(type);
     for (const std::string& word : list)
-        if (!word.empty() && upper.find(Strings::ToUpper(word)) != std::string::npos) return true;
+        if (!word.empty() && Strings::ContainsNoCase(type, word)) return true;
     return false;
 }
 

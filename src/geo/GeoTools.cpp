@@ -29,9 +29,12 @@ std::string fixedDigits(double value, int wholeDigits) {
 
 std::string fourDecimals(double value) { return Strings::PlainNumber(std::round(value * 10000) / 10000); }
 
-// The nearest point of one leg to the origin of the flat projection, in NM east and north.
-void nearestOnLeg(double x1, double y1, double x2, double y2, double& px, double& py) {
-    double dx = x2 - x1, dy = y2 - y1;
+// The nearest point of leg k (vertex k to k + 1) to the point, in NM east and
+// north of it on the flat projection around it whose east-west scale is c.
+void nearestOnLeg(double lat, double lon, double c, const std::vector<double>& latitudes,
+                  const std::vector<double>& longitudes, std::size_t k, double& px, double& py) {
+    double x1 = (longitudes[k] - lon) * 60 * c, y1 = (latitudes[k] - lat) * 60;
+    double dx = (longitudes[k + 1] - lon) * 60 * c - x1, dy = (latitudes[k + 1] - lat) * 60 - y1;
     double lengthSquared = dx * dx + dy * dy;
     double t = lengthSquared > 0 ? -(x1 * dx + y1 * dy) / lengthSquared : 0;
     t = std::clamp(t, 0.0, 1.0);
@@ -90,8 +93,7 @@ double DistanceToPolyline(double lat, double lon, const std::vector<double>& lat
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
         double px, py;
-        nearestOnLeg((longitudes[k] - lon) * 60 * c, (latitudes[k] - lat) * 60, (longitudes[k + 1] - lon) * 60 * c,
-                     (latitudes[k + 1] - lat) * 60, px, py);
+        nearestOnLeg(lat, lon, c, latitudes, longitudes, k, px, py);
         double d = std::sqrt(px * px + py * py);
         if (best < 0 || best > d) {
             best = d;
@@ -106,11 +108,12 @@ std::int64_t NearestLeg(double lat, double lon, const std::vector<double>& latit
                         const std::vector<double>& longitudes, double& distance) {
     distance = -1;
     std::int64_t nearest = -1;
+    double c = std::max(std::cos(radians(lat)), leastCosine);
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
-        double unusedLat, unusedLon;
-        double d = DistanceToPolyline(lat, lon, {latitudes[k], latitudes[k + 1]}, {longitudes[k], longitudes[k + 1]},
-                                      unusedLat, unusedLon);
+        double px, py;
+        nearestOnLeg(lat, lon, c, latitudes, longitudes, k, px, py);
+        double d = std::sqrt(px * px + py * py);
         if (nearest < 0 || d < distance) {
             nearest = static_cast<std::int64_t>(k);
             distance = d;
@@ -125,8 +128,7 @@ bool NearPolyline(double lat, double lon, const std::vector<double>& latitudes, 
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
         double px, py;
-        nearestOnLeg((longitudes[k] - lon) * 60 * c, (latitudes[k] - lat) * 60, (longitudes[k + 1] - lon) * 60 * c,
-                     (latitudes[k + 1] - lat) * 60, px, py);
+        nearestOnLeg(lat, lon, c, latitudes, longitudes, k, px, py);
         if (radiusNM * radiusNM >= px * px + py * py) return true;
     }
     return false;

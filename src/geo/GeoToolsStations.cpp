@@ -75,23 +75,20 @@ bool stationsAlongRoute(const ParsedCommand& cmd, double radius, const std::stri
         warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         return false;
     }
+    std::vector<double> latitudes, longitudes;
+    std::vector<std::string> labels;
+    if (!ResolveNames(waypoints, latitudes, longitudes, labels)) return false;
     std::vector<std::string> notes;
     std::vector<std::string> withoutStation;
-    for (const std::string& waypoint : waypoints) {
-        double lat = 0, lon = 0;
-        std::string label;
-        if (!ResolvePoint(waypoint, lat, lon, label)) {
-            warn("Could not locate '" + waypoint + "'.");
-            return false;
-        }
-        const Found found = stationsAround(lat, lon, radius, needMetar, needTaf);
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        const std::string waypoint = Strings::ToUpper(waypoints[i]);
+        const Found found = stationsAround(latitudes[i], longitudes[i], radius, needMetar, needTaf);
         if (found.ids.empty()) {
-            withoutStation.push_back(Strings::ToUpper(waypoint));
+            withoutStation.push_back(waypoint);
             continue;
         }
         if (found.dists[0] > ownStationNM)
-            notes.push_back(Strings::ToUpper(waypoint) + ": " + found.ids[0] + " (" + TextUtil::Fixed(found.dists[0], 1) +
-                            " NM away)");
+            notes.push_back(waypoint + ": " + found.ids[0] + " (" + TextUtil::Fixed(found.dists[0], 1) + " NM away)");
         // A station serving several waypoints is listed once, at its first place.
         if (std::find(ids.begin(), ids.end(), found.ids[0]) == ids.end()) ids.push_back(found.ids[0]);
     }

@@ -58,18 +58,28 @@ void legendre(double s, double c, Terms& p, Terms& dp) {
     }
 }
 
+// The factors from Gauss to Schmidt semi-normalisation; they depend on the
+// degree and order alone, so they are worked out once.
+const Terms& schmidtFactors() {
+    static const Terms factors = [] {
+        Terms factor{};
+        factor[0] = 1;
+        for (int n = 1; n <= maxDegree; ++n) {
+            factor[index(n, 0)] = factor[index(n - 1, 0)] * (2 * n - 1) / n;
+            for (int m = 1; m <= n; ++m) {
+                const double j = m == 1 ? 2 : 1;
+                factor[index(n, m)] = factor[index(n, m - 1)] * std::sqrt((n - m + 1) * j / (n + m));
+            }
+        }
+        return factor;
+    }();
+    return factors;
+}
+
 // Turns the Gauss-normalised values into Schmidt semi-normalised ones, with the
 // derivative taken with respect to latitude instead of colatitude.
 void schmidtNormalise(Terms& p, Terms& dp) {
-    Terms factor{};
-    factor[0] = 1;
-    for (int n = 1; n <= maxDegree; ++n) {
-        factor[index(n, 0)] = factor[index(n - 1, 0)] * (2 * n - 1) / n;
-        for (int m = 1; m <= n; ++m) {
-            const double j = m == 1 ? 2 : 1;
-            factor[index(n, m)] = factor[index(n, m - 1)] * std::sqrt((n - m + 1) * j / (n + m));
-        }
-    }
+    const Terms& factor = schmidtFactors();
     for (int i = 1; i < termCount; ++i) {
         p[i] = factor[i] * p[i];
         dp[i] = factor[i] * -dp[i];

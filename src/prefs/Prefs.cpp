@@ -74,11 +74,8 @@ bool equalsWord(const std::string& key, const std::string& defaultValue, const c
 }  // namespace
 
 std::optional<std::string> FileFor() {
-    std::string data = Folders::ApplicationData();
-    if (data.empty()) return std::nullopt;
-    std::string folder = Folders::Join(data, "Quillwing");
+    std::string folder = Folders::QuillwingFolder();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
     return Folders::Join(folder, "prefs.txt");
 }

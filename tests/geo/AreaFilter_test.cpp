@@ -359,24 +359,28 @@ TEST(AreaFilter, StationCacheHoldsUnitedStatesStationsWithAState) {
 }
 
 TEST(AreaFilter, QueryBoxesOfEachKind) {
-    struct Case { const char* name; std::vector<std::string> boxes; };
     setNear(36.4752, -82.4074, "KTRI", 25);
     EXPECT_EQ(AreaFilter::QueryBoxes(), (std::vector<std::string>{GeoTools::BoundingBox(36.4752, -82.4074, 25)}));
-    setRoute("one", {36.4752}, {-82.4074}, {"KTRI"}, 40);
-    EXPECT_EQ(AreaFilter::QueryBoxes(), (std::vector<std::string>{GeoTools::BoundingBox(36.4752, -82.4074, 40)}));
-    const Case cases[] = {
-        // Along a meridian: 2 x 30 / (60 cos 36.5) degrees wide.
-        {"meridian", {"35.5,-84.622,37.5,-83.378"}},
-        // Near the pole the cosine stops at 0.01, and the box reaches past 90 degrees.
-        {"pole", {"89.4,-50,90.45,60"}},
-        {"three waypoints", {"35.5,-84.622,37.5,-83.378", "36.5,-84.6261,37.5,-81.3739"}},
+    struct Case {
+        const char* name;
+        std::vector<double> lats, lons;
+        std::vector<std::string> labels;
+        double radius;
+        std::vector<std::string> boxes;
     };
-    setRoute("meridian", {36, 37}, {-84, -84}, {"A", "B"}, 30);
-    EXPECT_EQ(AreaFilter::QueryBoxes(), cases[0].boxes);
-    setRoute("pole", {89.9, 89.95}, {0, 10}, {"A", "B"}, 30);
-    EXPECT_EQ(AreaFilter::QueryBoxes(), cases[1].boxes);
-    setRoute("three", {36, 37, 37}, {-84, -84, -82}, {"A", "B", "C"}, 30);
-    EXPECT_EQ(AreaFilter::QueryBoxes(), cases[2].boxes);
+    const Case cases[] = {
+        {"one", {36.4752}, {-82.4074}, {"KTRI"}, 40, {GeoTools::BoundingBox(36.4752, -82.4074, 40)}},
+        // Along a meridian: 2 x 30 / (60 cos 36.5) degrees wide.
+        {"meridian", {36, 37}, {-84, -84}, {"A", "B"}, 30, {"35.5,-84.622,37.5,-83.378"}},
+        // Near the pole the cosine stops at 0.01, and the box reaches past 90 degrees.
+        {"pole", {89.9, 89.95}, {0, 10}, {"A", "B"}, 30, {"89.4,-50,90.45,60"}},
+        {"three", {36, 37, 37}, {-84, -84, -82}, {"A", "B", "C"}, 30,
+         {"35.5,-84.622,37.5,-83.378", "36.5,-84.6261,37.5,-81.3739"}},
+    };
+    for (const auto& c : cases) {
+        setRoute(c.name, c.lats, c.lons, c.labels, c.radius);
+        EXPECT_EQ(AreaFilter::QueryBoxes(), c.boxes) << c.name;
+    }
     AreaFilter::kind = "";
     EXPECT_TRUE(AreaFilter::QueryBoxes().empty());
 }

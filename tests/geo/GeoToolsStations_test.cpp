@@ -34,6 +34,19 @@ Selection select(AreaDatabase& db, const std::string& line) {
     return result;
 }
 
+// The five lists of one search, filled from empty.
+struct Near {
+    std::vector<std::string> ids, sites, states;
+    std::vector<double> dists, bearings;
+};
+
+Near stationsNear(double lat, double lon, double radius, bool needMetar, bool needTaf) {
+    Near near;
+    GeoTools::StationsNear(lat, lon, radius, needMetar, needTaf, near.ids, near.dists, near.bearings, near.sites,
+                           near.states);
+    return near;
+}
+
 }  // namespace
 
 TEST(StationsForPlaces, RefusalsOfTheOptions) {
@@ -165,45 +178,34 @@ TEST(StationsNear, NearestFirstWithinTheRadius) {
         {exactlyFar - 0.1, false, false, {"HERE", "EAST"}},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> ids, sites, states;
-        std::vector<double> dists, bearings;
-        GeoTools::StationsNear(36, -82, c.radius, c.needMetar, c.needTaf, ids, dists, bearings, sites, states);
-        EXPECT_EQ(ids, c.ids) << c.radius << " " << c.needMetar << c.needTaf;
-        ASSERT_EQ(dists.size(), ids.size());
-        ASSERT_EQ(bearings.size(), ids.size());
-        ASSERT_EQ(sites.size(), ids.size());
-        ASSERT_EQ(states.size(), ids.size());
-        for (std::size_t i = 1; i < dists.size(); ++i) EXPECT_LE(dists[i - 1], dists[i]);
+        const Near near = stationsNear(36, -82, c.radius, c.needMetar, c.needTaf);
+        EXPECT_EQ(near.ids, c.ids) << c.radius << " " << c.needMetar << c.needTaf;
+        ASSERT_EQ(near.dists.size(), near.ids.size());
+        ASSERT_EQ(near.bearings.size(), near.ids.size());
+        ASSERT_EQ(near.sites.size(), near.ids.size());
+        ASSERT_EQ(near.states.size(), near.ids.size());
+        for (std::size_t i = 1; i < near.dists.size(); ++i) EXPECT_LE(near.dists[i - 1], near.dists[i]);
     }
-    std::vector<std::string> ids, sites, states;
-    std::vector<double> dists, bearings;
-    GeoTools::StationsNear(36, -82, 25, false, false, ids, dists, bearings, sites, states);
-    EXPECT_EQ(sites, (std::vector<std::string>{"Home Field", "East Field", "Far Field"}));
-    EXPECT_EQ(states, (std::vector<std::string>{"TN", "NC", "TN"}));
-    EXPECT_NEAR(dists[1], 4.85, 0.01);
-    EXPECT_NEAR(bearings[1], 90, 0.1);
-    EXPECT_EQ(bearings[2], 0);
+    const Near near = stationsNear(36, -82, 25, false, false);
+    EXPECT_EQ(near.sites, (std::vector<std::string>{"Home Field", "East Field", "Far Field"}));
+    EXPECT_EQ(near.states, (std::vector<std::string>{"TN", "NC", "TN"}));
+    EXPECT_NEAR(near.dists[1], 4.85, 0.01);
+    EXPECT_NEAR(near.bearings[1], 90, 0.1);
+    EXPECT_EQ(near.bearings[2], 0);
 }
 
 TEST(StationsNear, BoxIsClampedAtTheAntimeridian) {
     AreaDatabase db;
     db.Station("WEST", 0, 179.9, "HI");
     db.Station("EAST", 0, -179.95, "HI");  // 9 NM away across the meridian
-    std::vector<std::string> ids, sites, states;
-    std::vector<double> dists, bearings;
-    GeoTools::StationsNear(0, 179.95, 25, false, false, ids, dists, bearings, sites, states);
-    EXPECT_EQ(ids, (std::vector<std::string>{"WEST"}));
+    EXPECT_EQ(stationsNear(0, 179.95, 25, false, false).ids, (std::vector<std::string>{"WEST"}));
 }
 
 TEST(StationsNear, NothingWithoutAStationList) {
     AreaDatabase db;
     App().QWG_database.Exec("DROP TABLE Stations");
-    std::vector<std::string> ids, sites, states;
-    std::vector<double> dists, bearings;
-    GeoTools::StationsNear(36, -82, 25, false, false, ids, dists, bearings, sites, states);
-    EXPECT_TRUE(ids.empty());
+    EXPECT_TRUE(stationsNear(36, -82, 25, false, false).ids.empty());
     App().QWG_database.Close();
-    GeoTools::StationsNear(36, -82, 25, false, false, ids, dists, bearings, sites, states);
-    EXPECT_TRUE(ids.empty());
+    EXPECT_TRUE(stationsNear(36, -82, 25, false, false).ids.empty());
     EXPECT_EQ(db.Printed(), "");
 }

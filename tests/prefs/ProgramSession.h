@@ -52,10 +52,8 @@ public:
 // shows only when a request happens to take half a second, is left out.
 inline std::vector<std::string> CommandOutputs(const std::string& output) {
     static const Regex prompt(R"((\x1b\[[0-9;]*m)?\d\d-\d\d \d\d:\d\dZ(\x1b\[0m)? (\x1b\[[0-9;]*m)?\([^)]*\)(\x1b\[0m)? > )");
-    static const Regex busyNotice(
-        R"((\x1b\[[0-9;]*m)?(Working|Contacting the weather service)\.\.\.(  \(Ctrl\+C cancels\))?(\x1b\[0m)?\n)");
     std::vector<std::string> pieces;
-    std::string text = busyNotice.ReplaceAll(ProgramRun::WithoutCarriageReturns(output), "");
+    std::string text = ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(output));
     std::vector<RegexMatch> prompts = prompt.FindAll(text);
     for (std::size_t i = 0; i + 1 < prompts.size(); ++i)
         pieces.push_back(text.substr(prompts[i].End(), prompts[i + 1].Start() - prompts[i].End()));
