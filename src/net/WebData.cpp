@@ -424,13 +424,9 @@ std::string FilterBlocks(const std::string& raw, const std::vector<std::string>&
         std::string block = Strings::Trim(piece);
         if (block.empty() || std::find(seen.begin(), seen.end(), block) != seen.end()) continue;
         seen.push_back(block);
-        bool wanted = terms.empty();
-        std::string upper = Strings::ToUpper(block);
-        for (const std::string& term : terms) {
-            if (upper.find(Strings::ToUpper(term)) == std::string::npos) continue;
-            wanted = true;
-            break;
-        }
+        bool wanted = terms.empty() || std::any_of(terms.begin(), terms.end(), [&](const std::string& term) {
+                          return Strings::ContainsNoCase(block, term);
+                      });
         if (wanted) selected.push_back(block);
     }
     if (selected.empty()) return "";
