@@ -254,7 +254,7 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
     }
 
     for (std::size_t i = 0; i < count; ++i) {
-        if (errors[i].compare(0, 13, "Network error") != 0) continue;
+        if (errors[i].compare(0, networkMark.size(), networkMark) != 0) continue;
         offline = true;
         errors[i] = noConnection + " (" + errors[i].substr(networkMark.size()) + ")";
     }
