@@ -5,12 +5,16 @@
 namespace Services {
 namespace {
 
+// The root as given, without the "/" that joins it to each host.
+std::string withoutTrailingSlashes(std::string text) {
+    while (!text.empty() && text.back() == '/') text.pop_back();
+    return text;
+}
+
 std::string& root() {
     static std::string value = [] {
         const char* seam = std::getenv("QUILLWING_SERVICE_ROOT");
-        std::string text = seam == nullptr ? "" : seam;
-        while (!text.empty() && text.back() == '/') text.pop_back();
-        return text;
+        return withoutTrailingSlashes(seam == nullptr ? "" : seam);
     }();
     return value;
 }
@@ -42,10 +46,7 @@ std::string TransportAddress(const std::string& address) {
 }
 
 #ifdef QUILLWING_TEST_HOOKS
-void SetServiceRootForTests(const std::string& serviceRoot) {
-    root() = serviceRoot;
-    while (!root().empty() && root().back() == '/') root().pop_back();
-}
+void SetServiceRootForTests(const std::string& serviceRoot) { root() = withoutTrailingSlashes(serviceRoot); }
 #endif
 
 }  // namespace Services

@@ -254,7 +254,7 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
     }
 
     for (std::size_t i = 0; i < count; ++i) {
-        if (errors[i].compare(0, 13, "Network error") != 0) continue;
+        if (errors[i].compare(0, networkMark.size(), networkMark) != 0) continue;
         offline = true;
         errors[i] = noConnection + " (" + errors[i].substr(networkMark.size()) + ")";
     }
@@ -424,13 +424,9 @@ std::string FilterBlocks(const std::string& raw, const std::vector<std::string>&
         std::string block = Strings::Trim(piece);
         if (block.empty() || std::find(seen.begin(), seen.end(), block) != seen.end()) continue;
         seen.push_back(block);
-        bool wanted = terms.empty();
-        std::string upper = Strings::ToUpper(block);
-        for (const std::string& term : terms) {
-            if (upper.find(Strings::ToUpper(term)) == std::string::npos) continue;
-            wanted = true;
-            break;
-        }
+        bool wanted = terms.empty() || std::any_of(terms.begin(), terms.end(), [&](const std::string& term) {
+                          return Strings::ContainsNoCase(block, term);
+                      });
         if (wanted) selected.push_back(block);
     }
     if (selected.empty()) return "";

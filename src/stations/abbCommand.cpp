@@ -44,9 +44,8 @@ const char* wordOf(const CodeWord (&table)[N], std::string_view code) {
 void addRow(const std::string& key, const std::string& meaning) {
     Abbreviation& entry = abbreviationsDictionary[Strings::ToUpper(key)];
     if (entry.Key.empty()) entry.Key = key;
-    std::string lowered = Strings::ToLower(meaning);
     for (const std::string& known : entry.Meanings)
-        if (Strings::ToLower(known) == lowered) return;
+        if (Strings::EqualsNoCase(known, meaning)) return;
     entry.Meanings.push_back(meaning);
 }
 
@@ -61,20 +60,18 @@ void printMeanings(const std::string& text, const std::vector<std::string>& mean
         ConsoleOut::WriteLine("  " + std::to_string(i + 1) + ". " + meanings[i]);
 }
 
-bool keyIsTaken(const Abbreviation& entry, const std::string& needle) {
-    if (showAll) return true;
-    if (Strings::ToLower(entry.Key).find(needle) != std::string::npos) return true;
+bool keyIsTaken(const Abbreviation& entry) {
+    if (showAll || Strings::ContainsNoCase(entry.Key, flagContains)) return true;
     for (const std::string& meaning : entry.Meanings)
-        if (Strings::ToLower(meaning).find(needle) != std::string::npos) return true;
+        if (Strings::ContainsNoCase(meaning, flagContains)) return true;
     return false;
 }
 
 // --all or --contains: every key taken, in character-code order, one line per meaning.
 void printList() {
-    std::string needle = Strings::ToLower(flagContains);
     std::vector<const Abbreviation*> taken;
     for (const auto& [upper, entry] : abbreviationsDictionary)
-        if (keyIsTaken(entry, needle)) taken.push_back(&entry);
+        if (keyIsTaken(entry)) taken.push_back(&entry);
     if (taken.empty()) {
         ConsoleOut::WriteLine("No abbreviation contains '" + flagContains + "'.");
         return;

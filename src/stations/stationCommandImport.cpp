@@ -140,14 +140,13 @@ const char* insertStation =
     "country, METAR, TAF) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 void deleteRowsOf(Sqlite::Database& database, const std::string& countries) {
-    if (Strings::Trim(countries).empty()) {
+    std::vector<std::string> codes = requestedCodes(countries);
+    if (codes.empty()) {
         database.Exec("DELETE FROM Stations");
         return;
     }
     Sqlite::Statement remove(database, "DELETE FROM Stations WHERE country = ?");
-    for (const std::string& piece : Strings::Split(countries, ' ')) {
-        std::string code = Strings::ToUpper(Strings::Trim(piece));
-        if (code.empty()) continue;
+    for (const std::string& code : codes) {
         remove.Reset();
         remove.Bind(1, code).Run();
     }

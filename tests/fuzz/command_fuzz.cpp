@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the tokenizer, to the option parser under every
 // command word's options, to the number test and to the option checks.
+#include "FuzzSupport.h"
 #include "app/CommandParser.h"
 #include "app/CommandRegistry.h"
 #include "common/Regex.h"
@@ -7,17 +8,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-void require(bool holds, const char* what, const std::string& text) {
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s for '%s'\n", what, text.c_str());
-    std::abort();
-}
+using FuzzSupport::Require;
 
 // The number test must admit exactly what the value check's pattern admits
 // with at least one digit before any exponent, and its two conversions must agree.
@@ -25,23 +20,23 @@ void checkNumber(const std::string& text) {
     static const Regex pattern(R"(^\s*[+-]?([0-9,]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$)");
     static const Regex mantissaDigit("^[^eE]*[0-9]");
     bool expected = pattern.IsMatch(text) && mantissaDigit.IsMatch(text);
-    require(ParsedCommand::IsNumber(text) == expected, "number test differs from the pattern", text);
+    Require(ParsedCommand::IsNumber(text) == expected, "number test differs from the pattern", text);
     double value = ParsedCommand::ToDouble(text);
     std::int64_t whole = ParsedCommand::ToInteger(text);
-    require(std::isfinite(value), "number is not finite", text);
+    Require(std::isfinite(value), "number is not finite", text);
     if (std::fabs(value) < 1e15)
-        require(std::fabs(static_cast<double>(whole) - std::round(value)) <= 1.0, "whole number differs", text);
+        Require(std::fabs(static_cast<double>(whole) - std::round(value)) <= 1.0, "whole number differs", text);
     bool inRange = text.empty() || (expected && std::fabs(value) <= 10000000.0);
-    require(CommandParser::CheckNumber(text, "fuzz") == inRange, "number check differs", text);
-    require(CommandParser::CheckPositive(text, "fuzz") == (text.empty() || (inRange && value > 0)),
+    Require(CommandParser::CheckNumber(text, "fuzz") == inRange, "number check differs", text);
+    Require(CommandParser::CheckPositive(text, "fuzz") == (text.empty() || (inRange && value > 0)),
             "positive check differs", text);
 }
 
 void parseAs(const std::string& word, const std::string& line) {
     ParsedCommand command = CommandParser::Parse(word + " " + line);
-    require(command.Name == word, "command word lost", line);
+    Require(command.Name == word, "command word lost", line);
     for (const auto& name : command.FlagOrder) {
-        require(command.Has(name), "option in the order but not present", line);
+        Require(command.Has(name), "option in the order but not present", line);
         command.IntegerValue(name, 0);
         command.DoubleValue(name, 0);
     }

@@ -3,27 +3,21 @@
 // a sanitizer, whatever the service sends.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "console/ConsoleOut.h"
 #include "metar/metarCommand.h"
 
 // Zulu times only, so the decoded view looks up no time zone on the network;
 // and the user's own folders out of reach.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char folder[] = "/tmp/metar_fuzz_XXXXXX";
-    if (mkdtemp(folder) != nullptr) {
-        setenv("HOME", folder, 1);
-        setenv("XDG_DATA_HOME", folder, 1);
-        std::filesystem::create_directories(std::string(folder) + "/Quillwing");
-        std::ofstream(std::string(folder) + "/Quillwing/prefs.txt") << "units=us\ntime=zulu\n";
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
+    std::string folder = FuzzSupport::UseTemporaryHome("metar_fuzz");
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder + "/Quillwing");
+        std::ofstream(folder + "/Quillwing/prefs.txt") << "units=us\ntime=zulu\n";
     }
     return 0;
 }

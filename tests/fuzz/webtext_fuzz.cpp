@@ -1,22 +1,17 @@
 // Feeds arbitrary service answers to JSON field access, the error detail of
 // an error answer, the freshness search, the raw-product filter and the
 // alternate address, and checks what each promises.
+#include "FuzzSupport.h"
 #include "common/Strings.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-void require(bool holds, const char* what, const std::string& text) {
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s for '%s'\n", what, text.c_str());
-    std::abort();
-}
+using FuzzSupport::Require;
 
 void checkJson(const std::string& text) {
     for (const auto& row : JsonUtil::ParseArray(text)) {
@@ -27,22 +22,22 @@ void checkJson(const std::string& text) {
         }
     }
     std::string plain = JsonUtil::PlainNumber(text);
-    require(plain.find_first_of("eE") == std::string::npos || plain == text || plain.find("e+") != std::string::npos,
+    Require(plain.find_first_of("eE") == std::string::npos || plain == text || plain.find("e+") != std::string::npos,
             "an exponent left in a plain number", text);
 }
 
 void checkDetail(const std::string& body) {
     std::string detail = WebData::ErrorDetail(body);
-    require(detail.empty() || detail.rfind(": ", 0) == 0, "detail without its colon", body);
-    require(Strings::CharLength(detail) <= 162, "detail longer than 160 characters", body);
+    Require(detail.empty() || detail.rfind(": ", 0) == 0, "detail without its colon", body);
+    Require(Strings::CharLength(detail) <= 162, "detail longer than 160 characters", body);
 }
 
 void checkAddress(const std::string& text) {
     std::string address = "https://aviationweather.gov/api/data/metar?" + text;
     std::string alternate = WebData::AlternateURL(address);
-    if (!alternate.empty()) require(WebData::AlternateURL(alternate) == address, "reversal twice differs", text);
+    if (!alternate.empty()) Require(WebData::AlternateURL(alternate) == address, "reversal twice differs", text);
     double maximumAge = 0;
-    require(WebData::NewestReportTime(address, text, maximumAge) >= 0, "negative report time", text);
+    Require(WebData::NewestReportTime(address, text, maximumAge) >= 0, "negative report time", text);
 }
 
 }  // namespace

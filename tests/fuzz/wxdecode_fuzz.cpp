@@ -2,10 +2,9 @@
 // token colouring: none may crash, hang or trip a sanitizer, whatever arrives.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "console/ConsoleOut.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/TempColor.h"
@@ -13,15 +12,7 @@
 
 // The decoders read the units preference: keep the user's own folders out of reach.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char folder[] = "/tmp/wxdecode_fuzz_XXXXXX";
-    if (mkdtemp(folder) != nullptr) {
-        setenv("HOME", folder, 1);
-        setenv("XDG_DATA_HOME", folder, 1);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
-    }
+    FuzzSupport::UseTemporaryHome("wxdecode_fuzz");
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // Helpers for the station tests: a temporary home whose database holds the
 // Stations table, rows put in or read back as text, and the station list file.
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <fstream>
@@ -14,6 +15,10 @@
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
+#include "fakes/FakeServices.h"
+#include "geo/GeoTools.h"
+#include "net/WebData.h"
+#include "stations/stationCommand.h"
 
 namespace StationTest {
 
@@ -87,6 +92,39 @@ public:
 
 private:
     ShellTest::DataHome data;
+};
+
+// A test with the fake services and a temporary home; no answer is cached
+// before or after it, and no earlier failure keeps web access offline.
+class ServicesTest : public ::testing::Test {
+protected:
+    FakeServices::Session services;
+    Home home;
+
+    void SetUp() override {
+        WebData::ClearCache();
+        WebData::ResetConnectionState();
+    }
+    void TearDown() override { WebData::ClearCache(); }
+};
+
+// A services test whose Stations table holds the whole fixture station list,
+// with place look-ups reading it.
+class LoadedListTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        GeoTools::UseDatabase(&App().QWG_database);
+        GeoTools::ForgetPlacesForTests();
+        home.WriteList(ProgramRun::ReadFile(FakeServices::TestFixtures() +
+                                            "/aviationweather.gov/data/cache/stations.cache.xml"));
+        ShellTest::Printed([] { stationCommand::ParseAndSave(""); });
+    }
+    void TearDown() override {
+        ServicesTest::TearDown();
+        GeoTools::UseDatabase(nullptr);
+        GeoTools::ForgetPlacesForTests();
+    }
 };
 
 // A station list document holding the given Station elements.

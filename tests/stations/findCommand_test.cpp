@@ -13,25 +13,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-class FindCommand : public ::testing::Test {
+class FindCommand : public StationTest::LoadedListTest {
 protected:
-    FakeServices::Session services;
-    StationTest::Home home;
-
-    void SetUp() override {
-        WebData::ClearCache();
-        WebData::ResetConnectionState();
-        GeoTools::UseDatabase(&App().QWG_database);
-        GeoTools::ForgetPlacesForTests();
-        home.WriteList(ProgramRun::ReadFile(FakeServices::TestFixtures() +
-                                            "/aviationweather.gov/data/cache/stations.cache.xml"));
-        ShellTest::Printed([] { stationCommand::ParseAndSave(""); });
-    }
-    void TearDown() override {
-        GeoTools::UseDatabase(nullptr);
-        GeoTools::ForgetPlacesForTests();
-    }
-
     static Lines run(const std::string& line) {
         ParsedCommand command = CommandParser::Parse(line);
         EXPECT_TRUE(command.Errors.empty()) << line;

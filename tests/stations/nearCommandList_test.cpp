@@ -23,26 +23,8 @@ std::string address(const std::string& product, const std::string& box) {
     return "https://aviationweather.gov/api/data/" + product + "?format=json&bbox=" + box;
 }
 
-class NearList : public ::testing::Test {
+class NearList : public StationTest::LoadedListTest {
 protected:
-    FakeServices::Session services;
-    StationTest::Home home;
-
-    void SetUp() override {
-        WebData::ClearCache();
-        WebData::ResetConnectionState();
-        GeoTools::UseDatabase(&App().QWG_database);
-        GeoTools::ForgetPlacesForTests();
-        home.WriteList(ProgramRun::ReadFile(FakeServices::TestFixtures() +
-                                            "/aviationweather.gov/data/cache/stations.cache.xml"));
-        ShellTest::Printed([] { stationCommand::ParseAndSave(""); });
-    }
-    void TearDown() override {
-        WebData::ClearCache();
-        GeoTools::UseDatabase(nullptr);
-        GeoTools::ForgetPlacesForTests();
-    }
-
     // Answers the navaid and fix requests of a box with the KTRI fixtures.
     void answerBox(const std::string& box, const std::string& navaids = fixture("navaid_near_KTRI.json"),
                    const std::string& fixes = fixture("fix_near_KTRI.json")) {

@@ -31,18 +31,13 @@ const std::string fixes =
     R"([null, {"id":"ktri","type":"A","lat":36.4752,"lon":-82.4074}, {"id":"NOPOS","type":"I"},)"
     R"( {"id":"GEGEC","type":"I","lat":36.508,"lon":-82.366}, {"id":"TWINS","type":"I","lat":36.508,"lon":-82.366}])";
 
-class NearestLines : public ::testing::Test {
+class NearestLines : public StationTest::ServicesTest {
 protected:
-    FakeServices::Session services;
-    StationTest::Home home;
-
     void SetUp() override {
-        WebData::ClearCache();
-        WebData::ResetConnectionState();
+        ServicesTest::SetUp();
         home.WriteList(stationList);
         ShellTest::Printed([] { stationCommand::ParseAndSave(""); });
     }
-    void TearDown() override { WebData::ClearCache(); }
 
     void answer(const std::string& navaidBody, const std::string& fixBody, double lat = reportLat,
                 double lon = reportLon) {

@@ -302,17 +302,8 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
     EXPECT_EQ(later.Int(0), 1);
 }
 
-class StationDownload : public ::testing::Test {
+class StationDownload : public StationTest::ServicesTest {
 protected:
-    FakeServices::Session services;
-    StationTest::Home home;
-
-    void SetUp() override {
-        WebData::ClearCache();
-        WebData::ResetConnectionState();
-    }
-    void TearDown() override { WebData::ClearCache(); }
-
     std::string downloaded() {
         return ShellTest::Printed([] { stationCommand::DownloadStationList(); });
     }

@@ -57,18 +57,17 @@ std::int64_t rowsOf(const std::string& country) {
     return count.Int(0);
 }
 
-class AirportData : public ::testing::Test {
+class AirportData : public StationTest::ServicesTest {
 protected:
-    FakeServices::Session services;
-    StationTest::Home home;
-
     void SetUp() override {
-        WebData::ClearCache();
-        WebData::ResetConnectionState();
+        ServicesTest::SetUp();
         home.WriteList(fixtureList);
         StationTest::Home::Add({"KOLD", "", "", 1, 1, 0, "Old", "", "GB"});
     }
-    void TearDown() override { stationCommand::ResetFlags(); }
+    void TearDown() override {
+        ServicesTest::TearDown();
+        stationCommand::ResetFlags();
+    }
 };
 
 }  // namespace
