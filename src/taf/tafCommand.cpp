@@ -34,19 +34,6 @@ namespace {
 
 void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
 
-std::string encodedQueryValue(const std::string& value) {
-    const std::string parameter = WebData::Param("v", value);
-    return parameter.empty() ? "" : parameter.substr(3);
-}
-
-// Identifiers go into the query percent-encoded, one by one, so that no
-// argument can add parameters of its own to the request.
-std::string encodedIds(const std::string& ids) {
-    std::vector<std::string> pieces = Strings::Split(ids, ',');
-    for (std::string& piece : pieces) piece = encodedQueryValue(piece);
-    return Strings::Join(pieces, ",");
-}
-
 // One piece of an --at value: the resolved time, or false.
 bool resolveAtPiece(const std::string& piece, bool first, double firstTime, double now, std::int64_t year,
                     std::int64_t month, std::int64_t day, double& resolved) {
@@ -205,7 +192,10 @@ void InterpretTAFCommand(ParsedCommand& command) {
 }
 
 void BuildURL(const std::string& ids) {
-    metarCommand::theURL = std::string(Services::AviationWeather) + "/api/data/taf?ids=" + encodedIds(ids) + "&format=xml";
+    // Identifiers go into the query percent-encoded, one by one, so that no
+    // argument can add parameters of its own to the request.
+    metarCommand::theURL =
+        std::string(Services::AviationWeather) + "/api/data/taf?ids=" + metarCommand::EncodedIds(ids) + "&format=xml";
 }
 
 void Retrieve_TAF_XML(const std::string& ids) {
