@@ -10,6 +10,7 @@
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
 #include "prefs/Units.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -63,14 +64,13 @@ std::string attribute(const xmlNode* node, const char* name) {
 }
 
 std::string coverWord(const std::string& cover) {
-    static const ElementKey words[] = {
+    static constexpr ReportText::CodeWord words[] = {
         {"CLR", "Clear"},   {"SKC", "Sky clear"}, {"NSC", "No significant cloud"}, {"NCD", "No cloud detected"},
         {"FEW", "Few"},     {"SCT", "Scattered"}, {"BKN", "Broken"},               {"OVC", "Overcast"},
         {"OVX", "Sky obscured"},
     };
-    for (const ElementKey& word : words)
-        if (Strings::EqualsNoCase(cover, word.element)) return word.key;
-    return cover;
+    const char* word = ReportText::WordOf(words, cover);
+    return word != nullptr ? word : cover;
 }
 
 bool isOneOf(const std::string& text, std::initializer_list<const char*> codes) {

@@ -11,21 +11,21 @@
 #include "console/TextUtil.h"
 #include "taf/tafCommand.h"
 #include "taf/tafXml.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {
 namespace {
 
 std::string coverLabel(const std::string& cover) {
-    static const std::vector<std::pair<const char*, const char*>> labels = {
+    static constexpr ReportText::CodeWord labels[] = {
         {"SKC", "Sky clear"}, {"CLR", "Clear"},     {"NSC", "No significant cloud"},
         {"NCD", "No cloud detected"}, {"CAVOK", "Ceiling and visibility OK"},
         {"FEW", "Few"},       {"SCT", "Scattered"}, {"BKN", "Broken"},
         {"OVC", "Overcast"},  {"OVX", "Sky obscured"},
     };
-    for (const auto& [code, label] : labels)
-        if (Strings::EqualsNoCase(cover, code)) return label;
-    return cover;
+    const char* label = ReportText::WordOf(labels, cover);
+    return label != nullptr ? label : cover;
 }
 
 bool makesCeiling(const std::string& cover) {
