@@ -96,37 +96,43 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
     METARAllRunways = false;
     METARRunwayText.clear();
     METARLimit = 0;
+    if (!ReadRunwayOptions(command, "metar", METARRunwayHeading, METARRunwayText, METARAllRunways, METARLimit))
+        return false;
+    if (command.Has("runway") || command.Has("limit")) showDecoded = true;
+    skipForecast = command.Has("notaf");
+    return true;
+}
 
+bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
+                       std::string& runway, bool& allRunways, double& limit) {
+    const std::string manual = " See 'man " + commandName + "'.";
     if (command.Has("runway")) {
-        const std::string runway = command.Value("runway", "");
-        if (runway.empty()) {
-            METARAllRunways = true;
+        const std::string value = command.Value("runway", "");
+        if (value.empty()) {
+            allRunways = true;
         } else {
-            double heading = 0;
+            double parsedHeading = 0;
             std::string name;
-            if (!WeatherDecode::ParseRunway(runway, heading, name)) {
-                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. "
-                     "See 'man metar'.");
+            if (!WeatherDecode::ParseRunway(value, parsedHeading, name)) {
+                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L." + manual);
                 return false;
             }
-            METARRunwayHeading = heading;
-            METARRunwayText = name;
+            heading = parsedHeading;
+            runway = name;
         }
     }
     if (command.Has("limit")) {
-        const std::string limit = command.Value("limit", "");
-        if (!ParsedCommand::IsNumber(limit) || command.DoubleValue("limit", 0) <= 0) {
-            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man metar'.");
+        const std::string value = command.Value("limit", "");
+        if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
+            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
             return false;
         }
-        if (METARRunwayHeading < 0 && !METARAllRunways) {
-            warn("--limit is used with --runway. See 'man metar'.");
+        if (heading < 0 && !allRunways) {
+            warn("--limit is used with --runway." + manual);
             return false;
         }
-        METARLimit = command.DoubleValue("limit", 0);
+        limit = command.DoubleValue("limit", 0);
     }
-    if (command.Has("runway") || command.Has("limit")) showDecoded = true;
-    skipForecast = command.Has("notaf");
     return true;
 }
 

@@ -74,6 +74,10 @@ void InterpretMETARCommand(ParsedCommand& command);
 void IdentifyFlagsAndArguments(const ParsedCommand& command);
 // Sets the runway, limit and forecast options; false after printing a refusal.
 bool ReadDecodeOptions(const ParsedCommand& command);
+// Reads --runway and --limit of the metar or taf command (its name points to its
+// manual page); a runway is set as soon as it is accepted; false after one refusal.
+bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
+                       std::string& runway, bool& allRunways, double& limit);
 // Sets theURL to the METAR request of the stations (identifiers joined by ",").
 void BuildURL(const std::string& ids);
 // Fetches the reports of the stations and shows them, or says why there are none.

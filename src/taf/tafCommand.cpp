@@ -131,35 +131,7 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
         TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
                                   : "at " + TimeTools::ZuluText(start);
     }
-    if (command.Has("runway")) {
-        const std::string value = command.Value("runway", "");
-        if (value.empty()) {
-            TAFAllRunways = true;
-        } else {
-            double heading = 0;
-            std::string name;
-            if (!WeatherDecode::ParseRunway(value, heading, name)) {
-                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. "
-                     "See 'man taf'.");
-                return false;
-            }
-            TAFRunwayHeading = heading;
-            TAFRunwayText = name;
-        }
-    }
-    if (command.Has("limit")) {
-        const std::string value = command.Value("limit", "");
-        if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
-            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man taf'.");
-            return false;
-        }
-        if (TAFRunwayHeading < 0 && !TAFAllRunways) {
-            warn("--limit is used with --runway. See 'man taf'.");
-            return false;
-        }
-        TAFLimit = command.DoubleValue("limit", 0);
-    }
-    return true;
+    return metarCommand::ReadRunwayOptions(command, "taf", TAFRunwayHeading, TAFRunwayText, TAFAllRunways, TAFLimit);
 }
 
 void InterpretTAFCommand(ParsedCommand& command) {
