@@ -119,13 +119,9 @@ void showRawView(const std::vector<xmlNode*>& reports, const std::vector<std::st
 
 // Newest first; reports of the same time keep the order of the answer.
 void sortNewestFirst(std::vector<ObservationRecord>& records) {
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        std::size_t j = i;
-        while (j > 0 && ObservedTime(records[j - 1]) < ObservedTime(records[j])) {
-            std::swap(records[j - 1], records[j]);
-            --j;
-        }
-    }
+    std::stable_sort(records.begin(), records.end(), [](const ObservationRecord& a, const ObservationRecord& b) {
+        return ObservedTime(a) > ObservedTime(b);
+    });
 }
 
 void showStation(const std::string& station, const std::vector<ObservationRecord>& records) {
