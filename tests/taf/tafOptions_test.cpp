@@ -9,11 +9,10 @@
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"
 #include "tafTest.h"
-#include "wxdecode/WeatherDecode.h"
 
 namespace {
 
-double iso(const char* text) { return WeatherDecode::IsoToUnix(text); }
+using tafTest::Iso;
 
 struct AtCase {
     const char* now;
@@ -64,8 +63,8 @@ TEST(TafAtText, ResolvesTimesAndWindowsAgainstNow) {
         bool ok = tafCommand::ParseAtText(c.text, start, end, window);
         ASSERT_EQ(ok, c.ok) << "now " << c.now << ", text '" << c.text << "'";
         if (!ok) continue;
-        EXPECT_EQ(start, iso(c.start)) << "now " << c.now << ", text '" << c.text << "'";
-        EXPECT_EQ(end, c.end == nullptr ? iso(c.start) : iso(c.end)) << "text '" << c.text << "'";
+        EXPECT_EQ(start, Iso(c.start)) << "now " << c.now << ", text '" << c.text << "'";
+        EXPECT_EQ(end, c.end == nullptr ? Iso(c.start) : Iso(c.end)) << "text '" << c.text << "'";
         EXPECT_EQ(window, c.end != nullptr) << "text '" << c.text << "'";
     }
 }

@@ -10,6 +10,7 @@
 #include <libxml/tree.h>
 
 #include "platform/Clock.h"
+#include "wxdecode/WeatherDecode.h"
 
 namespace tafTest {
 
@@ -24,11 +25,18 @@ struct Document {
     const xmlNode* Root() const { return document == nullptr ? nullptr : xmlDocGetRootElement(document); }
 };
 
+// Unix seconds of an ISO UTC text.
+inline double Iso(const char* text) { return WeatherDecode::IsoToUnix(text); }
+
 // One forecast element from its children.
 inline std::string Forecast(const std::string& children) { return "<forecast>" + children + "</forecast>"; }
 
 inline std::string Element(const std::string& name, const std::string& value) {
     return "<" + name + ">" + value + "</" + name + ">";
+}
+
+inline std::string Wind(const char* direction, const char* speed) {
+    return Element("wind_dir_degrees", direction) + Element("wind_speed_kt", speed);
 }
 
 inline std::string Sky(const std::string& cover, const std::string& base) {
