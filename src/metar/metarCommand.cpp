@@ -23,26 +23,27 @@ bool usesArea(const ParsedCommand& command) {
     return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");
 }
 
-// The stations of the line, or of the area options; false when the command stops.
-bool chooseStations(const ParsedCommand& command) {
-    stationList = command.StationList();
+}  // namespace
+
+bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations) {
+    const std::string manual = " See 'man " + commandName + "'.";
+    stations = command.StationList();
     if (usesArea(command)) {
-        if (!stationList.empty() && (command.Has("route") || command.Has("near"))) {
-            warn("Give stations, or --route, or --near, not a mixture. See 'man metar'.");
+        if (!stations.empty() && (command.Has("route") || command.Has("near"))) {
+            warn("Give stations, or --route, or --near, not a mixture." + manual);
             return false;
         }
         std::vector<std::string> chosen;
-        if (!GeoTools::StationsForPlaces(command, true, false, chosen)) return false;
-        stationList = chosen;
+        const bool forecasts = commandName == "taf";
+        if (!GeoTools::StationsForPlaces(command, !forecasts, forecasts, chosen)) return false;
+        stations = chosen;
     }
-    if (stationList.empty()) {
-        warn("Specify one or more stations, for example: metar KTRI. See 'man metar'.");
+    if (stations.empty()) {
+        warn("Specify one or more stations, for example: " + commandName + " KTRI." + manual);
         return false;
     }
     return true;
 }
-
-}  // namespace
 
 std::string EncodedQueryValue(const std::string& value) {
     const std::string parameter = WebData::Param("v", value);
@@ -58,7 +59,7 @@ std::string EncodedIds(const std::string& ids) {
 void InterpretMETARCommand(ParsedCommand& command) {
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
-    if (!chooseStations(command)) return;
+    if (!ChooseStations(command, "metar", stationList)) return;
 
     std::vector<std::string> accepted;
     for (const std::string& station : stationList) {

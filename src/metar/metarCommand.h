@@ -70,6 +70,9 @@ inline std::string failingStationForTests;
 
 // The command's entry: options, stations, then the summary or the reports.
 void InterpretMETARCommand(ParsedCommand& command);
+// Sets the stations of the line, or those --route or --near choose among the
+// stations with reports (metar) or forecasts (taf); false after one refusal.
+bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations);
 // Sets the views and the hours value, with a notice when the hours are replaced.
 void IdentifyFlagsAndArguments(const ParsedCommand& command);
 // Sets the runway, limit and forecast options; false after printing a refusal.

@@ -20,7 +20,6 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "geo/GeoToolsArea.h"
 #include "metar/metarCommand.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -137,21 +136,7 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
 void InterpretTAFCommand(ParsedCommand& command) {
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
-    TAFStationList = command.StationList();
-
-    if (command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count")) {
-        if (!TAFStationList.empty() && (command.Has("route") || command.Has("near"))) {
-            warn("Give stations, or --route, or --near, not a mixture. See 'man taf'.");
-            return;
-        }
-        std::vector<std::string> chosen;
-        if (!GeoTools::StationsForPlaces(command, false, true, chosen)) return;
-        TAFStationList = chosen;
-    }
-    if (TAFStationList.empty()) {
-        warn("Specify one or more stations, for example: taf KTRI. See 'man taf'.");
-        return;
-    }
+    if (!metarCommand::ChooseStations(command, "taf", TAFStationList)) return;
     std::vector<std::string> known;
     for (const std::string& station : TAFStationList) {
         if (commonFunctions::StationIsKnown(station)) known.push_back(station);
