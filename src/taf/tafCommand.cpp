@@ -33,6 +33,12 @@ namespace {
 
 void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
 
+// The stations (upper case, "KAAA, KBBB") for which the answer held no forecast.
+void printNoForecast(const std::string& stations) {
+    TextUtil::PrintWrapped("No current TAF has been issued for " + stations +
+                           ". The weather service answered normally; many airports do not have a TAF.");
+}
+
 // One piece of an --at value: the resolved time, or false.
 bool resolveAtPiece(const std::string& piece, bool first, double firstTime, double now, std::int64_t year,
                     std::int64_t month, std::int64_t day, double& resolved) {
@@ -167,9 +173,7 @@ void Retrieve_TAF_XML(const std::string& ids) {
         Process_TAF_XML();
         return;
     }
-    TextUtil::PrintWrapped("No current TAF has been issued for " +
-                           Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", ") +
-                           ". The weather service answered normally; many airports do not have a TAF.");
+    printNoForecast(Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", "));
 }
 
 bool Process_TAF_XML() {
@@ -222,9 +226,7 @@ bool Process_TAF_XML() {
             printed[i] = true;
             any = true;
         }
-        if (!any)
-            TextUtil::PrintWrapped("No current TAF has been issued for " + wanted +
-                                   ". The weather service answered normally; many airports do not have a TAF.");
+        if (!any) printNoForecast(wanted);
     }
     for (std::size_t i = 0; i < elements.size(); ++i)
         if (!printed[i]) PrintTAF(elements[i]);
