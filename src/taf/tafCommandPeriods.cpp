@@ -68,8 +68,8 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     for (const xmlNode* child = forecast->children; child != nullptr; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         if (named(child, "sky_condition")) {
-            layers.push_back(
-                LayerText(attribute(child, "sky_cover"), attribute(child, "cloud_base_ft_agl"), period.ceiling));
+            layers.push_back(LayerText(WeatherDecode::AttributeValue(child, "sky_cover"),
+                                       WeatherDecode::AttributeValue(child, "cloud_base_ft_agl"), period.ceiling));
             continue;
         }
         const std::string value = WeatherDecode::NodeValue(child);

@@ -133,4 +133,12 @@ std::string NodeValue(const _xmlNode* node) {
     return first->content == nullptr ? "" : reinterpret_cast<const char*>(first->content);
 }
 
+std::string AttributeValue(const _xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (value == nullptr) return "";
+    std::string text = reinterpret_cast<const char*>(value);
+    xmlFree(value);
+    return text;
+}
+
 }  // namespace WeatherDecode
