@@ -9,6 +9,7 @@
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"
 #include "tafTest.h"
+#include "wxdecode/DecodeTestSupport.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(TafAtText, ResolvesTimesAndWindowsAgainstNow) {
         {"2026-03-01T12:30:00Z", "2/18:00Z", true, "2026-03-02T18:00", nullptr},
     };
     for (const AtCase& c : cases) {
-        tafTest::FixedNow now(c.now);
+        DecodeTest::NowScope now(c.now);
         double start = -1, end = -1;
         bool window = false;
         bool ok = tafCommand::ParseAtText(c.text, start, end, window);
@@ -84,7 +85,7 @@ std::string readOptions(const std::string& line, bool& ok) {
 }
 
 TEST(TafOptions, AcceptsOrRefusesWithOneMessage) {
-    tafTest::FixedNow now("2026-03-10T12:30:00Z");
+    DecodeTest::NowScope now("2026-03-10T12:30:00Z");
     const std::string at =
         "--at needs a Zulu time such as 1800 or 18:00, a day and time such as 02/1800, or a window such as "
         "1800-2100. See 'man taf'.\r\n";
@@ -120,7 +121,7 @@ TEST(TafOptions, AcceptsOrRefusesWithOneMessage) {
 }
 
 TEST(TafOptions, StoresTheAskedTimeRunwayAndLimit) {
-    tafTest::FixedNow now("2026-03-10T12:30:00Z");
+    DecodeTest::NowScope now("2026-03-10T12:30:00Z");
     bool ok = false;
     readOptions("taf KTRI --at 1800", ok);
     ASSERT_TRUE(ok);

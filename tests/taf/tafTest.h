@@ -1,15 +1,12 @@
 #pragma once
-// tafTest: TAF elements built from XML text for the forecast tests, and a
-// fixed clock.
+// tafTest: TAF elements built from XML text for the forecast tests.
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "platform/Clock.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafTest {
@@ -43,16 +40,5 @@ inline std::string Sky(const std::string& cover, const std::string& base) {
     return base.empty() ? "<sky_condition sky_cover=\"" + cover + "\"/>"
                         : "<sky_condition sky_cover=\"" + cover + "\" cloud_base_ft_agl=\"" + base + "\"/>";
 }
-
-// Holds the wall clock at an ISO UTC instant while it lives.
-class FixedNow {
-public:
-    explicit FixedNow(const char* iso) {
-        std::chrono::system_clock::time_point now;
-        Clock::ParseIsoUtc(iso, now);
-        Clock::SetNowForTests(now);
-    }
-    ~FixedNow() { Clock::ResetNowForTests(); }
-};
 
 }  // namespace tafTest
