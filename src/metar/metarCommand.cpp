@@ -23,26 +23,27 @@ bool usesArea(const ParsedCommand& command) {
     return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");
 }
 
-// The stations of the line, or of the area options; false when the command stops.
-bool chooseStations(const ParsedCommand& command) {
-    stationList = command.StationList();
+}  // namespace
+
+bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations) {
+    const std::string manual = " See 'man " + commandName + "'.";
+    stations = command.StationList();
     if (usesArea(command)) {
-        if (!stationList.empty() && (command.Has("route") || command.Has("near"))) {
-            warn("Give stations, or --route, or --near, not a mixture. See 'man metar'.");
+        if (!stations.empty() && (command.Has("route") || command.Has("near"))) {
+            warn("Give stations, or --route, or --near, not a mixture." + manual);
             return false;
         }
         std::vector<std::string> chosen;
-        if (!GeoTools::StationsForPlaces(command, true, false, chosen)) return false;
-        stationList = chosen;
+        const bool forecasts = commandName == "taf";
+        if (!GeoTools::StationsForPlaces(command, !forecasts, forecasts, chosen)) return false;
+        stations = chosen;
     }
-    if (stationList.empty()) {
-        warn("Specify one or more stations, for example: metar KTRI. See 'man metar'.");
+    if (stations.empty()) {
+        warn("Specify one or more stations, for example: " + commandName + " KTRI." + manual);
         return false;
     }
     return true;
 }
-
-}  // namespace
 
 std::string EncodedQueryValue(const std::string& value) {
     const std::string parameter = WebData::Param("v", value);
@@ -58,7 +59,7 @@ std::string EncodedIds(const std::string& ids) {
 void InterpretMETARCommand(ParsedCommand& command) {
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
-    if (!chooseStations(command)) return;
+    if (!ChooseStations(command, "metar", stationList)) return;
 
     std::vector<std::string> accepted;
     for (const std::string& station : stationList) {
@@ -96,37 +97,43 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
     METARAllRunways = false;
     METARRunwayText.clear();
     METARLimit = 0;
+    if (!ReadRunwayOptions(command, "metar", METARRunwayHeading, METARRunwayText, METARAllRunways, METARLimit))
+        return false;
+    if (command.Has("runway") || command.Has("limit")) showDecoded = true;
+    skipForecast = command.Has("notaf");
+    return true;
+}
 
+bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
+                       std::string& runway, bool& allRunways, double& limit) {
+    const std::string manual = " See 'man " + commandName + "'.";
     if (command.Has("runway")) {
-        const std::string runway = command.Value("runway", "");
-        if (runway.empty()) {
-            METARAllRunways = true;
+        const std::string value = command.Value("runway", "");
+        if (value.empty()) {
+            allRunways = true;
         } else {
-            double heading = 0;
+            double parsedHeading = 0;
             std::string name;
-            if (!WeatherDecode::ParseRunway(runway, heading, name)) {
-                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. "
-                     "See 'man metar'.");
+            if (!WeatherDecode::ParseRunway(value, parsedHeading, name)) {
+                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L." + manual);
                 return false;
             }
-            METARRunwayHeading = heading;
-            METARRunwayText = name;
+            heading = parsedHeading;
+            runway = name;
         }
     }
     if (command.Has("limit")) {
-        const std::string limit = command.Value("limit", "");
-        if (!ParsedCommand::IsNumber(limit) || command.DoubleValue("limit", 0) <= 0) {
-            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man metar'.");
+        const std::string value = command.Value("limit", "");
+        if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
+            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
             return false;
         }
-        if (METARRunwayHeading < 0 && !METARAllRunways) {
-            warn("--limit is used with --runway. See 'man metar'.");
+        if (heading < 0 && !allRunways) {
+            warn("--limit is used with --runway." + manual);
             return false;
         }
-        METARLimit = command.DoubleValue("limit", 0);
+        limit = command.DoubleValue("limit", 0);
     }
-    if (command.Has("runway") || command.Has("limit")) showDecoded = true;
-    skipForecast = command.Has("notaf");
     return true;
 }
 

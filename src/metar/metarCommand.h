@@ -70,10 +70,17 @@ inline std::string failingStationForTests;
 
 // The command's entry: options, stations, then the summary or the reports.
 void InterpretMETARCommand(ParsedCommand& command);
+// Sets the stations of the line, or those --route or --near choose among the
+// stations with reports (metar) or forecasts (taf); false after one refusal.
+bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations);
 // Sets the views and the hours value, with a notice when the hours are replaced.
 void IdentifyFlagsAndArguments(const ParsedCommand& command);
 // Sets the runway, limit and forecast options; false after printing a refusal.
 bool ReadDecodeOptions(const ParsedCommand& command);
+// Reads --runway and --limit of the metar or taf command (its name points to its
+// manual page); a runway is set as soon as it is accepted; false after one refusal.
+bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
+                       std::string& runway, bool& allRunways, double& limit);
 // Sets theURL to the METAR request of the stations (identifiers joined by ",").
 void BuildURL(const std::string& ids);
 // Fetches the reports of the stations and shows them, or says why there are none.

@@ -10,6 +10,7 @@
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
 #include "prefs/Units.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -54,23 +55,14 @@ bool named(const xmlNode* node, const char* name) {
     return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
-std::string attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) return "";
-    std::string text = reinterpret_cast<const char*>(value);
-    xmlFree(value);
-    return text;
-}
-
 std::string coverWord(const std::string& cover) {
-    static const ElementKey words[] = {
+    static constexpr ReportText::CodeWord words[] = {
         {"CLR", "Clear"},   {"SKC", "Sky clear"}, {"NSC", "No significant cloud"}, {"NCD", "No cloud detected"},
         {"FEW", "Few"},     {"SCT", "Scattered"}, {"BKN", "Broken"},               {"OVC", "Overcast"},
         {"OVX", "Sky obscured"},
     };
-    for (const ElementKey& word : words)
-        if (Strings::EqualsNoCase(cover, word.element)) return word.key;
-    return cover;
+    const char* word = ReportText::WordOf(words, cover);
+    return word != nullptr ? word : cover;
 }
 
 bool isOneOf(const std::string& text, std::initializer_list<const char*> codes) {
@@ -126,8 +118,8 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
     for (const xmlNode* child = report->children; child != nullptr; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         if (named(child, "sky_condition")) {
-            covers.push_back(attribute(child, "sky_cover"));
-            bases.push_back(attribute(child, "cloud_base_ft_agl"));
+            covers.push_back(WeatherDecode::AttributeValue(child, "sky_cover"));
+            bases.push_back(WeatherDecode::AttributeValue(child, "cloud_base_ft_agl"));
         } else if (named(child, "observation_time")) {
             record.Numbers["time"] = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
         } else {

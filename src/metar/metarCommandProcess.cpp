@@ -100,6 +100,13 @@ std::string locationName(const std::string& station) {
     }
 }
 
+// Drops the forecasts of an earlier decoded view.
+void forgetForecasts() {
+    forecastStations.clear();
+    forecastNodes.clear();
+    forecastDocument.reset();
+}
+
 void showRawView(const std::vector<xmlNode*>& reports, const std::vector<std::string>& stations) {
     std::vector<bool> printed(reports.size(), false);
     for (const std::string& asked : askedFor) {
@@ -119,13 +126,9 @@ void showRawView(const std::vector<xmlNode*>& reports, const std::vector<std::st
 
 // Newest first; reports of the same time keep the order of the answer.
 void sortNewestFirst(std::vector<ObservationRecord>& records) {
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        std::size_t j = i;
-        while (j > 0 && ObservedTime(records[j - 1]) < ObservedTime(records[j])) {
-            std::swap(records[j - 1], records[j]);
-            --j;
-        }
-    }
+    std::stable_sort(records.begin(), records.end(), [](const ObservationRecord& a, const ObservationRecord& b) {
+        return ObservedTime(a) > ObservedTime(b);
+    });
 }
 
 void showStation(const std::string& station, const std::vector<ObservationRecord>& records) {
@@ -140,10 +143,8 @@ void showStation(const std::string& station, const std::vector<ObservationRecord
 }
 
 void showDecodedStations(const std::vector<xmlNode*>& reports, const std::vector<std::string>& stations) {
-    forecastStations.clear();
-    forecastNodes.clear();
-    forecastDocument.reset();
-    if (!skipForecast) LoadForecasts(Strings::Join(askedFor, ","));
+    if (skipForecast) forgetForecasts();
+    else LoadForecasts(Strings::Join(askedFor, ","));
 
     for (const std::string& station : stations) {
         bool known = false;
@@ -207,9 +208,7 @@ void Process_METAR_XML() {
 }
 
 void LoadForecasts(const std::string& ids) {
-    forecastStations.clear();
-    forecastNodes.clear();
-    forecastDocument.reset();
+    forgetForecasts();
 
     const std::string address =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + EncodedIds(ids) + "&format=xml";

@@ -20,7 +20,6 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "geo/GeoToolsArea.h"
 #include "metar/metarCommand.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -34,17 +33,10 @@ namespace {
 
 void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
 
-std::string encodedQueryValue(const std::string& value) {
-    const std::string parameter = WebData::Param("v", value);
-    return parameter.empty() ? "" : parameter.substr(3);
-}
-
-// Identifiers go into the query percent-encoded, one by one, so that no
-// argument can add parameters of its own to the request.
-std::string encodedIds(const std::string& ids) {
-    std::vector<std::string> pieces = Strings::Split(ids, ',');
-    for (std::string& piece : pieces) piece = encodedQueryValue(piece);
-    return Strings::Join(pieces, ",");
+// The stations (upper case, "KAAA, KBBB") for which the answer held no forecast.
+void printNoForecast(const std::string& stations) {
+    TextUtil::PrintWrapped("No current TAF has been issued for " + stations +
+                           ". The weather service answered normally; many airports do not have a TAF.");
 }
 
 // One piece of an --at value: the resolved time, or false.
@@ -144,55 +136,13 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
         TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
                                   : "at " + TimeTools::ZuluText(start);
     }
-    if (command.Has("runway")) {
-        const std::string value = command.Value("runway", "");
-        if (value.empty()) {
-            TAFAllRunways = true;
-        } else {
-            double heading = 0;
-            std::string name;
-            if (!WeatherDecode::ParseRunway(value, heading, name)) {
-                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. "
-                     "See 'man taf'.");
-                return false;
-            }
-            TAFRunwayHeading = heading;
-            TAFRunwayText = name;
-        }
-    }
-    if (command.Has("limit")) {
-        const std::string value = command.Value("limit", "");
-        if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
-            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man taf'.");
-            return false;
-        }
-        if (TAFRunwayHeading < 0 && !TAFAllRunways) {
-            warn("--limit is used with --runway. See 'man taf'.");
-            return false;
-        }
-        TAFLimit = command.DoubleValue("limit", 0);
-    }
-    return true;
+    return metarCommand::ReadRunwayOptions(command, "taf", TAFRunwayHeading, TAFRunwayText, TAFAllRunways, TAFLimit);
 }
 
 void InterpretTAFCommand(ParsedCommand& command) {
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
-    TAFStationList = command.StationList();
-
-    if (command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count")) {
-        if (!TAFStationList.empty() && (command.Has("route") || command.Has("near"))) {
-            warn("Give stations, or --route, or --near, not a mixture. See 'man taf'.");
-            return;
-        }
-        std::vector<std::string> chosen;
-        if (!GeoTools::StationsForPlaces(command, false, true, chosen)) return;
-        TAFStationList = chosen;
-    }
-    if (TAFStationList.empty()) {
-        warn("Specify one or more stations, for example: taf KTRI. See 'man taf'.");
-        return;
-    }
+    if (!metarCommand::ChooseStations(command, "taf", TAFStationList)) return;
     std::vector<std::string> known;
     for (const std::string& station : TAFStationList) {
         if (commonFunctions::StationIsKnown(station)) known.push_back(station);
@@ -205,7 +155,10 @@ void InterpretTAFCommand(ParsedCommand& command) {
 }
 
 void BuildURL(const std::string& ids) {
-    metarCommand::theURL = std::string(Services::AviationWeather) + "/api/data/taf?ids=" + encodedIds(ids) + "&format=xml";
+    // Identifiers go into the query percent-encoded, one by one, so that no
+    // argument can add parameters of its own to the request.
+    metarCommand::theURL =
+        std::string(Services::AviationWeather) + "/api/data/taf?ids=" + metarCommand::EncodedIds(ids) + "&format=xml";
 }
 
 void Retrieve_TAF_XML(const std::string& ids) {
@@ -220,9 +173,7 @@ void Retrieve_TAF_XML(const std::string& ids) {
         Process_TAF_XML();
         return;
     }
-    TextUtil::PrintWrapped("No current TAF has been issued for " +
-                           Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", ") +
-                           ". The weather service answered normally; many airports do not have a TAF.");
+    printNoForecast(Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", "));
 }
 
 bool Process_TAF_XML() {
@@ -275,9 +226,7 @@ bool Process_TAF_XML() {
             printed[i] = true;
             any = true;
         }
-        if (!any)
-            TextUtil::PrintWrapped("No current TAF has been issued for " + wanted +
-                                   ". The weather service answered normally; many airports do not have a TAF.");
+        if (!any) printNoForecast(wanted);
     }
     for (std::size_t i = 0; i < elements.size(); ++i)
         if (!printed[i]) PrintTAF(elements[i]);

@@ -17,6 +17,7 @@
 #include "prefs/TimeTools.h"
 #include "prefs/TimeZoneLookup.h"
 #include "taf/tafCommand.h"
+#include "taf/tafXml.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {
@@ -125,7 +126,7 @@ bool categoryLine(const TafStation& station, const std::vector<TafPeriod>& perio
 std::string RunwayLinesFor(const std::string& direction, const std::string& speed, const std::string& gust,
                            const std::vector<std::string>& runways, double declination) {
     if (speed.empty()) return "";
-    if (std::strtod(Strings::Trim(speed).c_str(), nullptr) == 0) return "None (calm)";
+    if (number(speed) == 0) return "None (calm)";
     std::vector<std::string> items;
     for (const std::string& runway : runways) {
         double heading = 0;

@@ -25,6 +25,10 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     const TafStation station = ReadStation(taf, time);
     if (station.validTo > 0 && (time >= station.validTo || time < station.validFrom)) return false;
 
+    std::vector<TafPeriodElement> elements;
+    for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
+        if (named(child, "forecast")) elements.push_back(ReadPeriod(child));
+
     label = "";
     std::string windDir, windSpeed, windGust, visText;
     double visibility = 99;
@@ -32,9 +36,7 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     bool found = false;
 
     // The non-temporary periods begun by the time, the last one winning group by group.
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
-        if (!named(child, "forecast")) continue;
-        const TafPeriodElement element = ReadPeriod(child);
+    for (const TafPeriodElement& element : elements) {
         const TafPeriod& period = element.row;
         if (IsTemporary(period)) continue;
         const bool becoming = Strings::EqualsNoCase(period.changeIndicator, "BECMG") && element.becomingGiven;
@@ -64,9 +66,7 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     // The worst temporary period covering the time, when worse than the category.
     int worstRank = -1;
     const int rankNow = WeatherDecode::CategoryRank(category);
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
-        if (!named(child, "forecast")) continue;
-        const TafPeriodElement element = ReadPeriod(child);
+    for (const TafPeriodElement& element : elements) {
         const TafPeriod& period = element.row;
         if (!IsTemporary(period) || !(period.fromTime <= time && time < period.toTime)) continue;
         const double tempoVisibility = period.visibility.empty() ? visibility : visibilityMiles(period.visibility);

@@ -11,21 +11,21 @@
 #include "console/TextUtil.h"
 #include "taf/tafCommand.h"
 #include "taf/tafXml.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {
 namespace {
 
 std::string coverLabel(const std::string& cover) {
-    static const std::vector<std::pair<const char*, const char*>> labels = {
+    static constexpr ReportText::CodeWord labels[] = {
         {"SKC", "Sky clear"}, {"CLR", "Clear"},     {"NSC", "No significant cloud"},
         {"NCD", "No cloud detected"}, {"CAVOK", "Ceiling and visibility OK"},
         {"FEW", "Few"},       {"SCT", "Scattered"}, {"BKN", "Broken"},
         {"OVC", "Overcast"},  {"OVX", "Sky obscured"},
     };
-    for (const auto& [code, label] : labels)
-        if (Strings::EqualsNoCase(cover, code)) return label;
-    return cover;
+    const char* label = ReportText::WordOf(labels, cover);
+    return label != nullptr ? label : cover;
 }
 
 bool makesCeiling(const std::string& cover) {
@@ -68,8 +68,8 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     for (const xmlNode* child = forecast->children; child != nullptr; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) continue;
         if (named(child, "sky_condition")) {
-            layers.push_back(
-                LayerText(attribute(child, "sky_cover"), attribute(child, "cloud_base_ft_agl"), period.ceiling));
+            layers.push_back(LayerText(WeatherDecode::AttributeValue(child, "sky_cover"),
+                                       WeatherDecode::AttributeValue(child, "cloud_base_ft_agl"), period.ceiling));
             continue;
         }
         const std::string value = WeatherDecode::NodeValue(child);

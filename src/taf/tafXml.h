@@ -1,5 +1,5 @@
 #pragma once
-// Reading the forecast service's XML: element names, attributes and numbers,
+// Reading the forecast service's XML: element names and numbers,
 // shared by the sources of the taf command.
 
 #include <libxml/tree.h>
@@ -15,15 +15,6 @@ namespace tafCommand {
 inline bool named(const xmlNode* node, const char* name) {
     return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
            Strings::EqualsNoCase(reinterpret_cast<const char*>(node->name), name);
-}
-
-// The attribute's text; "" when the node has none.
-inline std::string attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) return "";
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
 }
 
 // A number from the service's text; 0 when the text does not start with one.

@@ -59,6 +59,12 @@ std::size_t RemarksStart(std::string_view raw) {
     return raw.size();
 }
 
+const char* WordOf(std::span<const CodeWord> table, std::string_view code) {
+    for (const CodeWord& entry : table)
+        if (Strings::EqualsNoCase(code, entry.code)) return entry.word;
+    return nullptr;
+}
+
 std::vector<std::string_view> Groups(std::string_view text) {
     std::vector<std::string_view> groups;
     std::size_t start = 0;

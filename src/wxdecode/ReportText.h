@@ -1,8 +1,9 @@
 #pragma once
-// ReportText: how the report decoders find their way in report text and read
-// and write its numbers. Reports are messy, so nothing here throws: a text that
+// ReportText: how the report decoders find their way in report text, look up
+// its codes, and read and write its numbers. Reports are messy, so nothing here throws: a text that
 // is no number reads as "not numeric" or as 0, and every written form is ASCII.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,15 @@ std::size_t RemarksStart(std::string_view raw);
 
 // The pieces of a text between single blanks, empty pieces kept, as views into it.
 std::vector<std::string_view> Groups(std::string_view text);
+
+// A code of the reports and the words it stands for.
+struct CodeWord {
+    const char* code;
+    const char* word;
+};
+
+// The words of the code (any letter case) in the table; nullptr when the table lacks it.
+const char* WordOf(std::span<const CodeWord> table, std::string_view code);
 
 // Whether the whole text is a plain decimal number (optional sign, digits with an
 // optional fraction); sets value when it is. No blanks, exponents or infinities.

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int noCeiling = 99999;
 
-std::string removeAll(std::string text, std::string_view piece) {
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at))
-        text.erase(at, piece.size());
-    return text;
-}
-
 // One part of a visibility text: a fraction a/b or a plain number; else nothing.
 double visibilityPart(const std::string& part) {
     std::size_t slash = part.find('/');
@@ -96,7 +90,8 @@ std::string ComposeWind(const std::string& direction, const std::string& speed, 
 }
 
 double VisibilityMiles(const std::string& text) {
-    std::string rest = removeAll(removeAll(removeAll(Strings::ToUpper(Strings::Trim(text)), "+"), "P"), "SM");
+    std::string rest = Strings::ToUpper(Strings::Trim(text));
+    for (const char* marker : {"+", "P", "SM"}) rest = Strings::ReplaceAll(rest, marker, "");
     if (rest.empty()) return 99;
     double miles = 0;
     for (const std::string& part : Strings::Split(rest, ' '))
@@ -136,6 +131,14 @@ std::string NodeValue(const _xmlNode* node) {
     const xmlNode* first = node->children;
     if (first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE) return "";
     return first->content == nullptr ? "" : reinterpret_cast<const char*>(first->content);
+}
+
+std::string AttributeValue(const _xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (value == nullptr) return "";
+    std::string text = reinterpret_cast<const char*>(value);
+    xmlFree(value);
+    return text;
 }
 
 }  // namespace WeatherDecode

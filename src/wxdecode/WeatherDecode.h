@@ -38,6 +38,8 @@ int CeilingOf(const nlohmann::json& clouds);
 double IsoToUnix(const std::string& text);
 // The text of an XML element; "" for an absent or empty one.
 std::string NodeValue(const _xmlNode* node);
+// The text of an attribute of an XML element; "" when the element has none.
+std::string AttributeValue(const _xmlNode* node, const char* name);
 
 // --- Present weather, cloud types and runway visual range ---
 

@@ -9,10 +9,7 @@
 namespace WeatherDecode {
 namespace {
 
-struct CodeWord {
-    const char* code;
-    const char* word;
-};
+using ReportText::CodeWord;
 
 constexpr CodeWord phenomena[] = {
     {"DZ", "drizzle"},     {"RA", "rain"},        {"SN", "snow"},          {"SG", "snow grains"},
@@ -27,12 +24,6 @@ constexpr CodeWord descriptors[] = {
     {"FZ", "freezing"}, {"DR", "drifting"}, {"BL", "blowing"},
     {"MI", "shallow"},  {"BC", "patches of"}, {"PR", "partial"},
 };
-
-const char* lookup(const CodeWord* table, std::size_t size, std::string_view code) {
-    for (std::size_t i = 0; i < size; ++i)
-        if (Strings::EqualsNoCase(code, table[i].code)) return table[i].word;
-    return nullptr;
-}
 
 // One present-weather group in words; the group as written when any code is unknown.
 std::string decodeGroup(std::string_view group) {
@@ -52,8 +43,8 @@ std::string decodeGroup(std::string_view group) {
         std::string_view code = rest.substr(at, 2);
         if (Strings::EqualsNoCase(code, "TS")) thunderstorm = true;
         else if (Strings::EqualsNoCase(code, "SH")) showers = true;
-        else if (const char* word = lookup(descriptors, std::size(descriptors), code)) descriptor = word;
-        else if (const char* word = lookup(phenomena, std::size(phenomena), code)) words.push_back(word);
+        else if (const char* word = ReportText::WordOf(descriptors, code)) descriptor = word;
+        else if (const char* word = ReportText::WordOf(phenomena, code)) words.push_back(word);
         else known = false;
     }
     if (!known) return std::string(group);

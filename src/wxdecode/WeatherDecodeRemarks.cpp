@@ -13,10 +13,7 @@
 namespace WeatherDecode {
 namespace {
 
-struct CodeWord {
-    const char* code;
-    const char* word;
-};
+using ReportText::CodeWord;
 
 constexpr CodeWord sensorWords[] = {
     {"SLPNO", "Sea level pressure not available"},   {"PRESRR", "Pressure rising rapidly"},
@@ -37,13 +34,6 @@ constexpr CodeWord lightningFrequencies[] = {{"OCNL", "Occasional "}, {"FRQ", "F
 
 constexpr CodeWord lightningTypes[] = {
     {"IC", "in-cloud"}, {"CG", "cloud-to-ground"}, {"CC", "cloud-to-cloud"}, {"CA", "cloud-to-air"}};
-
-template <std::size_t Size>
-const char* lookup(const CodeWord (&table)[Size], std::string_view code) {
-    for (const CodeWord& entry : table)
-        if (Strings::EqualsNoCase(code, entry.code)) return entry.word;
-    return nullptr;
-}
 
 // The groups of the remarks and the index of the next unread one.
 struct Groups {
@@ -69,7 +59,7 @@ std::string withLocation(std::string line, Groups& groups) {
 }
 
 bool sensorStatus(const std::string& current, std::string& line) {
-    const char* text = lookup(sensorWords, current);
+    const char* text = ReportText::WordOf(sensorWords, current);
     if (text == nullptr) return false;
     line = text;
     return true;
@@ -104,7 +94,7 @@ bool windShift(const std::string& current, Groups& groups, std::string& line) {
 
 // FRQ LTGICCG OHD: how often, which kinds and where.
 bool lightning(const std::string& current, Groups& groups, std::string& line) {
-    const char* frequency = lookup(lightningFrequencies, current);
+    const char* frequency = ReportText::WordOf(lightningFrequencies, current);
     const std::string* group = &current;
     if (frequency != nullptr && groups.remaining() > 0 && startsWithLightning(groups.peek())) {
         group = &groups.peek();
@@ -116,7 +106,7 @@ bool lightning(const std::string& current, Groups& groups, std::string& line) {
     std::vector<std::string> types;
     std::string_view kinds = std::string_view(*group).substr(3);
     for (std::size_t at = 0; at + 2 <= kinds.size(); at += 2)
-        if (const char* type = lookup(lightningTypes, kinds.substr(at, 2))) types.emplace_back(type);
+        if (const char* type = ReportText::WordOf(lightningTypes, kinds.substr(at, 2))) types.emplace_back(type);
     line = frequency != nullptr ? std::string(frequency) + "lightning" : "Lightning";
     if (!types.empty()) line += " (" + Strings::Join(types, ", ") + ")";
     line = withLocation(line, groups);
@@ -124,7 +114,7 @@ bool lightning(const std::string& current, Groups& groups, std::string& line) {
 }
 
 bool phenomenon(const std::string& current, Groups& groups, std::string& line) {
-    const char* name = lookup(phenomenonNames, current);
+    const char* name = ReportText::WordOf(phenomenonNames, current);
     if (name == nullptr) return false;
     line = withLocation(name, groups);
     return true;

@@ -1,14 +1,12 @@
 // The words of remarks: sky cover, compass directions, okta layers, times and locations.
 #include "common/Strings.h"
+#include "wxdecode/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
 namespace {
 
-struct CodeWord {
-    const char* code;
-    const char* word;
-};
+using ReportText::CodeWord;
 
 constexpr CodeWord covers[] = {{"FEW", "Few"}, {"SCT", "Scattered"}, {"BKN", "Broken"}, {"OVC", "Overcast"}};
 
@@ -28,29 +26,22 @@ constexpr CodeWord layers[] = {
 constexpr CodeWord places[] = {
     {"DSNT", "distant"}, {"OHD", "overhead"}, {"VC", "in the vicinity"}, {"ALQDS", "in all quadrants"}};
 
-template <std::size_t Size>
-const char* lookup(const CodeWord (&table)[Size], std::string_view code) {
-    for (const CodeWord& entry : table)
-        if (Strings::EqualsNoCase(code, entry.code)) return entry.word;
-    return nullptr;
-}
-
 }  // namespace
 
 std::string CoverWord(const std::string& code) {
-    const char* word = lookup(covers, std::string_view(code).substr(0, 3));
+    const char* word = ReportText::WordOf(covers, std::string_view(code).substr(0, 3));
     return word != nullptr ? word : code;
 }
 
 std::string DirectionName(const std::string& code) {
-    const char* word = lookup(directions, code);
+    const char* word = ReportText::WordOf(directions, code);
     return word != nullptr ? word : code;
 }
 
 std::string DirectionGroupWords(const std::string& group) {
     std::string words;
     for (const std::string& piece : Strings::Split(group, '-')) {
-        const char* word = lookup(directions, piece);
+        const char* word = ReportText::WordOf(directions, piece);
         if (word == nullptr) return "";
         if (!words.empty()) words += " to ";
         words += word;
@@ -59,7 +50,7 @@ std::string DirectionGroupWords(const std::string& group) {
 }
 
 std::string SkyLayerName(const std::string& code) {
-    const char* word = lookup(layers, code);
+    const char* word = ReportText::WordOf(layers, code);
     return word != nullptr ? word : "";
 }
 
@@ -75,12 +66,13 @@ std::string ReadLocation(const std::vector<std::string>& groups, std::size_t& po
     bool afterDirection = false;
     while (position < groups.size()) {
         const std::string& group = groups[position];
-        if (const char* place = lookup(places, group)) {
+        if (const char* place = ReportText::WordOf(places, group)) {
             words.emplace_back(place);
             afterDirection = false;
             position += 1;
         } else if (Strings::EqualsNoCase(group, "MOV")) {
-            const char* towards = position + 1 < groups.size() ? lookup(directions, groups[position + 1]) : nullptr;
+            const char* towards =
+                position + 1 < groups.size() ? ReportText::WordOf(directions, groups[position + 1]) : nullptr;
             if (towards == nullptr) break;
             words.push_back(std::string("moving ") + towards);
             afterDirection = false;

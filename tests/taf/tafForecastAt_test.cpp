@@ -6,29 +6,24 @@
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"
 #include "tafTest.h"
-#include "wxdecode/WeatherDecode.h"
 
 namespace {
 
 using tafTest::Element;
 using tafTest::Forecast;
+using tafTest::Iso;
 using tafTest::Sky;
-
-double iso(const char* text) { return WeatherDecode::IsoToUnix(text); }
+using tafTest::Wind;
 
 std::string period(const char* from, const char* to, const std::string& rest) {
     return Forecast(Element("fcst_time_from", from) + (to[0] == 0 ? "" : Element("fcst_time_to", to)) + rest);
-}
-
-std::string wind(const char* dir, const char* speed) {
-    return Element("wind_dir_degrees", dir) + Element("wind_speed_kt", speed);
 }
 
 const std::string validity = Element("valid_time_from", "2026-03-10T12:00:00Z") +
                              Element("valid_time_to", "2026-03-11T12:00:00Z");
 
 const std::string base = period("2026-03-10T12:00", "2026-03-11T12:00",
-                                wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("FEW", "5000"));
+                                Wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("FEW", "5000"));
 
 struct AtCase {
     const char* name;
@@ -49,12 +44,12 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
         {"no validity end is never refused", base, "2030-01-01T00:00", true, "VFR",
          "winds 270 deg at 10 kt, vis 6+ sm, no ceiling", ""},
         {"no forecast periods", validity, "2026-03-10T13:00", false, "VFR", "no ceiling", ""},
-        {"nothing started yet", validity + period("2026-03-10T14:00", "2026-03-11T12:00", wind("100", "5")),
+        {"nothing started yet", validity + period("2026-03-10T14:00", "2026-03-11T12:00", Wind("100", "5")),
          "2026-03-10T13:00", false, "VFR", "no ceiling", ""},
         {"period starting exactly at the time is in force",
          validity + base +
              period("2026-03-10T15:35", "2026-03-11T12:00",
-                    Element("change_indicator", "FM") + wind("300", "20") + Sky("OVC", "1500")),
+                    Element("change_indicator", "FM") + Wind("300", "20") + Sky("OVC", "1500")),
          "2026-03-10T15:35", true, "MVFR", "winds 300 deg at 20 kt, vis 6+ sm, ceiling 1,500 ft", ""},
         {"before a becoming time the change is not in force",
          validity + base +
@@ -65,7 +60,7 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
         {"at the becoming time a visibility-only change keeps wind and ceiling",
          validity +
              period("2026-03-10T12:00", "2026-03-11T12:00",
-                    wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("BKN", "12000")) +
+                    Wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("BKN", "12000")) +
              period("2026-03-10T14:00", "2026-03-10T16:00",
                     Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T16:00:00Z") +
                         Element("visibility_statute_mi", "2")),
@@ -77,11 +72,11 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
          "2026-03-10T14:30", true, "MVFR", "winds 270 deg at 10 kt, vis 4 sm, no ceiling", ""},
         {"an SCT-only period clears the ceiling",
          validity +
-             period("2026-03-10T12:00", "2026-03-11T12:00", wind("270", "10") + Sky("OVC", "800")) +
+             period("2026-03-10T12:00", "2026-03-11T12:00", Wind("270", "10") + Sky("OVC", "800")) +
              period("2026-03-10T14:00", "2026-03-11T12:00", Element("change_indicator", "FM") + Sky("SCT", "800")),
          "2026-03-10T15:00", true, "VFR", "winds 270 deg at 10 kt, no ceiling", ""},
         {"the to time of a non-temporary period is not read",
-         validity + period("2026-03-10T12:00", "2026-03-10T13:00", wind("270", "0") + Sky("BKN", "700")),
+         validity + period("2026-03-10T12:00", "2026-03-10T13:00", Wind("270", "0") + Sky("BKN", "700")),
          "2026-03-10T20:00", true, "IFR", "winds Calm, ceiling 700 ft", ""},
         {"a worse tempo gives the label; category stays",
          validity + base +
@@ -127,7 +122,7 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
         tafTest::Document doc("<TAF>" + c.children + "</TAF>");
         ASSERT_NE(doc.Root(), nullptr) << c.name;
         std::string category = "-", summary = "-", label = "-";
-        bool result = tafCommand::ForecastAt(doc.Root(), iso(c.time), category, summary, label);
+        bool result = tafCommand::ForecastAt(doc.Root(), Iso(c.time), category, summary, label);
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(category, c.category) << c.name;
         EXPECT_EQ(ConsoleOut::StripColors(summary), c.summary) << c.name;

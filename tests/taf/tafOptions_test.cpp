@@ -9,11 +9,11 @@
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"
 #include "tafTest.h"
-#include "wxdecode/WeatherDecode.h"
+#include "wxdecode/DecodeTestSupport.h"
 
 namespace {
 
-double iso(const char* text) { return WeatherDecode::IsoToUnix(text); }
+using tafTest::Iso;
 
 struct AtCase {
     const char* now;
@@ -58,14 +58,14 @@ TEST(TafAtText, ResolvesTimesAndWindowsAgainstNow) {
         {"2026-03-01T12:30:00Z", "2/18:00Z", true, "2026-03-02T18:00", nullptr},
     };
     for (const AtCase& c : cases) {
-        tafTest::FixedNow now(c.now);
+        DecodeTest::NowScope now(c.now);
         double start = -1, end = -1;
         bool window = false;
         bool ok = tafCommand::ParseAtText(c.text, start, end, window);
         ASSERT_EQ(ok, c.ok) << "now " << c.now << ", text '" << c.text << "'";
         if (!ok) continue;
-        EXPECT_EQ(start, iso(c.start)) << "now " << c.now << ", text '" << c.text << "'";
-        EXPECT_EQ(end, c.end == nullptr ? iso(c.start) : iso(c.end)) << "text '" << c.text << "'";
+        EXPECT_EQ(start, Iso(c.start)) << "now " << c.now << ", text '" << c.text << "'";
+        EXPECT_EQ(end, c.end == nullptr ? Iso(c.start) : Iso(c.end)) << "text '" << c.text << "'";
         EXPECT_EQ(window, c.end != nullptr) << "text '" << c.text << "'";
     }
 }
@@ -85,7 +85,7 @@ std::string readOptions(const std::string& line, bool& ok) {
 }
 
 TEST(TafOptions, AcceptsOrRefusesWithOneMessage) {
-    tafTest::FixedNow now("2026-03-10T12:30:00Z");
+    DecodeTest::NowScope now("2026-03-10T12:30:00Z");
     const std::string at =
         "--at needs a Zulu time such as 1800 or 18:00, a day and time such as 02/1800, or a window such as "
         "1800-2100. See 'man taf'.\r\n";
@@ -121,7 +121,7 @@ TEST(TafOptions, AcceptsOrRefusesWithOneMessage) {
 }
 
 TEST(TafOptions, StoresTheAskedTimeRunwayAndLimit) {
-    tafTest::FixedNow now("2026-03-10T12:30:00Z");
+    DecodeTest::NowScope now("2026-03-10T12:30:00Z");
     bool ok = false;
     readOptions("taf KTRI --at 1800", ok);
     ASSERT_TRUE(ok);

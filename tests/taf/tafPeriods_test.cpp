@@ -6,22 +6,17 @@
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"
 #include "tafTest.h"
-#include "wxdecode/WeatherDecode.h"
 
 namespace {
 
 using tafTest::Element;
 using tafTest::Forecast;
+using tafTest::Iso;
 using tafTest::Sky;
-
-double iso(const char* text) { return WeatherDecode::IsoToUnix(text); }
+using tafTest::Wind;
 
 std::string period(const char* from, const char* to, const std::string& rest) {
     return Forecast(Element("fcst_time_from", from) + Element("fcst_time_to", to) + rest);
-}
-
-std::string wind(const char* dir, const char* speed) {
-    return Element("wind_dir_degrees", dir) + Element("wind_speed_kt", speed);
 }
 
 TEST(TafPeriods, ReadsStationFieldsAndLayers) {
@@ -42,15 +37,15 @@ TEST(TafPeriods, ReadsStationFieldsAndLayers) {
     EXPECT_DOUBLE_EQ(station.latitude, 36.47);
     EXPECT_DOUBLE_EQ(station.longitude, -82.4);
     EXPECT_DOUBLE_EQ(station.elevationFeet, 328.1);
-    EXPECT_EQ(station.validFrom, iso("2026-03-10T12:00"));
-    EXPECT_EQ(station.validTo, iso("2026-03-11T12:00"));
+    EXPECT_EQ(station.validFrom, Iso("2026-03-10T12:00"));
+    EXPECT_EQ(station.validTo, Iso("2026-03-11T12:00"));
 
     std::vector<tafCommand::TafPeriod> rows = tafCommand::ReadPeriods(doc.Root());
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].clouds, "Few at 800 agl|Broken at 2,500 agl|Overcast at 1,200 agl");
     EXPECT_EQ(rows[0].ceiling, 1200);
     EXPECT_EQ(rows[0].windGust, "25");
-    EXPECT_EQ(rows[1].fromTime, iso("2026-03-10T18:00"));
+    EXPECT_EQ(rows[1].fromTime, Iso("2026-03-10T18:00"));
     EXPECT_EQ(rows[1].toTime, 0);
     EXPECT_EQ(rows[1].becomingTime, 0);
     EXPECT_EQ(rows[1].clouds, "Broken at 1,500 agl|Scattered at 200 agl|Overcast|XYZ at 3,000 agl");
@@ -81,7 +76,7 @@ TEST(TafPeriods, ReadsCloudAndBecomingFlagsAndTemporaryGroups) {
         {Sky("SCT", "") + Element("time_becoming", ""), true, false, 0, false},
         {Element("time_becoming", "2026-03-10"), false, true, 0, false},
         {Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T14:00:00Z"), false, true,
-         iso("2026-03-10T14:00"), false},
+         Iso("2026-03-10T14:00"), false},
         {Element("change_indicator", "FM"), false, false, 0, false},
         {Element("change_indicator", "tempo"), false, false, 0, true},
         {Element("change_indicator", "PROB"), false, false, 0, true},
@@ -126,7 +121,7 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
     const std::vector<DeriveCase> cases = {
         {"tempo takes wind and clouds from its base",
          period("2026-03-10T12:00", "2026-03-11T12:00",
-                wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("BKN", "2500")) +
+                Wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("BKN", "2500")) +
              period("2026-03-10T14:00", "2026-03-10T16:00",
                     Element("change_indicator", "TEMPO") + Element("visibility_statute_mi", "2") +
                         Element("wx_string", "-RA")),
@@ -136,25 +131,25 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
            true, "IFR"}}},
         {"becoming time cuts the base; wind-only becoming inherits the rest",
          period("2026-03-10T12:00", "2026-03-11T12:00",
-                wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("OVC", "800")) +
+                Wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("OVC", "800")) +
              period("2026-03-10T16:00", "2026-03-11T12:00",
                     Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T18:00:00Z") +
-                        wind("300", "15")),
+                        Wind("300", "15")),
          {{false, "2026-03-10T12:00", "2026-03-10T18:00", "270 deg at 10 kt", false, 6, false, "Overcast at 800 agl",
            false, "IFR"},
           {false, "2026-03-10T18:00", "2026-03-11T12:00", "300 deg at 15 kt", false, 6, true, "Overcast at 800 agl",
            true, "IFR"}}},
         {"becoming without a becoming time starts at its from time",
-         period("2026-03-10T12:00", "2026-03-11T12:00", wind("270", "10")) +
+         period("2026-03-10T12:00", "2026-03-11T12:00", Wind("270", "10")) +
              period("2026-03-10T16:00", "2026-03-11T12:00",
                     Element("change_indicator", "becmg") + Element("time_becoming", "") +
                         Element("visibility_statute_mi", "4")),
          {{false, "2026-03-10T12:00", "2026-03-10T16:00", "270 deg at 10 kt", false, 99, false, "", false, "VFR"},
           {false, "2026-03-10T16:00", "2026-03-11T12:00", "270 deg at 10 kt", true, 4, false, "", false, "MVFR"}}},
         {"FM at a minute other than :00; a tempo between changes neither end",
-         period("2026-03-10T12:00", "2026-03-10T20:00", wind("180", "5") + Sky("SCT", "300")) +
+         period("2026-03-10T12:00", "2026-03-10T20:00", Wind("180", "5") + Sky("SCT", "300")) +
              period("2026-03-10T14:00", "2026-03-10T16:00", Element("change_indicator", "TEMPO") + Sky("OVC", "400")) +
-             period("2026-03-10T15:35", "2026-03-11T12:00", Element("change_indicator", "FM") + wind("0", "0")),
+             period("2026-03-10T15:35", "2026-03-11T12:00", Element("change_indicator", "FM") + Wind("0", "0")),
          {{false, "2026-03-10T12:00", "2026-03-10T15:35", "180 deg at 5 kt", false, 99, false, "Scattered at 300 agl",
            false, "VFR"},
           {true, "2026-03-10T14:00", "2026-03-10T16:00", "180 deg at 5 kt", true, 99, false, "Overcast at 400 agl",
@@ -162,15 +157,15 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
           {false, "2026-03-10T15:35", "2026-03-11T12:00", "Calm", false, 99, false, "Scattered at 300 agl", true,
            "VFR"}}},
         {"an earlier-starting later period does not cut; the search goes on",
-         period("2026-03-10T12:00", "2026-03-11T00:00", wind("180", "5")) +
-             period("2026-03-10T10:00", "2026-03-10T11:00", wind("190", "6")) +
-             period("2026-03-10T18:00", "2026-03-11T00:00", wind("200", "7")),
+         period("2026-03-10T12:00", "2026-03-11T00:00", Wind("180", "5")) +
+             period("2026-03-10T10:00", "2026-03-10T11:00", Wind("190", "6")) +
+             period("2026-03-10T18:00", "2026-03-11T00:00", Wind("200", "7")),
          {{false, "2026-03-10T12:00", "2026-03-10T18:00", "180 deg at 5 kt", false, 99, false, "", false, "VFR"},
           {false, "2026-03-10T10:00", "2026-03-10T11:00", "190 deg at 6 kt", false, 99, false, "", false, "VFR"},
           {false, "2026-03-10T18:00", "2026-03-11T00:00", "200 deg at 7 kt", false, 99, false, "", false, "VFR"}}},
         {"missing end stays 0; a tempo before every start takes the last base",
-         Forecast(Element("fcst_time_from", "2026-03-10T12:00") + wind("100", "4")) +
-             period("2026-03-10T13:00", "", wind("110", "5") + Sky("BKN", "900")) +
+         Forecast(Element("fcst_time_from", "2026-03-10T12:00") + Wind("100", "4")) +
+             period("2026-03-10T13:00", "", Wind("110", "5") + Sky("BKN", "900")) +
              period("2026-03-10T08:00", "2026-03-10T09:00",
                     Element("change_indicator", "PROB") + Element("probability", "30")),
          {{false, "2026-03-10T12:00", "", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
@@ -178,8 +173,8 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
           {true, "2026-03-10T08:00", "2026-03-10T09:00", "110 deg at 5 kt", true, 99, false, "Broken at 900 agl", true,
            "IFR"}}},
         {"ties on the latest start go to the higher index",
-         period("2026-03-10T12:00", "2026-03-11T00:00", wind("100", "4")) +
-             period("2026-03-10T12:00", "2026-03-11T00:00", wind("120", "8")) +
+         period("2026-03-10T12:00", "2026-03-11T00:00", Wind("100", "4")) +
+             period("2026-03-10T12:00", "2026-03-11T00:00", Wind("120", "8")) +
              period("2026-03-10T13:00", "2026-03-10T14:00", Element("change_indicator", "TEMPO")),
          {{false, "2026-03-10T12:00", "2026-03-10T12:00", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
           {false, "2026-03-10T12:00", "2026-03-11T00:00", "120 deg at 8 kt", false, 99, false, "", false, "VFR"},
@@ -193,7 +188,7 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
          {{true, "2026-03-10T12:00", "2026-03-10T14:00", "", false, 99, false, "", false, "VFR"},
           {true, "2026-03-10T13:00", "2026-03-10T14:00", "", false, 99, false, "", false, "VFR"}}},
         {"a gust alone takes the whole wind from the base",
-         period("2026-03-10T12:00", "2026-03-11T00:00", wind("100", "4")) +
+         period("2026-03-10T12:00", "2026-03-11T00:00", Wind("100", "4")) +
              period("2026-03-10T15:00", "2026-03-11T00:00",
                     Element("change_indicator", "FM") + Element("wind_gust_kt", "30")),
          {{false, "2026-03-10T12:00", "2026-03-10T15:00", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
@@ -210,8 +205,8 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
             const tafCommand::TafDerived& d = derived[i];
             SCOPED_TRACE(std::string(c.name) + ", period " + std::to_string(i));
             EXPECT_EQ(d.isTemporary, e.temporary);
-            EXPECT_EQ(d.effectiveStart, iso(e.start));
-            EXPECT_EQ(d.effectiveEnd, iso(e.end));
+            EXPECT_EQ(d.effectiveStart, Iso(e.start));
+            EXPECT_EQ(d.effectiveEnd, Iso(e.end));
             EXPECT_EQ(ConsoleOut::StripColors(d.resolvedWindText), e.windText);
             EXPECT_EQ(d.windInherited, e.windInherited);
             EXPECT_EQ(d.resolvedVisMiles, e.visMiles);

@@ -1,15 +1,13 @@
 #pragma once
-// tafTest: TAF elements built from XML text for the forecast tests, and a
-// fixed clock.
+// tafTest: TAF elements built from XML text for the forecast tests.
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "platform/Clock.h"
+#include "wxdecode/WeatherDecode.h"
 
 namespace tafTest {
 
@@ -24,6 +22,9 @@ struct Document {
     const xmlNode* Root() const { return document == nullptr ? nullptr : xmlDocGetRootElement(document); }
 };
 
+// Unix seconds of an ISO UTC text.
+inline double Iso(const char* text) { return WeatherDecode::IsoToUnix(text); }
+
 // One forecast element from its children.
 inline std::string Forecast(const std::string& children) { return "<forecast>" + children + "</forecast>"; }
 
@@ -31,20 +32,13 @@ inline std::string Element(const std::string& name, const std::string& value) {
     return "<" + name + ">" + value + "</" + name + ">";
 }
 
+inline std::string Wind(const char* direction, const char* speed) {
+    return Element("wind_dir_degrees", direction) + Element("wind_speed_kt", speed);
+}
+
 inline std::string Sky(const std::string& cover, const std::string& base) {
     return base.empty() ? "<sky_condition sky_cover=\"" + cover + "\"/>"
                         : "<sky_condition sky_cover=\"" + cover + "\" cloud_base_ft_agl=\"" + base + "\"/>";
 }
-
-// Holds the wall clock at an ISO UTC instant while it lives.
-class FixedNow {
-public:
-    explicit FixedNow(const char* iso) {
-        std::chrono::system_clock::time_point now;
-        Clock::ParseIsoUtc(iso, now);
-        Clock::SetNowForTests(now);
-    }
-    ~FixedNow() { Clock::ResetNowForTests(); }
-};
 
 }  // namespace tafTest

@@ -15,6 +15,7 @@
 #include "prefs/Prefs.h"
 #include "taf/tafCommand.h"
 #include "tafTest.h"
+#include "wxdecode/DecodeTestSupport.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
 };
 
 TEST_F(TafViews, RawViewBreaksEveryCollectedForecastAtItsFromGroups) {
-    tafTest::FixedNow now("2019-11-05T00:00:00Z");
+    DecodeTest::NowScope now("2019-11-05T00:00:00Z");
     std::istringstream lines(readFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/reports/tafs_collected.tsv"));
     std::string line;
     std::getline(lines, line);  // heading
@@ -100,7 +101,7 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
     ASSERT_TRUE(App().Connect_to_QWG_database());
     tafCommand::TAFShowDecoded = true;
     for (const Case& c : cases) {
-        tafTest::FixedNow now(c.now);
+        DecodeTest::NowScope now(c.now);
         tafCommand::TAF_XML = readFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/taf/" + c.file);
         ASSERT_FALSE(tafCommand::TAF_XML.empty()) << c.file;
         tafCommand::askedFor.clear();
@@ -114,7 +115,7 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
 }
 
 TEST_F(TafViews, OrderFollowsTheStationsAsked) {
-    tafTest::FixedNow now("2026-11-09T15:40:00Z");
+    DecodeTest::NowScope now("2026-11-09T15:40:00Z");
     auto taf = [](const char* id) {
         return std::string("<TAF><raw_text>TAF ") + id + " 091123Z 0912/1012 27006KT P6SM SKC</raw_text><station_id>" +
                id + "</station_id></TAF>";

@@ -56,6 +56,12 @@ public:
     }
     NowScope(int year, int month, int day, int hour, int minute, int second = 0)
         : NowScope(TimeTools::CivilToUnix(year, month, day, hour, minute, second)) {}
+    // An ISO UTC text such as 2026-03-10T12:30:00Z.
+    explicit NowScope(const char* isoUtc) {
+        std::chrono::system_clock::time_point now;
+        Clock::ParseIsoUtc(isoUtc, now);
+        Clock::SetNowForTests(now);
+    }
     ~NowScope() { Clock::ResetNowForTests(); }
     NowScope(const NowScope&) = delete;
     NowScope& operator=(const NowScope&) = delete;
