@@ -22,4 +22,13 @@ void ShowNoticeIfSlow();
 // Makes the notice due at once and ticks.
 void ShowNow();
 
+// A busy period that closes however its scope is left.
+class Period {
+public:
+    explicit Period(const std::string& text) { Start(text); }
+    ~Period() { Finish(); }
+    Period(const Period&) = delete;
+    Period& operator=(const Period&) = delete;
+};
+
 }  // namespace Busy

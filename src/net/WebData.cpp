@@ -46,14 +46,6 @@ std::optional<std::unordered_map<std::string, CacheEntry>> cache;
 // After a network failure the rest of the command line fails at once.
 bool offline = false;
 
-// Closes the batch's busy period on every way out.
-struct BusyPeriod {
-    explicit BusyPeriod(const std::string& text) { Busy::Start(text); }
-    ~BusyPeriod() { Busy::Finish(); }
-    BusyPeriod(const BusyPeriod&) = delete;
-    BusyPeriod& operator=(const BusyPeriod&) = delete;
-};
-
 std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
 
 // Waits until every request of the attempt is done, keeping the busy notice
@@ -231,7 +223,7 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
     if (pending.empty()) return;
 
     {
-        BusyPeriod busy("Contacting the weather service");
+        Busy::Period busy("Contacting the weather service");
         for (int attempt = 1; attempt <= maximumAttempts; ++attempt) {
             std::vector<std::unique_ptr<WebRequest>> requests;
             for (std::size_t i : pending) {

@@ -41,17 +41,8 @@ std::string firstBadCode() {
     return "";
 }
 
-// Holds a busy period around the import, closed however the import ends.
-class BusyPeriod {
-public:
-    explicit BusyPeriod(const std::string& text) { Busy::Start(text); }
-    ~BusyPeriod() { Busy::Finish(); }
-    BusyPeriod(const BusyPeriod&) = delete;
-    BusyPeriod& operator=(const BusyPeriod&) = delete;
-};
-
 void import(const std::string& countries) {
-    BusyPeriod busy("Loading station data");
+    Busy::Period busy("Loading station data");
     ParseAndSave(countries);
 }
 
