@@ -1,14 +1,13 @@
 #include "app/aboutCommand.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/FaultReport.h"
 #include "app/ParsedCommand.h"
 #include "app/Quillwing.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -64,8 +63,8 @@ void showPage() {
 std::vector<std::string> notesOf(const std::string& text) {
     std::vector<std::string> notes;
     std::string current;  // the note under way; "" before the first
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
+    // CR LF and a lone CR are line ends too.
+    for (const std::string& line : Strings::Lines(text)) {
         if (line.empty()) continue;
         if (line[0] == ' ' && !current.empty()) {
             current += ConsoleOut::LineEnd + line;
@@ -79,14 +78,11 @@ std::vector<std::string> notesOf(const std::string& text) {
 }
 
 std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(path))
+    std::string text;
+    if (!TextFiles::ReadWhole(path, text))
         throw std::filesystem::filesystem_error("cannot open the file", path,
                                                 std::make_error_code(std::errc::io_error));
-    std::ostringstream content;
-    content << in.rdbuf();
-    // CR LF and a lone CR are line ends too.
-    return Strings::ReplaceAll(Strings::ReplaceAll(content.str(), "\r\n", "\n"), "\r", "\n");
+    return text;
 }
 
 }  // namespace

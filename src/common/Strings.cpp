@@ -127,6 +127,10 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return result;
 }
 
+std::vector<std::string> Lines(std::string_view text) {
+    return Split(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"), '\n');
+}
+
 std::string PlainNumber(double value) {
     // Zero has no sign in the program's texts.
     if (value == 0) return "0";

@@ -43,6 +43,9 @@ std::vector<std::string> Split(std::string_view text, char separator);
 // The parts joined with the separator between them.
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);
 
+// The lines of a text whose line ends may be CR LF, LF or CR alone.
+std::vector<std::string> Lines(std::string_view text);
+
 // Every occurrence of from replaced by to (case-sensitive).
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 

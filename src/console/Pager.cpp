@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "app/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
@@ -125,14 +124,9 @@ void LoadPagerSettings() {
     if (pagerLoaded) return;
     // Marked first, so a file that cannot be read is not tried again this run.
     pagerLoaded = true;
-    std::error_code error;
-    if (!fs::is_regular_file(settingsFile(), error)) return;
-    std::ifstream file(settingsFile(), std::ios::binary);
-    if (!file.is_open()) return;
-    std::ostringstream content;
-    content << file.rdbuf();
-    std::string text = Strings::ReplaceAll(Strings::ReplaceAll(Strings::Trim(content.str()), "\r\n", "\n"), "\r", "\n");
-    std::vector<std::string> lines = Strings::Split(text, '\n');
+    std::string text;
+    if (!TextFiles::ReadWhole(settingsFile(), text)) return;
+    std::vector<std::string> lines = Strings::Lines(Strings::Trim(text));
     if (!lines.empty()) PagerOn = Strings::ToLower(Strings::Trim(lines[0])) != "off";
     if (lines.size() >= 2) {
         std::string length = Strings::Trim(lines[1]);
@@ -143,18 +137,9 @@ void LoadPagerSettings() {
 void SavePagerSettings() {
     std::error_code error;
     if (!fs::is_directory(settingsFolder(), error)) return;
-    // Written beside the old file and renamed over it, so a crash never leaves half a file.
-    std::string temporary = settingsFile() + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << (PagerOn ? "on" : "off") << LineEnd << PagerLines << LineEnd;
-        if (!file.flush()) {
-            fs::remove(temporary, error);
-            return;
-        }
-    }
-    fs::rename(temporary, settingsFile(), error);
-    if (error) fs::remove(temporary, error);
+    std::string text = std::string(PagerOn ? "on" : "off") + LineEnd + std::to_string(PagerLines) + LineEnd;
+    std::string failure;
+    TextFiles::ReplaceWhole(settingsFile(), text, failure);
 }
 
 #ifdef QUILLWING_TEST_HOOKS

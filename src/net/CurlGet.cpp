@@ -9,11 +9,6 @@
 
 namespace {
 
-size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
@@ -49,7 +44,7 @@ std::int64_t CurlGet::Perform() {
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, OptionConnectionTimeout);
     curl.easy_setopt(easy, CURLOPT_TIMEOUT, OptionTimeOut);
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectOutputData ? collect : discard);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectOutputData ? CurlLibrary::AppendToText : discard);
     curl.easy_setopt(easy, CURLOPT_WRITEDATA, &OutputData);
     curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);

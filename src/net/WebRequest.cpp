@@ -33,11 +33,6 @@ bool isNetworkFailure(CURLcode code) {
     }
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
 // One GET on one libcurl easy handle; disconnects when destroyed.
@@ -80,7 +75,7 @@ std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::s
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
     curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
-    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, CurlLibrary::AppendToText);
     curl.easy_setopt(easy, CURLOPT_WRITEDATA, &connection->body);
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, connection->errorText);
 

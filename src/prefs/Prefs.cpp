@@ -1,20 +1,14 @@
 #include "prefs/Prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "app/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "platform/Folders.h"
@@ -28,43 +22,12 @@ std::map<std::string, std::string> values;
 // The file's own line end: the platform's.
 constexpr const char* fileLineEnd = "\n";
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "";
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 void readLines(const std::string& text) {
-    std::string unified = Strings::ReplaceAll(Strings::ReplaceAll(text, "\r\n", "\n"), "\r", "\n");
-    for (const std::string& line : Strings::Split(unified, '\n')) {
+    for (const std::string& line : Strings::Lines(text)) {
         std::size_t equals = line.find('=');
         if (equals == std::string::npos || equals == 0) continue;
         values[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Trim(line.substr(equals + 1));
     }
-}
-
-// Writes the text to a new file beside the target and renames it over the
-// target, so that a crash leaves either the old file or the new one.
-bool replaceFile(const std::string& path, const std::string& text) {
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int descriptor = mkstemp(name.data());
-    if (descriptor < 0) return false;
-    bool written = true;
-    for (std::size_t done = 0; written && done < text.size();) {
-        ssize_t count = ::write(descriptor, text.data() + done, text.size() - done);
-        if (count < 0) written = false;
-        else done += static_cast<std::size_t>(count);
-    }
-    // mkstemp makes the file private; preferences are ordinary user files.
-    written = written && fchmod(descriptor, 0644) == 0;
-    written = (::close(descriptor) == 0) && written;
-    if (written && std::rename(name.data(), path.c_str()) == 0) return true;
-    std::remove(name.data());
-    return false;
 }
 
 bool equalsWord(const std::string& key, const std::string& defaultValue, const char* word) {
@@ -85,9 +48,8 @@ void EnsureLoaded() {
     loaded = true;
     values.clear();
     std::optional<std::string> path = FileFor();
-    std::error_code error;
-    if (!path || !std::filesystem::is_regular_file(*path, error)) return;
-    readLines(readWholeFile(*path));
+    std::string text;
+    if (path && TextFiles::ReadWhole(*path, text)) readLines(text);
 }
 
 std::string Value(const std::string& key, const std::string& defaultValue) {
@@ -116,7 +78,8 @@ bool SaveAll() {
     std::string text;
     for (const auto& [key, value] : values) text += key + "=" + value + fileLineEnd;
     if (values.empty()) text = fileLineEnd;
-    return replaceFile(*path, text);
+    std::string error;
+    return TextFiles::ReplaceWhole(*path, text, error);
 }
 
 bool IsFirstRun() {

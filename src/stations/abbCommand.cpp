@@ -91,8 +91,7 @@ void printList() {
 
 void BuildAbbreviationsDictionary() {
     abbreviationsDictionary.clear();
-    std::string block = Strings::ReplaceAll(Strings::ReplaceAll(AbbreviationTable, "\r\n", "\n"), "\r", "\n");
-    for (const std::string& rawRow : Strings::Split(block, '\n')) {
+    for (const std::string& rawRow : Strings::Lines(AbbreviationTable)) {
         std::string row = Strings::Trim(rawRow);
         std::size_t tab = row.find('\t');
         if (tab == std::string::npos) continue;

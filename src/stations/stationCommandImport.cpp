@@ -3,7 +3,6 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -12,11 +11,10 @@
 #include <memory>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "app/Quillwing.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -171,39 +169,6 @@ void writeRows(Sqlite::Database& database, const std::vector<Station>& stations,
     ConsoleOut::WriteLine("");
 }
 
-// Writes the body whole to a new temporary file beside the list and puts it in
-// the list's place only when complete, so a failed write keeps the earlier list.
-bool saveBody(const std::string& body, std::string& error) {
-    std::string target = stationListPath();
-    std::string temporary = target + ".XXXXXX";
-    int file = mkstemp(temporary.data());
-    if (file < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool written = true;
-    for (std::size_t done = 0; written && done < body.size();) {
-        ssize_t count = write(file, body.data() + done, body.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) {
-            error = std::strerror(errno);
-            written = false;
-        } else {
-            done += static_cast<std::size_t>(count);
-        }
-    }
-    if (close(file) != 0 && written) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    std::error_code renameError;
-    if (written) std::filesystem::rename(temporary, target, renameError);
-    if (written && !renameError) return true;
-    if (renameError) error = renameError.message();
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-}
 
 }  // namespace
 
@@ -252,7 +217,9 @@ void DownloadStationList() {
     }
     document.reset();
     std::string error;
-    if (!saveBody(body, error)) {
+    // The list is replaced only when the new one is complete, so a failed
+    // write keeps the earlier list.
+    if (!TextFiles::ReplaceWhole(stationListPath(), body, error)) {
         warn("Could not save the station data: " + error);
         return;
     }

@@ -17,12 +17,6 @@ std::string coloured(const std::string& text, ShellColor colour) {
 // A report temperature (M05, 12) coloured by its value.
 std::string temperature(const std::string& text) { return Colorize(text, MetarTemperature(text)); }
 
-// The lines of a text whose line ends may be CR LF, LF or CR alone.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::string unified = Strings::ReplaceAll(Strings::ReplaceAll(text, "\r\n", "\n"), "\r", "\n");
-    return Strings::Split(unified, '\n');
-}
-
 std::string tafToken(const std::string& token, bool stationAllowed, bool& stationSeen) {
     static const Regex station("^[A-Z][A-Z0-9]{3}$", true);
     static const Regex issueTime("^(\\d{2})(\\d{4})Z$", true);
@@ -88,7 +82,7 @@ void PrintMetarRemainder(const std::string& text) {
 }
 
 std::string ColorizeTaf(const std::string& text) {
-    std::vector<std::string> lines = linesOf(text);
+    std::vector<std::string> lines = Strings::Lines(text);
     bool stationSeen = false;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         std::vector<std::string> tokens = Strings::Split(lines[index], ' ');

@@ -26,6 +26,19 @@ TEST(Strings, SplitTrimJoinReplace) {
     EXPECT_EQ(Strings::ReplaceAll("a\r\nb\r\n", "\r\n", "\n"), "a\nb\n");
 }
 
+TEST(Strings, LinesEndAtCrLfLfOrCrAlone) {
+    using Lines = std::vector<std::string>;
+    struct Case { std::string text; Lines lines; };
+    const Case cases[] = {
+        {"", {""}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\r\n", {"a", ""}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Strings::Lines(c.text), c.lines) << c.text;
+}
+
 TEST(Strings, CutsTextIntoCharacters) {
     struct Case { std::string text; std::vector<std::string> characters; };
     const Case cases[] = {

@@ -1,0 +1,55 @@
+#include "common/TextFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/ProgramRun.h"
+
+namespace {
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+}
+
+}  // namespace
+
+TEST(TextFiles, ReplacesWholeAndLeavesNoTemporaryFile) {
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path() + "/files";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/settings.txt";
+    std::string error;
+
+    ASSERT_TRUE(TextFiles::ReplaceWhole(path, "first\r\n", error)) << error;
+    ASSERT_TRUE(TextFiles::ReplaceWhole(path, "second", error)) << error;
+    std::string text;
+    ASSERT_TRUE(TextFiles::ReadWhole(path, text));
+    EXPECT_EQ(text, "second");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"settings.txt"});
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+}
+
+TEST(TextFiles, FailuresSayWhyAndKeepTheOldFile) {
+    ProgramRun::TempHome home;
+    std::string error, text = "unchanged";
+    EXPECT_FALSE(TextFiles::ReplaceWhole(home.Path() + "/missing/settings.txt", "x", error));
+    EXPECT_FALSE(error.empty());
+
+    // A folder where the file should be: the rename fails and the temporary file goes.
+    const std::string folder = home.Path() + "/busy";
+    std::filesystem::create_directories(folder + "/settings.txt/inside");
+    error.clear();
+    EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/settings.txt", "x", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"settings.txt"});
+
+    EXPECT_FALSE(TextFiles::ReadWhole(home.Path() + "/missing/settings.txt", text));
+    EXPECT_FALSE(TextFiles::ReadWhole(folder + "/settings.txt", text));
+    EXPECT_EQ(text, "unchanged");
+}
