@@ -20,12 +20,8 @@ const char* const createStations =
 }  // namespace
 
 bool Quillwing::Connect_to_QWG_database() {
-    std::string data = Folders::ApplicationData();
-    if (data.empty()) return false;
-    std::string folder = Folders::Join(data, "Quillwing");
+    std::string file = Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite");
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::string file = Folders::Join(folder, "QWG_Data.sqlite");
     try {
         bool existed = std::filesystem::exists(file, error);
         std::string openError;

@@ -8,7 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "platform/Clock.h"
-#include "platform/Folders.h"
+#include "stations/stationCommand.h"
 
 namespace commonFunctions {
 namespace {
@@ -280,11 +280,6 @@ std::int64_t stationCount() {
     return count.Step() ? count.Int(0) : 0;
 }
 
-std::string stationListPath() {
-    std::string data = Folders::ApplicationData();
-    if (data.empty()) return "";
-    return Folders::Join(Folders::Join(data, "Quillwing"), "stationList.xml");
-}
 
 // The file's age in whole days, measured on the program's wall clock.
 std::int64_t ageInDays(const std::string& path) {
@@ -329,8 +324,8 @@ void StartupHints() {
     if (!App().QWG_database.IsOpen()) return;
     try {
         std::int64_t rows = stationCount();
-        std::string path = stationListPath();
-        bool listPresent = !path.empty() && std::filesystem::exists(path);
+        std::string path = stationCommand::StationListPath();
+        bool listPresent = std::filesystem::exists(path);
         bool hinted = false;
         if (rows == 0) {
             ShellFormat::PrintYellow(

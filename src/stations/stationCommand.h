@@ -28,6 +28,8 @@ inline std::vector<Station> stationArray;
 
 // The name of the downloaded list in the program's folder.
 inline constexpr const char* StationListFile = "stationList.xml";
+// Where the downloaded list lives.
+std::string StationListPath();
 
 // The airportdata command (alias data).
 void InterpretStationsCommand(const ParsedCommand& command);

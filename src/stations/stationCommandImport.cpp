@@ -46,8 +46,6 @@ void warn(const std::string& text) {
     ConsoleOut::WriteLine();
 }
 
-std::string stationListPath() { return Folders::Join(Folders::QuillwingFolder(), StationListFile); }
-
 // The parser's last complaint, with its line when known.
 std::string parserMessage(const xmlParserCtxt* context) {
     const xmlError& error = context->lastError;
@@ -219,16 +217,18 @@ void DownloadStationList() {
     std::string error;
     // The list is replaced only when the new one is complete, so a failed
     // write keeps the earlier list.
-    if (!TextFiles::ReplaceWhole(stationListPath(), body, error)) {
+    if (!TextFiles::ReplaceWhole(StationListPath(), body, error)) {
         warn("Could not save the station data: " + error);
         return;
     }
     ConsoleOut::WriteLine("Current station data downloaded.");
 }
 
+std::string StationListPath() { return Folders::Join(Folders::QuillwingFolder(), StationListFile); }
+
 void ParseAndSave(const std::string& countries) {
     stationArray.clear();
-    std::string path = stationListPath();
+    std::string path = StationListPath();
     std::error_code missing;
     if (!std::filesystem::is_regular_file(path, missing)) {
         ConsoleOut::WriteLine("Could not locate station data file.");
