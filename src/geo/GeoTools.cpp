@@ -76,6 +76,14 @@ std::string BoundingBox(double lat, double lon, double radiusNM) {
            "," + fourDecimals(std::min(90.0, lat + halfHeight)) + "," + fourDecimals(std::min(180.0, lon + halfWidth));
 }
 
+std::vector<double> BoxRanges(const std::string& box) {
+    const std::vector<std::string> corners = Strings::Split(box, ',');
+    if (corners.size() != 4) return {};
+    std::vector<double> ranges;
+    for (std::size_t corner : {0, 2, 1, 3}) ranges.push_back(ParsedCommand::ToDouble(corners[corner]));
+    return ranges;
+}
+
 std::string FormatLatLon(double lat, double lon) {
     return fixedDigits(std::fabs(lat), 2) + (lat >= 0 ? "N" : "S") + " " + fixedDigits(std::fabs(lon), 3) +
            (lon >= 0 ? "E" : "W");

@@ -41,6 +41,10 @@ double BearingDegrees(double lat1, double lon1, double lat2, double lon2);
 std::string CompassPoint(double bearing);
 // The query box of the data services around a point: "minLat,minLon,maxLat,maxLon".
 std::string BoundingBox(double lat, double lon, double radiusNM);
+// A query box's latitude range then its longitude range (minLat, maxLat,
+// minLon, maxLon), the order of "latitude BETWEEN ? AND ? AND longitude
+// BETWEEN ? AND ?"; empty unless the text has four corners.
+std::vector<double> BoxRanges(const std::string& box);
 // The fixed-width position text, for example "36.4797N 082.3989W".
 std::string FormatLatLon(double lat, double lon);
 // The text is two comma-separated numbers (no range check).

@@ -138,15 +138,14 @@ void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool 
                   std::vector<std::string>& states) {
     Sqlite::Database& database = App().QWG_database;
     if (!database.IsOpen()) return;
-    const std::vector<std::string> corners = Strings::Split(BoundingBox(lat, lon, radiusNM), ',');
-    if (corners.size() != 4) return;
+    const std::vector<double> ranges = BoxRanges(BoundingBox(lat, lon, radiusNM));
+    if (ranges.empty()) return;
     const std::size_t first = ids.size();
     try {
         Sqlite::Statement query(database,
                                 "SELECT station_id, site, state, latitude, longitude, METAR, TAF FROM Stations WHERE "
                                 "latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
-        query.BindAll(ParsedCommand::ToDouble(corners[0]), ParsedCommand::ToDouble(corners[2]),
-                      ParsedCommand::ToDouble(corners[1]), ParsedCommand::ToDouble(corners[3]));
+        query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);
         while (query.Step()) {
             if (needMetar && !flagSet(query, 5)) continue;
             if (needTaf && !flagSet(query, 6)) continue;

@@ -258,10 +258,10 @@ std::optional<std::vector<StationRow>> AdvancedSearch() {
         parameters.push_back(pattern(findLocation));
     }
     if (!findNear.empty()) {
-        std::vector<std::string> box = Strings::Split(GeoTools::BoundingBox(nearLat, nearLon, findRadius), ',');
+        std::vector<double> ranges = GeoTools::BoxRanges(GeoTools::BoundingBox(nearLat, nearLon, findRadius));
+        ranges.resize(4, 0.0);
         clauses.push_back("latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
-        for (std::size_t part : {0, 2, 1, 3})
-            parameters.push_back(part < box.size() ? ParsedCommand::ToDouble(box[part]) : 0.0);
+        for (double value : ranges) parameters.push_back(value);
     }
     if (findReportingOnly) clauses.push_back("(METAR = 1 OR TAF = 1)");
     std::string country = Strings::ToUpper(findCountry);

@@ -37,7 +37,7 @@ const nlohmann::json* nearestItem(const std::vector<nlohmann::json>& items, doub
     return nearest;
 }
 
-std::string nearestAirport(const std::vector<std::string>& box, double lat, double lon,
+std::string nearestAirport(const std::vector<double>& ranges, double lat, double lon,
                            const std::string& identifier) {
     const std::string none = "none within 30 NM (or the station list is not loaded)";
     if (!App().QWG_database.IsOpen()) return none;
@@ -47,8 +47,7 @@ std::string nearestAirport(const std::vector<std::string>& box, double lat, doub
         Sqlite::Statement query(App().QWG_database,
                                 "SELECT station_id, site, latitude, longitude FROM Stations WHERE latitude BETWEEN ? "
                                 "AND ? AND longitude BETWEEN ? AND ? AND (faa_id <> '' OR iata_id <> '')");
-        query.BindAll(ParsedCommand::ToDouble(box[0]), ParsedCommand::ToDouble(box[2]),
-                      ParsedCommand::ToDouble(box[1]), ParsedCommand::ToDouble(box[3]));
+        query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);
         while (query.Step()) {
             std::string id = query.Text(0);
             if (Strings::ToUpper(id) == identifier) continue;
@@ -82,11 +81,11 @@ std::string FromText(double lat1, double lon1, double lat2, double lon2) {
 
 std::vector<std::string> NearestLines(double lat, double lon, const std::string& identifier) {
     std::string boxText = GeoTools::BoundingBox(lat, lon, 30);
-    std::vector<std::string> box = Strings::Split(boxText, ',');
-    if (box.size() != 4) return {};
+    const std::vector<double> ranges = GeoTools::BoxRanges(boxText);
+    if (ranges.empty()) return {};
     std::string wanted = Strings::ToUpper(Strings::Trim(identifier));
 
-    std::vector<std::string> lines{"Nearest airport: " + nearestAirport(box, lat, lon, wanted)};
+    std::vector<std::string> lines{"Nearest airport: " + nearestAirport(ranges, lat, lon, wanted)};
 
     // Both requests go out together, so their waits overlap.
     std::string base = std::string(Services::AviationWeather) + "/api/data/";

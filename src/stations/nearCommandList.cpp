@@ -100,14 +100,13 @@ bool prepareArea(const ParsedCommand& command, Area& area, std::vector<std::stri
 // The stations of the table inside one box, each identifier once over all boxes.
 void addStations(const std::string& box, const Area& area, const std::string& kind, std::set<std::string>& accepted,
                  std::vector<Entry>& entries) {
-    std::vector<std::string> parts = Strings::Split(box, ',');
-    if (parts.size() != 4) return;
+    const std::vector<double> ranges = GeoTools::BoxRanges(box);
+    if (ranges.empty()) return;
     try {
         Sqlite::Statement query(App().QWG_database,
                                 "SELECT station_id, site, latitude, longitude, faa_id, iata_id, METAR, TAF FROM "
                                 "Stations WHERE latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
-        query.BindAll(ParsedCommand::ToDouble(parts[0]), ParsedCommand::ToDouble(parts[2]),
-                      ParsedCommand::ToDouble(parts[1]), ParsedCommand::ToDouble(parts[3]));
+        query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);
         while (query.Step()) {
             std::string id = query.Text(0);
             if (accepted.count(id) != 0) continue;

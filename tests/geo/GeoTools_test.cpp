@@ -71,6 +71,17 @@ TEST(GeoTools, QueryBoxes) {
         EXPECT_EQ(GeoTools::BoundingBox(c.lat, c.lon, c.radius), c.box) << c.lat << "," << c.lon << " " << c.radius;
 }
 
+TEST(GeoTools, BoxRangesComeLatitudesFirst) {
+    struct Case { const char* box; std::vector<double> ranges; };
+    const Case cases[] = {
+        {"36.063,-82.9171,36.8964,-81.8807", {36.063, 36.8964, -82.9171, -81.8807}},
+        {"-90,-180,90,180", {-90, 90, -180, 180}},
+        {"36.063,-82.9171,36.8964", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GeoTools::BoxRanges(c.box), c.ranges) << c.box;
+}
+
 TEST(GeoTools, PositionTexts) {
     struct Case { double lat, lon; const char* text; };
     const Case cases[] = {
