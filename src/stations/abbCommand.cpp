@@ -6,23 +6,19 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
+#include "wxdecode/ReportText.h"
 
 namespace abbCommand {
 namespace {
 
-struct CodeWord {
-    const char* code;
-    const char* word;
-};
-
 // The decoder's own words; they differ from some table rows on purpose, since
 // a phrase reads "showers of rain" where the table explains "SH" alone.
-constexpr CodeWord descriptorWords[] = {
+constexpr ReportText::CodeWord descriptorWords[] = {
     {"MI", "shallow"},      {"PR", "partial"}, {"BC", "patches of"},        {"DR", "low drifting"},
     {"BL", "blowing"},      {"SH", "showers of"}, {"TS", "thunderstorm with"}, {"FZ", "freezing"},
 };
 
-constexpr CodeWord phenomenonWords[] = {
+constexpr ReportText::CodeWord phenomenonWords[] = {
     {"DZ", "drizzle"},      {"RA", "rain"},         {"SN", "snow"},
     {"SG", "snow grains"},  {"IC", "ice crystals"}, {"PL", "ice pellets"},
     {"GR", "hail"},         {"GS", "small hail or snow pellets"},
@@ -32,13 +28,6 @@ constexpr CodeWord phenomenonWords[] = {
     {"PO", "dust or sand whirls"}, {"SQ", "squalls"}, {"FC", "funnel cloud"},
     {"SS", "sandstorm"},    {"DS", "duststorm"},
 };
-
-template <std::size_t N>
-const char* wordOf(const CodeWord (&table)[N], std::string_view code) {
-    for (const CodeWord& entry : table)
-        if (code == entry.code) return entry.word;
-    return "";
-}
 
 // Adds one row's meaning under its key unless the key already has it (letter case ignored).
 void addRow(const std::string& key, const std::string& meaning) {
@@ -124,9 +113,10 @@ std::string DecodeWeatherGroup(const std::string& group) {
     std::vector<std::string> words;
     if (sign == "-") words.push_back("light");
     if (sign == "+") words.push_back("heavy");
-    if (!descriptor.empty()) words.push_back(wordOf(descriptorWords, descriptor));
+    // The pattern lets through only codes the two tables hold.
+    if (!descriptor.empty()) words.push_back(ReportText::WordOf(descriptorWords, descriptor));
     for (std::size_t at = 0; at + 1 < run.size(); at += 2)
-        words.push_back(wordOf(phenomenonWords, std::string_view(run).substr(at, 2)));
+        words.push_back(ReportText::WordOf(phenomenonWords, std::string_view(run).substr(at, 2)));
 
     std::string phrase = Strings::Join(words, " ");
     if (vicinity) phrase += " in the vicinity (near the airport, but not at it)";
