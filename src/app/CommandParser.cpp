@@ -11,22 +11,22 @@
 namespace CommandParser {
 namespace {
 
-// A command word's options, read once from its specification text.
-struct Specification {
+// A command word's options, read once from its option text.
+struct WordOptions {
     // The options end at the first plain argument (export carries a whole
     // command line with that command's own options after its word).
     bool endsAtFirstArgument = false;
     std::vector<OptionEntry> entries;
 };
 
-Specification read(std::string spec) {
-    Specification result;
-    if (!spec.empty() && spec[0] == '!') {
+WordOptions read(std::string optionText) {
+    WordOptions result;
+    if (!optionText.empty() && optionText[0] == '!') {
         result.endsAtFirstArgument = true;
-        spec.erase(0, 1);
+        optionText.erase(0, 1);
     }
-    if (spec.empty()) return result;
-    for (const auto& text : Strings::Split(spec, ',')) {
+    if (optionText.empty()) return result;
+    for (const auto& text : Strings::Split(optionText, ',')) {
         OptionEntry entry;
         entry.Text = text;
         SplitEntry(text, entry.ShortName, entry.LongName);
@@ -39,14 +39,14 @@ Specification read(std::string spec) {
 
 // Every line is read against its word's options, so they are read from the
 // table once rather than once a line.
-const Specification& specificationOf(const std::string& name) {
-    static const std::map<std::string, Specification, std::less<>> table = [] {
-        std::map<std::string, Specification, std::less<>> specifications;
+const WordOptions& optionsOf(const std::string& name) {
+    static const std::map<std::string, WordOptions, std::less<>> table = [] {
+        std::map<std::string, WordOptions, std::less<>> byWord;
         for (const auto& word : CommandRegistry::CommandNames())
-            specifications.emplace(word, read(CommandRegistry::OptionSpec(word)));
-        return specifications;
+            byWord.emplace(word, read(CommandRegistry::OptionSpec(word)));
+        return byWord;
     }();
-    static const Specification none;
+    static const WordOptions none;
     auto found = table.find(name);
     return found == table.end() ? none : found->second;
 }
@@ -184,7 +184,7 @@ ParsedCommand Parse(const std::string& line) {
     std::vector<std::string> tokens = Tokenize(line);
     if (tokens.empty()) return command;
     command.Name = CommandRegistry::Canonical(tokens[0]);
-    const Specification& spec = specificationOf(command.Name);
+    const WordOptions& options = optionsOf(command.Name);
     command.Args.reserve(tokens.size() - 1);
     bool optionsEnded = false;
     std::size_t next = 1;
@@ -192,13 +192,13 @@ ParsedCommand Parse(const std::string& line) {
         const std::string& token = tokens[next++];
         if (optionsEnded || isPlainArgument(token)) {
             command.Args.push_back(token);
-            if (spec.endsAtFirstArgument) optionsEnded = true;
+            if (options.endsAtFirstArgument) optionsEnded = true;
         } else if (token == "--") {
             optionsEnded = true;
         } else if (token[1] == '-') {
-            readLongToken(command, spec.entries, token, tokens, next);
+            readLongToken(command, options.entries, token, tokens, next);
         } else {
-            readShortToken(command, spec.entries, token, tokens, next);
+            readShortToken(command, options.entries, token, tokens, next);
         }
     }
     return command;

@@ -1,6 +1,6 @@
 #pragma once
 // CommandParser: cuts a command line into words, reads it against the option
-// specification of its command word into a ParsedCommand, and checks option
+// text of its command word into a ParsedCommand, and checks option
 // values for the commands.
 
 #include "app/ParsedCommand.h"
@@ -15,7 +15,7 @@ namespace CommandParser {
 // True when the line tokenized last ended inside a quotation.
 inline bool UnclosedQuote = false;
 
-// One entry of an option specification, as written and as read.
+// One entry of an option text, as written and as read.
 struct OptionEntry {
     std::string Text;
     std::string ShortName;
@@ -45,7 +45,7 @@ void ApplyLongOption(ParsedCommand& command, const std::vector<OptionEntry>& ent
                      std::size_t& next);
 // Index of the first entry whose long (or short) name is the name, ignoring case; -1 when none.
 std::int64_t FindOption(const std::vector<OptionEntry>& entries, std::string_view name, bool longNames);
-// The short and long names of one specification entry ("" where it has none).
+// The short and long names of one option entry ("" where it has none).
 void SplitEntry(std::string_view entry, std::string& shortName, std::string& longName);
 // Whether the entry's option must be / may be followed by a value.
 bool EntryTakesValue(std::string_view entry);

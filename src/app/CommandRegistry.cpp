@@ -120,8 +120,8 @@ std::string Suggest(std::string_view word) {
 }
 
 std::string OptionSpec(std::string_view word) {
-    for (const auto& [command, spec] : optionSpecs)
-        if (Strings::EqualsNoCase(word, command)) return std::string(spec);
+    for (const auto& [command, options] : optionSpecs)
+        if (Strings::EqualsNoCase(word, command)) return std::string(options);
     return "";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // CommandRegistry: the command words of the language, their aliases, the
-// suggestion for a mistyped word and the option specification of each word.
+// suggestion for a mistyped word and the option text of each word.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ std::string Suggest(std::string_view word);
 // that turn one text into the other (characters, not bytes).
 std::int64_t EditDistance(std::string_view first, std::string_view second);
 
-// The option specification of a canonical command word ("" for any other text).
+// The option text of a canonical command word ("" for any other text).
 std::string OptionSpec(std::string_view word);
 
 }  // namespace CommandRegistry

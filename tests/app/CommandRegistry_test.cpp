@@ -58,7 +58,7 @@ TEST(CommandRegistry, SuggestsTheNearestWord) {
 }
 
 TEST(CommandRegistry, GivesEachWordItsOptionSpecification) {
-    struct Case { const char* word; const char* spec; };
+    struct Case { const char* word; const char* options; };
     const Case cases[] = {
         {"metar", "d|decode,h|hours=,x|xml,r|runway?,limit=,notaf,summary,route=,n|near=,radius=,count="},
         {"export", "!o|output=,a|append,m|man,p|pdf,live,open,openlast,folder,yes"},
@@ -68,7 +68,7 @@ TEST(CommandRegistry, GivesEachWordItsOptionSpecification) {
                "from=,metar,reports,wx,brief"},
         {"clear", ""}, {"time", ""}, {"help", ""}, {"quit", ""}, {"nosuch", ""}, {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(CommandRegistry::OptionSpec(c.word), c.spec) << c.word;
+    for (const auto& c : cases) EXPECT_EQ(CommandRegistry::OptionSpec(c.word), c.options) << c.word;
     int withOptions = 0;
     for (const auto& word : CommandRegistry::CommandNames())
         if (!CommandRegistry::OptionSpec(word).empty()) ++withOptions;
@@ -77,11 +77,11 @@ TEST(CommandRegistry, GivesEachWordItsOptionSpecification) {
 
 TEST(CommandRegistry, SpecificationsNameEachOptionOnce) {
     for (const auto& word : CommandRegistry::CommandNames()) {
-        std::string spec = CommandRegistry::OptionSpec(word);
-        if (!spec.empty() && spec[0] == '!') spec.erase(0, 1);
-        if (spec.empty()) continue;
+        std::string options = CommandRegistry::OptionSpec(word);
+        if (!options.empty() && options[0] == '!') options.erase(0, 1);
+        if (options.empty()) continue;
         std::set<std::string> shortNames, longNames;
-        for (const auto& entry : Strings::Split(spec, ',')) {
+        for (const auto& entry : Strings::Split(options, ',')) {
             std::string shortName, longName;
             CommandParser::SplitEntry(entry, shortName, longName);
             EXPECT_FALSE(shortName.empty() && longName.empty()) << word << ": " << entry;

@@ -174,7 +174,7 @@ TEST_F(TextUtilTest, RowJoinsCellsWithTabs) {
 
 TEST_F(TextUtilTest, AlignColumnsLinesUpCells) {
     std::string green = esc + "[32;40;22;24mVFR" + esc + "[0m";
-    struct Case { const char* name; Lines rows; std::string spec; std::int64_t gap; Lines expected; };
+    struct Case { const char* name; Lines rows; std::string alignments; std::int64_t gap; Lines expected; };
     const Case cases[] = {
         {"left and right",
          {"ID\tName\tElev", "KTRI\tTri-Cities\t1519", "KATL\tAtlanta\t1026"}, "LLR", 2,
@@ -188,7 +188,7 @@ TEST_F(TextUtilTest, AlignColumnsLinesUpCells) {
         {"a longer row widens only its own columns",
          {"a\tb", "aa\tbb\tccc", "a"}, "LLL", 1,
          {"a  b", "aa bb ccc", "a"}},
-        {"a short specification left-aligns the remaining columns",
+        {"a short alignment text left-aligns the remaining columns",
          {"a\tb\tc", "aaa\tbbb\tccc"}, "R", 2,
          {"  a  b    c", "aaa  bbb  ccc"}},
         {"right-aligned last column filled",
@@ -204,11 +204,11 @@ TEST_F(TextUtilTest, AlignColumnsLinesUpCells) {
         {"right-aligned empty last cell", {"a\t", "b\tccc"}, "LR", 1, {"a    ", "b ccc"}},
         {"gap of zero", {"ab\tc", "d\te"}, "LL", 0, {"abc", "d e"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(TextUtil::AlignColumns(c.rows, c.spec, c.gap), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::AlignColumns(c.rows, c.alignments, c.gap), c.expected) << c.name;
 }
 
 TEST_F(TextUtilTest, PrintTableMakesTheHeaderBoldWhite) {
-    struct Case { const char* name; std::string header; Lines rows; std::string spec; std::string expected; };
+    struct Case { const char* name; std::string header; Lines rows; std::string alignments; std::string expected; };
     const Case cases[] = {
         {"rows", "ID\tName\tElev", {"KTRI\tTri-Cities\t1519", "KATL\tAtlanta\t1026"}, "LLR",
          esc + "[37;40;1;24mID    Name        Elev" + esc + "[0m\r\nKTRI  Tri-Cities  1519\r\nKATL  Atlanta     1026\r\n"},
@@ -217,7 +217,7 @@ TEST_F(TextUtilTest, PrintTableMakesTheHeaderBoldWhite) {
         {"no rows", "ID\tName", {}, "LL", esc + "[37;40;1;24mID  Name" + esc + "[0m\r\n"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(captured([&] { TextUtil::PrintTable(c.header, c.rows, c.spec); }), c.expected) << c.name;
+        EXPECT_EQ(captured([&] { TextUtil::PrintTable(c.header, c.rows, c.alignments); }), c.expected) << c.name;
 }
 
 TEST_F(TextUtilTest, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
