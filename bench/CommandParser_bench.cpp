@@ -1,5 +1,5 @@
 // Tokenizing and parsing the command lines users type most.
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "app/Quillwing.h"
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "app/CommandParser.h"
-#include "app/CommandRegistry.h"
-#include "app/ParsedCommand.h"
+#include "command/CommandParser.h"
+#include "command/CommandRegistry.h"
+#include "command/ParsedCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"

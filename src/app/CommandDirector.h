@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "console/RunFlags.h"
+
 namespace CommandDirector {
 
-// True while the line being run, or a line that encloses it, holds --explain.
-inline bool Explaining = false;
+using RunFlags::Explaining;
 
 // Runs one command line; exceptions from the command reach the caller after
 // the run's flags and busy period are put back.

@@ -1,8 +1,9 @@
 #include "app/Quillwing.h"
 
 #include "app/CommandDirector.h"
-#include "app/commonFunctions.h"
+#include "command/commonFunctions.h"
 #include "common/Strings.h"
+#include "common/Version.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -95,10 +96,7 @@ void Quillwing::CloseDBAndQuit() {
     App().Done = true;
 }
 
-std::string Quillwing::CurrentAppVersion() const {
-    return std::to_string(QUILLWING_VERSION_MAJOR) + "." + std::to_string(QUILLWING_VERSION_MINOR) + "." +
-           std::to_string(QUILLWING_VERSION_BUILD) + "." + std::to_string(QUILLWING_VERSION_REVISION) + " alpha";
-}
+std::string Quillwing::CurrentAppVersion() const { return Version::CurrentAppVersion(); }
 
 void Quillwing::GatherUserInput() {
     std::string line = LineEditor::ReadLine();

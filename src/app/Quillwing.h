@@ -6,12 +6,12 @@
 #include <exception>
 #include <string>
 
-#include "common/Sqlite.h"
+#include "common/AppDatabase.h"
 
 class Quillwing {
 public:
     // The one connection to the database file; open from start-up until the stop.
-    Sqlite::Database QWG_database;
+    Sqlite::Database& QWG_database = AppDatabase::Connection();
     // Quit requested; the main loop ends when it is set.
     bool Done = false;
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/Quillwing.h"
-#include "app/commonFunctions.h"
+#include "command/commonFunctions.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "geo/GeoTools.h"
@@ -48,30 +48,11 @@ bool Quillwing::Connect_to_QWG_database() {
     }
 }
 
-void Quillwing::OptimizeDatabase() {
-    if (!QWG_database.IsOpen()) return;
-    try {
-        QWG_database.Exec("VACUUM");
-        QWG_database.Exec("ANALYZE");
-        Sqlite::Transaction transaction(QWG_database);
-        QWG_database.Exec("PRAGMA optimize");
-        transaction.Commit();
-    } catch (const Sqlite::Error&) {
-        // Upkeep that fails (a file locked by another program) is tried again next time.
-    }
-}
+void Quillwing::OptimizeDatabase() { AppDatabase::Optimize(); }
 
-bool Quillwing::ICAOCodeExists(const std::string& identifier) {
-    Sqlite::Statement query(QWG_database, "SELECT station_id FROM Stations WHERE station_id LIKE ? ESCAPE '\\'");
-    query.Bind(1, commonFunctions::LikeEscape(Strings::Trim(identifier)));
-    return query.Step();
-}
+bool Quillwing::ICAOCodeExists(const std::string& identifier) { return commonFunctions::ICAOCodeExists(identifier); }
 
-std::string Quillwing::LocationName(const std::string& identifier) {
-    Sqlite::Statement query(QWG_database, "SELECT site FROM Stations WHERE station_id LIKE ? ESCAPE '\\'");
-    query.Bind(1, commonFunctions::LikeEscape(Strings::Trim(identifier)));
-    return query.Step() ? query.Text(0) : "";
-}
+std::string Quillwing::LocationName(const std::string& identifier) { return commonFunctions::LocationName(identifier); }
 
 void Quillwing::RecreateTableStations() {
     Sqlite::Transaction transaction(QWG_database);

@@ -2,6 +2,7 @@
 // prompt, and handing an address or file to the system's default program.
 
 #include "app/Quillwing.h"
+#include "console/Launcher.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
 #include "console/Pager.h"
@@ -82,8 +83,4 @@ void Quillwing::ShowReadyPrompt() {
     ConsoleOut::Flush();
 }
 
-void Quillwing::OpenWebPage(const std::string& target) {
-    ConsoleOut::Flush();
-    // Without a launcher the user can still copy the address.
-    if (!Desktop::OpenWebPage(target)) ConsoleOut::WriteLine(target);
-}
+void Quillwing::OpenWebPage(const std::string& target) { Launcher::OpenWebPage(target); }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/FaultReport.h"
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "app/Quillwing.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Quillwing.h"
+#include "common/Version.h"
 #include "app/termsCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
 #include "console/ShellFormat.h"
-#include "manual/ManExamples.h"
+#include "console/RunFlags.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 
@@ -24,7 +24,7 @@ bool Ask(const std::string& prompt, bool assumeYes) {
     if (assumeYes) return true;
     ConsoleOut::Write(prompt + " (y/n): ");
     ConsoleOut::Flush();
-    if (ManExamples::LiveExamples) {
+    if (RunFlags::LiveExamples) {
         ConsoleOut::WriteLine("n (script run: add --yes to confirm)");
         return false;
     }
@@ -75,7 +75,7 @@ bool SaveAcceptance() {
     std::ofstream out(*file, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << "Agreed to the terms of use on " << Clock::LocalDateTimeText() << " (local time), Quillwing "
-        << App().CurrentAppVersion() << "\n";
+        << Version::CurrentAppVersion() << "\n";
     out.close();
     return !out.fail();
 }

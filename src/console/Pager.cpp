@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
 #include "console/ShellFormat.h"
-#include "manual/ManExamples.h"
+#include "console/RunFlags.h"
 #include "platform/ConsoleInput.h"
 #include "platform/Folders.h"
 #include "platform/Terminal.h"
@@ -76,7 +76,7 @@ PageKey readPageKey() {
 bool PageAllows(const std::string& piece, bool endsLine) {
     if (Cancel::Requested) return false;
     LoadPagerSettings();
-    if (!PagerOn || pagerAll || ManExamples::ShowProgress) return !pagerSuppressed;
+    if (!PagerOn || pagerAll || RunFlags::ShowProgress) return !pagerSuppressed;
     if (pagerSuppressed) return false;
     if (!LineEditor::StdinIsConsole()) return true;
     int height = PagerWindowHeight();

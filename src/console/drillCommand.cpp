@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"

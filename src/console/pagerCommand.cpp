@@ -1,6 +1,6 @@
 #include "console/pagerCommand.h"
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"

@@ -1,9 +1,10 @@
 #pragma once
 // datasetCommand: the dataset command, named lists of command lines run together.
 
+#include "console/RunFlags.h"
+
 namespace datasetCommand {
 
-// True while a dataset runs: nothing is opened in the browser or downloaded then.
-inline bool RunningDataset = false;
+using RunFlags::RunningDataset;
 
 }  // namespace datasetCommand

@@ -1,9 +1,10 @@
 #pragma once
 // OutputPDF: the PDF that an export writes, with FAA chart PDFs attached.
 
+#include "console/RunFlags.h"
+
 namespace OutputPDF {
 
-// True while an output PDF is being made, so chart commands queue their PDFs for it.
-inline bool CollectAttachments = false;
+using RunFlags::CollectAttachments;
 
 }  // namespace OutputPDF

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "app/CommandParser.h"
-#include "app/ParsedCommand.h"
-#include "app/Quillwing.h"
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -337,7 +337,7 @@ bool LoadStations() {
     if (stationLoaded) return !stationIDs.empty();
     stationLoaded = true;
     clearStations();
-    Sqlite::Database& database = App().QWG_database;
+    Sqlite::Database& database = AppDatabase::Connection();
     if (!database.IsOpen()) return false;
     try {
         Sqlite::Statement query(database,

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 
 namespace GeoTools {

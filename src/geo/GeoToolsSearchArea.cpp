@@ -2,8 +2,8 @@
 // with --radius, turned into the query box of the data service.
 #include <cmath>
 
-#include "app/CommandParser.h"
-#include "app/ParsedCommand.h"
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"

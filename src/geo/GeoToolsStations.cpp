@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/CommandParser.h"
-#include "app/ParsedCommand.h"
-#include "app/Quillwing.h"
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -136,7 +136,7 @@ bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, s
 void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool needTaf, std::vector<std::string>& ids,
                   std::vector<double>& dists, std::vector<double>& bearings, std::vector<std::string>& sites,
                   std::vector<std::string>& states) {
-    Sqlite::Database& database = App().QWG_database;
+    Sqlite::Database& database = AppDatabase::Connection();
     if (!database.IsOpen()) return;
     const std::vector<double> ranges = BoxRanges(BoundingBox(lat, lon, radiusNM));
     if (ranges.empty()) return;

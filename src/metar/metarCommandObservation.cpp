@@ -5,7 +5,7 @@
 
 #include <libxml/tree.h>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"

@@ -9,7 +9,8 @@
 #include <libxml/tree.h>
 
 #include "app/FaultReport.h"
-#include "app/Quillwing.h"
+#include "command/commonFunctions.h"
+#include "common/AppDatabase.h"
 #include "common/Errors.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
@@ -91,9 +92,9 @@ std::string failureText(std::exception_ptr error, const std::string& message) {
 }
 
 std::string locationName(const std::string& station) {
-    if (!App().QWG_database.IsOpen()) return "";
+    if (!AppDatabase::Connection().IsOpen()) return "";
     try {
-        return App().LocationName(station);
+        return commonFunctions::LocationName(station);
     } catch (const Sqlite::Error&) {
         // A station list that cannot be read names no station.
         return "";

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "metar/metarCommand.h"
 #include "net/JsonUtil.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/ParsedCommand.h"
-#include "app/Quillwing.h"
+#include "command/ParsedCommand.h"
+#include "common/Version.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -54,7 +54,7 @@ std::int64_t CompareVersions(const std::vector<std::int64_t>& a, const std::vect
 }
 
 void InterpretUpdateCommand(const ParsedCommand&) {
-    ConsoleOut::WriteLine("This is Quillwing " + App().CurrentAppVersion() + ".");
+    ConsoleOut::WriteLine("This is Quillwing " + Version::CurrentAppVersion() + ".");
     const std::string site = Services::Site;
     const std::string address = site + "/version.json";
     std::string body = WebData::Fetch(address);

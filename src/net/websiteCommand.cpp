@@ -3,12 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "app/ParsedCommand.h"
-#include "app/Quillwing.h"
+#include "command/ParsedCommand.h"
+#include "console/Launcher.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "datasets/datasetCommand.h"
+#include "console/RunFlags.h"
 #include "net/Services.h"
 
 namespace websiteCommand {
@@ -16,13 +16,13 @@ namespace websiteCommand {
 void InterpretWebsiteCommand(const ParsedCommand& command) {
     const std::string site = Services::Site;
     // Nobody would see a browser during an export, a dataset run or a script.
-    if (command.Has("print") || ConsoleOut::Capturing || Confirmation::ScriptMode || datasetCommand::RunningDataset) {
+    if (command.Has("print") || ConsoleOut::Capturing || Confirmation::ScriptMode || RunFlags::RunningDataset) {
         ConsoleOut::WriteLine(site);
         return;
     }
     ConsoleOut::WriteLine("Opening " + site + " in your web browser:");
     try {
-        App().OpenWebPage(site);
+        Launcher::OpenWebPage(site);
     } catch (const std::exception& error) {
         ShellFormat::PrintYellow("The web browser could not be opened: " + std::string(error.what()) +
                                  " Copy the address above instead." + ConsoleOut::LineEnd);

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/ConsoleOut.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"

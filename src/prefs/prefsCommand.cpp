@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/ParsedCommand.h"
-#include "app/commonFunctions.h"
+#include "command/ParsedCommand.h"
+#include "command/commonFunctions.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/ParsedCommand.h"
-#include "app/Quillwing.h"
+#include "command/ParsedCommand.h"
+#include "command/commonFunctions.h"
+#include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "geo/GeoTools.h"
@@ -36,7 +37,7 @@ void printPlace(const std::string& place, double now) {
         return;
     }
     ConsoleOut::WriteLine("");
-    std::string name = App().QWG_database.IsOpen() ? App().LocationName(label) : "";
+    std::string name = AppDatabase::Connection().IsOpen() ? commonFunctions::LocationName(label) : "";
     ConsoleOut::WriteLine(ShellFormat::Formatted(label, true, false, ShellColor::Green, ShellColor::Black) +
                           (name.empty() ? "" : " (" + name + ")"));
     std::string zone = TimeZoneLookup::ZoneFor(lat, lon);

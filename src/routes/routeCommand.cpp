@@ -1,6 +1,6 @@
 #include "routes/routeCommand.h"
 
-#include "app/Quillwing.h"
+#include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -40,8 +40,8 @@ std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string
     return waypoints;
 }
 
-std::vector<std::string> LoadRoute(const std::string& name) { return LoadRoute(App().QWG_database, name); }
+std::vector<std::string> LoadRoute(const std::string& name) { return LoadRoute(AppDatabase::Connection(), name); }
 
-bool EnsureTable() { return EnsureTable(App().QWG_database); }
+bool EnsureTable() { return EnsureTable(AppDatabase::Connection()); }
 
 }  // namespace routeCommand

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 
 namespace abbCommand {
 

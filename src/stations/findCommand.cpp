@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/CommandParser.h"
-#include "app/Quillwing.h"
-#include "app/commonFunctions.h"
+#include "command/CommandParser.h"
+#include "common/AppDatabase.h"
+#include "command/commonFunctions.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -157,7 +157,7 @@ void bindAll(Sqlite::Statement& statement, const std::vector<Parameter>& paramet
 // With --state and no --country, a state that U.S. stations have means the U.S. state.
 void preferUnitedStatesState(std::string& country) {
     try {
-        Sqlite::Statement lookup(App().QWG_database,
+        Sqlite::Statement lookup(AppDatabase::Connection(),
                                  "SELECT station_id FROM Stations WHERE country = 'US' AND UPPER(state) = ? LIMIT 1");
         lookup.Bind(1, Strings::ToUpper(findState));
         if (!lookup.Step()) return;
@@ -282,7 +282,7 @@ std::optional<std::vector<StationRow>> AdvancedSearch() {
 std::optional<std::vector<StationRow>> RunQuery(const std::string& sql, const std::vector<Parameter>& parameters) {
     std::vector<StationRow> rows;
     try {
-        Sqlite::Statement query(App().QWG_database, sql);
+        Sqlite::Statement query(AppDatabase::Connection(), sql);
         bindAll(query, parameters);
         while (query.Step()) {
             StationRow row;

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 
 namespace findCommand {
 

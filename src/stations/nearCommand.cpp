@@ -2,8 +2,8 @@
 // facility reports.
 #include "stations/nearCommand.h"
 
-#include "app/ParsedCommand.h"
-#include "app/Quillwing.h"
+#include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/TextUtil.h"
@@ -40,11 +40,11 @@ const nlohmann::json* nearestItem(const std::vector<nlohmann::json>& items, doub
 std::string nearestAirport(const std::vector<double>& ranges, double lat, double lon,
                            const std::string& identifier) {
     const std::string none = "none within 30 NM (or the station list is not loaded)";
-    if (!App().QWG_database.IsOpen()) return none;
+    if (!AppDatabase::Connection().IsOpen()) return none;
     std::string value;
     double best = 0;
     try {
-        Sqlite::Statement query(App().QWG_database,
+        Sqlite::Statement query(AppDatabase::Connection(),
                                 "SELECT station_id, site, latitude, longitude FROM Stations WHERE latitude BETWEEN ? "
                                 "AND ? AND longitude BETWEEN ? AND ? AND (faa_id <> '' OR iata_id <> '')");
         query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 
 namespace nearCommand {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/CommandParser.h"
-#include "app/Quillwing.h"
+#include "command/CommandParser.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -103,7 +103,7 @@ void addStations(const std::string& box, const Area& area, const std::string& ki
     const std::vector<double> ranges = GeoTools::BoxRanges(box);
     if (ranges.empty()) return;
     try {
-        Sqlite::Statement query(App().QWG_database,
+        Sqlite::Statement query(AppDatabase::Connection(),
                                 "SELECT station_id, site, latitude, longitude, faa_id, iata_id, METAR, TAF FROM "
                                 "Stations WHERE latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
         query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);
@@ -234,7 +234,7 @@ void Everything(const ParsedCommand& command, const std::string& kind) {
     if (area.isRoute) boxes = AreaFilter::QueryBoxes();
 
     std::vector<Entry> entries;
-    if (App().QWG_database.IsOpen()) {
+    if (AppDatabase::Connection().IsOpen()) {
         std::set<std::string> accepted;
         for (const std::string& box : boxes) addStations(box, area, kind, accepted, entries);
     }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/Quillwing.h"
-#include "app/commonFunctions.h"
+#include "common/AppDatabase.h"
+#include "command/commonFunctions.h"
 #include "common/Regex.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
@@ -135,7 +135,7 @@ void InterpretStationsCommand(const ParsedCommand& command) {
 }
 
 void RemoveCountriesFromDatabase(const std::string& codes, bool report) {
-    Sqlite::Database& database = App().QWG_database;
+    Sqlite::Database& database = AppDatabase::Connection();
     Sqlite::Transaction transaction(database);
     Sqlite::Statement count(database, "SELECT COUNT(*) AS n FROM Stations WHERE country = ?");
     Sqlite::Statement remove(database, "DELETE FROM Stations WHERE country = ?");
@@ -157,7 +157,7 @@ void RemoveCountriesFromDatabase(const std::string& codes, bool report) {
 }
 
 void RemoveAllData() {
-    Sqlite::Database& database = App().QWG_database;
+    Sqlite::Database& database = AppDatabase::Connection();
     Sqlite::Transaction transaction(database);
     database.Exec("DELETE FROM Stations");
     transaction.Commit();
@@ -166,7 +166,7 @@ void RemoveAllData() {
 void ShowCountriesInDatabase() {
     std::vector<std::string> items;
     try {
-        Sqlite::Statement query(App().QWG_database, "SELECT DISTINCT country FROM Stations ORDER BY country");
+        Sqlite::Statement query(AppDatabase::Connection(), "SELECT DISTINCT country FROM Stations ORDER BY country");
         while (query.Step()) {
             std::string code = Strings::Trim(query.Text(0));
             if (!code.empty()) items.push_back(code + " " + commonFunctions::LookUpCountryName(code));

@@ -9,7 +9,7 @@
 
 #include <libxml/tree.h>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "stations/Station.h"
 
 namespace stationCommand {

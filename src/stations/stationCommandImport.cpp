@@ -11,7 +11,7 @@
 #include <memory>
 #include <system_error>
 
-#include "app/Quillwing.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
@@ -268,11 +268,11 @@ void ParseAndSave(const std::string& countries) {
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!found[i]) warn("No stations were found for " + codes[i] + " in the downloaded list.");
     if (!stationArray.empty()) SaveStationArrayToDatabase(stationArray, countries);
-    App().OptimizeDatabase();
+    AppDatabase::Optimize();
 }
 
 void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std::string& countries) {
-    Sqlite::Database& database = App().QWG_database;
+    Sqlite::Database& database = AppDatabase::Connection();
     // The guard rolls back whatever leaves before the commit (a database error,
     // a cancel), so the table is never left half imported and the connection
     // never stays inside an open transaction. A failure to begin is a fault.

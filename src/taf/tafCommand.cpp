@@ -12,9 +12,8 @@
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
-#include "app/ParsedCommand.h"
-#include "app/Quillwing.h"
-#include "app/commonFunctions.h"
+#include "command/ParsedCommand.h"
+#include "command/commonFunctions.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -253,7 +252,7 @@ void PrintTAF(const _xmlNode* taf) {
             const std::string id = WeatherDecode::NodeValue(child);
             ConsoleOut::WriteLine();
             ConsoleOut::Write(ShellFormat::Formatted(id, true, false, ShellColor::Green, ShellColor::Black));
-            const std::string name = App().LocationName(id);
+            const std::string name = commonFunctions::LocationName(id);
             if (!name.empty()) ConsoleOut::Write(" (" + name + ")");
             ConsoleOut::WriteLine();
             if (!raw.empty()) DataNotes::PrintTafNotes(raw);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandDirector.h"
+#include "console/RunFlags.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -245,7 +245,7 @@ void PrintForecastNodes(const _xmlNode* taf) {
         PrintDetail("Weather:", WeatherDecode::DecodeWeather(p.weather), false);
         PrintDetail("Clouds:", d.resolvedClouds, d.cloudsInherited);
     }
-    if (CommandDirector::Explaining) {
+    if (RunFlags::Explaining) {
         ConsoleOut::WriteLine();
         TextUtil::PrintWrapped(
             "  FROM: conditions change at that time. BECOMING: they change gradually and the new conditions apply "

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/CommandDirector.h"
+#include "console/RunFlags.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -33,7 +33,7 @@ double timeOfGroup(const std::string& group) {
 }
 
 std::string explained(const std::string& note, const char* explanation) {
-    return CommandDirector::Explaining ? note + explanation : note;
+    return RunFlags::Explaining ? note + explanation : note;
 }
 
 void printGray(const std::string& line) { ShellFormat::PrintGray(line + ConsoleOut::LineEnd); }
@@ -127,7 +127,7 @@ void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
         if (!decodedView)
             notes.push_back(explained("Maintenance flag ($).",
                                       " The station reports that it needs maintenance; its data may be unreliable."));
-        else if (CommandDirector::Explaining)
+        else if (RunFlags::Explaining)
             notes.emplace_back("The station reports that it needs maintenance ($); its data may be unreliable.");
     }
 

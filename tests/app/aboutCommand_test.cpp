@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "app/Quillwing.h"
 #include "app/ShellTestSupport.h"
 #include "common/Strings.h"

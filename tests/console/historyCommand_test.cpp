@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CommandParser.h"
-#include "app/ParsedCommand.h"
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "support/PseudoTerminal.h"

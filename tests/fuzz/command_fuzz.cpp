@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the tokenizer, to the option parser under every
 // command word's options, to the number test and to the option checks.
 #include "FuzzSupport.h"
-#include "app/CommandParser.h"
-#include "app/CommandRegistry.h"
+#include "command/CommandParser.h"
+#include "command/CommandRegistry.h"
 #include "common/Regex.h"
 #include "console/ConsoleOut.h"
 

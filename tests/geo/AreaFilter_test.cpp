@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandParser.h"
-#include "app/ParsedCommand.h"
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "geo/GeoTools.h"

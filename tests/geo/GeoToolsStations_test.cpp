@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "geo/GeoTools.h"

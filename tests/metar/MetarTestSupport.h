@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ParsedCommand.h"
-#include "app/CommandParser.h"
+#include "command/ParsedCommand.h"
+#include "command/CommandParser.h"
 #include "metar/metarCommand.h"
 
 namespace MetarTest {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "net/NetTest.h"
 #include "net/Services.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/CommandParser.h"
-#include "app/ParsedCommand.h"
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Confirmation.h"
 #include "datasets/datasetCommand.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "prefs/PrefsHome.h"
 

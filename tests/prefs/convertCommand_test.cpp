@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "prefs/PrefsHome.h"
 

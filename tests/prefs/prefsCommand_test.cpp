@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "app/Quillwing.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "app/Quillwing.h"
 #include "common/Regex.h"
 #include "common/Strings.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 

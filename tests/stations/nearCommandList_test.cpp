@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"

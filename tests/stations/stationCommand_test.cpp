@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "app/ShellTestSupport.h"
 #include "fakes/FakeServices.h"
 #include "manual/ManExamples.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandParser.h"
-#include "app/ParsedCommand.h"
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"

@@ -3,7 +3,7 @@
 // text of its command word into a ParsedCommand, and checks option
 // values for the commands.
 
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
-#include "app/commonFunctions.h"
+#include "command/commonFunctions.h"
 
 #include <cmath>
 #include <filesystem>
 
-#include "app/Quillwing.h"
+#include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -276,7 +276,7 @@ const Country countries[] = {
 constexpr std::int64_t oldListDays = 180;
 
 std::int64_t stationCount() {
-    Sqlite::Statement count(App().QWG_database, "SELECT COUNT(*) AS total FROM Stations");
+    Sqlite::Statement count(AppDatabase::Connection(), "SELECT COUNT(*) AS total FROM Stations");
     return count.Step() ? count.Int(0) : 0;
 }
 
@@ -298,13 +298,13 @@ std::string LikeEscape(const std::string& text) {
 }
 
 bool StationIsKnown(const std::string& identifier) {
-    if (!App().QWG_database.IsOpen()) return true;
+    if (!AppDatabase::Connection().IsOpen()) return true;
     try {
         if (stationCount() == 0) return true;
     } catch (const Sqlite::Error&) {
         return true;
     }
-    return App().ICAOCodeExists(identifier);
+    return ICAOCodeExists(identifier);
 }
 
 void PrintStationNotFound(const std::string& identifier) {
@@ -321,7 +321,7 @@ void PrintStationNotFound(const std::string& identifier) {
 }
 
 void StartupHints() {
-    if (!App().QWG_database.IsOpen()) return;
+    if (!AppDatabase::Connection().IsOpen()) return;
     try {
         std::int64_t rows = stationCount();
         std::string path = stationCommand::StationListPath();
@@ -357,6 +357,18 @@ std::string LookUpCountryName(const std::string& code) {
     for (const Country& country : countries)
         if (Strings::EqualsNoCase(country.code, code)) return country.name;
     return "";
+}
+
+bool ICAOCodeExists(const std::string& identifier) {
+    Sqlite::Statement query(AppDatabase::Connection(), "SELECT station_id FROM Stations WHERE station_id LIKE ? ESCAPE '\\'");
+    query.Bind(1, LikeEscape(Strings::Trim(identifier)));
+    return query.Step();
+}
+
+std::string LocationName(const std::string& identifier) {
+    Sqlite::Statement query(AppDatabase::Connection(), "SELECT site FROM Stations WHERE station_id LIKE ? ESCAPE '\\'");
+    query.Bind(1, LikeEscape(Strings::Trim(identifier)));
+    return query.Step() ? query.Text(0) : "";
 }
 
 }  // namespace commonFunctions

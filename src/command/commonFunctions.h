@@ -16,6 +16,10 @@ bool StationIsKnown(const std::string& identifier);
 void PrintStationNotFound(const std::string& identifier);
 // At start-up: a hint when the station list is missing or old; never fails.
 void StartupHints();
+// Whether a station with this identifier is in Stations (letter case ignored).
+bool ICAOCodeExists(const std::string& identifier);
+// The station's name, or "" when the identifier is not in Stations.
+std::string LocationName(const std::string& identifier);
 // The English name of a two-letter country code ("" when unknown).
 std::string LookUpCountryName(const std::string& code);
 

@@ -1,4 +1,4 @@
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 
 #include "console/ConsoleOut.h"
 

@@ -1,4 +1,4 @@
-#include "app/commonFunctions.h"
+#include "command/commonFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 
-#include "app/CommandRegistry.h"
+#include "command/CommandRegistry.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"

@@ -1,4 +1,4 @@
-#include "app/CommandRegistry.h"
+#include "command/CommandRegistry.h"
 
 #include "common/Strings.h"
 

@@ -1,4 +1,4 @@
-#include "app/ParsedCommand.h"
+#include "command/ParsedCommand.h"
 
 #include "common/Strings.h"
 

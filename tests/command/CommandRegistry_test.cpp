@@ -1,6 +1,6 @@
-#include "app/CommandRegistry.h"
+#include "command/CommandRegistry.h"
 
-#include "app/CommandParser.h"
+#include "command/CommandParser.h"
 #include "common/Strings.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,16 @@
+#pragma once
+// AppDatabase: the program's one connection to its database file. The
+// application object opens it at start-up and closes it at the stop; every
+// store and command reaches the database through here, never through the
+// application object.
+
+#include "common/Sqlite.h"
+
+namespace AppDatabase {
+
+// The one connection; open from start-up until the stop, closed otherwise.
+Sqlite::Database& Connection();
+// Maintenance of the whole database file; failures are ignored.
+void Optimize();
+
+}  // namespace AppDatabase
