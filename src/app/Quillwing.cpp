@@ -1,6 +1,7 @@
 #include "app/Quillwing.h"
 
 #include "app/CommandDirector.h"
+#include "command/NestedRun.h"
 #include "command/commonFunctions.h"
 #include "common/Strings.h"
 #include "common/Version.h"
@@ -40,6 +41,7 @@ Quillwing& App() {
 }
 
 int Quillwing::Event_Run() {
+    NestedRun::Dispatcher = &CommandDirector::Interpret;
     AdjustCommandConsoleSettings();
     PrintLogo(false);
     if (!ShowStartupText()) {
