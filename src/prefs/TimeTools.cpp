@@ -1,9 +1,11 @@
 #include "prefs/TimeTools.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
+#include "common/Strings.h"
 #include "platform/Clock.h"
 
 namespace TimeTools {
@@ -67,6 +69,25 @@ std::string ZuluText(double unixTime) {
     std::snprintf(text, sizeof text, "%02lld-%02lld %02lld:%02lldZ", static_cast<long long>(month),
                   static_cast<long long>(day), static_cast<long long>(hour), static_cast<long long>(minute));
     return text;
+}
+
+bool ParseAtTime(const std::string& text, double& unixTime) {
+    std::string digits = Strings::ToUpper(Strings::Trim(text));
+    std::erase(digits, 'Z');
+    std::erase(digits, ':');
+    if (digits.size() != 4 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const int hour = std::stoi(digits.substr(0, 2));
+    const int minute = std::stoi(digits.substr(2, 2));
+    if (hour > 23 || minute > 59) return false;
+    const double now = NowUnix();
+    std::int64_t year, month, day, h, m, s;
+    UnixToCivil(now, year, month, day, h, m, s);
+    double at = CivilToUnix(year, month, day, hour, minute, 0);
+    // A time of day up to 90 minutes ago still means today; the previous day is never chosen.
+    if (at < now - 5400) at += 86400;
+    unixTime = at;
+    return true;
 }
 
 }  // namespace TimeTools

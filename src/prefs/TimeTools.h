@@ -20,5 +20,9 @@ std::int64_t DaysInMonth(std::int64_t year, std::int64_t month);
 double NowUnix();
 // "MM-DD HH:MMZ": the instant rounded to the minute, in UTC.
 std::string ZuluText(double unixTime);
+// Reads a Zulu time of day ("1800", "18:00", "1800Z"): true with the Unix time
+// of that time today (UTC), or tomorrow when it lies more than 90 minutes in
+// the past; false, the time untouched, for any other text.
+bool ParseAtTime(const std::string& text, double& unixTime);
 
 }  // namespace TimeTools

@@ -92,3 +92,23 @@ TEST(TimeTools, NowFollowsTheProgramClock) {
     double clock = static_cast<double>(Clock::UnixNow());
     EXPECT_LE(std::abs(now - clock), 2.0);
 }
+
+TEST(TimeTools, ZuluTimesOfDayForAt) {
+    // 2026-11-09 16:00:00Z
+    Clock::SetNowForTests(std::chrono::system_clock::from_time_t(1794240000));
+    const double today = 1794182400;
+    struct Case { const char* text; bool accepted; double unix; };
+    const Case cases[] = {
+        {"1800", true, today + 18 * 3600},   {"18:00", true, today + 18 * 3600}, {"1800Z", true, today + 18 * 3600},
+        {" 18:00z ", true, today + 18 * 3600}, {"1430", true, today + 14.5 * 3600},  // exactly 90 minutes ago
+        {"1429", true, today + 86400 + 14 * 3600 + 29 * 60},  // more than 90 minutes ago: tomorrow
+        {"0000", true, today + 86400},       {"930", false, 0},   {"9:30", false, 0},  {"2400", false, 0},
+        {"1860", false, 0},                  {"18000", false, 0}, {"", false, 0},      {"12a0", false, 0},
+    };
+    for (const auto& c : cases) {
+        double unix = -1;
+        EXPECT_EQ(TimeTools::ParseAtTime(c.text, unix), c.accepted) << c.text;
+        EXPECT_EQ(unix, c.accepted ? c.unix : -1) << c.text;
+    }
+    Clock::ResetNowForTests();
+}
