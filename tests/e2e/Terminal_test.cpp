@@ -72,14 +72,29 @@ public:
         })) << session->LastScreen();
     }
 
-    // Types a line, presses Enter and waits for the next prompt; the screen then.
+    // Types a line, waits until the program has echoed it, presses Enter and
+    // waits for the next prompt; the screen then.
     std::string Run(const std::string& line) {
         session->Type(line);
+        Echoed(line);
         return Enter();
     }
+    // Waits until the line being edited reads as the text, however its rows wrap.
+    void Echoed(const std::string& text) {
+        bool shown = session->WaitUntil([&](const std::string& screen) {
+            return endsWith(Strings::ReplaceAll(screen, "\n", ""), "> " + text) ||
+                   endsWith(lastRow(screen), "> " + text);
+        });
+        if (!shown) ADD_FAILURE() << "the line \"" << text << "\" was not echoed:\n" << session->LastScreen();
+    }
+    // Presses Enter and waits for a new, empty prompt row below the output: the
+    // screen before the key ends with the line being edited, so an unchanged
+    // screen or the old prompt never passes for the new one.
     std::string Enter() {
+        std::string before = session->Screen();
         session->Keys({"Enter"});
-        if (!session->WaitUntil(AtPrompt)) ADD_FAILURE() << "no prompt came back:\n" << session->LastScreen();
+        bool back = session->WaitUntil([&](const std::string& screen) { return screen != before && AtPrompt(screen); });
+        if (!back) ADD_FAILURE() << "no prompt came back:\n" << session->LastScreen();
         return session->LastScreen();
     }
     // Ends the program with exit and waits for it to end.
@@ -137,9 +152,11 @@ TEST(Terminal, EditsTheLineWithTheCursorKeys) {
     session.Keys({"Home", "Right"});
     session.Type("a");
     session.Keys({"End"});
+    terminal.Echoed("taf kjfk");
     terminal.Enter();
     session.Type("xmetar ktrii");
     session.Keys({"Home", "DC", "End", "BSpace"});
+    terminal.Echoed("metar ktri");
     terminal.Enter();
     session.Type("wx kjfk");
     session.Keys({"Left", "Left", "Left", "Left", "DC"});
