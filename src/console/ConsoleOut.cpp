@@ -11,6 +11,8 @@ namespace ConsoleOut {
 namespace {
 
 std::vector<std::string> captureBuffers;
+// Characters written on the screen's current row, for the line editor.
+std::int64_t column = 0;
 std::vector<bool> captureSilent;
 
 // Closes the innermost capture and hands back its text as collected.
@@ -105,7 +107,15 @@ std::string ColorizeFlightCategories(const std::string& text) {
 
 std::string StringOfSpaces(int count) { return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : ""; }
 
-void WriteDirect(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void WriteDirect(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::size_t rowStart = text.find_last_of("\r\n");
+    std::string tail = rowStart == std::string::npos ? text : text.substr(rowStart + 1);
+    if (rowStart != std::string::npos) column = 0;
+    column += static_cast<std::int64_t>(Strings::CharLength(StripColors(tail)));
+}
+
+std::int64_t CursorColumn() { return column; }
 
 void Flush() { std::fflush(stdout); }
 

@@ -3,6 +3,7 @@
 // screen line by line through the pager, or into nested capture buffers that
 // commands running other command lines take back.
 
+#include <cstdint>
 #include <string>
 
 namespace ConsoleOut {
@@ -35,6 +36,9 @@ std::string StringOfSpaces(int count);
 
 // Writes straight to standard output: never captured, paged or coloured.
 void WriteDirect(const std::string& text);
+// The characters written straight to the screen since its last line start
+// (colour sequences not counted): where the line editor's text begins.
+std::int64_t CursorColumn();
 // Flushes standard output.
 void Flush();
 

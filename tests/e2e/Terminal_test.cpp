@@ -176,6 +176,59 @@ TEST(Terminal, EditsTheLineWithTheCursorKeys) {
     EXPECT_FALSE(contains(screen, "Working...")) << "quick commands show no busy notice";
 }
 
+TEST(Terminal, EditsALineLongerThanTheWindow) {
+    Terminal terminal;
+    terminal.StartSmall(30, 60);
+    auto& session = terminal.Session();
+    const std::string before = session.Settled();
+    const std::vector<std::string> rowsBefore = Rows(before);
+    ASSERT_GE(rowsBefore.size(), 2u);
+    const std::string promptRow = rowsBefore.back();
+    const std::string rowAbove = rowsBefore[rowsBefore.size() - 2];
+    // The trailing blank of the prompt is not captured.
+    const std::size_t promptWidth = promptRow.size() + 1;
+    ASSERT_LT(promptWidth, 60u);
+    const std::size_t firstRow = 60 - promptWidth;
+
+    // The screen ends with the row that was above the prompt, then exactly the
+    // prompt and the text, wrapped, and nothing stale below (the top may scroll away).
+    auto showsLine = [&](const std::string& text) {
+        return [&, text](const std::string& screen) {
+            std::vector<std::string> rows = Rows(screen);
+            std::size_t wrapped = (promptWidth + text.size() + 59) / 60;
+            if (rows.size() < wrapped + 1 || rows[rows.size() - wrapped - 1] != rowAbove) return false;
+            std::string shown;
+            for (std::size_t i = rows.size() - wrapped; i < rows.size(); ++i) shown += rows[i];
+            return shown == promptRow + " " + text || (text.empty() && shown == promptRow);
+        };
+    };
+    const std::string line = "history --search wrapped" + std::string(30, 'z');
+    session.Type(line);
+    ASSERT_TRUE(session.WaitUntil(showsLine(line))) << session.LastScreen();
+    ASSERT_GT(line.size(), firstRow);
+    session.Keys({"Home"});
+    session.Type("x");
+    ASSERT_TRUE(session.WaitUntil(showsLine("x" + line))) << "typing after Home\n" << session.LastScreen();
+    session.Keys({"End", "BSpace", "BSpace"});
+    std::string shorter = "x" + line.substr(0, line.size() - 2);
+    ASSERT_TRUE(session.WaitUntil(showsLine(shorter))) << "End and Backspace\n" << session.LastScreen();
+    session.Keys({"Home", "Right", "Right", "Right"});
+    session.Type("y");
+    shorter.insert(3, "y");
+    ASSERT_TRUE(session.WaitUntil(showsLine(shorter))) << "typing on the first row\n" << session.LastScreen();
+    session.Keys({"C-u"});
+    ASSERT_TRUE(session.WaitUntil(showsLine(""))) << "Ctrl+U leaves no row behind\n" << session.LastScreen();
+
+    session.Type(line);
+    ASSERT_TRUE(session.WaitUntil(showsLine(line))) << session.LastScreen();
+    session.Keys({"Home"});
+    std::string screen = terminal.Enter();
+    EXPECT_TRUE(contains(screen, "> " + line.substr(0, firstRow) + "\n" + line.substr(firstRow) + "\n"))
+        << "Enter on the first row keeps the second\n" << screen;
+    screen = terminal.Run("history");
+    EXPECT_TRUE(contains(Strings::ReplaceAll(screen, "\n", ""), entry(1, line) + entry(2, "history"))) << screen;
+}
+
 TEST(Terminal, WalksTheHistoryAndBringsBackTheTypedText) {
     Terminal terminal;
     terminal.Start(30, 100);
