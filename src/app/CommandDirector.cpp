@@ -24,6 +24,7 @@
 #include "net/contributeCommand.h"
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
+#include "platform/Terminal.h"
 #include "prefs/Prefs.h"
 #include "prefs/convertCommand.h"
 #include "prefs/prefsCommand.h"
@@ -58,6 +59,7 @@ void warnNotAvailable(const std::string& word) {
 void showPage(const std::string&) { warnNotAvailable("man"); }
 
 void clearScreen() {
+    if (!Terminal::SequencesAllowed()) return;
     ConsoleOut::WriteDirect(std::string("\x1b") + "c" + ConsoleOut::LineEnd);
     ConsoleOut::Flush();
 }
