@@ -15,6 +15,7 @@
 #include "datasets/datasetCommand.h"
 #include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
+#include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "prefs/Prefs.h"
 #include "stations/abbCommand.h"
@@ -67,6 +68,8 @@ int Quillwing::Event_Run() {
         commonFunctions::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
         ShowReadyPrompt();
+        // While the user reads the prompt, so the first command on line need not wait for it.
+        CurlLibrary::LoadInBackground();
     }
     while (!Done) {
         GatherUserInput();

@@ -71,7 +71,14 @@ RowCount rowsOf(const std::string& text, bool endsLine, std::int64_t columns, st
     RowCount count{0, columns, rows};
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         bool ends = i + 1 < pieces.size() || endsLine;
-        std::int64_t length = count.columns + static_cast<std::int64_t>(Strings::CharLength(pieces[i]));
+        std::string piece = pieces[i];
+        // A carriage return writes over the row (progress lines): the rows stay counted.
+        std::size_t rowStart = piece.rfind('\r');
+        if (rowStart != std::string::npos) {
+            piece.erase(0, rowStart + 1);
+            count.columns = 0;
+        }
+        std::int64_t length = count.columns + static_cast<std::int64_t>(Strings::CharLength(piece));
         std::int64_t taken = rowsOfLength(length, ends);
         count.added += std::max<std::int64_t>(0, taken - count.rows);
         count.columns = ends ? 0 : length;

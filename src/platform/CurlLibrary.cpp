@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "common/Errors.h"
 
@@ -53,6 +55,28 @@ Functions load() {
     return functions;
 }
 
+// Loaded once: a load that throws leaves the flag unset, so the next caller
+// tries again; callers meanwhile wait for the one loading.
+std::once_flag loaded;
+Functions functions{};
+
+void loadOnce() {
+    std::call_once(loaded, [] { functions = load(); });
+}
+
+// The background loader, joined when the program ends.
+struct BackgroundLoader {
+    std::thread thread;
+    ~BackgroundLoader() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+BackgroundLoader& backgroundLoader() {
+    static BackgroundLoader loader;
+    return loader;
+}
+
 }  // namespace
 
 size_t AppendToText(char* data, size_t size, size_t count, void* text) {
@@ -61,9 +85,20 @@ size_t AppendToText(char* data, size_t size, size_t count, void* text) {
 }
 
 const Functions& Get() {
-    // A failed load throws out of the initialiser, so the next call tries again.
-    static const Functions functions = load();
+    loadOnce();
     return functions;
+}
+
+void LoadInBackground() {
+    BackgroundLoader& loader = backgroundLoader();
+    if (loader.thread.joinable()) return;
+    loader.thread = std::thread([] {
+        try {
+            loadOnce();
+        } catch (...) {
+            // The first transfer loads again and reports the failure where it can be shown.
+        }
+    });
 }
 
 }  // namespace CurlLibrary

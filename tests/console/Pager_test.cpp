@@ -164,6 +164,17 @@ TEST(Pager, ALineWrittenInPiecesCountsTheRowsItShows) {
              ConsoleOut::WriteLine("0123456789");
          },
          numberedLines(1, 8) + half + "\r\n<More>0123456789\r\n"},
+        {"a progress line written over itself keeps its one row",
+         [] {
+             writeNumberedLines(8);
+             for (int i = 1; i <= 30; ++i) ConsoleOut::Write("\rImporting: " + std::to_string(i) + " / 30");
+             ConsoleOut::WriteLine();
+         },
+         numberedLines(1, 8) + [] {
+             std::string progress;
+             for (int i = 1; i <= 30; ++i) progress += "\rImporting: " + std::to_string(i) + " / 30";
+             return progress;
+         }() + "\r\n"},
     };
     for (const auto& c : cases) {
         PagerHome home;
