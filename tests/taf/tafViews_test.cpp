@@ -85,15 +85,17 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
     struct Case {
         const char* file;
         const char* now;
-        const char* firstLine;  // the category line of the first forecast
+        const char* firstLine;  // the category line of the first forecast, checked by hand against the document
     };
     const std::vector<Case> cases = {
         {"KPHL_TAF_XML.xml", "2019-10-27T11:00:00Z",
          "  Flight category now: MVFR. Lowest in the forecast: IFR from 10-27 13:00Z."},
-        {"KTCC_TAF_WindSheer_XML.xml", "2019-01-01T00:00:00Z", nullptr},
-        {"PASY_Icing_Turbulence_TAF_XML.xml", "2019-01-01T00:00:00Z", nullptr},
-        {"KMUI_TAF_XML.xml", "2019-11-05T06:00:00Z", nullptr},
-        {"TAF_URSS_ADDS.xml", "2019-01-01T00:00:00Z", nullptr},
+        {"KTCC_TAF_WindSheer_XML.xml", "2019-01-01T00:00:00Z", "  VFR throughout the forecast."},
+        {"PASY_Icing_Turbulence_TAF_XML.xml", "2019-01-01T00:00:00Z",
+         "  Lowest flight category in the forecast: MVFR from 12-13 23:00Z."},
+        {"KMUI_TAF_XML.xml", "2019-11-05T06:00:00Z", "  Flight category now: VFR. VFR throughout the forecast."},
+        {"TAF_URSS_ADDS.xml", "2019-01-01T00:00:00Z",
+         "  Lowest flight category in the forecast: IFR from 06-07 18:00Z (TEMPO)."},
     };
     ShellTest::DataHome home;
     home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
@@ -107,9 +109,7 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
         tafCommand::askedFor.clear();
         std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
         EXPECT_NE(out.find("Winds:"), std::string::npos) << c.file;
-        if (c.firstLine != nullptr) {  // checked by hand against the document
-            EXPECT_NE(out.find(std::string(c.firstLine) + "\r\n"), std::string::npos) << c.file << "\n" << out;
-        }
+        EXPECT_NE(out.find(std::string(c.firstLine) + "\r\n"), std::string::npos) << c.file << "\n" << out;
     }
     Prefs::ForgetForTests();
 }
