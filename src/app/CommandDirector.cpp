@@ -9,6 +9,7 @@
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
+#include "advisories/gairmetCommand.h"
 #include "app/termsCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
@@ -77,6 +78,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
+        {"gairmet", gairmetCommand::InterpretGairmetCommand},
         {"help",
          [](ParsedCommand& command) {
              if (command.Args.empty()) helpCommand::ShowHelpText();
