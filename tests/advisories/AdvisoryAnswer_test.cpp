@@ -25,6 +25,10 @@ TEST(AdvisoryAnswer, OnlyAJsonArrayIsAnAnswer) {
         {"<html><body>Bad Gateway</body></html>", false, 0},
         {"WSUS32 KKCI 091455", false, 0},
     };
+    const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
+    std::vector<nlohmann::json> deepElements;
+    EXPECT_FALSE(AdvisoryAnswer::ReadArray(tooDeep, deepElements));
+    EXPECT_TRUE(deepElements.empty());
     for (const auto& c : cases) {
         std::vector<nlohmann::json> elements{nlohmann::json("left over")};
         EXPECT_EQ(AdvisoryAnswer::ReadArray(c.body, elements), c.readable) << "'" << c.body << "'";
