@@ -6,6 +6,8 @@
 #include "command/CommandParser.h"
 #include "command/CommandRegistry.h"
 #include "command/ParsedCommand.h"
+#include "advisories/airsigmetCommand.h"
+#include "advisories/cwaCommand.h"
 #include "advisories/pirepCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
@@ -89,6 +91,8 @@ const std::vector<Dispatch>& dispatchTable() {
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},
         {"pirep", pirepCommand::InterpretPirepCommand},
+        {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
+        {"cwa", cwaCommand::InterpretCwaCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();
