@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "advisories/AdvisoryAnswer.h"
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/Regex.h"
@@ -147,13 +148,7 @@ bool takeStations() {
 bool fetchAdvisories(const std::string& path, std::vector<nlohmann::json>& rows) {
     const std::string body = WebData::Retrieve(path, noAdvisories);
     if (body.empty()) return false;
-    const nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
-    if (!parsed.is_array()) {
-        WebData::LastError = "The weather service sent an answer that could not be read.";
-        WebData::PrintFailure();
-        return false;
-    }
-    rows = JsonUtil::ParseArray(body);
+    if (!AdvisoryAnswer::Read(body, rows)) return false;
     if (rows.empty()) {
         ConsoleOut::WriteLine(noAdvisories);
         return false;
