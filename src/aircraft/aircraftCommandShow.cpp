@@ -60,14 +60,7 @@ void printDerived(const AircraftRecord& r) {
 }  // namespace
 
 void ShowAircraft(ParsedCommand& command) {
-    if (command.Args.size() < 2) {
-        ShellFormat::PrintYellow(std::string("Usage: aircraft show NAME") + ConsoleOut::LineEnd);
-        return;
-    }
-    if (!NoExtraText(command, 2)) return;
-    const std::string& name = command.Args[1];
-    if (auto record = AircraftStore::Load(name)) ShowOne(*record);
-    else AircraftStore::PrintNotFound(name);
+    if (auto record = NamedAircraft(command, 2, "Usage: aircraft show NAME")) ShowOne(*record);
 }
 
 void ShowOne(const AircraftRecord& r) {
