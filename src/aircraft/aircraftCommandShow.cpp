@@ -43,7 +43,8 @@ void printDerived(const AircraftRecord& r) {
     if (r.Burn > 0 && r.Fuel > 0) {
         const double fuelAfterTaxi = std::max(r.Fuel - r.Taxi, 0.0);
         const double endurance = fuelAfterTaxi / r.Burn * 60;
-        line("  Endurance:           ", HoursMinutes(endurance) + " at cruise burn, with full tanks and after taxi fuel");
+        line("  Endurance:           ",
+             HoursMinutes(endurance) + " at cruise burn, with full tanks and after taxi fuel");
         if (r.Speed > 0) {
             const double reserve = r.Reserve > 0 ? r.Reserve : usualReserveMinutes;
             const double flying = std::max(endurance - reserve, 0.0);
@@ -74,7 +75,8 @@ void ShowOne(const AircraftRecord& r) {
     ConsoleOut::WriteLine("  Saved " + Strings::CharLeft(r.Created, 16) + ", last changed " +
                           Strings::CharLeft(r.Modified, 16) + " (local time).");
     if (RunFlags::Explaining) {
-        ConsoleOut::WriteLine("  Use it with: fuel --aircraft " + r.Name + " ...   route show NAME --aircraft " + r.Name);
+        ConsoleOut::WriteLine("  Use it with: fuel --aircraft " + r.Name + " ...   route show NAME --aircraft " +
+                              r.Name);
         TextUtil::PrintWrapped(
             "  These are numbers you entered. Check them against the aircraft's flight manual; results are estimates "
             "only.");
