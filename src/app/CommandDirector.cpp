@@ -7,6 +7,9 @@
 #include "command/CommandParser.h"
 #include "command/CommandRegistry.h"
 #include "command/ParsedCommand.h"
+#include "advisories/airsigmetCommand.h"
+#include "advisories/cwaCommand.h"
+#include "advisories/pirepCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
@@ -91,6 +94,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},
+        {"pirep", pirepCommand::InterpretPirepCommand},
+        {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
+        {"cwa", cwaCommand::InterpretCwaCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();
