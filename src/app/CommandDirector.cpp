@@ -10,6 +10,7 @@
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
 #include "app/termsCommand.h"
+#include "advisories/fcstdiscCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -75,6 +76,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
+        {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
         {"help",
