@@ -11,6 +11,7 @@
 #include "app/helpCommand.h"
 #include "app/termsCommand.h"
 #include "advisories/fcstdiscCommand.h"
+#include "advisories/misCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -86,6 +87,7 @@ const std::vector<Dispatch>& dispatchTable() {
          }},
         {"history", historyCommand::InterpretHistoryCommand},
         {"metar", metarCommand::InterpretMETARCommand},
+        {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},
