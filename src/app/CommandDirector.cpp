@@ -10,6 +10,7 @@
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
 #include "app/termsCommand.h"
+#include "advisories/areafcstCommand.h"
 #include "advisories/fcstdiscCommand.h"
 #include "advisories/misCommand.h"
 #include "common/Errors.h"
@@ -70,6 +71,7 @@ const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
         {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
+        {"areafcst", areafcstCommand::InterpretAreafcstCommand},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
