@@ -12,6 +12,7 @@
 #include "app/termsCommand.h"
 #include "advisories/areafcstCommand.h"
 #include "advisories/fcstdiscCommand.h"
+#include "advisories/isigmetCommand.h"
 #include "advisories/misCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
@@ -88,6 +89,7 @@ const std::vector<Dispatch>& dispatchTable() {
              else showPage(command.Args[0]);
          }},
         {"history", historyCommand::InterpretHistoryCommand},
+        {"isigmet", isigmetCommand::InterpretIsigmetCommand},
         {"metar", metarCommand::InterpretMETARCommand},
         {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
