@@ -74,6 +74,11 @@ TEST_F(FcstdiscCommand, PrintsEachOfficeInOrderWithItsOwnFailure) {
               "FORECAST DISCUSSION - KBOX\n(EXTRACTED)\nAVIATION TEXT\n\n");
 }
 
+TEST_F(FcstdiscCommand, ControlCharactersOfTheProductArePrintedAsReceived) {
+    services.Route(Data("fcstdisc?cwa=KMRX&type=afd"), {FakeServices::Reply(200, "\x01\n000\nTEXT\n\n99\n\x03")});
+    EXPECT_EQ(Run("fcstdisc KMRX"), "FORECAST DISCUSSION - KMRX\n\x01\n000\nTEXT\n\n99\n\x03\n\n");
+}
+
 TEST_F(FcstdiscCommand, HeadingIsOneBoldCyanLine) {
     services.Route(Data("fcstdisc?cwa=KBOX&type=afd"), {FakeServices::Reply(200, "TEXT")});
     ParsedCommand command = CommandParser::Parse("fcstdisc KBOX");
