@@ -21,6 +21,7 @@
 #include "console/ShellFormat.h"
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
+#include "datasets/datasetCommand.h"
 #include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
@@ -79,6 +80,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"update", updateCommand::InterpretUpdateCommand},
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
+        {"dataset", datasetCommand::InterpretDatasetCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
