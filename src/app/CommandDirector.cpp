@@ -15,6 +15,10 @@
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
 #include "app/termsCommand.h"
+#include "advisories/areafcstCommand.h"
+#include "advisories/fcstdiscCommand.h"
+#include "advisories/isigmetCommand.h"
+#include "advisories/misCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -75,6 +79,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
         {"aircraft", aircraftCommand::InterpretAircraftCommand},
+        {"areafcst", areafcstCommand::InterpretAreafcstCommand},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
@@ -83,6 +88,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"convert", convertCommand::InterpretConvertCommand},
         {"dataset", datasetCommand::InterpretDatasetCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
+        {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
         {"gairmet", gairmetCommand::InterpretGairmetCommand},
@@ -92,7 +98,9 @@ const std::vector<Dispatch>& dispatchTable() {
              else showPage(command.Args[0]);
          }},
         {"history", historyCommand::InterpretHistoryCommand},
+        {"isigmet", isigmetCommand::InterpretIsigmetCommand},
         {"metar", metarCommand::InterpretMETARCommand},
+        {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},
