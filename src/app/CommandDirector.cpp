@@ -17,6 +17,7 @@
 #include "console/ShellFormat.h"
 #include "command/drillCommand.h"
 #include "command/historyCommand.h"
+#include "datasets/datasetCommand.h"
 #include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
@@ -74,6 +75,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"update", updateCommand::InterpretUpdateCommand},
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
+        {"dataset", datasetCommand::InterpretDatasetCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
