@@ -18,6 +18,7 @@
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "prefs/Prefs.h"
+#include "stations/stationCommand.h"
 #include "stations/abbCommand.h"
 
 namespace {
@@ -63,7 +64,6 @@ int Quillwing::Event_Run() {
         startFailed = true;
     } else {
         OptimizeDatabase();
-        HistoryManager::UseDatabase(&QWG_database);
         HistoryManager::Load();
         commonFunctions::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);

@@ -9,7 +9,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "platform/Desktop.h"
-#include "prefs/timeCommand.h"
+#include "geo/timeCommand.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/AppDatabase.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
@@ -36,7 +37,7 @@ const std::string prompt = "> ";
 // Types the keys after the prompt at a console whose history holds the
 // entries, and reads one line; the echo leaves out the prompt.
 Typed typeLine(const std::vector<std::string>& history, const std::string& keys, int columns = 80) {
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
     for (const auto& entry : history) HistoryManager::Add(entry);
     PseudoTerminal::Console console(24, columns, true);
@@ -207,7 +208,7 @@ TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput) {
 }
 
 TEST(LineEditor, LeavesCtrlCAsAKeyAfterTheLine) {
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
     PseudoTerminal::Console console(24, 80, true);
     ASSERT_TRUE(console.SignalsOn());
