@@ -64,17 +64,18 @@ void loadOnce() {
     std::call_once(loaded, [] { functions = load(); });
 }
 
-// The background loader, joined when the program ends.
-struct BackgroundLoader {
+// The background loader; joined before the program ends, and at the latest
+// when this holder goes (a joinable thread left behind would abort the process).
+struct LoaderHolder {
     std::thread thread;
-    ~BackgroundLoader() {
+    ~LoaderHolder() {
         if (thread.joinable()) thread.join();
     }
 };
 
-BackgroundLoader& backgroundLoader() {
-    static BackgroundLoader loader;
-    return loader;
+std::thread& backgroundLoader() {
+    static LoaderHolder holder;
+    return holder.thread;
 }
 
 }  // namespace
@@ -90,15 +91,20 @@ const Functions& Get() {
 }
 
 void LoadInBackground() {
-    BackgroundLoader& loader = backgroundLoader();
-    if (loader.thread.joinable()) return;
-    loader.thread = std::thread([] {
+    std::thread& loader = backgroundLoader();
+    if (loader.joinable()) return;
+    loader = std::thread([] {
         try {
             loadOnce();
         } catch (...) {
             // The first transfer loads again and reports the failure where it can be shown.
         }
     });
+}
+
+void WaitForBackgroundLoad() {
+    std::thread& loader = backgroundLoader();
+    if (loader.joinable()) loader.join();
 }
 
 }  // namespace CurlLibrary

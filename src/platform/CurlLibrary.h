@@ -38,4 +38,8 @@ const Functions& Get();
 // later calls do nothing. A failure there is left for Get to meet again.
 void LoadInBackground();
 
+// Waits for the background load to end; called before the program ends, so
+// the library's own exit handlers never run while it is still loading.
+void WaitForBackgroundLoad();
+
 }  // namespace CurlLibrary

@@ -18,6 +18,7 @@ TEST(CurlLibrary, TheBackgroundLoadAndTheFirstTransfersShareOneLoad) {
         EXPECT_NE(functions->easy_init, nullptr);
         EXPECT_NE(functions->multi_poll, nullptr);
     }
+    CurlLibrary::WaitForBackgroundLoad();
     CURL* easy = CurlLibrary::Get().easy_init();
     ASSERT_NE(easy, nullptr);
     CurlLibrary::Get().easy_cleanup(easy);
