@@ -271,7 +271,10 @@ std::string ErrorDetail(const std::string& body) {
     return ": " + Strings::CharLeft(detail, detailLength);
 }
 
-void ResetConnectionState() { offline = false; }
+void ResetConnectionState() {
+    offline = false;
+    ++CommandLine;
+}
 
 // ---- Data-service requests for commands ----
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,9 @@
 
 namespace ReportStations {
 namespace {
+
+// The command line on which an airport's runway request failed.
+std::map<std::string, std::int64_t> failedOnLine;
 
 void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
 
@@ -135,9 +139,15 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     if (cached != RunwayCache->end())
         return cached->second.empty() ? std::vector<std::string>{} : Strings::Split(cached->second, '|');
 
+    // A request that failed says nothing about the airport, so a later command
+    // line asks again; this line does not, however many reports want it.
+    auto failed = failedOnLine.find(key);
+    if (failed != failedOnLine.end() && failed->second == WebData::CommandLine) return {};
     const std::string body = WebData::AviationWeather("airport?format=json&ids=" + EncodedQueryValue(key));
-    // A request that failed says nothing about the airport: the next question asks again.
-    if (!WebData::LastError.empty()) return {};
+    if (!WebData::LastError.empty()) {
+        failedOnLine[key] = WebData::CommandLine;
+        return {};
+    }
     std::vector<std::string> names;
     if (!Strings::Trim(body).empty()) names = endsOf(body);
     (*RunwayCache)[key] = Strings::Join(names, "|");
