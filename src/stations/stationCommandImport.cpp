@@ -1,6 +1,7 @@
 // The station list: its download into stationList.xml and its import into the
 // Stations table.
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 
 #include <algorithm>
 #include <charconv>
@@ -32,60 +33,66 @@ namespace {
 // loaded and no entity expanded (entity references stay unexpanded nodes).
 constexpr int safeParseOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
 
-struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
-using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
-
-struct ContextDeleter {
-    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
 
 void warn(const std::string& text) {
     ShellFormat::PrintYellow(text);
     ConsoleOut::WriteLine();
 }
 
-// The parser's last complaint, with its line when known.
-std::string parserMessage(const xmlParserCtxt* context) {
-    const xmlError& error = context->lastError;
-    std::string message = Strings::Trim(error.message != nullptr ? error.message : "the document is not well-formed");
-    if (error.line > 0) message += " (line " + std::to_string(error.line) + ")";
-    return message;
-}
+struct ReaderDeleter {
+    void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
 
-// Parses a file (or, with isFile false, a text) as XML; none with the message on failure.
-Document parseXml(const std::string& source, bool isFile, std::string& message) {
-    std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlNewParserCtxt());
-    if (!context) {
-        message = "out of memory";
-        return nullptr;
-    }
-    xmlDoc* document = isFile ? xmlCtxtReadFile(context.get(), source.c_str(), nullptr, safeParseOptions)
-                              : xmlCtxtReadMemory(context.get(), source.data(), static_cast<int>(source.size()),
-                                                  "stations.xml", nullptr, safeParseOptions);
-    if (document == nullptr) message = parserMessage(context.get());
-    return Document(document);
+// Keeps the reader's first complaint, with its line when known.
+void keepReaderError(void* message, const xmlError* error) {
+    auto* text = static_cast<std::string*>(message);
+    if (!text->empty() || error == nullptr) return;
+    *text = Strings::Trim(error->message != nullptr ? error->message : "the document is not well-formed");
+    if (error->line > 0) *text += " (line " + std::to_string(error->line) + ")";
 }
 
 bool isNamed(const xmlNode* node, const char* name) {
     return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
 }
 
-// Every Station element of the tree, wherever it stands, in document order.
+// Reads a file (or, with isFile false, a text) as a stream and hands every
+// Station element, wherever it stands, to visit in document order; visit
+// answers false to stop. Only one station's elements are in memory at a time,
+// so a list of any length costs little. False with the message when the
+// document is not well-formed.
 template <typename Visit>
-void forEachStationElement(const xmlNode* node, Visit&& visit) {
-    for (; node != nullptr; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE) continue;
-        if (isNamed(node, "Station")) visit(node);
-        forEachStationElement(node->children, visit);
+bool forEachStationElement(const std::string& source, bool isFile, std::string& message, Visit&& visit) {
+    Reader reader(isFile ? xmlReaderForFile(source.c_str(), nullptr, safeParseOptions)
+                         : xmlReaderForMemory(source.data(), static_cast<int>(source.size()), "stations.xml", nullptr,
+                                              safeParseOptions));
+    if (!reader) {
+        message = isFile ? "the file cannot be read" : "out of memory";
+        return false;
     }
-}
-
-bool hasStationElement(const xmlDoc* document) {
-    bool found = false;
-    forEachStationElement(xmlDocGetRootElement(document), [&](const xmlNode*) { found = true; });
-    return found;
+    message.clear();
+    xmlTextReaderSetStructuredErrorHandler(
+        reader.get(), [](void* text, xmlErrorPtr error) { keepReaderError(text, error); }, &message);
+    int status = xmlTextReaderRead(reader.get());
+    while (status == 1) {
+        const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
+        if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT && name != nullptr &&
+            std::strcmp(reinterpret_cast<const char*>(name), "Station") == 0) {
+            const xmlNode* node = xmlTextReaderExpand(reader.get());
+            if (node == nullptr) {
+                status = -1;
+                break;
+            }
+            if (!visit(node)) return true;
+            // Past the station's end tag; the reader frees what it read.
+            status = xmlTextReaderNext(reader.get());
+        } else {
+            status = xmlTextReaderRead(reader.get());
+        }
+    }
+    if (status == 0) return true;
+    if (message.empty()) message = "the document is not well-formed";
+    return false;
 }
 
 // A decimal number with "." as the point; 0 for a text that is not one.
@@ -153,6 +160,7 @@ void writeRows(Sqlite::Database& database, const std::vector<Station>& stations,
                std::size_t& written) {
     deleteRowsOf(database, countries);
     Sqlite::Statement insert(database, insertStation);
+    std::string lastShare;
     for (const Station& station : stations) {
         if (station.country.empty()) continue;
         insert.Reset();
@@ -161,7 +169,13 @@ void writeRows(Sqlite::Database& database, const std::vector<Station>& stations,
                        std::int64_t{station.METAR ? 1 : 0}, std::int64_t{station.TAF ? 1 : 0});
         insert.Run();
         ++written;
-        ConsoleOut::Write(progressLine(written, stations.size()));
+        // Once per whole percent, and the last row's count: rewriting the line
+        // for every row cost a tenth of the import.
+        std::string line = progressLine(written, stations.size());
+        if (line.substr(line.rfind(" (")) != lastShare || written == stations.size()) {
+            lastShare = line.substr(line.rfind(" ("));
+            ConsoleOut::Write(line);
+        }
         if (written % 200 == 0) Cancel::Check();
     }
     ConsoleOut::WriteLine("");
@@ -208,12 +222,16 @@ void DownloadStationList() {
     }
     // An error page served with a success status must not replace a good list.
     std::string parseError;
-    Document document = parseXml(body, false, parseError);
-    if (!document || !hasStationElement(document.get())) {
+    bool anyStation = false;
+    // Read to its end: a list cut short must not replace a whole one.
+    bool wellFormed = forEachStationElement(body, false, parseError, [&](const xmlNode*) {
+        anyStation = true;
+        return true;
+    });
+    if (!wellFormed || !anyStation) {
         warn("Download error for station data. The answer was not a station list.");
         return;
     }
-    document.reset();
     std::string error;
     // The list is replaced only when the new one is complete, so a failed
     // write keeps the earlier list.
@@ -236,33 +254,34 @@ void ParseAndSave(const std::string& countries) {
     }
     Busy::ShowNow();
     std::string message;
-    Document document = parseXml(path, true, message);
-    if (!document) {
-        ConsoleOut::WriteLine("XML error: " + message);
-        return;
-    }
-
     std::vector<std::string> codes = requestedCodes(countries);
     std::vector<bool> found(codes.size(), false);
     bool anyElement = false;
+    bool wellFormed = false;
     try {
-        forEachStationElement(xmlDocGetRootElement(document.get()), [&](const xmlNode* node) {
+        wellFormed = forEachStationElement(path, true, message, [&](const xmlNode* node) {
             anyElement = true;
             Busy::Tick();
             Station station = *ParseStationNode(node);
-            if (station.country.empty()) return;
+            if (station.country.empty()) return true;
             if (!codes.empty()) {
                 auto code = std::find(codes.begin(), codes.end(), Strings::ToUpper(Strings::Trim(station.country)));
-                if (code == codes.end()) return;
+                if (code == codes.end()) return true;
                 found[static_cast<std::size_t>(code - codes.begin())] = true;
             }
             stationArray.push_back(std::move(station));
+            return true;
         });
     } catch (const CancelledException& cancelled) {
         stationArray.clear();
         Cancel::Rethrow(cancelled);
     }
-    document.reset();
+    // A list found faulty part way through is not imported at all.
+    if (!wellFormed) {
+        stationArray.clear();
+        ConsoleOut::WriteLine("XML error: " + message);
+        return;
+    }
 
     if (anyElement) ConsoleOut::WriteLine("");
     for (std::size_t i = 0; i < codes.size(); ++i)
