@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -155,14 +156,17 @@ void deleteRowsOf(Sqlite::Database& database, const std::string& countries) {
     }
 }
 
-// Deletes the countries' rows and inserts the stations, with the progress line.
-void writeRows(Sqlite::Database& database, const std::vector<Station>& stations, const std::string& countries,
-               std::size_t& written) {
+// Hands each station to import, one at a time, to the visit.
+using StationSource = std::function<void(const std::function<void(const Station&)>&)>;
+
+// Deletes the countries' rows and inserts the total stations of the source, with the progress line.
+void writeRows(Sqlite::Database& database, std::size_t total, const StationSource& source,
+               const std::string& countries, std::size_t& written) {
     deleteRowsOf(database, countries);
     Sqlite::Statement insert(database, insertStation);
     std::string lastShare;
-    for (const Station& station : stations) {
-        if (station.country.empty()) continue;
+    source([&](const Station& station) {
+        if (station.country.empty()) return;
         insert.Reset();
         insert.BindAll(station.station_id, station.iata_id, station.faa_id, station.latitude, station.longitude,
                        station.elevation_m, station.elevation_ft, station.site, station.state, station.country,
@@ -171,14 +175,48 @@ void writeRows(Sqlite::Database& database, const std::vector<Station>& stations,
         ++written;
         // Once per whole percent, and the last row's count: rewriting the line
         // for every row cost a tenth of the import.
-        std::string line = progressLine(written, stations.size());
-        if (line.substr(line.rfind(" (")) != lastShare || written == stations.size()) {
+        std::string line = progressLine(written, total);
+        if (line.substr(line.rfind(" (")) != lastShare || written == total) {
             lastShare = line.substr(line.rfind(" ("));
             ConsoleOut::Write(line);
         }
         if (written % 200 == 0) Cancel::Check();
-    }
+    });
     ConsoleOut::WriteLine("");
+}
+
+// Writes the stations in one transaction: all of them, or none on a database
+// error or a cancel.
+void saveStations(std::size_t total, const StationSource& source, const std::string& countries) {
+    Sqlite::Database& database = AppDatabase::Connection();
+    // The guard rolls back whatever leaves before the commit (a database error,
+    // a cancel), so the table is never left half imported and the connection
+    // never stays inside an open transaction. A failure to begin is a fault.
+    Sqlite::Transaction transaction(database);
+    std::size_t written = 0;
+    try {
+        writeRows(database, total, source, countries, written);
+        transaction.Commit();
+    } catch (const Sqlite::Error& error) {
+        if (written > 0) ConsoleOut::WriteLine("");
+        ConsoleOut::WriteLine(std::string("Error: ") + error.what());
+    } catch (const CancelledException& cancelled) {
+        stationArray.clear();
+        Cancel::UndoNote = "The station database was left as it was.";
+        Cancel::Rethrow(cancelled);
+    }
+    stationArray.clear();
+}
+
+// Whether the station is one of the requested countries (any, when none was
+// named); marks the country as found.
+bool requested(const Station& station, const std::vector<std::string>& codes, std::vector<bool>& found) {
+    if (station.country.empty()) return false;
+    if (codes.empty()) return true;
+    auto code = std::find(codes.begin(), codes.end(), Strings::ToUpper(Strings::Trim(station.country)));
+    if (code == codes.end()) return false;
+    found[static_cast<std::size_t>(code - codes.begin())] = true;
+    return true;
 }
 
 
@@ -257,28 +295,17 @@ void ParseAndSave(const std::string& countries) {
     std::vector<std::string> codes = requestedCodes(countries);
     std::vector<bool> found(codes.size(), false);
     bool anyElement = false;
-    bool wellFormed = false;
-    try {
-        wellFormed = forEachStationElement(path, true, message, [&](const xmlNode* node) {
-            anyElement = true;
-            Busy::Tick();
-            Station station = *ParseStationNode(node);
-            if (station.country.empty()) return true;
-            if (!codes.empty()) {
-                auto code = std::find(codes.begin(), codes.end(), Strings::ToUpper(Strings::Trim(station.country)));
-                if (code == codes.end()) return true;
-                found[static_cast<std::size_t>(code - codes.begin())] = true;
-            }
-            stationArray.push_back(std::move(station));
-            return true;
-        });
-    } catch (const CancelledException& cancelled) {
-        stationArray.clear();
-        Cancel::Rethrow(cancelled);
-    }
+    std::size_t total = 0;
+    // The list is read twice as a stream, to count and then to write, so no
+    // list however long is ever held in memory whole.
+    bool wellFormed = forEachStationElement(path, true, message, [&](const xmlNode* node) {
+        anyElement = true;
+        Busy::Tick();
+        if (requested(*ParseStationNode(node), codes, found)) ++total;
+        return true;
+    });
     // A list found faulty part way through is not imported at all.
     if (!wellFormed) {
-        stationArray.clear();
         ConsoleOut::WriteLine("XML error: " + message);
         return;
     }
@@ -286,29 +313,24 @@ void ParseAndSave(const std::string& countries) {
     if (anyElement) ConsoleOut::WriteLine("");
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!found[i]) warn("No stations were found for " + codes[i] + " in the downloaded list.");
-    if (!stationArray.empty()) SaveStationArrayToDatabase(stationArray, countries);
+    if (total > 0) {
+        saveStations(total, [&](const std::function<void(const Station&)>& visit) {
+            std::vector<bool> again(codes.size(), false);
+            std::string ignored;
+            forEachStationElement(path, true, ignored, [&](const xmlNode* node) {
+                Station station = *ParseStationNode(node);
+                if (requested(station, codes, again)) visit(station);
+                return true;
+            });
+        }, countries);
+    }
     AppDatabase::Optimize();
 }
 
 void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std::string& countries) {
-    Sqlite::Database& database = AppDatabase::Connection();
-    // The guard rolls back whatever leaves before the commit (a database error,
-    // a cancel), so the table is never left half imported and the connection
-    // never stays inside an open transaction. A failure to begin is a fault.
-    Sqlite::Transaction transaction(database);
-    std::size_t written = 0;
-    try {
-        writeRows(database, stations, countries, written);
-        transaction.Commit();
-    } catch (const Sqlite::Error& error) {
-        if (written > 0) ConsoleOut::WriteLine("");
-        ConsoleOut::WriteLine(std::string("Error: ") + error.what());
-    } catch (const CancelledException& cancelled) {
-        stationArray.clear();
-        Cancel::UndoNote = "The station database was left as it was.";
-        Cancel::Rethrow(cancelled);
-    }
-    stationArray.clear();
+    saveStations(stations.size(), [&](const std::function<void(const Station&)>& visit) {
+        for (const Station& station : stations) visit(station);
+    }, countries);
 }
 
 }  // namespace stationCommand
