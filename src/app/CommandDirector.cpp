@@ -18,6 +18,7 @@
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
 #include "datasets/datasetCommand.h"
+#include "export/exportCommand.h"
 #include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
@@ -76,6 +77,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
         {"dataset", datasetCommand::InterpretDatasetCommand},
+        {"export", exportCommand::InterpretExportCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},

@@ -24,3 +24,7 @@ private:
     std::string className;
     std::vector<std::string> stack;
 };
+
+// The name the program gives an error's kind: our own class name, or a name in
+// the same style for a standard exception ("IOException", "OutOfMemoryException").
+std::string ExceptionKind(const std::exception& error);

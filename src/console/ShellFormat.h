@@ -17,6 +17,9 @@ inline std::int64_t NoticeCount = 0;
 inline bool LogNotices = false;
 inline std::string NoticeLog;
 
+// Whether text on the screen is coloured (the colour preference is not "off").
+bool ScreenIsColoured();
+
 // The text inside one colour sequence (or plain when the preference is "off"
 // and no capture is open).
 std::string Formatted(const std::string& text, bool bold, bool underline, ShellColor foreground,
