@@ -32,6 +32,7 @@
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 #include "taf/tafCommand.h"
+#include "winds/windtempCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -92,6 +93,7 @@ const std::vector<Dispatch>& dispatchTable() {
              if (command.Args.empty()) timeCommand::PrintTime();
              else timeCommand::PrintPlaces(command);
          }},
+        {"windtemp", windtempCommand::InterpretWindtempCommand},
     };
     return table;
 }
