@@ -164,10 +164,8 @@ bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
         warn("The forecast service sent no data.");
         return false;
     }
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(body);
-    } catch (const nlohmann::json::parse_error&) {
+    nlohmann::json root = JsonUtil::Parse(body);
+    if (root.is_discarded()) {
         warn(unreadable);
         return false;
     }

@@ -89,6 +89,8 @@ TEST_F(GFSWindsFetch, EachFailureHasItsOwnMessageAndStoresNothing) {
         {"not JSON", 200, "<html><body>Service Unavailable</body></html>",
          "The forecast service sent an answer that could not be read."},
         {"JSON cut short", 200, "[" + item, "The forecast service sent an answer that could not be read."},
+        {"nested past all reason", 200, std::string(100000, '[') + std::string(100000, ']'),
+         "The forecast service sent an answer that could not be read."},
         {"one item for two places", 200, "[" + item + "]",
          "The forecast service did not give a forecast for every place."},
         {"an object for two places", 200, item, "The forecast service did not give a forecast for every place."},
