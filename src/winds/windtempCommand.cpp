@@ -1,5 +1,6 @@
 #include "winds/windtempCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
