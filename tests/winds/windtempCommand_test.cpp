@@ -239,3 +239,25 @@ TEST(WindtempLabels, PadRightFillsTheLabelColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindtempCommand, TemperaturesAreColouredInBothForms) {
+    Answer({{10, 10}}, Item("2026-11-09T14:00", 4, uniformLevels()).dump());
+    auto raw = [](const std::string& line) {
+        ParsedCommand cmd = CommandParser::Parse(line);
+        ConsoleOut::BeginCapture(true);
+        windtempCommand::InterpretWindtempCommand(cmd);
+        return ConsoleOut::EndCaptureRaw();
+    };
+    const std::string row = "10,10      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005";
+    const std::string table = raw("windtemp 10,10");
+    EXPECT_NE(table.find(TempColor::ColorizeWindTempRow(row) + "\r\n"), std::string::npos) << table;
+    EXPECT_NE(TempColor::ColorizeWindTempRow(row), row) << "the colours are there to be seen";
+    const std::string decoded = raw("windtemp 10,10 --altitude 9000");
+    EXPECT_NE(decoded.find("   9,000 ft   270 deg at 20 kt, " + TempColor::Colorize("-5 C", -5) + "\r\n"),
+              std::string::npos)
+        << decoded;
+}
+
+}  // namespace
