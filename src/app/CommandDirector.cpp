@@ -3,23 +3,33 @@
 #include <cstdlib>
 #include <functional>
 
-#include "command/CommandParser.h"
-#include "command/CommandRegistry.h"
-#include "command/ParsedCommand.h"
+#include "advisories/airsigmetCommand.h"
+#include "advisories/areafcstCommand.h"
+#include "advisories/cwaCommand.h"
+#include "advisories/fcstdiscCommand.h"
+#include "advisories/gairmetCommand.h"
+#include "advisories/isigmetCommand.h"
+#include "advisories/misCommand.h"
+#include "advisories/pirepCommand.h"
+#include "aircraft/aircraftCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
-#include "app/termsCommand.h"
+#include "command/CommandParser.h"
+#include "command/CommandRegistry.h"
+#include "command/ParsedCommand.h"
+#include "command/drillCommand.h"
+#include "command/historyCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "console/drillCommand.h"
-#include "console/historyCommand.h"
+#include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
 #include "export/exportCommand.h"
 #include "geo/distanceCommand.h"
+#include "geo/timeCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
@@ -27,13 +37,13 @@
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
 #include "prefs/Prefs.h"
-#include "prefs/convertCommand.h"
 #include "prefs/prefsCommand.h"
-#include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 #include "taf/tafCommand.h"
+#include "winds/windtempCommand.h"
+#include "wxdecode/convertCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -70,6 +80,8 @@ const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
         {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
+        {"aircraft", aircraftCommand::InterpretAircraftCommand},
+        {"areafcst", areafcstCommand::InterpretAreafcstCommand},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
@@ -79,23 +91,31 @@ const std::vector<Dispatch>& dispatchTable() {
         {"dataset", datasetCommand::InterpretDatasetCommand},
         {"export", exportCommand::InterpretExportCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
+        {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
+        {"gairmet", gairmetCommand::InterpretGairmetCommand},
         {"help",
          [](ParsedCommand& command) {
              if (command.Args.empty()) helpCommand::ShowHelpText();
              else showPage(command.Args[0]);
          }},
         {"history", historyCommand::InterpretHistoryCommand},
+        {"isigmet", isigmetCommand::InterpretIsigmetCommand},
         {"metar", metarCommand::InterpretMETARCommand},
+        {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},
+        {"pirep", pirepCommand::InterpretPirepCommand},
+        {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
+        {"cwa", cwaCommand::InterpretCwaCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();
              else timeCommand::PrintPlaces(command);
          }},
+        {"windtemp", windtempCommand::InterpretWindtempCommand},
     };
     return table;
 }

@@ -12,6 +12,29 @@
 
 namespace {
 
+// At most this many frames are kept: the fault log shows fifteen lines.
+constexpr int maximumFrames = 24;
+
+// "binary(mangled+0x1f) [0x...]" becomes "binary: Readable::Name(args)+0x1f";
+// an entry without a symbol is kept as the platform wrote it.
+std::string readableFrame(const char* symbol) {
+    std::string text = symbol;
+    std::size_t open = text.find('(');
+    std::size_t plus = text.find('+', open == std::string::npos ? 0 : open);
+    std::size_t close = text.find(')', plus == std::string::npos ? 0 : plus);
+    if (open == std::string::npos || plus == std::string::npos || close == std::string::npos || plus == open + 1)
+        return text;
+    std::string mangled = text.substr(open + 1, plus - open - 1);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    std::string binary = text.substr(0, open);
+    std::size_t slash = binary.rfind('/');
+    if (slash != std::string::npos) binary = binary.substr(slash + 1);
+    return binary + ": " + name + text.substr(plus, close - plus);
+}
+
 // The demangled name of a type, without namespaces.
 std::string plainTypeName(const std::type_info& type) {
     int status = 0;
@@ -41,30 +64,6 @@ std::string standardClassName(const std::exception& error) {
     return name.empty() ? "UnknownException" : name;
 }
 
-
-// At most this many frames are kept: the fault log shows fifteen lines.
-constexpr int maximumFrames = 24;
-
-// "binary(mangled+0x1f) [0x...]" becomes "binary: Readable::Name(args)+0x1f";
-// an entry without a symbol is kept as the platform wrote it.
-std::string readableFrame(const char* symbol) {
-    std::string text = symbol;
-    std::size_t open = text.find('(');
-    std::size_t plus = text.find('+', open == std::string::npos ? 0 : open);
-    std::size_t close = text.find(')', plus == std::string::npos ? 0 : plus);
-    if (open == std::string::npos || plus == std::string::npos || close == std::string::npos || plus == open + 1)
-        return text;
-    std::string mangled = text.substr(open + 1, plus - open - 1);
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    std::string binary = text.substr(0, open);
-    std::size_t slash = binary.rfind('/');
-    if (slash != std::string::npos) binary = binary.substr(slash + 1);
-    return binary + ": " + name + text.substr(plus, close - plus);
-}
-
 }  // namespace
 
 std::vector<std::string> RuntimeException::CaptureStack() {
@@ -81,7 +80,14 @@ std::vector<std::string> RuntimeException::CaptureStack() {
     return entries;
 }
 
-std::string ExceptionKind(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const RuntimeException*>(&error)) return own->ClassName();
-    return standardClassName(error);
+std::string ExceptionClassName(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RuntimeException& own) {
+        return own.ClassName();
+    } catch (const std::exception& standard) {
+        return standardClassName(standard);
+    } catch (...) {
+        return "UnknownException";
+    }
 }

@@ -3,6 +3,7 @@
 // and message of whatever escaped a command, and the call stack where the
 // exception was made.
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,6 +26,6 @@ private:
     std::vector<std::string> stack;
 };
 
-// The name the program gives an error's kind: our own class name, or a name in
-// the same style for a standard exception ("IOException", "OutOfMemoryException").
-std::string ExceptionKind(const std::exception& error);
+// The class name a report shows for an exception: our own classes give theirs,
+// the standard ones a name of the same kind, anything else UnknownException.
+std::string ExceptionClassName(std::exception_ptr error);

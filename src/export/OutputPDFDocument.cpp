@@ -8,9 +8,9 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
+#include "geo/timeCommand.h"
 #include "platform/Clock.h"
 #include "platform/Pdf.h"
-#include "prefs/timeCommand.h"
 
 namespace OutputPDF {
 namespace {
@@ -233,7 +233,7 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& error) {
-        warn("Could not create the PDF (" + ExceptionKind(error) + "): " + error.what());
+        warn("Could not create the PDF (" + ExceptionClassName(std::current_exception()) + "): " + error.what());
         return false;
     }
 }

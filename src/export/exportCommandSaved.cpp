@@ -53,7 +53,7 @@ void OpenExported(const std::optional<std::string>& file, bool select) {
         // Showing the file in its folder is opening the folder that holds it.
         Launcher::OpenWebPage(select ? fs::path(*file).parent_path().string() : *file);
     } catch (const std::exception& error) {
-        warn("The file could not be opened (" + ExceptionKind(error) + "): " + error.what());
+        warn("The file could not be opened (" + ExceptionClassName(std::current_exception()) + "): " + error.what());
     }
 }
 

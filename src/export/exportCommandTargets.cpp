@@ -10,10 +10,10 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "export/exportCommand.h"
+#include "geo/TimeZoneLookup.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/TimeZones.h"
-#include "prefs/TimeZoneLookup.h"
 
 namespace fs = std::filesystem;
 
