@@ -96,20 +96,6 @@ bool worthSaving(const Export& run) {
     return true;
 }
 
-// The target's folder must be there already; false after the message (a
-// failed check says so itself when it has a message of its own).
-bool folderReady(const std::string& file, const std::string& uncheckable) {
-    const std::string missing = "The folder for '" + file + "' does not exist. Nothing was saved.";
-    try {
-        const fs::path folder = fs::path(file).parent_path();
-        if (!folder.empty() && fs::is_directory(folder)) return true;
-        warn(missing);
-    } catch (const std::exception&) {
-        warn(uncheckable.empty() ? missing : uncheckable);
-    }
-    return false;
-}
-
 std::optional<std::string> target(const ParsedCommand& command, const std::string& prefix,
                                   const std::string& extension) {
     const std::string given = command.Value("output", "");
@@ -122,23 +108,14 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
     const bool appending = command.Has("append");
     std::optional<std::string> file = target(command, prefix, "");
     if (!file || !ConfirmReplace(file, command, appending)) return;
-    if (!folderReady(*file, "")) return;
+    if (!CheckFolder(*file, "")) return;
     Cancel::Check();
     std::string whole;
     if (appending && fs::exists(*file) && !TextFiles::ReadWhole(*file, whole)) {
         warn("Could not write the file: the file to append to cannot be read.");
         return;
     }
-    Cancel::WillCreate(*file);
-    std::string error;
-    // Written beside the target and renamed over it, so a failure never leaves half a file.
-    if (!TextFiles::ReplaceWhole(*file, whole + text, error)) {
-        warn("Could not write the file: " + error);
-        return;
-    }
-    ConsoleOut::WriteLine("Saved to " + *file);
-    Saved(*file, command);
-    if (!noticed) return;
+    if (!WriteTextFile(*file, whole + text, command) || !noticed) return;
     std::string note = "The command reported a problem or a warning; it is in the file too.";
     if (text.find("Unknown option") != std::string::npos)
         note += " Options of the exported command go after its name, and -o FILE goes before it: export -o FILE "
@@ -150,7 +127,7 @@ void savePdf(const ParsedCommand& command, const Export& run) {
     Next.FacilityFolder = FacilityOf(command.Args);
     std::optional<std::string> file = target(command, run.prefix, ".pdf");
     if (!file || !ConfirmReplace(file, command, false)) return;
-    if (!folderReady(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
+    if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
     if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw})) return;
     ConsoleOut::WriteLine("Saved to " + *file);
@@ -225,6 +202,31 @@ bool OnlyNotices(const std::string& output, const std::string& notices) {
     };
     const std::string out = reduced(ConsoleOut::StripColors(output));
     return !out.empty() && out == reduced(notices);
+}
+
+bool CheckFolder(const std::string& file, const std::string& uncheckable) {
+    const std::string missing = "The folder for '" + file + "' does not exist. Nothing was saved.";
+    try {
+        const fs::path folder = fs::path(file).parent_path();
+        if (!folder.empty() && fs::is_directory(folder)) return true;
+        warn(missing);
+    } catch (const std::exception&) {
+        warn(uncheckable.empty() ? missing : uncheckable);
+    }
+    return false;
+}
+
+bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command) {
+    Cancel::WillCreate(file);
+    std::string error;
+    // Written beside the target and renamed over it, so a failure never leaves half a file.
+    if (!TextFiles::ReplaceWhole(file, text, error)) {
+        warn("Could not write the file: " + error);
+        return false;
+    }
+    ConsoleOut::WriteLine("Saved to " + file);
+    Saved(file, command);
+    return true;
 }
 
 }  // namespace exportCommand

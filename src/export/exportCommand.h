@@ -25,6 +25,13 @@ void InterpretExportCommand(ParsedCommand& command);
 // Whether the output holds nothing but the notices (white space ignored).
 bool OnlyNotices(const std::string& output, const std::string& notices);
 
+// Whether the file's folder exists; false after "The folder for ... does not
+// exist." (or the given message when the check itself fails; "" for the same).
+bool CheckFolder(const std::string& file, const std::string& uncheckable);
+// Writes the text as the file (beside it first, then renamed into place),
+// prints "Saved to" and records the export; false after the write error.
+bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command);
+
 // The file of a target ("" for the default name), or none with the reason for TargetProblem.
 std::optional<std::string> ResolveTarget(const std::string& target, const std::string& prefix,
                                          const std::string& extension);
