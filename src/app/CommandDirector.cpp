@@ -27,6 +27,7 @@
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
+#include "export/exportCommand.h"
 #include "geo/distanceCommand.h"
 #include "geo/timeCommand.h"
 #include "manual/ManExamples.h"
@@ -88,6 +89,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
         {"dataset", datasetCommand::InterpretDatasetCommand},
+        {"export", exportCommand::InterpretExportCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
