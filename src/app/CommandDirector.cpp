@@ -28,6 +28,7 @@
 #include "prefs/convertCommand.h"
 #include "prefs/prefsCommand.h"
 #include "prefs/timeCommand.h"
+#include "routes/routeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
@@ -86,6 +87,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"metar", metarCommand::InterpretMETARCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
+        {"route", routeCommand::InterpretRouteCommand},
         {"taf", tafCommand::InterpretTAFCommand},
         {"time",
          [](ParsedCommand& command) {

@@ -1,6 +1,7 @@
 #include "routes/routeCommand.h"
 
 #include "common/AppDatabase.h"
+#include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -18,7 +19,7 @@ bool EnsureTable(Sqlite::Database& database) {
         return false;
     }
     try {
-        database.Exec("CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT)");
+        database.Exec(CreateTable);
     } catch (const Sqlite::Error& error) {
         warn(std::string("Could not open the routes table: ") + error.what());
         return false;
@@ -43,5 +44,13 @@ std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string
 std::vector<std::string> LoadRoute(const std::string& name) { return LoadRoute(AppDatabase::Connection(), name); }
 
 bool EnsureTable() { return EnsureTable(AppDatabase::Connection()); }
+
+bool CheckNewName(const std::string& name) {
+    static const Regex rule("^[a-z0-9_-]{1,20}$");
+    if (rule.IsMatch(name)) return true;
+    warn("'" + name + "' is not a usable route name. Use 1 to 20 letters, digits, hyphens or underscores, with no "
+         "spaces.");
+    return false;
+}
 
 }  // namespace routeCommand
