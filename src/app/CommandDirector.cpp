@@ -28,6 +28,7 @@
 #include "prefs/convertCommand.h"
 #include "prefs/prefsCommand.h"
 #include "prefs/timeCommand.h"
+#include "routes/fuelCommand.h"
 #include "routes/routeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
@@ -88,6 +89,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"route", routeCommand::InterpretRouteCommand},
+        {"fuel", fuelCommand::InterpretFuelCommand},
         {"taf", tafCommand::InterpretTAFCommand},
         {"time",
          [](ParsedCommand& command) {
