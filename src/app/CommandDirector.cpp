@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "aircraft/aircraftCommand.h"
 #include "command/CommandParser.h"
 #include "command/CommandRegistry.h"
 #include "command/ParsedCommand.h"
@@ -70,6 +71,7 @@ const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
         {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
+        {"aircraft", aircraftCommand::InterpretAircraftCommand},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
