@@ -9,12 +9,10 @@
 #include "prefs/TimeTools.h"
 #include "prefs/TimeZoneLookup.h"
 #include "routes/RoutePlanner.h"
+#include "winds/GFSWinds.h"
 
 namespace RoutePlanner {
 namespace {
-
-// The web service the GFS forecasts come from, named in the footnote.
-constexpr const char* forecastServiceName = "Open-Meteo";
 
 const char* const wholeMask = "###,###,##0";
 const char* const fuelMask = "###,###,##0.0";
@@ -79,7 +77,7 @@ void printDeparture(const LegPlan& plan) {
     ConsoleOut::WriteLine("  Altitude:    " + TextUtil::Masked(plan.Altitude, wholeMask) +
                           " ft     True airspeed: " + TextUtil::Masked(plan.Airspeed, wholeMask) + " kt");
     ConsoleOut::WriteLine("  Wind at departure: " + DirectionText(plan.DepartureEast, plan.DepartureNorth) + " kt");
-    TextUtil::PrintWrapped(std::string("  Winds from the GFS model forecast (NOAA, via ") + forecastServiceName + ")" +
+    TextUtil::PrintWrapped(std::string("  Winds from the GFS model forecast (NOAA, via ") + GFSWinds::ServiceName + ")" +
                            (RunFlags::Explaining ? ", interpolated for position, altitude and time." : "."));
 }
 

@@ -1,10 +1,15 @@
+#include <optional>
+
+#include "aircraft/AircraftStore.h"
 #include "command/NestedRun.h"
 #include "command/ParsedCommand.h"
+#include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/distanceCommand.h"
+#include "routes/RoutePlanner.h"
 #include "routes/routeCommand.h"
 
 namespace routeCommand {
@@ -24,6 +29,31 @@ bool wantsPlanner(const ParsedCommand& command) {
     return false;
 }
 
+std::string messageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "";
+    }
+}
+
+// Plans the route; false when the aircraft could not be applied, which ends the show.
+bool planRoute(const std::string& name, const std::vector<std::string>& waypoints, ParsedCommand& command) {
+    std::optional<AircraftRecord> aircraft;
+    if (!AircraftStore::ApplyTo(command, {"speed", "altitude", "burn", "reserve", "taxi", "capacity", "ceiling"},
+                                {"speed", "altitude"}, aircraft))
+        return false;
+    // Any fault of the planner, a cancellation too, ends the plan but not the show.
+    try {
+        RoutePlanner::Show(name, waypoints, command);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        warn("The route could not be planned (" + ExceptionClassName(error) + "): " + messageOf(error));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -40,6 +70,7 @@ void ShowRoute(ParsedCommand& command) {
     }
     TextUtil::Heading(headingOf(name, waypoints));
     if (!wantsPlanner(command)) distanceCommand::PrintLegs(waypoints, 0);
+    else if (!planRoute(name, waypoints, command)) return;
     if (command.Has("weather")) ShowRouteWeather(name);
 }
 
