@@ -18,6 +18,7 @@
 #include "console/ShellFormat.h"
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
+#include "datasets/datasetCommand.h"
 #include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
@@ -78,6 +79,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"update", updateCommand::InterpretUpdateCommand},
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
+        {"dataset", datasetCommand::InterpretDatasetCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},

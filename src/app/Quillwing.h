@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "command/NestedRun.h"
 #include "common/AppDatabase.h"
 
 class Quillwing {
@@ -13,7 +14,7 @@ public:
     // The one connection to the database file; open from start-up until the stop.
     Sqlite::Database& QWG_database = AppDatabase::Connection();
     // Quit requested; the main loop ends when it is set.
-    bool Done = false;
+    bool& Done = NestedRun::QuitRequested;
 
     // The whole run: start-up, then one command line at a time until quit; always 0.
     int Event_Run();

@@ -9,6 +9,9 @@ namespace NestedRun {
 
 using Interpreter = void (*)(const std::string& line);
 
+// Set when a command line asked the program to quit; nested runs end after such a line.
+inline bool QuitRequested = false;
+
 // The dispatcher's entry; the application installs it at start-up.
 inline Interpreter Dispatcher = nullptr;
 

@@ -27,8 +27,22 @@ bool readsAsNumber(const std::string& text, double& value) {
 
 }  // namespace
 
+nlohmann::json Parse(const std::string& text) {
+    struct TooDeep {};
+    auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        // The callback counts the outermost value as depth 0.
+        if (depth >= MaxDepth) throw TooDeep{};
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, limitDepth, false);
+    } catch (const TooDeep&) {
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+}
+
 std::vector<nlohmann::json> ParseArray(const std::string& text) {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json parsed = Parse(text);
     if (!parsed.is_array()) return {};
     std::vector<nlohmann::json> rows;
     rows.reserve(parsed.size());

@@ -10,6 +10,14 @@
 
 namespace JsonUtil {
 
+// Deeper nesting than any real answer has; a deeper text is not read at all,
+// since copying or printing it would exhaust the stack.
+inline constexpr int MaxDepth = 64;
+
+// The JSON value of a text; a discarded value when the text is not JSON or
+// nests deeper than MaxDepth.
+nlohmann::json Parse(const std::string& text);
+
 // The elements of a top-level JSON array; empty for anything else.
 std::vector<nlohmann::json> ParseArray(const std::string& text);
 

@@ -289,7 +289,7 @@ std::string ErrorDetail(const std::string& body) {
     std::string detail = Strings::Trim(body);
     if (detail.empty() || detail[0] == '<') return "";
     if (detail[0] == '{') {
-        nlohmann::json parsed = nlohmann::json::parse(detail, nullptr, false);
+        nlohmann::json parsed = JsonUtil::Parse(detail);
         const nlohmann::json* error = JsonUtil::Member(parsed, "error");
         if (error != nullptr && (error->is_string() || error->is_number() || error->is_boolean()))
             detail = JsonUtil::TextForm(*error);

@@ -67,7 +67,7 @@ void InterpretUpdateCommand(const ParsedCommand&) {
         return;
     }
 
-    nlohmann::json document = nlohmann::json::parse(body, nullptr, false);
+    nlohmann::json document = JsonUtil::Parse(body);
     std::map<std::string, std::optional<std::string>> members;
     if (document.is_object() && JsonUtil::Member(document, "version") != nullptr) {
         members["version"] = memberText(document, "version", "");

@@ -123,7 +123,7 @@ std::string LookUp(double latitude, double longitude) {
 
 std::string ZoneFromJson(const std::string& body, const std::string& member) {
     if (Strings::Trim(body).empty()) return "";
-    nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
+    nlohmann::json answer = JsonUtil::Parse(body);
     if (answer.is_discarded() || !answer.is_object()) return "";
     std::string zone = JsonUtil::Text(answer, member, "");
     // A bare UTC is no zone of a place; and a name of any other form is never

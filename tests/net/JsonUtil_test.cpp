@@ -81,3 +81,14 @@ TEST(JsonUtil, PlainNumberWritesExponentsOut) {
 }
 
 }  // namespace
+
+TEST(JsonUtil, NestingDeeperThanAnyAnswerIsNotRead) {
+    struct Case { int depth; bool read; };
+    const Case cases[] = {{1, true}, {JsonUtil::MaxDepth, true}, {JsonUtil::MaxDepth + 1, false}, {300000, false}};
+    for (const auto& c : cases) {
+        const std::string text = std::string(c.depth, '[') + std::string(c.depth, ']');
+        EXPECT_EQ(!JsonUtil::Parse(text).is_discarded(), c.read) << c.depth;
+        EXPECT_EQ(JsonUtil::ParseArray(text).size(), c.read && c.depth > 1 ? 1u : 0u) << c.depth;
+    }
+    EXPECT_TRUE(JsonUtil::Parse("{\"a\": [1, 2").is_discarded());
+}

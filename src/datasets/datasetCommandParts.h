@@ -1,0 +1,14 @@
+#pragma once
+// What the sources of the dataset command share among themselves.
+
+#include <cstdint>
+#include <string>
+
+namespace datasetCommand {
+
+// One yellow refusal line (it counts as a notice).
+void warn(const std::string& message);
+// A count typed as text: true with its whole-number part when it passes the number test.
+bool WholeNumber(const std::string& text, std::int64_t& number);
+
+}  // namespace datasetCommand
