@@ -14,6 +14,10 @@
 namespace RoutePlanner {
 namespace {
 
+// A relative departure further ahead than a century is no departure time: the
+// calendar texts of such an instant cannot be written.
+constexpr double longestRelativeSeconds = 100 * 365.25 * 86400;
+
 // A decimal digit string as a whole number; false when it does not fit in 64 bits.
 bool readCount(const std::string& digits, std::int64_t& count) {
     count = 0;
@@ -75,12 +79,14 @@ bool ParseDeparture(const std::string& text, const std::string& zone, double& de
     if (relativeForm.Search(t, match)) {
         std::int64_t hours = 0, minutes = 0;
         // A count past 64 bits is no departure time either.
-        if ((match.Group(1).empty() && match.Group(2).empty()) || !readCount(match.Group(1), hours) ||
-            !readCount(match.Group(2), minutes)) {
+        const bool counted = !(match.Group(1).empty() && match.Group(2).empty()) &&
+                             readCount(match.Group(1), hours) && readCount(match.Group(2), minutes);
+        const double ahead = static_cast<double>(hours) * 3600 + static_cast<double>(minutes) * 60;
+        if (!counted || ahead > longestRelativeSeconds) {
             error = "'" + text + "' is not a departure time.";
             return false;
         }
-        departure = now + static_cast<double>(hours) * 3600 + static_cast<double>(minutes) * 60;
+        departure = now + ahead;
         return true;
     }
 

@@ -88,6 +88,9 @@ TEST(RoutePlanner, ReadsDepartureTimesInUtc) {
         {"+ ", -1, "'+ ' is not a departure time."},
         {"+99999999999999999999h", -1, "'+99999999999999999999h' is not a departure time."},
         {"+1h99999999999999999999m", -1, "'+1h99999999999999999999m' is not a departure time."},
+        {"+9223372036854775807h", -1, "'+9223372036854775807h' is not a departure time."},
+        {"+876600h", t0 + 876600 * 3600.0, ""},  // a century ahead is still a time
+        {"+876601h", -1, "'+876601h' is not a departure time."},
         {"2460Z", -1, "'2460Z' is not a valid time of day."},
         {"183", -1, "'183' is not a valid time of day."},
         {"02-30 1200Z", -1, "'02-30 1200Z' is not a valid date."},
