@@ -152,7 +152,9 @@ bool SetDefault(const std::string& name) {
         // Both updates or neither: a failure must not leave the store without its old default.
         Sqlite::Transaction transaction(database());
         database().Exec("UPDATE Aircraft SET isdefault = 0");
-        Sqlite::Statement(database(), "UPDATE Aircraft SET isdefault = 1 WHERE name = ?").Bind(1, Normalize(name)).Run();
+        Sqlite::Statement(database(), "UPDATE Aircraft SET isdefault = 1 WHERE name = ?")
+            .Bind(1, Normalize(name))
+            .Run();
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
         warnFailure("Could not change the default aircraft: ", error);

@@ -73,7 +73,8 @@ bool ApplyTo(ParsedCommand& command, const std::vector<std::string>& fillNames,
 
     std::string line = "Aircraft " + Describe(*chosen);
     if (asDefault) line += " (your default aircraft)";
-    line += pieces.empty() ? ": it has no values recorded that apply here." : ": using " + Strings::Join(pieces, ", ") + ".";
+    line += pieces.empty() ? ": it has no values recorded that apply here."
+                           : ": using " + Strings::Join(pieces, ", ") + ".";
     aircraft = std::move(chosen);
     TextUtil::PrintWrapped(line);
     return true;

@@ -3,6 +3,7 @@
 // lists, renames and deletes saved aircraft profiles and chooses the default
 // aircraft. Every handler checks its whole line before it changes anything.
 
+#include <optional>
 #include <string>
 
 #include "aircraft/AircraftRecord.h"
@@ -46,5 +47,13 @@ std::string NumberText(double value, const std::string& mask);
 // A value through a number mask: "0" a digit always written, "#" one written
 // when needed, "," grouping by thousands, the places after "." the decimals.
 std::string Masked(double value, const std::string& mask);
+
+// Shared by the subcommands: a yellow refusal (the line end added); the saved
+// aircraft named by the second word of a line of at most `words` words, or
+// none after the usage, stray-word or not-found refusal; whether a new name is
+// usable, after the refusal that says why it is not.
+void Refuse(const std::string& message);
+std::optional<AircraftRecord> NamedAircraft(const ParsedCommand& command, int words, const std::string& usage);
+bool UsableName(const std::string& name);
 
 }  // namespace aircraftCommand

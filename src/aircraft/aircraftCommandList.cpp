@@ -16,7 +16,8 @@ namespace aircraftCommand {
 void ListAircraft() {
     const std::vector<AircraftRecord> aircraft = AircraftStore::All();
     if (aircraft.empty()) {
-        ConsoleOut::WriteLine("No aircraft saved. Save one with: aircraft add NAME --type TEXT --speed KT --burn GPH --fuel GAL");
+        ConsoleOut::WriteLine(
+            "No aircraft saved. Save one with: aircraft add NAME --type TEXT --speed KT --burn GPH --fuel GAL");
         return;
     }
     std::vector<std::string> rows;
@@ -31,8 +32,9 @@ void ListAircraft() {
     TextUtil::PrintTable(TextUtil::Row("NAME", "TYPE", "TAS KT", "BURN GPH", "FUEL GAL", "RES MIN", "ALT FT"), rows,
                          "LLRRRRR");
     if (anyDefault)
-        ConsoleOut::WriteLine(std::string("* = default aircraft") +
-                              (RunFlags::Explaining ? " (used by fuel and route show when you give no speed or fuel burn)" : ""));
+        ConsoleOut::WriteLine(
+            std::string("* = default aircraft") +
+            (RunFlags::Explaining ? " (used by fuel and route show when you give no speed or fuel burn)" : ""));
 }
 
 std::string NumberText(double value, const std::string& mask) { return value > 0 ? Masked(value, mask) : "-"; }

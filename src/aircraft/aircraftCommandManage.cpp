@@ -14,8 +14,6 @@
 namespace aircraftCommand {
 namespace {
 
-void refuse(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 void showDefault() {
     if (auto current = AircraftStore::DefaultAircraft())
         ConsoleOut::WriteLine("The default aircraft is " + AircraftStore::Describe(*current) + ".");
@@ -26,25 +24,13 @@ void showDefault() {
 }  // namespace
 
 void RenameAircraft(ParsedCommand& command) {
-    if (command.Args.size() < 3) {
-        refuse("Usage: aircraft rename NAME NEWNAME");
-        return;
-    }
-    if (!NoExtraText(command, 3)) return;
-    auto record = AircraftStore::Load(command.Args[1]);
-    if (!record) {
-        AircraftStore::PrintNotFound(command.Args[1]);
-        return;
-    }
+    auto record = NamedAircraft(command, 3, "Usage: aircraft rename NAME NEWNAME");
+    if (!record) return;
     const std::string& newName = command.Args[2];
-    std::string message;
-    if (!AircraftStore::ValidName(newName, message)) {
-        refuse(message);
-        return;
-    }
+    if (!UsableName(newName)) return;
     // The same name in other letters is no clash: the rename just goes ahead.
     if (AircraftStore::Normalize(newName) != record->Name && AircraftStore::Load(newName)) {
-        refuse("Aircraft '" + Strings::ToUpper(newName) + "' already exists. Nothing was renamed.");
+        Refuse("Aircraft '" + Strings::ToUpper(newName) + "' already exists. Nothing was renamed.");
         return;
     }
     if (!AircraftStore::Rename(record->Name, newName)) return;
@@ -53,16 +39,8 @@ void RenameAircraft(ParsedCommand& command) {
 }
 
 void DeleteAircraft(ParsedCommand& command) {
-    if (command.Args.size() < 2) {
-        refuse("Usage: aircraft delete NAME");
-        return;
-    }
-    if (!NoExtraText(command, 2)) return;
-    auto record = AircraftStore::Load(command.Args[1]);
-    if (!record) {
-        AircraftStore::PrintNotFound(command.Args[1]);
-        return;
-    }
+    auto record = NamedAircraft(command, 2, "Usage: aircraft delete NAME");
+    if (!record) return;
     if (!Confirmation::Ask("Delete aircraft " + AircraftStore::Describe(*record) + "?", command.Has("yes"))) {
         ConsoleOut::WriteLine("Nothing was deleted.");
         return;
@@ -72,7 +50,7 @@ void DeleteAircraft(ParsedCommand& command) {
     ConsoleOut::WriteLine("  It had: " + Summary(*record));
     // No other aircraft takes over: choosing the default stays the pilot's decision.
     if (record->IsDefault && !AircraftStore::All().empty())
-        refuse("It was your default aircraft, so there is none now. Choose one with: aircraft default NAME");
+        Refuse("It was your default aircraft, so there is none now. Choose one with: aircraft default NAME");
 }
 
 void DefaultAircraftCommand(ParsedCommand& command) {
@@ -89,12 +67,8 @@ void DefaultAircraftCommand(ParsedCommand& command) {
         showDefault();
         return;
     }
-    if (!NoExtraText(command, 2)) return;
-    auto record = AircraftStore::Load(command.Args[1]);
-    if (!record) {
-        AircraftStore::PrintNotFound(command.Args[1]);
-        return;
-    }
+    auto record = NamedAircraft(command, 2, "");  // a name is there, so no usage line is needed
+    if (!record) return;
     if (!AircraftStore::SetDefault(record->Name)) return;
     TextUtil::PrintWrapped("The default aircraft is now " + AircraftStore::Describe(*record) + "." +
                            (RunFlags::Explaining ? " fuel and route show use it when you do not give a speed or fuel "

@@ -1,7 +1,8 @@
-// aircraftCommand: reading the profile options of a line and refusing stray words.
+// aircraftCommand: reading the profile options and the names of a line, and refusing stray words.
 
 #include "aircraft/aircraftCommand.h"
 
+#include "aircraft/AircraftStore.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -10,8 +11,6 @@
 
 namespace aircraftCommand {
 namespace {
-
-void refuse(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
 
 struct NumericField {
     const char* option;
@@ -43,7 +42,7 @@ bool readAltitude(const ParsedCommand& command, const std::string& option, doubl
     const std::string value = command.Value(option, "");
     double feet = 0;
     if (!Altitude::ParseAltitude(value, feet) || feet <= 0) {
-        refuse("'" + value + "' is not an altitude for --" + option +
+        Refuse("'" + value + "' is not an altitude for --" + option +
                ". Use feet (8000) or a flight level (FL080). Nothing was changed.");
         return false;
     }
@@ -74,7 +73,7 @@ bool readClear(const ParsedCommand& command, AircraftRecord& record, int& change
         const std::string trimmed = Strings::Trim(item);
         if (trimmed.empty()) continue;
         if (!clearField(Strings::ToLower(trimmed), record)) {
-            refuse("'" + trimmed +
+            Refuse("'" + trimmed +
                    "' cannot be cleared. Use type, speed, burn, fuel, reserve, taxi, ceiling, altitude, climb or "
                    "notes. Nothing was changed.");
             return false;
@@ -85,6 +84,26 @@ bool readClear(const ParsedCommand& command, AircraftRecord& record, int& change
 }
 
 }  // namespace
+
+void Refuse(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+std::optional<AircraftRecord> NamedAircraft(const ParsedCommand& command, int words, const std::string& usage) {
+    if (command.Args.size() < static_cast<std::size_t>(words)) {
+        Refuse(usage);
+        return std::nullopt;
+    }
+    if (!NoExtraText(command, words)) return std::nullopt;
+    auto record = AircraftStore::Load(command.Args[1]);
+    if (!record) AircraftStore::PrintNotFound(command.Args[1]);
+    return record;
+}
+
+bool UsableName(const std::string& name) {
+    std::string message;
+    if (AircraftStore::ValidName(name, message)) return true;
+    Refuse(message);
+    return false;
+}
 
 bool ReadFields(const ParsedCommand& command, AircraftRecord& record, int& changed) {
     changed = 0;
@@ -109,12 +128,12 @@ bool ReadNumber(const ParsedCommand& command, const std::string& optionName, con
     if (!command.Has(optionName)) return true;
     const std::string text = Strings::Trim(command.Value(optionName, ""));
     if (!ParsedCommand::IsNumber(text)) {
-        refuse("Option --" + optionName + " requires a number, but '" + text + "' was given. Nothing was changed.");
+        Refuse("Option --" + optionName + " requires a number, but '" + text + "' was given. Nothing was changed.");
         return false;
     }
     const double number = ParsedCommand::ToDouble(text);
     if (number < lowest || number > highest) {
-        refuse("The " + description + " must be between " + Strings::PlainNumber(lowest) + " and " +
+        Refuse("The " + description + " must be between " + Strings::PlainNumber(lowest) + " and " +
                Strings::PlainNumber(highest) + ", but " + text + " was given. Nothing was changed.");
         return false;
     }
@@ -127,7 +146,7 @@ bool NoExtraText(const ParsedCommand& command, int allowed) {
     const std::size_t limit = static_cast<std::size_t>(allowed);
     if (command.Args.size() <= limit) return true;
     const std::vector<std::string> extra(command.Args.begin() + static_cast<std::ptrdiff_t>(limit), command.Args.end());
-    refuse("Unexpected text '" + Strings::Join(extra, " ") +
+    Refuse("Unexpected text '" + Strings::Join(extra, " ") +
            "'. A value with spaces needs quotes, for example --type \"Cessna 172S\". Nothing was changed.");
     return false;
 }

@@ -13,8 +13,6 @@
 namespace aircraftCommand {
 namespace {
 
-void refuse(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // The row as stored after a save, so its times and flag are shown; the record
 // in hand when it cannot be read back.
 AircraftRecord reloaded(const AircraftRecord& record) {
@@ -26,18 +24,14 @@ AircraftRecord reloaded(const AircraftRecord& record) {
 
 void AddAircraft(ParsedCommand& command) {
     if (command.Args.size() < 2) {
-        refuse("Usage: aircraft add NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... See 'man aircraft'.");
+        Refuse("Usage: aircraft add NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... See 'man aircraft'.");
         return;
     }
     if (!NoExtraText(command, 2)) return;
-    std::string message;
-    if (!AircraftStore::ValidName(command.Args[1], message)) {
-        refuse(message);
-        return;
-    }
+    if (!UsableName(command.Args[1])) return;
     const std::string name = AircraftStore::Normalize(command.Args[1]);
     if (AircraftStore::Load(name)) {
-        refuse("Aircraft '" + Strings::ToUpper(name) + "' already exists. To change it use: aircraft edit " + name +
+        Refuse("Aircraft '" + Strings::ToUpper(name) + "' already exists. To change it use: aircraft edit " + name +
                " --speed KT ... See 'man aircraft'.");
         return;
     }
@@ -58,26 +52,19 @@ void AddAircraft(ParsedCommand& command) {
                                                      : ""));
     ShowOne(record);
     if (record.Speed <= 0 || record.Burn <= 0)
-        refuse("Note: the cruise speed and fuel burn are what the other commands use most. Add what is missing with: "
+        Refuse("Note: the cruise speed and fuel burn are what the other commands use most. Add what is missing with: "
                "aircraft edit " + name + " --speed KT --burn GPH");
 }
 
 void EditAircraft(ParsedCommand& command) {
-    if (command.Args.size() < 2) {
-        refuse("Usage: aircraft edit NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... [--clear "
-               "FIELD,FIELD]. See 'man aircraft'.");
-        return;
-    }
-    if (!NoExtraText(command, 2)) return;
-    auto record = AircraftStore::Load(command.Args[1]);
-    if (!record) {
-        AircraftStore::PrintNotFound(command.Args[1]);
-        return;
-    }
+    auto record = NamedAircraft(command, 2,
+                                "Usage: aircraft edit NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... "
+                                "[--clear FIELD,FIELD]. See 'man aircraft'.");
+    if (!record) return;
     int changed = 0;
     if (!ReadFields(command, *record, changed)) return;
     if (changed == 0) {
-        refuse("Nothing to change: give at least one of --type, --speed, --burn, --fuel, --reserve, --taxi, "
+        Refuse("Nothing to change: give at least one of --type, --speed, --burn, --fuel, --reserve, --taxi, "
                "--ceiling, --altitude, --climb, --notes or --clear. See 'man aircraft'.");
         return;
     }
@@ -88,24 +75,12 @@ void EditAircraft(ParsedCommand& command) {
 }
 
 void CopyAircraft(ParsedCommand& command) {
-    if (command.Args.size() < 3) {
-        refuse("Usage: aircraft copy NAME NEWNAME");
-        return;
-    }
-    if (!NoExtraText(command, 3)) return;
-    auto source = AircraftStore::Load(command.Args[1]);
-    if (!source) {
-        AircraftStore::PrintNotFound(command.Args[1]);
-        return;
-    }
+    auto source = NamedAircraft(command, 3, "Usage: aircraft copy NAME NEWNAME");
+    if (!source) return;
     const std::string& newName = command.Args[2];
-    std::string message;
-    if (!AircraftStore::ValidName(newName, message)) {
-        refuse(message);
-        return;
-    }
+    if (!UsableName(newName)) return;
     if (AircraftStore::Load(newName)) {
-        refuse("Aircraft '" + Strings::ToUpper(newName) + "' already exists. Nothing was copied.");
+        Refuse("Aircraft '" + Strings::ToUpper(newName) + "' already exists. Nothing was copied.");
         return;
     }
     // A new record: the copy gets its own times and is never the default.

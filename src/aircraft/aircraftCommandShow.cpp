@@ -43,7 +43,8 @@ void printDerived(const AircraftRecord& r) {
     if (r.Burn > 0 && r.Fuel > 0) {
         const double fuelAfterTaxi = std::max(r.Fuel - r.Taxi, 0.0);
         const double endurance = fuelAfterTaxi / r.Burn * 60;
-        line("  Endurance:           ", HoursMinutes(endurance) + " at cruise burn, with full tanks and after taxi fuel");
+        line("  Endurance:           ",
+             HoursMinutes(endurance) + " at cruise burn, with full tanks and after taxi fuel");
         if (r.Speed > 0) {
             const double reserve = r.Reserve > 0 ? r.Reserve : usualReserveMinutes;
             const double flying = std::max(endurance - reserve, 0.0);
@@ -60,14 +61,7 @@ void printDerived(const AircraftRecord& r) {
 }  // namespace
 
 void ShowAircraft(ParsedCommand& command) {
-    if (command.Args.size() < 2) {
-        ShellFormat::PrintYellow(std::string("Usage: aircraft show NAME") + ConsoleOut::LineEnd);
-        return;
-    }
-    if (!NoExtraText(command, 2)) return;
-    const std::string& name = command.Args[1];
-    if (auto record = AircraftStore::Load(name)) ShowOne(*record);
-    else AircraftStore::PrintNotFound(name);
+    if (auto record = NamedAircraft(command, 2, "Usage: aircraft show NAME")) ShowOne(*record);
 }
 
 void ShowOne(const AircraftRecord& r) {
@@ -81,7 +75,8 @@ void ShowOne(const AircraftRecord& r) {
     ConsoleOut::WriteLine("  Saved " + Strings::CharLeft(r.Created, 16) + ", last changed " +
                           Strings::CharLeft(r.Modified, 16) + " (local time).");
     if (RunFlags::Explaining) {
-        ConsoleOut::WriteLine("  Use it with: fuel --aircraft " + r.Name + " ...   route show NAME --aircraft " + r.Name);
+        ConsoleOut::WriteLine("  Use it with: fuel --aircraft " + r.Name + " ...   route show NAME --aircraft " +
+                              r.Name);
         TextUtil::PrintWrapped(
             "  These are numbers you entered. Check them against the aircraft's flight manual; results are estimates "
             "only.");

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "aircraft/AircraftStore.h"
+#include "aircraft/aircraftCommand.h"
+#include "command/CommandParser.h"
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
@@ -42,6 +44,12 @@ public:
         Sqlite::Statement query(Connection(), sql);
         return query.Step() ? query.Text(0) : "";
     }
+    // Runs one `aircraft` line and gives what it printed.
+    std::string Run(const std::string& line) {
+        ParsedCommand command = CommandParser::Parse(line);
+        aircraftCommand::InterpretAircraftCommand(command);
+        return Printed();
+    }
     // The console text (without colours) since the last call.
     std::string Printed() {
         std::string text = ConsoleOut::EndCapture();
@@ -52,6 +60,12 @@ public:
 private:
     ProgramRun::TempHome home;
 };
+
+// The text with the lines that wrapping made joined again.
+inline std::string Unwrapped(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n  ")) != std::string::npos;) text.replace(at, 4, " ");
+    return text;
+}
 
 // The two aircraft of the manual's examples.
 inline AircraftRecord Skyhawk() {
