@@ -5,6 +5,7 @@
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
+#include "platform/Clock.h"
 #include "routes/routeCommand.h"
 #include "support/ProgramRun.h"
 #include "wxdecode/DecodeTestSupport.h"
@@ -45,7 +46,9 @@ protected:
 
 TEST_F(RouteManagement, ACopyIsCreatedNowAndARenameKeepsItsTime) {
     Run("route copy home work");
-    EXPECT_EQ(Created("work"), "2026-11-09 15:40:05");  // tests run with TZ=UTC
+    // The local time of the fixed clock, in whatever zone the tests run.
+    EXPECT_EQ(Created("work"), Clock::LocalDateTimeText());
+    EXPECT_TRUE(Created("work").starts_with("2026-11-09 ")) << Created("work");
     EXPECT_EQ(Created("home"), "2025-10-29 18:30:05");
     Run("route rename home trip");
     EXPECT_EQ(Created("trip"), "2025-10-29 18:30:05");
@@ -58,7 +61,7 @@ TEST_F(RouteManagement, ACopyOrRenameOntoASavedNameChangesNothing) {
     Run("route rename home work");
     Run("route copy work home");
     EXPECT_EQ(Created("home"), "2025-10-29 18:30:05");
-    EXPECT_EQ(Created("work"), "2026-11-09 15:40:05");
+    EXPECT_EQ(Created("work"), Clock::LocalDateTimeText());
     const std::string printed = ConsoleOut::EndCapture();
     EXPECT_NE(printed.find("Route 'work' already exists. Nothing was changed."), std::string::npos) << printed;
     EXPECT_NE(printed.find("Route 'home' already exists. Nothing was changed."), std::string::npos) << printed;
