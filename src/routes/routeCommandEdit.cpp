@@ -32,12 +32,12 @@ std::string shown(const std::vector<std::string>& waypoints) { return Strings::J
 // The one edit option given, "" for none; false when more than one is given.
 bool readMode(const ParsedCommand& command, std::string& mode) {
     mode.clear();
-    int given = 0;
-    for (const char* option : {"replace", "append", "insert", "remove"})
-        if (command.Has(option)) {
-            if (given++ == 0) mode = option;
-        }
-    return given <= 1;
+    for (const char* option : {"replace", "append", "insert", "remove"}) {
+        if (!command.Has(option)) continue;
+        if (!mode.empty()) return false;
+        mode = option;
+    }
+    return true;
 }
 
 // The typed points as they are stored: a latitude,longitude pair loses the
@@ -88,16 +88,14 @@ bool insertPoints(const ParsedCommand& command, AddRun& run) {
 bool markItem(const std::string& item, const AddRun& run, std::vector<bool>& marked) {
     const std::size_t count = run.Stored.size();
     if (IsWholeNumber(item)) {
-        // Leading zeros and huge numbers both fall outside the route only by value.
-        const std::string digits = item.substr(std::min(item.find_first_not_of('0'), item.size()));
-        const bool inRange = !digits.empty() && digits.size() <= 18 && std::stoll(digits) >= 1 &&
-                             static_cast<std::size_t>(std::stoll(digits)) <= count;
-        if (!inRange) {
+        // A number too large for 64 bits reads as the largest one, outside every route.
+        const std::int64_t number = ParsedCommand::ToInteger(item);
+        if (number < 1 || number > static_cast<std::int64_t>(count)) {
             warn("Waypoint number " + item + " is not in route '" + run.Name + "' (it has " + std::to_string(count) +
                  " points). Nothing was changed.");
             return false;
         }
-        marked[static_cast<std::size_t>(std::stoll(digits)) - 1] = true;
+        marked[static_cast<std::size_t>(number - 1)] = true;
         return true;
     }
     bool found = false;
