@@ -33,7 +33,6 @@ bool CheckNewName(const std::string& name);
 std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string& name);
 bool EnsureTable(Sqlite::Database& database);
 
-
 // `route add` (save, create, edit, modify): a new route, or a change of a saved
 // one by --replace, --append, --insert N or --remove.
 void AddRoute(ParsedCommand& command);
