@@ -20,7 +20,7 @@
 #include "fakes/FakeServices.h"
 #include "geo/distanceCommand.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 #include "routes/RoutePlanner.h"
 #include "winds/GFSPoint.h"
 #include "winds/GFSWinds.h"

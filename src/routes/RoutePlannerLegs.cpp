@@ -8,7 +8,7 @@
 #include "geo/GeoTools.h"
 #include "geo/MagneticVariation.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 #include "routes/RoutePlanner.h"
 #include "winds/GFSWinds.h"
 

@@ -7,7 +7,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 #include "routes/RoutePlanner.h"
 #include "winds/GFSWinds.h"
 

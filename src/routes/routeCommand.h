@@ -1,37 +1,22 @@
 #pragma once
-// routeCommand: saved routes in the Routes table and the `route` command that
-// adds, edits, copies, renames, deletes, lists and shows them. The store is what
-// every `--route NAME` reads through: the table is made on first use, and a
-// route's waypoints (identifiers or latitude,longitude pairs) come back in
-// flight order.
+// routeCommand: the `route` command that adds, edits, copies, renames, deletes,
+// lists and shows saved routes. Their store lives below the places and area
+// filters that read it (geo/RouteStore); the command keeps its names for it.
 
 #include <string>
 #include <vector>
 
-#include "common/Sqlite.h"
+#include "geo/RouteStore.h"
 
 class ParsedCommand;
 
 namespace routeCommand {
 
-// The table, as the store makes it.
-inline constexpr const char* CreateTable =
-    "CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT)";
+using RouteStore::EnsureTable;
+using RouteStore::LoadRoute;
 
 // Runs one `route` line: the sub-command named by its first argument.
 void InterpretRouteCommand(ParsedCommand& command);
-
-// The route's waypoint texts, found by the name trimmed and lower-cased; empty
-// when there is no such route, or after a yellow message when it cannot be read.
-std::vector<std::string> LoadRoute(const std::string& name);
-// Makes sure the Routes table exists; false after a yellow message.
-bool EnsureTable();
-// True when a new route name (lower case) keeps the name rule; otherwise its yellow message.
-bool CheckNewName(const std::string& name);
-
-// The same on a given connection (the two above use the application's).
-std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string& name);
-bool EnsureTable(Sqlite::Database& database);
 
 // `route add` (save, create, edit, modify): a new route, or a change of a saved
 // one by --replace, --append, --insert N or --remove.
@@ -48,6 +33,8 @@ void ShowRoute(ParsedCommand& command);
 // Runs the metar, taf, gairmet and pirep lines along the route.
 void ShowRouteWeather(const std::string& name);
 
+// True when a new route name (lower case) keeps the name rule; otherwise its yellow message.
+bool CheckNewName(const std::string& name);
 // True when new points may be saved: no equal neighbours, each one located;
 // otherwise one yellow message and false.
 bool PointsExist(const std::vector<std::string>& points);

@@ -201,6 +201,14 @@ void AddRoute(ParsedCommand& command) {
     writeRoute(run);
 }
 
+bool CheckNewName(const std::string& name) {
+    static const Regex rule("^[a-z0-9_-]{1,20}$");
+    if (rule.IsMatch(name)) return true;
+    warn("'" + name + "' is not a usable route name. Use 1 to 20 letters, digits, hyphens or underscores, with no "
+         "spaces.");
+    return false;
+}
+
 bool PointsExist(const std::vector<std::string>& points) {
     for (std::size_t i = 1; i < points.size(); ++i)
         if (Strings::ToLower(Strings::Trim(points[i])) == Strings::ToLower(Strings::Trim(points[i - 1]))) {

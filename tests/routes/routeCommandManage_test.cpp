@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(AppDatabase::Connection().Open(home.Path() + "/routes.sqlite", error)) << error;
-        AppDatabase::Connection().Exec(routeCommand::CreateTable);
+        AppDatabase::Connection().Exec(RouteStore::RoutesTable);
         AppDatabase::Connection().Exec(
             "INSERT INTO Routes VALUES('home', 'KTRI KCLT KATL', '2025-10-29 18:30:05')");
         ConsoleOut::BeginCapture(true);

@@ -1,4 +1,4 @@
-#include "app/FaultReport.h"
+#include "console/FaultReport.h"
 
 #include "common/Errors.h"
 #include "platform/Folders.h"

@@ -1,12 +1,11 @@
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 
 #include "common/AppDatabase.h"
-#include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 
-namespace routeCommand {
+namespace RouteStore {
 namespace {
 
 void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
@@ -19,7 +18,7 @@ bool EnsureTable(Sqlite::Database& database) {
         return false;
     }
     try {
-        database.Exec(CreateTable);
+        database.Exec(RoutesTable);
     } catch (const Sqlite::Error& error) {
         warn(std::string("Could not open the routes table: ") + error.what());
         return false;
@@ -45,12 +44,4 @@ std::vector<std::string> LoadRoute(const std::string& name) { return LoadRoute(A
 
 bool EnsureTable() { return EnsureTable(AppDatabase::Connection()); }
 
-bool CheckNewName(const std::string& name) {
-    static const Regex rule("^[a-z0-9_-]{1,20}$");
-    if (rule.IsMatch(name)) return true;
-    warn("'" + name + "' is not a usable route name. Use 1 to 20 letters, digits, hyphens or underscores, with no "
-         "spaces.");
-    return false;
-}
-
-}  // namespace routeCommand
+}  // namespace RouteStore
