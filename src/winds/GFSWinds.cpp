@@ -86,6 +86,8 @@ double hourTime(const std::string& text) {
 
 // The forecast hours; the interpolation brackets a time between rising hours.
 std::vector<double> hourTimes(const nlohmann::json& hourly) {
+    const nlohmann::json* list = JsonUtil::Member(hourly, "time");
+    if (list != nullptr && !list->is_array()) throw MalformedAnswer{};
     std::vector<double> times;
     for (const std::string& text : JsonUtil::Strings(hourly, "time")) {
         const double time = hourTime(text);
@@ -164,10 +166,8 @@ bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
         warn("The forecast service sent no data.");
         return false;
     }
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(body);
-    } catch (const nlohmann::json::parse_error&) {
+    nlohmann::json root = JsonUtil::Parse(body);
+    if (root.is_discarded()) {
         warn(unreadable);
         return false;
     }

@@ -70,6 +70,8 @@ TEST_F(GFSWindsFetch, EachFailureHasItsOwnMessageAndStoresNothing) {
     badHourly["hourly"] = nlohmann::json::array({1, 2});
     nlohmann::json badTime = Item("2026-11-09T14:00", 3, StandardLevels());
     badTime["hourly"]["time"][1] = "2026-11-09T1x:00";
+    nlohmann::json timeText = Item("2026-11-09T14:00", 3, StandardLevels());
+    timeText["hourly"]["time"] = "2026-11-09T14:00";
     nlohmann::json backwards = Item("2026-11-09T14:00", 3, StandardLevels());
     backwards["hourly"]["time"][2] = "2026-11-09T14:00";
     const std::string prefix = "Could not get the GFS forecast: ";
@@ -89,6 +91,8 @@ TEST_F(GFSWindsFetch, EachFailureHasItsOwnMessageAndStoresNothing) {
         {"not JSON", 200, "<html><body>Service Unavailable</body></html>",
          "The forecast service sent an answer that could not be read."},
         {"JSON cut short", 200, "[" + item, "The forecast service sent an answer that could not be read."},
+        {"nested past all reason", 200, std::string(100000, '[') + std::string(100000, ']'),
+         "The forecast service sent an answer that could not be read."},
         {"one item for two places", 200, "[" + item + "]",
          "The forecast service did not give a forecast for every place."},
         {"an object for two places", 200, item, "The forecast service did not give a forecast for every place."},
@@ -101,6 +105,8 @@ TEST_F(GFSWindsFetch, EachFailureHasItsOwnMessageAndStoresNothing) {
         {"hourly that is no object", 200, arrayOf({Item("2026-11-09T14:00", 3, StandardLevels()), badHourly}),
          "The forecast service sent an answer that could not be read."},
         {"a time that is no time", 200, arrayOf({Item("2026-11-09T14:00", 3, StandardLevels()), badTime}),
+         "The forecast service sent an answer that could not be read."},
+        {"times that are no list", 200, arrayOf({Item("2026-11-09T14:00", 3, StandardLevels()), timeText}),
          "The forecast service sent an answer that could not be read."},
         {"hours that go back", 200, arrayOf({backwards, Item("2026-11-09T14:00", 3, StandardLevels())}),
          "The forecast service sent an answer that could not be read."},
