@@ -38,6 +38,8 @@
 #include "net/websiteCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/prefsCommand.h"
+#include "routes/fuelCommand.h"
+#include "routes/routeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
@@ -106,6 +108,8 @@ const std::vector<Dispatch>& dispatchTable() {
         {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
+        {"route", routeCommand::InterpretRouteCommand},
+        {"fuel", fuelCommand::InterpretFuelCommand},
         {"taf", tafCommand::InterpretTAFCommand},
         {"pirep", pirepCommand::InterpretPirepCommand},
         {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
