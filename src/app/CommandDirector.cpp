@@ -6,6 +6,10 @@
 #include "command/CommandParser.h"
 #include "command/CommandRegistry.h"
 #include "command/ParsedCommand.h"
+#include "advisories/airsigmetCommand.h"
+#include "advisories/cwaCommand.h"
+#include "advisories/gairmetCommand.h"
+#include "advisories/pirepCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
@@ -79,6 +83,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
+        {"gairmet", gairmetCommand::InterpretGairmetCommand},
         {"help",
          [](ParsedCommand& command) {
              if (command.Args.empty()) helpCommand::ShowHelpText();
@@ -89,6 +94,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},
+        {"pirep", pirepCommand::InterpretPirepCommand},
+        {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
+        {"cwa", cwaCommand::InterpretCwaCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();
