@@ -22,6 +22,9 @@
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
 #include "datasets/datasetCommand.h"
+#include "faa/chartCommand.h"
+#include "faa/featureCommand.h"
+#include "faa/obstacleCommand.h"
 #include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
@@ -97,6 +100,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"pirep", pirepCommand::InterpretPirepCommand},
         {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
         {"cwa", cwaCommand::InterpretCwaCommand},
+        {"chart", chartCommand::InterpretChartCommand},
+        {"feature", featureCommand::InterpretFeatureCommand},
+        {"obstacle", obstacleCommand::InterpretObstacleCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();
