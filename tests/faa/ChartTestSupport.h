@@ -1,0 +1,131 @@
+#pragma once
+// ChartTestSupport: a chart command run in-process against the fake services,
+// with its own application-data and Documents folders, a stand-in opener on
+// PATH that records every target it is handed, and the FAA pages to script.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
+#include "faa/DiagramLookup.h"
+#include "fakes/FakeServices.h"
+#include "geo/AreaTestSupport.h"
+#include "net/WebData.h"
+#include "platform/Clock.h"
+#include "support/ProgramRun.h"
+#include "support/ScreenOutput.h"
+
+namespace ChartTest {
+
+inline const std::string searchPage =
+    "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
+inline const std::string vfrPage = "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/vfr/";
+
+// The d-TPP search page with the given cycle selected.
+inline std::string SearchPage(const std::string& cycle) {
+    return "<select name=\"cycle\" id=\"cycle\">\n<option value=\"2612\">Nov 26, 2026 - Dec 24, 2026</option>\n"
+           "<option value=\"" + cycle + "\" selected=\"selected\">Oct 29, 2026 - Nov 26, 2026</option>\n</select>\n";
+}
+
+// A body of the given size that begins with the marker.
+inline std::string FileBody(const std::string& marker, std::size_t size) {
+    std::string body = marker;
+    body.resize(size, 'x');
+    return body;
+}
+
+// Long yellow lines wrapped by the console joined again (every line break followed by two blanks).
+inline std::string Unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\n  ", " "); }
+
+// Sets an environment variable for as long as it lives.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* name, const std::string& value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentSetting() {
+        if (previous) setenv(name, previous->c_str(), 1);
+        else unsetenv(name);
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+class ChartCommandTest : public ::testing::Test {
+protected:
+    FakeServices::Session services{""};
+    AreaDatabase db;
+    ProgramRun::TempHome home;
+    EnvironmentSetting data{"XDG_DATA_HOME", home.Path() + "/data"};
+    EnvironmentSetting documents{"XDG_DOCUMENTS_DIR", home.Path() + "/Documents"};
+    EnvironmentSetting path{"PATH", home.Path() + "/bin"};
+
+    void SetUp() override {
+        home.WriteFile("bin/xdg-open",
+                       "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + home.Path() + "/opened.txt'\n");
+        chmod((home.Path() + "/bin/xdg-open").c_str(), 0755);
+        reset();
+    }
+    void TearDown() override { reset(); }
+
+    std::string LastChartRecord() const { return ProgramRun::ReadFile(home.Path() + "/data/Quillwing/last_chart.txt"); }
+    std::string Sectionals() const { return home.Path() + "/Documents/Sectionals"; }
+
+    // The targets the opener was handed, in order.
+    std::vector<std::string> Opened() const {
+        std::vector<std::string> lines = Strings::Split(ProgramRun::ReadFile(home.Path() + "/opened.txt"), '\n');
+        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines;
+    }
+
+    // Runs the line at the console (nothing captured), and gives what it printed.
+    std::string RunAtConsole(const std::string& line, void (*entry)(ParsedCommand&)) {
+        ConsoleOut::EndAllCaptures();
+        ScreenOutput screen;
+        ParsedCommand cmd = CommandParser::Parse(line);
+        EXPECT_TRUE(cmd.Errors.empty()) << line;
+        entry(cmd);
+        ConsoleOut::Flush();
+        std::string text = ConsoleOut::StripColors(screen.Take());
+        ConsoleOut::BeginCapture(true);
+        return Strings::ReplaceAll(text, "\r\n", "\n");
+    }
+
+    // Runs the line while output is captured (as in an export), and gives what it printed.
+    std::string RunCaptured(const std::string& line, void (*entry)(ParsedCommand&)) {
+        db.Printed();
+        ParsedCommand cmd = CommandParser::Parse(line);
+        EXPECT_TRUE(cmd.Errors.empty()) << line;
+        entry(cmd);
+        return Strings::ReplaceAll(db.Printed(), "\r\n", "\n");
+    }
+
+private:
+    static void reset() {
+        WebData::ClearCache();
+        WebData::ResetConnectionState();
+        WebData::LastError.clear();
+        WebData::LastStatus = 0;
+        Cancel::Requested = false;
+        RunFlags::RunningDataset = false;
+        DiagramLookup::cycle = DiagramLookup::CycleCache{};
+    }
+};
+
+}  // namespace ChartTest
