@@ -3,6 +3,8 @@
 
 #include "advisories/pirepCommand.h"
 
+#include <algorithm>
+
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
@@ -14,8 +16,6 @@
 #include "geo/GeoToolsArea.h"
 #include "net/WebData.h"
 #include "wxdecode/TempColor.h"
-
-#include <algorithm>
 
 namespace pirepCommand {
 namespace {

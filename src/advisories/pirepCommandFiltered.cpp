@@ -2,7 +2,6 @@
 // each report once, kept by kind and area, ordered by distance, cut to a
 // limit, and printed as report lines, decoded blocks or one JSON array.
 
-#include "advisories/AdvisoryAnswer.h"
 #include "advisories/pirepCommand.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "advisories/AdvisoryAnswer.h"
 #include "command/ParsedCommand.h"
 #include "common/Regex.h"
 #include "common/Strings.h"

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "aircraft/AircraftStore.h"
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 
 namespace distanceCommand {
 namespace {
@@ -34,7 +35,7 @@ std::vector<std::string> placesOf(const ParsedCommand& cmd, bool& found) {
     found = true;
     if (!cmd.Has("route")) return GeoTools::ExpandPoints(cmd.Args);
     const std::string name = cmd.Value("route", "");
-    std::vector<std::string> places = routeCommand::LoadRoute(name);
+    std::vector<std::string> places = RouteStore::LoadRoute(name);
     if (places.empty()) {
         warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         found = false;
@@ -55,6 +56,9 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
     double speed = 0;
     if (cmd.Has("speed") || cmd.Has("aircraft")) {
         if (!CommandParser::CheckPositive(cmd.Value("speed", ""), "speed")) return;
+        // --aircraft without --speed fills the speed from the saved profile.
+        std::optional<AircraftRecord> aircraft;
+        if (!AircraftStore::ApplyTo(cmd, {"speed"}, {"speed"}, aircraft)) return;
         speed = cmd.DoubleValue("speed", 0);
         if (speed <= 0) {
             warn("Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man "

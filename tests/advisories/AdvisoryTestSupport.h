@@ -12,19 +12,14 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
-#include "console/Busy.h"
-#include "console/Cancel.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
+#include "net/NetTest.h"
 #include "net/WebData.h"
 
-class AdvisoryTest : public ::testing::Test {
+class AdvisoryTest : public NetTest {
 protected:
-    FakeServices::Session services{""};
     AreaDatabase db;
-
-    void SetUp() override { resetWebAccess(); }
-    void TearDown() override { resetWebAccess(); }
 
     // The address of a data-service path as the command asks for it.
     static std::string Address(const std::string& path) { return "https://aviationweather.gov/api/data/" + path; }
@@ -37,7 +32,7 @@ protected:
     // Runs one command line through the entry and gives what it printed,
     // without colours; every run starts with an empty cache and request log.
     std::string Run(const std::string& line, const std::function<void(ParsedCommand&)>& entry) {
-        resetWebAccess();
+        ResetWebAccess();
         services.ClearRequests();
         db.Printed();
         ParsedCommand cmd = CommandParser::Parse(line);
@@ -50,7 +45,7 @@ protected:
     std::string RunRaw(const std::string& line, const std::function<void(ParsedCommand&)>& entry) {
         ConsoleOut::EndAllCaptures();
         ConsoleOut::BeginCapture(true);
-        resetWebAccess();
+        ResetWebAccess();
         services.ClearRequests();
         ParsedCommand cmd = CommandParser::Parse(line);
         entry(cmd);
@@ -64,15 +59,5 @@ protected:
         std::vector<std::string> targets;
         for (const FakeServices::Received& received : services.Requests()) targets.push_back(received.Target);
         return targets;
-    }
-
-private:
-    static void resetWebAccess() {
-        WebData::ClearCache();
-        WebData::ResetConnectionState();
-        WebData::LastError.clear();
-        WebData::LastStatus = 0;
-        Cancel::Requested = false;
-        Busy::Reset();
     }
 };

@@ -215,6 +215,20 @@ TEST_F(Pirep, APositionThatIsNoNumberCountsAsNone) {
               "1 pilot report.\r\n");
 }
 
+// The first occurrence of a report decides, even when the area leaves it out.
+TEST_F(Pirep, ARepeatedReportCountsOnlyAtItsFirstOccurrence) {
+    db.Station("KORD", 41.9786, -87.9048, "IL");
+    Answer("pirep?format=decoded&age=6" + WebData::Param("bbox", GeoTools::BoundingBox(41.9786, -87.9048, 10)),
+           decodedBlock("FAR UA /OV ORD/TM 1500/FL100/TP C172/TB LGT", "45 latitude, -87.9 longitude") +
+               decodedBlock("FAR UA /OV ORD/TM 1500/FL100/TP C172/TB LGT", "41.95 latitude, -87.9 longitude") +
+               decodedBlock("NEAR UA /OV ORD/TM 1400/FL100/TP C172/TB LGT", "41.95 latitude, -87.9 longitude"));
+    EXPECT_EQ(Run("pirep --near KORD -r 10"),
+              "PILOT REPORTS WITHIN 10 NM OF KORD\r\n"
+              "NEAR UA /OV ORD/TM 1400/FL100/TP C172/TB LGT   1.7 NM S of KORD\r\n"
+              "\r\n"
+              "1 pilot report.\r\n");
+}
+
 TEST_F(Pirep, RawLinesCarryTheirPlaceInGray) {
     const std::string path = "pirep?format=decoded&age=6" + WebData::Param("bbox", GeoTools::BoundingBox(36.5, -82.4, 30));
     Answer(path, decodedVji);

@@ -17,10 +17,10 @@ class NetTest : public ::testing::Test {
 protected:
     FakeServices::Session services;
 
-    void SetUp() override { resetWebAccess(); }
+    void SetUp() override { ResetWebAccess(); }
     void TearDown() override {
         ConsoleOut::EndAllCaptures();
-        resetWebAccess();
+        ResetWebAccess();
     }
 
     // What the action printed, colour sequences kept when raw.
@@ -30,8 +30,8 @@ protected:
         return raw ? ConsoleOut::EndCaptureRaw() : ConsoleOut::EndCapture();
     }
 
-private:
-    static void resetWebAccess() {
+    // Web access as at the start of a run: no cache, online, no outcome, no cancel, no busy notice.
+    static void ResetWebAccess() {
         WebData::ClearCache();
         WebData::ResetConnectionState();
         WebData::LastError.clear();
