@@ -50,7 +50,7 @@ TEST_F(Download, TheTransportFailureIsHandedBack) {
 }
 
 TEST_F(Download, ThePrivateTemporaryFolderIsTheUsersAlone) {
-    ChartTest::EnvironmentSetting temporary("TMPDIR", home.Path());
+    EnvironmentScope temporary{{"TMPDIR", home.Path().c_str()}};
     const std::string folder = ChartDownload::PrivateTemporaryFolder();
     struct stat status {};
     ASSERT_EQ(lstat(folder.c_str(), &status), 0);

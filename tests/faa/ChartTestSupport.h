@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "geo/AreaTestSupport.h"
 #include "net/WebData.h"
 #include "platform/Clock.h"
+#include "support/EnvironmentScope.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenOutput.h"
 
@@ -48,33 +48,14 @@ inline std::string FileBody(const std::string& marker, std::size_t size) {
 // Long yellow lines wrapped by the console joined again (every line break followed by two blanks).
 inline std::string Unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\n  ", " "); }
 
-// Sets an environment variable for as long as it lives.
-class EnvironmentSetting {
-public:
-    EnvironmentSetting(const char* name, const std::string& value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentSetting() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
-    }
-    EnvironmentSetting(const EnvironmentSetting&) = delete;
-    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
 class ChartCommandTest : public ::testing::Test {
 protected:
     FakeServices::Session services{""};
     AreaDatabase db;
     ProgramRun::TempHome home;
-    EnvironmentSetting data{"XDG_DATA_HOME", home.Path() + "/data"};
-    EnvironmentSetting documents{"XDG_DOCUMENTS_DIR", home.Path() + "/Documents"};
-    EnvironmentSetting path{"PATH", home.Path() + "/bin"};
+    EnvironmentScope folders{{"XDG_DATA_HOME", (home.Path() + "/data").c_str()},
+                             {"XDG_DOCUMENTS_DIR", (home.Path() + "/Documents").c_str()},
+                             {"PATH", (home.Path() + "/bin").c_str()}};
 
     void SetUp() override {
         home.WriteFile("bin/xdg-open",
