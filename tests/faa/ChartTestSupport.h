@@ -3,6 +3,8 @@
 // with its own application-data and Documents folders, a stand-in opener on
 // PATH that records every target it is handed, and the FAA pages to script.
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -36,6 +38,54 @@ inline const std::string vfrPage = "https://www.faa.gov/air_traffic/flight_info/
 inline std::string SearchPage(const std::string& cycle) {
     return "<select name=\"cycle\" id=\"cycle\">\n<option value=\"2612\">Nov 26, 2026 - Dec 24, 2026</option>\n"
            "<option value=\"" + cycle + "\" selected=\"selected\">Oct 29, 2026 - Nov 26, 2026</option>\n</select>\n";
+}
+
+// A small but whole PDF of one empty page, padded with a comment to the given size.
+inline std::string SamplePdf(std::size_t size = 1500) {
+    std::string head = "%PDF-1.4\n";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+    };
+    std::string body = head;
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(body.size());
+        body += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = body.size();
+    body += "xref\n0 4\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        std::string number = std::to_string(offset);
+        body += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    body += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    if (body.size() < size) body += "%" + std::string(size - body.size() - 2, 'p') + "\n";
+    return body;
+}
+
+// A zip (as the GeoTIFF files come) holding one member of the given size, made with libarchive.
+inline std::string SampleZip(const std::string& member, std::size_t size) {
+    std::string zip(size + 4096, '\0');
+    std::size_t used = 0;
+    archive* writer = archive_write_new();
+    archive_write_set_format_zip(writer);
+    archive_write_zip_set_compression_store(writer);
+    archive_write_open_memory(writer, zip.data(), zip.size(), &used);
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, member.c_str());
+    archive_entry_set_size(entry, static_cast<la_int64_t>(size));
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_write_header(writer, entry);
+    const std::string content(size, 'g');
+    archive_write_data(writer, content.data(), content.size());
+    archive_entry_free(entry);
+    archive_write_close(writer);
+    archive_write_free(writer);
+    zip.resize(used);
+    return zip;
 }
 
 // A body of the given size that begins with the marker.

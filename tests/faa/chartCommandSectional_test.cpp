@@ -66,12 +66,13 @@ TEST_F(SectionalDownload, NamesAndPlacesChooseOneChart) {
 }
 
 TEST_F(SectionalDownload, AChartIsSavedOnceAndRemembered) {
-    services.Route(atlantaPdf, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 4000))});
+    const std::string pdf = ChartTest::SamplePdf(4000);
+    services.Route(atlantaPdf, {FakeServices::Reply(200, pdf)});
     EXPECT_EQ(Console("chart --sectional 33.64,-84.43"),
               "33.64,-84.43 is on the Atlanta sectional.\n"
               "Downloading the Atlanta sectional (PDF, about 170 MB); this takes a few minutes ...\n"
               "\nSaved to " + AtlantaFile() + "\n");
-    EXPECT_EQ(std::filesystem::file_size(AtlantaFile()), 4000u);
+    EXPECT_EQ(ProgramRun::ReadFile(AtlantaFile()), pdf);
     EXPECT_EQ(LastChartRecord(), AtlantaFile());
 
     home.WriteFile("Documents/Sectionals/Atlanta sectional 2026-10-01.pdf", "old");
@@ -100,9 +101,10 @@ TEST_F(SectionalDownload, AFailedDownloadLeavesNoFileAndIsNotRemembered) {
     }
     EXPECT_EQ(LastChartRecord(), "");
 
-    services.Route(atlantaZip, {FakeServices::Reply(200, ChartTest::FileBody("PK", 4000))});
+    const std::string zip = ChartTest::SampleZip("Atlanta SEC.tif", 4000);
+    services.Route(atlantaZip, {FakeServices::Reply(200, zip)});
     EXPECT_TRUE(Console("chart --sectional Atlanta --geotiff").find("(GeoTIFF zip, about 80 MB)") != std::string::npos);
-    EXPECT_EQ(std::filesystem::file_size(Sectionals() + "/Atlanta sectional 2026-11-27.zip"), 4000u);
+    EXPECT_EQ(ProgramRun::ReadFile(Sectionals() + "/Atlanta sectional 2026-11-27.zip"), zip);
 }
 
 }  // namespace
