@@ -2,11 +2,39 @@
 // ManExamples: the examples of the manual pages, run live or taken from the
 // stored sample outputs.
 
+#include <string>
+#include <vector>
+
 #include "console/RunFlags.h"
 
 namespace ManExamples {
 
 using RunFlags::LiveExamples;
 using RunFlags::ShowProgress;
+
+// Live runs keep at most this many output lines, then a "... (N more lines)" line.
+inline constexpr std::size_t MaxLiveLines = 60;
+
+// Why an example is never run live (a history recall, a download or opening,
+// a file output or export, a listing of the user's own saved routes); "" when
+// it may run.
+std::string NotRunReason(const std::string& example);
+
+// The output lines shown under an example: the stored lines, or with
+// LiveExamples the captured output of running it (cut at MaxLiveLines).
+// Sets shownLine to the line to show for the example (its shown-as line
+// when its stored output was captured with other arguments).
+std::vector<std::string> OutputOf(const std::string& example, std::string& shownLine);
+
+// The lines of one example as the page shows it: the line, the output lines
+// indented four blanks, an empty line.
+std::vector<std::string> RenderLines(const std::string& shownLine, const std::vector<std::string>& output);
+
+// One example as the page shows it: the example line, its output lines
+// indented four blanks, then an empty line; lines joined with CR LF.
+std::string Render(const std::string& example);
+
+// Prints the progress line of a command's live examples while ShowProgress is set.
+void ReportProgress(const std::string& word);
 
 }  // namespace ManExamples

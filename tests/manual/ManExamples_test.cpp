@@ -1,0 +1,63 @@
+#include "manual/ManExamples.h"
+
+#include <gtest/gtest.h>
+
+#include "command/NestedRun.h"
+#include "console/ConsoleOut.h"
+
+namespace {
+
+TEST(ManExamples, ReasonsNotToRunAnExampleLive) {
+    struct Case { const char* example; bool refused; };
+    const Case cases[] = {
+        {"!!", true}, {"!12", true}, {"!taf", true}, {"  !taf", true},
+        {"airport KTRI --plates", true}, {"info KTRI --plates", true}, {"chart -s KTRI", true},
+        {"chart --sectional", true}, {"chart --openlast", true}, {"airportdata --download", true},
+        {"airportdata -l US", true}, {"data --load US", true}, {"dataset run morning -o morning.txt", true},
+        {"dataset run morning --export", true}, {"dataset run morning --pdf", true}, {"export metar KTRI", true},
+        {"airport KTRI --output=charts", true}, {"route list", true}, {"ROUTE LIST", true}, {"exit", true},
+        {"quit", true}, {"prefs units metric", true},
+        {"metar KTRI", false}, {"gairmet --state TN", false}, {"airportdata -c", false}, {"route show home", false},
+        {"prefs", false}, {"find -s TN -l bristol", false}, {"airport KTRI --charts", false}, {"man find", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!ManExamples::NotRunReason(c.example).empty(), c.refused) << c.example;
+}
+
+TEST(ManExamples, RenderShowsTheStoredLinesIndentedThenAnEmptyLine) {
+    ManExamples::LiveExamples = false;
+    EXPECT_EQ(ManExamples::Render("abb ovc"), "abb ovc\r\n    OVC = overcast\r\n\r\n");
+    EXPECT_EQ(ManExamples::Render("route list"), "route list\r\n\r\n");
+    std::string shown = ManExamples::Render("pirep -a 30000 KORD");
+    EXPECT_EQ(shown.rfind("pirep -a 30000 KATL\r\n", 0), 0u) << shown;
+    std::string time = ManExamples::Render("time KTRI KATL");
+    EXPECT_NE(time.find("\r\n\r\n    KTRI (Bristol/Tri-Cities Arpt)\r\n"), std::string::npos) << time;
+}
+
+// Runs as the dispatcher while a test stands in for it: "metar N" prints N
+// lines, any other line one.
+void printLines(const std::string& line) {
+    int count = line.rfind("metar ", 0) == 0 ? std::stoi(line.substr(6)) : 1;
+    for (int i = 1; i <= count; ++i) ConsoleOut::WriteLine("line " + std::to_string(i));
+    ConsoleOut::WriteLine("");
+}
+
+TEST(ManExamples, LiveExamplesRunThroughTheDispatcherAndAreCut) {
+    NestedRun::Interpreter saved = NestedRun::Dispatcher;
+    NestedRun::Dispatcher = printLines;
+    ManExamples::LiveExamples = true;
+    std::string shownLine;
+    std::vector<std::string> lines = ManExamples::OutputOf("metar 70", shownLine);
+    ASSERT_EQ(lines.size(), 61u);
+    EXPECT_EQ(lines[59], "line 60");
+    EXPECT_EQ(lines[60], "... (10 more lines)");
+    EXPECT_EQ(ManExamples::OutputOf("metar 3", shownLine), (std::vector<std::string>{"line 1", "line 2", "line 3"}));
+    EXPECT_TRUE(ManExamples::OutputOf("route list", shownLine).empty());
+    // A live example shows its own line and never the stored one.
+    ManExamples::OutputOf("pirep -a 30000 KORD", shownLine);
+    EXPECT_EQ(shownLine, "pirep -a 30000 KORD");
+    EXPECT_FALSE(ConsoleOut::IsCapturing());
+    ManExamples::LiveExamples = false;
+    NestedRun::Dispatcher = saved;
+}
+
+}  // namespace
