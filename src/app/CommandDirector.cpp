@@ -9,6 +9,7 @@
 #include "command/ParsedCommand.h"
 #include "advisories/airsigmetCommand.h"
 #include "advisories/cwaCommand.h"
+#include "advisories/gairmetCommand.h"
 #include "advisories/pirepCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
@@ -90,6 +91,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
+        {"gairmet", gairmetCommand::InterpretGairmetCommand},
         {"help",
          [](ParsedCommand& command) {
              if (command.Args.empty()) helpCommand::ShowHelpText();
