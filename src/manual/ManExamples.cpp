@@ -35,10 +35,15 @@ bool hasAnyOption(const std::vector<std::string>& tokens, const std::vector<std:
     return false;
 }
 
-// The lines of captured text, trailing empty lines dropped, cut at the limit.
+bool isBlank(const std::string& line) { return Strings::Trim(ConsoleOut::StripColors(line)).empty(); }
+
+// The lines of captured text, empty lines at either end dropped, cut at the limit.
 std::vector<std::string> keptLines(const std::string& captured) {
     std::vector<std::string> lines = Strings::Lines(captured);
-    while (!lines.empty() && Strings::Trim(ConsoleOut::StripColors(lines.back())).empty()) lines.pop_back();
+    while (!lines.empty() && isBlank(lines.back())) lines.pop_back();
+    std::size_t first = 0;
+    while (first < lines.size() && isBlank(lines[first])) ++first;
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
     if (lines.size() > MaxLiveLines) {
         std::size_t more = lines.size() - MaxLiveLines;
         lines.resize(MaxLiveLines);

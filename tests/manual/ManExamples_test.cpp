@@ -37,6 +37,7 @@ TEST(ManExamples, RenderShowsTheStoredLinesIndentedThenAnEmptyLine) {
 // lines, any other line one.
 void printLines(const std::string& line) {
     int count = line.rfind("metar ", 0) == 0 ? std::stoi(line.substr(6)) : 1;
+    ConsoleOut::WriteLine("");
     for (int i = 1; i <= count; ++i) ConsoleOut::WriteLine("line " + std::to_string(i));
     ConsoleOut::WriteLine("");
 }
