@@ -6,7 +6,7 @@
 
 #include "app/Quillwing.h"
 #include "app/helpCommand.h"
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "manual/ManExamples.h"

@@ -1,4 +1,4 @@
-#include "console/historyCommand.h"
+#include "command/historyCommand.h"
 
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"

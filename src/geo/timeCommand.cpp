@@ -1,4 +1,4 @@
-#include "prefs/timeCommand.h"
+#include "geo/timeCommand.h"
 
 #include <cstdio>
 #include <vector>
@@ -11,9 +11,9 @@
 #include "geo/GeoTools.h"
 #include "platform/Clock.h"
 #include "platform/TimeZones.h"
-#include "prefs/SunTimes.h"
+#include "geo/SunTimes.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 
 namespace timeCommand {
 namespace {

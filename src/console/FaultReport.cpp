@@ -1,4 +1,4 @@
-#include "app/FaultReport.h"
+#include "console/FaultReport.h"
 
 #include <cxxabi.h>
 

@@ -1,4 +1,4 @@
-#include "prefs/timeCommand.h"
+#include "geo/timeCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,16 @@
 #include <ctime>
 
 #include "command/CommandParser.h"
-#include "app/Quillwing.h"
+#include "common/AppDatabase.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "geo/GeoTools.h"
+#include "geo/TimeZoneLookup.h"
 #include "net/NetTest.h"
 #include "platform/Clock.h"
 #include "prefs/PrefsHome.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -94,9 +95,9 @@ protected:
 
     void SetUp() override {
         NetTest::SetUp();
-        App().QWG_database.Close();
-        ASSERT_TRUE(App().Connect_to_QWG_database());
-        App().QWG_database.Exec(
+        AppDatabase::Connection().Close();
+        ASSERT_TRUE(ShellTest::OpenDatabase());
+        AppDatabase::Connection().Exec(
             "INSERT INTO Stations(station_id, latitude, longitude, site, country) VALUES "
             "('KTRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'US'), "
             "('KATL', 33.6297, -84.4422, 'Atlanta/Hartsfield-Jackson Intl', 'US')");
@@ -108,11 +109,9 @@ protected:
                        {Reply(200, R"({"timeZone":"America/New_York"})")});
     }
     void TearDown() override {
-        GeoTools::UseDatabase(nullptr);
-        TimeZoneLookup::UseDatabase(nullptr);
         GeoTools::ForgetPlacesForTests();
         TimeZoneLookup::ForgetForTests();
-        App().QWG_database.Close();
+        AppDatabase::Connection().Close();
         NetTest::TearDown();
     }
     std::string Run(const std::string& line) {

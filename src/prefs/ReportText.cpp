@@ -1,4 +1,4 @@
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "app/termsCommand.h"
+#include "console/termsCommand.h"
 
 #include <gtest/gtest.h>
 
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "common/Strings.h"
 
 namespace {

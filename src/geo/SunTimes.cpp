@@ -1,11 +1,11 @@
-#include "prefs/SunTimes.h"
+#include "geo/SunTimes.h"
 
 #include <cmath>
 #include <exception>
 
 #include "platform/TimeZones.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 
 namespace SunTimes {
 namespace {

@@ -1,4 +1,4 @@
-#include "prefs/convertCommand.h"
+#include "wxdecode/convertCommand.h"
 
 #include <cmath>
 #include <vector>

@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "net/NetTest.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -29,28 +30,24 @@ std::string forecast(const std::string& lat, const std::string& lon) {
 
 class TimeZoneLookupWeb : public NetTest {
 protected:
-    std::unique_ptr<Sqlite::Database> database;
-
     void SetUp() override {
         NetTest::SetUp();
-        TimeZoneLookup::UseDatabase(nullptr);
+        AppDatabase::Connection().Close();
         TimeZoneLookup::ForgetForTests();
     }
     void TearDown() override {
-        TimeZoneLookup::UseDatabase(nullptr);
+        AppDatabase::Connection().Close();
         TimeZoneLookup::ForgetForTests();
         NetTest::TearDown();
     }
     void UseDatabase() {
-        database = std::make_unique<Sqlite::Database>();
         std::string error;
-        ASSERT_TRUE(database->Open(":memory:", error)) << error;
-        TimeZoneLookup::UseDatabase(database.get());
+        ASSERT_TRUE(AppDatabase::Connection().Open(":memory:", error)) << error;
     }
     // Every row of the table, "key=zone".
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
-        Sqlite::Statement select(*database, "SELECT key, zone FROM Timezones ORDER BY key");
+        Sqlite::Statement select(AppDatabase::Connection(), "SELECT key, zone FROM Timezones ORDER BY key");
         while (select.Step()) rows.push_back(select.Text(0) + "=" + select.Text(1));
         return rows;
     }
@@ -146,15 +143,15 @@ TEST_F(TimeZoneLookupWeb, ZonesAreKeptInTheTableForLaterRuns) {
 
 TEST_F(TimeZoneLookupWeb, AStoredZoneIsTakenAsStored) {
     UseDatabase();
-    database->Exec("CREATE TABLE Timezones(key TEXT PRIMARY KEY, zone TEXT)");
-    database->Exec("INSERT INTO Timezones(key, zone) VALUES ('1,2', 'EST')");
+    AppDatabase::Connection().Exec("CREATE TABLE Timezones(key TEXT PRIMARY KEY, zone TEXT)");
+    AppDatabase::Connection().Exec("INSERT INTO Timezones(key, zone) VALUES ('1,2', 'EST')");
     EXPECT_EQ(TimeZoneLookup::ZoneFor(1.001, 2.004), "EST");
     EXPECT_TRUE(Targets().empty());
 }
 
 TEST_F(TimeZoneLookupWeb, AnUnreadableTableIsPassedOverQuietly) {
     UseDatabase();
-    database->Exec("CREATE TABLE Timezones(other TEXT)");
+    AppDatabase::Connection().Exec("CREATE TABLE Timezones(other TEXT)");
     services.Route(timeApi("-23.55", "-46.63"), {Reply(200, saoPaulo)});
     std::string zone;
     std::string printed = Printed([&] { zone = TimeZoneLookup::ZoneFor(-23.55, -46.63); });

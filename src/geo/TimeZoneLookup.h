@@ -7,11 +7,10 @@
 
 #include "platform/TimeZones.h"
 
-namespace Sqlite {
-class Database;
-}
-
 namespace TimeZoneLookup {
+
+// The statement that makes the Timezones table (zone names by position cell) when it is missing.
+inline constexpr const char* TimezonesTable = "CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT)";
 
 // The IANA zone of a position ("" when neither service knows it); cells of a
 // hundredth of a degree are remembered for the run and in the Timezones table.
@@ -32,8 +31,6 @@ void LoadCache();
 std::string LookUp(double latitude, double longitude);
 // The zone name in the member of a JSON object answer; "" for anything else.
 std::string ZoneFromJson(const std::string& body, const std::string& member);
-// The connection that holds the Timezones table (none: the memory cache only).
-void UseDatabase(Sqlite::Database* database);
 
 #ifdef QUILLWING_TEST_HOOKS
 // Forgets the memory cache, so that the next look-up reads the table again.

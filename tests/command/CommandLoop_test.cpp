@@ -8,14 +8,15 @@
 #include <fstream>
 #include <thread>
 
+#include "command/drillCommand.h"
 #include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "console/LineEditor.h"
 #include "console/Pager.h"
-#include "console/drillCommand.h"
 #include "support/ProgramRun.h"
 #include "support/PseudoTerminal.h"
 
@@ -60,7 +61,7 @@ TEST(CommandLoop, CtrlCDuringALongCommandRemovesWhatItMadeAndThePromptWorksAgain
     std::string kept = home.Path() + "/kept";
     fs::create_directories(kept);
     std::ofstream(kept + "/old.txt") << "old";
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
 
     PseudoTerminal::Console console(24, 80, true);
@@ -92,7 +93,7 @@ TEST(CommandLoop, ADrillIntoAnExistingFolderRemovesOnlyItsFiles) {
     std::string folder = home.Path() + "/charts";
     fs::create_directories(folder);
     std::ofstream(folder + "/old.txt") << "old";
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
 
     PseudoTerminal::Console console(24, 80, true);
@@ -114,7 +115,7 @@ TEST(CommandLoop, ADrillIntoAnExistingFolderRemovesOnlyItsFiles) {
 TEST(CommandLoop, KeysTypedDuringACommandThatEndsReachTheNextPrompt) {
     ProgramRun::TempHome home;
     std::string made = home.Path() + "/made";
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
 
     PseudoTerminal::Console console(24, 80, true);

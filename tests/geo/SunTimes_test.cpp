@@ -1,4 +1,4 @@
-#include "prefs/SunTimes.h"
+#include "geo/SunTimes.h"
 
 #include <gtest/gtest.h>
 

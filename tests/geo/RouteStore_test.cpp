@@ -1,4 +1,4 @@
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ public:
 
 TEST(RouteStore, LoadsWaypointsByNameInAnyCase) {
     RouteDatabase db;
-    ASSERT_TRUE(routeCommand::EnsureTable(db.database));
+    ASSERT_TRUE(RouteStore::EnsureTable(db.database));
     db.Save("home", "KTRI KCLT KATL");
     db.Save("coast", "36.48,-82.41 KILM");
     struct Case { const char* name; std::vector<std::string> waypoints; };
@@ -58,7 +58,7 @@ TEST(RouteStore, LoadsWaypointsByNameInAnyCase) {
         {"ho", {}},  // names match whole, not by their start
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(routeCommand::LoadRoute(db.database, c.name), c.waypoints) << "'" << c.name << "'";
+        EXPECT_EQ(RouteStore::LoadRoute(db.database, c.name), c.waypoints) << "'" << c.name << "'";
         EXPECT_EQ(db.Printed(), "") << "'" << c.name << "'";
     }
 }
@@ -66,10 +66,10 @@ TEST(RouteStore, LoadsWaypointsByNameInAnyCase) {
 TEST(RouteStore, FirstUseMakesTheTable) {
     RouteDatabase db;
     EXPECT_FALSE(db.database.TableExists("Routes"));
-    EXPECT_TRUE(routeCommand::LoadRoute(db.database, "home").empty());
+    EXPECT_TRUE(RouteStore::LoadRoute(db.database, "home").empty());
     EXPECT_TRUE(db.database.TableExists("Routes"));
-    EXPECT_TRUE(routeCommand::EnsureTable(db.database));
-    EXPECT_TRUE(routeCommand::EnsureTable(db.database));
+    EXPECT_TRUE(RouteStore::EnsureTable(db.database));
+    EXPECT_TRUE(RouteStore::EnsureTable(db.database));
     EXPECT_EQ(db.Printed(), "");
 }
 
@@ -93,9 +93,9 @@ TEST(RouteStore, FailuresPrintTheirReason) {
         RouteDatabase db(c.fileContent);
         if (*c.setUp) db.database.Exec(c.setUp);
         if (c.closed) db.database.Close();
-        EXPECT_EQ(routeCommand::EnsureTable(db.database), c.tableReady) << c.name;
+        EXPECT_EQ(RouteStore::EnsureTable(db.database), c.tableReady) << c.name;
         db.Printed();
-        EXPECT_TRUE(routeCommand::LoadRoute(db.database, "home").empty()) << c.name;
+        EXPECT_TRUE(RouteStore::LoadRoute(db.database, "home").empty()) << c.name;
         const std::string printed = db.Printed();
         EXPECT_EQ(printed.rfind(c.printedStart, 0), 0u) << c.name << ": " << printed;
         EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n") << c.name;

@@ -1,4 +1,4 @@
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "net/JsonUtil.h"
@@ -20,12 +21,10 @@
 namespace TimeZoneLookup {
 namespace {
 
-Sqlite::Database* zoneDatabase = nullptr;
-
 // Zone names by position key; absent until the first look-up of the run.
 std::optional<std::map<std::string, std::string>> cache;
 
-bool haveDatabase() { return zoneDatabase != nullptr && zoneDatabase->IsOpen(); }
+bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
 
 // The cell of a position: each coordinate to a hundredth of a degree ("35.04,-85.2").
 std::string positionKey(double latitude, double longitude) {
@@ -37,7 +36,7 @@ void store(const std::string& key, const std::string& zone) {
     (*cache)[key] = zone;
     if (!haveDatabase()) return;
     try {
-        Sqlite::Statement insert(*zoneDatabase, "INSERT OR REPLACE INTO Timezones(key, zone) VALUES (?, ?)");
+        Sqlite::Statement insert(AppDatabase::Connection(), "INSERT OR REPLACE INTO Timezones(key, zone) VALUES (?, ?)");
         insert.BindAll(key, zone);
         insert.Run();
     } catch (const Sqlite::Error&) {
@@ -103,8 +102,8 @@ void LoadCache() {
     cache.emplace();
     if (!haveDatabase()) return;
     try {
-        zoneDatabase->Exec("CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT)");
-        Sqlite::Statement rows(*zoneDatabase, "SELECT key, zone FROM Timezones");
+        AppDatabase::Connection().Exec(TimezonesTable);
+        Sqlite::Statement rows(AppDatabase::Connection(), "SELECT key, zone FROM Timezones");
         while (rows.Step()) (*cache)[rows.Text(0)] = rows.Text(1);
     } catch (const Sqlite::Error&) {
         // What was read stays; the services answer the rest.
@@ -131,8 +130,6 @@ std::string ZoneFromJson(const std::string& body, const std::string& member) {
     if (zone.find('/', 1) == std::string::npos || !TimeZones::IsZoneName(zone)) return "";
     return zone;
 }
-
-void UseDatabase(Sqlite::Database* database) { zoneDatabase = database; }
 
 #ifdef QUILLWING_TEST_HOOKS
 void ForgetForTests() { cache.reset(); }

@@ -1,29 +1,31 @@
 #pragma once
-// Helpers for the shell's in-process tests: a temporary per-user data folder
-// for the application object, and the text that some code prints.
+// Helpers for the in-process tests: a temporary per-user data folder with the
+// program's database in it, and the text that some code prints.
 
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "app/Quillwing.h"
+#include "command/commonFunctions.h"
+#include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
+#include "platform/Folders.h"
 #include "support/ProgramRun.h"
 
 namespace ShellTest {
 
 // Points XDG_DATA_HOME into a fresh temporary home for its lifetime, with the
-// application object's database closed before and after.
+// program's database closed before and after.
 class DataHome {
 public:
     DataHome() {
         if (const char* old = std::getenv("XDG_DATA_HOME")) previous = old;
         setenv("XDG_DATA_HOME", Data().c_str(), 1);
-        App().QWG_database.Close();
+        AppDatabase::Connection().Close();
     }
     ~DataHome() {
-        App().QWG_database.Close();
+        AppDatabase::Connection().Close();
         if (previous) setenv("XDG_DATA_HOME", previous->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
     }
@@ -39,6 +41,16 @@ private:
     ProgramRun::TempHome home;
     std::optional<std::string> previous;
 };
+
+// Opens the program's database file in the current per-user folder, with the
+// Stations table, as the start-up does (without its notice).
+inline bool OpenDatabase() {
+    bool created = false;
+    if (!AppDatabase::Open(Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite"), created)) return false;
+    Sqlite::Database& database = AppDatabase::Connection();
+    if (!database.TableExists("Stations")) database.Exec(commonFunctions::StationsTable);
+    return true;
+}
 
 // What the body printed through the console output path, without colours.
 inline std::string Printed(const std::function<void()>& body) {

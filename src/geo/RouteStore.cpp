@@ -1,11 +1,11 @@
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 
-namespace routeCommand {
+namespace RouteStore {
 namespace {
 
 void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
@@ -18,7 +18,7 @@ bool EnsureTable(Sqlite::Database& database) {
         return false;
     }
     try {
-        database.Exec("CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT)");
+        database.Exec(RoutesTable);
     } catch (const Sqlite::Error& error) {
         warn(std::string("Could not open the routes table: ") + error.what());
         return false;
@@ -44,4 +44,4 @@ std::vector<std::string> LoadRoute(const std::string& name) { return LoadRoute(A
 
 bool EnsureTable() { return EnsureTable(AppDatabase::Connection()); }
 
-}  // namespace routeCommand
+}  // namespace RouteStore

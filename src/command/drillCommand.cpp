@@ -1,4 +1,4 @@
-#include "console/drillCommand.h"
+#include "command/drillCommand.h"
 
 #ifdef QUILLWING_TEST_HOOKS
 

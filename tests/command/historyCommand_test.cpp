@@ -1,7 +1,8 @@
-#include "console/historyCommand.h"
+#include "command/historyCommand.h"
 
 #include <gtest/gtest.h>
 
+#include "common/AppDatabase.h"
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "console/ConsoleOut.h"
@@ -24,7 +25,7 @@ std::string stored(int number) { return (number % 3 == 0 ? "taf k" : "metar k") 
 // Runs the line as the shell does (stored first, then run) on a history of
 // count entries "metar k1" and so on, and returns what it printed.
 std::string run(int count, const std::string& line) {
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
     for (int i = 1; i <= count; ++i) HistoryManager::Add(stored(i));
     HistoryManager::Add(line);
@@ -81,7 +82,7 @@ TEST(historyCommand, ListsSearchesAndClears) {
 
 TEST(historyCommand, SaysWhenTheSearchFindsNothing) {
     // As in a dataset run, where the searching line is not stored first.
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
     HistoryManager::Add("metar ktri");
     struct Case {
@@ -96,7 +97,7 @@ TEST(historyCommand, SaysWhenTheSearchFindsNothing) {
 }
 
 TEST(historyCommand, AnEmptyHistorySaysSo) {
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
     EXPECT_EQ(printedBy("history"), "No commands in the history yet.\r\n");
 }

@@ -1,4 +1,4 @@
-#include "app/termsCommand.h"
+#include "console/termsCommand.h"
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
