@@ -1,12 +1,22 @@
 #include "manual/ManExamples.h"
 
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 #include "command/CommandParser.h"
 #include "command/CommandRegistry.h"
 #include "command/NestedRun.h"
+#include "common/AppDatabase.h"
+#include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "manual/samples/ManualSamples.h"
+#include "platform/Folders.h"
 
 namespace ManExamples {
 namespace {
@@ -63,7 +73,80 @@ std::vector<std::string> runLive(const std::string& example) {
     return keptLines(ConsoleOut::EndCaptureRaw());
 }
 
+// Examples such as "route add --replace home ..." or "aircraft edit n172sp ..."
+// change saved data and files; run live they work on copies, so the user's
+// own database and Documents folder are as they were afterwards.
+class ScratchData {
+public:
+    ScratchData() {
+        folder = makeFolder();
+        Sqlite::Database& database = AppDatabase::Connection();
+        if (database.IsOpen()) {
+            const char* file = sqlite3_db_filename(database.Handle(), "main");
+            userDatabase = file != nullptr ? file : "";
+        }
+        if (!userDatabase.empty()) {
+            std::string copy = Folders::Join(folder, "QWG_Data.sqlite");
+            // A consistent copy even while the user's file is in write-ahead mode.
+            Sqlite::Statement(database, "VACUUM INTO ?").Bind(1, copy).Step();
+            database.Close();
+            bool created = false;
+            if (!AppDatabase::Open(copy, created)) reopenUserDatabase();
+        }
+        if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR")) previousDocuments = documents;
+        std::string documents = Folders::Join(folder, "Documents");
+        std::filesystem::create_directories(documents);
+        setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+    }
+    ~ScratchData() {
+        if (previousDocuments) setenv("XDG_DOCUMENTS_DIR", previousDocuments->c_str(), 1);
+        else unsetenv("XDG_DOCUMENTS_DIR");
+        reopenUserDatabase();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    ScratchData(const ScratchData&) = delete;
+    ScratchData& operator=(const ScratchData&) = delete;
+
+private:
+    static std::string makeFolder() {
+        std::string pattern = Folders::Join(Folders::Temporary(), "quillwing-examples-XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw RuntimeException("IOException", "Could not make a scratch folder for the live examples.");
+        return pattern;
+    }
+    void reopenUserDatabase() {
+        if (userDatabase.empty()) return;
+        AppDatabase::Connection().Close();
+        bool created = false;
+        AppDatabase::Open(userDatabase, created);
+        userDatabase.clear();
+    }
+
+    std::string folder;
+    std::string userDatabase;  // "" when no database was open or it is open again
+    std::optional<std::string> previousDocuments;
+};
+
+bool insideScratch = false;
+
 }  // namespace
+
+void WithScratchData(const std::function<void()>& body) {
+    if (!LiveExamples || insideScratch) {
+        body();
+        return;
+    }
+    ScratchData scratch;
+    insideScratch = true;
+    try {
+        body();
+    } catch (...) {
+        insideScratch = false;
+        throw;
+    }
+    insideScratch = false;
+}
 
 std::string NotRunReason(const std::string& example) {
     std::string trimmed = Strings::Trim(example);

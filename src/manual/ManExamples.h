@@ -2,6 +2,7 @@
 // ManExamples: the examples of the manual pages, run live or taken from the
 // stored sample outputs.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ std::vector<std::string> RenderLines(const std::string& shownLine, const std::ve
 // One example as the page shows it: the example line, its output lines
 // indented four blanks, then an empty line; lines joined with CR LF.
 std::string Render(const std::string& example);
+
+// Runs the body with live examples kept away from the user's own data: the
+// commands see a scratch copy of the database and a scratch Documents folder,
+// both thrown away afterwards, and the user's database is open again on
+// return (also when the body throws). Without LiveExamples, or inside another
+// such run, it only runs the body.
+void WithScratchData(const std::function<void()>& body);
 
 // Prints the progress line of a command's live examples while ShowProgress is set.
 void ReportProgress(const std::string& word);

@@ -119,11 +119,13 @@ ManPageEntry Entry(const std::string& word, bool withOutputs) {
     entry.ExampleOutputs.resize(entry.Examples.size());
     if (withOutputs) {
         if (ManExamples::LiveExamples) ManExamples::ReportProgress(word);
-        for (std::size_t i = 0; i < entry.Examples.size(); ++i) {
-            std::string shownLine;
-            entry.ExampleOutputs[i] = ManExamples::OutputOf(entry.Examples[i], shownLine);
-            entry.Examples[i] = shownLine;
-        }
+        ManExamples::WithScratchData([&] {
+            for (std::size_t i = 0; i < entry.Examples.size(); ++i) {
+                std::string shownLine;
+                entry.ExampleOutputs[i] = ManExamples::OutputOf(entry.Examples[i], shownLine);
+                entry.Examples[i] = shownLine;
+            }
+        });
     }
     return entry;
 }

@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "command/NestedRun.h"
+#include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
+#include "manual/ManPages.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -60,5 +71,78 @@ TEST(ManExamples, LiveExamplesRunThroughTheDispatcherAndAreCut) {
     ManExamples::LiveExamples = false;
     NestedRun::Dispatcher = saved;
 }
+
+namespace scratch {
+
+namespace fs = std::filesystem;
+
+// Every file's name and a hash of its bytes, in name order: equal text means
+// the folder is as it was.
+std::string contentsOf(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::string all;
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        all += file.string() + " " + std::to_string(std::hash<std::string>{}(bytes)) + "\n";
+    }
+    return all;
+}
+
+int runs = 0;
+std::string databaseSeen;
+
+// Stands in for the dispatcher: changes the saved data and writes a file, as
+// "route add --replace ..." or an export would.
+void changeEverything(const std::string&) {
+    ++runs;
+    Sqlite::Database& database = AppDatabase::Connection();
+    databaseSeen = sqlite3_db_filename(database.Handle(), "main");
+    database.Exec("INSERT INTO Routes VALUES('home', 'KATL KBNA')");
+    std::ofstream(Folders::Join(Folders::Documents(), "example.txt")) << "written by an example";
+    ConsoleOut::WriteLine("done");
+}
+
+TEST(ManExamples, LiveExamplesLeaveTheUsersDataAsItWas) {
+    fs::path home = fs::temp_directory_path() / ("quillwing-scratch-test-" + std::to_string(getpid()));
+    fs::create_directories(home / "Documents");
+    std::ofstream(home / "Documents" / "mine.txt") << "the user's own file";
+    std::string userFile = (home / "QWG_Data.sqlite").string();
+    Sqlite::Database& database = AppDatabase::Connection();
+    database.Close();
+    bool created = false;
+    ASSERT_TRUE(AppDatabase::Open(userFile, created));
+    database.Exec("CREATE TABLE Routes(name TEXT, waypoints TEXT)");
+    database.Exec("INSERT INTO Routes VALUES('home', 'KTRI KCLT KATL')");
+    database.Close();
+    std::string before = contentsOf(home);
+    ASSERT_TRUE(AppDatabase::Open(userFile, created));
+    setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
+
+    NestedRun::Interpreter saved = NestedRun::Dispatcher;
+    NestedRun::Dispatcher = changeEverything;
+    ManExamples::LiveExamples = true;
+    runs = 0;
+    std::string page = ManPages::ManPageWithOutputs("route");
+    ManExamples::LiveExamples = false;
+    NestedRun::Dispatcher = saved;
+
+    EXPECT_GT(runs, 0);
+    EXPECT_NE(databaseSeen, userFile);
+    EXPECT_NE(page.find("done"), std::string::npos);
+    ASSERT_TRUE(database.IsOpen());
+    EXPECT_EQ(std::string(sqlite3_db_filename(database.Handle(), "main")), userFile);
+    EXPECT_EQ(Folders::Documents(), (home / "Documents").string());
+    database.Close();
+    EXPECT_EQ(contentsOf(home), before);
+    EXPECT_FALSE(fs::exists(databaseSeen));
+    unsetenv("XDG_DOCUMENTS_DIR");
+    fs::remove_all(home);
+}
+
+}  // namespace scratch
 
 }  // namespace
