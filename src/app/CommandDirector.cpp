@@ -42,6 +42,7 @@
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 #include "taf/tafCommand.h"
+#include "winds/windtempCommand.h"
 #include "wxdecode/convertCommand.h"
 
 namespace CommandDirector {
@@ -113,6 +114,7 @@ const std::vector<Dispatch>& dispatchTable() {
              if (command.Args.empty()) timeCommand::PrintTime();
              else timeCommand::PrintPlaces(command);
          }},
+        {"windtemp", windtempCommand::InterpretWindtempCommand},
     };
     return table;
 }
