@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const windtempNote =
+    "the manual's capture breaks the source note before \"issued\"; the command wraps it at the console width";
+
 // Examples whose stored text is the manual's own and not what the command prints now.
 const std::map<std::string, std::string> knownDifferences = {
     {"about", "the manual shows its own list of sources and the version of its capture"},
@@ -32,6 +35,12 @@ const std::map<std::string, std::string> knownDifferences = {
     {"aircraft edit n172sp --clear taxi", "the same climb line wording"},
     {"aircraft delete skyhawk", "the manual shows the answer y typed after the question; piped answers are not echoed"},
     {"dataset delete night", "the manual shows the answer y typed after the question; piped answers are not echoed"},
+    {"windtemp KTRI", windtempNote},
+    {"windtemp KTRI KATL KBNA", windtempNote},
+    {"windtemp KATL --fcst 6", windtempNote},
+    {"windtemp KATL --altitude 9000", windtempNote},
+    {"windtemp 36.4,-82.4 -d", windtempNote},
+    {"windtemp --level high KDEN --at 1800", windtempNote},
     {"taf -d KTRI KATL", "the manual shows the local times of KTRI's one period of a whole day; the command leaves them out"},
 };
 
