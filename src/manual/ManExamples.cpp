@@ -156,6 +156,8 @@ std::string NotRunReason(const std::string& example) {
     std::string word = CommandRegistry::Canonical(tokens[0]);
     if (word == "export") return "it writes a file";
     if (word == "exit") return "it quits the program";
+    if (word == "clear") return "it clears the screen";
+    if (word == "man" || (word == "help" && tokens.size() >= 2)) return "it shows another manual page";
     if (word == "prefs" && tokens.size() >= 2) return "it changes your preferences";
     if (word == "route" && tokens.size() >= 2 && Strings::EqualsNoCase(tokens[1], "list"))
         return "it lists your own saved routes";

@@ -17,7 +17,8 @@ using RunFlags::ShowProgress;
 inline constexpr std::size_t MaxLiveLines = 60;
 
 // Why an example is never run live (a history recall, a download or opening,
-// a file output or export, a listing of the user's own saved routes); "" when
+// a file output or export, a listing of the user's own saved routes, a change
+// of preferences, quitting, clearing the screen, another manual page); "" when
 // it may run.
 std::string NotRunReason(const std::string& example);
 

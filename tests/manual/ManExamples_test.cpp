@@ -27,9 +27,9 @@ TEST(ManExamples, ReasonsNotToRunAnExampleLive) {
         {"airportdata -l US", true}, {"data --load US", true}, {"dataset run morning -o morning.txt", true},
         {"dataset run morning --export", true}, {"dataset run morning --pdf", true}, {"export metar KTRI", true},
         {"airport KTRI --output=charts", true}, {"route list", true}, {"ROUTE LIST", true}, {"exit", true},
-        {"quit", true}, {"prefs units metric", true},
+        {"quit", true}, {"prefs units metric", true}, {"cls", true}, {"man find", true}, {"help metar", true},
         {"metar KTRI", false}, {"gairmet --state TN", false}, {"airportdata -c", false}, {"route show home", false},
-        {"prefs", false}, {"find -s TN -l bristol", false}, {"airport KTRI --charts", false}, {"man find", false},
+        {"prefs", false}, {"find -s TN -l bristol", false}, {"airport KTRI --charts", false}, {"help", false},
     };
     for (const Case& c : cases) EXPECT_EQ(!ManExamples::NotRunReason(c.example).empty(), c.refused) << c.example;
 }
