@@ -17,6 +17,7 @@
 #include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
 #include "manual/ManPages.h"
+#include "manual/pdf/ManualPDF.h"
 #include "platform/EventPump.h"
 #include "prefs/Prefs.h"
 #include "stations/stationCommand.h"
@@ -46,6 +47,7 @@ Quillwing& App() {
 int Quillwing::Event_Run() {
     NestedRun::Dispatcher = &CommandDirector::Interpret;
     ManualAccess::PageReaderInstalled = &ManPages::ManPageWithOutputs;
+    ManualAccess::PdfWriterInstalled = &ManualPDF::Generate;
     AdjustCommandConsoleSettings();
     PrintLogo(false);
     if (!ShowStartupText()) {

@@ -10,4 +10,10 @@ std::string ManPageWithOutputs(const std::string& word) {
     return PageReaderInstalled(word);
 }
 
+bool GenerateManualPdf(const std::string& file) {
+    if (PdfWriterInstalled == nullptr)
+        throw RuntimeException("InvalidOperationException", "No manual is installed.");
+    return PdfWriterInstalled(file);
+}
+
 }  // namespace ManualAccess

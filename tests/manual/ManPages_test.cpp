@@ -5,6 +5,8 @@
 #include <set>
 
 #include "command/CommandRegistry.h"
+#include "command/ManualAccess.h"
+#include "export/exportCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "manual/ManExamples.h"
@@ -122,6 +124,36 @@ TEST(ManPages, PageWithoutOutputsListsOnlyTheExampleLines) {
     std::string page = ManPages::ManPage("time");
     EXPECT_NE(page.find("\x1b["), std::string::npos);
     EXPECT_EQ(page.find("\n"), page.find("\r\n") + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ManPages, TextExportHoldsTheHeadAndEveryPage) {
+    ManualAccess::PageReader saved = ManualAccess::PageReaderInstalled;
+    ManualAccess::PageReaderInstalled = ManPages::ManPageWithOutputs;
+    ManExamples::LiveExamples = false;
+    std::string text = exportCommand::AllManPages();
+    ManualAccess::PageReaderInstalled = saved;
+
+    std::vector<std::string> lines = Strings::Split(text, '\n');
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "QUILLWING - MANUAL PAGES\r");
+    EXPECT_EQ(lines[1].rfind("Version 0.2.0.51 alpha, generated ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 14), " (local time)\r");
+    EXPECT_EQ(lines[2], "\r");
+    EXPECT_EQ(lines[3], "Commands: " + Strings::Join(CommandRegistry::CommandNames(), ", ") + "\r");
+    std::vector<std::string> pageNames;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == std::string(72, '-') + "\r") pageNames.push_back(lines[i + 2]);
+    ASSERT_EQ(pageNames.size(), 39u);
+    EXPECT_EQ(pageNames[0].rfind("    abb - ", 0), 0u) << pageNames[0];
+    EXPECT_EQ(pageNames[38].rfind("    wx - ", 0), 0u) << pageNames[38];
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(text.find("\n\n"), std::string::npos);
+    EXPECT_FALSE(ManExamples::ShowProgress);
 }
 
 }  // namespace
