@@ -277,6 +277,7 @@ int index(Writer& w, const std::vector<ManPageEntry>& pages, const std::vector<i
         for (const std::string& alias : pages[i].Aliases) add(alias + " (" + pages[i].CommandName + ")", firstPages[i]);
         for (const std::string& flags : pages[i].OptionFlags) {
             std::string longForm = flags.substr(flags.rfind(' ') == std::string::npos ? 0 : flags.rfind(' ') + 1);
+            longForm = longForm.substr(0, longForm.find_first_of("=["));
             add(longForm + " (" + pages[i].CommandName + ")", firstPages[i]);
         }
     }
