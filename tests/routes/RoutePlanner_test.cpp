@@ -210,7 +210,7 @@ TEST(RoutePlanner, SumsTheFuelOfAPlannedRoute) {
     };
     for (const auto& c : cases) {
         ParsedCommand command;
-        for (const std::string& option : {"burn", "reserve", "taxi", "capacity", "aircraftname"}) {
+        for (const std::string option : {"burn", "reserve", "taxi", "capacity", "aircraftname"}) {
             const std::string text = c.options;
             const std::size_t at = text.find("--" + option + " ");
             if (at == std::string::npos) continue;
