@@ -22,6 +22,9 @@ namespace {
 const char* const windtempNote =
     "the manual's capture breaks the source note before \"issued\"; the command wraps it at the console width";
 
+const char* const forecastTimes =
+    "the manual names the valid times of the winds-aloft forecasts; the command names the model they come from";
+
 // Examples whose stored text is the manual's own and not what the command prints now.
 const std::map<std::string, std::string> knownDifferences = {
     {"about", "the manual shows its own list of sources and the version of its capture"},
@@ -41,6 +44,9 @@ const std::map<std::string, std::string> knownDifferences = {
     {"windtemp KATL --altitude 9000", windtempNote},
     {"windtemp 36.4,-82.4 -d", windtempNote},
     {"windtemp --level high KDEN --at 1800", windtempNote},
+    {"route show home --aircraft n172sp", forecastTimes},
+    {"route show home --aircraft n172sp --explain", forecastTimes},
+    {"route show sewanee -t +45m --aircraft n172sp -l 6500", forecastTimes},
     {"taf -d KTRI KATL", "the manual shows the local times of KTRI's one period of a whole day; the command leaves them out"},
 };
 
@@ -56,8 +62,9 @@ std::string exampleOf(const std::string& line) {
 // The cases made to reproduce the manual's examples; others run the same
 // lines against failing services or other saved data on purpose.
 bool reproducesTheManual(const std::string& caseName) {
-    static const std::set<std::string> others = {"stations_abb", "stations_find", "distance_leg_tables",
-                                                 "distance_saved_route"};
+    static const std::set<std::string> others = {"stations_abb",         "stations_find",      "distance_leg_tables",
+                                                 "distance_saved_route", "route_show_winds",   "route_show_aircraft",
+                                                 "route_edit_sequence"};
     return caseName.find("_examples") != std::string::npos || others.count(caseName) > 0;
 }
 
