@@ -25,45 +25,51 @@ struct ObservationRecord {
     std::map<std::string, double> Numbers;
 };
 
-// --- State of the current command (set afresh by each metar command) ---
+// --- State of the current command ---
 
-// The stations of the line, or those that --route or --near chose.
-inline std::vector<std::string> stationList;
-// The stations asked for that passed the station check; the decoded view adds
-// the stations the answer holds besides.
-inline std::vector<std::string> askedFor;
-// The hours value as it goes into the request ("0": the latest report only).
-inline std::string numberOfHours;
-inline bool showDecoded = false;
-inline bool showXML = false;
-// --notaf: the decoded view leaves out the comparison with the forecast.
-inline bool skipForecast = false;
-// The one runway asked for: its heading (-1 for none) and its name (09L).
-inline double METARRunwayHeading = -1;
-inline std::string METARRunwayText;
-// --runway without a runway: every runway of the airport.
-inline bool METARAllRunways = false;
-// The crosswind limit in knots; 0 for none.
-inline double METARLimit = 0;
-
-// The address of the last METAR or TAF XML request (the taf command builds its own here too).
-inline std::string theURL;
-// The body of the last non-empty METAR answer.
-inline std::string METAR_XML;
-// The last raw report printed, without its type word.
-inline std::string rawMETAR;
-// The station whose decoded report is being printed (the airport of the runway winds).
-inline std::string currentStationID;
-
-// The TAF answer of the current decoded view, and its TAF elements by station.
-inline std::shared_ptr<_xmlDoc> forecastDocument;
-inline std::vector<std::string> forecastStations;
-inline std::vector<_xmlNode*> forecastNodes;
-
+// What one metar command works with; each run starts from a fresh one.
+struct CommandState {
+    // The stations of the line, or those that --route or --near chose.
+    std::vector<std::string> stationList;
+    // The stations asked for that passed the station check; the decoded view adds
+    // the stations the answer holds besides.
+    std::vector<std::string> askedFor;
+    // The hours value as it goes into the request ("0": the latest report only).
+    std::string numberOfHours = "0";
+    bool showDecoded = false;
+    bool showXML = false;
+    // --notaf: the decoded view leaves out the comparison with the forecast.
+    bool skipForecast = false;
+    // The one runway asked for: its heading (-1 for none) and its name (09L).
+    double METARRunwayHeading = -1;
+    std::string METARRunwayText;
+    // --runway without a runway: every runway of the airport.
+    bool METARAllRunways = false;
+    // The crosswind limit in knots; 0 for none.
+    double METARLimit = 0;
+    // The station whose decoded report is being printed (the airport of the runway winds).
+    std::string currentStationID;
+    // The TAF answer of the current decoded view, and its TAF elements by station.
+    std::shared_ptr<_xmlDoc> forecastDocument;
+    std::vector<std::string> forecastStations;
+    std::vector<_xmlNode*> forecastNodes;
 #ifdef QUILLWING_TEST_HOOKS
-// Tests make the decoded block of this station fail unexpectedly.
-inline std::string failingStationForTests;
+    // Tests make the decoded block of this station fail unexpectedly.
+    std::string failingStationForTests;
 #endif
+};
+inline CommandState Run;
+
+// The last request and what came of it, kept from one command to the next.
+struct LastExchange {
+    // The address of the last METAR or TAF XML request of the decoded view.
+    std::string theURL;
+    // The body of the last non-empty METAR answer.
+    std::string METAR_XML;
+    // The last raw report printed, without its type word.
+    std::string rawMETAR;
+};
+inline LastExchange Last;
 
 // --- The command ---
 

@@ -51,13 +51,13 @@ std::string observedText(const ObservationRecord& record, double time) {
 }
 
 std::string crosswindText(const ObservationRecord& record, double time, double elevationFeet) {
-    if (!METARAllRunways && METARRunwayHeading < 0) return "";
+    if (!Run.METARAllRunways && Run.METARRunwayHeading < 0) return "";
     const double variation =
         MagneticVariation::Declination(number(record, "lat"), number(record, "lon"), elevationFeet, time);
-    if (METARAllRunways) return RunwayLines(record, variation);
+    if (Run.METARAllRunways) return RunwayLines(record, variation);
     return WeatherDecode::CrosswindText(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"),
-                                        METARRunwayHeading, variation, METARLimit) +
-           " (runway " + METARRunwayText + "; magnetic variation " + VariationText(variation) + " applied)";
+                                        Run.METARRunwayHeading, variation, Run.METARLimit) +
+           " (runway " + Run.METARRunwayText + "; magnetic variation " + VariationText(variation) + " applied)";
 }
 
 std::string visibilityText(const ObservationRecord& record) {

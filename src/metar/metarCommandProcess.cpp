@@ -103,14 +103,14 @@ std::string locationName(const std::string& station) {
 
 // Drops the forecasts of an earlier decoded view.
 void forgetForecasts() {
-    forecastStations.clear();
-    forecastNodes.clear();
-    forecastDocument.reset();
+    Run.forecastStations.clear();
+    Run.forecastNodes.clear();
+    Run.forecastDocument.reset();
 }
 
 void showRawView(const std::vector<xmlNode*>& reports, const std::vector<std::string>& stations) {
     std::vector<bool> printed(reports.size(), false);
-    for (const std::string& asked : askedFor) {
+    for (const std::string& asked : Run.askedFor) {
         const std::string station = Strings::ToUpper(asked);
         bool any = false;
         for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -144,16 +144,16 @@ void showStation(const std::string& station, const std::vector<ObservationRecord
 }
 
 void showDecodedStations(const std::vector<xmlNode*>& reports, const std::vector<std::string>& stations) {
-    if (skipForecast) forgetForecasts();
-    else LoadForecasts(Strings::Join(askedFor, ","));
+    if (Run.skipForecast) forgetForecasts();
+    else LoadForecasts(Strings::Join(Run.askedFor, ","));
 
     for (const std::string& station : stations) {
         bool known = false;
-        for (const std::string& asked : askedFor) known = known || Strings::EqualsNoCase(asked, station);
-        if (!known) askedFor.push_back(station);
+        for (const std::string& asked : Run.askedFor) known = known || Strings::EqualsNoCase(asked, station);
+        if (!known) Run.askedFor.push_back(station);
     }
 
-    for (const std::string& asked : askedFor) {
+    for (const std::string& asked : Run.askedFor) {
         const std::string station = Strings::ToUpper(asked);
         std::vector<ObservationRecord> records;
         for (std::size_t i = 0; i < reports.size(); ++i)
@@ -183,7 +183,7 @@ void showDecodedView(const std::vector<xmlNode*>& reports, const std::vector<std
 void Process_METAR_XML() {
     std::shared_ptr<_xmlDoc> document;
     try {
-        document = parseXml(METAR_XML);
+        document = parseXml(Last.METAR_XML);
     } catch (const MalformedXml& error) {
         ConsoleOut::WriteLine("XML error: " + std::string(error.what()));
         return;
@@ -193,9 +193,9 @@ void Process_METAR_XML() {
         return;
     }
 
-    if (showXML) {
+    if (Run.showXML) {
         ConsoleOut::WriteLine();
-        ConsoleOut::WriteLine(METAR_XML);
+        ConsoleOut::WriteLine(Last.METAR_XML);
         return;
     }
 
@@ -204,7 +204,7 @@ void Process_METAR_XML() {
     stations.reserve(reports.size());
     for (const xmlNode* report : reports) stations.push_back(stationOf(report));
 
-    if (showDecoded) showDecodedView(reports, stations);
+    if (Run.showDecoded) showDecodedView(reports, stations);
     else showRawView(reports, stations);
 }
 
@@ -217,25 +217,25 @@ void LoadForecasts(const std::string& ids) {
     if (!WebData::LastError.empty() || Strings::Trim(body).empty()) return;
 
     try {
-        forecastDocument = parseXml(body);
-        for (xmlNode* taf : elementsNamed(forecastDocument.get(), "TAF")) {
+        Run.forecastDocument = parseXml(body);
+        for (xmlNode* taf : elementsNamed(Run.forecastDocument.get(), "TAF")) {
             for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
                 if (!isElement(child, "station_id")) continue;
-                forecastStations.push_back(Strings::ToUpper(WeatherDecode::NodeValue(child)));
-                forecastNodes.push_back(taf);
+                Run.forecastStations.push_back(Strings::ToUpper(WeatherDecode::NodeValue(child)));
+                Run.forecastNodes.push_back(taf);
             }
         }
     } catch (const std::exception&) {
         // An unreadable forecast answer leaves the decoded reports without the comparison.
-        forecastStations.clear();
-        forecastNodes.clear();
+        Run.forecastStations.clear();
+        Run.forecastNodes.clear();
     }
 }
 
 _xmlNode* ForecastNodeFor(const std::string& station) {
     const std::string wanted = Strings::ToUpper(station);
-    for (std::size_t i = 0; i < forecastStations.size(); ++i)
-        if (forecastStations[i] == wanted) return forecastNodes[i];
+    for (std::size_t i = 0; i < Run.forecastStations.size(); ++i)
+        if (Run.forecastStations[i] == wanted) return Run.forecastNodes[i];
     return nullptr;
 }
 
@@ -243,8 +243,8 @@ void PrintMETAR(_xmlNode* report) {
     for (const xmlNode* child = report->children; child != nullptr; child = child->next) {
         if (!isElement(child, "raw_text") || child->children == nullptr) continue;
         const std::string raw = WeatherDecode::NodeValue(child);
-        rawMETAR = StripReportType(raw);
-        PrintColoredReport(rawMETAR);
+        Last.rawMETAR = StripReportType(raw);
+        PrintColoredReport(Last.rawMETAR);
         DataNotes::PrintMetarNotes(raw, true, false);
         return;
     }
@@ -252,14 +252,14 @@ void PrintMETAR(_xmlNode* report) {
 
 void PrintDecodedStation(const std::string& station, const std::vector<ObservationRecord>& records) {
 #ifdef QUILLWING_TEST_HOOKS
-    if (!failingStationForTests.empty() && station == failingStationForTests)
+    if (!Run.failingStationForTests.empty() && station == Run.failingStationForTests)
         throw RuntimeException("TestFaultException", "raised on request");
 #endif
     std::string heading = ShellFormat::Formatted(station, true, false, ShellColor::Green, ShellColor::Black);
     const std::string name = locationName(station);
     if (!name.empty()) heading += " (" + name + ")";
     ConsoleOut::WriteLine(heading);
-    currentStationID = station;
+    Run.currentStationID = station;
     if (records.size() >= 2) {
         PrintObservationTable(records);
         ConsoleOut::WriteLine();

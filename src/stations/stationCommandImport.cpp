@@ -227,7 +227,7 @@ void DownloadStationList() {
 std::string StationListPath() { return Folders::Join(Folders::QuillwingFolder(), StationListFile); }
 
 void ParseAndSave(const std::string& countries) {
-    stationArray.clear();
+    Run.stationArray.clear();
     std::string path = StationListPath();
     std::error_code missing;
     if (!std::filesystem::is_regular_file(path, missing)) {
@@ -256,10 +256,10 @@ void ParseAndSave(const std::string& countries) {
                 if (code == codes.end()) return;
                 found[static_cast<std::size_t>(code - codes.begin())] = true;
             }
-            stationArray.push_back(std::move(station));
+            Run.stationArray.push_back(std::move(station));
         });
     } catch (const CancelledException& cancelled) {
-        stationArray.clear();
+        Run.stationArray.clear();
         Cancel::Rethrow(cancelled);
     }
     document.reset();
@@ -267,7 +267,7 @@ void ParseAndSave(const std::string& countries) {
     if (anyElement) ConsoleOut::WriteLine("");
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!found[i]) warn("No stations were found for " + codes[i] + " in the downloaded list.");
-    if (!stationArray.empty()) SaveStationArrayToDatabase(stationArray, countries);
+    if (!Run.stationArray.empty()) SaveStationArrayToDatabase(Run.stationArray, countries);
     AppDatabase::Optimize();
 }
 
@@ -285,11 +285,11 @@ void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std:
         if (written > 0) ConsoleOut::WriteLine("");
         ConsoleOut::WriteLine(std::string("Error: ") + error.what());
     } catch (const CancelledException& cancelled) {
-        stationArray.clear();
+        Run.stationArray.clear();
         Cancel::UndoNote = "The station database was left as it was.";
         Cancel::Rethrow(cancelled);
     }
-    stationArray.clear();
+    Run.stationArray.clear();
 }
 
 }  // namespace stationCommand

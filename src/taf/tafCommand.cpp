@@ -15,6 +15,7 @@
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
 #include "common/Regex.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -29,6 +30,9 @@
 
 namespace tafCommand {
 namespace {
+
+// After a fault and before each test case, the command starts as new.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
 void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
 
@@ -78,9 +82,9 @@ bool resolveAtPiece(const std::string& piece, bool first, double firstTime, doub
 }  // namespace
 
 void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    TAFShowDecoded = command.Has("decode");
-    TAFShowXML = command.Has("xml");
-    if (command.Has("at") || command.Has("runway") || command.Has("limit")) TAFShowDecoded = true;
+    Run.TAFShowDecoded = command.Has("decode");
+    Run.TAFShowXML = command.Has("xml");
+    if (command.Has("at") || command.Has("runway") || command.Has("limit")) Run.TAFShowDecoded = true;
 }
 
 bool ParseAtText(const std::string& text, double& start, double& end, bool& window) {
@@ -113,13 +117,6 @@ bool ParseAtText(const std::string& text, double& start, double& end, bool& wind
 }
 
 bool ReadDecodeOptions(const ParsedCommand& command) {
-    TAFAtGiven = false;
-    TAFAtIsWindow = false;
-    TAFRunwayHeading = -1;
-    TAFRunwayText.clear();
-    TAFAllRunways = false;
-    TAFLimit = 0;
-
     if (command.Has("at")) {
         double start = 0, end = 0;
         bool window = false;
@@ -128,27 +125,28 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
                  "1800-2100. See 'man taf'.");
             return false;
         }
-        TAFAtGiven = true;
-        TAFAtStart = start;
-        TAFAtEnd = end;
-        TAFAtIsWindow = window;
-        TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
+        Run.TAFAtGiven = true;
+        Run.TAFAtStart = start;
+        Run.TAFAtEnd = end;
+        Run.TAFAtIsWindow = window;
+        Run.TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
                                   : "at " + TimeTools::ZuluText(start);
     }
-    return ReportStations::ReadRunwayOptions(command, "taf", TAFRunwayHeading, TAFRunwayText, TAFAllRunways, TAFLimit);
+    return ReportStations::ReadRunwayOptions(command, "taf", Run.TAFRunwayHeading, Run.TAFRunwayText, Run.TAFAllRunways, Run.TAFLimit);
 }
 
 void InterpretTAFCommand(ParsedCommand& command) {
+    Run = {};
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
-    if (!ReportStations::ChooseStations(command, "taf", TAFStationList)) return;
+    if (!ReportStations::ChooseStations(command, "taf", Run.TAFStationList)) return;
     std::vector<std::string> known;
-    for (const std::string& station : TAFStationList) {
+    for (const std::string& station : Run.TAFStationList) {
         if (commonFunctions::StationIsKnown(station)) known.push_back(station);
         else commonFunctions::PrintStationNotFound(station);
     }
     if (known.empty()) return;
-    askedFor = known;
+    Run.askedFor = known;
     if (command.Has("summary")) PrintSummary(known);
     else Retrieve_TAF_XML(Strings::Join(known, ","));
 }
@@ -156,19 +154,19 @@ void InterpretTAFCommand(ParsedCommand& command) {
 void BuildURL(const std::string& ids) {
     // Identifiers go into the query percent-encoded, one by one, so that no
     // argument can add parameters of its own to the request.
-    theURL =
+    Run.theURL =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + ReportStations::EncodedIds(ids) + "&format=xml";
 }
 
 void Retrieve_TAF_XML(const std::string& ids) {
     BuildURL(ids);
-    const std::string body = WebData::Fetch(theURL);
+    const std::string body = WebData::Fetch(Run.theURL);
     if (!WebData::LastError.empty()) {
         WebData::PrintFailure();
         return;
     }
     if (!Strings::Trim(body).empty()) {
-        TAF_XML = body;
+        Run.TAF_XML = body;
         Process_TAF_XML();
         return;
     }
@@ -176,8 +174,8 @@ void Retrieve_TAF_XML(const std::string& ids) {
 }
 
 bool Process_TAF_XML() {
-    if (TAF_XML.empty()) return false;
-    xmlDocPtr document = xmlReadMemory(TAF_XML.data(), static_cast<int>(TAF_XML.size()), "taf.xml", "UTF-8",
+    if (Run.TAF_XML.empty()) return false;
+    xmlDocPtr document = xmlReadMemory(Run.TAF_XML.data(), static_cast<int>(Run.TAF_XML.size()), "taf.xml", "UTF-8",
                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (document == nullptr) {
         const xmlError* error = xmlGetLastError();
@@ -191,9 +189,9 @@ bool Process_TAF_XML() {
         ~DocumentGuard() { xmlFreeDoc(document); }
     } guard{document};
 
-    if (TAFShowXML) {
+    if (Run.TAFShowXML) {
         ConsoleOut::WriteLine();
-        ConsoleOut::WriteLine(TAF_XML);
+        ConsoleOut::WriteLine(Run.TAF_XML);
         return true;
     }
 
@@ -216,7 +214,7 @@ bool Process_TAF_XML() {
     if (context != nullptr) xmlXPathFreeContext(context);
 
     std::vector<bool> printed(elements.size(), false);
-    for (const std::string& entry : askedFor) {
+    for (const std::string& entry : Run.askedFor) {
         const std::string wanted = Strings::ToUpper(entry);
         bool any = false;
         for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -240,7 +238,7 @@ void PrintTAF(const _xmlNode* taf) {
     bool listed = false;
     for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
         if (named(child, "raw_text")) {
-            if (TAFShowDecoded) continue;
+            if (Run.TAFShowDecoded) continue;
             const std::string value = WeatherDecode::NodeValue(child);
             const std::string broken = Strings::ReplaceAll(value, " FM", std::string(ConsoleOut::LineEnd) + "     FM");
             ConsoleOut::WriteLine(TempColor::ColorizeTaf(broken));

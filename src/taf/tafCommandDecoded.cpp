@@ -43,15 +43,15 @@ bool categoryLine(const TafStation& station, const std::vector<TafPeriod>& perio
                   const std::vector<TafDerived>& derived, std::vector<bool>& listed) {
     const std::size_t n = periods.size();
     listed.assign(n, true);
-    if (TAFAtGiven) {
-        const double windowEnd = TAFAtIsWindow ? TAFAtEnd : TAFAtStart + 1;
+    if (Run.TAFAtGiven) {
+        const double windowEnd = Run.TAFAtIsWindow ? Run.TAFAtEnd : Run.TAFAtStart + 1;
         for (std::size_t i = 0; i < n; ++i)
-            listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > TAFAtStart;
+            listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > Run.TAFAtStart;
         bool outside = station.validTo > 0 &&
-                       (TAFAtStart >= station.validTo || (TAFAtIsWindow && station.validFrom >= TAFAtEnd) ||
-                        (!TAFAtIsWindow && station.validFrom > TAFAtStart));
+                       (Run.TAFAtStart >= station.validTo || (Run.TAFAtIsWindow && station.validFrom >= Run.TAFAtEnd) ||
+                        (!Run.TAFAtIsWindow && station.validFrom > Run.TAFAtStart));
         if (outside) {
-            std::string description = TAFAtDescription;
+            std::string description = Run.TAFAtDescription;
             if (description.rfind("at ", 0) == 0) description = description.substr(3);
             ShellFormat::PrintYellow("  The time " + description + " is outside this forecast, which is valid " +
                                      TimeTools::ZuluText(station.validFrom) + " to " +
@@ -73,7 +73,7 @@ bool categoryLine(const TafStation& station, const std::vector<TafPeriod>& perio
             int r = rank(derived[i].periodCategory);
             if (r > possibleRank) possibleRank = r, possible = i;
         }
-        std::string line = "  Flight category " + TAFAtDescription;
+        std::string line = "  Flight category " + Run.TAFAtDescription;
         if (worstRank < 0) line += ": not given.";
         else if (best == worst) line += ": " + WeatherDecode::CategoryColored(worst) + ".";
         else line += ": " + WeatherDecode::CategoryColored(best) + " to " + WeatherDecode::CategoryColored(worst) + ".";
@@ -133,7 +133,7 @@ std::string RunwayLinesFor(const std::string& direction, const std::string& spee
         std::string name;
         if (!WeatherDecode::ParseRunway(runway, heading, name)) continue;
         items.push_back("Rwy " + name + ": " +
-                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, declination, TAFLimit));
+                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, declination, Run.TAFLimit));
     }
     return Strings::Join(items, "|");
 }
@@ -175,7 +175,7 @@ void PrintForecastNodes(const _xmlNode* taf) {
 
     std::vector<std::string> runwayList;
     double declination = 0;
-    if (TAFAllRunways) {
+    if (Run.TAFAllRunways) {
         declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
                                                      station.now);
         runwayList = ReportStations::RunwayEnds(station.stationId);
@@ -185,10 +185,10 @@ void PrintForecastNodes(const _xmlNode* taf) {
             ConsoleOut::WriteLine("  Crosswind for every runway of " + station.stationId +
                                   ". Forecast winds are true; the magnetic variation here, " +
                                   variationText(declination) + ", is applied.");
-    } else if (TAFRunwayHeading >= 0) {
+    } else if (Run.TAFRunwayHeading >= 0) {
         declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
                                                      station.now);
-        ConsoleOut::WriteLine("  Crosswind for runway " + TAFRunwayText + " (" + headingText(TAFRunwayHeading) +
+        ConsoleOut::WriteLine("  Crosswind for runway " + Run.TAFRunwayText + " (" + headingText(Run.TAFRunwayHeading) +
                               " deg magnetic). Forecast winds are true; the magnetic variation here, " +
                               variationText(declination) + ", is applied.");
     }
@@ -222,8 +222,8 @@ void PrintForecastNodes(const _xmlNode* taf) {
         }
         if (!label.empty()) header += alignment + "  " + ShellFormat::Colourise("(" + label + ")", ShellColor::Cyan, ShellColor::Black);
         std::string marker;
-        if (TAFAtGiven) {
-            if (!TAFAtIsWindow) marker = "  <- then";
+        if (Run.TAFAtGiven) {
+            if (!Run.TAFAtIsWindow) marker = "  <- then";
         } else if (station.now >= d.effectiveStart && station.now < d.effectiveEnd) {
             marker = "  <- now";
         }
@@ -231,15 +231,15 @@ void PrintForecastNodes(const _xmlNode* taf) {
         ConsoleOut::WriteLine(header);
 
         PrintDetail("Winds:", d.resolvedWindText, d.windInherited);
-        if (TAFAllRunways && !runwayList.empty())
+        if (Run.TAFAllRunways && !runwayList.empty())
             PrintDetail("Crosswind:",
                         RunwayLinesFor(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust, runwayList,
                                        declination),
                         d.windInherited);
-        else if (!TAFAllRunways && TAFRunwayHeading >= 0)
+        else if (!Run.TAFAllRunways && Run.TAFRunwayHeading >= 0)
             PrintDetail("Crosswind:",
                         WeatherDecode::CrosswindText(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust,
-                                                     TAFRunwayHeading, declination, TAFLimit),
+                                                     Run.TAFRunwayHeading, declination, Run.TAFLimit),
                         d.windInherited);
         PrintDetail("Vis:", d.resolvedVisText, d.visInherited);
         PrintDetail("Weather:", WeatherDecode::DecodeWeather(p.weather), false);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command/ParsedCommand.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -19,6 +20,9 @@
 
 namespace ReportStations {
 namespace {
+
+// After a fault and before each test case, runway ends are asked for afresh.
+[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { RunwayCache.reset(); });
 
 void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
 

@@ -12,6 +12,7 @@
 
 #include "command/ParsedCommand.h"
 #include "command/CommandParser.h"
+#include "common/RunState.h"
 #include "metar/metarCommand.h"
 
 namespace MetarTest {
@@ -58,23 +59,8 @@ inline metarCommand::ObservationRecord Record(const std::string& inside) {
     return metarCommand::ReadObservation(reports.First());
 }
 
-// The command's option state as at the start of a run.
-inline void ResetOptions() {
-    metarCommand::showDecoded = false;
-    metarCommand::showXML = false;
-    metarCommand::skipForecast = false;
-    metarCommand::numberOfHours = "0";
-    metarCommand::METARRunwayHeading = -1;
-    metarCommand::METARRunwayText.clear();
-    metarCommand::METARAllRunways = false;
-    metarCommand::METARLimit = 0;
-    metarCommand::askedFor.clear();
-    metarCommand::currentStationID.clear();
-    metarCommand::forecastStations.clear();
-    metarCommand::forecastNodes.clear();
-    metarCommand::forecastDocument.reset();
-    ReportStations::RunwayCache.reset();
-}
+// The command's state as at the start of a run.
+inline void ResetOptions() { RunState::ResetRunState(); }
 
 // A command line parsed as the prompt parses it.
 inline ParsedCommand Parse(const std::string& line) { return CommandParser::Parse(line); }

@@ -149,7 +149,7 @@ TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
         {"KTRI", "", "", "0.0", "0.0", "0", "0", "", "", "US", "0", "0", "text", "text"},
     };
     EXPECT_EQ(StationTest::Home::AllRows(), expected);
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
 
     // The flags read as set for every reader's test, and only for the stations that issue the product.
     Sqlite::Statement flags(AppDatabase::Connection(),
@@ -232,19 +232,19 @@ TEST(StationImport, LeavesTheTableAloneWhenThereIsNothingToRead) {
 TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     StationTest::Home home;
     StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
-    stationCommand::stationArray.clear();
+    stationCommand::Run.stationArray.clear();
     for (int i = 0; i < 250; ++i) {
         Station station;
         station.station_id = "K" + std::to_string(1000 + i);
         station.country = "US";
-        stationCommand::stationArray.push_back(station);
+        stationCommand::Run.stationArray.push_back(station);
     }
     // The Ctrl+C is pending when the rows are written; it is looked for every 200 rows.
     Cancel::Requested = true;
     ConsoleOut::BeginCapture(true);
     bool cancelled = false;
     try {
-        stationCommand::SaveStationArrayToDatabase(stationCommand::stationArray, "US");
+        stationCommand::SaveStationArrayToDatabase(stationCommand::Run.stationArray, "US");
     } catch (const CancelledException&) {
         cancelled = true;
     }
@@ -253,7 +253,7 @@ TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     EXPECT_NE(output.find("Importing station data: 200 / 250 (80%)"), std::string::npos);
     EXPECT_EQ(output.find("201 / 250"), std::string::npos);
     EXPECT_EQ(Cancel::UndoNote, "The station database was left as it was.");
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
 }
@@ -265,7 +265,7 @@ TEST(StationImport, CtrlCWhileReadingChangesNothingAndTheNextImportStartsClean) 
     Cancel::Requested = true;
     EXPECT_THROW(imported("US"), CancelledException);
     ConsoleOut::EndAllCaptures();
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
     EXPECT_EQ(Cancel::UndoNote, "");
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
@@ -289,7 +289,7 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
     EXPECT_EQ(lines[2], "Error: step: refused by the test");
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
 
     // Later saves of other commands on the same connection are kept.
     AppDatabase::Connection().Exec("DROP TRIGGER refuse");
