@@ -3,13 +3,22 @@
 #include <cstdlib>
 #include <functional>
 
+#include "aircraft/aircraftCommand.h"
 #include "command/CommandParser.h"
 #include "command/CommandRegistry.h"
 #include "command/ParsedCommand.h"
+#include "advisories/airsigmetCommand.h"
+#include "advisories/cwaCommand.h"
+#include "advisories/gairmetCommand.h"
+#include "advisories/pirepCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
 #include "console/termsCommand.h"
+#include "advisories/areafcstCommand.h"
+#include "advisories/fcstdiscCommand.h"
+#include "advisories/isigmetCommand.h"
+#include "advisories/misCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -69,6 +78,8 @@ const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
         {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
+        {"aircraft", aircraftCommand::InterpretAircraftCommand},
+        {"areafcst", areafcstCommand::InterpretAreafcstCommand},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
@@ -77,18 +88,25 @@ const std::vector<Dispatch>& dispatchTable() {
         {"convert", convertCommand::InterpretConvertCommand},
         {"dataset", datasetCommand::InterpretDatasetCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
+        {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
+        {"gairmet", gairmetCommand::InterpretGairmetCommand},
         {"help",
          [](ParsedCommand& command) {
              if (command.Args.empty()) helpCommand::ShowHelpText();
              else showPage(command.Args[0]);
          }},
         {"history", historyCommand::InterpretHistoryCommand},
+        {"isigmet", isigmetCommand::InterpretIsigmetCommand},
         {"metar", metarCommand::InterpretMETARCommand},
+        {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},
+        {"pirep", pirepCommand::InterpretPirepCommand},
+        {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
+        {"cwa", cwaCommand::InterpretCwaCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();

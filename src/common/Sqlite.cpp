@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "common/Strings.h"
+
 namespace Sqlite {
 namespace {
 
@@ -109,6 +111,15 @@ std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(stat
 double Statement::Double(int column) const { return sqlite3_column_double(statement, column); }
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(statement, column) == SQLITE_NULL; }
+
+int Statement::ColumnIndex(std::string_view name) const {
+    const int count = sqlite3_column_count(statement);
+    for (int column = 0; column < count; ++column) {
+        const char* columnName = sqlite3_column_name(statement, column);
+        if (columnName != nullptr && Strings::EqualsNoCase(columnName, name)) return column;
+    }
+    return -1;
+}
 
 Transaction::Transaction(Database& database) : database(database) { database.Exec("BEGIN"); }
 

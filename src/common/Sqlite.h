@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "common/Errors.h"
 
@@ -85,6 +86,8 @@ public:
     std::int64_t Int(int column) const;
     double Double(int column) const;
     bool IsNull(int column) const;
+    // The index of the result column of that name (ignoring letter case); -1 when none.
+    int ColumnIndex(std::string_view name) const;
 
 private:
     Database& database;

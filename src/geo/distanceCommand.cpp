@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "aircraft/AircraftStore.h"
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "console/ConsoleOut.h"
@@ -55,6 +56,9 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
     double speed = 0;
     if (cmd.Has("speed") || cmd.Has("aircraft")) {
         if (!CommandParser::CheckPositive(cmd.Value("speed", ""), "speed")) return;
+        // --aircraft without --speed fills the speed from the saved profile.
+        std::optional<AircraftRecord> aircraft;
+        if (!AircraftStore::ApplyTo(cmd, {"speed"}, {"speed"}, aircraft)) return;
         speed = cmd.DoubleValue("speed", 0);
         if (speed <= 0) {
             warn("Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man "

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/AircraftStore.h"
 #include "command/CommandParser.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
@@ -106,7 +107,14 @@ TEST(DistanceCommand, Refusals) {
         {"distance KTRI KATL --speed 0", "Option --speed must be greater than zero, but '0' was given."},
         {"distance KTRI KATL --speed fast", "Option --speed requires a number, but 'fast' was given."},
         {"distance KTRI KATL --speed 20000000", "Option --speed is out of range: '20000000' was given."},
-        {"distance KTRI KATL --aircraft c172", noSpeed},
+        {"distance KTRI KATL --aircraft c172",
+         "No aircraft named 'c172' (none are saved yet). Save one with: aircraft add NAME --speed KT --burn GPH. See "
+         "'man aircraft'."},
+        {"distance KTRI KATL --speed 100 --aircraft c172",
+         "No aircraft named 'c172' (none are saved yet). Save one with: aircraft add NAME --speed KT --burn GPH. See "
+         "'man aircraft'."},
+        {"distance KTRI KATL --aircraft \"\"",
+         "--aircraft needs the name of a saved aircraft. Use 'aircraft list' to see them."},
         {"distance KTRI NOWHERE1 KATL", "Could not locate 'NOWHERE1'."},
         {"distance KTRI NOWHERE1 KATL --speed 100", "Could not locate 'NOWHERE1'."},
     };
@@ -115,6 +123,43 @@ TEST(DistanceCommand, Refusals) {
         distanceCommand::InterpretDistanceCommand(cmd);
         EXPECT_EQ(db.PrintedFlat(), c.printed) << c.line;
     }
+}
+
+TEST(DistanceCommand, TakesTheSpeedFromASavedAircraft) {
+    AreaDatabase db;
+    seedAirports(db);
+    AircraftRecord skyhawk;
+    skyhawk.Name = "n172sp", skyhawk.TypeName = "Cessna 172S", skyhawk.Speed = 120, skyhawk.IsDefault = true;
+    AircraftRecord glider;
+    glider.Name = "glider", glider.Ceiling = 18000;
+    ASSERT_TRUE(AircraftStore::Insert(skyhawk));
+    ASSERT_TRUE(AircraftStore::Insert(glider));
+    const std::string legTimed =
+        "FROM  TO       NM     SM     KM  TRUE COURSE  TIME\r\n"
+        "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW     1:39\r\n";
+    struct Case { const char* line; std::string printed; };
+    const Case cases[] = {
+        {"distance KTRI KATL --aircraft N172SP",
+         "Aircraft N172SP (Cessna 172S): using speed 120 kt.\r\n" + legTimed +
+             "Times are for 120 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does\r\n"
+             "  allow for them.\r\n"},
+        // The typed speed wins over the profile's.
+        {"distance KTRI KATL --aircraft n172sp -s 60",
+         "Aircraft N172SP (Cessna 172S): it has no values recorded that apply here.\r\n"
+         "FROM  TO       NM     SM     KM  TRUE COURSE  TIME\r\n"
+         "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW     3:18\r\n"
+         "Times are for 60 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does allow\r\n"
+         "  for them.\r\n"},
+        {"distance KTRI KATL --aircraft glider",
+         "Aircraft GLIDER: it has no values recorded that apply here.\r\n"
+         "Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man\r\n"
+         "  distance'.\r\n"},
+        // Without --speed or --aircraft the default aircraft is never consulted.
+        {"distance KTRI KATL",
+         "FROM  TO       NM     SM     KM  TRUE COURSE\r\n"
+         "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(db, c.line), c.printed) << c.line;
 }
 
 TEST(DistanceCommand, PrintLegsOfOnePlace) {

@@ -20,13 +20,13 @@ protected:
     FakeServices::Session services;
 
     void SetUp() override {
-        resetWebAccess();
+        ResetWebAccess();
         // Every command and cache starts as in a new run.
         RunState::ResetRunState();
     }
     void TearDown() override {
         ConsoleOut::EndAllCaptures();
-        resetWebAccess();
+        ResetWebAccess();
     }
 
     // What the action printed, colour sequences kept when raw.
@@ -36,8 +36,8 @@ protected:
         return raw ? ConsoleOut::EndCaptureRaw() : ConsoleOut::EndCapture();
     }
 
-private:
-    static void resetWebAccess() {
+    // Web access as at the start of a run: no cache, online, no outcome, no cancel, no busy notice.
+    static void ResetWebAccess() {
         WebData::ClearCache();
         WebData::ResetConnectionState();
         WebData::LastError.clear();

@@ -1,0 +1,26 @@
+#pragma once
+// AdvisoryAnswer: the JSON answers of the advisory products, read as arrays.
+// An answer that is not valid JSON, or whose top level is not an array, is a
+// failure of the service, never an all-clear: it is reported like a failed
+// request. A valid empty array is an ordinary answer with nothing in it.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace AdvisoryAnswer {
+
+// The line that says an answer could not be read.
+inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";
+
+// The elements of an answer that is a JSON array, in order (none for "[]"), and
+// true; false, with the elements left empty and nothing printed, otherwise.
+bool ReadArray(const std::string& body, std::vector<nlohmann::json>& elements);
+// ReadArray, saying in yellow why nothing can be shown when it fails.
+bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
+// Reports an unreadable answer as a failed fetch: it becomes WebData::LastError
+// and is printed with the note that nothing was learnt.
+void PrintUnreadable();
+
+}  // namespace AdvisoryAnswer

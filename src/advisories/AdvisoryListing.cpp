@@ -1,0 +1,98 @@
+#include "advisories/AdvisoryListing.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "advisories/AdvisoryAnswer.h"
+#include "command/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "geo/AreaFilter.h"
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+
+namespace AdvisoryListing {
+namespace {
+
+constexpr double defaultRadiusNM = 25.0;
+
+struct Selected {
+    nlohmann::json advisory;
+    std::string why;
+};
+
+// The advisory's area applies to the active filter; why says how. Without a
+// filter every advisory applies; with one, an advisory without an outline does not.
+bool inArea(const nlohmann::json& advisory, std::string& why) {
+    why.clear();
+    if (!AreaFilter::Active()) return true;
+    std::vector<double> latitudes, longitudes;
+    if (!AreaFilter::PolygonOf(advisory, latitudes, longitudes)) return false;
+    return AreaFilter::AppliesToArea(latitudes, longitudes, why);
+}
+
+std::vector<Selected> select(const std::vector<nlohmann::json>& elements, const Product& product,
+                             std::int64_t limit) {
+    std::vector<Selected> selected;
+    std::unordered_set<std::string> rawTexts;
+    for (const nlohmann::json& element : elements) {
+        if (!element.is_object()) continue;
+        // A repeated text is dropped whatever became of its first copy.
+        if (product.dropRepeatedText && !rawTexts.insert(JsonUtil::Text(element, product.rawMember, "")).second)
+            continue;
+        if (product.wanted && !product.wanted(element)) continue;
+        std::string why;
+        if (!inArea(element, why)) continue;
+        selected.push_back({element, why});
+        if (limit > 0 && static_cast<std::int64_t>(selected.size()) >= limit) break;
+    }
+    return selected;
+}
+
+void printJson(const std::vector<Selected>& selected) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const Selected& entry : selected) array.push_back(entry.advisory);
+    ConsoleOut::WriteLine(array.dump());
+}
+
+void printNothingSelected(const Product& product) {
+    std::string line = product.nothingSelected;
+    if (AreaFilter::Active()) line += " " + AreaFilter::Description();
+    ConsoleOut::WriteLine(line + product.nothingSelectedEnd + ".");
+}
+
+void printSelected(const std::vector<Selected>& selected, const Product& product) {
+    if (AreaFilter::Active()) TextUtil::Heading(product.headingStart + Strings::ToUpper(AreaFilter::Description()));
+    for (const Selected& entry : selected) {
+        WebData::PrintRaw(JsonUtil::Text(entry.advisory, product.rawMember, ""));
+        if (!entry.why.empty()) ShellFormat::PrintGray("  " + entry.why + ConsoleOut::LineEnd);
+        ConsoleOut::WriteLine();
+    }
+    ConsoleOut::WriteLine(std::to_string(selected.size()) + (selected.size() == 1 ? " advisory." : " advisories."));
+}
+
+}  // namespace
+
+bool Chosen(const ParsedCommand& cmd) {
+    for (const char* name : {"near", "route", "state", "radius", "json", "limit"})
+        if (cmd.Has(name)) return true;
+    return false;
+}
+
+void Show(const ParsedCommand& cmd, const Product& product) {
+    if (!AreaFilter::Prepare(cmd, defaultRadiusNM, true)) return;
+    const std::string answer = WebData::Retrieve(product.path, product.emptyMessage);
+    if (answer.empty()) return;
+    std::vector<nlohmann::json> elements;
+    // A broken answer is a failure, never "none in effect" nor an empty array.
+    if (!AdvisoryAnswer::Read(answer, elements)) return;
+
+    const std::vector<Selected> selected = select(elements, product, cmd.IntegerValue("limit", 0));
+    if (cmd.Has("json")) printJson(selected);
+    else if (selected.empty()) printNothingSelected(product);
+    else printSelected(selected, product);
+}
+
+}  // namespace AdvisoryListing

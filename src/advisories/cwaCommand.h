@@ -1,0 +1,16 @@
+#pragma once
+// cwaCommand: the cwa command: the Center Weather Advisories in effect, as the
+// service's raw product, all of it or the blocks that mention given units, or,
+// with an area, a limit or --json, through the advisory listing.
+
+class ParsedCommand;
+
+namespace cwaCommand {
+
+// The command's entry: option checks, then the raw road or the listing.
+void InterpretCwaCommand(ParsedCommand& cmd);
+// The listing road: the advisories of the JSON product issued by the given
+// units (any unit when none is given) that pass the area filter.
+void ShowFromJson(const ParsedCommand& cmd);
+
+}  // namespace cwaCommand

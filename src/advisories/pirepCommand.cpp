@@ -1,0 +1,166 @@
+// pirepCommand: the command's entry, its option checks, the request paths and
+// the plain listing of the service's own text.
+
+#include "advisories/pirepCommand.h"
+
+#include <algorithm>
+
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
+#include "command/commonFunctions.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "geo/AreaFilter.h"
+#include "geo/GeoToolsArea.h"
+#include "net/WebData.h"
+#include "wxdecode/TempColor.h"
+
+namespace pirepCommand {
+namespace {
+
+constexpr double defaultRadiusNM = 25.0;
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+// Every value is trimmed here; WebData::Param encodes it, so a typed "&" or
+// blank cannot add a key of its own to the request.
+std::string option(const ParsedCommand& cmd, const char* name) { return Strings::Trim(cmd.Value(name, "")); }
+
+bool checkValues(const ParsedCommand& cmd) {
+    if (!CommandParser::CheckChoice(cmd.Value("intensity", ""), "lgt,mod,sev", "intensity")) return false;
+    if (!CommandParser::CheckNumber(cmd.Value("altitude", ""), "altitude")) return false;
+    if (!CommandParser::CheckNumber(cmd.Value("distance", ""), "distance")) return false;
+    if (!CommandParser::CheckNumber(cmd.Value("hours", ""), "hours")) return false;
+    return CommandParser::CheckPositive(cmd.Value("limit", ""), "limit");
+}
+
+bool checkKinds(const ParsedCommand& cmd) {
+    for (const std::string& piece : Strings::Split(Strings::ToLower(cmd.Value("type", "")), ',')) {
+        const std::string kind = Strings::Trim(piece);
+        if (kind.empty() || std::find(ReportKinds.begin(), ReportKinds.end(), kind) != ReportKinds.end()) continue;
+        warn("Invalid value '" + kind + "' for --type. Valid values: " + Strings::Join(ReportKinds, ", ") + ".");
+        return false;
+    }
+    return true;
+}
+
+bool checkRanges(const ParsedCommand& cmd) {
+    if (cmd.Has("distance") && cmd.DoubleValue("distance", 0) <= 0) {
+        warn("Option --distance must be greater than zero, but '" + cmd.Value("distance", "") + "' was given.");
+        return false;
+    }
+    if (cmd.Has("hours") && cmd.DoubleValue("hours", 0) < 0) {
+        warn("Option --hours cannot be negative, but '" + cmd.Value("hours", "") + "' was given.");
+        return false;
+    }
+    return true;
+}
+
+// Exactly one way of choosing reports: stations, a box, or an area filter.
+bool checkChoiceOfReports() {
+    const int ways = (run.stations.empty() ? 0 : 1) + (run.boxText.empty() ? 0 : 1) + (AreaFilter::Active() ? 1 : 0);
+    if (ways == 0) {
+        warn("Specify one or more stations, or --bbox, --near, --route or --state. See 'man pirep'.");
+        return false;
+    }
+    if (ways > 1) {
+        warn("Give stations, or --bbox, or one of --near, --route and --state, not a mixture. See 'man pirep'.");
+        return false;
+    }
+    return true;
+}
+
+bool filteredMode(const ParsedCommand& cmd) {
+    return AreaFilter::Active() || cmd.Has("type") || cmd.Has("limit") || cmd.Has("json");
+}
+
+std::string stationKeys(const std::string& station) {
+    return WebData::Param("id", station) + WebData::Param("distance", run.distanceText);
+}
+
+std::string withinText(const std::string& unit) { return TextUtil::WithCommas(run.distanceText) + " " + unit + " OF "; }
+
+void showPlain() {
+    const std::string format = run.decoded ? "decoded" : "raw";
+    if (!run.boxText.empty()) {
+        Show(RequestPath(format, WebData::Param("bbox", run.boxText)), "No pilot reports found in that area.", "");
+        return;
+    }
+    for (const std::string& station : run.stations) {
+        if (!commonFunctions::StationIsKnown(station)) {
+            commonFunctions::PrintStationNotFound(station);
+            continue;
+        }
+        Show(RequestPath(format, stationKeys(station)),
+             "No pilot reports found within " + TextUtil::WithCommas(run.distanceText) + " sm of " + station + ".",
+             "PILOT REPORTS WITHIN " + withinText("SM") + station);
+    }
+}
+
+void showFilteredListing(const ParsedCommand& cmd) {
+    const std::string format = cmd.Has("json") ? "json" : "decoded";
+    std::vector<std::string> paths;
+    std::string heading = "PILOT REPORTS";
+    if (AreaFilter::Active()) {
+        for (const std::string& box : AreaFilter::QueryBoxes())
+            paths.push_back(RequestPath(format, WebData::Param("bbox", box)));
+        heading += " " + Strings::ToUpper(AreaFilter::Description());
+    } else if (!run.boxText.empty()) {
+        paths.push_back(RequestPath(format, WebData::Param("bbox", run.boxText)));
+    } else {
+        for (const std::string& station : run.stations) {
+            if (commonFunctions::StationIsKnown(station)) paths.push_back(RequestPath(format, stationKeys(station)));
+            else commonFunctions::PrintStationNotFound(station);
+        }
+        // The heading names every station typed, the refused ones too.
+        heading = "PILOT REPORTS WITHIN " + withinText("SM") + Strings::ToUpper(Strings::Join(run.stations, " "));
+    }
+    if (!paths.empty()) {
+        ShowFiltered(cmd, paths, run.decoded, heading);
+        return;
+    }
+    if (AreaFilter::Active()) ConsoleOut::WriteLine("No pilot reports found " + AreaFilter::Description() + ".");
+}
+
+}  // namespace
+
+std::string RequestPath(const std::string& format, const std::string& placeKeys) {
+    return "pirep?format=" + format + run.commonParameters + placeKeys;
+}
+
+void InterpretPirepCommand(ParsedCommand& cmd) {
+    run = PirepRun{};
+    if (!checkValues(cmd) || !checkKinds(cmd) || !checkRanges(cmd)) return;
+    if (cmd.Has("bbox")) {
+        double lat = 0, lon = 0;
+        bool isNear = false;
+        if (!GeoTools::SearchArea(cmd, run.boxText, lat, lon, isNear)) return;
+    }
+    if (!AreaFilter::Prepare(cmd, defaultRadiusNM, true)) return;
+    run.stations = cmd.StationList();
+    if (!checkChoiceOfReports()) return;
+
+    const std::string distance = option(cmd, "distance");
+    if (!distance.empty()) run.distanceText = distance;
+    run.decoded = cmd.Has("decoded") || cmd.Has("decode");
+    const std::string hours = option(cmd, "hours");
+    run.commonParameters = WebData::Param("age", hours.empty() ? "6" : hours) +
+                           WebData::Param("level", option(cmd, "altitude")) +
+                           WebData::Param("inten", Strings::ToLower(option(cmd, "intensity")));
+
+    if (filteredMode(cmd)) showFilteredListing(cmd);
+    else showPlain();
+}
+
+void Show(const std::string& path, const std::string& emptyMessage, const std::string& heading) {
+    const std::string answer = WebData::Retrieve(path, emptyMessage);
+    if (answer.empty()) return;
+    if (!heading.empty()) TextUtil::Heading(heading);
+    for (const std::string& line : Strings::Lines(Strings::Trim(answer)))
+        ConsoleOut::WriteLine(TempColor::ColorizePirepLine(line));
+    ConsoleOut::WriteLine();
+}
+
+}  // namespace pirepCommand

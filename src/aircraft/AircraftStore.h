@@ -1,0 +1,70 @@
+#pragma once
+// AircraftStore: the saved aircraft in the Aircraft table of the program's
+// database, the rules for their names, and the filling of planning options
+// (distance, fuel, route show) from a saved or the default aircraft. Nothing
+// is kept in memory: every call reads and writes the table afresh, and a
+// database failure is one yellow line plus the operation's failure value.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aircraft/AircraftRecord.h"
+#include "common/Sqlite.h"
+
+class ParsedCommand;
+
+namespace AircraftStore {
+
+// The table's layout; a table made before climb existed gains that column.
+inline constexpr const char* CreateTableSql =
+    "CREATE TABLE IF NOT EXISTS Aircraft(name TEXT PRIMARY KEY, typename TEXT, speed REAL, burn REAL, fuel REAL, "
+    "reserve REAL, taxi REAL, ceiling REAL, altitude REAL, notes TEXT, isdefault INTEGER, created TEXT, modified TEXT)";
+inline constexpr const char* AddClimbSql = "ALTER TABLE Aircraft ADD COLUMN climb REAL DEFAULT 0";
+
+// Adds the aircraft's values to the command as options the user did not type:
+// the one named by --aircraft, else the default aircraft when a trigger option
+// is missing. Prints one line naming what was used. False only when --aircraft
+// names no usable aircraft (a message has been printed).
+bool ApplyTo(ParsedCommand& command, const std::vector<std::string>& fillNames,
+             const std::vector<std::string>& triggerNames, std::optional<AircraftRecord>& aircraft);
+
+// Every saved aircraft, ordered by name.
+std::vector<AircraftRecord> All();
+// The aircraft of that name (any case, blanks around it ignored), or none.
+std::optional<AircraftRecord> Load(const std::string& name);
+// The default aircraft, or none.
+std::optional<AircraftRecord> DefaultAircraft();
+
+// Saves a new row under the record's Name as given, stamping both times; false
+// when it could not (a name saved already included).
+bool Insert(const AircraftRecord& record);
+// Writes the profile values and a new modified time of the row of the record's Name.
+bool Update(const AircraftRecord& record);
+// Moves a row to the new name with its values, its flag and its created time.
+bool Rename(const std::string& name, const std::string& newName);
+// Deletes the row; no other aircraft becomes the default.
+bool Remove(const std::string& name);
+// Makes that aircraft the only default, all or nothing: on failure the old
+// default stays.
+bool SetDefault(const std::string& name);
+// Leaves no aircraft the default; false after printing a database failure.
+bool ClearDefault();
+
+// A new record from the current row of a query on the table, read by column names.
+AircraftRecord ReadRow(const Sqlite::Statement& row);
+// Makes sure the table exists and has every column; false after a yellow line.
+bool EnsureTable();
+
+// The stored form of a name: trimmed, lower case.
+std::string Normalize(const std::string& name);
+// Whether the name may be saved; on false the message says why.
+bool ValidName(const std::string& name, std::string& message);
+// The name in upper case, with the type in parentheses when one is recorded.
+std::string Describe(const AircraftRecord& record);
+// The profile value that fills a planning option of that name; 0 for others.
+double ValueOf(const AircraftRecord& record, const std::string& key);
+// Prints the refusal for a name that is not saved, with the saved names.
+void PrintNotFound(const std::string& name);
+
+}  // namespace AircraftStore

@@ -1,0 +1,63 @@
+#include "advisories/AdvisoryAnswer.h"
+
+#include <gtest/gtest.h>
+
+#include "console/ConsoleOut.h"
+#include "net/WebData.h"
+
+namespace {
+
+TEST(AdvisoryAnswer, OnlyAJsonArrayIsAnAnswer) {
+    struct Case { const char* body; bool readable; std::size_t elements; };
+    const Case cases[] = {
+        {"[]", true, 0},
+        {" [ ]\r\n", true, 0},
+        {"[{\"cwsu\":\"ZAB\"},null,3]", true, 3},
+        {"[{\"rawOb\":\"TRI UA /OV TRI/TM 1500/FL100/TP C172\"}]", true, 1},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"{}", false, 0},
+        {"{\"features\": [], \"type\": \"FeatureCollection\"}", false, 0},
+        {"null", false, 0},
+        {"42", false, 0},
+        {"\"[]\"", false, 0},
+        {"[{\"cwsu\":\"ZAB\"}", false, 0},
+        {"<html><body>Bad Gateway</body></html>", false, 0},
+        {"WSUS32 KKCI 091455", false, 0},
+    };
+    const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
+    std::vector<nlohmann::json> deepElements;
+    EXPECT_FALSE(AdvisoryAnswer::ReadArray(tooDeep, deepElements));
+    EXPECT_TRUE(deepElements.empty());
+    for (const auto& c : cases) {
+        std::vector<nlohmann::json> elements{nlohmann::json("left over")};
+        EXPECT_EQ(AdvisoryAnswer::ReadArray(c.body, elements), c.readable) << "'" << c.body << "'";
+        EXPECT_EQ(elements.size(), c.elements) << "'" << c.body << "'";
+    }
+}
+
+TEST(AdvisoryAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
+    WebData::LastError.clear();
+    std::vector<nlohmann::json> elements;
+    ConsoleOut::BeginCapture(true);
+    bool read = AdvisoryAnswer::Read("<html>Service Unavailable</html>", elements);
+    std::string printed = ConsoleOut::EndCapture();
+    EXPECT_FALSE(read);
+    EXPECT_EQ(printed,
+              "The weather service sent an answer that could not be read.\r\n"
+              "No information was obtained, so this says nothing about actual conditions.\r\n");
+    EXPECT_EQ(WebData::LastError, AdvisoryAnswer::UnreadableText);
+    WebData::LastError.clear();
+}
+
+TEST(AdvisoryAnswer, AnEmptyArrayIsReadWithoutAWord) {
+    std::vector<nlohmann::json> elements;
+    ConsoleOut::BeginCapture(true);
+    bool read = AdvisoryAnswer::Read("[]", elements);
+    std::string printed = ConsoleOut::EndCapture();
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(elements.empty());
+    EXPECT_EQ(printed, "");
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The listing road of airsigmet and cwa: selection by the command's own test
+// and the area filter, the limit, the output forms and the service's failures.
+
+#include "advisories/AdvisoryListing.h"
+
+#include <gtest/gtest.h>
+
+#include "advisories/AdvisoryTestSupport.h"
+#include "advisories/airsigmetCommand.h"
+#include "advisories/cwaCommand.h"
+
+namespace {
+
+class Listing : public AdvisoryTest {
+protected:
+    std::string Sigmets(const std::string& line) {
+        return Run(line, airsigmetCommand::InterpretAirsigmetCommand);
+    }
+    std::string Cwas(const std::string& line) { return Run(line, cwaCommand::InterpretCwaCommand); }
+};
+
+// A square outline from its south-west corner, closed by repeating the first vertex.
+std::string square(double south, double west, double size) {
+    auto vertex = [](double lat, double lon) {
+        return R"({"lat":)" + std::to_string(lat) + R"(,"lon":)" + std::to_string(lon) + "}";
+    };
+    return "[" + vertex(south, west) + "," + vertex(south, west + size) + "," + vertex(south + size, west + size) +
+           "," + vertex(south + size, west) + "," + vertex(south, west) + "]";
+}
+
+std::string sigmet(const std::string& name, const std::string& type, const std::string& coords) {
+    return R"({"airSigmetType":")" + type + R"(","rawAirSigmet":"WSUS32 KKCI 091455\n)" + name +
+           R"(\nAREA TS.","coords":)" + coords + "}";
+}
+
+std::string cwa(const std::string& unit, const std::string& text, const std::string& coords) {
+    return R"({"cwsu":")" + unit + R"(","rawText":")" + text + R"(","coords":)" + coords + "}";
+}
+
+// Around 35,-85: one outline holds the place, one lies 60 NM north, one far away, one has no outline.
+const std::string aroundPlace = "[" + sigmet("SIGMET INSIDE", "SIGMET", square(34, -86, 2)) + "," +
+                                sigmet("SIGMET NORTH", "sigmet", square(36, -86, 1)) + "," +
+                                sigmet("SIGMET FAR", "SIGMET", square(45, -100, 1)) + "," +
+                                R"({"airSigmetType":"SIGMET","rawAirSigmet":"SIGMET NO OUTLINE"},)" +
+                                sigmet("SIGMET INSIDE", "SIGMET", square(10, 10, 1)) + ",null,\"text\"]";
+
+TEST_F(Listing, NearAPlaceEachAdvisorySaysWhyItApplies) {
+    Answer("airsigmet?format=json", aroundPlace);
+    EXPECT_EQ(Sigmets("airsigmet --near 35,-85 --radius 100"),
+              "ADVISORIES WITHIN 100 NM OF 35,-85\r\n"
+              "WSUS32 KKCI 091455\r\n"
+              "SIGMET INSIDE\r\n"
+              "AREA TS.\r\n"
+              "  35,-85 is inside this area.\r\n"
+              "\r\n"
+              "WSUS32 KKCI 091455\r\n"
+              "SIGMET NORTH\r\n"
+              "AREA TS.\r\n"
+              "  The edge of the area is 60 NM N of 35,-85.\r\n"
+              "\r\n"
+              "2 advisories.\r\n");
+    EXPECT_EQ(Sigmets("airsigmet --near 35,-85 --radius 100 --limit 1"),
+              "ADVISORIES WITHIN 100 NM OF 35,-85\r\n"
+              "WSUS32 KKCI 091455\r\n"
+              "SIGMET INSIDE\r\n"
+              "AREA TS.\r\n"
+              "  35,-85 is inside this area.\r\n"
+              "\r\n"
+              "1 advisory.\r\n");
+    EXPECT_EQ(Sigmets("airsigmet --near 35,-85 --type airmet"),
+              "No AIRMETs or SIGMETs are currently in effect within 25 NM of 35,-85.\r\n");
+}
+
+TEST_F(Listing, WithoutAnAreaTheLimitKeepsTheFirstAndRepeatsAreDropped) {
+    Answer("airsigmet?format=json", aroundPlace);
+    EXPECT_EQ(Sigmets("airsigmet --limit 2"),
+              "WSUS32 KKCI 091455\r\nSIGMET INSIDE\r\nAREA TS.\r\n\r\n"
+              "WSUS32 KKCI 091455\r\nSIGMET NORTH\r\nAREA TS.\r\n\r\n"
+              "2 advisories.\r\n");
+    const std::string all = Sigmets("airsigmet --limit 10 -t SIGMET");
+    EXPECT_NE(all.find("SIGMET NO OUTLINE\r\n\r\n4 advisories.\r\n"), std::string::npos) << all;
+    EXPECT_EQ(Sigmets("airsigmet --limit 10 -t airmet"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
+}
+
+TEST_F(Listing, JsonListsTheSelectedAdvisoriesOnOneLine) {
+    Answer("airsigmet?format=json&hazard=conv", aroundPlace);
+    const std::string printed = Sigmets("airsigmet -z conv --json --near 35,-85 --radius 100 --limit 1");
+    const nlohmann::json array = nlohmann::json::parse(printed);
+    ASSERT_TRUE(array.is_array());
+    ASSERT_EQ(array.size(), 1u);
+    EXPECT_EQ(array[0]["rawAirSigmet"], "WSUS32 KKCI 091455\nSIGMET INSIDE\nAREA TS.");
+    EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line";
+    EXPECT_EQ(Sigmets("airsigmet -z conv --json --near 80,0"), "[]\r\n");
+}
+
+TEST_F(Listing, AlongARouteAndInAState) {
+    db.Station("KAAA", 34.5, -87, "AL");
+    db.Station("KBBB", 34.5, -83, "GA");
+    db.Station("KCCC", 38.5, -83, "KY");
+    db.Station("KDDD", 35.5, -85.5, "TN");
+    db.Route("home", "KAAA KBBB KCCC");
+    db.Route("north", "KCCC");
+    Answer("airsigmet?format=json", aroundPlace);
+    EXPECT_EQ(Sigmets("airsigmet --route home --limit 1"),
+              "ADVISORIES ALONG ROUTE HOME\r\n"
+              "WSUS32 KKCI 091455\r\nSIGMET INSIDE\r\nAREA TS.\r\n"
+              "  Route leg 1 (KAAA > KBBB)\r\n"
+              "\r\n"
+              "1 advisory.\r\n");
+    EXPECT_EQ(Sigmets("airsigmet --route north"), "No AIRMETs or SIGMETs are currently in effect along route NORTH.\r\n");
+    EXPECT_EQ(Sigmets("airsigmet --state tn,ga --limit 1"),
+              "ADVISORIES IN TN GA\r\n"
+              "WSUS32 KKCI 091455\r\nSIGMET INSIDE\r\nAREA TS.\r\n"
+              "  Covers TN (states with a station inside the area: TN)\r\n"
+              "\r\n"
+              "1 advisory.\r\n");
+    EXPECT_EQ(Sigmets("airsigmet --state KY"), "No AIRMETs or SIGMETs are currently in effect in KY.\r\n");
+}
+
+TEST_F(Listing, CenterWeatherAdvisoriesOfTheGivenUnits) {
+    const std::string zab = cwa("ZAB", R"(FAUS21 KZAB 061813\nZAB CWA 102\n=)", square(34, -86, 2));
+    const std::string zjx = cwa("zjx", R"(FAUS21 KZJX 061700\nZJX CWA 101\n=)", square(10, 10, 1));
+    Answer("cwa?format=json", "[" + zab + "," + zjx + "," + zab + "]");
+    EXPECT_EQ(Cwas("cwa --limit 5 ZAB"),
+              "FAUS21 KZAB 061813\r\nZAB CWA 102\r\n=\r\n\r\n"
+              "FAUS21 KZAB 061813\r\nZAB CWA 102\r\n=\r\n\r\n"
+              "2 advisories.\r\n");
+    EXPECT_EQ(Cwas("cwa --json ZJX"), "[" + nlohmann::json::parse(zjx).dump() + "]\r\n");
+    EXPECT_EQ(Cwas("cwa --near 35,-85 ZJX,zdv"),
+              "No Center Weather Advisories are currently in effect within 25 NM of 35,-85 for ZJX ZDV.\r\n");
+    EXPECT_EQ(Cwas("cwa --near 35,-85 --radius 60"),
+              "CENTER WEATHER ADVISORIES WITHIN 60 NM OF 35,-85\r\n"
+              "FAUS21 KZAB 061813\r\nZAB CWA 102\r\n=\r\n"
+              "  35,-85 is inside this area.\r\n\r\n"
+              "FAUS21 KZAB 061813\r\nZAB CWA 102\r\n=\r\n"
+              "  35,-85 is inside this area.\r\n\r\n"
+              "2 advisories.\r\n");
+}
+
+TEST_F(Listing, AnswersThatAreNoListAreFailures) {
+    const std::string unreadable =
+        "The weather service sent an answer that could not be read.\r\n"
+        "No information was obtained, so this says nothing about actual conditions.\r\n";
+    for (const char* body : {"<html>Service Unavailable</html>", "{\"features\": [], \"type\": \"FeatureCollection\"}",
+                             "[{\"cwsu\":\"ZAB\""}) {
+        Answer("cwa?format=json", body);
+        Answer("airsigmet?format=json", body);
+        EXPECT_EQ(Cwas("cwa --json"), unreadable) << body;
+        EXPECT_EQ(Sigmets("airsigmet --limit 2"), unreadable) << body;
+    }
+    Answer("cwa?format=json", "[]");
+    Answer("airsigmet?format=json", "[null]");
+    EXPECT_EQ(Cwas("cwa --limit 2"), "No Center Weather Advisories are currently in effect.\r\n");
+    EXPECT_EQ(Cwas("cwa --json"), "[]\r\n");
+    EXPECT_EQ(Sigmets("airsigmet --limit 2"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
+    Answer("cwa?format=json", "   ");
+    EXPECT_EQ(Cwas("cwa --json"), "No Center Weather Advisories are currently in effect.\r\n");
+    Answer("cwa?format=json", "Not Found", 404);
+    EXPECT_EQ(Cwas("cwa --json"),
+              "The weather service returned an error (HTTP 404): Not Found.\r\n"
+              "No information was obtained, so this says nothing about actual conditions.\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "advisories/airsigmetCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "advisories/AdvisoryTestSupport.h"
+#include "common/Strings.h"
+
+namespace {
+
+class Airsigmet : public AdvisoryTest {
+protected:
+    std::string Run(const std::string& line) {
+        return AdvisoryTest::Run(line, airsigmetCommand::InterpretAirsigmetCommand);
+    }
+};
+
+const std::string convective =
+    "Type: SIGMET Hazard: CONVECTIVE\n"
+    "WSUS31 KKCI 162355\n"
+    "SIGE\n"
+    "CONVECTIVE SIGMET 39E\n"
+    "VALID UNTIL 0155Z\n"
+    "ME MA NH AND CSTL WTRS\n"
+    "FROM 60ENE ENE-70ESE ENE-30WNW BOS-10W CON-60ENE ENE\n"
+    "AREA TS MOV FROM 25040KT. TOPS TO FL410.\n";
+const std::string turbulence =
+    "Type: SIGMET Hazard: TURB\n"
+    "WSUS03 KKCI 070250\n"
+    "SIGMET UNIFORM 4 VALID UNTIL 070650\n"
+    "OCNL SEV TURB BTN FL280 AND FL380.\n";
+const std::string separator = "----------------------";
+
+std::string crlf(const std::string& text) { return Strings::ReplaceAll(text, "\n", "\r\n"); }
+
+TEST_F(Airsigmet, RefusalsComeBeforeAnyRequest) {
+    struct Case { const char* line; const char* message; };
+    const Case cases[] = {
+        {"airsigmet -t pirep", "Invalid value 'pirep' for --type. Valid values: sigmet, airmet.\r\n"},
+        {"airsigmet -z wind", "Invalid value 'wind' for --hazard. Valid values: conv, turb, ice, ifr.\r\n"},
+        {"airsigmet -l high", "Option --level requires a number, but 'high' was given.\r\n"},
+        {"airsigmet --limit 0", "Option --limit must be greater than zero, but '0' was given.\r\n"},
+        {"airsigmet --limit three", "Option --limit requires a number, but 'three' was given.\r\n"},
+        {"airsigmet -t airmet -z wind --near 36,-82", "Invalid value 'wind' for --hazard. Valid values: conv, turb, ice, ifr.\r\n"},
+        {"airsigmet --radius 30", "--radius is used together with --near or --route. See 'man airsigmet'.\r\n"},
+        {"airsigmet --near 36,-82 --state TN", "Use only one of --near, --route and --state. See 'man airsigmet'.\r\n"},
+        {"airsigmet --near 95,0", "Could not locate '95,0'.\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.line), c.message) << c.line;
+        EXPECT_TRUE(Targets().empty()) << c.line;
+    }
+}
+
+TEST_F(Airsigmet, RequestsKeepTheirKeysInOneOrder) {
+    struct Case { const char* line; const char* query; };
+    const Case cases[] = {
+        {"airsigmet", "format=raw"},
+        {"airsigmet KATL", "format=raw"},
+        {"airsigmet --hazard=ice --level 12000", "format=raw&hazard=ice&level=12000"},
+        {"airsigmet -l 12000 -z ICE", "format=raw&hazard=ice&level=12000"},
+        {"airsigmet -z CONV", "format=raw&hazard=conv"},
+        {"airsigmet -t sigmet -z conv", "format=raw&hazard=conv"},
+        {"airsigmet --limit 3", "format=json"},
+        {"airsigmet --json -l 9000 -z turb", "format=json&hazard=turb&level=9000"},
+        {"airsigmet -l \" 12000 \"", "format=raw&level=12000"},
+        {"airsigmet -l \"12,000\"", "format=raw&level=12%2C000"},
+    };
+    for (const Case& c : cases) {
+        Run(c.line);
+        const std::vector<std::string> targets = Targets();
+        ASSERT_FALSE(targets.empty()) << c.line;
+        EXPECT_EQ(targets.front(), std::string("aviationweather.gov/api/data/airsigmet?") + c.query) << c.line;
+    }
+}
+
+TEST_F(Airsigmet, RawRoadPrintsEachBlockOnceOfTheWantedType) {
+    Answer("airsigmet?format=raw", convective + separator + "\n" + turbulence + separator + "\n\n" + convective);
+    const std::string both = crlf(convective) + separator + "\r\n" + crlf(turbulence) + separator + "\r\n";
+    EXPECT_EQ(Run("airsigmet"), both);
+    EXPECT_EQ(Run("airsigmet -t SIGMET"), both);
+    EXPECT_EQ(Run("airsigmet -t airmet"),
+              "No AIRMETs are currently in effect. The weather service now carries only SIGMETs here; AIRMETs are\r\n"
+              "  issued as G-AIRMETs (see 'gairmet').\r\n");
+
+    Answer("airsigmet?format=raw", "Hazard: TURB\nSIGMET UNIFORM 4 VALID UNTIL 070650\n");
+    EXPECT_EQ(Run("airsigmet -t sigmet"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
+    Answer("airsigmet?format=raw", "\r\n");
+    EXPECT_EQ(Run("airsigmet"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
+}
+
+TEST_F(Airsigmet, HeaderLinesAreCyan) {
+    Answer("airsigmet?format=raw", convective);
+    const std::string printed = RunRaw("airsigmet", airsigmetCommand::InterpretAirsigmetCommand);
+    EXPECT_EQ(printed.rfind("\x1b[36;40;22;24mType: SIGMET Hazard: CONVECTIVE\r\n\x1b[0mWSUS31 KKCI 162355\r\n", 0), 0u)
+        << printed;
+}
+
+TEST_F(Airsigmet, FailuresOfTheService) {
+    Answer("airsigmet?format=raw", "Not Found", 404);
+    EXPECT_EQ(Run("airsigmet"),
+              "The weather service returned an error (HTTP 404): Not Found.\r\n"
+              "No information was obtained, so this says nothing about actual conditions.\r\n");
+    services.Route(Address("airsigmet?format=raw"),
+                   {FakeServices::Reply(503, "busy"), FakeServices::Reply(200, turbulence)});
+    EXPECT_EQ(Run("airsigmet"), crlf(turbulence) + separator + "\r\n");
+}
+
+}  // namespace
