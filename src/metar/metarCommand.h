@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Xml.h"
 #include "wxdecode/ReportStations.h"
 
 class ParsedCommand;
-struct _xmlDoc;
 struct _xmlNode;
 
 namespace metarCommand {
@@ -50,9 +50,9 @@ struct CommandState {
     // The station whose decoded report is being printed (the airport of the runway winds).
     std::string currentStationID;
     // The TAF answer of the current decoded view, and its TAF elements by station.
-    std::shared_ptr<_xmlDoc> forecastDocument;
+    Xml::Document forecastDocument;
     std::vector<std::string> forecastStations;
-    std::vector<_xmlNode*> forecastNodes;
+    std::vector<const _xmlNode*> forecastNodes;
 #ifdef QUILLWING_TEST_HOOKS
     // Tests make the decoded block of this station fail unexpectedly.
     std::string failingStationForTests;
@@ -99,9 +99,9 @@ void Process_METAR_XML();
 // Replaces the forecast state with the TAFs of the stations; empty on any failure.
 void LoadForecasts(const std::string& ids);
 // The TAF element of the station in the forecast state; nullptr when none.
-_xmlNode* ForecastNodeFor(const std::string& station);
+const _xmlNode* ForecastNodeFor(const std::string& station);
 // One report of the raw view: the coloured line and its notes.
-void PrintMETAR(_xmlNode* report);
+void PrintMETAR(const _xmlNode* report);
 // One station of the decoded view: heading, table of several reports, the newest in words.
 void PrintDecodedStation(const std::string& station, const std::vector<ObservationRecord>& records);
 
@@ -125,7 +125,7 @@ std::string StripReportType(const std::string& raw);
 // --- Decoded view ---
 
 // The newest report of a station in words, compared with its forecast when one is given.
-void PrintObservation(const ObservationRecord& record, _xmlNode* forecast);
+void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast);
 // One labelled line per "|"-separated piece of the value; nothing for an empty value.
 void Detail(const std::string& label, const std::string& value);
 // A magnetic variation as written beside runway winds: "5.6 W", "0.0 E".

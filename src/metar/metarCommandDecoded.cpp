@@ -132,7 +132,7 @@ void printRemarks(const ObservationRecord& record) {
 
 // The one place that asks the taf command which forecast held at the time of
 // the report.
-bool forecastAt(_xmlNode* forecast, double time, std::string& category, std::string& summary,
+bool forecastAt(const _xmlNode* forecast, double time, std::string& category, std::string& summary,
                 std::string& possible) {
     return tafCommand::ForecastAt(forecast, time, category, summary, possible);
 }
@@ -168,7 +168,7 @@ void PrintForecastComparison(const std::string& observedCategory, const std::str
         Detail("", gray("Conditions are as forecast."));
 }
 
-void PrintObservation(const ObservationRecord& record, _xmlNode* forecast) {
+void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast) {
     const double time = ObservedTime(record);
     const double elevationFeet = number(record, "elev") * feetPerMetre;
 

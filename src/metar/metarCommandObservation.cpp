@@ -3,10 +3,9 @@
 
 #include <cmath>
 
-#include <libxml/tree.h>
-
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
 #include "prefs/Units.h"
@@ -50,10 +49,6 @@ const ElementKey elementKeys[] = {
     {"longitude", "lon"},
     {"elevation_m", "elev"},
 };
-
-bool named(const xmlNode* node, const char* name) {
-    return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
 
 std::string coverWord(const std::string& cover) {
     static constexpr ReportText::CodeWord words[] = {
@@ -115,16 +110,15 @@ double visibilityNumber(const std::string& visibility) {
 ObservationRecord ReadObservation(const _xmlNode* report) {
     ObservationRecord record;
     std::vector<std::string> covers, bases;
-    for (const xmlNode* child = report->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
-        if (named(child, "sky_condition")) {
-            covers.push_back(WeatherDecode::AttributeValue(child, "sky_cover"));
-            bases.push_back(WeatherDecode::AttributeValue(child, "cloud_base_ft_agl"));
-        } else if (named(child, "observation_time")) {
-            record.Numbers["time"] = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
+    for (const _xmlNode* child : Xml::Children(report)) {
+        if (Xml::IsElement(child, "sky_condition")) {
+            covers.push_back(Xml::Attribute(child, "sky_cover"));
+            bases.push_back(Xml::Attribute(child, "cloud_base_ft_agl"));
+        } else if (Xml::IsElement(child, "observation_time")) {
+            record.Numbers["time"] = WeatherDecode::IsoToUnix(Xml::Text(child));
         } else {
             for (const ElementKey& entry : elementKeys)
-                if (named(child, entry.element)) record.Texts[entry.key] = WeatherDecode::NodeValue(child);
+                if (Xml::IsElement(child, entry.element)) record.Texts[entry.key] = Xml::Text(child);
         }
     }
     int ceiling = 99999;

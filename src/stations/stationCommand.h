@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <libxml/tree.h>
-
 #include "command/ParsedCommand.h"
 #include "stations/Station.h"
+
+struct _xmlNode;
 
 namespace stationCommand {
 
@@ -48,9 +48,9 @@ void DownloadStationList();
 // country) from stationList.xml into Stations, replacing those countries' rows.
 void ParseAndSave(const std::string& countries);
 // One Station element read into a station; none when there is no element.
-std::optional<Station> ParseStationNode(const xmlNode* node);
+std::optional<Station> ParseStationNode(const _xmlNode* node);
 // The value of the node's first child when that is text; "" otherwise.
-std::string NodeText(const xmlNode* node);
+std::string NodeText(const _xmlNode* node);
 // Writes the stations in one transaction after deleting the rows of the countries.
 void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std::string& countries);
 

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xpath.h>
 
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
 #include "common/Regex.h"
 #include "common/RunState.h"
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -175,19 +173,12 @@ void Retrieve_TAF_XML(const std::string& ids) {
 
 bool Process_TAF_XML() {
     if (Run.TAF_XML.empty()) return false;
-    xmlDocPtr document = xmlReadMemory(Run.TAF_XML.data(), static_cast<int>(Run.TAF_XML.size()), "taf.xml", "UTF-8",
-                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (document == nullptr) {
-        const xmlError* error = xmlGetLastError();
-        std::string message = error != nullptr && error->message != nullptr ? Strings::Trim(error->message)
-                                                                              : "the document could not be read";
-        ConsoleOut::WriteLine("XML error: " + message);
+    const Xml::Document document = Xml::Document::Parse(Run.TAF_XML);
+    if (!document.IsOpen()) {
+        ConsoleOut::WriteLine("XML error: " +
+                              (document.Error().empty() ? std::string("the document could not be read") : document.Error()));
         return false;
     }
-    struct DocumentGuard {
-        xmlDocPtr document;
-        ~DocumentGuard() { xmlFreeDoc(document); }
-    } guard{document};
 
     if (Run.TAFShowXML) {
         ConsoleOut::WriteLine();
@@ -195,23 +186,15 @@ bool Process_TAF_XML() {
         return true;
     }
 
-    std::vector<const xmlNode*> elements;
+    std::vector<const _xmlNode*> elements;
     std::vector<std::string> identifiers;
-    xmlXPathContextPtr context = xmlXPathNewContext(document);
-    xmlXPathObjectPtr found = context == nullptr ? nullptr
-                                                 : xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>("//TAF"), context);
-    if (found != nullptr && found->nodesetval != nullptr) {
-        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
-            const xmlNode* taf = found->nodesetval->nodeTab[i];
-            std::string id;
-            for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
-                if (named(child, "station_id") && child->children != nullptr) id = WeatherDecode::NodeValue(child);
-            elements.push_back(taf);
-            identifiers.push_back(Strings::ToUpper(id));
-        }
+    for (const _xmlNode* taf : Xml::Descendants(document.Root(), "TAF")) {
+        std::string id;
+        for (const _xmlNode* child : Xml::Children(taf))
+            if (named(child, "station_id") && Xml::HasChildren(child)) id = Xml::Text(child);
+        elements.push_back(taf);
+        identifiers.push_back(Strings::ToUpper(id));
     }
-    if (found != nullptr) xmlXPathFreeObject(found);
-    if (context != nullptr) xmlXPathFreeContext(context);
 
     std::vector<bool> printed(elements.size(), false);
     for (const std::string& entry : Run.askedFor) {
@@ -232,14 +215,14 @@ bool Process_TAF_XML() {
 
 void PrintTAF(const _xmlNode* taf) {
     std::string raw;
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
-        if (named(child, "raw_text") && child->children != nullptr) raw = WeatherDecode::NodeValue(child);
+    for (const _xmlNode* child : Xml::Children(taf))
+        if (named(child, "raw_text") && Xml::HasChildren(child)) raw = Xml::Text(child);
 
     bool listed = false;
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
+    for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text")) {
             if (Run.TAFShowDecoded) continue;
-            const std::string value = WeatherDecode::NodeValue(child);
+            const std::string value = Xml::Text(child);
             const std::string broken = Strings::ReplaceAll(value, " FM", std::string(ConsoleOut::LineEnd) + "     FM");
             ConsoleOut::WriteLine(TempColor::ColorizeTaf(broken));
             DataNotes::PrintTafNotes(value);
@@ -247,7 +230,7 @@ void PrintTAF(const _xmlNode* taf) {
             return;
         }
         if (named(child, "station_id")) {
-            const std::string id = WeatherDecode::NodeValue(child);
+            const std::string id = Xml::Text(child);
             ConsoleOut::WriteLine();
             ConsoleOut::Write(ShellFormat::Formatted(id, true, false, ShellColor::Green, ShellColor::Black));
             const std::string name = commonFunctions::LocationName(id);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <libxml/tree.h>
 
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "prefs/Units.h"
 #include "taf/tafCommand.h"
@@ -26,7 +26,7 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     if (station.validTo > 0 && (time >= station.validTo || time < station.validFrom)) return false;
 
     std::vector<TafPeriodElement> elements;
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
+    for (const _xmlNode* child : Xml::Children(taf))
         if (named(child, "forecast")) elements.push_back(ReadPeriod(child));
 
     label = "";

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <libxml/tree.h>
 
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "taf/tafCommand.h"
 #include "taf/tafXml.h"
@@ -38,14 +38,13 @@ bool makesCeiling(const std::string& cover) {
 TafStation ReadStation(const _xmlNode* taf, double now) {
     TafStation station;
     station.now = now;
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
-        if (named(child, "station_id")) station.stationId = Strings::ToUpper(WeatherDecode::NodeValue(child));
-        else if (named(child, "latitude")) station.latitude = number(WeatherDecode::NodeValue(child));
-        else if (named(child, "longitude")) station.longitude = number(WeatherDecode::NodeValue(child));
-        else if (named(child, "elevation_m")) station.elevationFeet = number(WeatherDecode::NodeValue(child)) * 3.281;
-        else if (named(child, "valid_time_from")) station.validFrom = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
-        else if (named(child, "valid_time_to")) station.validTo = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
+    for (const _xmlNode* child : Xml::Children(taf)) {
+        if (named(child, "station_id")) station.stationId = Strings::ToUpper(Xml::Text(child));
+        else if (named(child, "latitude")) station.latitude = number(Xml::Text(child));
+        else if (named(child, "longitude")) station.longitude = number(Xml::Text(child));
+        else if (named(child, "elevation_m")) station.elevationFeet = number(Xml::Text(child)) * 3.281;
+        else if (named(child, "valid_time_from")) station.validFrom = WeatherDecode::IsoToUnix(Xml::Text(child));
+        else if (named(child, "valid_time_to")) station.validTo = WeatherDecode::IsoToUnix(Xml::Text(child));
     }
     return station;
 }
@@ -65,14 +64,13 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     TafPeriod& period = element.row;
     std::string from, to, becoming;
     std::vector<std::string> layers;
-    for (const xmlNode* child = forecast->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
+    for (const _xmlNode* child : Xml::Children(forecast)) {
         if (named(child, "sky_condition")) {
-            layers.push_back(LayerText(WeatherDecode::AttributeValue(child, "sky_cover"),
-                                       WeatherDecode::AttributeValue(child, "cloud_base_ft_agl"), period.ceiling));
+            layers.push_back(LayerText(Xml::Attribute(child, "sky_cover"),
+                                       Xml::Attribute(child, "cloud_base_ft_agl"), period.ceiling));
             continue;
         }
-        const std::string value = WeatherDecode::NodeValue(child);
+        const std::string value = Xml::Text(child);
         if (named(child, "fcst_time_from")) from = value;
         else if (named(child, "fcst_time_to")) to = value;
         else if (named(child, "time_becoming")) becoming = value;
@@ -95,7 +93,7 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
 
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
     std::vector<TafPeriod> periods;
-    for (const xmlNode* element = taf->children; element != nullptr; element = element->next)
+    for (const _xmlNode* element : Xml::Children(taf))
         if (named(element, "forecast")) periods.push_back(ReadPeriod(element).row);
     return periods;
 }

@@ -1,8 +1,6 @@
 // Flight categories, wind texts, visibility, ceilings, ISO times and XML fields.
 #include "wxdecode/WeatherDecode.h"
 
-#include <libxml/tree.h>
-
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -88,21 +86,6 @@ int CeilingOf(const nlohmann::json& clouds) {
         if (feet < ceiling) ceiling = feet;
     }
     return ceiling;
-}
-
-std::string NodeValue(const _xmlNode* node) {
-    if (node == nullptr || node->children == nullptr) return "";
-    const xmlNode* first = node->children;
-    if (first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE) return "";
-    return first->content == nullptr ? "" : reinterpret_cast<const char*>(first->content);
-}
-
-std::string AttributeValue(const _xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) return "";
-    std::string text = reinterpret_cast<const char*>(value);
-    xmlFree(value);
-    return text;
 }
 
 }  // namespace WeatherDecode

@@ -8,11 +8,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "common/Xml.h"
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
-
-struct _xmlNode;
 
 namespace WeatherDecode {
 
@@ -39,9 +38,9 @@ int CeilingOf(const nlohmann::json& clouds);
 // Unix seconds of an ISO date-time (kept with the other time rules).
 using TimeTools::IsoToUnix;
 // The text of an XML element; "" for an absent or empty one.
-std::string NodeValue(const _xmlNode* node);
+inline std::string NodeValue(const _xmlNode* node) { return Xml::Text(node); }
 // The text of an attribute of an XML element; "" when the element has none.
-std::string AttributeValue(const _xmlNode* node, const char* name);
+inline std::string AttributeValue(const _xmlNode* node, const char* name) { return Xml::Attribute(node, name); }
 
 // --- Present weather, cloud types and runway visual range ---
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <libxml/parser.h>
 
 #include <filesystem>
 
+#include "common/Xml.h"
 #include "support/ShellTestSupport.h"
 #include "fakes/FakeServices.h"
 #include "net/Services.h"
@@ -20,14 +20,11 @@ namespace {
 // The stations of one Station element read from a small document.
 std::optional<Station> readElement(const std::string& element) {
     std::string document = ListOf(element);
-    xmlDoc* tree = xmlReadMemory(document.data(), static_cast<int>(document.size()), "test.xml", nullptr,
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    EXPECT_NE(tree, nullptr) << element;
-    if (tree == nullptr) return std::nullopt;
-    const xmlNode* node = xmlDocGetRootElement(tree)->children->children;
-    std::optional<Station> station = stationCommand::ParseStationNode(node);
-    xmlFreeDoc(tree);
-    return station;
+    Xml::Document tree = Xml::Document::Parse(document);
+    EXPECT_TRUE(tree.IsOpen()) << element;
+    if (!tree.IsOpen()) return std::nullopt;
+    std::vector<const _xmlNode*> stations = Xml::Descendants(tree.Root(), "Station");
+    return stationCommand::ParseStationNode(stations.empty() ? nullptr : stations.front());
 }
 
 std::string imported(const std::string& countries) {
