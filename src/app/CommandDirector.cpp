@@ -3,31 +3,32 @@
 #include <cstdlib>
 #include <functional>
 
-#include "aircraft/aircraftCommand.h"
-#include "command/CommandParser.h"
-#include "command/CommandRegistry.h"
-#include "command/ParsedCommand.h"
 #include "advisories/airsigmetCommand.h"
+#include "advisories/areafcstCommand.h"
 #include "advisories/cwaCommand.h"
+#include "advisories/fcstdiscCommand.h"
 #include "advisories/gairmetCommand.h"
+#include "advisories/isigmetCommand.h"
+#include "advisories/misCommand.h"
 #include "advisories/pirepCommand.h"
+#include "aircraft/aircraftCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
-#include "console/termsCommand.h"
-#include "advisories/areafcstCommand.h"
-#include "advisories/fcstdiscCommand.h"
-#include "advisories/isigmetCommand.h"
-#include "advisories/misCommand.h"
+#include "command/CommandParser.h"
+#include "command/CommandRegistry.h"
+#include "command/ParsedCommand.h"
+#include "command/drillCommand.h"
+#include "command/historyCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "command/drillCommand.h"
-#include "command/historyCommand.h"
+#include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
 #include "geo/distanceCommand.h"
+#include "geo/timeCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
@@ -35,13 +36,13 @@
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
 #include "prefs/Prefs.h"
-#include "wxdecode/convertCommand.h"
 #include "prefs/prefsCommand.h"
-#include "geo/timeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 #include "taf/tafCommand.h"
+#include "winds/windtempCommand.h"
+#include "wxdecode/convertCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -112,6 +113,7 @@ const std::vector<Dispatch>& dispatchTable() {
              if (command.Args.empty()) timeCommand::PrintTime();
              else timeCommand::PrintPlaces(command);
          }},
+        {"windtemp", windtempCommand::InterpretWindtempCommand},
     };
     return table;
 }
