@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <unordered_set>
 
 #include "command/CommandParser.h"
@@ -31,8 +32,6 @@ constexpr double stateBandDegrees = 1.7;
 // How far a state box reaches beyond the outermost stations of the states, in degrees.
 constexpr double stateMarginDegrees = 0.3;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
@@ -45,12 +44,12 @@ void reset(double defaultRadius) {
 bool refuseCombinations(const ParsedCommand& cmd, bool statesAllowed) {
     int areas = (cmd.Has("near") ? 1 : 0) + (cmd.Has("route") ? 1 : 0) + (statesAllowed && cmd.Has("state") ? 1 : 0);
     if (areas > 1) {
-        warn(std::string("Use only one of --near, --route") + (statesAllowed ? " and --state" : "") +
+        ShellFormat::Warn(std::string("Use only one of --near, --route") + (statesAllowed ? " and --state" : "") +
              ". See 'man " + cmd.Name + "'.");
         return true;
     }
     if (cmd.Has("radius") && !cmd.Has("near") && !cmd.Has("route")) {
-        warn("--radius is used together with --near or --route. See 'man " + cmd.Name + "'.");
+        ShellFormat::Warn("--radius is used together with --near or --route. See 'man " + cmd.Name + "'.");
         return true;
     }
     return false;
@@ -60,7 +59,7 @@ bool prepareNear(const ParsedCommand& cmd) {
     const std::string place = cmd.Value("near", "");
     std::string label;
     if (!GeoTools::ResolvePoint(place, Filter.nearLat, Filter.nearLon, label)) {
-        warn("Could not locate '" + place + "'.");
+        ShellFormat::Warn("Could not locate '" + place + "'.");
         return false;
     }
     // The heading shows the place as typed, not the label of the look-up.
@@ -82,23 +81,23 @@ bool prepareStates(const ParsedCommand& cmd) {
         const std::string code = Strings::Trim(piece);
         if (code.empty()) continue;
         if (Strings::CharLength(code) != 2) {
-            warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
+            ShellFormat::Warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
             return false;
         }
         codes.push_back(code);
     }
     Filter.wantedStates = codes;
     if (Filter.wantedStates.empty()) {
-        warn("--state needs a state code, for example: --state TN");
+        ShellFormat::Warn("--state needs a state code, for example: --state TN");
         return false;
     }
     if (!LoadStations()) {
-        warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
+        ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
         return false;
     }
     for (const std::string& code : Filter.wantedStates) {
         if (!contains(Filter.stationStates, code)) {
-            warn("'" + code +
+            ShellFormat::Warn("'" + code +
                  "' is not a state or province code of any station in the database. Use two letters, for example "
                  "TN. 'find --state XX' searches the stations by state.");
             return false;
@@ -179,7 +178,7 @@ std::string legBox(std::size_t leg) {
     const double minLon = std::min(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
     const double maxLon = std::max(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
     const double dLat = Filter.radius / 60;
-    const double c = std::max(std::cos((minLat + maxLat) / 2 * 3.141592653589793 / 180), 0.01);
+    const double c = std::max(std::cos((minLat + maxLat) / 2 * std::numbers::pi / 180), 0.01);
     const double dLon = Filter.radius / (60 * c);
     return roundedText(minLat - dLat) + "," + roundedText(minLon - dLon) + "," + roundedText(maxLat + dLat) + "," +
            roundedText(maxLon + dLon);
@@ -223,7 +222,7 @@ bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed)
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
     if (cmd.Has("radius")) Filter.radius = cmd.DoubleValue("radius", defaultRadius);
     if (Filter.radius <= 0) {
-        warn("--radius must be greater than zero.");
+        ShellFormat::Warn("--radius must be greater than zero.");
         return false;
     }
     if (cmd.Has("near")) return prepareNear(cmd);

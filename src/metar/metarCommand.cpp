@@ -23,8 +23,6 @@ namespace {
     Last = {};
 });
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 }  // namespace
 
 void InterpretMETARCommand(ParsedCommand& command) {
@@ -50,16 +48,16 @@ void IdentifyFlagsAndArguments(const ParsedCommand& command) {
     Run.showXML = command.Has("xml");
     Run.numberOfHours = command.Has("hours") ? command.Value("hours", "0") : "0";
     if (!ParsedCommand::IsNumber(Run.numberOfHours)) {
-        warn("Option --hours requires a number; showing the latest observation only.");
+        ShellFormat::Warn("Option --hours requires a number; showing the latest observation only.");
         Run.numberOfHours = "0";
         return;
     }
     const double hours = ParsedCommand::ToDouble(Run.numberOfHours);
     if (hours > 96) {
-        warn("The weather service keeps 96 hours of reports; showing the last 96 hours.");
+        ShellFormat::Warn("The weather service keeps 96 hours of reports; showing the last 96 hours.");
         Run.numberOfHours = "96";
     } else if (hours < 0) {
-        warn("Option --hours cannot be negative; showing the latest observation only.");
+        ShellFormat::Warn("Option --hours cannot be negative; showing the latest observation only.");
         Run.numberOfHours = "0";
     }
 }

@@ -66,12 +66,12 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> codes) 
     return false;
 }
 
-// The layer texts and the ceiling of the sky_condition elements; the ceiling is 99999 without one.
+// The layer texts and the ceiling of the sky_condition elements; the ceiling is WeatherDecode::NoCeiling without one.
 void readClouds(ObservationRecord& record, const std::vector<std::string>& covers,
                 const std::vector<std::string>& bases, int& ceiling) {
     const std::vector<std::string> types = WeatherDecode::CloudTypes(Field(record, "raw"));
     std::size_t typeIndex = 0;
-    ceiling = 99999;
+    ceiling = WeatherDecode::NoCeiling;
     std::string ceilingText;
     std::vector<std::string> layers;
     for (std::size_t i = 0; i < covers.size(); ++i) {
@@ -121,7 +121,7 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
                 if (Xml::IsElement(child, entry.element)) record.Texts[entry.key] = Xml::Text(child);
         }
     }
-    int ceiling = 99999;
+    int ceiling = WeatherDecode::NoCeiling;
     readClouds(record, covers, bases, ceiling);
     const double visibility = visibilityNumber(Field(record, "vis"));
     record.Numbers["visNumber"] = visibility;

@@ -32,8 +32,6 @@ namespace {
 // After a fault and before each test case, the command starts as new.
 [[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
-void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
-
 // The stations (upper case, "KAAA, KBBB") for which the answer held no forecast.
 void printNoForecast(const std::string& stations) {
     TextUtil::PrintWrapped("No current TAF has been issued for " + stations +
@@ -119,7 +117,7 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
         double start = 0, end = 0;
         bool window = false;
         if (!ParseAtText(command.Value("at", ""), start, end, window)) {
-            warn("--at needs a Zulu time such as 1800 or 18:00, a day and time such as 02/1800, or a window such as "
+            ShellFormat::Warn("--at needs a Zulu time such as 1800 or 18:00, a day and time such as 02/1800, or a window such as "
                  "1800-2100. See 'man taf'.");
             return false;
         }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "wxdecode/WeatherDecode.h"
+
 class ParsedCommand;
 struct _xmlNode;
 
@@ -94,7 +96,7 @@ struct TafPeriod {
     std::string visibility;
     std::string weather;
     std::string clouds;  // layer texts joined by "|"
-    std::int64_t ceiling = 99999;
+    std::int64_t ceiling = WeatherDecode::NoCeiling;
 };
 
 // What a period stands for once the groups it omits come from its base period.
@@ -109,7 +111,7 @@ struct TafDerived {
     double resolvedVisMiles = 99;
     std::string resolvedVisText;
     std::string resolvedClouds;
-    std::int64_t resolvedCeiling = 99999;
+    std::int64_t resolvedCeiling = WeatherDecode::NoCeiling;
     std::string periodCategory;
     bool windInherited = false;
     bool visInherited = false;

@@ -14,10 +14,8 @@
 namespace WeatherDecode {
 namespace {
 
-constexpr int noCeiling = 99999;
-
 int wholeFeet(double feet) {
-    if (!(feet > -1e9 && feet < 1e9)) return noCeiling;
+    if (!(feet > -1e9 && feet < 1e9)) return NoCeiling;
     return static_cast<int>(std::trunc(feet));
 }
 
@@ -76,13 +74,13 @@ std::string VisibilityText(const std::string& text, double miles) {
 }
 
 int CeilingOf(const nlohmann::json& clouds) {
-    int ceiling = noCeiling;
+    int ceiling = NoCeiling;
     if (!clouds.is_array()) return ceiling;
     for (const nlohmann::json& layer : clouds) {
         if (!layer.is_object()) continue;
         std::string cover = Strings::ToUpper(JsonUtil::Text(layer, "cover", ""));
         if (cover != "BKN" && cover != "OVC" && cover != "OVX") continue;
-        int feet = wholeFeet(JsonUtil::Number(layer, "base", noCeiling));
+        int feet = wholeFeet(JsonUtil::Number(layer, "base", NoCeiling));
         if (feet < ceiling) ceiling = feet;
     }
     return ceiling;

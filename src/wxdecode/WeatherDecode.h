@@ -15,10 +15,13 @@
 
 namespace WeatherDecode {
 
+// The ceiling of a report or forecast without a broken or overcast layer, in feet.
+inline constexpr int NoCeiling = 99999;
+
 // --- Categories, winds, visibility and times ---
 
 // VFR, MVFR, IFR or LIFR for a visibility in statute miles and a ceiling in
-// feet (99999: no ceiling; a visibility of 99: not reported).
+// feet (NoCeiling: none; a visibility of 99: not reported).
 std::string FlightCategoryOf(double visibility, int ceiling);
 // A known category in its bold colour; any other text unchanged.
 std::string CategoryColored(const std::string& category);
