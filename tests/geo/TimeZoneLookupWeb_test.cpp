@@ -144,7 +144,7 @@ TEST_F(TimeZoneLookupWeb, ZonesAreKeptInTheTableForLaterRuns) {
 
 TEST_F(TimeZoneLookupWeb, AStoredZoneIsTakenAsStored) {
     UseDatabase();
-    AppDatabase::Connection().Exec("CREATE TABLE Timezones(key TEXT PRIMARY KEY, zone TEXT)");
+    AppDatabase::Connection().Exec(TimeZoneLookup::TimezonesTable);
     AppDatabase::Connection().Exec("INSERT INTO Timezones(key, zone) VALUES ('1,2', 'EST')");
     EXPECT_EQ(TimeZoneLookup::ZoneFor(1.001, 2.004), "EST");
     EXPECT_TRUE(Targets().empty());
