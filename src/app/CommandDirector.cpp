@@ -27,6 +27,10 @@
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
+#include "export/exportCommand.h"
+#include "faa/chartCommand.h"
+#include "faa/featureCommand.h"
+#include "faa/obstacleCommand.h"
 #include "geo/distanceCommand.h"
 #include "geo/timeCommand.h"
 #include "manual/ManExamples.h"
@@ -37,6 +41,8 @@
 #include "net/websiteCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/prefsCommand.h"
+#include "routes/fuelCommand.h"
+#include "routes/routeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
@@ -88,6 +94,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
         {"dataset", datasetCommand::InterpretDatasetCommand},
+        {"export", exportCommand::InterpretExportCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
@@ -104,10 +111,15 @@ const std::vector<Dispatch>& dispatchTable() {
         {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
+        {"route", routeCommand::InterpretRouteCommand},
+        {"fuel", fuelCommand::InterpretFuelCommand},
         {"taf", tafCommand::InterpretTAFCommand},
         {"pirep", pirepCommand::InterpretPirepCommand},
         {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
         {"cwa", cwaCommand::InterpretCwaCommand},
+        {"chart", chartCommand::InterpretChartCommand},
+        {"feature", featureCommand::InterpretFeatureCommand},
+        {"obstacle", obstacleCommand::InterpretObstacleCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();
