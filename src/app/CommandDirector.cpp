@@ -146,24 +146,20 @@ void faultWhenAsked(const std::string& word) {
 void Interpret(const std::string& line) {
     // A network failure takes a command line offline; the next line tries again.
     WebData::ResetConnectionState();
-    Busy::Start("Working");
-    bool explaining = Explaining;
-    bool liveExamples = ManExamples::LiveExamples;
-    auto restore = [&] {
-        Explaining = explaining;
-        Busy::Finish();
-        ManExamples::LiveExamples = liveExamples;
-    };
-    try {
-        for (const std::string& token : CommandParser::Tokenize(line))
-            if (Strings::ToLower(token) == "--explain") Explaining = true;
-        if (CommandParser::UnclosedQuote) warn("A quotation mark is opened but never closed. Nothing was run.");
-        else RunCommand(line);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    Busy::Period busy("Working");
+    // A nested line leaves the flags of the line around it as they were.
+    struct FlagsGuard {
+        bool explaining = Explaining;
+        bool liveExamples = ManExamples::LiveExamples;
+        ~FlagsGuard() {
+            Explaining = explaining;
+            ManExamples::LiveExamples = liveExamples;
+        }
+    } flags;
+    for (const std::string& token : CommandParser::Tokenize(line))
+        if (Strings::ToLower(token) == "--explain") Explaining = true;
+    if (CommandParser::UnclosedQuote) warn("A quotation mark is opened but never closed. Nothing was run.");
+    else RunCommand(line);
 }
 
 void RunCommand(const std::string& line) {

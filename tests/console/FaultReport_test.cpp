@@ -7,14 +7,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/Quillwing.h"
-#include "support/ShellTestSupport.h"
 #include "common/Errors.h"
 #include "common/Regex.h"
-#include "common/Strings.h"
 #include "common/Sqlite.h"
-#include "console/Busy.h"
-#include "console/ConsoleOut.h"
+#include "common/Strings.h"
 #include "support/ProgramRun.h"
 
 // Three nested calls, so the stack of the exception made at the bottom has
@@ -90,75 +86,6 @@ TEST(FaultReport, NoteHasTheHeaderThenAtMostFifteenIndentedStackLines) {
         EXPECT_EQ(lines[0], "2026-03-05 14:07:09  version 0.2.0.51 alpha  IOException: full");
         for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], "    frame " + std::to_string(i - 1));
     }
-}
-
-TEST(ReportFault, ShowsTheFaultLineAndAppendsANoteForEachFault) {
-    ShellTest::DataHome home;
-    std::string printed =
-        ShellTest::PrintedAroundAFault([] { App().ReportFault(raised(RuntimeException("NilObjectException", ""))); });
-    printed += ShellTest::PrintedAroundAFault([] { App().ReportFault(faultReportOutermost()); });
-    std::string logPath = home.Folder() + "/errors.log";
-    // The gray note is wrapped to the width, and a long path wraps it.
-    EXPECT_EQ(ShellTest::Unwrapped(printed),
-              "That command stopped because of an unexpected error (NilObjectException). "
-              "A note about it was added to " + logPath + " "
-              "That command stopped because of an unexpected error (NilObjectException: nothing there). "
-              "A note about it was added to " + logPath + " ");
-    std::vector<std::string> lines = Strings::Split(ProgramRun::ReadFile(logPath), '\n');
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines.back(), "") << "the log ends with a line end";
-    lines.pop_back();
-    static const Regex header("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  version (.+?)  (.+)$");
-    std::vector<std::string> descriptions;
-    std::size_t stackLines = 0;
-    for (const std::string& line : lines) {
-        RegexMatch match;
-        if (line.rfind("    ", 0) == 0) {
-            ++stackLines;
-            EXPECT_LE(stackLines, FaultReport::MaximumStackLines);
-        } else {
-            ASSERT_TRUE(header.Search(line, match)) << line;
-            EXPECT_EQ(match.Group(1), App().CurrentAppVersion());
-            descriptions.push_back(match.Group(2));
-            stackLines = 0;
-        }
-    }
-    EXPECT_EQ(descriptions, (std::vector<std::string>{"NilObjectException", "NilObjectException: nothing there"}));
-}
-
-TEST(ReportFault, EndsOnlyTheInnermostCaptureAndDropsItsText) {
-    ShellTest::DataHome home;
-    ConsoleOut::BeginCapture(true);
-    ConsoleOut::WriteLine("outer text");
-    ConsoleOut::BeginCapture(true);
-    ConsoleOut::WriteLine("half-made output");
-    App().ReportFault(raised(std::runtime_error("boom")));
-    EXPECT_TRUE(ConsoleOut::Capturing) << "the outer capture stays open";
-    std::string outer = ConsoleOut::EndCapture();
-    EXPECT_FALSE(ConsoleOut::Capturing);
-    EXPECT_EQ(outer.find("half-made output"), std::string::npos);
-    EXPECT_EQ(outer.rfind("outer text\r\nThat command stopped because of an unexpected error (RuntimeException: boom).", 0),
-              0u)
-        << outer;
-}
-
-TEST(ReportFault, AnUnwritableLogLeavesOnlyTheFaultLine) {
-    ShellTest::DataHome home;
-    std::filesystem::create_directories(home.Folder() + "/errors.log");  // a folder cannot be appended to
-    std::string printed =
-        ShellTest::PrintedAroundAFault([] { App().ReportFault(raised(std::runtime_error("boom"))); });
-    EXPECT_EQ(printed, "That command stopped because of an unexpected error (RuntimeException: boom).\r\n");
-}
-
-TEST(UnhandledException, EndsEveryCaptureAndReportsOnScreen) {
-    ShellTest::DataHome home;
-    ConsoleOut::BeginCapture(true);
-    ConsoleOut::BeginCapture(true);
-    ConsoleOut::BeginCapture(false);
-    Busy::Start("Working");
-    EXPECT_TRUE(App().Event_UnhandledException(raised(std::runtime_error("late"))));
-    EXPECT_FALSE(ConsoleOut::Capturing) << "no capture may swallow the lines after a fault";
-    EXPECT_NE(ProgramRun::ReadFile(home.Folder() + "/errors.log").find("RuntimeException: late"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "command/commonFunctions.h"
 #include "common/Regex.h"
 #include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
@@ -27,9 +28,7 @@ public:
         Sqlite::Database database;
         std::string error;
         if (!database.Open(QuillwingFolder() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
-        database.Exec(
-            "CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, "
-            "elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT)");
+        database.Exec(commonFunctions::StationsTable);
         database.Exec(
             "INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, site, state, country) VALUES "
             "('KTRI', 'TRI', 'TRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'TN', 'US'), "

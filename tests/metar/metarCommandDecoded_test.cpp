@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "metar/MetarTestSupport.h"
@@ -165,15 +166,15 @@ TEST_F(DecodedView, LinesThatNeedTheirFields) {
 }
 
 TEST_F(DecodedView, CrosswindOnOneRunwayOrOnEvery) {
-    metarCommand::METARRunwayHeading = 80;
-    metarCommand::METARRunwayText = "8L";
+    metarCommand::Run.METARRunwayHeading = 80;
+    metarCommand::Run.METARRunwayText = "8L";
     std::vector<std::string> lines = viewOf(katl);
     EXPECT_TRUE(hasLine(lines, "  Crosswind: 5 kt from the left, tailwind 3 kt (runway 8L; magnetic variation 5.6 W "
                                "applied)"));
 
-    metarCommand::METARRunwayHeading = -1;
-    metarCommand::METARAllRunways = true;
-    metarCommand::currentStationID = "KATL";
+    metarCommand::Run.METARRunwayHeading = -1;
+    metarCommand::Run.METARAllRunways = true;
+    metarCommand::Run.currentStationID = "KATL";
     ReportStations::RunwayCache.emplace();
     (*ReportStations::RunwayCache)["KATL"] = "08L|26R";
     lines = viewOf(katl);
@@ -193,7 +194,7 @@ TEST_F(DecodedView, CrosswindOnOneRunwayOrOnEvery) {
 
 TEST_F(DecodedView, LocalTimeBesideTheUtcTime) {
     FakeServices::Session services;
-    TimeZoneLookup::ForgetForTests();
+    RunState::ResetRunState();
     services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=36.48&longitude=-82.41",
                    {FakeServices::Reply(200, "{\"timeZone\":\"America/New_York\"}")});
     prefs.WritePrefs("units=us\n");
@@ -206,7 +207,7 @@ TEST_F(DecodedView, LocalTimeBesideTheUtcTime) {
     // A position no service knows has no local part.
     const std::string nowhere = Strings::ReplaceAll(ktri, "<latitude>36.48</latitude>", "<latitude>1.5</latitude>");
     EXPECT_EQ(viewOf(nowhere).at(0), "  Observed:  11-09 14:53Z, 47 min ago");
-    TimeZoneLookup::ForgetForTests();
+    RunState::ResetRunState();
 }
 
 TEST(DecodedViewLines, DetailLabelsAndContinuations) {

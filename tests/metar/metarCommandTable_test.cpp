@@ -46,7 +46,7 @@ class ObservationTable : public ::testing::Test {
 protected:
     void SetUp() override {
         MetarTest::ResetOptions();
-        metarCommand::currentStationID = "KATL";
+        metarCommand::Run.currentStationID = "KATL";
         ReportStations::RunwayCache.emplace();
         (*ReportStations::RunwayCache)["KATL"] = "08L|09R|26R|27L";
     }
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(ObservationTable, OneRunwayLayout) {
-    metarCommand::METARRunwayHeading = 80;
+    metarCommand::Run.METARRunwayHeading = 80;
     const std::vector<std::string> expected = {
         "OBSERVED      CAT  WIND           XWIND  HEAD  VIS     WEATHER  CEILING  TEMP / DEW C  ALT",
         "11-09 14:52Z  VFR  310 deg 6 kt     5 L    -3  10+ sm           none     14.4 / 2.8    30.17",
@@ -87,7 +87,7 @@ TEST_F(ObservationTable, PlainLayoutAndItsCells) {
 }
 
 TEST_F(ObservationTable, AllRunwaysLayoutWithTheBestRunwayAndItsNote) {
-    metarCommand::METARAllRunways = true;
+    metarCommand::Run.METARAllRunways = true;
     // 27L takes a wind from 310 true at a variation of 5.6 W more head-on than 26R.
     const std::vector<std::string> expected = {
         "OBSERVED      CAT  WIND           RWY  XWIND  HEAD  VIS     WEATHER  CEILING  TEMP / DEW C  ALT",
@@ -107,7 +107,7 @@ TEST_F(ObservationTable, AllRunwaysLayoutWithTheBestRunwayAndItsNote) {
 }
 
 TEST_F(ObservationTable, AirportWithoutRunwayDataShowsQuestionMarks) {
-    metarCommand::METARAllRunways = true;
+    metarCommand::Run.METARAllRunways = true;
     (*ReportStations::RunwayCache)["KATL"] = "";
     std::vector<std::string> lines = tableOf(records({atl("14:52", wind("310", "6") + common)}));
     ASSERT_EQ(lines.size(), 3u);
@@ -116,7 +116,7 @@ TEST_F(ObservationTable, AirportWithoutRunwayDataShowsQuestionMarks) {
 }
 
 TEST_F(ObservationTable, CrosswindAndHeadwindRounding) {
-    metarCommand::METARRunwayHeading = 360;
+    metarCommand::Run.METARRunwayHeading = 360;
     struct Case {
         const char* direction;
         const char* speed;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fakes/FakeServices.h"
-#include "prefs/ProgramSession.h"
+#include "support/ProgramSession.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"
@@ -78,6 +79,8 @@ struct OptionCase {
 
 std::string readOptions(const std::string& line, bool& ok) {
     ParsedCommand command = CommandParser::Parse(line);
+    // Each line starts as a run of its own does.
+    RunState::ResetRunState();
     ConsoleOut::BeginCapture(true);
     tafCommand::IdentifyFlagsAndArguments(command);
     ok = tafCommand::ReadDecodeOptions(command);
@@ -125,33 +128,33 @@ TEST(TafOptions, StoresTheAskedTimeRunwayAndLimit) {
     bool ok = false;
     readOptions("taf KTRI --at 1800", ok);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(tafCommand::TAFShowDecoded);
-    EXPECT_TRUE(tafCommand::TAFAtGiven);
-    EXPECT_FALSE(tafCommand::TAFAtIsWindow);
-    EXPECT_EQ(tafCommand::TAFAtDescription, "at 03-10 18:00Z");
+    EXPECT_TRUE(tafCommand::Run.TAFShowDecoded);
+    EXPECT_TRUE(tafCommand::Run.TAFAtGiven);
+    EXPECT_FALSE(tafCommand::Run.TAFAtIsWindow);
+    EXPECT_EQ(tafCommand::Run.TAFAtDescription, "at 03-10 18:00Z");
 
     readOptions("taf KTRI -a 1800-2100 -r 09l --limit 12.5", ok);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(tafCommand::TAFAtIsWindow);
-    EXPECT_EQ(tafCommand::TAFAtDescription, "03-10 18:00Z to 03-10 21:00Z");
-    EXPECT_EQ(tafCommand::TAFRunwayHeading, 90);
-    EXPECT_EQ(tafCommand::TAFRunwayText, "09L");
-    EXPECT_FALSE(tafCommand::TAFAllRunways);
-    EXPECT_EQ(tafCommand::TAFLimit, 12.5);
+    EXPECT_TRUE(tafCommand::Run.TAFAtIsWindow);
+    EXPECT_EQ(tafCommand::Run.TAFAtDescription, "03-10 18:00Z to 03-10 21:00Z");
+    EXPECT_EQ(tafCommand::Run.TAFRunwayHeading, 90);
+    EXPECT_EQ(tafCommand::Run.TAFRunwayText, "09L");
+    EXPECT_FALSE(tafCommand::Run.TAFAllRunways);
+    EXPECT_EQ(tafCommand::Run.TAFLimit, 12.5);
 
     readOptions("taf KTRI --runway", ok);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(tafCommand::TAFAllRunways);
-    EXPECT_EQ(tafCommand::TAFRunwayHeading, -1);
-    EXPECT_FALSE(tafCommand::TAFAtGiven);
-    EXPECT_EQ(tafCommand::TAFLimit, 0);
+    EXPECT_TRUE(tafCommand::Run.TAFAllRunways);
+    EXPECT_EQ(tafCommand::Run.TAFRunwayHeading, -1);
+    EXPECT_FALSE(tafCommand::Run.TAFAtGiven);
+    EXPECT_EQ(tafCommand::Run.TAFLimit, 0);
 
     readOptions("taf KTRI -x -d", ok);
-    EXPECT_TRUE(tafCommand::TAFShowXML);
-    EXPECT_TRUE(tafCommand::TAFShowDecoded);
+    EXPECT_TRUE(tafCommand::Run.TAFShowXML);
+    EXPECT_TRUE(tafCommand::Run.TAFShowDecoded);
     readOptions("taf KTRI", ok);
-    EXPECT_FALSE(tafCommand::TAFShowXML);
-    EXPECT_FALSE(tafCommand::TAFShowDecoded);
+    EXPECT_FALSE(tafCommand::Run.TAFShowXML);
+    EXPECT_FALSE(tafCommand::Run.TAFShowDecoded);
 }
 
 }  // namespace

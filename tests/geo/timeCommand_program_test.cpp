@@ -9,7 +9,7 @@
 
 #include "common/Regex.h"
 #include "fakes/FakeServices.h"
-#include "prefs/ProgramSession.h"
+#include "support/ProgramSession.h"
 
 namespace {
 

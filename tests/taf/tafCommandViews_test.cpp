@@ -33,12 +33,12 @@ std::string xmlEscaped(const std::string& text) {
 class TafViews : public ::testing::Test {
 protected:
     void SetUp() override {
-        tafCommand::TAFShowDecoded = false;
-        tafCommand::TAFShowXML = false;
-        tafCommand::TAFAtGiven = false;
-        tafCommand::TAFRunwayHeading = -1;
-        tafCommand::TAFAllRunways = false;
-        tafCommand::TAFLimit = 0;
+        tafCommand::Run.TAFShowDecoded = false;
+        tafCommand::Run.TAFShowXML = false;
+        tafCommand::Run.TAFAtGiven = false;
+        tafCommand::Run.TAFRunwayHeading = -1;
+        tafCommand::Run.TAFAllRunways = false;
+        tafCommand::Run.TAFLimit = 0;
     }
     void TearDown() override { ConsoleOut::EndAllCaptures(); }
 
@@ -99,12 +99,12 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
     home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
     Prefs::ForgetForTests();
     ASSERT_TRUE(ShellTest::OpenDatabase());
-    tafCommand::TAFShowDecoded = true;
+    tafCommand::Run.TAFShowDecoded = true;
     for (const Case& c : cases) {
         DecodeTest::NowScope now(c.now);
-        tafCommand::TAF_XML = readFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/taf/" + c.file);
-        ASSERT_FALSE(tafCommand::TAF_XML.empty()) << c.file;
-        tafCommand::askedFor.clear();
+        tafCommand::Run.TAF_XML = readFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/taf/" + c.file);
+        ASSERT_FALSE(tafCommand::Run.TAF_XML.empty()) << c.file;
+        tafCommand::Run.askedFor.clear();
         std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
         EXPECT_NE(out.find("Winds:"), std::string::npos) << c.file;
         if (c.firstLine != nullptr) {  // checked by hand against the document
@@ -120,9 +120,9 @@ TEST_F(TafViews, OrderFollowsTheStationsAsked) {
         return std::string("<TAF><raw_text>TAF ") + id + " 091123Z 0912/1012 27006KT P6SM SKC</raw_text><station_id>" +
                id + "</station_id></TAF>";
     };
-    tafCommand::TAF_XML = "<response><data>" + taf("KATL") + taf("KTRI") + taf("KZZZ") + taf("KTRI") +
+    tafCommand::Run.TAF_XML = "<response><data>" + taf("KATL") + taf("KTRI") + taf("KZZZ") + taf("KTRI") +
                           "<TAF><raw_text>TAF 091123Z</raw_text></TAF></data></response>";
-    tafCommand::askedFor = {"KTRI", "KBOS", "katl", "KBOS"};
+    tafCommand::Run.askedFor = {"KTRI", "KBOS", "katl", "KBOS"};
     std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
     std::vector<std::string> order;
     for (const std::string& line : Strings::Split(out, '\n')) {
@@ -133,16 +133,16 @@ TEST_F(TafViews, OrderFollowsTheStationsAsked) {
 }
 
 TEST_F(TafViews, XmlViewAndMalformedDocuments) {
-    tafCommand::askedFor = {"KTRI"};
-    tafCommand::TAFShowXML = true;
-    tafCommand::TAF_XML = "<response><data></data></response>";
+    tafCommand::Run.askedFor = {"KTRI"};
+    tafCommand::Run.TAFShowXML = true;
+    tafCommand::Run.TAF_XML = "<response><data></data></response>";
     EXPECT_EQ(printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); }), "\r\n<response><data></data></response>\r\n");
-    tafCommand::TAF_XML = "<response><data>";
+    tafCommand::Run.TAF_XML = "<response><data>";
     std::string out = printed([] { EXPECT_FALSE(tafCommand::Process_TAF_XML()); });
     EXPECT_EQ(out.rfind("XML error: ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-    tafCommand::TAFShowXML = false;
-    tafCommand::TAF_XML = "<response><data></data></response>";
+    tafCommand::Run.TAFShowXML = false;
+    tafCommand::Run.TAF_XML = "<response><data></data></response>";
     out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
     EXPECT_EQ(out,
               "No current TAF has been issued for KTRI. The weather service answered normally; many airports do not\r\n"

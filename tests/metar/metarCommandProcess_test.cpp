@@ -47,8 +47,8 @@ protected:
 
     // The lines the view prints for the answer, the stations asked for and the view.
     std::vector<std::string> show(const std::string& answer, const std::vector<std::string>& asked) {
-        metarCommand::METAR_XML = answer;
-        metarCommand::askedFor = asked;
+        metarCommand::Last.METAR_XML = answer;
+        metarCommand::Run.askedFor = asked;
         std::string printed = Printed([] { metarCommand::Process_METAR_XML(); });
         std::vector<std::string> lines = Strings::Split(printed, '\n');
         for (std::string& line : lines)
@@ -103,14 +103,14 @@ TEST_F(ReportProcessing, RawViewLineNotesAndReportsWithoutText) {
         "  Maintenance flag ($).",
     };
     EXPECT_EQ(show(answer, {"KTWO"}), expected);
-    EXPECT_EQ(metarCommand::rawMETAR, "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $");
+    EXPECT_EQ(metarCommand::Last.rawMETAR, "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $");
 }
 
 TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsReported) {
     const std::string answer = MetarTest::Answer({report("KTWO", "091453")});
-    metarCommand::showXML = true;
-    metarCommand::showDecoded = true;
-    metarCommand::METAR_XML = answer;
+    metarCommand::Run.showXML = true;
+    metarCommand::Run.showDecoded = true;
+    metarCommand::Last.METAR_XML = answer;
     EXPECT_EQ(Printed([] { metarCommand::Process_METAR_XML(); }), "\r\n" + answer + "\r\n");
     EXPECT_TRUE(services.Requests().empty());
 
@@ -132,8 +132,8 @@ TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsReported) {
 }
 
 TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
-    metarCommand::showDecoded = true;
-    metarCommand::skipForecast = true;
+    metarCommand::Run.showDecoded = true;
+    metarCommand::Run.skipForecast = true;
     // Reports of one station arrive oldest first; two have the same time and keep their order.
     const std::string answer = MetarTest::Answer({
         report("KTWO", "091253", "<temp_c>1</temp_c>"),
@@ -154,7 +154,7 @@ TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
         "KEXT",
     };
     EXPECT_EQ(unindented(lines), expected);
-    EXPECT_EQ(metarCommand::askedFor, (std::vector<std::string>{"KONE", "KTWO", "KEXT"}));
+    EXPECT_EQ(metarCommand::Run.askedFor, (std::vector<std::string>{"KONE", "KTWO", "KEXT"}));
     // The newest report is the one shown in words, after the table.
     auto latest = std::find(lines.begin(), lines.end(), "  Latest observation:");
     ASSERT_NE(latest, lines.end());
@@ -172,10 +172,10 @@ TEST_F(ReportProcessing, DecodedHeadingNamesTheStationFromTheList) {
     ShellTest::DataHome home;
     ASSERT_TRUE(ShellTest::OpenDatabase());
     AppDatabase::Connection().Exec("INSERT INTO Stations(station_id, site) VALUES('KTWO', 'Second Field')");
-    metarCommand::showDecoded = true;
-    metarCommand::skipForecast = true;
-    metarCommand::METAR_XML = MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")});
-    metarCommand::askedFor = {"KTWO"};
+    metarCommand::Run.showDecoded = true;
+    metarCommand::Run.skipForecast = true;
+    metarCommand::Last.METAR_XML = MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")});
+    metarCommand::Run.askedFor = {"KTWO"};
     DecodeTest::Capture capture;
     metarCommand::Process_METAR_XML();
     std::string printed = capture.Text();
@@ -191,19 +191,19 @@ TEST_F(ReportProcessing, ForecastsAreFetchedOnceForTheStationsAskedFor) {
                    {FakeServices::Reply(200, "<response><data><TAF><station_id>kone</station_id></TAF>"
                                              "<TAF><station_id>KTWO</station_id><station_id>KALT</station_id></TAF>"
                                              "<TAF><station_id>KTWO</station_id></TAF></data></response>")});
-    metarCommand::showDecoded = true;
+    metarCommand::Run.showDecoded = true;
     show(MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")}), {"KONE", "KTWO"});
     EXPECT_EQ(services.CountOf(tafAddress + "?ids=KONE,KTWO&format=xml"), 1);
     EXPECT_EQ(services.Requests().size(), 1u);
-    EXPECT_EQ(metarCommand::forecastStations, (std::vector<std::string>{"KONE", "KTWO", "KALT", "KTWO"}));
+    EXPECT_EQ(metarCommand::Run.forecastStations, (std::vector<std::string>{"KONE", "KTWO", "KALT", "KTWO"}));
     ASSERT_NE(metarCommand::ForecastNodeFor("ktwo"), nullptr);
-    EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), metarCommand::forecastNodes[1]);
-    EXPECT_EQ(metarCommand::ForecastNodeFor("KALT"), metarCommand::forecastNodes[1]);
+    EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), metarCommand::Run.forecastNodes[1]);
+    EXPECT_EQ(metarCommand::ForecastNodeFor("KALT"), metarCommand::Run.forecastNodes[1]);
     EXPECT_EQ(metarCommand::ForecastNodeFor("KEXT"), nullptr);
 
     // With --notaf nothing is asked and no forecast of an earlier command stays.
     services.ClearRequests();
-    metarCommand::skipForecast = true;
+    metarCommand::Run.skipForecast = true;
     show(MetarTest::Answer({report("KTWO", "091453")}), {"KONE", "KTWO"});
     EXPECT_TRUE(services.Requests().empty());
     EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), nullptr);
@@ -223,19 +223,19 @@ TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
         WebData::ClearCache();
         services.Route(tafAddress + "?ids=KTWO&format=xml", {c.answer});
         metarCommand::LoadForecasts("KTWO");
-        EXPECT_TRUE(metarCommand::forecastStations.empty()) << c.name;
-        EXPECT_TRUE(metarCommand::forecastNodes.empty()) << c.name;
+        EXPECT_TRUE(metarCommand::Run.forecastStations.empty()) << c.name;
+        EXPECT_TRUE(metarCommand::Run.forecastNodes.empty()) << c.name;
         EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), nullptr) << c.name;
     }
 }
 
 TEST_F(ReportProcessing, FailureInOneStationLeavesTheOthers) {
-    metarCommand::showDecoded = true;
-    metarCommand::skipForecast = true;
-    metarCommand::failingStationForTests = "KBAD";
+    metarCommand::Run.showDecoded = true;
+    metarCommand::Run.skipForecast = true;
+    metarCommand::Run.failingStationForTests = "KBAD";
     std::vector<std::string> lines =
         show(MetarTest::Answer({report("KBAD", "091453"), report("KTWO", "091453")}), {"KBAD", "KTWO"});
-    metarCommand::failingStationForTests.clear();
+    metarCommand::Run.failingStationForTests.clear();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_TRUE(Strings::StartsWithNoCase(
         lines[0], "Could not show the decoded report for KBAD (TestFaultException): raised on request "))
@@ -253,11 +253,11 @@ TEST_F(ReportProcessing, CancelPassesThroughTheFailureHandlers) {
     const Case cases[] = {{"while the forecasts load", true}, {"while a station's runways load", false}};
     for (const Case& c : cases) {
         MetarTest::ResetOptions();
-        metarCommand::showDecoded = true;
-        metarCommand::skipForecast = !c.loadForecasts;
-        metarCommand::METARAllRunways = true;
-        metarCommand::METAR_XML = MetarTest::Answer({report("KTWO", "091453")});
-        metarCommand::askedFor = {"KTWO"};
+        metarCommand::Run.showDecoded = true;
+        metarCommand::Run.skipForecast = !c.loadForecasts;
+        metarCommand::Run.METARAllRunways = true;
+        metarCommand::Last.METAR_XML = MetarTest::Answer({report("KTWO", "091453")});
+        metarCommand::Run.askedFor = {"KTWO"};
         services.Route(tafAddress + "?ids=KTWO&format=xml", {FakeServices::Reply(200, "<response/>", 300)});
         services.Route("https://aviationweather.gov/api/data/airport?format=json&ids=KTWO",
                        {FakeServices::Reply(200, "[]", 300)});

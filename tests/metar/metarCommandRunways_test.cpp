@@ -117,7 +117,7 @@ TEST_F(RunwayWinds, BestRunwayHasTheMostHeadwind) {
         {"KNONE", "<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>8</wind_speed_kt>", 0, false, "", 0, 0},
     };
     for (const Case& c : cases) {
-        metarCommand::currentStationID = c.airport;
+        metarCommand::Run.currentStationID = c.airport;
         std::string name = "unset";
         double crosswind = -99, headwind = -99;
         bool chosen = metarCommand::BestRunway(MetarTest::Record(c.wind), c.variation, name, crosswind, headwind);
@@ -153,7 +153,7 @@ TEST_F(RunwayWinds, LinesForEveryRunwayEnd) {
          "No runway data found for KNONE."},
     };
     for (const Case& c : cases) {
-        metarCommand::currentStationID = c.airport;
+        metarCommand::Run.currentStationID = c.airport;
         ConsoleOut::BeginCapture(true);
         std::string lines = ConsoleOut::StripColors(metarCommand::RunwayLines(MetarTest::Record(c.wind), c.variation));
         ConsoleOut::EndCapture();
