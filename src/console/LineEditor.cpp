@@ -151,7 +151,7 @@ std::string ReadLineWindowsKeys() {
             continue;
         }
         switch (key.code) {
-            case 13:
+            case ConsoleInput::Enter:
                 // Below the last row of a wrapped line, so the output that follows spares it.
                 if (Terminal::StdoutIsTerminal())
                     ConsoleOut::WriteDirect(cursorDown((promptColumns + edit.length()) / windowColumns() -
@@ -159,21 +159,21 @@ std::string ReadLineWindowsKeys() {
                 ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
                 ConsoleOut::Flush();
                 return edit.line;
-            case 8:
+            case ConsoleInput::Backspace:
                 if (edit.cursor > 0) edit.show(Strings::CharLeft(edit.line, static_cast<std::size_t>(edit.cursor - 1)) +
                                                    edit.from(edit.cursor),
                                                edit.cursor - 1);
                 break;
-            case 4:
+            case ConsoleInput::CtrlD:
                 // Ctrl+D on an empty line ends the input, as at a shell.
                 if (edit.line.empty()) {
                     InputEnded = true;
                     return "";
                 }
                 break;
-            case 27: case 21: case 3: edit.show("", 0); break;
-            case 1: edit.show(edit.line, 0); break;
-            case 5: edit.show(edit.line, edit.length()); break;
+            case ConsoleInput::Esc: case ConsoleInput::CtrlU: case ConsoleInput::CtrlC: edit.show("", 0); break;
+            case ConsoleInput::CtrlA: edit.show(edit.line, 0); break;
+            case ConsoleInput::CtrlE: edit.show(edit.line, edit.length()); break;
             default:
                 if (isPrintable(key.code)) insert(edit, key.code);
                 break;

@@ -1,8 +1,5 @@
 // The station list: its download into stationList.xml and its import into the
 // Stations table.
-#include <libxml/parser.h>
-#include <libxml/xmlreader.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -16,6 +13,7 @@
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
@@ -30,71 +28,11 @@
 namespace stationCommand {
 namespace {
 
-// The list comes from the network: no network access while parsing, no DTD
-// loaded and no entity expanded (entity references stay unexpanded nodes).
-constexpr int safeParseOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
-
-
 void warn(const std::string& text) {
     ShellFormat::PrintYellow(text);
     ConsoleOut::WriteLine();
 }
 
-struct ReaderDeleter {
-    void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
-};
-using Reader = std::unique_ptr<xmlTextReader, ReaderDeleter>;
-
-// Keeps the reader's first complaint, with its line when known.
-void keepReaderError(void* message, const xmlError* error) {
-    auto* text = static_cast<std::string*>(message);
-    if (!text->empty() || error == nullptr) return;
-    *text = Strings::Trim(error->message != nullptr ? error->message : "the document is not well-formed");
-    if (error->line > 0) *text += " (line " + std::to_string(error->line) + ")";
-}
-
-bool isNamed(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
-
-// Reads a file (or, with isFile false, a text) as a stream and hands every
-// Station element, wherever it stands, to visit in document order; visit
-// answers false to stop. Only one station's elements are in memory at a time,
-// so a list of any length costs little. False with the message when the
-// document is not well-formed.
-template <typename Visit>
-bool forEachStationElement(const std::string& source, bool isFile, std::string& message, Visit&& visit) {
-    Reader reader(isFile ? xmlReaderForFile(source.c_str(), nullptr, safeParseOptions)
-                         : xmlReaderForMemory(source.data(), static_cast<int>(source.size()), "stations.xml", nullptr,
-                                              safeParseOptions));
-    if (!reader) {
-        message = isFile ? "the file cannot be read" : "out of memory";
-        return false;
-    }
-    message.clear();
-    xmlTextReaderSetStructuredErrorHandler(
-        reader.get(), [](void* text, xmlErrorPtr error) { keepReaderError(text, error); }, &message);
-    int status = xmlTextReaderRead(reader.get());
-    while (status == 1) {
-        const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
-        if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT && name != nullptr &&
-            std::strcmp(reinterpret_cast<const char*>(name), "Station") == 0) {
-            const xmlNode* node = xmlTextReaderExpand(reader.get());
-            if (node == nullptr) {
-                status = -1;
-                break;
-            }
-            if (!visit(node)) return true;
-            // Past the station's end tag; the reader frees what it read.
-            status = xmlTextReaderNext(reader.get());
-        } else {
-            status = xmlTextReaderRead(reader.get());
-        }
-    }
-    if (status == 0) return true;
-    if (message.empty()) message = "the document is not well-formed";
-    return false;
-}
 
 // A decimal number with "." as the point; 0 for a text that is not one.
 double numberOf(const std::string& text) {
@@ -114,10 +52,9 @@ std::int64_t metresOf(const std::string& text) {
     return static_cast<std::int64_t>(value);
 }
 
-void readSiteTypes(const xmlNode* siteType, Station& station) {
-    for (const xmlNode* child = siteType->children; child != nullptr; child = child->next) {
-        if (child->name == nullptr) continue;
-        std::string name = reinterpret_cast<const char*>(child->name);
+void readSiteTypes(const _xmlNode* siteType, Station& station) {
+    for (const _xmlNode* child : Xml::Children(siteType)) {
+        std::string name = Xml::Name(child);
         if (name.find("METAR") != std::string::npos) station.METAR = true;
         if (name.find("TAF") != std::string::npos) station.TAF = true;
     }
@@ -201,11 +138,11 @@ void saveStations(std::size_t total, const StationSource& source, const std::str
         if (written > 0) ConsoleOut::WriteLine("");
         ConsoleOut::WriteLine(std::string("Error: ") + error.what());
     } catch (const CancelledException& cancelled) {
-        stationArray.clear();
+        Run.stationArray.clear();
         Cancel::UndoNote = "The station database was left as it was.";
         Cancel::Rethrow(cancelled);
     }
-    stationArray.clear();
+    Run.stationArray.clear();
 }
 
 // Whether the station is one of the requested countries (any, when none was
@@ -222,32 +159,25 @@ bool requested(const Station& station, const std::vector<std::string>& codes, st
 
 }  // namespace
 
-std::string NodeText(const xmlNode* node) {
-    if (node == nullptr || node->children == nullptr) return "";
-    const xmlNode* first = node->children;
-    if ((first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE) || first->content == nullptr)
-        return "";
-    return reinterpret_cast<const char*>(first->content);
-}
+std::string NodeText(const _xmlNode* node) { return Xml::Text(node); }
 
-std::optional<Station> ParseStationNode(const xmlNode* node) {
+std::optional<Station> ParseStationNode(const _xmlNode* node) {
     if (node == nullptr) return std::nullopt;
     Station station;
-    for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
-        if (isNamed(child, "station_id")) station.station_id = NodeText(child);
-        else if (isNamed(child, "iata_id")) station.iata_id = NodeText(child);
-        else if (isNamed(child, "faa_id")) station.faa_id = NodeText(child);
-        else if (isNamed(child, "latitude")) station.latitude = numberOf(NodeText(child));
-        else if (isNamed(child, "longitude")) station.longitude = numberOf(NodeText(child));
-        else if (isNamed(child, "elevation_m")) {
+    for (const _xmlNode* child : Xml::Children(node)) {
+        if (Xml::IsElement(child, "station_id")) station.station_id = NodeText(child);
+        else if (Xml::IsElement(child, "iata_id")) station.iata_id = NodeText(child);
+        else if (Xml::IsElement(child, "faa_id")) station.faa_id = NodeText(child);
+        else if (Xml::IsElement(child, "latitude")) station.latitude = numberOf(NodeText(child));
+        else if (Xml::IsElement(child, "longitude")) station.longitude = numberOf(NodeText(child));
+        else if (Xml::IsElement(child, "elevation_m")) {
             station.elevation_m = metresOf(NodeText(child));
             // 3.281 ft to the metre, truncated toward zero, in whole numbers.
             station.elevation_ft = station.elevation_m * 3281 / 1000;
-        } else if (isNamed(child, "site")) station.site = NodeText(child);
-        else if (isNamed(child, "state")) station.state = NodeText(child);
-        else if (isNamed(child, "country")) station.country = NodeText(child);
-        else if (isNamed(child, "site_type")) readSiteTypes(child, station);
+        } else if (Xml::IsElement(child, "site")) station.site = NodeText(child);
+        else if (Xml::IsElement(child, "state")) station.state = NodeText(child);
+        else if (Xml::IsElement(child, "country")) station.country = NodeText(child);
+        else if (Xml::IsElement(child, "site_type")) readSiteTypes(child, station);
     }
     return station;
 }
@@ -258,14 +188,14 @@ void DownloadStationList() {
         warn("Download error for station data. " + WebData::LastError);
         return;
     }
-    // An error page served with a success status must not replace a good list.
+    // An error page served with a success status must not replace a good
+    // list; read to its end, as a list cut short must not replace a whole one.
     std::string parseError;
     bool anyStation = false;
-    // Read to its end: a list cut short must not replace a whole one.
-    bool wellFormed = forEachStationElement(body, false, parseError, [&](const xmlNode*) {
+    bool wellFormed = Xml::StreamText(body, "Station", [&](const _xmlNode*) {
         anyStation = true;
         return true;
-    });
+    }, parseError);
     if (!wellFormed || !anyStation) {
         warn("Download error for station data. The answer was not a station list.");
         return;
@@ -283,7 +213,7 @@ void DownloadStationList() {
 std::string StationListPath() { return Folders::Join(Folders::QuillwingFolder(), StationListFile); }
 
 void ParseAndSave(const std::string& countries) {
-    stationArray.clear();
+    Run.stationArray.clear();
     std::string path = StationListPath();
     std::error_code missing;
     if (!std::filesystem::is_regular_file(path, missing)) {
@@ -298,12 +228,12 @@ void ParseAndSave(const std::string& countries) {
     std::size_t total = 0;
     // The list is read twice as a stream, to count and then to write, so no
     // list however long is ever held in memory whole.
-    bool wellFormed = forEachStationElement(path, true, message, [&](const xmlNode* node) {
+    bool wellFormed = Xml::StreamFile(path, "Station", [&](const _xmlNode* node) {
         anyElement = true;
         Busy::Tick();
         if (requested(*ParseStationNode(node), codes, found)) ++total;
         return true;
-    });
+    }, message);
     // A list found faulty part way through is not imported at all.
     if (!wellFormed) {
         ConsoleOut::WriteLine("XML error: " + message);
@@ -317,11 +247,11 @@ void ParseAndSave(const std::string& countries) {
         saveStations(total, [&](const std::function<void(const Station&)>& visit) {
             std::vector<bool> again(codes.size(), false);
             std::string ignored;
-            forEachStationElement(path, true, ignored, [&](const xmlNode* node) {
+            Xml::StreamFile(path, "Station", [&](const _xmlNode* node) {
                 Station station = *ParseStationNode(node);
                 if (requested(station, codes, again)) visit(station);
                 return true;
-            });
+            }, ignored);
         }, countries);
     }
     AppDatabase::Optimize();
