@@ -36,14 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConsoleOut::BeginCapture(true);
 
     // No runways: the views then ask nothing of the network.
-    tafCommand::TAF_XML = text;
-    tafCommand::askedFor = {"KTRI"};
-    tafCommand::TAFShowXML = false;
-    tafCommand::TAFAtGiven = false;
-    tafCommand::TAFAllRunways = false;
-    tafCommand::TAFRunwayHeading = -1;
+    tafCommand::Run.TAF_XML = text;
+    tafCommand::Run.askedFor = {"KTRI"};
+    tafCommand::Run.TAFShowXML = false;
+    tafCommand::Run.TAFAtGiven = false;
+    tafCommand::Run.TAFAllRunways = false;
+    tafCommand::Run.TAFRunwayHeading = -1;
     for (bool decoded : {false, true}) {
-        tafCommand::TAFShowDecoded = decoded;
+        tafCommand::Run.TAFShowDecoded = decoded;
         tafCommand::Process_TAF_XML();
     }
 

@@ -162,11 +162,11 @@ TEST_F(TafViews, FormsOfTheCategoryLine) {
     home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
     Prefs::ForgetForTests();
     ASSERT_TRUE(ShellTest::OpenDatabase());
-    tafCommand::TAFShowDecoded = true;
+    tafCommand::Run.TAFShowDecoded = true;
     for (const Case& c : cases) {
         DecodeTest::NowScope now(c.now);
-        tafCommand::TAF_XML = ktriForecast(c.forecasts);
-        tafCommand::askedFor = {"KTRI"};
+        tafCommand::Run.TAF_XML = ktriForecast(c.forecasts);
+        tafCommand::Run.askedFor = {"KTRI"};
         std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
         EXPECT_NE(out.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << c.name << "\n" << out;
     }
@@ -181,10 +181,10 @@ TEST_F(TafViews, EveryRunwayOfAnAirportWithoutRunwayData) {
     DecodeTest::NowScope now("2026-11-09T15:40:00Z");
     ReportStations::RunwayCache.emplace();
     (*ReportStations::RunwayCache)["KTRI"] = "";
-    tafCommand::TAFShowDecoded = true;
-    tafCommand::TAFAllRunways = true;
-    tafCommand::TAF_XML = ktriForecast(period("09T12", "10T12", vfr));
-    tafCommand::askedFor = {"KTRI"};
+    tafCommand::Run.TAFShowDecoded = true;
+    tafCommand::Run.TAFAllRunways = true;
+    tafCommand::Run.TAF_XML = ktriForecast(period("09T12", "10T12", vfr));
+    tafCommand::Run.askedFor = {"KTRI"};
     std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
     ReportStations::RunwayCache.reset();
     EXPECT_NE(out.find("\r\n  No runway data found for KTRI, so no crosswind is shown.\r\n"), std::string::npos) << out;
