@@ -1,0 +1,14 @@
+#pragma once
+// ZipFiles: zip archives made in a test's set-up, the way the FAA packs its
+// 28-day list files.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ZipFiles {
+
+// The bytes of a zip archive holding the entries (path inside, content) in order.
+std::string Make(const std::vector<std::pair<std::string, std::string>>& entries);
+
+}  // namespace ZipFiles
