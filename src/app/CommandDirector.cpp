@@ -9,6 +9,7 @@
 #include "command/ParsedCommand.h"
 #include "advisories/airsigmetCommand.h"
 #include "advisories/cwaCommand.h"
+#include "advisories/gairmetCommand.h"
 #include "advisories/pirepCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
@@ -22,6 +23,9 @@
 #include "console/drillCommand.h"
 #include "console/historyCommand.h"
 #include "datasets/datasetCommand.h"
+#include "faa/chartCommand.h"
+#include "faa/featureCommand.h"
+#include "faa/obstacleCommand.h"
 #include "geo/distanceCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
@@ -84,6 +88,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
+        {"gairmet", gairmetCommand::InterpretGairmetCommand},
         {"help",
          [](ParsedCommand& command) {
              if (command.Args.empty()) helpCommand::ShowHelpText();
@@ -97,6 +102,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"pirep", pirepCommand::InterpretPirepCommand},
         {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
         {"cwa", cwaCommand::InterpretCwaCommand},
+        {"chart", chartCommand::InterpretChartCommand},
+        {"feature", featureCommand::InterpretFeatureCommand},
+        {"obstacle", obstacleCommand::InterpretObstacleCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();

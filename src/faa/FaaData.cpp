@@ -4,38 +4,37 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/Clock.h"
+#include "prefs/TimeTools.h"
 
 namespace FaaData {
-
 namespace {
 
-constexpr std::int64_t secondsPerDay = 86400;
-constexpr std::int64_t cycleDays = 28;
+constexpr double cycleSeconds = 2419200;
+constexpr double daySeconds = 86400;
 
-// The FAA publishes every 28 days from this local noon on.
-std::int64_t referenceInstant() {
-    std::tm reference{};
-    reference.tm_year = 2026 - 1900;
-    reference.tm_mon = 9;
-    reference.tm_mday = 29;
-    reference.tm_hour = 12;
-    reference.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&reference));
+// The FAA cycle that took effect on 29 October 2026, at noon local time:
+// every other boundary lies a whole number of 28-day steps from it.
+double referenceInstant() {
+    std::tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 10 - 1;
+    noon.tm_mday = 29;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&noon));
 }
 
 }  // namespace
 
-std::int64_t CycleStart(std::int64_t offset) {
-    const std::int64_t reference = referenceInstant();
-    const double now = std::chrono::duration<double>(Clock::Now().time_since_epoch()).count();
-    const double days = (now - static_cast<double>(reference)) / static_cast<double>(secondsPerDay);
-    const auto k = static_cast<std::int64_t>(std::floor(days / static_cast<double>(cycleDays))) - offset;
-    return reference + k * cycleDays * secondsPerDay;
+double CycleStart(std::int64_t offset) {
+    const double reference = referenceInstant();
+    const double days = (TimeTools::NowUnix() - reference) / daySeconds;
+    const double steps = std::floor(days / 28) - static_cast<double>(offset);
+    return reference + steps * 28 * daySeconds;
 }
 
-std::string DateText(std::int64_t unixSeconds) {
-    const auto seconds = static_cast<std::time_t>(unixSeconds);
+std::string DateText(double unixTime) {
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(unixTime));
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[16];
@@ -44,8 +43,8 @@ std::string DateText(std::int64_t unixSeconds) {
 }
 
 std::string CycleSpan() {
-    const std::int64_t start = CycleStart(0);
-    return "effective " + DateText(start) + ", next cycle " + DateText(start + cycleDays * secondsPerDay);
+    const double start = CycleStart(0);
+    return "effective " + DateText(start) + ", next cycle " + DateText(start + cycleSeconds);
 }
 
 }  // namespace FaaData

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -13,12 +14,9 @@
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
-#include "console/Cancel.h"
 #include "faa/FaaData.h"
+#include "faa/SectionalLookup.h"
 #include "net/Services.h"
-#include "net/WebRequest.h"
-#include "platform/Clock.h"
-#include "platform/EventPump.h"
 #include "platform/Folders.h"
 
 namespace FaaData {
@@ -34,8 +32,8 @@ struct CycleDate {
     int year = 0, month = 0, day = 0;
 };
 
-CycleDate localDate(std::int64_t unixSeconds) {
-    const auto seconds = static_cast<std::time_t>(unixSeconds);
+CycleDate localDate(double unixTime) {
+    const auto seconds = static_cast<std::time_t>(std::floor(unixTime));
     std::tm local{};
     localtime_r(&seconds, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
@@ -69,41 +67,6 @@ std::string privateTemporaryFolder() {
         (info.st_mode & 077) != 0)
         throw std::runtime_error("no private temporary folder");
     return folder;
-}
-
-// One GET of the archive, waited for up to 30 minutes with a dot every five
-// seconds; true when an answer of the expected kind was written to the file.
-bool saveArchive(const std::string& address, const std::string& target) {
-    WebRequest request;
-    request.URL = address;
-    request.Begin(false);
-    const std::int64_t started = Clock::MonotonicMicros();
-    std::int64_t lastDot = started;
-    bool dotted = false;
-    try {
-        while (!request.Done && Clock::MonotonicMicros() - started < 1'800'000'000) {
-            EventPump::DoEvents(50);
-            Cancel::Check();
-            if (Clock::MonotonicMicros() - lastDot >= 5'000'000) {
-                lastDot = Clock::MonotonicMicros();
-                std::fputs(".", stdout);
-                std::fflush(stdout);
-                dotted = true;
-            }
-        }
-    } catch (const CancelledException& cancelled) {
-        std::fputs("\n", stdout);
-        request.Abort();
-        Cancel::Rethrow(cancelled);
-    }
-    // The dots are closed by a line end; a quick download leaves no empty line.
-    if (dotted) std::fputs("\n", stdout);
-    if (!request.Done || request.Failure || request.Status != 200) return false;
-    if (request.Body.size() < 1000 || !Strings::StartsWithNoCase(request.Body, "PK")) return false;
-    Cancel::Check();
-    Cancel::WillCreate(target);
-    std::string error;
-    return TextFiles::ReplaceWhole(target, request.Body, error);
 }
 
 void removeOlderCaches(const std::string& folder, const std::string& prefix, const std::string& cacheName,
@@ -147,7 +110,8 @@ std::string ListText(const std::string& list, const std::string& member) {
             const std::string zip =
                 Folders::Join(privateTemporaryFolder(), "qwg_" + Strings::ToLower(list) + "_" + stamp + ".zip");
             Busy::Context = "Downloading the FAA " + list + " data";
-            const bool saved = saveArchive(remoteAddress(list, date), zip);
+            std::string ignored;
+            const bool saved = SectionalLookup::SaveTo(remoteAddress(list, date), zip, "PK", ignored);
             Busy::Context.clear();
             if (!saved) continue;
             std::string text = TextFromZip(zip, member);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "console/Busy.h"
@@ -55,7 +56,7 @@ TEST(FaaCycle, StartsEvery28DaysAtLocalNoon) {
         EXPECT_EQ(FaaData::DateText(FaaData::CycleStart(c.offset)), c.start) << c.now << " offset " << c.offset;
     }
     FaaHome::SetClock(1766664000);
-    EXPECT_EQ(FaaData::CycleStart(0) % 86400, 43200) << "the cycle begins at 12:00";
+    EXPECT_EQ(std::fmod(FaaData::CycleStart(0), 86400.0), 43200.0) << "the cycle begins at 12:00";
 }
 
 TEST(FaaCycle, SpanNamesTheEffectiveAndNextDates) {

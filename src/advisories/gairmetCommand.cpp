@@ -1,0 +1,233 @@
+#include "advisories/gairmetCommand.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "advisories/AdvisoryAnswer.h"
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "geo/GeoTools.h"
+#include "net/ChartPages.h"
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+#include "prefs/Altitude.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace gairmetCommand {
+namespace {
+
+GairmetRun run;
+
+const char* const noAdvisories = "No G-AIRMETs are currently in effect.";
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+// Step 1: every option value, before anything is opened or fetched.
+bool checkOptions(const ParsedCommand& cmd) {
+    if (!CommandParser::CheckChoice(cmd.Value("product", ""), "sierra,tango,zulu", "product")) return false;
+    if (!CommandParser::CheckChoice(cmd.Value("hazard", ""), "turb-hi,turb-lo,llws,sfc_wind,ifr,mtn_obs,ice,fzlvl",
+                                    "hazard"))
+        return false;
+    if (!CommandParser::CheckChoice(cmd.Value("fore", ""), "0,3,6,9,12", "fore")) return false;
+    run.altitudeFeet = -1;
+    if (cmd.Has("altitude") && !Altitude::ParseAltitude(cmd.Value("altitude", ""), run.altitudeFeet)) {
+        warn("--altitude needs feet or a flight level, for example --altitude 9000 or --altitude FL240. See 'man "
+             "gairmet'.");
+        return false;
+    }
+    if (cmd.Has("at") && cmd.Has("fore")) {
+        warn("Use either --at or --fore, not both. See 'man gairmet'.");
+        return false;
+    }
+    return true;
+}
+
+bool takeNearPlaces(const ParsedCommand& cmd) {
+    if (cmd.Has("route") || cmd.Has("state")) {
+        warn("Use --near without --route or --state. See 'man gairmet'.");
+        return false;
+    }
+    if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
+    run.radiusNM = cmd.DoubleValue("radius", 25);
+    std::vector<std::string> places{cmd.Value("near", "")};
+    places.insert(places.end(), cmd.Args.begin(), cmd.Args.end());
+    if (!GeoTools::ResolveNames(GeoTools::ExpandPoints(places), run.placeLats, run.placeLons, run.placeNames))
+        return false;
+    run.placeMode = "near";
+    run.placeLabel = Strings::Join(run.placeNames, ", ");
+    const std::string radius = Strings::PlainNumber(run.radiusNM);
+    run.nearHeadline = "Advisories within " + radius + " NM of " + run.placeLabel;
+    run.nearNoneLine = "No current G-AIRMET is within " + radius + " NM of " + run.placeLabel + ".";
+    return true;
+}
+
+bool takeWaypoints(const ParsedCommand& cmd) {
+    if (cmd.Has("route")) {
+        // The saved route's waypoints, resolved as stored.
+        const std::string name = cmd.Value("route", "");
+        if (!GeoTools::RoutePoints(name, run.placeLats, run.placeLons, run.placeNames)) return false;
+        run.waypoints = run.placeNames;
+        run.placeMode = run.placeLats.size() >= 2 ? "route" : "points";
+        run.placeLabel = "Route " + Strings::ToUpper(name);
+        return true;
+    }
+    if (cmd.Args.empty() || run.placeMode == "near") return true;
+    run.waypoints = GeoTools::ExpandPoints(cmd.Args);
+    run.placeMode = "points";
+    run.placeLabel = Strings::Join(run.waypoints, " ");
+    return GeoTools::ResolveNames(run.waypoints, run.placeLats, run.placeLons, run.placeNames);
+}
+
+bool takeStates(const ParsedCommand& cmd) {
+    for (const std::string& part : Strings::Split(Strings::ToUpper(cmd.Value("state", "")), ',')) {
+        const std::string code = Strings::Trim(part);
+        if (code.empty()) continue;
+        if (code.size() != 2) {
+            warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
+            return false;
+        }
+        run.stateCodes.push_back(code);
+    }
+    if (run.stateCodes.empty()) {
+        warn("--state needs a state code, for example: gairmet --state TN");
+        return false;
+    }
+    run.placeMode = "state";
+    run.placeLabel = Strings::Join(run.stateCodes, " ");
+    return true;
+}
+
+// Step 3: the airports, route, near places or states, all resolved.
+bool takePlaces(const ParsedCommand& cmd) {
+    const bool airports = !cmd.Args.empty();
+    if (cmd.Has("route") && airports) {
+        warn("Give either airports or --route, not both. See 'man gairmet'.");
+        return false;
+    }
+    if ((cmd.Has("route") || airports) && cmd.Has("state")) {
+        warn("Give airports or a route, or --state, not both. See 'man gairmet'.");
+        return false;
+    }
+    run.radiusNM = 25;
+    if (cmd.Has("radius") && !cmd.Has("near")) {
+        warn("--radius is used together with --near. See 'man gairmet'.");
+        return false;
+    }
+    if (cmd.Has("near") && !takeNearPlaces(cmd)) return false;
+    if (!takeWaypoints(cmd)) return false;
+    return !cmd.Has("state") || takeStates(cmd);
+}
+
+// Step 4: the station cache, which --state needs to hold the codes asked for.
+bool takeStations() {
+    run.stationsLoaded = LoadStations();
+    if (run.placeMode != "state") return true;
+    if (!run.stationsLoaded) {
+        warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
+        return false;
+    }
+    for (const std::string& code : run.stateCodes) {
+        bool known = false;
+        for (const std::string& state : stations.stationStates) known = known || Strings::EqualsNoCase(code, state);
+        if (!known) {
+            warn("'" + code +
+                 "' is not a state or province code of any station in the database. Use two letters, for example TN. "
+                 "'find --state XX' searches the stations by state.");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The advisories of an answer; false after saying why there are none. An
+// answer that is not a JSON array is a failed request, not a quiet day.
+bool fetchAdvisories(const std::string& path, std::vector<nlohmann::json>& rows) {
+    const std::string body = WebData::Retrieve(path, noAdvisories);
+    if (body.empty()) return false;
+    if (!AdvisoryAnswer::Read(body, rows)) return false;
+    if (rows.empty()) {
+        ConsoleOut::WriteLine(noAdvisories);
+        return false;
+    }
+    return true;
+}
+
+// The Unix time of an ISO time text; false when it is not one.
+bool readValidTime(const std::string& text, double& unixTime) {
+    static const Regex isoTime(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2})");
+    if (!isoTime.IsMatch(text)) return false;
+    unixTime = WeatherDecode::IsoToUnix(text);
+    return true;
+}
+
+// Step 6 under --at: the snapshot nearest to the time, fetched when the first
+// answer holds another one.
+bool chooseSnapshot(const ParsedCommand& cmd) {
+    double atUnix = 0;
+    if (!ParseAtTime(cmd.Value("at", ""), atUnix)) {
+        warn("--at needs a Zulu time such as 1800 or 18:00. See 'man gairmet'.");
+        return false;
+    }
+    const nlohmann::json& first = run.advisories.front();
+    const auto firstForecastHour = static_cast<std::int64_t>(std::trunc(JsonUtil::Number(first, "forecastHour", 0)));
+    double validUnix = 0;
+    if (!readValidTime(JsonUtil::Text(first, "validTime", ""), validUnix)) {
+        // Without the base time no snapshot can be chosen; the one sent is shown.
+        warn("The advisories carry no readable valid time, so the forecast nearest to " + cmd.Value("at", "") +
+             " could not be chosen; these are the advisories the service sent first.");
+        return true;
+    }
+    const double baseUnix = validUnix - static_cast<double>(firstForecastHour * 3600);
+    const std::int64_t chosenFore = NearestForecastHour((atUnix - baseUnix) / 3600);
+    if (chosenFore == firstForecastHour) return true;
+    std::vector<nlohmann::json> rows;
+    if (!fetchAdvisories(run.requestPath + WebData::Param("fore", std::to_string(chosenFore)), rows)) return false;
+    run.advisories = std::move(rows);
+    return true;
+}
+
+}  // namespace
+
+void InterpretGairmetCommand(ParsedCommand& cmd) {
+    run = GairmetRun{};
+    if (!checkOptions(cmd)) return;
+    if (cmd.Has("map") || cmd.Has("maponly")) {
+        ChartPages::OpenChart("gairmet", cmd);
+        if (cmd.Has("maponly")) return;
+        ConsoleOut::WriteLine();
+    }
+    if (!takePlaces(cmd) || !takeStations()) return;
+    run.requestPath = "gairmet?format=json" + WebData::Param("product", Strings::ToLower(cmd.Value("product", ""))) +
+                      WebData::Param("hazard", Strings::ToLower(cmd.Value("hazard", ""))) +
+                      WebData::Param("fore", cmd.Value("fore", ""));
+    if (!fetchAdvisories(run.requestPath, run.advisories)) return;
+    if (cmd.Has("at") && !chooseSnapshot(cmd)) return;
+    CollectValidTimes(run);
+    run.showAllAirports = cmd.Has("airports");
+    MatchAdvisories(run);
+    PrintReport(run, cmd.Has("json"));
+}
+
+std::int64_t NearestForecastHour(double hoursAhead) {
+    std::int64_t chosen = 0;
+    for (std::int64_t candidate : {0, 3, 6, 9, 12})
+        if (std::fabs(static_cast<double>(chosen) - hoursAhead) > std::fabs(static_cast<double>(candidate) - hoursAhead))
+            chosen = candidate;
+    return chosen;
+}
+
+void CollectValidTimes(GairmetRun& state) {
+    state.validTimes.clear();
+    for (const nlohmann::json& row : state.advisories) {
+        const std::string valid = ValidText(JsonUtil::Text(row, "validTime", ""));
+        if (std::find(state.validTimes.begin(), state.validTimes.end(), valid) == state.validTimes.end())
+            state.validTimes.push_back(valid);
+        state.shownForecastHour = static_cast<std::int64_t>(std::trunc(JsonUtil::Number(row, "forecastHour", 0)));
+    }
+}
+
+}  // namespace gairmetCommand

@@ -1,0 +1,81 @@
+// gairmetCommand: the station cache, and the stations inside an advisory's
+// area or near its line.
+
+#include <algorithm>
+
+#include "advisories/gairmetCommand.h"
+#include "common/AppDatabase.h"
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "geo/GeoTools.h"
+
+namespace gairmetCommand {
+namespace {
+
+// G-AIRMETs cover the United States and its neighbours; stations elsewhere
+// would only slow every scan down.
+const char* const selectStations =
+    "SELECT station_id, latitude, longitude, state, country, TAF FROM Stations WHERE latitude BETWEEN 5 AND 85 AND "
+    "longitude BETWEEN -180 AND -40";
+
+// A line's states are those of stations within this distance of it.
+constexpr double lineReachNM = 25.0;
+
+void append(const std::string& id, double lat, double lon, std::string state, const std::string& country,
+            std::int64_t taf) {
+    const bool us = Strings::EqualsNoCase(country, "US");
+    if (state.empty() && !us) state = country;
+    stations.stationIDs.push_back(id);
+    stations.stationLats.push_back(lat);
+    stations.stationLons.push_back(lon);
+    stations.stationStates.push_back(state);
+    stations.stationUS.push_back(us);
+    stations.stationHasTAF.push_back(taf != 0);
+}
+
+}  // namespace
+
+bool LoadStations() {
+    stations = StationCache{};
+    Sqlite::Database& database = AppDatabase::Connection();
+    if (!database.IsOpen()) return false;
+    try {
+        Sqlite::Statement query(database, selectStations);
+        while (query.Step())
+            append(query.Text(0), query.Double(1), query.Double(2), query.Text(3), query.Text(4), query.Int(5));
+    } catch (const Sqlite::Error&) {
+        // Without a readable station list the area lines show the extent only.
+        stations = StationCache{};
+        return false;
+    }
+    return !stations.stationIDs.empty();
+}
+
+void ScanStations(bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,
+                  std::vector<std::string>& states, std::vector<std::string>& ids, std::vector<double>& idLons) {
+    if (lats.empty() || lats.size() != lons.size()) return;
+    const double margin = isLine ? 1.0 : 0.0;
+    const double minLat = *std::min_element(lats.begin(), lats.end()) - margin;
+    const double maxLat = *std::max_element(lats.begin(), lats.end()) + margin;
+    const double minLon = *std::min_element(lons.begin(), lons.end()) - margin;
+    const double maxLon = *std::max_element(lons.begin(), lons.end()) + margin;
+    for (std::size_t i = 0; i < stations.stationIDs.size(); ++i) {
+        const double lat = stations.stationLats[i];
+        const double lon = stations.stationLons[i];
+        if (lat < minLat || lat > maxLat || lon < minLon || lon > maxLon) continue;
+        const bool inside = isLine ? GeoTools::NearPolyline(lat, lon, lats, lons, lineReachNM)
+                                   : GeoTools::PointInPolygon(lat, lon, lats, lons);
+        if (!inside) continue;
+        const std::string& state = stations.stationStates[i];
+        if (!state.empty() && (!isLine || stations.stationUS[i]) &&
+            std::find(states.begin(), states.end(), state) == states.end())
+            states.push_back(state);
+        if (!isLine && stations.stationHasTAF[i] && stations.stationUS[i]) {
+            ids.push_back(stations.stationIDs[i]);
+            idLons.push_back(lon);
+        }
+    }
+    std::sort(states.begin(), states.end());
+}
+
+}  // namespace gairmetCommand

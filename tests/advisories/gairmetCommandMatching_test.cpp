@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "advisories/gairmetCommand.h"
+
+namespace {
+
+using namespace gairmetCommand;
+using nlohmann::json;
+
+// A closed ring through the corners, as the service sends areas.
+json ring(std::vector<std::pair<double, double>> corners) {
+    corners.push_back(corners.front());
+    json coords = json::array();
+    for (const auto& [lat, lon] : corners) coords.push_back({{"lat", lat}, {"lon", lon}});
+    return coords;
+}
+
+json advisory(const std::string& hazard, const std::string& tag, json coords, json extra = json::object()) {
+    json row = {{"hazard", hazard}, {"tag", tag}, {"geometryType", "AREA"}, {"forecastHour", 0},
+                {"validTime", "2025-11-09T15:00:00.000Z"}, {"coords", std::move(coords)}};
+    row.update(extra);
+    return row;
+}
+
+// The square from (lat0, lon0) to (lat0 + 1, lon0 + 1).
+json square(double lat0, double lon0) {
+    return ring({{lat0, lon0}, {lat0, lon0 + 1}, {lat0 + 1, lon0 + 1}, {lat0 + 1, lon0}});
+}
+
+GairmetRun runOver(std::vector<json> rows) {
+    GairmetRun run;
+    run.advisories = std::move(rows);
+    CollectValidTimes(run);
+    return run;
+}
+
+void addPlace(GairmetRun& run, double lat, double lon, const std::string& name) {
+    run.placeLats.push_back(lat);
+    run.placeLons.push_back(lon);
+    run.placeNames.push_back(name);
+}
+
+TEST(GairmetMatching, AltitudeFilterOnlyForLayeredHazards) {
+    struct Case { json row; double feet; bool expected; };
+    const Case cases[] = {
+        {{{"base", "040"}, {"top", "080"}}, 4000, true},
+        {{{"base", "040"}, {"top", "080"}}, 8000, true},
+        {{{"base", "040"}, {"top", "080"}}, 3999, false},
+        {{{"base", "040"}, {"top", "080"}}, 8001, false},
+        {{{"base", "SFC"}, {"top", "080"}}, 0, true},
+        {{{"top", "080"}}, 0, true},
+        {{{"base", ""}, {"top", "080"}}, 0, true},
+        {{{"base", "FZL"}, {"top", "120"}, {"fzlbase", "060"}}, 5999, false},
+        {{{"base", "FZL"}, {"top", "120"}, {"fzlbase", "060"}}, 6000, true},
+        {{{"base", "FZL"}, {"top", "120"}}, 0, true},
+        {{{"base", "FZL"}, {"top", "120"}, {"fzlbase", "SFC"}}, 100, true},
+        {{{"base", "040"}}, 60000, true},
+        {{{"base", "040"}, {"top", nullptr}}, 0, true},
+        {{{"base", "040"}, {"top", "UNK"}}, 0, true},
+        {{{"base", 40}, {"top", 80}}, 9000, false},
+    };
+    for (const char* hazard : {"ICE", "TURB-HI", "turb-lo", "M_FZLVL"})
+        for (const auto& c : cases)
+            EXPECT_EQ(AltitudeIncluded(c.row, hazard, c.feet), c.expected) << hazard << " " << c.row << " " << c.feet;
+    for (const char* hazard : {"IFR", "FZLVL", "MT_OBSC", ""})
+        EXPECT_TRUE(AltitudeIncluded({{"base", "040"}, {"top", "080"}}, hazard, 20000)) << hazard;
+}
+
+TEST(GairmetMatching, OutlinesReadFromCoords) {
+    std::vector<double> lats{9}, lons{9};
+    EXPECT_FALSE(ParsePolygon(json{{"tag", "1C"}}, lats, lons));
+    EXPECT_EQ(lats, std::vector<double>{9}) << "no coords member leaves the lists alone";
+    lats.clear();
+    lons.clear();
+    EXPECT_TRUE(ParsePolygon(json::parse(R"({"Coords":[{"lat":"35.5","lon":"-82.4"},{"lat":36,"lon":null},{"lat":1}]})"),
+                             lats, lons));
+    EXPECT_EQ(lats, (std::vector<double>{35.5, 36, 1}));
+    EXPECT_EQ(lons, (std::vector<double>{-82.4, 0, 0}));
+    for (const char* bad : {R"({"coords":"35,-82"})", R"({"coords":[{"lat":1,"lon":2},[3,4]]})", R"({"coords":null})"}) {
+        lats.assign({7});
+        lons.assign({7});
+        EXPECT_FALSE(ParsePolygon(json::parse(bad), lats, lons)) << bad;
+        EXPECT_TRUE(lats.empty() && lons.empty()) << "an unreadable outline empties the lists: " << bad;
+    }
+    lats.clear();
+    lons.clear();
+    EXPECT_FALSE(ParsePolygon(json::parse(R"({"coords":[]})"), lats, lons));
+}
+
+TEST(GairmetMatching, WithoutAPlaceEveryAdvisoryApplies) {
+    GairmetRun run = runOver({advisory("ICE", "3C", square(30, -100)), advisory("IFR", "1E", json())});
+    run.advisories[1].erase("coords");
+    MatchAdvisories(run);
+    ASSERT_EQ(run.matchedAdvisories.size(), 2u);
+    EXPECT_EQ(run.entryTexts[1], "  1E: IFR conditions.") << "an advisory without points has no area lines";
+}
+
+TEST(GairmetMatching, TimesForTheNotesComeFromEveryAdvisory) {
+    GairmetRun run = runOver({
+        advisory("ICE", "1C", square(30, -100), {{"issueTime", 100}, {"expireTime", 0}, {"base", "100"}, {"top", "120"}}),
+        advisory("IFR", "1E", square(50, -100), {{"issueTime", 300}, {"expireTime", 900}}),
+        advisory("IFR", "2E", square(30, -100), {{"issueTime", 200}, {"expireTime", 700}}),
+    });
+    run.altitudeFeet = 5000;
+    addPlace(run, 30.5, -99.5, "KAAA");
+    run.placeMode = "points";
+    MatchAdvisories(run);
+    EXPECT_EQ(run.newestIssue, 300);
+    EXPECT_EQ(run.latestExpiry, 900);
+    EXPECT_EQ(run.firstExpiry, 700) << "an expiry of 0 is none";
+    ASSERT_EQ(run.entrySortKeys.size(), 1u);
+    EXPECT_EQ(run.entrySortKeys[0], "04|00|0022E|000|003") << "the third advisory keeps its number";
+}
+
+TEST(GairmetMatching, AirportsInsideAnArea) {
+    json line = advisory("FZLVL", "1C", json::array({{{"lat", 29}, {"lon", -101}}, {{"lat", 32}, {"lon", -98}}}),
+                         {{"geometryType", "line"}});
+    GairmetRun run = runOver({advisory("ICE", "3C", square(30, -100)), line});
+    run.placeMode = "points";
+    addPlace(run, 30.5, -99.5, "KAAA");
+    addPlace(run, 40, -80, "KBBB");
+    addPlace(run, 30.2, -99.8, "KCCC");
+    MatchAdvisories(run);
+    ASSERT_EQ(run.entryTexts.size(), 1u) << "a line never applies to airports";
+    EXPECT_EQ(run.entryTexts[0], "  3C: Icing.\r\n      Area: 30.0N-31.0N, 100.0W-99.0W\r\n      Applies to: KAAA, KCCC");
+}
+
+TEST(GairmetMatching, RouteLegsTouched) {
+    GairmetRun run = runOver({
+        advisory("ICE", "1C", square(35.5, -81.5)),
+        advisory("FZLVL", "2C", json::array({{{"lat", 36}, {"lon", -81}}, {{"lat", 37}, {"lon", -80}}}),
+                 {{"geometryType", "LINE"}}),
+        advisory("FZLVL", "3C", json::array({{{"lat", 35}, {"lon", -83}}, {{"lat", 36}, {"lon", -83}}}),
+                 {{"geometryType", "LINE"}}),
+        advisory("IFR", "4E", json::array({{{"lat", 34}, {"lon", -84}}, {{"lat", 34}, {"lon", -83}}, {{"lat", 35}, {"lon", -83}}})),
+    });
+    run.placeMode = "route";
+    addPlace(run, 36, -83, "AAA");   // the first leg ends where line 3C ends
+    addPlace(run, 36, -81, "BBB");   // inside area 1C
+    addPlace(run, 36, -79, "CCC");
+    MatchAdvisories(run);
+    EXPECT_TRUE(run.legMode);
+    ASSERT_EQ(run.entryLegSets.size(), 1u);
+    EXPECT_EQ(run.entryLegSets[0], "|1|2|");
+    EXPECT_TRUE(run.entryTexts[0].starts_with("  ICING 1C: Icing.")) << run.entryTexts[0];
+}
+
+TEST(GairmetMatching, NearPlacesWithinTheRadius) {
+    // An area whose western edge lies 24.6 NM east of the place at 0,0.
+    const json area = advisory("TURB-LO", "3W", ring({{-1, 0.41}, {1, 0.41}, {1, 2}, {-1, 2}}));
+    struct Case { double radius; bool applies; };
+    for (const Case c : {Case{25, true}, Case{24.6, true}, Case{24, false}}) {
+        GairmetRun run = runOver({area});
+        run.placeMode = "near";
+        run.radiusNM = c.radius;
+        addPlace(run, 0, 0, "HERE");
+        MatchAdvisories(run);
+        ASSERT_EQ(run.entryTexts.size(), c.applies ? 1u : 0u) << c.radius;
+        if (!c.applies) continue;
+        EXPECT_EQ(run.entrySortKeys[0], "03|002500|0033W|000|001");
+        EXPECT_EQ(run.entryLegSets[0], "|1|");
+        EXPECT_TRUE(run.entryTexts[0].ends_with("\r\n      The edge of the area is 25 NM E of HERE.")) << run.entryTexts[0];
+    }
+}
+
+TEST(GairmetMatching, NearPlaceInsideAndSecondPlaceOnly) {
+    const json area = advisory("ICE", "1C", square(10, 10));
+    GairmetRun inside = runOver({area});
+    inside.placeMode = "near";
+    addPlace(inside, 10.5, 10.5, "MID");
+    MatchAdvisories(inside);
+    ASSERT_EQ(inside.entryTexts.size(), 1u);
+    EXPECT_EQ(inside.entrySortKeys[0], "01|000000|0011C|000|001");
+    EXPECT_TRUE(inside.entryTexts[0].ends_with("\r\n      MID is inside this area.")) << inside.entryTexts[0];
+
+    GairmetRun two = runOver({area});
+    two.placeMode = "near";
+    addPlace(two, 40, 40, "FAR");
+    addPlace(two, 10.5, 10.5, "MID");
+    MatchAdvisories(two);
+    ASSERT_EQ(two.entryTexts.size(), 1u);
+    EXPECT_EQ(two.entryLegSets[0], "|2|");
+    EXPECT_EQ(two.entryPlaceLines[0], "\t      MID is inside this area.");
+    EXPECT_EQ(two.entrySortKeys[0], "01|00|0011C|000|001") << "no distance key with two places";
+    EXPECT_EQ(two.entryTexts[0], "  ICING 1C: Icing.\r\n      Area: 10.0N-11.0N, 10.0E-11.0E");
+}
+
+TEST(GairmetMatching, StatesThroughTheStationsInsideOrNearALine) {
+    stations = StationCache{};
+    auto station = [](const char* id, double lat, double lon, const char* state, bool us, bool taf) {
+        stations.stationIDs.push_back(id);
+        stations.stationLats.push_back(lat);
+        stations.stationLons.push_back(lon);
+        stations.stationStates.push_back(state);
+        stations.stationUS.push_back(us);
+        stations.stationHasTAF.push_back(taf);
+    };
+    station("KTRI", 36.48, -82.41, "TN", true, true);
+    station("KGSO", 36.10, -79.94, "NC", true, true);
+    json noPoints = advisory("IFR", "1E", json::array());
+    json line = advisory("FZLVL", "1C", json::array({{{"lat", 36.7}, {"lon", -84}}, {{"lat", 36.7}, {"lon", -81}}}),
+                         {{"geometryType", "LINE"}, {"level", "080"}});
+    json area = advisory("IFR", "2E", square(35.5, -80.5));
+    GairmetRun run = runOver({noPoints, line, area});
+    run.placeMode = "state";
+    run.stateCodes = {"TN"};
+    run.stationsLoaded = true;
+    MatchAdvisories(run);
+    ASSERT_EQ(run.entryTexts.size(), 1u);
+    EXPECT_EQ(run.entryTexts[0], "  1C: Freezing level at 8,000 ft.\r\n      Line from 36.7N 84.0W to 36.7N 81.0W. Passes near: TN.");
+    stations = StationCache{};
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "advisories/gairmetCommand.h"
+#include "geo/AreaTestSupport.h"
+
+namespace {
+
+using namespace gairmetCommand;
+
+TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
+    AreaDatabase db;
+    EXPECT_FALSE(LoadStations()) << "an empty table";
+    db.Station("KTRI", 36.48, -82.41, "TN", "US", "1", "1");
+    db.Station("CYUL", 45.47, -73.74, "QC", "CA", "1", "1");
+    db.Station("CYYZ", 43.68, -79.63, "", "CA", "1", "0");
+    db.Station("KXYZ", 40.0, -100.0, "", "us", "1", "1");
+    db.Station("EDDF", 50.03, 8.57, "", "DE", "1", "1");
+    db.Station("SOUTH", 4.99, -80.0, "", "CO", "1", "0");
+    db.Station("NORTH", 85.0, -40.0, "", "GL", "1", "0");
+    db.Station("WEST", 60.0, -180.0, "AK", "US", "1", "0");
+    ASSERT_TRUE(LoadStations());
+    EXPECT_EQ(stations.stationIDs, (std::vector<std::string>{"KTRI", "CYUL", "CYYZ", "KXYZ", "NORTH", "WEST"}));
+    EXPECT_EQ(stations.stationStates, (std::vector<std::string>{"TN", "QC", "CA", "", "GL", "AK"}));
+    EXPECT_EQ(stations.stationUS, (std::vector<bool>{true, false, false, true, false, true}));
+    EXPECT_EQ(stations.stationHasTAF, (std::vector<bool>{true, true, false, true, false, false}));
+    EXPECT_EQ(stations.stationLats[0], 36.48);
+    EXPECT_EQ(stations.stationLons[0], -82.41);
+}
+
+TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
+    AreaDatabase db;
+    db.Station("KTRI", 36.48, -82.41, "TN", "US", "1", "1");
+    App().QWG_database.Exec("ALTER TABLE Stations RENAME TO OldStations");
+    EXPECT_FALSE(LoadStations());
+    EXPECT_TRUE(stations.stationIDs.empty());
+}
+
+TEST(GairmetStations, ScanOfAreasAndLines) {
+    stations = StationCache{};
+    auto station = [](const char* id, double lat, double lon, const char* state, bool us, bool taf) {
+        stations.stationIDs.push_back(id);
+        stations.stationLats.push_back(lat);
+        stations.stationLons.push_back(lon);
+        stations.stationStates.push_back(state);
+        stations.stationUS.push_back(us);
+        stations.stationHasTAF.push_back(taf);
+    };
+    station("KBBB", 40.5, -99.2, "NE", true, true);
+    station("KAAA", 40.5, -99.8, "KS", true, true);
+    station("KNOS", 40.2, -99.5, "", true, true);      // a US station without a state
+    station("CXXX", 40.8, -99.5, "CA", false, true);    // a Canadian station without a province
+    station("KOUT", 42.0, -99.5, "SD", true, true);
+    station("KNEAR", 41.4, -95.0, "IA", true, false);   // 24 NM north of the line
+    station("KFAR", 41.43, -95.0, "MN", true, false);   // 25.8 NM north of the line
+    station("CLINE", 40.6, -94.0, "ON", false, false);  // beside the line, but not in the US
+    const std::vector<double> lats{40, 40, 41, 41, 40}, lons{-100, -99, -99, -100, -100};
+    std::vector<std::string> states, ids;
+    std::vector<double> idLons;
+    ScanStations(false, lats, lons, states, ids, idLons);
+    EXPECT_EQ(states, (std::vector<std::string>{"CA", "KS", "NE"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"KBBB", "KAAA", "KNOS"})) << "US forecast airports in cache order";
+    EXPECT_EQ(idLons, (std::vector<double>{-99.2, -99.8, -99.5}));
+    states.clear();
+    ids.clear();
+    idLons.clear();
+    ScanStations(true, {41.0, 40.0}, {-96.0, -94.0}, states, ids, idLons);
+    ScanStations(true, {41.0, 41.0}, {-96.0, -94.0}, states, ids, idLons);
+    EXPECT_EQ(states, (std::vector<std::string>{"IA"})) << "a line collects US states only, each once";
+    EXPECT_TRUE(ids.empty()) << "a line has no airports";
+    stations = StationCache{};
+}
+
+}  // namespace
