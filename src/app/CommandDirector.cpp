@@ -11,6 +11,7 @@
 #include "advisories/cwaCommand.h"
 #include "advisories/gairmetCommand.h"
 #include "advisories/pirepCommand.h"
+#include "airports/infoCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
@@ -105,6 +106,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"chart", chartCommand::InterpretChartCommand},
         {"feature", featureCommand::InterpretFeatureCommand},
         {"obstacle", obstacleCommand::InterpretObstacleCommand},
+        {"info", infoCommand::InterpretInfoCommand},
+        {"airport", [](ParsedCommand& command) { infoCommand::InterpretKindCommand(command, "airport"); }},
+        {"wx", [](ParsedCommand& command) { infoCommand::InterpretKindCommand(command, "station"); }},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();

@@ -16,10 +16,11 @@ la_ssize_t appendBytes(archive*, void* target, const void* buffer, size_t length
 
 }  // namespace
 
-std::string Make(const std::vector<std::pair<std::string, std::string>>& entries) {
+std::string Make(const std::vector<std::pair<std::string, std::string>>& entries, bool deflated) {
     std::string bytes;
     archive* writer = archive_write_new();
     archive_write_set_format_zip(writer);
+    archive_write_set_format_option(writer, "zip", "compression", deflated ? "deflate" : "store");
     archive_write_set_bytes_in_last_block(writer, 1);
     if (archive_write_open(writer, &bytes, nullptr, appendBytes, nullptr) != ARCHIVE_OK)
         throw std::runtime_error(archive_error_string(writer));

@@ -8,7 +8,8 @@
 
 namespace ZipFiles {
 
-// The bytes of a zip archive holding the entries (path inside, content) in order.
-std::string Make(const std::vector<std::pair<std::string, std::string>>& entries);
+// The bytes of a zip archive holding the entries (path inside, content) in
+// order, deflated as the FAA packs them, or stored as they are.
+std::string Make(const std::vector<std::pair<std::string, std::string>>& entries, bool deflated = true);
 
 }  // namespace ZipFiles
