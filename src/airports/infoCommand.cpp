@@ -8,6 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "prefs/Prefs.h"
 #include "common/Regex.h"
 #include "stations/findCommand.h"
 #include "stations/nearCommand.h"
@@ -212,7 +213,11 @@ void ShowGroups() {
         std::string text = State.groupTexts[group];
         std::size_t start = 0;
         while (text.compare(start, 2, "\r\n") == 0) start += 2;
-        ConsoleOut::Write(text.substr(start));
+        text.erase(0, start);
+        // The reports were captured in colour; a screen without colour must not
+        // get the colour sequences.
+        if (!ConsoleOut::IsCapturing() && Prefs::ColorMode() == "off") text = ConsoleOut::StripColors(text);
+        ConsoleOut::Write(text);
     }
 }
 
