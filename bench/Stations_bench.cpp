@@ -10,11 +10,13 @@
 #include <string>
 
 #include "command/CommandParser.h"
-#include "app/Quillwing.h"
+#include "command/commonFunctions.h"
+#include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -61,7 +63,9 @@ void prepareHome() {
     std::filesystem::create_directories(home);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     std::ofstream(Folders::Join(Folders::QuillwingFolder(), stationCommand::StationListFile)) << generatedList();
-    App().Connect_to_QWG_database();
+    bool created = false;
+    AppDatabase::Open(Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite"), created);
+    AppDatabase::Connection().Exec(commonFunctions::StationsTable);
 }
 
 void ImportTenThousandStations(benchmark::State& state) {

@@ -26,7 +26,7 @@ const char* const noAdvisories = "No G-AIRMETs are currently in effect.";
 
 void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
 
-// Step 1: every option value, before anything is opened or fetched.
+// Checks every option value before anything is opened or fetched.
 bool checkOptions(const ParsedCommand& cmd) {
     if (!CommandParser::CheckChoice(cmd.Value("product", ""), "sierra,tango,zulu", "product")) return false;
     if (!CommandParser::CheckChoice(cmd.Value("hazard", ""), "turb-hi,turb-lo,llws,sfc_wind,ifr,mtn_obs,ice,fzlvl",
@@ -101,7 +101,7 @@ bool takeStates(const ParsedCommand& cmd) {
     return true;
 }
 
-// Step 3: the airports, route, near places or states, all resolved.
+// Resolves the airports, route, near places or states; one refusal ends the command.
 bool takePlaces(const ParsedCommand& cmd) {
     const bool airports = !cmd.Args.empty();
     if (cmd.Has("route") && airports) {
@@ -122,7 +122,7 @@ bool takePlaces(const ParsedCommand& cmd) {
     return !cmd.Has("state") || takeStates(cmd);
 }
 
-// Step 4: the station cache, which --state needs to hold the codes asked for.
+// Loads the station cache, which --state needs to hold the codes asked for.
 bool takeStations() {
     run.stationsLoaded = LoadStations();
     if (run.placeMode != "state") return true;
@@ -164,8 +164,8 @@ bool readValidTime(const std::string& text, double& unixTime) {
     return true;
 }
 
-// Step 6 under --at: the snapshot nearest to the time, fetched when the first
-// answer holds another one.
+// Under --at: the snapshot nearest to the time, fetched when the first answer
+// holds another one.
 bool chooseSnapshot(const ParsedCommand& cmd) {
     double atUnix = 0;
     if (!ParseAtTime(cmd.Value("at", ""), atUnix)) {

@@ -27,6 +27,9 @@ struct StationCache {
     std::vector<std::string> stationStates;
     std::vector<bool> stationUS;
     std::vector<bool> stationHasTAF;
+    // The station indices ordered by latitude, so a scan reads only its band;
+    // remade by the scan whenever it does not cover the cache.
+    std::vector<std::size_t> latitudeOrder;
 };
 inline StationCache stations;
 

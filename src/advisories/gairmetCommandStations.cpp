@@ -2,6 +2,7 @@
 // area or near its line.
 
 #include <algorithm>
+#include <numeric>
 
 #include "advisories/gairmetCommand.h"
 #include "common/AppDatabase.h"
@@ -33,6 +34,27 @@ void append(const std::string& id, double lat, double lon, std::string state, co
     stations.stationHasTAF.push_back(taf != 0);
 }
 
+// The cached stations inside the box, in cache order. Only the stations of
+// the box's latitude band are looked at.
+std::vector<std::size_t> stationsInBand(double minLat, double maxLat, double minLon, double maxLon) {
+    std::vector<std::size_t>& order = stations.latitudeOrder;
+    if (order.size() != stations.stationIDs.size()) {
+        order.resize(stations.stationIDs.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [](std::size_t a, std::size_t b) { return stations.stationLats[a] < stations.stationLats[b]; });
+    }
+    auto first = std::lower_bound(order.begin(), order.end(), minLat,
+                                  [](std::size_t i, double lat) { return stations.stationLats[i] < lat; });
+    std::vector<std::size_t> found;
+    for (auto it = first; it != order.end() && stations.stationLats[*it] <= maxLat; ++it) {
+        const double lon = stations.stationLons[*it];
+        if (lon >= minLon && lon <= maxLon) found.push_back(*it);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 }  // namespace
 
 bool LoadStations() {
@@ -59,10 +81,9 @@ void ScanStations(bool isLine, const std::vector<double>& lats, const std::vecto
     const double maxLat = *std::max_element(lats.begin(), lats.end()) + margin;
     const double minLon = *std::min_element(lons.begin(), lons.end()) - margin;
     const double maxLon = *std::max_element(lons.begin(), lons.end()) + margin;
-    for (std::size_t i = 0; i < stations.stationIDs.size(); ++i) {
+    for (std::size_t i : stationsInBand(minLat, maxLat, minLon, maxLon)) {
         const double lat = stations.stationLats[i];
         const double lon = stations.stationLons[i];
-        if (lat < minLat || lat > maxLat || lon < minLon || lon > maxLon) continue;
         const bool inside = isLine ? GeoTools::NearPolyline(lat, lon, lats, lons, lineReachNM)
                                    : GeoTools::PointInPolygon(lat, lon, lats, lons);
         if (!inside) continue;

@@ -14,9 +14,9 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/MagneticVariation.h"
-#include "prefs/SunTimes.h"
+#include "geo/SunTimes.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 #include "stations/WFOList.h"
 #include "stations/nearCommand.h"
 

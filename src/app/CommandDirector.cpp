@@ -3,31 +3,36 @@
 #include <cstdlib>
 #include <functional>
 
-#include "aircraft/aircraftCommand.h"
-#include "command/CommandParser.h"
-#include "command/CommandRegistry.h"
-#include "command/ParsedCommand.h"
 #include "advisories/airsigmetCommand.h"
+#include "advisories/areafcstCommand.h"
 #include "advisories/cwaCommand.h"
+#include "advisories/fcstdiscCommand.h"
 #include "advisories/gairmetCommand.h"
+#include "advisories/isigmetCommand.h"
+#include "advisories/misCommand.h"
 #include "advisories/pirepCommand.h"
+#include "aircraft/aircraftCommand.h"
 #include "airports/infoCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
-#include "app/termsCommand.h"
+#include "command/CommandParser.h"
+#include "command/CommandRegistry.h"
+#include "command/ParsedCommand.h"
+#include "command/drillCommand.h"
+#include "command/historyCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "console/drillCommand.h"
-#include "console/historyCommand.h"
+#include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
 #include "faa/chartCommand.h"
 #include "faa/featureCommand.h"
 #include "faa/obstacleCommand.h"
 #include "geo/distanceCommand.h"
+#include "geo/timeCommand.h"
 #include "manual/ManExamples.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
@@ -35,13 +40,12 @@
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
 #include "prefs/Prefs.h"
-#include "prefs/convertCommand.h"
 #include "prefs/prefsCommand.h"
-#include "prefs/timeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 #include "taf/tafCommand.h"
+#include "wxdecode/convertCommand.h"
 
 namespace CommandDirector {
 namespace {
@@ -79,6 +83,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"abb", abbCommand::InterpretAbbCommand},
         {"about", aboutCommand::About},
         {"aircraft", aircraftCommand::InterpretAircraftCommand},
+        {"areafcst", areafcstCommand::InterpretAreafcstCommand},
         {"clear", [](ParsedCommand&) { clearScreen(); }},
         {"terms", [](ParsedCommand&) { termsCommand::Terms(); }},
         {"contribute", [](ParsedCommand&) { contributeCommand::Contribute(); }},
@@ -87,6 +92,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"convert", convertCommand::InterpretConvertCommand},
         {"dataset", datasetCommand::InterpretDatasetCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
+        {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
         {"find", findCommand::InterpretFindCommand},
         {"gairmet", gairmetCommand::InterpretGairmetCommand},
@@ -96,7 +102,9 @@ const std::vector<Dispatch>& dispatchTable() {
              else showPage(command.Args[0]);
          }},
         {"history", historyCommand::InterpretHistoryCommand},
+        {"isigmet", isigmetCommand::InterpretIsigmetCommand},
         {"metar", metarCommand::InterpretMETARCommand},
+        {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
         {"taf", tafCommand::InterpretTAFCommand},

@@ -17,6 +17,7 @@
 #include "manual/ManExamples.h"
 #include "platform/EventPump.h"
 #include "prefs/Prefs.h"
+#include "stations/stationCommand.h"
 #include "stations/abbCommand.h"
 
 namespace {
@@ -61,7 +62,6 @@ int Quillwing::Event_Run() {
         CloseDBAndQuit();
     } else {
         OptimizeDatabase();
-        HistoryManager::UseDatabase(&QWG_database);
         HistoryManager::Load();
         commonFunctions::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/FaultReport.h"
+#include "console/FaultReport.h"
 #include "app/Quillwing.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"

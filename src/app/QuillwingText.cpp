@@ -8,7 +8,7 @@
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
 #include "platform/Desktop.h"
-#include "prefs/timeCommand.h"
+#include "geo/timeCommand.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/FaultReport.h"
+#include "console/FaultReport.h"
 #include "command/ParsedCommand.h"
 #include "app/Quillwing.h"
 #include "common/Strings.h"

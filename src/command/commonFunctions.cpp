@@ -1,14 +1,9 @@
 #include "command/commonFunctions.h"
 
-#include <cmath>
-#include <filesystem>
-
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "platform/Clock.h"
-#include "stations/stationCommand.h"
 
 namespace commonFunctions {
 namespace {
@@ -272,23 +267,6 @@ const Country countries[] = {
     {"Zimbabwe", "ZW"},
 };
 
-// A station list older than this many days earns a hint at start-up.
-constexpr std::int64_t oldListDays = 180;
-
-std::int64_t stationCount() {
-    Sqlite::Statement count(AppDatabase::Connection(), "SELECT COUNT(*) AS total FROM Stations");
-    return count.Step() ? count.Int(0) : 0;
-}
-
-
-// The file's age in whole days, measured on the program's wall clock.
-std::int64_t ageInDays(const std::string& path) {
-    auto modified = std::filesystem::last_write_time(path);
-    auto modifiedSystem = std::chrono::file_clock::to_sys(modified);
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::Now() - modifiedSystem).count();
-    return seconds / 86400;
-}
-
 }  // namespace
 
 std::string LikeEscape(const std::string& text) {
@@ -297,10 +275,15 @@ std::string LikeEscape(const std::string& text) {
     return Strings::ReplaceAll(escaped, "_", "\\_");
 }
 
+std::int64_t StationCount() {
+    Sqlite::Statement count(AppDatabase::Connection(), "SELECT COUNT(*) AS total FROM Stations");
+    return count.Step() ? count.Int(0) : 0;
+}
+
 bool StationIsKnown(const std::string& identifier) {
     if (!AppDatabase::Connection().IsOpen()) return true;
     try {
-        if (stationCount() == 0) return true;
+        if (StationCount() == 0) return true;
     } catch (const Sqlite::Error&) {
         return true;
     }
@@ -318,39 +301,6 @@ void PrintStationNotFound(const std::string& identifier) {
                   "'airportdata --load XX' (see 'airportdata --current'), or check the identifier.";
     ShellFormat::PrintYellow(message);
     ConsoleOut::WriteLine();
-}
-
-void StartupHints() {
-    if (!AppDatabase::Connection().IsOpen()) return;
-    try {
-        std::int64_t rows = stationCount();
-        std::string path = stationCommand::StationListPath();
-        bool listPresent = std::filesystem::exists(path);
-        bool hinted = false;
-        if (rows == 0) {
-            ShellFormat::PrintYellow(
-                listPresent ? "No stations are loaded, so metar, taf, find and station lookups cannot check "
-                              "identifiers. Load the U.S. stations with 'airportdata --load US'."
-                            : "No stations are loaded, so metar, taf, find and station lookups cannot check "
-                              "identifiers. First get the list with 'airportdata --download', then use "
-                              "'airportdata --load US'.");
-            ConsoleOut::WriteLine();
-            hinted = true;
-        } else if (listPresent) {
-            std::int64_t days = ageInDays(path);
-            if (days > oldListDays) {
-                auto months = static_cast<std::int64_t>(std::floor(static_cast<double>(days) / 30.0 + 0.5));
-                ShellFormat::PrintGray("The station list on this computer is about " + std::to_string(months) +
-                                       " months old. 'airportdata --download' gets the current list; "
-                                       "'airportdata --load US' then reloads it.");
-                ConsoleOut::WriteLine();
-                hinted = true;
-            }
-        }
-        if (hinted) ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
-    } catch (...) {
-        // A hint is a courtesy: whatever stops it must not stop the start-up.
-    }
 }
 
 std::string LookUpCountryName(const std::string& code) {

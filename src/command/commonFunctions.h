@@ -1,11 +1,18 @@
 #pragma once
 // commonFunctions: small shared operations around the local station list (the
 // Stations table): LIKE escaping, the lenient station check and its refusal,
-// the start-up hints about the station list, and country names.
+// and country names. (The start-up hints about the station list live with
+// the station list itself: stationCommand::StartupHints.)
 
+#include <cstdint>
 #include <string>
 
 namespace commonFunctions {
+
+// The statement that makes the Stations table (the imported station list).
+inline constexpr const char* StationsTable =
+    "CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, "
+    "elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT)";
 
 // The text with "\", "%" and "_" escaped for a LIKE pattern with ESCAPE '\'.
 std::string LikeEscape(const std::string& text);
@@ -14,8 +21,8 @@ std::string LikeEscape(const std::string& text);
 bool StationIsKnown(const std::string& identifier);
 // Prints the yellow refusal for an identifier that StationIsKnown refused.
 void PrintStationNotFound(const std::string& identifier);
-// At start-up: a hint when the station list is missing or old; never fails.
-void StartupHints();
+// The number of rows of Stations.
+std::int64_t StationCount();
 // Whether a station with this identifier is in Stations (letter case ignored).
 bool ICAOCodeExists(const std::string& identifier);
 // The station's name, or "" when the identifier is not in Stations.

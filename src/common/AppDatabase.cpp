@@ -1,10 +1,26 @@
 #include "common/AppDatabase.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace AppDatabase {
 
 Sqlite::Database& Connection() {
     static Sqlite::Database connection;
     return connection;
+}
+
+bool Open(const std::string& file, bool& created) {
+    std::error_code error;
+    created = !std::filesystem::exists(file, error);
+    std::string openError;
+    Sqlite::Database& database = Connection();
+    if (!database.Open(file, openError)) return false;
+    if (created) database.Exec("PRAGMA journal_mode=WAL");
+    // With write-ahead logging, syncing at checkpoints only keeps the file
+    // sound and spares a disk flush per transaction.
+    database.Exec("PRAGMA synchronous=NORMAL");
+    return true;
 }
 
 void Optimize() {

@@ -4,12 +4,17 @@
 // store and command reaches the database through here, never through the
 // application object.
 
+#include <string>
+
 #include "common/Sqlite.h"
 
 namespace AppDatabase {
 
 // The one connection; open from start-up until the stop, closed otherwise.
 Sqlite::Database& Connection();
+// Opens the connection on the file (created when missing, then set to
+// write-ahead logging); false when it cannot be opened.
+bool Open(const std::string& file, bool& created);
 // Maintenance of the whole database file; failures are ignored.
 void Optimize();
 

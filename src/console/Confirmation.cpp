@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/Version.h"
-#include "app/termsCommand.h"
 #include "common/Strings.h"
+#include "common/Version.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
-#include "console/ShellFormat.h"
 #include "console/RunFlags.h"
+#include "console/ShellFormat.h"
+#include "console/termsCommand.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 

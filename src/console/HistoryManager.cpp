@@ -2,7 +2,8 @@
 
 #include <deque>
 
-#include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
+#include "common/NumberText.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -13,15 +14,13 @@ namespace HistoryManager {
 namespace {
 
 std::deque<std::string> entries;
-Sqlite::Database* connection = nullptr;
-
-void ensureTable() { connection->Exec("CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)"); }
+void ensureTable() { AppDatabase::Connection().Exec(CommandHistoryTable); }
 
 void store(const std::string& line) {
-    Sqlite::Statement(*connection, "INSERT INTO CommandHistory(command, SQLDateTime) VALUES (?, ?)")
+    Sqlite::Statement(AppDatabase::Connection(), "INSERT INTO CommandHistory(command, SQLDateTime) VALUES (?, ?)")
         .BindAll(line, Clock::LocalDateTimeText())
         .Run();
-    Sqlite::Statement(*connection,
+    Sqlite::Statement(AppDatabase::Connection(),
                       "DELETE FROM CommandHistory WHERE rowid <= (SELECT MAX(rowid) FROM CommandHistory) - ?")
         .Bind(1, HistoryLimit)
         .Run();
@@ -56,8 +55,8 @@ std::string Recall(const std::string& line) {
     std::string rest = typed.substr(1);
     if (rest == "!") return entries.empty() ? "" : entries.back();
     std::string digits = Strings::ReplaceAll(rest, ",", "");
-    if (ParsedCommand::IsNumber(digits)) {
-        std::int64_t number = ParsedCommand::ToInteger(digits);
+    if (NumberText::IsNumber(digits)) {
+        std::int64_t number = NumberText::ToInteger(digits);
         if (number < 1 || number > Count()) return "";
         return Entry(number - 1);
     }
@@ -71,7 +70,7 @@ void Load() {
     if (!DatabaseReady()) return;
     try {
         ensureTable();
-        Sqlite::Statement newest(*connection,
+        Sqlite::Statement newest(AppDatabase::Connection(),
                                  "SELECT command FROM (SELECT rowid AS id, command FROM CommandHistory ORDER BY rowid "
                                  "DESC LIMIT ?) ORDER BY id");
         newest.Bind(1, HistoryLimit);
@@ -85,15 +84,13 @@ void Clear() {
     entries.clear();
     if (!DatabaseReady()) return;
     try {
-        connection->Exec("DELETE FROM CommandHistory");
+        AppDatabase::Connection().Exec("DELETE FROM CommandHistory");
     } catch (const Sqlite::Error& error) {
         ShellFormat::PrintYellow("Could not erase the saved history: " + std::string(error.what()) +
                                  ConsoleOut::LineEnd);
     }
 }
 
-void UseDatabase(Sqlite::Database* database) { connection = database; }
-
-bool DatabaseReady() { return connection != nullptr && connection->IsOpen(); }
+bool DatabaseReady() { return AppDatabase::Connection().IsOpen(); }
 
 }  // namespace HistoryManager

@@ -1,19 +1,18 @@
 #pragma once
 // HistoryManager: the command lines typed at the prompt, oldest first, at most
-// 1000, kept in the table CommandHistory so they outlive the run. Without a
-// database connection the history lives in memory only.
+// 1000, kept in the table CommandHistory of the program's database so they
+// outlive the run. Without an open database the history lives in memory only.
 
 #include <cstdint>
 #include <string>
-
-namespace Sqlite {
-class Database;
-}
 
 namespace HistoryManager {
 
 // The most entries kept in memory, kept in the table and loaded at start-up.
 inline constexpr std::int64_t HistoryLimit = 1000;
+// The statement that makes the CommandHistory table when it is missing.
+inline constexpr const char* CommandHistoryTable =
+    "CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)";
 
 // The number of entries.
 std::int64_t Count();
@@ -28,9 +27,7 @@ void Load();
 // Forgets every entry, in memory and in the table.
 void Clear();
 
-// Hands over the program's one database connection (nullptr: none).
-void UseDatabase(Sqlite::Database* database);
-// Whether there is a connection and it is open.
+// Whether the program's database connection is open.
 bool DatabaseReady();
 
 }  // namespace HistoryManager

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "command/ParsedCommand.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Cancel.h"
@@ -130,7 +130,7 @@ void LoadPagerSettings() {
     if (!lines.empty()) PagerOn = Strings::ToLower(Strings::Trim(lines[0])) != "off";
     if (lines.size() >= 2) {
         std::string length = Strings::Trim(lines[1]);
-        if (ParsedCommand::IsNumber(length)) PagerLines = ParsedCommand::ToInteger(length);
+        if (NumberText::IsNumber(length)) PagerLines = NumberText::ToInteger(length);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
-#include "prefs/Prefs.h"
 
 namespace ShellFormat {
 namespace {
@@ -33,7 +32,7 @@ std::string Formatted(const std::string& text, bool bold, bool underline, ShellC
                       ShellColor background) {
     // Captured text keeps its exact colours whatever the preference: the PDF
     // writer turns them into cell colours and text export strips them.
-    std::string mode = ConsoleOut::IsCapturing() ? "on" : Prefs::ColorMode();
+    std::string mode = ConsoleOut::IsCapturing() || !ColorModeSource ? "on" : ColorModeSource();
     return FormattedInMode(mode, text, bold, underline, foreground, background);
 }
 

@@ -16,6 +16,9 @@ inline std::int64_t NoticeCount = 0;
 // While true, PrintYellow also appends its text, as passed, to NoticeLog.
 inline bool LogNotices = false;
 inline std::string NoticeLog;
+// Where Formatted reads the colour preference ("on", "off" or "safe"): the
+// preferences install their reader when the program is loaded; "on" without one.
+inline std::string (*ColorModeSource)() = nullptr;
 
 // The text inside one colour sequence (or plain when the preference is "off"
 // and no capture is open).

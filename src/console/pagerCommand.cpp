@@ -1,6 +1,6 @@
 #include "console/pagerCommand.h"
 
-#include "command/ParsedCommand.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
@@ -35,7 +35,7 @@ void Run(const std::vector<std::string>& words) {
     else if (first == "off") switchPager(false);
     else if (first == "lines" && words.size() >= 2) SetLines(words[1]);
     else if (first == "lines") warn("Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.");
-    else if (ParsedCommand::IsNumber(words[0])) SetLines(words[0]);
+    else if (NumberText::IsNumber(words[0])) SetLines(words[0]);
     else if (first == "test" || first == "canceltest") return;
     else warn("Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.");
 }
@@ -45,7 +45,7 @@ void SetLines(const std::string& value) {
     if (Strings::ToLower(value) == "auto") {
         ConsoleOut::PagerLines = 0;
     } else {
-        std::int64_t lines = ParsedCommand::IsNumber(value) ? ParsedCommand::ToInteger(value) : 0;
+        std::int64_t lines = NumberText::IsNumber(value) ? NumberText::ToInteger(value) : 0;
         if (lines < shortestPage || lines > longestPage) {
             warn("A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.");
             return;

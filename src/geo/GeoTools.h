@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-namespace Sqlite {
-class Database;
-}
-
 namespace GeoTools {
 
 // The position and label of a typed place (a latitude,longitude pair or an
@@ -30,8 +26,6 @@ bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, s
                  std::vector<std::string>& labels);
 // The rows of a data-service look-up ("airport?format=json&ids=KTRI"); empty on any failure.
 std::vector<nlohmann::json> LookupRows(const std::string& path);
-// The connection whose Stations table places are looked up in (none: the data service only).
-void UseDatabase(Sqlite::Database* database);
 
 // The great-circle distance in NM (a sphere of 3440.065 NM).
 double DistanceNM(double lat1, double lon1, double lat2, double lon2);

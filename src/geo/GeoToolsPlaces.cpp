@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -11,12 +12,10 @@
 #include "geo/GeoTools.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 
 namespace GeoTools {
 namespace {
-
-Sqlite::Database* stationDatabase = nullptr;
 
 // Places resolved in this run, by key: "lat|lon|label". Pairs and failures are never kept.
 std::optional<std::map<std::string, std::string>> pointCache;
@@ -74,7 +73,7 @@ bool lookUp(const std::string& product, const std::string& identifier, double& l
 }
 
 std::vector<StationRow> stationRows(const std::string& key) {
-    Sqlite::Statement query(*stationDatabase,
+    Sqlite::Statement query(AppDatabase::Connection(),
                             "SELECT latitude, longitude, station_id, country FROM Stations WHERE station_id = ? OR "
                             "iata_id = ? OR faa_id = ? ORDER BY CASE WHEN station_id = ? THEN 0 WHEN faa_id = ? THEN 1 "
                             "WHEN country = 'US' THEN 2 ELSE 3 END");
@@ -136,8 +135,6 @@ bool fromDataService(const std::string& key, double& lat, double& lon, std::stri
 
 }  // namespace
 
-void UseDatabase(Sqlite::Database* database) { stationDatabase = database; }
-
 bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string& label) {
     std::string key = Strings::ToUpper(Strings::Trim(text));
     if (key.empty()) return false;
@@ -149,7 +146,7 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
     double foundLat = 0, foundLon = 0;
     std::string foundLabel;
     bool found = false;
-    if (stationDatabase != nullptr && stationDatabase->IsOpen()) {
+    if (AppDatabase::Connection().IsOpen()) {
         try {
             found = fromStationTable(key, foundLat, foundLon, foundLabel) == TableAnswer::Found;
         } catch (const Sqlite::Error&) {
@@ -204,7 +201,7 @@ bool ResolveNames(const std::vector<std::string>& places, std::vector<double>& l
 
 bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, std::vector<double>& longitudes,
                  std::vector<std::string>& labels) {
-    const std::vector<std::string> waypoints = routeCommand::LoadRoute(routeName);
+    const std::vector<std::string> waypoints = RouteStore::LoadRoute(routeName);
     if (waypoints.empty()) {
         ShellFormat::PrintYellow("Route '" + routeName + "' not found. Use 'route list' to see saved routes." +
                                  ConsoleOut::LineEnd);

@@ -13,7 +13,7 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 
 namespace GeoTools {
 namespace {
@@ -70,7 +70,7 @@ bool stationsNearPlace(const ParsedCommand& cmd, double radius, const std::strin
 bool stationsAlongRoute(const ParsedCommand& cmd, double radius, const std::string& radiusText, bool needMetar,
                         bool needTaf, const std::string& reportWord, std::vector<std::string>& ids) {
     const std::string name = cmd.Value("route", "");
-    const std::vector<std::string> waypoints = routeCommand::LoadRoute(name);
+    const std::vector<std::string> waypoints = RouteStore::LoadRoute(name);
     if (waypoints.empty()) {
         warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         return false;

@@ -10,7 +10,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 
 namespace distanceCommand {
 namespace {
@@ -35,7 +35,7 @@ std::vector<std::string> placesOf(const ParsedCommand& cmd, bool& found) {
     found = true;
     if (!cmd.Has("route")) return GeoTools::ExpandPoints(cmd.Args);
     const std::string name = cmd.Value("route", "");
-    std::vector<std::string> places = routeCommand::LoadRoute(name);
+    std::vector<std::string> places = RouteStore::LoadRoute(name);
     if (places.empty()) {
         warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         found = false;

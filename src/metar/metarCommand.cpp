@@ -9,7 +9,6 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "geo/GeoToolsArea.h"
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "wxdecode/WeatherDecode.h"
@@ -19,42 +18,7 @@ namespace {
 
 void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
 
-bool usesArea(const ParsedCommand& command) {
-    return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");
-}
-
 }  // namespace
-
-bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations) {
-    const std::string manual = " See 'man " + commandName + "'.";
-    stations = command.StationList();
-    if (usesArea(command)) {
-        if (!stations.empty() && (command.Has("route") || command.Has("near"))) {
-            warn("Give stations, or --route, or --near, not a mixture." + manual);
-            return false;
-        }
-        std::vector<std::string> chosen;
-        const bool forecasts = commandName == "taf";
-        if (!GeoTools::StationsForPlaces(command, !forecasts, forecasts, chosen)) return false;
-        stations = chosen;
-    }
-    if (stations.empty()) {
-        warn("Specify one or more stations, for example: " + commandName + " KTRI." + manual);
-        return false;
-    }
-    return true;
-}
-
-std::string EncodedQueryValue(const std::string& value) {
-    const std::string parameter = WebData::Param("v", value);
-    return parameter.empty() ? "" : parameter.substr(3);
-}
-
-std::string EncodedIds(const std::string& ids) {
-    std::vector<std::string> pieces = Strings::Split(ids, ',');
-    for (std::string& piece : pieces) piece = EncodedQueryValue(piece);
-    return Strings::Join(pieces, ",");
-}
 
 void InterpretMETARCommand(ParsedCommand& command) {
     IdentifyFlagsAndArguments(command);
@@ -101,39 +65,6 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
         return false;
     if (command.Has("runway") || command.Has("limit")) showDecoded = true;
     skipForecast = command.Has("notaf");
-    return true;
-}
-
-bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
-                       std::string& runway, bool& allRunways, double& limit) {
-    const std::string manual = " See 'man " + commandName + "'.";
-    if (command.Has("runway")) {
-        const std::string value = command.Value("runway", "");
-        if (value.empty()) {
-            allRunways = true;
-        } else {
-            double parsedHeading = 0;
-            std::string name;
-            if (!WeatherDecode::ParseRunway(value, parsedHeading, name)) {
-                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L." + manual);
-                return false;
-            }
-            heading = parsedHeading;
-            runway = name;
-        }
-    }
-    if (command.Has("limit")) {
-        const std::string value = command.Value("limit", "");
-        if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
-            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
-            return false;
-        }
-        if (heading < 0 && !allRunways) {
-            warn("--limit is used with --runway." + manual);
-            return false;
-        }
-        limit = command.DoubleValue("limit", 0);
-    }
     return true;
 }
 

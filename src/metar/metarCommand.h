@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "wxdecode/ReportStations.h"
+
 class ParsedCommand;
 struct _xmlDoc;
 struct _xmlNode;
@@ -58,9 +60,6 @@ inline std::shared_ptr<_xmlDoc> forecastDocument;
 inline std::vector<std::string> forecastStations;
 inline std::vector<_xmlNode*> forecastNodes;
 
-// Runway ends by upper-cased airport, joined by "|" ("" for none); for the whole run.
-inline std::optional<std::map<std::string, std::string>> runwayCache;
-
 #ifdef QUILLWING_TEST_HOOKS
 // Tests make the decoded block of this station fail unexpectedly.
 inline std::string failingStationForTests;
@@ -68,29 +67,24 @@ inline std::string failingStationForTests;
 
 // --- The command ---
 
+// The station choice, runway options, request pieces and runway ends it shares
+// with the other report commands.
+using ReportStations::ChooseStations;
+using ReportStations::EncodedIds;
+using ReportStations::EncodedQueryValue;
+using ReportStations::ReadRunwayOptions;
+using ReportStations::RunwayEnds;
+
 // The command's entry: options, stations, then the summary or the reports.
 void InterpretMETARCommand(ParsedCommand& command);
-// Sets the stations of the line, or those --route or --near choose among the
-// stations with reports (metar) or forecasts (taf); false after one refusal.
-bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations);
 // Sets the views and the hours value, with a notice when the hours are replaced.
 void IdentifyFlagsAndArguments(const ParsedCommand& command);
 // Sets the runway, limit and forecast options; false after printing a refusal.
 bool ReadDecodeOptions(const ParsedCommand& command);
-// Reads --runway and --limit of the metar or taf command (its name points to its
-// manual page); a runway is set as soon as it is accepted; false after one refusal.
-bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
-                       std::string& runway, bool& allRunways, double& limit);
 // Sets theURL to the METAR request of the stations (identifiers joined by ",").
 void BuildURL(const std::string& ids);
 // Fetches the reports of the stations and shows them, or says why there are none.
 void Retrieve_METAR_XML(const std::string& ids);
-// A query value percent-encoded as WebData::Param does it, so that a typed "&",
-// "=" or blank stays inside its value.
-std::string EncodedQueryValue(const std::string& value);
-// The identifiers (joined by ",") each encoded, still joined by ",": an ordinary
-// list of stations reads exactly as typed.
-std::string EncodedIds(const std::string& ids);
 
 // --- Showing the answer ---
 
@@ -143,8 +137,6 @@ void PrintSummary(const std::vector<std::string>& stations);
 
 // --- Runways ---
 
-// The runway ends of an airport, by heading then name; remembered for the run.
-std::vector<std::string> RunwayEnds(const std::string& airport);
 // The runway end of the current station with the most headwind; false when none.
 bool BestRunway(const ObservationRecord& record, double variation, std::string& name, double& crosswind,
                 double& headwind);

@@ -12,7 +12,7 @@
 #include "metar/metarCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 #include "prefs/Units.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"

@@ -10,7 +10,7 @@
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
 #include "prefs/Units.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 

@@ -8,7 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include "app/FaultReport.h"
+#include "console/FaultReport.h"
 #include "command/commonFunctions.h"
 #include "common/AppDatabase.h"
 #include "common/Errors.h"

@@ -18,7 +18,6 @@
 #include "net/WebRequest.h"
 #include "platform/EventPump.h"
 #include "prefs/TimeTools.h"
-#include "wxdecode/WeatherDecode.h"
 
 namespace WebData {
 namespace {
@@ -97,35 +96,6 @@ bool classify(const WebRequest& request, const std::string& address, std::string
     return request.Status == 502 || request.Status == 503 || request.Status == 504;
 }
 
-// Unix seconds of a day of the month and time in the previous, current or next
-// month, whichever lies nearest to now; now when the day exists in none.
-double resolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) {
-    double now = TimeTools::NowUnix();
-    std::int64_t year, month, today, ignoredHour, ignoredMinute, ignoredSecond;
-    TimeTools::UnixToCivil(now, year, month, today, ignoredHour, ignoredMinute, ignoredSecond);
-    double best = now;
-    double bestDistance = -1;
-    for (std::int64_t shift = -1; shift <= 1; ++shift) {
-        std::int64_t candidateMonth = month + shift;
-        std::int64_t candidateYear = year;
-        if (candidateMonth < 1) {
-            candidateMonth += 12;
-            candidateYear -= 1;
-        } else if (candidateMonth > 12) {
-            candidateMonth -= 12;
-            candidateYear += 1;
-        }
-        if (day < 1 || day > TimeTools::DaysInMonth(candidateYear, candidateMonth)) continue;
-        double candidate = TimeTools::CivilToUnix(candidateYear, candidateMonth, day, hour, minute, 0);
-        double distance = std::fabs(candidate - now);
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 enum class Reading { Iso, UnixSeconds, DayHourMinute };
 
 struct FreshnessRule {
@@ -150,11 +120,11 @@ const FreshnessRule* freshnessRuleOf(const std::string& product) {
 double readTime(const FreshnessRule& rule, const std::string& captured) {
     switch (rule.reading) {
         case Reading::Iso:
-            return WeatherDecode::IsoToUnix(captured);
+            return TimeTools::IsoToUnix(captured);
         case Reading::UnixSeconds:
             return std::strtod(captured.c_str(), nullptr);
         case Reading::DayHourMinute:
-            return resolveDayTime(std::stoi(captured.substr(0, 2)), std::stoi(captured.substr(2, 2)),
+            return TimeTools::ResolveDayTime(std::stoi(captured.substr(0, 2)), std::stoi(captured.substr(2, 2)),
                                   std::stoi(captured.substr(4, 2)));
     }
     return 0;

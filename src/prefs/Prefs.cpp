@@ -30,6 +30,9 @@ void readLines(const std::string& text) {
     }
 }
 
+// The console's colours follow the colour preference from the first line printed.
+[[maybe_unused]] const bool colorModeInstalled = (ShellFormat::ColorModeSource = &ColorMode, true);
+
 bool equalsWord(const std::string& key, const std::string& defaultValue, const char* word) {
     return Strings::EqualsNoCase(Value(key, defaultValue), word);
 }

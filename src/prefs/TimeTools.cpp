@@ -7,8 +7,19 @@
 
 #include "common/Strings.h"
 #include "platform/Clock.h"
+#include "prefs/ReportText.h"
 
 namespace TimeTools {
+namespace {
+
+// The digits at fixed positions of an ISO text read as a whole number.
+std::int64_t isoField(const std::string& text, std::size_t start, std::size_t length) {
+    return static_cast<std::int64_t>(ReportText::Leading(text.substr(start, length)));
+}
+
+
+}  // namespace
+
 
 // Day counts from 0000-03-01: with the year starting in March the leap day
 // falls at the end of the year and every month length follows one formula.
@@ -88,6 +99,39 @@ bool ParseAtTime(const std::string& text, double& unixTime) {
     if (at < now - 5400) at += 86400;
     unixTime = at;
     return true;
+}
+
+double IsoToUnix(const std::string& text) {
+    if (Strings::CharLength(text) < 16 || text.size() < 16) return 0;
+    return TimeTools::CivilToUnix(isoField(text, 0, 4), isoField(text, 5, 2), isoField(text, 8, 2),
+                                  isoField(text, 11, 2), isoField(text, 14, 2), 0);
+}
+
+
+double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) {
+    double now = TimeTools::NowUnix();
+    std::int64_t year, month, today, hours, minutes, seconds;
+    TimeTools::UnixToCivil(now, year, month, today, hours, minutes, seconds);
+    struct Month { std::int64_t year, month; };
+    const Month candidates[] = {
+        month == 1 ? Month{year - 1, 12} : Month{year, month - 1},
+        Month{year, month},
+        month == 12 ? Month{year + 1, 1} : Month{year, month + 1},
+    };
+    bool found = false;
+    double best = now, bestDistance = 0;
+    for (const Month& candidate : candidates) {
+        if (day < 1 || day > TimeTools::DaysInMonth(candidate.year, candidate.month)) continue;
+        double time = TimeTools::CivilToUnix(candidate.year, candidate.month, day, 0, 0, 0) +
+                      static_cast<double>(hour) * 3600 + static_cast<double>(minute) * 60;
+        double distance = std::fabs(time - now);
+        if (!found || distance < bestDistance) {
+            found = true;
+            best = time;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 }  // namespace TimeTools

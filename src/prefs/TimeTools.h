@@ -24,5 +24,10 @@ std::string ZuluText(double unixTime);
 // of that time today (UTC), or tomorrow when it lies more than 90 minutes in
 // the past; false, the time untouched, for any other text.
 bool ParseAtTime(const std::string& text, double& unixTime);
+// Unix seconds of an ISO date-time (minutes resolution, taken as UTC); 0 when too short.
+double IsoToUnix(const std::string& text);
+// The Unix time of a day of the month, hour and minute in whichever of the
+// previous, current and next UTC month puts it nearest to now; now when none fits.
+double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute);
 
 }  // namespace TimeTools

@@ -2,11 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "common/Strings.h"
 #include "console/TextUtil.h"
 #include "prefs/Prefs.h"
-#include "wxdecode/WeatherDecode.h"
+#include "prefs/ReportText.h"
 
 namespace Units {
 namespace {
@@ -50,6 +51,21 @@ double numberOf(const std::string& text) {
     return value;
 }
 
+// One part of a visibility text: a fraction a/b or a plain number; else nothing.
+double visibilityPart(const std::string& part) {
+    std::size_t slash = part.find('/');
+    if (slash != std::string::npos && slash > 0) {
+        std::vector<std::string> pieces = Strings::Split(part, '/');
+        double numerator = 0, denominator = 0;
+        if (pieces.size() == 2 && ReportText::Read(pieces[1], denominator) && denominator != 0 &&
+            ReportText::Read(pieces[0], numerator))
+            return numerator / denominator;
+        return 0;
+    }
+    double value = 0;
+    return ReportText::Read(part, value) ? value : 0;
+}
+
 }  // namespace
 
 std::string Altimeter(double inchesOfMercury) {
@@ -71,9 +87,19 @@ std::string Visibility(double statuteMiles, bool plus) {
 
 std::string VisibilityFromText(const std::string& text) {
     bool plus = text.find('+') != std::string::npos;
-    double miles = WeatherDecode::VisibilityMiles(Strings::ReplaceAll(text, "+", ""));
+    double miles = VisibilityMiles(Strings::ReplaceAll(text, "+", ""));
     if (miles >= 99) return text + " sm";
     return Visibility(miles, plus);
+}
+
+double VisibilityMiles(const std::string& text) {
+    std::string rest = Strings::ToUpper(Strings::Trim(text));
+    for (const char* marker : {"+", "P", "SM"}) rest = Strings::ReplaceAll(rest, marker, "");
+    if (rest.empty()) return 99;
+    double miles = 0;
+    for (const std::string& part : Strings::Split(rest, ' '))
+        if (!part.empty()) miles += visibilityPart(part);
+    return miles;
 }
 
 std::string Precipitation(const std::string& inches) {

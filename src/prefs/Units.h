@@ -17,6 +17,8 @@ std::string AltimeterHeading();
 std::string Visibility(double statuteMiles, bool plus);
 // A visibility as a report gives it ("10+", "1 1/2"); unreadable texts come back with " sm".
 std::string VisibilityFromText(const std::string& text);
+// Statute miles of a reported visibility (10+, P6SM, 1 1/2SM); 99 when empty.
+double VisibilityMiles(const std::string& text);
 // A precipitation amount in inches, as text: "0.01 in", or "0.3 mm" in metric.
 std::string Precipitation(const std::string& inches);
 // A temperature: "15.0 C / 59.0 F", or "15.0 C" in metric.

@@ -6,7 +6,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 
 namespace abbCommand {
 namespace {

@@ -57,4 +57,12 @@ void RemoveAllData();
 // Prints the loaded countries in columns and their count.
 void ShowCountriesInDatabase();
 
+// At start-up: a hint when the station list is missing or old; never fails.
+void StartupHints();
+
 }  // namespace stationCommand
+
+namespace commonFunctions {
+// The start-up hints keep their place among the shared station operations.
+using stationCommand::StartupHints;
+}  // namespace commonFunctions

@@ -19,7 +19,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "metar/metarCommand.h"
+#include "wxdecode/ReportStations.h"
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
@@ -135,13 +135,13 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
         TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
                                   : "at " + TimeTools::ZuluText(start);
     }
-    return metarCommand::ReadRunwayOptions(command, "taf", TAFRunwayHeading, TAFRunwayText, TAFAllRunways, TAFLimit);
+    return ReportStations::ReadRunwayOptions(command, "taf", TAFRunwayHeading, TAFRunwayText, TAFAllRunways, TAFLimit);
 }
 
 void InterpretTAFCommand(ParsedCommand& command) {
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
-    if (!metarCommand::ChooseStations(command, "taf", TAFStationList)) return;
+    if (!ReportStations::ChooseStations(command, "taf", TAFStationList)) return;
     std::vector<std::string> known;
     for (const std::string& station : TAFStationList) {
         if (commonFunctions::StationIsKnown(station)) known.push_back(station);
@@ -156,13 +156,13 @@ void InterpretTAFCommand(ParsedCommand& command) {
 void BuildURL(const std::string& ids) {
     // Identifiers go into the query percent-encoded, one by one, so that no
     // argument can add parameters of its own to the request.
-    metarCommand::theURL =
-        std::string(Services::AviationWeather) + "/api/data/taf?ids=" + metarCommand::EncodedIds(ids) + "&format=xml";
+    theURL =
+        std::string(Services::AviationWeather) + "/api/data/taf?ids=" + ReportStations::EncodedIds(ids) + "&format=xml";
 }
 
 void Retrieve_TAF_XML(const std::string& ids) {
     BuildURL(ids);
-    const std::string body = WebData::Fetch(metarCommand::theURL);
+    const std::string body = WebData::Fetch(theURL);
     if (!WebData::LastError.empty()) {
         WebData::PrintFailure();
         return;

@@ -27,6 +27,8 @@ inline double TAFLimit = 0;
 inline std::vector<std::string> TAFStationList;
 inline std::vector<std::string> askedFor;
 inline std::string TAF_XML;
+// The address of the last TAF request.
+inline std::string theURL;
 
 // --- The command and its options ---
 
@@ -41,7 +43,7 @@ bool ParseAtText(const std::string& text, double& start, double& end, bool& wind
 
 // --- Retrieval and the views ---
 
-// Sets metarCommand::theURL to the TAF request of the stations (identifiers joined by ",").
+// Sets theURL to the TAF request of the stations (identifiers joined by ",").
 void BuildURL(const std::string& ids);
 // Fetches the TAFs of the stations and prints them in the chosen view.
 void Retrieve_TAF_XML(const std::string& ids);

@@ -12,10 +12,10 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/MagneticVariation.h"
-#include "metar/metarCommand.h"
+#include "wxdecode/ReportStations.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 #include "taf/tafCommand.h"
 #include "taf/tafXml.h"
 #include "wxdecode/WeatherDecode.h"
@@ -178,7 +178,7 @@ void PrintForecastNodes(const _xmlNode* taf) {
     if (TAFAllRunways) {
         declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
                                                      station.now);
-        runwayList = metarCommand::RunwayEnds(station.stationId);
+        runwayList = ReportStations::RunwayEnds(station.stationId);
         if (runwayList.empty())
             ConsoleOut::WriteLine("  No runway data found for " + station.stationId + ", so no crosswind is shown.");
         else

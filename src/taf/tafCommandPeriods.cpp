@@ -11,7 +11,7 @@
 #include "console/TextUtil.h"
 #include "taf/tafCommand.h"
 #include "taf/tafXml.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {

@@ -8,7 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 
 namespace DataNotes {
 namespace {
@@ -64,32 +64,6 @@ bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position
         }
     }
     return false;
-}
-
-double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) {
-    double now = TimeTools::NowUnix();
-    std::int64_t year, month, today, hours, minutes, seconds;
-    TimeTools::UnixToCivil(now, year, month, today, hours, minutes, seconds);
-    struct Month { std::int64_t year, month; };
-    const Month candidates[] = {
-        month == 1 ? Month{year - 1, 12} : Month{year, month - 1},
-        Month{year, month},
-        month == 12 ? Month{year + 1, 1} : Month{year, month + 1},
-    };
-    bool found = false;
-    double best = now, bestDistance = 0;
-    for (const Month& candidate : candidates) {
-        if (day < 1 || day > TimeTools::DaysInMonth(candidate.year, candidate.month)) continue;
-        double time = TimeTools::CivilToUnix(candidate.year, candidate.month, day, 0, 0, 0) +
-                      static_cast<double>(hour) * 3600 + static_cast<double>(minute) * 60;
-        double distance = std::fabs(time - now);
-        if (!found || distance < bestDistance) {
-            found = true;
-            best = time;
-            bestDistance = distance;
-        }
-    }
-    return best;
 }
 
 void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "prefs/TimeTools.h"
+
 namespace DataNotes {
 
 // A span of seconds as an age, sign ignored: "less than a minute", "12 min",
@@ -13,9 +15,8 @@ namespace DataNotes {
 std::string AgeText(double seconds);
 // Whether a token is a day-hour-minute group (101153Z); position is set to the first one.
 bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position);
-// The Unix time of a day of the month, hour and minute in whichever of the
-// previous, current and next UTC month puts it nearest to now; now when none fits.
-double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute);
+// The Unix time of a day-hour-minute group (kept with the other time rules).
+using TimeTools::ResolveDayTime;
 
 // Notes under one METAR or SPECI: its kind, age and station marks, warnings last.
 void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView);

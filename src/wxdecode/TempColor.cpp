@@ -4,7 +4,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace TempColor {

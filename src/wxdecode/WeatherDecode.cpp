@@ -11,36 +11,16 @@
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 
 namespace WeatherDecode {
 namespace {
 
 constexpr int noCeiling = 99999;
 
-// One part of a visibility text: a fraction a/b or a plain number; else nothing.
-double visibilityPart(const std::string& part) {
-    std::size_t slash = part.find('/');
-    if (slash != std::string::npos && slash > 0) {
-        std::vector<std::string> pieces = Strings::Split(part, '/');
-        double numerator = 0, denominator = 0;
-        if (pieces.size() == 2 && ReportText::Read(pieces[1], denominator) && denominator != 0 &&
-            ReportText::Read(pieces[0], numerator))
-            return numerator / denominator;
-        return 0;
-    }
-    double value = 0;
-    return ReportText::Read(part, value) ? value : 0;
-}
-
 int wholeFeet(double feet) {
     if (!(feet > -1e9 && feet < 1e9)) return noCeiling;
     return static_cast<int>(std::trunc(feet));
-}
-
-// The digits at fixed positions of an ISO text read as a whole number.
-std::int64_t isoField(const std::string& text, std::size_t start, std::size_t length) {
-    return static_cast<std::int64_t>(ReportText::Leading(text.substr(start, length)));
 }
 
 }  // namespace
@@ -89,16 +69,6 @@ std::string ComposeWind(const std::string& direction, const std::string& speed, 
     return text;
 }
 
-double VisibilityMiles(const std::string& text) {
-    std::string rest = Strings::ToUpper(Strings::Trim(text));
-    for (const char* marker : {"+", "P", "SM"}) rest = Strings::ReplaceAll(rest, marker, "");
-    if (rest.empty()) return 99;
-    double miles = 0;
-    for (const std::string& part : Strings::Split(rest, ' '))
-        if (!part.empty()) miles += visibilityPart(part);
-    return miles;
-}
-
 std::string VisibilityText(const std::string& text, double miles) {
     bool orMore = text.find('+') != std::string::npos;
     if (Prefs::IsMetric()) return Units::Visibility(miles, orMore);
@@ -118,12 +88,6 @@ int CeilingOf(const nlohmann::json& clouds) {
         if (feet < ceiling) ceiling = feet;
     }
     return ceiling;
-}
-
-double IsoToUnix(const std::string& text) {
-    if (Strings::CharLength(text) < 16 || text.size() < 16) return 0;
-    return TimeTools::CivilToUnix(isoField(text, 0, 4), isoField(text, 5, 2), isoField(text, 8, 2),
-                                  isoField(text, 11, 2), isoField(text, 14, 2), 0);
 }
 
 std::string NodeValue(const _xmlNode* node) {

@@ -9,6 +9,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "console/ShellFormat.h"
+#include "prefs/TimeTools.h"
+#include "prefs/Units.h"
 
 struct _xmlNode;
 
@@ -28,14 +30,14 @@ ShellColor WindSpeedColor(const std::string& speed);
 // "270 deg at 12 kt with gusts to 25 kt", "Variable at 4 kt", "Calm" or "".
 std::string ComposeWind(const std::string& direction, const std::string& speed, const std::string& gust,
                         bool colorSpeed);
-// Statute miles of a reported visibility (10+, P6SM, 1 1/2SM); 99 when empty.
-double VisibilityMiles(const std::string& text);
+// Statute miles of a reported visibility (kept with the display units).
+using Units::VisibilityMiles;
 // The visibility in the user's units: 10+ sm, 1.5 sm, 0.25 sm, 16+ km, 800 m.
 std::string VisibilityText(const std::string& text, double miles);
 // The lowest base of a BKN, OVC or OVX layer of a JSON cloud list; 99999 when none.
 int CeilingOf(const nlohmann::json& clouds);
-// Unix seconds of an ISO date-time (minutes resolution, taken as UTC); 0 when too short.
-double IsoToUnix(const std::string& text);
+// Unix seconds of an ISO date-time (kept with the other time rules).
+using TimeTools::IsoToUnix;
 // The text of an XML element; "" for an absent or empty one.
 std::string NodeValue(const _xmlNode* node);
 // The text of an attribute of an XML element; "" when the element has none.

@@ -3,7 +3,7 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {

@@ -7,7 +7,7 @@
 #include "common/Strings.h"
 #include "prefs/Prefs.h"
 #include "prefs/Units.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {

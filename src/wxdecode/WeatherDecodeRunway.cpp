@@ -3,7 +3,7 @@
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {

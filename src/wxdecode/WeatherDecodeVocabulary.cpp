@@ -1,6 +1,6 @@
 // The words of remarks: sky cover, compass directions, okta layers, times and locations.
 #include "common/Strings.h"
-#include "wxdecode/ReportText.h"
+#include "prefs/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {

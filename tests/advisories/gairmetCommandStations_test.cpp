@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "advisories/gairmetCommand.h"
+#include "common/AppDatabase.h"
 #include "geo/AreaTestSupport.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
 TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
     AreaDatabase db;
     db.Station("KTRI", 36.48, -82.41, "TN", "US", "1", "1");
-    App().QWG_database.Exec("ALTER TABLE Stations RENAME TO OldStations");
+    AppDatabase::Connection().Exec("ALTER TABLE Stations RENAME TO OldStations");
     EXPECT_FALSE(LoadStations());
     EXPECT_TRUE(stations.stationIDs.empty());
 }

@@ -6,7 +6,7 @@
 
 #include "app/Quillwing.h"
 #include "app/helpCommand.h"
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "manual/ManExamples.h"
@@ -55,7 +55,7 @@ TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
         const char* line;
         const char* word;
     };
-    const Case cases[] = {{"isigmet", "isigmet"}, {"fuel --distance 100", "fuel"},
+    const Case cases[] = {{"fuel --distance 100", "fuel"},
                           {"windtemp KTRI", "windtemp"}, {"man find", "man"}};
     for (const Case& c : cases)
         EXPECT_EQ(run(c.line), std::string("The command '") + c.word + "' is not available in this build yet.\r\n")

@@ -1,4 +1,4 @@
-#include "app/FaultReport.h"
+#include "console/FaultReport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenOutput.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"

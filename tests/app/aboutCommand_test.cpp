@@ -6,7 +6,7 @@
 
 #include "command/ParsedCommand.h"
 #include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "common/Strings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "common/Strings.h"
 
 namespace {

@@ -4,31 +4,32 @@
 
 #include <filesystem>
 
-#include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "common/AppDatabase.h"
 #include "common/Regex.h"
-#include "manual/ManExamples.h"
+#include "common/Version.h"
+#include "console/LineEditor.h"
+#include "console/RunFlags.h"
 #include "support/ProgramRun.h"
 #include "support/PseudoTerminal.h"
-#include "console/LineEditor.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
 TEST(Confirmation, AssumedYesAsksNothing) {
     for (bool live : {false, true}) {
-        ManExamples::LiveExamples = live;
+        RunFlags::LiveExamples = live;
         bool answer = false;
         EXPECT_EQ(ShellTest::Printed([&] { answer = Confirmation::Ask("Delete route 'home'?", true); }), "");
         EXPECT_TRUE(answer) << "live examples " << live;
     }
-    ManExamples::LiveExamples = false;
+    RunFlags::LiveExamples = false;
 }
 
 TEST(Confirmation, LiveExamplesAnswerNoWithoutReading) {
-    ManExamples::LiveExamples = true;
+    RunFlags::LiveExamples = true;
     bool answer = true;
     std::string printed = ShellTest::Printed([&] { answer = Confirmation::Ask("Delete route 'home'?", false); });
-    ManExamples::LiveExamples = false;
+    RunFlags::LiveExamples = false;
     EXPECT_FALSE(answer);
     EXPECT_EQ(printed, "Delete route 'home'? (y/n): n (script run: add --yes to confirm)\r\n");
 }
@@ -154,7 +155,7 @@ TEST(Consent, SavingWritesOneDatedLineAndReplacesAnOldFile) {
         "^Agreed to the terms of use on \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\(local time\\), Quillwing (.+)\n$");
     RegexMatch match;
     ASSERT_TRUE(line.Search(content, match)) << content;
-    EXPECT_EQ(match.Group(1), App().CurrentAppVersion());
+    EXPECT_EQ(match.Group(1), Version::CurrentAppVersion());
     EXPECT_TRUE(Confirmation::TermsAccepted());
 }
 

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
@@ -15,30 +14,28 @@ class HistoryDatabase {
 public:
     HistoryDatabase() { Reopen(); }
     ~HistoryDatabase() {
-        HistoryManager::UseDatabase(nullptr);
+        AppDatabase::Connection().Close();
         HistoryManager::Load();
     }
     // Closes and opens the file again, as a new run of the program would, and loads the history.
     void Reopen() {
-        database = std::make_unique<Sqlite::Database>();
+        AppDatabase::Connection().Close();
         std::string error;
-        if (!database->Open(home.Path() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
+        if (!AppDatabase::Connection().Open(home.Path() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
         // Each addition commits on its own; the tests need no waiting for the disk.
-        database->Exec("PRAGMA synchronous=OFF");
-        HistoryManager::UseDatabase(database.get());
+        AppDatabase::Connection().Exec("PRAGMA synchronous=OFF");
         HistoryManager::Load();
     }
     std::vector<std::string> Rows() {
         std::vector<std::string> rows;
-        Sqlite::Statement query(*database, "SELECT command FROM CommandHistory ORDER BY rowid");
+        Sqlite::Statement query(AppDatabase::Connection(), "SELECT command FROM CommandHistory ORDER BY rowid");
         while (query.Step()) rows.push_back(query.Text(0));
         return rows;
     }
-    Sqlite::Database& Connection() { return *database; }
+    Sqlite::Database& Connection() { return AppDatabase::Connection(); }
 
 private:
     ProgramRun::TempHome home;
-    std::unique_ptr<Sqlite::Database> database;
 };
 
 std::vector<std::string> entries() {
@@ -48,7 +45,7 @@ std::vector<std::string> entries() {
 }
 
 void startInMemory(const std::vector<std::string>& lines) {
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
     for (const auto& line : lines) HistoryManager::Add(line);
 }
@@ -194,12 +191,10 @@ TEST(HistoryManager, WorksInMemoryWithoutADatabase) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"metar ktri", "taf ktri"}));
     HistoryManager::Clear();
     EXPECT_EQ(HistoryManager::Count(), 0);
-    Sqlite::Database closed;
-    HistoryManager::UseDatabase(&closed);
+    AppDatabase::Connection().Close();
     EXPECT_FALSE(HistoryManager::DatabaseReady()) << "a connection that is not open";
     HistoryManager::Add("wx ktri");
     EXPECT_EQ(HistoryManager::Count(), 1);
-    HistoryManager::UseDatabase(nullptr);
 }
 
 TEST(HistoryManager, DatabaseErrorsLeaveTheListInMemory) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "common/AppDatabase.h"
 #include "console/Cancel.h"
 #include "console/HistoryManager.h"
 #include "support/PseudoTerminal.h"
@@ -32,7 +33,7 @@ struct Typed {
 
 // Types the keys at a console whose history holds the entries, and reads one line.
 Typed typeLine(const std::vector<std::string>& history, const std::string& keys) {
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
     for (const auto& entry : history) HistoryManager::Add(entry);
     PseudoTerminal::Console console(24, 80, true);
@@ -150,7 +151,7 @@ TEST(LineEditor, WritesTheEchoAndRedrawsAsTheTerminalNeedsThem) {
 }
 
 TEST(LineEditor, LeavesCtrlCAsAKeyAfterTheLine) {
-    HistoryManager::UseDatabase(nullptr);
+    AppDatabase::Connection().Close();
     HistoryManager::Load();
     PseudoTerminal::Console console(24, 80, true);
     ASSERT_TRUE(console.SignalsOn());

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/Pager.h"
-#include "prefs/PrefsHome.h"
+#include "support/EnvironmentScope.h"
 #include "support/ProgramRun.h"
 
 class PagerHome {

@@ -8,8 +8,8 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/PagerHome.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
-#include "manual/ManExamples.h"
 #include "support/PseudoTerminal.h"
 
 namespace {
@@ -262,9 +262,9 @@ TEST(Pager, NeverPausesWhereItCannotAsk) {
 TEST(Pager, NeverPausesWhileTheManualRendersLiveExamples) {
     PagerHome home;
     std::string shown = paged(10, 40, "q", [] {
-        ManExamples::ShowProgress = true;
+        RunFlags::ShowProgress = true;
         writeNumberedLines(20);
-        ManExamples::ShowProgress = false;
+        RunFlags::ShowProgress = false;
     });
     EXPECT_EQ(shown, numberedLines(1, 20));
 }

@@ -6,7 +6,6 @@
 
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
-#include "prefs/Prefs.h"
 
 namespace {
 
@@ -92,8 +91,9 @@ TEST_F(ShellFormatTest, CapturesColourExactlyAsPassed) {
               sequence("31;40;22;4", "IFR"));
     ConsoleOut::EndCapture();
     // Outside a capture the stored preference decides.
+    ASSERT_NE(ShellFormat::ColorModeSource, nullptr) << "the preferences install their reader";
     EXPECT_EQ(ShellFormat::Formatted("IFR", false, true, ShellColor::Red, ShellColor::Black),
-              ShellFormat::FormattedInMode(Prefs::ColorMode(), "IFR", false, true, ShellColor::Red,
+              ShellFormat::FormattedInMode(ShellFormat::ColorModeSource(), "IFR", false, true, ShellColor::Red,
                                            ShellColor::Black));
 }
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "support/ProgramRun.h"

@@ -141,7 +141,7 @@ TEST(AreaFilter, StatesNeedTheStationList) {
     EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true));
     EXPECT_EQ(db.PrintedFlat(),
               "--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
-    App().QWG_database.Exec("DROP TABLE Stations");
+    AppDatabase::Connection().Exec("DROP TABLE Stations");
     EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true));
     EXPECT_EQ(db.PrintedFlat(),
               "--state needs the station database, which is empty. Load it first: see 'man airportdata'.");

@@ -6,31 +6,28 @@
 
 #include <string>
 
-#include "app/Quillwing.h"
+#include "command/commonFunctions.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
 #include "geo/GeoTools.h"
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 #include "support/ProgramRun.h"
 
 class AreaDatabase {
 public:
     AreaDatabase() {
         std::string error;
-        App().QWG_database.Open(home.Path() + "/QWG_Data.sqlite", error);
-        App().QWG_database.Exec(
-            "CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, "
-            "elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT)");
+        AppDatabase::Connection().Open(home.Path() + "/QWG_Data.sqlite", error);
+        AppDatabase::Connection().Exec(commonFunctions::StationsTable);
         // Identifiers resolve through this table, and no place is remembered from an earlier test.
-        GeoTools::UseDatabase(&App().QWG_database);
         GeoTools::ForgetPlacesForTests();
         ConsoleOut::BeginCapture(true);
     }
     ~AreaDatabase() {
         ConsoleOut::EndAllCaptures();
         GeoTools::ForgetPlacesForTests();
-        GeoTools::UseDatabase(nullptr);
-        App().QWG_database.Close();
+        AppDatabase::Connection().Close();
     }
     AreaDatabase(const AreaDatabase&) = delete;
     AreaDatabase& operator=(const AreaDatabase&) = delete;
@@ -39,7 +36,7 @@ public:
     void Station(const std::string& id, double lat, double lon, const std::string& state,
                  const std::string& country = "US", const std::string& metar = "1", const std::string& taf = "0",
                  const std::string& site = "") {
-        Sqlite::Statement(App().QWG_database,
+        Sqlite::Statement(AppDatabase::Connection(),
                           "INSERT INTO Stations(station_id, latitude, longitude, site, state, country, METAR, TAF) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
             .BindAll(id, lat, lon, site.empty() ? id + " site" : site, state, country, metar, taf)
@@ -47,8 +44,8 @@ public:
     }
     // A saved route: its name in lower case and its waypoints joined by blanks.
     void Route(const std::string& name, const std::string& waypoints) {
-        routeCommand::EnsureTable();
-        Sqlite::Statement(App().QWG_database, "INSERT INTO Routes(name, waypoints, created) VALUES (?, ?, ?)")
+        RouteStore::EnsureTable();
+        Sqlite::Statement(AppDatabase::Connection(), "INSERT INTO Routes(name, waypoints, created) VALUES (?, ?, ?)")
             .BindAll(name, waypoints, std::string("2025-11-09 10:00:00"))
             .Run();
     }

@@ -2,12 +2,13 @@
 
 #include <memory>
 
-#include "app/Quillwing.h"
+#include "command/commonFunctions.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "geo/GeoTools.h"
+#include "geo/RouteStore.h"
 #include "net/NetTest.h"
-#include "routes/routeCommand.h"
 
 namespace {
 
@@ -19,30 +20,25 @@ std::string row(const std::string& members) { return "[{" + members + "}]"; }
 
 class GeoToolsPlaces : public NetTest {
 protected:
-    std::unique_ptr<Sqlite::Database> stations;
-
     void SetUp() override {
         NetTest::SetUp();
         GeoTools::ForgetPlacesForTests();
-        GeoTools::UseDatabase(nullptr);
+        AppDatabase::Connection().Close();
     }
     void TearDown() override {
-        GeoTools::UseDatabase(nullptr);
+        AppDatabase::Connection().Close();
         GeoTools::ForgetPlacesForTests();
         NetTest::TearDown();
     }
 
     // A station list in memory with the rows given as SQL values.
     void UseStations(const std::vector<std::string>& rows) {
-        stations = std::make_unique<Sqlite::Database>();
         std::string error;
-        ASSERT_TRUE(stations->Open(":memory:", error)) << error;
-        stations->Exec("CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, "
-                       "longitude REAL, site TEXT, country TEXT)");
+        ASSERT_TRUE(AppDatabase::Connection().Open(":memory:", error)) << error;
+        AppDatabase::Connection().Exec(commonFunctions::StationsTable);
         for (const std::string& values : rows)
-            stations->Exec("INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, country) VALUES (" +
+            AppDatabase::Connection().Exec("INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, country) VALUES (" +
                            values + ")");
-        GeoTools::UseDatabase(stations.get());
     }
 
     std::vector<std::string> Targets() {
@@ -266,10 +262,8 @@ TEST_F(GeoToolsPlaces, AnUnusableFirstRowLeavesItToTheDataService) {
 }
 
 TEST_F(GeoToolsPlaces, ABrokenStationListIsPassedOver) {
-    stations = std::make_unique<Sqlite::Database>();
     std::string error;
-    ASSERT_TRUE(stations->Open(":memory:", error));
-    GeoTools::UseDatabase(stations.get());
+    ASSERT_TRUE(AppDatabase::Connection().Open(":memory:", error));
     services.Route(data + "airport?format=json&ids=KTRI", {Reply(200, row(R"("icaoId":"KTRI","lat":36.4752,"lon":-82.4074)"))});
     Resolved resolved = Resolve("KTRI");
     EXPECT_TRUE(resolved.found);
@@ -315,12 +309,12 @@ TEST_F(GeoToolsPlaces, ResolveNamesStopsAtTheFirstUnknownPlace) {
 
 TEST_F(GeoToolsPlaces, ARouteThatIsNotSavedIsSaid) {
     std::string error;
-    ASSERT_TRUE(App().QWG_database.Open(":memory:", error)) << error;
+    ASSERT_TRUE(AppDatabase::Connection().Open(":memory:", error)) << error;
     std::vector<double> lats{1}, lons{2};
     std::vector<std::string> labels{"before"};
     bool found = true;
     std::string printed = Printed([&] { found = GeoTools::RoutePoints("Home Run", lats, lons, labels); });
-    App().QWG_database.Close();
+    AppDatabase::Connection().Close();
     EXPECT_FALSE(found);
     EXPECT_EQ(printed, "Route 'Home Run' not found. Use 'route list' to see saved routes.\r\n");
     EXPECT_EQ(labels.size(), 1u);
@@ -328,14 +322,14 @@ TEST_F(GeoToolsPlaces, ARouteThatIsNotSavedIsSaid) {
 
 TEST_F(GeoToolsPlaces, ASavedRouteGivesItsWaypoints) {
     std::string error;
-    ASSERT_TRUE(App().QWG_database.Open(":memory:", error)) << error;
-    ASSERT_TRUE(routeCommand::EnsureTable());
-    App().QWG_database.Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', '36.5,-82.4 35,-81', '')");
+    ASSERT_TRUE(AppDatabase::Connection().Open(":memory:", error)) << error;
+    ASSERT_TRUE(RouteStore::EnsureTable());
+    AppDatabase::Connection().Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', '36.5,-82.4 35,-81', '')");
     std::vector<double> lats, lons;
     std::vector<std::string> labels;
     bool found = false;
     std::string printed = Printed([&] { found = GeoTools::RoutePoints("HOME", lats, lons, labels); });
-    App().QWG_database.Close();
+    AppDatabase::Connection().Close();
     EXPECT_TRUE(found);
     EXPECT_EQ(printed, "");
     EXPECT_EQ(lats, (std::vector<double>{36.5, 35}));

@@ -203,9 +203,9 @@ TEST(StationsNear, BoxIsClampedAtTheAntimeridian) {
 
 TEST(StationsNear, NothingWithoutAStationList) {
     AreaDatabase db;
-    App().QWG_database.Exec("DROP TABLE Stations");
+    AppDatabase::Connection().Exec("DROP TABLE Stations");
     EXPECT_TRUE(stationsNear(36, -82, 25, false, false).ids.empty());
-    App().QWG_database.Close();
+    AppDatabase::Connection().Close();
     EXPECT_TRUE(stationsNear(36, -82, 25, false, false).ids.empty());
     EXPECT_EQ(db.Printed(), "");
 }

@@ -6,7 +6,7 @@
 #include "metar/metarCommand.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
-#include "prefs/TimeZoneLookup.h"
+#include "geo/TimeZoneLookup.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {
@@ -174,8 +174,8 @@ TEST_F(DecodedView, CrosswindOnOneRunwayOrOnEvery) {
     metarCommand::METARRunwayHeading = -1;
     metarCommand::METARAllRunways = true;
     metarCommand::currentStationID = "KATL";
-    metarCommand::runwayCache.emplace();
-    (*metarCommand::runwayCache)["KATL"] = "08L|26R";
+    ReportStations::RunwayCache.emplace();
+    (*ReportStations::RunwayCache)["KATL"] = "08L|26R";
     lines = viewOf(katl);
     const std::vector<std::string> runways = {"  Crosswind: Rwy 08L: 5 kt fm L, tail 3 kt",
                                               "             Rwy 26R: 5 kt fm R, head 3 kt",

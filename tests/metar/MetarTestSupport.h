@@ -73,7 +73,7 @@ inline void ResetOptions() {
     metarCommand::forecastStations.clear();
     metarCommand::forecastNodes.clear();
     metarCommand::forecastDocument.reset();
-    metarCommand::runwayCache.reset();
+    ReportStations::RunwayCache.reset();
 }
 
 // A command line parsed as the prompt parses it.

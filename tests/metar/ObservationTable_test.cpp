@@ -47,8 +47,8 @@ protected:
     void SetUp() override {
         MetarTest::ResetOptions();
         metarCommand::currentStationID = "KATL";
-        metarCommand::runwayCache.emplace();
-        (*metarCommand::runwayCache)["KATL"] = "08L|09R|26R|27L";
+        ReportStations::RunwayCache.emplace();
+        (*ReportStations::RunwayCache)["KATL"] = "08L|09R|26R|27L";
     }
     void TearDown() override { MetarTest::ResetOptions(); }
 
@@ -108,7 +108,7 @@ TEST_F(ObservationTable, AllRunwaysLayoutWithTheBestRunwayAndItsNote) {
 
 TEST_F(ObservationTable, AirportWithoutRunwayDataShowsQuestionMarks) {
     metarCommand::METARAllRunways = true;
-    (*metarCommand::runwayCache)["KATL"] = "";
+    (*ReportStations::RunwayCache)["KATL"] = "";
     std::vector<std::string> lines = tableOf(records({atl("14:52", wind("310", "6") + common)}));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "11-09 14:52Z  VFR  310 deg 6 kt  ?        ?     ?  10+ sm           none     14.4 / 2.8    30.17");

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
-#include "metar/MetarTestSupport.h"
 #include "metar/metarCommand.h"
+#include "metar/MetarTestSupport.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
+#include "support/ShellTestSupport.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {
@@ -170,8 +170,8 @@ TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
 
 TEST_F(ReportProcessing, DecodedHeadingNamesTheStationFromTheList) {
     ShellTest::DataHome home;
-    ASSERT_TRUE(App().Connect_to_QWG_database());
-    App().QWG_database.Exec("INSERT INTO Stations(station_id, site) VALUES('KTWO', 'Second Field')");
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    AppDatabase::Connection().Exec("INSERT INTO Stations(station_id, site) VALUES('KTWO', 'Second Field')");
     metarCommand::showDecoded = true;
     metarCommand::skipForecast = true;
     metarCommand::METAR_XML = MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")});
@@ -267,7 +267,7 @@ TEST_F(ReportProcessing, CancelPassesThroughTheFailureHandlers) {
         std::string printed = ConsoleOut::EndCapture();
         Cancel::Requested = false;
         EXPECT_EQ(printed.find("Could not show"), std::string::npos) << c.name << ": " << printed;
-        EXPECT_EQ(metarCommand::runwayCache ? metarCommand::runwayCache->count("KTWO") : 0u, 0u) << c.name;
+        EXPECT_EQ(ReportStations::RunwayCache ? ReportStations::RunwayCache->count("KTWO") : 0u, 0u) << c.name;
     }
 }
 

@@ -24,7 +24,7 @@ protected:
     }
 
     std::vector<std::string> endsFor(const std::string& body) {
-        metarCommand::runwayCache.reset();
+        ReportStations::RunwayCache.reset();
         WebData::ClearCache();
         services.Route(airportAddress + "KXYZ", {FakeServices::Reply(200, body)});
         return metarCommand::RunwayEnds("KXYZ");
@@ -69,7 +69,7 @@ TEST_F(RunwayWinds, AnswersAreKeptForTheRunByUpperCaseIdentifier) {
     EXPECT_TRUE(metarCommand::RunwayEnds("KNON").empty());
     EXPECT_TRUE(metarCommand::RunwayEnds("KNON").empty());
     EXPECT_EQ(services.CountOf(airportAddress + "KNON"), 1);
-    EXPECT_EQ(metarCommand::runwayCache->at("KNON"), "");
+    EXPECT_EQ(ReportStations::RunwayCache->at("KNON"), "");
 }
 
 // A failed look-up says nothing about the airport, so the next question asks again.
@@ -77,7 +77,7 @@ TEST_F(RunwayWinds, FailedRequestIsNotRemembered) {
     services.Route(airportAddress + "KXYZ",
                    {FakeServices::Reply(500, "Internal Server Error"), FakeServices::Reply(200, airport(runway("09/27")))});
     EXPECT_TRUE(metarCommand::RunwayEnds("KXYZ").empty());
-    EXPECT_EQ(metarCommand::runwayCache->count("KXYZ"), 0u);
+    EXPECT_EQ(ReportStations::RunwayCache->count("KXYZ"), 0u);
     EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
     EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), 2);
     EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
@@ -92,10 +92,10 @@ TEST_F(RunwayWinds, IdentifierIsOneQueryValue) {
 }
 
 TEST_F(RunwayWinds, BestRunwayHasTheMostHeadwind) {
-    metarCommand::runwayCache.emplace();
-    (*metarCommand::runwayCache)["KXYZ"] = "09|27";
-    (*metarCommand::runwayCache)["KONE"] = "09";
-    (*metarCommand::runwayCache)["KNONE"] = "";
+    ReportStations::RunwayCache.emplace();
+    (*ReportStations::RunwayCache)["KXYZ"] = "09|27";
+    (*ReportStations::RunwayCache)["KONE"] = "09";
+    (*ReportStations::RunwayCache)["KNONE"] = "";
     struct Case {
         const char* airport;
         std::string wind;
@@ -134,9 +134,9 @@ TEST_F(RunwayWinds, BestRunwayHasTheMostHeadwind) {
 }
 
 TEST_F(RunwayWinds, LinesForEveryRunwayEnd) {
-    metarCommand::runwayCache.emplace();
-    (*metarCommand::runwayCache)["KXYZ"] = "05|23";
-    (*metarCommand::runwayCache)["KNONE"] = "";
+    ReportStations::RunwayCache.emplace();
+    (*ReportStations::RunwayCache)["KXYZ"] = "05|23";
+    (*ReportStations::RunwayCache)["KNONE"] = "";
     struct Case {
         const char* airport;
         std::string wind;

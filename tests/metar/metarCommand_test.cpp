@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
-#include "metar/MetarTestSupport.h"
 #include "metar/metarCommand.h"
+#include "metar/MetarTestSupport.h"
 #include "net/NetTest.h"
+#include "support/ShellTestSupport.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {
@@ -225,8 +225,8 @@ TEST_F(MetarCommand, StationTypedTwiceIsAskedForAndShownTwice) {
 
 TEST_F(MetarCommand, StationsNotInTheListAreRefusedAndTheOthersShown) {
     ShellTest::DataHome home;
-    ASSERT_TRUE(App().Connect_to_QWG_database());
-    App().QWG_database.Exec(
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    AppDatabase::Connection().Exec(
         "INSERT INTO Stations(station_id, latitude, longitude, site, METAR, TAF) VALUES('KTRI', 36.48, -82.41, "
         "'Bristol/Tri-Cities Arpt', 1, 1)");
     std::string printed = run("metar KXYZ KTRI");

@@ -5,7 +5,7 @@
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
-#include "faa/chartCommand.h"
+#include "net/ChartPages.h"
 #include "net/ChartPages.h"
 #include "prefs/PrefsHome.h"
 #include "support/ScreenOutput.h"
@@ -30,7 +30,7 @@ private:
 
 std::string captured(const std::string& line) {
     ConsoleOut::BeginCapture(true);
-    chartCommand::OpenChart("gairmet", CommandParser::Parse(line));
+    ChartPages::OpenChart("gairmet", CommandParser::Parse(line));
     return ConsoleOut::EndCapture();
 }
 
@@ -49,9 +49,9 @@ TEST(ChartPages, PrintOnlyRunsShowTheAddressAndRememberNothing) {
     EXPECT_EQ(captured("gairmet --map"), printedPage) << "while output is captured";
     EXPECT_EQ(captured("gairmet --map --open --print"), printedPage) << "--print wins over --open";
     ScreenOutput screen;
-    chartCommand::OpenChart("gairmet", CommandParser::Parse("gairmet --map --print"));
+    ChartPages::OpenChart("gairmet", CommandParser::Parse("gairmet --map --print"));
     RunFlags::RunningDataset = true;
-    chartCommand::OpenChart("gairmet", CommandParser::Parse("gairmet --map"));
+    ChartPages::OpenChart("gairmet", CommandParser::Parse("gairmet --map"));
     RunFlags::RunningDataset = false;
     EXPECT_EQ(screen.Take(), std::string(printedPage) + printedPage);
     EXPECT_EQ(home.LastChart(), "");
@@ -60,7 +60,7 @@ TEST(ChartPages, PrintOnlyRunsShowTheAddressAndRememberNothing) {
 TEST(ChartPages, OpeningRemembersTheAddress) {
     ChartHome home;
     ScreenOutput screen;
-    chartCommand::OpenChart("gairmet", CommandParser::Parse("gairmet --map"));
+    ChartPages::OpenChart("gairmet", CommandParser::Parse("gairmet --map"));
     EXPECT_EQ(screen.Take(),
               "Opening G-AIRMET map (Sierra, Tango and Zulu) (Aviation Weather Center) in your web browser:\r\n"
               "  https://aviationweather.gov/gfa/#gairmet\r\nhttps://aviationweather.gov/gfa/#gairmet\r\n");
@@ -81,7 +81,7 @@ TEST(ChartPages, LastChartHoldsOnlyTheLatestTarget) {
 TEST(ChartPages, AnUnknownNameDoesNothing) {
     ChartHome home;
     ConsoleOut::BeginCapture(true);
-    chartCommand::OpenChart("nowhere", CommandParser::Parse("gairmet --map"));
+    ChartPages::OpenChart("nowhere", CommandParser::Parse("gairmet --map"));
     EXPECT_EQ(ConsoleOut::EndCapture(), "");
 }
 

@@ -9,10 +9,10 @@
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Confirmation.h"
-#include "datasets/datasetCommand.h"
 #include "console/ConsoleOut.h"
-#include "net/Services.h"
+#include "console/RunFlags.h"
 #include "net/contributeCommand.h"
+#include "net/Services.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(WebsiteCommand, PrintsTheAddressInsteadOfOpeningItWhenAsked) {
 TEST(WebsiteCommand, DatasetRunsAndScriptsOnlyPrintTheAddress) {
     ProgramRun::TempHome scratch;
     LauncherPath path(recorder(scratch.Path(), 0));
-    for (bool* flag : {&Confirmation::ScriptMode, &datasetCommand::RunningDataset}) {
+    for (bool* flag : {&Confirmation::ScriptMode, &RunFlags::RunningDataset}) {
         *flag = true;
         EXPECT_EQ(runWebsite(ParsedCommand()), site + "\n");
         *flag = false;

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "console/Cancel.h"
 #include "support/PseudoTerminal.h"
 
 namespace {
+
+// Raw key input, as the Ctrl+C watch sets it while a command runs.
+bool processedInputOff() {
+    ConsoleInput::Mode mode;
+    return ConsoleInput::ReadMode(mode) && ConsoleInput::ProcessedInput(mode) &&
+           ConsoleInput::WriteMode(ConsoleInput::WithoutProcessedInput(mode));
+}
 
 std::string describe(const ConsoleInput::Key& key) {
     if (key.endOfInput) return "end";
@@ -52,7 +58,7 @@ TEST(ConsoleInput, DecodesTheTerminalsKeys) {
         {"overlong form", "\xe0\x80\xaf", {character(0)}},
     };
     PseudoTerminal::Console console(24, 80, false);
-    ASSERT_TRUE(Cancel::ProcessedInputOff());
+    ASSERT_TRUE(processedInputOff());
     for (const auto& c : cases) {
         console.Type(c.bytes);
         std::vector<std::string> keys;
@@ -65,7 +71,7 @@ TEST(ConsoleInput, DecodesTheTerminalsKeys) {
 
 TEST(ConsoleInput, ALoneEscIsTheEscKey) {
     PseudoTerminal::Console console(24, 80, false);
-    ASSERT_TRUE(Cancel::ProcessedInputOff());
+    ASSERT_TRUE(processedInputOff());
     console.Type("\x1b");
     EXPECT_EQ(describe(ConsoleInput::ReadKey()), "27");
 }

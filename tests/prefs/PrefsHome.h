@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "prefs/Prefs.h"
+#include "support/EnvironmentScope.h"
 #include "support/ProgramRun.h"
 
 class PrefsHome {
@@ -43,29 +44,4 @@ private:
     ProgramRun::TempHome home;
     bool hadOld = false;
     std::string oldValue;
-};
-
-// Sets environment variables for one scope and puts the old values back.
-class EnvironmentScope {
-public:
-    EnvironmentScope(std::initializer_list<std::pair<const char*, const char*>> settings) {
-        for (const auto& [name, value] : settings) {
-            const char* old = std::getenv(name);
-            saved.push_back({name, old != nullptr, old != nullptr ? old : ""});
-            if (value != nullptr) setenv(name, value, 1);
-            else unsetenv(name);
-        }
-    }
-    ~EnvironmentScope() {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
-            if (it->had) setenv(it->name.c_str(), it->value.c_str(), 1);
-            else unsetenv(it->name.c_str());
-        }
-    }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-private:
-    struct Saved { std::string name; bool had; std::string value; };
-    std::vector<Saved> saved;
 };

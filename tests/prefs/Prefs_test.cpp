@@ -6,6 +6,7 @@
 
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
 #include "prefs/PrefsHome.h"
 
 TEST(Prefs, NoFileGivesEveryDefaultAndMakesTheFolder) {
@@ -52,6 +53,10 @@ TEST(Prefs, TypedAccessorsReadStoredWords) {
         EXPECT_EQ(Prefs::ShowLocalTime(), c.localTime) << c.file;
         EXPECT_EQ(Prefs::Clock12(), c.clock12) << c.file;
         EXPECT_EQ(Prefs::ColorMode(), c.color) << c.file;
+        // The console's colours follow the stored preference.
+        EXPECT_EQ(ShellFormat::Formatted("IFR", false, false, ShellColor::Red, ShellColor::Black),
+                  ShellFormat::FormattedInMode(c.color, "IFR", false, false, ShellColor::Red, ShellColor::Black))
+            << c.file;
         EXPECT_EQ(Prefs::Home(), c.home) << c.file;
     }
 }

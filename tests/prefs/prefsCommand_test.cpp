@@ -6,11 +6,12 @@
 #include <filesystem>
 
 #include "command/CommandParser.h"
-#include "app/Quillwing.h"
+#include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/Pager.h"
 #include "prefs/PrefsHome.h"
+#include "support/ShellTestSupport.h"
 
 namespace {
 
@@ -266,16 +267,16 @@ TEST(prefsCommand, AHomeMissingFromALoadedStationListGetsANote) {
     const std::string note =
         "It is not in the station list, so it can be used for airport and info but not for weather reports.\r\n";
     PrefsHome home;
-    App().QWG_database.Close();
+    AppDatabase::Connection().Close();
     // Without a station list there is nothing to check against.
     EXPECT_EQ(unwrapped(run("prefs home kxyz").console), stored);
-    ASSERT_TRUE(App().Connect_to_QWG_database());
+    ASSERT_TRUE(ShellTest::OpenDatabase());
     EXPECT_EQ(unwrapped(run("prefs home kxyz").console), stored);
-    App().QWG_database.Exec("INSERT INTO Stations(station_id, site) VALUES ('KTRI', 'Bristol/Tri-Cities Arpt')");
+    AppDatabase::Connection().Exec("INSERT INTO Stations(station_id, site) VALUES ('KTRI', 'Bristol/Tri-Cities Arpt')");
     EXPECT_EQ(unwrapped(run("prefs home kxyz").console), stored + note);
     EXPECT_EQ(home.ReadPrefs(), "home=KXYZ\n");
     EXPECT_EQ(unwrapped(run("prefs home ktri").console),
               "Your home airport is KTRI. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it "
               "when you give no station.\r\n");
-    App().QWG_database.Close();
+    AppDatabase::Connection().Close();
 }

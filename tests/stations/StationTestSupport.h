@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -19,6 +18,7 @@
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
 #include "stations/stationCommand.h"
+#include "support/ShellTestSupport.h"
 
 namespace StationTest {
 
@@ -37,7 +37,7 @@ struct Row {
 class Home {
 public:
     Home() {
-        App().Connect_to_QWG_database();
+        ShellTest::OpenDatabase();
         Cancel::Requested = false;
         Cancel::UndoNote.clear();
         Busy::Reset();
@@ -55,7 +55,7 @@ public:
     void WriteList(const std::string& content) const { std::ofstream(ListPath(), std::ios::binary) << content; }
 
     static void Add(const Row& row) {
-        Sqlite::Statement insert(App().QWG_database,
+        Sqlite::Statement insert(AppDatabase::Connection(),
                                  "INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, elevation_m, "
                                  "elevation_ft, site, state, country, METAR, TAF) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                  "?, ?)");
@@ -67,7 +67,7 @@ public:
 
     // Every row in table order, each column as its text (and its type for the flags).
     static Rows AllRows() {
-        Sqlite::Statement query(App().QWG_database,
+        Sqlite::Statement query(AppDatabase::Connection(),
                                 "SELECT station_id, iata_id, faa_id, latitude, longitude, elevation_m, elevation_ft, "
                                 "site, state, country, METAR, TAF, typeof(METAR), typeof(station_id) FROM Stations "
                                 "ORDER BY rowid");
@@ -88,7 +88,7 @@ public:
     }
 
     // Whether the connection sits outside any transaction.
-    static bool OutsideTransaction() { return sqlite3_get_autocommit(App().QWG_database.Handle()) != 0; }
+    static bool OutsideTransaction() { return sqlite3_get_autocommit(AppDatabase::Connection().Handle()) != 0; }
 
 private:
     ShellTest::DataHome data;
@@ -114,7 +114,6 @@ class LoadedListTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        GeoTools::UseDatabase(&App().QWG_database);
         GeoTools::ForgetPlacesForTests();
         home.WriteList(ProgramRun::ReadFile(FakeServices::TestFixtures() +
                                             "/aviationweather.gov/data/cache/stations.cache.xml"));
@@ -122,7 +121,6 @@ protected:
     }
     void TearDown() override {
         ServicesTest::TearDown();
-        GeoTools::UseDatabase(nullptr);
         GeoTools::ForgetPlacesForTests();
     }
 };

@@ -169,7 +169,7 @@ TEST_F(FindCommand, UnknownPositionsAndElevationsShowNotAvailable) {
 }
 
 TEST_F(FindCommand, ADatabaseErrorIsSaidAndGivesNoResults) {
-    App().QWG_database.Exec("DROP TABLE Stations");
+    AppDatabase::Connection().Exec("DROP TABLE Stations");
     Lines output = run("find -s TN bristol");
     ASSERT_EQ(output.size(), 2u);
     EXPECT_EQ(output[0].rfind("The search could not be run: ", 0), 0u) << output[0];

@@ -5,7 +5,7 @@
 #include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
-#include "routes/routeCommand.h"
+#include "geo/RouteStore.h"
 #include "stations/StationTestSupport.h"
 #include "stations/nearCommand.h"
 #include "stations/stationCommand.h"
@@ -40,8 +40,8 @@ protected:
     }
 
     static void saveRoute(const std::string& name, const std::string& waypoints) {
-        ASSERT_TRUE(routeCommand::EnsureTable());
-        Sqlite::Statement insert(App().QWG_database, "INSERT INTO Routes(name, waypoints) VALUES(?, ?)");
+        ASSERT_TRUE(RouteStore::EnsureTable());
+        Sqlite::Statement insert(AppDatabase::Connection(), "INSERT INTO Routes(name, waypoints) VALUES(?, ?)");
         insert.BindAll(name, waypoints).Run();
     }
 

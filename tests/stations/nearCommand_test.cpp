@@ -117,11 +117,11 @@ TEST_F(NearestLines, AFailedRequestReadsAsNothingFound) {
 }
 
 TEST_F(NearestLines, NoStationListMeansNoAirport) {
-    App().QWG_database.Exec("DELETE FROM Stations");
+    AppDatabase::Connection().Exec("DELETE FROM Stations");
     answer("[]", "[]");
     EXPECT_EQ(nearCommand::NearestLines(reportLat, reportLon, "KTRI")[0],
               "Nearest airport: none within 30 NM (or the station list is not loaded)");
-    App().QWG_database.Close();
+    AppDatabase::Connection().Close();
     EXPECT_EQ(nearCommand::NearestLines(reportLat, reportLon, "KTRI")[0],
               "Nearest airport: none within 30 NM (or the station list is not loaded)");
 }

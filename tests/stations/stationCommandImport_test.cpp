@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/ShellTestSupport.h"
+#include "support/ShellTestSupport.h"
 #include "fakes/FakeServices.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -152,11 +152,11 @@ TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
     EXPECT_TRUE(stationCommand::stationArray.empty());
 
     // The flags read as set for every reader's test, and only for the stations that issue the product.
-    Sqlite::Statement flags(App().QWG_database,
+    Sqlite::Statement flags(AppDatabase::Connection(),
                             "SELECT COUNT(*) FROM Stations WHERE METAR = 1 AND Lower(METAR) IN ('true', '1', 'yes')");
     ASSERT_TRUE(flags.Step());
     EXPECT_EQ(flags.Int(0), 2);
-    Sqlite::Statement nulls(App().QWG_database,
+    Sqlite::Statement nulls(AppDatabase::Connection(),
                             "SELECT COUNT(*) FROM Stations WHERE iata_id IS NULL OR faa_id IS NULL OR site IS NULL OR "
                             "state IS NULL");
     ASSERT_TRUE(nulls.Step());
@@ -278,7 +278,7 @@ TEST(StationImport, CtrlCWhileReadingChangesNothingAndTheNextImportStartsClean) 
 TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
     StationTest::Home home;
     StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
-    App().QWG_database.Exec(
+    AppDatabase::Connection().Exec(
         "CREATE TRIGGER refuse BEFORE INSERT ON Stations WHEN NEW.station_id = 'KBAD' "
         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     home.WriteList(ListOf(StationElement("KGOOD", "US") + StationElement("KBAD", "US")));
@@ -292,12 +292,12 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
     EXPECT_TRUE(stationCommand::stationArray.empty());
 
     // Later saves of other commands on the same connection are kept.
-    App().QWG_database.Exec("DROP TRIGGER refuse");
-    App().QWG_database.Exec("CREATE TABLE Later(x)");
-    App().QWG_database.Exec("INSERT INTO Later VALUES (1)");
-    App().QWG_database.Close();
-    ASSERT_TRUE(App().Connect_to_QWG_database());
-    Sqlite::Statement later(App().QWG_database, "SELECT COUNT(*) FROM Later");
+    AppDatabase::Connection().Exec("DROP TRIGGER refuse");
+    AppDatabase::Connection().Exec("CREATE TABLE Later(x)");
+    AppDatabase::Connection().Exec("INSERT INTO Later VALUES (1)");
+    AppDatabase::Connection().Close();
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    Sqlite::Statement later(AppDatabase::Connection(), "SELECT COUNT(*) FROM Later");
     ASSERT_TRUE(later.Step());
     EXPECT_EQ(later.Int(0), 1);
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "command/CommandParser.h"
-#include "app/ShellTestSupport.h"
+#include "console/RunFlags.h"
 #include "fakes/FakeServices.h"
-#include "manual/ManExamples.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
+#include "support/ShellTestSupport.h"
 
 using Lines = std::vector<std::string>;
 using Ids = std::vector<std::string>;
@@ -39,19 +39,19 @@ std::string unwrapped(const Lines& lines) {
 // Questions are answered no without reading, as while the manual's examples run.
 class NoAnswers {
 public:
-    NoAnswers() { ManExamples::LiveExamples = true; }
-    ~NoAnswers() { ManExamples::LiveExamples = false; }
+    NoAnswers() { RunFlags::LiveExamples = true; }
+    ~NoAnswers() { RunFlags::LiveExamples = false; }
 };
 
 void addRows(const std::string& country, int count) {
-    Sqlite::Transaction transaction(App().QWG_database);
+    Sqlite::Transaction transaction(AppDatabase::Connection());
     for (int i = 0; i < count; ++i)
         StationTest::Home::Add({country + std::to_string(i), "", "", 1, 1, 0, "Site", "", country});
     transaction.Commit();
 }
 
 std::int64_t rowsOf(const std::string& country) {
-    Sqlite::Statement count(App().QWG_database, "SELECT COUNT(*) FROM Stations WHERE country = ?");
+    Sqlite::Statement count(AppDatabase::Connection(), "SELECT COUNT(*) FROM Stations WHERE country = ?");
     count.Bind(1, country);
     count.Step();
     return count.Int(0);

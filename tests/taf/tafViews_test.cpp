@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Quillwing.h"
-#include "app/ShellTestSupport.h"
+#include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "fakes/FakeServices.h"
 #include "prefs/Prefs.h"
+#include "support/ShellTestSupport.h"
 #include "taf/tafCommand.h"
 #include "tafTest.h"
 #include "wxdecode/DecodeTestSupport.h"
@@ -98,7 +98,7 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
     ShellTest::DataHome home;
     home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
     Prefs::ForgetForTests();
-    ASSERT_TRUE(App().Connect_to_QWG_database());
+    ASSERT_TRUE(ShellTest::OpenDatabase());
     tafCommand::TAFShowDecoded = true;
     for (const Case& c : cases) {
         DecodeTest::NowScope now(c.now);

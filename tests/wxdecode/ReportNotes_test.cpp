@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/CommandDirector.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
 #include "wxdecode/DataNotes.h"
@@ -46,8 +46,8 @@ Notes notesOf(const std::string& captured) {
 // While alive, the running command line holds --explain (or not).
 class ExplainScope {
 public:
-    explicit ExplainScope(bool explaining) : saved(CommandDirector::Explaining) { CommandDirector::Explaining = explaining; }
-    ~ExplainScope() { CommandDirector::Explaining = saved; }
+    explicit ExplainScope(bool explaining) : saved(RunFlags::Explaining) { RunFlags::Explaining = explaining; }
+    ~ExplainScope() { RunFlags::Explaining = saved; }
 
 private:
     bool saved;

@@ -1,0 +1,56 @@
+#include "advisories/misCommand.h"
+
+#include <vector>
+
+#include "advisories/AdvisoryAnswer.h"
+#include "common/Strings.h"
+#include "console/TextUtil.h"
+#include "net/WebData.h"
+
+namespace misCommand {
+namespace {
+
+// A JSON answer is printed as received, but only when it is the service's list:
+// anything else is a failure, and an empty list means nothing is in effect.
+bool jsonShowable(const std::string& answer, const std::string& unit) {
+    std::vector<nlohmann::json> statements;
+    if (!AdvisoryAnswer::ReadArray(answer, statements)) {
+        AdvisoryAnswer::PrintUnreadable();
+        return false;
+    }
+    if (statements.empty()) {
+        TextUtil::PrintWrapped(EmptyAnswerMessage(unit));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string RequestPath(const std::string& format, const std::string& unit) {
+    return "mis?format=" + format + WebData::Param("loc", Strings::ToLower(Strings::Trim(unit)));
+}
+
+std::string EmptyAnswerMessage(const std::string& unit) {
+    std::string message = "No Meteorological Information Statements are currently in effect";
+    if (!unit.empty())
+        message += " for " + unit + ". If that is not a CWSU identifier (ZKC, ZTL, ZNY ...), check the spelling";
+    return message + ".";
+}
+
+void InterpretMisCommand(const ParsedCommand& command) {
+    std::vector<std::string> units = command.StationList();
+    const std::string format = command.Has("json") ? "json" : "text";
+    // No unit named asks the service once for every unit.
+    if (units.empty()) units.emplace_back();
+
+    for (const std::string& unit : units) {
+        std::string answer = WebData::Retrieve(RequestPath(format, unit), EmptyAnswerMessage(unit));
+        if (answer.empty()) continue;
+        if (format == "json" && !jsonShowable(answer, unit)) continue;
+        if (!unit.empty()) TextUtil::Heading("METEOROLOGICAL INFORMATION STATEMENT - " + unit);
+        WebData::PrintRaw(answer);
+    }
+}
+
+}  // namespace misCommand

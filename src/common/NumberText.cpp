@@ -1,0 +1,116 @@
+#include "common/NumberText.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <string>
+
+namespace NumberText {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The white space the number test allows around a number.
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// A number text cut into its parts, commas and blanks removed.
+struct NumberParts {
+    bool negative = false;
+    std::string whole;     // digits before the point
+    std::string fraction;  // digits after the point
+    std::string exponent;  // "" or the exponent with its sign, as in "-3"
+};
+
+bool readDigits(std::string_view text, std::size_t& i, std::string& digits, bool commasAllowed) {
+    std::size_t start = i;
+    for (; i < text.size() && (isDigit(text[i]) || (commasAllowed && text[i] == ',')); ++i)
+        if (text[i] != ',') digits += text[i];
+    return i > start;
+}
+
+// Reads a whole text as a number; false when it is anything else.
+bool scanNumber(std::string_view text, NumberParts& number) {
+    std::size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (!readDigits(text, i, number.fraction, false)) return false;
+    } else {
+        if (!readDigits(text, i, number.whole, true)) return false;
+        if (i < text.size() && text[i] == '.') {
+            ++i;
+            readDigits(text, i, number.fraction, false);
+        }
+        // Commas alone are no number.
+        if (number.whole.empty() && number.fraction.empty()) return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.exponent += text[i++];
+        if (!readDigits(text, i, number.exponent, false)) return false;
+    }
+    while (i < text.size() && isSpace(text[i])) ++i;
+    return i == text.size();
+}
+
+double valueOf(const NumberParts& number) {
+    std::string plain = number.negative ? "-" : "";
+    plain += number.whole.empty() ? "0" : number.whole;
+    if (!number.fraction.empty()) plain += "." + number.fraction;
+    if (!number.exponent.empty()) plain += "e" + number.exponent;
+    // The user's locale must not turn the point into a comma.
+    static const locale_t plainLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    double value = strtod_l(plain.c_str(), nullptr, plainLocale);
+    if (std::isinf(value)) return value < 0 ? -DBL_MAX : DBL_MAX;
+    return value;
+}
+
+constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+
+// Digits and a rounding step, held within the 64-bit range.
+std::int64_t wholeOf(const NumberParts& number) {
+    // Counting down from zero reaches the smallest value, which has no positive twin.
+    std::int64_t magnitude = 0;  // kept as a negative number
+    bool saturated = false;
+    auto addDigit = [&](int digit) {
+        if (magnitude < (smallest + digit) / 10) saturated = true;
+        else magnitude = magnitude * 10 - digit;
+    };
+    for (char c : number.whole)
+        if (!saturated) addDigit(c - '0');
+    if (!saturated && !number.fraction.empty() && number.fraction[0] >= '5') {
+        if (magnitude == smallest) saturated = true;
+        else --magnitude;
+    }
+    if (number.negative) return saturated ? smallest : magnitude;
+    if (saturated || magnitude == smallest) return largest;
+    return -magnitude;
+}
+
+}  // namespace
+
+bool IsNumber(std::string_view text) {
+    NumberParts number;
+    return scanNumber(text, number);
+}
+
+double ToDouble(std::string_view text) {
+    NumberParts number;
+    return scanNumber(text, number) ? valueOf(number) : 0.0;
+}
+
+std::int64_t ToInteger(std::string_view text) {
+    NumberParts number;
+    if (!scanNumber(text, number)) return 0;
+    if (number.exponent.empty()) return wholeOf(number);
+    double value = std::round(valueOf(number));
+    if (value >= 9223372036854775808.0) return largest;
+    if (value < -9223372036854775808.0) return smallest;
+    return static_cast<std::int64_t>(value);
+}
+
+}  // namespace NumberText

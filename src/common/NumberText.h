@@ -1,0 +1,22 @@
+#pragma once
+// NumberText: the one number test of the command language, shared with the
+// console's own number readers (pager length, history recalls).
+
+#include <cstdint>
+#include <string_view>
+
+namespace NumberText {
+
+// The number test: optional blanks and sign, digits (commas allowed among
+// those before the point, as in 1,000) with an optional point and fraction or
+// a point and digits, an optional exponent, optional blanks. No inf, nan or
+// hexadecimal forms.
+bool IsNumber(std::string_view text);
+// The number a text that passes the test stands for (commas ignored); 0 for
+// any other text. Too large a magnitude gives the largest double.
+double ToDouble(std::string_view text);
+// The same number as a whole number, halves away from zero, held within the
+// 64-bit range; 0 for a text that is not a number.
+std::int64_t ToInteger(std::string_view text);
+
+}  // namespace NumberText

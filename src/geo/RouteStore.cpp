@@ -1,0 +1,47 @@
+#include "geo/RouteStore.h"
+
+#include "common/AppDatabase.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+
+namespace RouteStore {
+namespace {
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+}  // namespace
+
+bool EnsureTable(Sqlite::Database& database) {
+    if (!database.IsOpen()) {
+        warn("The database is not available.");
+        return false;
+    }
+    try {
+        database.Exec(RoutesTable);
+    } catch (const Sqlite::Error& error) {
+        warn(std::string("Could not open the routes table: ") + error.what());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string& name) {
+    std::vector<std::string> waypoints;
+    if (!EnsureTable(database)) return waypoints;
+    try {
+        Sqlite::Statement query(database, "SELECT waypoints FROM Routes WHERE name = ?");
+        query.Bind(1, Strings::ToLower(Strings::Trim(name)));
+        if (query.Step()) waypoints = Strings::Split(query.Text(0), ' ');
+    } catch (const Sqlite::Error& error) {
+        warn(std::string("Could not read the route: ") + error.what());
+        waypoints.clear();
+    }
+    return waypoints;
+}
+
+std::vector<std::string> LoadRoute(const std::string& name) { return LoadRoute(AppDatabase::Connection(), name); }
+
+bool EnsureTable() { return EnsureTable(AppDatabase::Connection()); }
+
+}  // namespace RouteStore

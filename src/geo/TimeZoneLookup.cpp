@@ -1,0 +1,171 @@
+#include "geo/TimeZoneLookup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <map>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "common/AppDatabase.h"
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "net/JsonUtil.h"
+#include "net/Services.h"
+#include "net/WebData.h"
+#include "prefs/Prefs.h"
+
+namespace TimeZoneLookup {
+namespace {
+
+// Zone names by position key; absent until the first look-up of the run.
+std::optional<std::map<std::string, std::string>> cache;
+
+bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
+
+// The cell of a position: each coordinate to a hundredth of a degree ("35.04,-85.2").
+std::string positionKey(double latitude, double longitude) {
+    return Strings::PlainNumber(std::round(latitude * 100) / 100) + "," +
+           Strings::PlainNumber(std::round(longitude * 100) / 100);
+}
+
+void store(const std::string& key, const std::string& zone) {
+    (*cache)[key] = zone;
+    if (!haveDatabase()) return;
+    try {
+        Sqlite::Statement insert(AppDatabase::Connection(), "INSERT OR REPLACE INTO Timezones(key, zone) VALUES (?, ?)");
+        insert.BindAll(key, zone);
+        insert.Run();
+    } catch (const Sqlite::Error&) {
+        // The zone still serves this run from memory.
+    }
+}
+
+// Zones whose clocks pilots read with the familiar North American abbreviations.
+const char* const northAmericanPrefixes[] = {
+    "America/New_York",   "America/Detroit",  "America/Toronto",   "America/Indiana/",
+    "America/Kentucky/",  "America/Chicago",  "America/Winnipeg",  "America/Menominee",
+    "America/North_Dakota/", "America/Denver", "America/Boise",    "America/Edmonton",
+    "America/Phoenix",    "America/Los_Angeles", "America/Vancouver", "America/Anchorage",
+    "America/Juneau",     "America/Sitka",    "America/Nome",      "America/Yakutat",
+    "America/Metlakatla", "America/Adak",     "Pacific/Honolulu",  "America/Halifax",
+    "America/Puerto_Rico", "America/St_Johns", "America/Regina",
+};
+
+struct NorthAmericanZone {
+    std::int64_t standardOffset;
+    const char* standard;
+    const char* daylight;
+};
+
+const NorthAmericanZone northAmericanZones[] = {
+    {-18000, "EST", "EDT"},  {-21600, "CST", "CDT"},  {-25200, "MST", "MDT"},   {-28800, "PST", "PDT"},
+    {-32400, "AKST", "AKDT"}, {-36000, "HST", "HDT"}, {-14400, "AST", "ADT"},  {-12600, "NST", "NDT"},
+};
+
+std::string twoDigits(std::int64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
+    return text;
+}
+
+std::string clockText(std::int64_t hour, std::int64_t minute) {
+    if (!Prefs::Clock12()) return twoDigits(hour) + ":" + twoDigits(minute);
+    std::int64_t shown = hour % 12 == 0 ? 12 : hour % 12;
+    return std::to_string(shown) + ":" + twoDigits(minute) + (hour < 12 ? "AM" : "PM");
+}
+
+std::string offsetText(std::int64_t offset) {
+    if (offset == 0) return "UTC";
+    std::int64_t minutes = std::llabs(offset) / 60;
+    return std::string("UTC") + (offset > 0 ? "+" : "-") + twoDigits(minutes / 60) + ":" + twoDigits(minutes % 60);
+}
+
+}  // namespace
+
+std::string ZoneFor(double latitude, double longitude) {
+    LoadCache();
+    std::string key = positionKey(latitude, longitude);
+    auto found = cache->find(key);
+    if (found != cache->end()) return found->second;
+    std::string zone = LookUp(latitude, longitude);
+    if (zone.empty()) return "";
+    store(key, zone);
+    return zone;
+}
+
+void LoadCache() {
+    if (cache) return;
+    cache.emplace();
+    if (!haveDatabase()) return;
+    try {
+        AppDatabase::Connection().Exec(TimezonesTable);
+        Sqlite::Statement rows(AppDatabase::Connection(), "SELECT key, zone FROM Timezones");
+        while (rows.Step()) (*cache)[rows.Text(0)] = rows.Text(1);
+    } catch (const Sqlite::Error&) {
+        // What was read stays; the services answer the rest.
+    }
+}
+
+std::string LookUp(double latitude, double longitude) {
+    std::string position = "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
+    std::string zone =
+        ZoneFromJson(WebData::Fetch(std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position), "timeZone");
+    if (!zone.empty()) return zone;
+    return ZoneFromJson(WebData::Fetch(std::string(Services::OpenMeteo) + "/v1/forecast" + position +
+                                       "&current=temperature_2m&timezone=auto&forecast_days=1"),
+                        "timezone");
+}
+
+std::string ZoneFromJson(const std::string& body, const std::string& member) {
+    if (Strings::Trim(body).empty()) return "";
+    nlohmann::json answer = JsonUtil::Parse(body);
+    if (answer.is_discarded() || !answer.is_object()) return "";
+    std::string zone = JsonUtil::Text(answer, member, "");
+    // A bare UTC is no zone of a place; and a name of any other form is never
+    // handed to the time-zone data.
+    if (zone.find('/', 1) == std::string::npos || !TimeZones::IsZoneName(zone)) return "";
+    return zone;
+}
+
+#ifdef QUILLWING_TEST_HOOKS
+void ForgetForTests() { cache.reset(); }
+#endif
+
+std::string LocalText(double unixTime, const std::string& zoneName) {
+    if (zoneName.empty()) return "(time zone unknown)";
+    try {
+        // A half minute rounds up, as in the Zulu texts beside it.
+        double rounded = std::floor(unixTime / 60 + 0.5) * 60;
+        TimeZones::ZonedTime zoned;
+        if (!TimeZones::InZone(rounded, zoneName, zoned)) return "(time zone error)";
+        return twoDigits(zoned.month) + "-" + twoDigits(zoned.day) + " " + clockText(zoned.hour, zoned.minute) + " " +
+               Abbreviation(zoned, zoneName);
+    } catch (const std::exception&) {
+        return "(time zone error)";
+    }
+}
+
+std::string Abbreviation(const TimeZones::ZonedTime& zoned, const std::string& zoneName) {
+    if (!zoneName.empty() && zoneName.find('/') == std::string::npos && Strings::CharLength(zoneName) <= 5)
+        return zoneName;
+    std::int64_t standard = std::min(zoned.januaryOffset, zoned.julyOffset);
+    bool daylight = zoned.offset > standard;
+    if (IsNorthAmerican(zoneName)) {
+        std::int64_t base = daylight ? zoned.offset - 3600 : zoned.offset;
+        for (const auto& zone : northAmericanZones)
+            if (zone.standardOffset == base) return daylight ? zone.daylight : zone.standard;
+    }
+    return offsetText(zoned.offset);
+}
+
+bool IsNorthAmerican(const std::string& zoneName) {
+    for (const char* prefix : northAmericanPrefixes)
+        if (Strings::StartsWithNoCase(zoneName, prefix)) return true;
+    return false;
+}
+
+}  // namespace TimeZoneLookup

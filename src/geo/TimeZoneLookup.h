@@ -1,0 +1,40 @@
+#pragma once
+// TimeZoneLookup: the time zone of a position, asked of two web services and
+// kept in memory and in the Timezones table; and the local-time texts with the
+// zone abbreviations shown beside UTC times.
+
+#include <string>
+
+#include "platform/TimeZones.h"
+
+namespace TimeZoneLookup {
+
+// The statement that makes the Timezones table (zone names by position cell) when it is missing.
+inline constexpr const char* TimezonesTable = "CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT)";
+
+// The IANA zone of a position ("" when neither service knows it); cells of a
+// hundredth of a degree are remembered for the run and in the Timezones table.
+std::string ZoneFor(double latitude, double longitude);
+
+// "MM-DD HH:MM ABBR" (or the 12-hour clock) of the instant in the zone;
+// "(time zone unknown)" without a zone, "(time zone error)" for a zone the data lacks.
+std::string LocalText(double unixTime, const std::string& zoneName);
+// The abbreviation of a zoned time: EST, PDT, ... for North American zones,
+// else UTC or its offset (UTC+05:30); a name of up to five characters without "/" as it is.
+std::string Abbreviation(const TimeZones::ZonedTime& zoned, const std::string& zoneName);
+// The zone name starts with one of the North American zone prefixes.
+bool IsNorthAmerican(const std::string& zoneName);
+
+// Fills the memory cache from the Timezones table, once a run.
+void LoadCache();
+// Asks the time-zone service, then the forecast service; "" when neither answers.
+std::string LookUp(double latitude, double longitude);
+// The zone name in the member of a JSON object answer; "" for anything else.
+std::string ZoneFromJson(const std::string& body, const std::string& member);
+
+#ifdef QUILLWING_TEST_HOOKS
+// Forgets the memory cache, so that the next look-up reads the table again.
+void ForgetForTests();
+#endif
+
+}  // namespace TimeZoneLookup

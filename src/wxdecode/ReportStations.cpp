@@ -1,0 +1,147 @@
+// ReportStations: the station choice, runway options and request pieces that
+// the report commands share, and the runway ends of airports kept for the run.
+
+#include "wxdecode/ReportStations.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "command/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "geo/GeoToolsArea.h"
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace ReportStations {
+namespace {
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+bool usesArea(const ParsedCommand& command) {
+    return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");
+}
+
+struct RunwayEnd {
+    std::string sortKey;
+    std::string name;
+};
+
+// The ends of one airport object added to the list, each once; a malformed
+// object gives what was read before the fault.
+void addEnds(const nlohmann::json& airport, std::vector<RunwayEnd>& ends) {
+    const nlohmann::json* runways = JsonUtil::Member(airport, "runways");
+    if (runways == nullptr || !runways->is_array()) return;
+    for (const nlohmann::json& runway : *runways) {
+        for (const std::string& part : Strings::Split(JsonUtil::Text(runway, "id", ""), '/')) {
+            double heading = 0;
+            std::string name;
+            if (!WeatherDecode::ParseRunway(part, heading, name)) continue;
+            bool known = std::any_of(ends.begin(), ends.end(), [&](const RunwayEnd& end) { return end.name == name; });
+            if (known) continue;
+            char key[8];
+            std::snprintf(key, sizeof key, "%03d", static_cast<int>(heading));
+            ends.push_back({key + name, name});
+        }
+    }
+}
+
+std::vector<std::string> endsOf(const std::string& body) {
+    std::vector<RunwayEnd> ends;
+    for (const nlohmann::json& airport : JsonUtil::ParseArray(body)) {
+        if (airport.is_object()) addEnds(airport, ends);
+    }
+    std::stable_sort(ends.begin(), ends.end(),
+                     [](const RunwayEnd& a, const RunwayEnd& b) { return a.sortKey < b.sortKey; });
+    std::vector<std::string> names;
+    for (const RunwayEnd& end : ends) names.push_back(end.name);
+    return names;
+}
+
+}  // namespace
+
+bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations) {
+    const std::string manual = " See 'man " + commandName + "'.";
+    stations = command.StationList();
+    if (usesArea(command)) {
+        if (!stations.empty() && (command.Has("route") || command.Has("near"))) {
+            warn("Give stations, or --route, or --near, not a mixture." + manual);
+            return false;
+        }
+        std::vector<std::string> chosen;
+        const bool forecasts = commandName == "taf";
+        if (!GeoTools::StationsForPlaces(command, !forecasts, forecasts, chosen)) return false;
+        stations = chosen;
+    }
+    if (stations.empty()) {
+        warn("Specify one or more stations, for example: " + commandName + " KTRI." + manual);
+        return false;
+    }
+    return true;
+}
+
+bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
+                       std::string& runway, bool& allRunways, double& limit) {
+    const std::string manual = " See 'man " + commandName + "'.";
+    if (command.Has("runway")) {
+        const std::string value = command.Value("runway", "");
+        if (value.empty()) {
+            allRunways = true;
+        } else {
+            double parsedHeading = 0;
+            std::string name;
+            if (!WeatherDecode::ParseRunway(value, parsedHeading, name)) {
+                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L." + manual);
+                return false;
+            }
+            heading = parsedHeading;
+            runway = name;
+        }
+    }
+    if (command.Has("limit")) {
+        const std::string value = command.Value("limit", "");
+        if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
+            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
+            return false;
+        }
+        if (heading < 0 && !allRunways) {
+            warn("--limit is used with --runway." + manual);
+            return false;
+        }
+        limit = command.DoubleValue("limit", 0);
+    }
+    return true;
+}
+
+std::string EncodedQueryValue(const std::string& value) {
+    const std::string parameter = WebData::Param("v", value);
+    return parameter.empty() ? "" : parameter.substr(3);
+}
+
+std::string EncodedIds(const std::string& ids) {
+    std::vector<std::string> pieces = Strings::Split(ids, ',');
+    for (std::string& piece : pieces) piece = EncodedQueryValue(piece);
+    return Strings::Join(pieces, ",");
+}
+
+std::vector<std::string> RunwayEnds(const std::string& airport) {
+    if (!RunwayCache) RunwayCache.emplace();
+    const std::string key = Strings::ToUpper(airport);
+    auto cached = RunwayCache->find(key);
+    if (cached != RunwayCache->end())
+        return cached->second.empty() ? std::vector<std::string>{} : Strings::Split(cached->second, '|');
+
+    const std::string body = WebData::AviationWeather("airport?format=json&ids=" + EncodedQueryValue(key));
+    // A request that failed says nothing about the airport: the next question asks again.
+    if (!WebData::LastError.empty()) return {};
+    std::vector<std::string> names;
+    if (!Strings::Trim(body).empty()) names = endsOf(body);
+    (*RunwayCache)[key] = Strings::Join(names, "|");
+    return names;
+}
+
+}  // namespace ReportStations

@@ -1,0 +1,35 @@
+#pragma once
+// ReportStations: what the report commands (metar, taf, and the advisories and
+// winds that follow them) share: the stations of a line or of --route and
+// --near, the --runway and --limit options, the encoded station list of a
+// request, and the runway ends of airports, kept for the run.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ParsedCommand;
+
+namespace ReportStations {
+
+// Runway ends by upper-cased airport, joined by "|" ("" for none); for the whole run.
+inline std::optional<std::map<std::string, std::string>> RunwayCache;
+
+// Sets the stations of the line, or those --route or --near choose among the
+// stations with reports (metar) or forecasts (taf); false after one refusal.
+bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations);
+// Reads --runway and --limit of a report command (its name points to its
+// manual page); a runway is set as soon as it is accepted; false after one refusal.
+bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
+                       std::string& runway, bool& allRunways, double& limit);
+// A query value percent-encoded as WebData::Param does it, so that a typed "&",
+// "=" or blank stays inside its value.
+std::string EncodedQueryValue(const std::string& value);
+// The identifiers (joined by ",") each encoded, still joined by ",": an ordinary
+// list of stations reads exactly as typed.
+std::string EncodedIds(const std::string& ids);
+// The runway ends of an airport, by heading then name; remembered for the run.
+std::vector<std::string> RunwayEnds(const std::string& airport);
+
+}  // namespace ReportStations

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "advisories/TextProductTest.h"
+#include "advisories/misCommand.h"
+
+namespace {
+
+const std::string host = "aviationweather.gov/api/data/";
+const std::string noneAnywhere = "No Meteorological Information Statements are currently in effect.\n";
+const std::string zab = "ZAB MIS 02 VALID 281300-290300\n...FOR ATC PLANNING PURPOSES ONLY...\nAREAS OF TURBULENCE.";
+
+class MisCommand : public TextProductTest {
+protected:
+    std::string Run(const std::string& line) { return TextProductTest::Run(misCommand::InterpretMisCommand, line); }
+};
+
+TEST_F(MisCommand, OneRequestPerUnitInTheOrderTyped) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> targets;
+    };
+    const Case cases[] = {
+        {"mis", {host + "mis?format=text"}},
+        {"mis ZKC", {host + "mis?format=text&loc=zkc"}},
+        {"mis zkc,ZTL", {host + "mis?format=text&loc=zkc", host + "mis?format=text&loc=ztl"}},
+        {"mis --json ZKC", {host + "mis?format=json&loc=zkc"}},
+        {"mis -j", {host + "mis?format=json"}},
+        {"mis 'z&x'", {host + "mis?format=text&loc=z%26x"}},
+    };
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        services.ClearRequests();
+        Run(c.line);
+        EXPECT_EQ(Targets(), c.targets) << c.line;
+    }
+}
+
+TEST_F(MisCommand, PrintsEachUnitUnderItsHeadingOrSaysNoneIsInEffect) {
+    services.Route(Data("mis?format=text&loc=zab"), {FakeServices::Reply(200, zab)});
+    services.Route(Data("mis?format=text&loc=zkc"), {FakeServices::Reply(200, "\n \n")});
+    services.Route(Data("mis?format=text&loc=ztl"), {FakeServices::Reply(500, "Internal Server Error")});
+    services.Route(Data("mis?format=text"), {FakeServices::Reply(200, zab)});
+    struct Case {
+        const char* line;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"mis", zab + "\n"},
+        {"mis zab ZAB", "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + zab + "\nMETEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + zab + "\n"},
+        {"mis ZKC", "No Meteorological Information Statements are currently in effect for ZKC. If that is not a CWSU\n"
+                    "  identifier (ZKC, ZTL, ZNY ...), check the spelling.\n"},
+        {"mis ZTL,ZAB", "The weather service returned an error (HTTP 500): Internal Server Error.\n"
+                        "No information was obtained, so this says nothing about actual conditions.\n"
+                        "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + zab + "\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.line), c.printed) << c.line;
+}
+
+TEST_F(MisCommand, JsonIsPrintedAsReceivedOnlyWhenItIsTheList) {
+    const std::string list = R"([{"cwsu":"ZAB","text":"ZAB MIS 02"}])";
+    services.Route(Data("mis?format=json&loc=zab"), {FakeServices::Reply(200, list)});
+    services.Route(Data("mis?format=json&loc=zkc"), {FakeServices::Reply(200, "[]")});
+    services.Route(Data("mis?format=json&loc=zny"), {FakeServices::Reply(200, "<html>busy</html>")});
+    services.Route(Data("mis?format=json&loc=zdc"), {FakeServices::Reply(200, R"({"error":"none"})")});
+    services.Route(Data("mis?format=json"), {FakeServices::Reply(200, "[]")});
+    const std::string unreadable = "The weather service sent an answer that could not be read.\n"
+                                   "No information was obtained, so this says nothing about actual conditions.\n";
+    struct Case {
+        const char* line;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"mis --json zab", "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + list + "\n"},
+        {"mis --json", noneAnywhere},
+        {"mis --json ZKC", "No Meteorological Information Statements are currently in effect for ZKC. If that is not a "
+                           "CWSU\n  identifier (ZKC, ZTL, ZNY ...), check the spelling.\n"},
+        {"mis --json ZNY,ZDC,ZAB", unreadable + unreadable + "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + list + "\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Run(c.line), c.printed) << c.line;
+}
+
+TEST(MisMessages, EmptyAnswerNamesTheUnitWithAdvice) {
+    EXPECT_EQ(misCommand::EmptyAnswerMessage(""), "No Meteorological Information Statements are currently in effect.");
+    EXPECT_EQ(misCommand::EmptyAnswerMessage("ZKC"),
+              "No Meteorological Information Statements are currently in effect for ZKC. If that is not a CWSU "
+              "identifier (ZKC, ZTL, ZNY ...), check the spelling.");
+    EXPECT_EQ(misCommand::RequestPath("text", " ZKC "), "mis?format=text&loc=zkc");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/AppDatabase.h"
+#include "common/Sqlite.h"
+#include "net/NetTest.h"
+#include "geo/TimeZoneLookup.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+using FakeServices::Reply;
+
+std::string fixture(const std::string& name) {
+    return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/timezone/" + name);
+}
+
+const std::string saoPaulo = fixture("timeapi_America-Sao_Paulo_2023-01-23.json");
+const std::string utcOnly = fixture("timeapi_UTC_2023-02-02.json");
+const std::string zurich = fixture("v1_forecast_timezone_auto_Zurich_2026-08.json");
+
+std::string timeApi(const std::string& lat, const std::string& lon) {
+    return "timeapi.io/api/TimeZone/coordinate?latitude=" + lat + "&longitude=" + lon;
+}
+std::string forecast(const std::string& lat, const std::string& lon) {
+    return "api.open-meteo.com/v1/forecast?latitude=" + lat + "&longitude=" + lon +
+           "&current=temperature_2m&timezone=auto&forecast_days=1";
+}
+
+class TimeZoneLookupWeb : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        AppDatabase::Connection().Close();
+        TimeZoneLookup::ForgetForTests();
+    }
+    void TearDown() override {
+        AppDatabase::Connection().Close();
+        TimeZoneLookup::ForgetForTests();
+        NetTest::TearDown();
+    }
+    void UseDatabase() {
+        std::string error;
+        ASSERT_TRUE(AppDatabase::Connection().Open(":memory:", error)) << error;
+    }
+    // Every row of the table, "key=zone".
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        Sqlite::Statement select(AppDatabase::Connection(), "SELECT key, zone FROM Timezones ORDER BY key");
+        while (select.Step()) rows.push_back(select.Text(0) + "=" + select.Text(1));
+        return rows;
+    }
+    std::vector<std::string> Targets() {
+        std::vector<std::string> targets;
+        for (const auto& request : services.Requests()) targets.push_back(request.Target);
+        return targets;
+    }
+};
+
+TEST(TimeZoneLookupAnswers, ZoneNamesFromJsonAnswers) {
+    struct Case { std::string body; const char* member; const char* zone; };
+    const Case cases[] = {
+        {saoPaulo, "timeZone", "America/Sao_Paulo"},
+        {utcOnly, "timeZone", ""},
+        {zurich, "timezone", "Europe/Zurich"},
+        {zurich, "timeZone", "Europe/Zurich"},  // members match ignoring case
+        {"", "timeZone", ""},
+        {"  \r\n", "timeZone", ""},
+        {"not json", "timeZone", ""},
+        {R"(["America/Chicago"])", "timeZone", ""},
+        {R"("America/Chicago")", "timeZone", ""},
+        {"42", "timeZone", ""},
+        {"{}", "timeZone", ""},
+        {R"({"timeZone":null})", "timeZone", ""},
+        {R"({"timeZone":"GMT"})", "timeZone", ""},
+        {R"({"timeZone":"/Chicago"})", "timeZone", ""},
+        {R"({"timeZone":"Etc/GMT+5"})", "timeZone", "Etc/GMT+5"},
+        {R"({"timeZone":"America/Argentina/Buenos_Aires"})", "timeZone", "America/Argentina/Buenos_Aires"},
+        {R"({"timeZone":"America/New York"})", "timeZone", ""},
+        {R"({"timeZone":"../../etc/passwd"})", "timeZone", ""},
+        {R"({"timeZone":"a/../../b"})", "timeZone", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TimeZoneLookup::ZoneFromJson(c.body, c.member), c.zone) << c.body;
+}
+
+TEST_F(TimeZoneLookupWeb, TheTimeZoneServiceIsAskedFirst) {
+    services.Route(timeApi("-23.55", "-46.63"), {Reply(200, saoPaulo)});
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo");
+    EXPECT_EQ(Targets(), (std::vector<std::string>{timeApi("-23.55", "-46.63")}));
+}
+
+TEST_F(TimeZoneLookupWeb, TheForecastServiceAnswersWhenTheFirstCannot) {
+    struct Case { FakeServices::Answer first; };
+    const Case cases[] = {{Reply(200, utcOnly)}, {Reply(404, "")}, {Reply(200, "{}")}, {Reply(200, "[1]")},
+                          {Reply(400, R"({"timeZone":"Europe/Zurich"})")}};
+    for (const auto& c : cases) {
+        TimeZoneLookup::ForgetForTests();
+        services.ClearRequests();
+        services.Route(timeApi("47.38", "8.54"), {c.first});
+        services.Route(forecast("47.38", "8.54"), {Reply(200, zurich)});
+        EXPECT_EQ(TimeZoneLookup::ZoneFor(47.38, 8.54), "Europe/Zurich") << c.first.Body;
+        EXPECT_EQ(Targets(), (std::vector<std::string>{timeApi("47.38", "8.54"), forecast("47.38", "8.54")}))
+            << c.first.Body;
+    }
+}
+
+TEST_F(TimeZoneLookupWeb, OneLookUpPerCell) {
+    services.Route(timeApi("35.041", "-85.204"), {Reply(200, R"({"timeZone":"America/New_York"})")});
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(35.041, -85.204), "America/New_York");
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(35.044, -85.196), "America/New_York");
+    EXPECT_EQ(Targets().size(), 1u);
+}
+
+TEST_F(TimeZoneLookupWeb, NothingIsRememberedWhenBothFail) {
+    UseDatabase();
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "");
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "");
+    EXPECT_EQ(Targets(), (std::vector<std::string>{timeApi("10.5", "20.25"), forecast("10.5", "20.25"),
+                                                   timeApi("10.5", "20.25"), forecast("10.5", "20.25")}));
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(TimeZoneLookupWeb, ZonesAreKeptInTheTableForLaterRuns) {
+    UseDatabase();
+    struct Case { double lat, lon; const char* latText; const char* lonText; const char* zone; const char* key; };
+    const Case cases[] = {
+        {35.0392, -85.2036, "35.0392", "-85.2036", "America/New_York", "35.04,-85.2"},
+        {36.0, -120.0479, "36", "-120.0479", "America/Los_Angeles", "36,-120.05"},
+        {0.5, 9.994, "0.5", "9.994", "Africa/Libreville", "0.5,9.99"},
+    };
+    for (const auto& c : cases)
+        services.Route(timeApi(c.latText, c.lonText), {Reply(200, std::string(R"({"timeZone":")") + c.zone + "\"}")});
+    for (const auto& c : cases) EXPECT_EQ(TimeZoneLookup::ZoneFor(c.lat, c.lon), c.zone) << c.key;
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"0.5,9.99=Africa/Libreville", "35.04,-85.2=America/New_York",
+                                                "36,-120.05=America/Los_Angeles"}));
+    // A new run reads the table and asks nobody.
+    TimeZoneLookup::ForgetForTests();
+    services.ClearRequests();
+    for (const auto& c : cases) EXPECT_EQ(TimeZoneLookup::ZoneFor(c.lat + 0.001, c.lon), c.zone) << c.key;
+    EXPECT_TRUE(Targets().empty());
+}
+
+TEST_F(TimeZoneLookupWeb, AStoredZoneIsTakenAsStored) {
+    UseDatabase();
+    AppDatabase::Connection().Exec("CREATE TABLE Timezones(key TEXT PRIMARY KEY, zone TEXT)");
+    AppDatabase::Connection().Exec("INSERT INTO Timezones(key, zone) VALUES ('1,2', 'EST')");
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(1.001, 2.004), "EST");
+    EXPECT_TRUE(Targets().empty());
+}
+
+TEST_F(TimeZoneLookupWeb, AnUnreadableTableIsPassedOverQuietly) {
+    UseDatabase();
+    AppDatabase::Connection().Exec("CREATE TABLE Timezones(other TEXT)");
+    services.Route(timeApi("-23.55", "-46.63"), {Reply(200, saoPaulo)});
+    std::string zone;
+    std::string printed = Printed([&] { zone = TimeZoneLookup::ZoneFor(-23.55, -46.63); });
+    EXPECT_EQ(zone, "America/Sao_Paulo");
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.551, -46.629), "America/Sao_Paulo");
+    EXPECT_EQ(Targets().size(), 1u);
+}
+
+TEST_F(TimeZoneLookupWeb, WithoutADatabaseTheRunStillRemembers) {
+    services.Route(timeApi("-23.55", "-46.63"), {Reply(200, saoPaulo)});
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo");
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo");
+    EXPECT_EQ(Targets().size(), 1u);
+}
+
+}  // namespace
