@@ -7,8 +7,9 @@
 #include <ctime>
 #include <string>
 
-#include "../prefs/PrefsHome.h"
 #include "platform/Clock.h"
+#include "support/EnvironmentScope.h"
+#include "support/ProgramRun.h"
 
 class FaaHome {
 public:
