@@ -146,8 +146,11 @@ void DownloadCharts(const std::string& identifier, const ParsedCommand& command)
     }
     std::vector<std::vector<std::string>> charts;
     for (const std::string& item : items) {
-        std::vector<std::string> fields = Strings::Split(item, '|');
-        fields.resize(3);
+        // The address never holds "|", so a "|" in a chart's name stays in the name.
+        const std::size_t first = item.find('|'), last = item.rfind('|');
+        if (first == std::string::npos || first == last) continue;
+        std::vector<std::string> fields = {item.substr(0, first), item.substr(first + 1, last - first - 1),
+                                           item.substr(last + 1)};
         if (selection.empty() || selected(selection, fields[0])) charts.push_back(fields);
     }
     if (charts.empty()) {
