@@ -104,7 +104,8 @@ TEST_F(ChartDownloads, RefusalsMakeNoFolder) {
          "be made: '..' cannot name a folder.\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Download(c.identifier, c.options), c.printed) << c.options;
+        // Long warnings wrap at the console width; joined again here.
+        EXPECT_EQ(Strings::ReplaceAll(Download(c.identifier, c.options), "\n  ", " "), c.printed) << c.options;
         EXPECT_TRUE(Files(out).empty()) << c.options;
     }
 }
