@@ -28,6 +28,7 @@
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
+#include "export/exportCommand.h"
 #include "faa/chartCommand.h"
 #include "faa/featureCommand.h"
 #include "faa/obstacleCommand.h"
@@ -41,10 +42,13 @@
 #include "net/websiteCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/prefsCommand.h"
+#include "routes/fuelCommand.h"
+#include "routes/routeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
 #include "taf/tafCommand.h"
+#include "winds/windtempCommand.h"
 #include "wxdecode/convertCommand.h"
 
 namespace CommandDirector {
@@ -91,6 +95,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
         {"dataset", datasetCommand::InterpretDatasetCommand},
+        {"export", exportCommand::InterpretExportCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
@@ -107,6 +112,8 @@ const std::vector<Dispatch>& dispatchTable() {
         {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
+        {"route", routeCommand::InterpretRouteCommand},
+        {"fuel", fuelCommand::InterpretFuelCommand},
         {"taf", tafCommand::InterpretTAFCommand},
         {"pirep", pirepCommand::InterpretPirepCommand},
         {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
@@ -122,6 +129,7 @@ const std::vector<Dispatch>& dispatchTable() {
              if (command.Args.empty()) timeCommand::PrintTime();
              else timeCommand::PrintPlaces(command);
          }},
+        {"windtemp", windtempCommand::InterpretWindtempCommand},
     };
     return table;
 }

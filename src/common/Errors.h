@@ -3,6 +3,7 @@
 // and message of whatever escaped a command, and the call stack where the
 // exception was made.
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,3 +25,7 @@ private:
     std::string className;
     std::vector<std::string> stack;
 };
+
+// The class name a report shows for an exception: our own classes give theirs,
+// the standard ones a name of the same kind, anything else UnknownException.
+std::string ExceptionClassName(std::exception_ptr error);

@@ -28,6 +28,8 @@ void print(const std::string& text, ShellColor foreground, bool bold = false) {
 
 }  // namespace
 
+bool ScreenIsColoured() { return !ColorModeSource || ColorModeSource() != "off"; }
+
 std::string Formatted(const std::string& text, bool bold, bool underline, ShellColor foreground,
                       ShellColor background) {
     // Captured text keeps its exact colours whatever the preference: the PDF

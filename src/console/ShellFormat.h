@@ -20,6 +20,9 @@ inline std::string NoticeLog;
 // preferences install their reader when the program is loaded; "on" without one.
 inline std::string (*ColorModeSource)() = nullptr;
 
+// Whether text on the screen is coloured (the colour preference is not "off").
+bool ScreenIsColoured();
+
 // The text inside one colour sequence (or plain when the preference is "off"
 // and no capture is open).
 std::string Formatted(const std::string& text, bool bold, bool underline, ShellColor foreground,

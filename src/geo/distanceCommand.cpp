@@ -6,6 +6,7 @@
 #include "aircraft/AircraftStore.h"
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -124,9 +125,12 @@ double TotalDistanceNM(const std::vector<std::string>& places) {
 }
 
 std::string HoursText(double hours) {
-    const std::int64_t minutes = static_cast<std::int64_t>(std::round(hours * 60));
-    const std::int64_t rest = minutes % 60;
-    return std::to_string(minutes / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+    // Worked in doubles, so that an absurdly slow speed still gives a text
+    // instead of overflowing a whole number.
+    const double minutes = std::round(hours * 60);
+    if (!std::isfinite(minutes)) return Strings::PlainNumber(minutes);
+    const double rest = std::fmod(minutes, 60);
+    return Strings::PlainNumber(std::trunc(minutes / 60)) + ":" + (rest < 10 ? "0" : "") + Strings::PlainNumber(rest);
 }
 
 }  // namespace distanceCommand

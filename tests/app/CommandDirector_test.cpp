@@ -55,8 +55,7 @@ TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
         const char* line;
         const char* word;
     };
-    const Case cases[] = {{"fuel --distance 100", "fuel"},
-                          {"windtemp KTRI", "windtemp"}, {"man find", "man"}};
+    const Case cases[] = {{"man find", "man"}, {"man", "man"}};
     for (const Case& c : cases)
         EXPECT_EQ(run(c.line), std::string("The command '") + c.word + "' is not available in this build yet.\r\n")
             << c.line;

@@ -1,0 +1,270 @@
+#include "winds/GFSWinds.h"
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "common/Errors.h"
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/Busy.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "net/CurlGet.h"
+#include "net/JsonUtil.h"
+#include "net/Services.h"
+#include "prefs/TimeTools.h"
+
+namespace GFSWinds {
+namespace {
+
+constexpr double missingValue = -9999;
+constexpr double presentAbove = -9000;
+constexpr double feetPerMetre = 3.28084;
+constexpr double pi = 3.141592653589793;
+constexpr long connectSeconds = 15;
+constexpr long transferSeconds = 40;
+constexpr const char* userAgent = "Quillwing/1.0";
+constexpr std::size_t errorBodyLength = 160;
+
+constexpr const char* unreadable = "The forecast service sent an answer that could not be read.";
+
+// The GFS transfer stops on Ctrl+C through the module's own test.
+class ForecastTransfer : public CurlGet {
+public:
+    bool Event_Progress(std::int64_t, std::int64_t, std::int64_t, std::int64_t, double) override {
+        if (StopRequested()) return true;
+        Busy::ShowNoticeIfSlow();
+        return false;
+    }
+};
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+// A coordinate to the thousandth in its shortest decimal form (47.6, -122.332).
+std::string coordinateText(double degrees) {
+    // Adding 0 turns a negative zero into a plain one.
+    return Strings::PlainNumber(std::round(degrees * 1000) / 1000 + 0.0);
+}
+
+std::string joined(const std::vector<double>& values) {
+    std::vector<std::string> texts;
+    for (double value : values) texts.push_back(coordinateText(value));
+    return Strings::Join(texts, ",");
+}
+
+std::vector<std::string> seriesNames() {
+    std::vector<std::string> names;
+    for (std::int64_t level : Levels()) {
+        const std::string suffix = "_" + std::to_string(level) + "hPa";
+        for (const char* quantity : {"temperature", "wind_speed", "wind_direction", "geopotential_height"})
+            names.push_back(quantity + suffix);
+    }
+    return names;
+}
+
+std::string requestURL(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
+    return std::string(Services::OpenMeteo) + "/v1/gfs?latitude=" + joined(latitudes) +
+           "&longitude=" + joined(longitudes) + "&hourly=" + Strings::Join(seriesNames(), ",") +
+           "&wind_speed_unit=kn&timezone=GMT&past_hours=1&forecast_hours=72&models=gfs_global";
+}
+
+// An answer that breaks the service's own layout: it is refused whole.
+struct MalformedAnswer {};
+
+// "2024-03-05T18:00" (GMT) as Unix seconds.
+double hourTime(const std::string& text) {
+    static const Regex layout("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})");
+    RegexMatch parts;
+    if (!layout.Search(text, parts)) throw MalformedAnswer{};
+    auto field = [&parts](std::size_t n) { return std::stoi(parts.Group(n)); };
+    const int month = field(2), day = field(3), hour = field(4), minute = field(5);
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) throw MalformedAnswer{};
+    return TimeTools::CivilToUnix(field(1), month, day, hour, minute, 0);
+}
+
+// The forecast hours; the interpolation brackets a time between rising hours.
+std::vector<double> hourTimes(const nlohmann::json& hourly) {
+    const nlohmann::json* list = JsonUtil::Member(hourly, "time");
+    if (list != nullptr && !list->is_array()) throw MalformedAnswer{};
+    std::vector<double> times;
+    for (const std::string& text : JsonUtil::Strings(hourly, "time")) {
+        const double time = hourTime(text);
+        if (!times.empty() && time <= times.back()) throw MalformedAnswer{};
+        times.push_back(time);
+    }
+    return times;
+}
+
+struct LevelSeries {
+    std::vector<double> speed, direction, temperature, height;
+};
+
+bool present(const std::vector<double>& series, std::size_t hour) {
+    return hour < series.size() && series[hour] > presentAbove;
+}
+
+void appendCell(GFSPoint& column, const LevelSeries& series, std::size_t hour) {
+    const bool usable = present(series.speed, hour) && present(series.direction, hour) &&
+                        present(series.temperature, hour) && present(series.height, hour);
+    if (usable) {
+        // The service gives the direction the wind blows from; the air moves the other way.
+        const double radians = series.direction[hour] * pi / 180;
+        column.East.push_back(-series.speed[hour] * std::sin(radians));
+        column.North.push_back(-series.speed[hour] * std::cos(radians));
+        column.TempC.push_back(series.temperature[hour]);
+        column.HeightFeet.push_back(series.height[hour] * feetPerMetre);
+    } else {
+        column.East.push_back(0);
+        column.North.push_back(0);
+        column.TempC.push_back(0);
+        column.HeightFeet.push_back(0);
+    }
+    column.Usable.push_back(usable);
+}
+
+// The column of one answer item; none for an item without hourly data or hours.
+std::shared_ptr<GFSPoint> columnOf(const nlohmann::json& item, double lat, double lon) {
+    if (!item.is_object()) return nullptr;
+    const nlohmann::json* hourly = JsonUtil::Member(item, "hourly");
+    if (hourly == nullptr) return nullptr;
+    if (!hourly->is_object()) throw MalformedAnswer{};
+    auto column = std::make_shared<GFSPoint>();
+    column->Lat = lat;
+    column->Lon = lon;
+    column->ElevationFeet = JsonUtil::Number(item, "elevation", 0) * feetPerMetre;
+    const std::vector<std::int64_t> levels = Levels();
+    column->LevelCount = static_cast<std::int64_t>(levels.size());
+    column->FetchedAt = TimeTools::NowUnix();
+    column->Times = hourTimes(*hourly);
+    if (column->Times.empty()) return nullptr;
+
+    std::vector<LevelSeries> series;
+    for (std::int64_t level : levels) {
+        const std::string suffix = "_" + std::to_string(level) + "hPa";
+        series.push_back({NumberArray(*hourly, "wind_speed" + suffix), NumberArray(*hourly, "wind_direction" + suffix),
+                          NumberArray(*hourly, "temperature" + suffix),
+                          NumberArray(*hourly, "geopotential_height" + suffix)});
+    }
+    for (std::size_t hour = 0; hour < column->Times.size(); ++hour)
+        for (const LevelSeries& level : series) appendCell(*column, level, hour);
+    return column;
+}
+
+// Why the answer does not fit the positions asked for.
+std::string countMessage(const std::vector<nlohmann::json>& items) {
+    if (!items.empty() && items.front().is_object() && JsonUtil::Member(items.front(), "reason") != nullptr)
+        return "The forecast service said: " + JsonUtil::Text(items.front(), "reason", "");
+    return "The forecast service did not give a forecast for every place.";
+}
+
+// Reads the answer into columns and caches them, all of them or none.
+bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
+                 const std::vector<double>& longitudes) {
+    if (Strings::Trim(body).empty()) {
+        warn("The forecast service sent no data.");
+        return false;
+    }
+    nlohmann::json root = JsonUtil::Parse(body);
+    if (root.is_discarded()) {
+        warn(unreadable);
+        return false;
+    }
+    // One position comes back as an object, several as an array of objects, in the order asked.
+    std::vector<nlohmann::json> items;
+    if (root.is_array()) items.assign(root.begin(), root.end());
+    else items.push_back(std::move(root));
+    if (items.size() != latitudes.size()) {
+        warn(countMessage(items));
+        return false;
+    }
+    std::vector<std::pair<std::string, std::shared_ptr<GFSPoint>>> columns;
+    try {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (auto column = columnOf(items[i], latitudes[i], longitudes[i]))
+                columns.emplace_back(KeyFor(latitudes[i], longitudes[i]), std::move(column));
+    } catch (const MalformedAnswer&) {
+        warn(unreadable);
+        return false;
+    }
+    for (auto& [key, column] : columns) cachedPoints[key] = std::move(column);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::int64_t> Levels() { return {1000, 950, 900, 850, 800, 700, 600, 500, 400, 300, 250, 200, 150, 100}; }
+
+bool FetchPoints(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
+    if (latitudes.empty()) return true;
+    std::string error;
+    const std::string body = HttpGet(requestURL(latitudes, longitudes), error);
+    if (!error.empty()) {
+        warn("Could not get the GFS forecast: " + error);
+        return false;
+    }
+    return storeAnswer(body, latitudes, longitudes);
+}
+
+std::string HttpGet(const std::string& url, std::string& error) {
+    error.clear();
+    try {
+        ForecastTransfer transfer;
+        transfer.OptionURL = url;
+        transfer.OptionFollowLocation = 1;
+        transfer.OptionUserAgent = userAgent;
+        transfer.OptionConnectionTimeout = connectSeconds;
+        transfer.OptionTimeOut = transferSeconds;
+        transfer.CollectOutputData = true;
+        const std::int64_t result = transfer.Perform();
+        // A transfer stopped by Ctrl+C ends as a cancel, never as a connection failure.
+        Cancel::Check();
+        if (result != 0) {
+            error = "The forecast service could not be reached (" + transfer.LasterrorMessage +
+                    "). Check your connection and try again.";
+            return "";
+        }
+        const std::int64_t status = transfer.GetInfoResponseCode();
+        if (status == 429) {
+            error = "The forecast service has had too many requests; try again in a little while.";
+            return "";
+        }
+        if (status == 200) return transfer.OutputData;
+        const std::string text = Strings::CharLeft(Strings::Trim(transfer.OutputData), errorBodyLength);
+        error = "The forecast service answered with status " + std::to_string(status) +
+                (text.empty() ? "" : ": " + text) + ".";
+        return "";
+    } catch (const CancelledException& cancelled) {
+        Cancel::Rethrow(cancelled);
+    } catch (const std::exception& fault) {
+        error = "The forecast request failed (" + ExceptionClassName(std::current_exception()) + "): " + fault.what();
+        return "";
+    }
+}
+
+std::vector<double> NumberArray(const nlohmann::json& object, const std::string& name) {
+    std::vector<double> values;
+    if (!object.is_object()) return values;
+    const nlohmann::json* member = JsonUtil::Member(object, name);
+    if (member == nullptr || !member->is_array()) return values;
+    values.reserve(member->size());
+    for (const nlohmann::json& element : *member) {
+        if (element.is_null()) values.push_back(missingValue);
+        else if (element.is_number()) values.push_back(element.get<double>());
+        else {
+            // A number sent as text still counts; anything else ends the series.
+            const double value = JsonUtil::Number(nlohmann::json{{"value", element}}, "value", std::nan(""));
+            if (std::isnan(value)) break;
+            values.push_back(value);
+        }
+    }
+    return values;
+}
+
+bool StopRequested() {
+    Cancel::Poll();
+    return Cancel::Requested;
+}
+
+}  // namespace GFSWinds

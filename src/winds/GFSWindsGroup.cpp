@@ -1,0 +1,45 @@
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "winds/GFSWinds.h"
+
+namespace GFSWinds {
+namespace {
+
+// The FD bulletin's layout has no temperature near the ground and drops the
+// sign above 24,000 ft, where it is always below zero.
+constexpr double noTemperatureAtOrBelow = 3000;
+constexpr double noSignAbove = 24000;
+
+std::string twoDigits(std::int64_t value) {
+    const std::string text = "0" + std::to_string(value);
+    return text.substr(text.size() - 2);
+}
+
+std::string windPart(double speed, double direction) {
+    std::int64_t knots = std::llround(speed);
+    if (knots < 5) return "9900";
+    std::int64_t tens = std::llround(direction / 10);
+    if (tens == 0 || tens > 36) tens = 36;
+    if (knots > 199) knots = 199;
+    // 100 kt and more: 50 added to the direction, the hundred dropped from the speed.
+    if (knots >= 100) {
+        tens += 50;
+        knots -= 100;
+    }
+    return twoDigits(tens) + twoDigits(knots);
+}
+
+}  // namespace
+
+std::string GroupText(double speed, double direction, double temperature, double altitude) {
+    const std::string wind = windPart(speed, direction);
+    if (altitude <= noTemperatureAtOrBelow) return wind;
+    const std::int64_t degrees = std::llround(temperature);
+    const std::string digits = twoDigits(std::llabs(degrees));
+    if (altitude > noSignAbove) return wind + digits;
+    return wind + (degrees >= 0 ? "+" : "-") + digits;
+}
+
+}  // namespace GFSWinds

@@ -1,0 +1,183 @@
+#include "winds/windtempCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/Busy.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "geo/GeoTools.h"
+#include "prefs/Altitude.h"
+#include "winds/GFSWinds.h"
+#include "wxdecode/TempColor.h"
+
+namespace windtempCommand {
+namespace {
+
+// The altitudes of the table columns, feet, as the FD bulletins had them.
+const std::vector<double> lowAltitudes = {3000, 6000, 9000, 12000, 18000, 24000, 30000, 34000, 39000};
+const std::vector<double> highAltitudes = {24000, 30000, 34000, 39000, 45000, 53000};
+// Cells closer than this to the ground of the column stay blank, as in the bulletin.
+constexpr double clearanceFeet = 1500;
+constexpr std::int64_t cellWidth = 8;
+constexpr double maximumHoursAhead = 72;
+
+// One run's values.
+struct Run {
+    std::string level;
+    double hoursAhead = 0;
+    double requestedAltitude = -1;
+    double validTime = 0;
+    std::vector<double> latitudes;
+    std::vector<double> longitudes;
+    std::vector<std::string> labels;
+    std::vector<double> altitudes;
+    std::int64_t labelWidth = 6;
+    bool printedAnything = false;
+};
+
+Run run;
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+std::string feetText(double feet) { return std::to_string(std::llround(feet)); }
+
+// Options in the order they are checked; false after the one message.
+bool readOptions(const ParsedCommand& cmd) {
+    run.level = Strings::ToLower(cmd.Value("level", "low"));
+    if (!CommandParser::CheckChoice(run.level, "low,high", "level")) return false;
+    if (cmd.Has("at") && cmd.Has("fcst")) {
+        warn("Use either --at or --fcst, not both. See 'man windtemp'.");
+        return false;
+    }
+    if (!CommandParser::CheckNumber(cmd.Value("fcst", ""), "fcst")) return false;
+    run.hoursAhead = cmd.DoubleValue("fcst", 0);
+    if (run.hoursAhead < 0 || run.hoursAhead > maximumHoursAhead) {
+        warn("--fcst is the number of hours from now, 0 to 72. See 'man windtemp'.");
+        return false;
+    }
+    if (cmd.Args.empty()) {
+        warn("Specify one or more places (an airport, navaid, fix or lat,lon), for example: windtemp KTRI. The U.S. "
+             "winds-aloft table is no longer issued; the winds come from the GFS forecast for the place you name. See "
+             "'man windtemp'.");
+        return false;
+    }
+    if (cmd.Has("altitude") && !Altitude::ParseAltitude(cmd.Value("altitude", ""), run.requestedAltitude)) {
+        warn("--altitude needs feet or a flight level, for example --altitude 9000 or --altitude FL240. See 'man "
+             "windtemp'.");
+        return false;
+    }
+    run.validTime = TimeTools::NowUnix() + 3600 * run.hoursAhead;
+    if (cmd.Has("at") && !ParseAtTime(cmd.Value("at", ""), run.validTime)) {
+        warn("--at needs a Zulu time such as 1800 or 18:00. See 'man windtemp'.");
+        return false;
+    }
+    return true;
+}
+
+void resolvePlaces(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        double lat = 0, lon = 0;
+        std::string label;
+        if (!GeoTools::ResolvePoint(argument, lat, lon, label)) {
+            warn("Could not locate '" + argument + "'.");
+            continue;
+        }
+        run.latitudes.push_back(lat);
+        run.longitudes.push_back(lon);
+        // The place as typed, not the resolver's name: a pair keeps its form.
+        run.labels.push_back(Strings::ToUpper(argument));
+    }
+}
+
+void printTable() {
+    for (const std::string& label : run.labels)
+        run.labelWidth = std::max<std::int64_t>(run.labelWidth, static_cast<std::int64_t>(Strings::CharLength(label)) + 2);
+    std::string header = PadRight("FT", run.labelWidth);
+    for (double altitude : run.altitudes) header += TextUtil::PadLeft(feetText(altitude), cellWidth);
+    ConsoleOut::WriteLine(header);
+    for (std::size_t place = 0; place < run.labels.size(); ++place) {
+        std::shared_ptr<const GFSPoint> column = GFSWinds::PointFor(run.latitudes[place], run.longitudes[place]);
+        if (!column) continue;
+        std::string row = PadRight(run.labels[place], run.labelWidth);
+        for (double altitude : run.altitudes) {
+            std::string cell;
+            double east = 0, north = 0, temperature = 0;
+            if (column->ElevationFeet + clearanceFeet <= altitude &&
+                GFSWinds::ValuesAt(column.get(), altitude, run.validTime, east, north, temperature))
+                cell = GFSWinds::GroupText(std::hypot(east, north), GFSWinds::DirectionFrom(east, north), temperature,
+                                           altitude);
+            row += TextUtil::PadLeft(cell, cellWidth);
+        }
+        ConsoleOut::WriteLine(TempColor::ColorizeWindTempRow(row));
+        run.printedAnything = true;
+    }
+}
+
+void printDecoded() {
+    for (std::size_t place = 0; place < run.labels.size(); ++place) {
+        std::shared_ptr<const GFSPoint> column = GFSWinds::PointFor(run.latitudes[place], run.longitudes[place]);
+        if (!column) continue;
+        ConsoleOut::WriteLine();
+        ShellFormat::PrintGreen(run.labels[place] + ConsoleOut::LineEnd);
+        for (double altitude : run.altitudes) {
+            double east = 0, north = 0, temperature = 0;
+            if (!GFSWinds::ValuesAt(column.get(), altitude, run.validTime, east, north, temperature)) continue;
+            ConsoleOut::WriteLine("  " + TextUtil::PadLeft(TextUtil::WithCommas(feetText(altitude)), 6) + " ft   " +
+                                  DecodedText(east, north, temperature));
+            run.printedAnything = true;
+        }
+    }
+    ConsoleOut::WriteLine();
+}
+
+void printClosing() {
+    if (!run.printedAnything) ConsoleOut::WriteLine("No forecast winds could be found for that place and altitude.");
+    ShellFormat::PrintGray(std::string("Model forecast (NOAA GFS, via ") + GFSWinds::ServiceName +
+                           "), not an official FD bulletin; those are no longer issued for the United States." +
+                           ConsoleOut::LineEnd);
+    for (const std::string& note : GFSWinds::Notes()) ShellFormat::PrintGray("Note: " + note + ConsoleOut::LineEnd);
+}
+
+}  // namespace
+
+void InterpretWindtempCommand(ParsedCommand& cmd) {
+    run = Run{};
+    if (!readOptions(cmd)) return;
+    resolvePlaces(cmd.Args);
+    if (run.labels.empty()) return;
+
+    GFSWinds::ClearNotes();
+    {
+        Busy::Period busy("Retrieving the GFS forecast");
+        if (!GFSWinds::Load(run.latitudes, run.longitudes)) return;
+    }
+    if (run.requestedAltitude >= 0) run.altitudes = {run.requestedAltitude};
+    else run.altitudes = run.level == "high" ? highAltitudes : lowAltitudes;
+
+    ConsoleOut::WriteLine("Winds and temperatures aloft: GFS forecast valid " + TimeTools::ZuluText(run.validTime));
+    if (cmd.Has("decode") || run.requestedAltitude >= 0) printDecoded();
+    else printTable();
+    printClosing();
+}
+
+std::string DecodedText(double east, double north, double temperature) {
+    const double speed = std::hypot(east, north);
+    std::string wind = "light and variable";
+    if (std::llround(speed) >= 5) {
+        std::int64_t direction = std::llround(GFSWinds::DirectionFrom(east, north));
+        if (direction == 0) direction = 360;
+        const std::string digits = "00" + std::to_string(direction);
+        wind = digits.substr(digits.size() - 3) + " deg at " + std::to_string(std::llround(speed)) + " kt";
+    }
+    const std::int64_t degrees = std::llround(temperature);
+    const std::string temperatureText = (degrees > 0 ? "+" : "") + std::to_string(degrees) + " C";
+    return wind + ", " + TempColor::Colorize(temperatureText, static_cast<double>(degrees));
+}
+
+}  // namespace windtempCommand

@@ -1,0 +1,264 @@
+#include "winds/windtempCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
+#include "geo/GeoTools.h"
+#include "net/WebData.h"
+#include "support/GfsAnswers.h"
+#include "winds/WindsTest.h"
+#include "wxdecode/TempColor.h"
+
+namespace {
+
+using GfsAnswers::Item;
+
+// Wrapped at the width of captured output, 100.
+const std::string footnote =
+    "Model forecast (NOAA GFS, via Open-Meteo), not an official FD bulletin; those are no longer issued\r\n"
+    "  for the United States.\r\n";
+
+// Every level the same: 20 kt from the west and -5 C, so that every cell of
+// the table that is looked up reads alike.
+std::vector<GfsAnswers::Level> uniformLevels() {
+    std::vector<GfsAnswers::Level> levels = GfsAnswers::StandardLevels();
+    for (auto& level : levels) {
+        level.speed = 20;
+        level.direction = 270;
+        level.temperature = -5;
+    }
+    return levels;
+}
+
+class WindtempCommand : public WindsTest {
+protected:
+    void SetUp() override {
+        WindsTest::SetUp();
+        WebData::ClearCache();
+        AppDatabase::Connection().Close();
+        GeoTools::ForgetPlacesForTests();
+        // Unknown identifiers: the data service knows no such airport.
+        for (const char* id : {"KXYZ", "KQQQ"})
+            services.Route(std::string("https://aviationweather.gov/api/data/airport?format=json&ids=") + id,
+                           {FakeServices::Reply(200, "[]")});
+        services.Route("https://aviationweather.gov/api/data/airport?format=json&ids=KTRI",
+                       {FakeServices::Reply(200, R"([{"icaoId":"KTRI","lat":36.478,"lon":-82.396,"elev":463}])")});
+    }
+    void TearDown() override {
+        GeoTools::ForgetPlacesForTests();
+        WindsTest::TearDown();
+    }
+
+    // What the command line printed.
+    std::string Run(const std::string& line) {
+        ParsedCommand cmd = CommandParser::Parse(line);
+        return Printed([&] { windtempCommand::InterpretWindtempCommand(cmd); });
+    }
+    int ForecastRequests() {
+        int count = 0;
+        for (const auto& request : services.Requests())
+            if (request.Target.starts_with("api.open-meteo.com/")) ++count;
+        return count;
+    }
+};
+
+TEST_F(WindtempCommand, RefusalsEndTheRunBeforeAnythingIsFetched) {
+    struct Case { const char* line; const char* message; };
+    const Case cases[] = {
+        {"windtemp",
+         "Specify one or more places (an airport, navaid, fix or lat,lon), for example: windtemp KTRI. The U.S. "
+         "winds-aloft table is no longer issued; the winds come from the GFS forecast for the place you name. See "
+         "'man windtemp'."},
+        {"windtemp 36.4,-82.4 --level medium", "Invalid value 'medium' for --level. Valid values: low, high."},
+        {"windtemp 36.4,-82.4 --level medium --altitude 99999",
+         "Invalid value 'medium' for --level. Valid values: low, high."},
+        {"windtemp 36.4,-82.4 --at 1800 --fcst 0", "Use either --at or --fcst, not both. See 'man windtemp'."},
+        {"windtemp 36.4,-82.4 --fcst soon", "Option --fcst requires a number, but 'soon' was given."},
+        {"windtemp 36.4,-82.4 --fcst 72.5", "--fcst is the number of hours from now, 0 to 72. See 'man windtemp'."},
+        {"windtemp 36.4,-82.4 --fcst=-1", "--fcst is the number of hours from now, 0 to 72. See 'man windtemp'."},
+        {"windtemp 36.4,-82.4 --altitude 70000",
+         "--altitude needs feet or a flight level, for example --altitude 9000 or --altitude FL240. See 'man "
+         "windtemp'."},
+        {"windtemp 36.4,-82.4 --altitude high",
+         "--altitude needs feet or a flight level, for example --altitude 9000 or --altitude FL240. See 'man "
+         "windtemp'."},
+        {"windtemp 36.4,-82.4 --at 2400", "--at needs a Zulu time such as 1800 or 18:00. See 'man windtemp'."},
+        {"windtemp 36.4,-82.4 --at 1860", "--at needs a Zulu time such as 1800 or 18:00. See 'man windtemp'."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Unwrapped(Run(c.line)), std::string(c.message) + "\r\n") << c.line;
+    EXPECT_TRUE(services.Requests().empty());
+}
+
+TEST_F(WindtempCommand, PlacesNotFoundAreNamedAsTypedAndTheRestGoOn) {
+    Answer({{36.4, -82.4}}, Item("2026-11-09T14:00", 4, uniformLevels()).dump());
+    EXPECT_EQ(Run("windtemp KXYZ 36.4,-82.4 kqqq"),
+              "Could not locate 'KXYZ'.\r\n"
+              "Could not locate 'kqqq'.\r\n"
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n"
+              "FT              3000    6000    9000   12000   18000   24000   30000   34000   39000\r\n"
+              "36.4,-82.4      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005\r\n" +
+                  footnote);
+    EXPECT_EQ(Run("windtemp kxyz kqqq"), "Could not locate 'kxyz'.\r\nCould not locate 'kqqq'.\r\n");
+    EXPECT_EQ(ForecastRequests(), 1);
+}
+
+TEST_F(WindtempCommand, CellsNearTheGroundStayBlank) {
+    struct Case { double groundFeet; const char* row; };
+    const Case cases[] = {
+        {5400, "10,10                   2720-05 2720-05 2720-05 2720-05  272005  272005  272005"},
+        {4500, "10,10           2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005"},
+        {38000, "10,10                                                                          "},
+    };
+    for (const auto& c : cases) {
+        GFSWinds::cachedPoints.clear();
+        Answer({{10, 10}}, Item("2026-11-09T14:00", 4, uniformLevels(), c.groundFeet / 3.28084).dump());
+        EXPECT_EQ(Run("windtemp 10,10"),
+                  "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n"
+                  "FT         3000    6000    9000   12000   18000   24000   30000   34000   39000\r\n" +
+                      std::string(c.row) + "\r\n" + footnote)
+            << c.groundFeet << " ft: a row is printed even when every cell is blank";
+    }
+}
+
+TEST_F(WindtempCommand, DecodedLinesForEachPlaceInTheOrderTyped) {
+    Answer({{36.478, -82.396}, {36.4, -82.4}},
+           nlohmann::json::array({Item("2026-11-09T14:00", 4, uniformLevels()), Item("2026-11-09T14:00", 4, uniformLevels())})
+               .dump());
+    const std::string block = "  24,000 ft   270 deg at 20 kt, -5 C\r\n"
+                              "  30,000 ft   270 deg at 20 kt, -5 C\r\n"
+                              "  34,000 ft   270 deg at 20 kt, -5 C\r\n"
+                              "  39,000 ft   270 deg at 20 kt, -5 C\r\n"
+                              "  45,000 ft   270 deg at 20 kt, -5 C\r\n"
+                              "  53,000 ft   270 deg at 20 kt, -5 C\r\n";
+    EXPECT_EQ(Run("windtemp ktri 36.4,-82.4 -d -l HIGH"),
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n\r\nKTRI\r\n" + block +
+                  "\r\n36.4,-82.4\r\n" + block + "\r\n" + footnote);
+    EXPECT_EQ(Run("windtemp 36.4,-82.4 --altitude FL240 --level high"),
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n\r\n36.4,-82.4\r\n"
+              "  24,000 ft   270 deg at 20 kt, -5 C\r\n\r\n" + footnote);
+    EXPECT_EQ(ForecastRequests(), 1) << "the second line finds the columns cached";
+}
+
+TEST_F(WindtempCommand, TheValidTimeComesFromFcstOrAt) {
+    Answer({{10, 10}}, Item("2026-11-09T14:00", 73, uniformLevels()).dump());
+    struct Case { const char* options; const char* valid; };
+    const Case cases[] = {
+        {"", "11-09 15:41Z"},           {"--fcst 6", "11-09 21:41Z"},   {"-f 1.5", "11-09 17:11Z"},
+        {"--fcst 72", "11-12 15:41Z"},  {"--at 1800", "11-09 18:00Z"},  {"--at 18:00", "11-09 18:00Z"},
+        {"--at 1800Z", "11-09 18:00Z"}, {"--at 1400", "11-10 14:00Z"},  {"--at 0000", "11-10 00:00Z"},
+    };
+    for (const auto& c : cases) {
+        const std::string printed = Run(std::string("windtemp 10,10 --altitude 9000 ") + c.options);
+        EXPECT_EQ(printed.substr(0, printed.find("\r\n")),
+                  std::string("Winds and temperatures aloft: GFS forecast valid ") + c.valid)
+            << c.options;
+    }
+}
+
+TEST_F(WindtempCommand, NotesFollowTheFootnote) {
+    Answer({{10, 10}}, Item("2026-11-09T14:00", 4, uniformLevels()).dump());
+    EXPECT_EQ(Run("windtemp 10,10 --fcst 12 --altitude 60000"),
+              "Winds and temperatures aloft: GFS forecast valid 11-10 03:41Z\r\n\r\n10,10\r\n"
+              "  60,000 ft   270 deg at 20 kt, -5 C\r\n\r\n" + footnote +
+                  "Note: A time after the forecast ends (11-09 17:00Z) was asked for; the last hour is used.\r\n"
+                  "Note: The altitude is above the highest forecast level (about 53,000 ft); the winds of that level\r\n"
+                  "  are used.\r\n");
+    EXPECT_EQ(GFSWinds::Notes().size(), 2u) << "kept until the next run clears them";
+}
+
+TEST_F(WindtempCommand, NothingFoundIsSaidPlainly) {
+    nlohmann::json noSeries = Item("2026-11-09T14:00", 4, {});
+    Answer({{10, 10}}, noSeries.dump());
+    EXPECT_EQ(Run("windtemp 10,10 -d"),
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n\r\n10,10\r\n\r\n"
+              "No forecast winds could be found for that place and altitude.\r\n" + footnote);
+}
+
+TEST_F(WindtempCommand, AFailedFetchPrintsOnlyItsReason) {
+    Answer({{10, 10}}, "", 500);
+    EXPECT_EQ(Run("windtemp 10,10"),
+              "Could not get the GFS forecast: The forecast service answered with status 500.\r\n");
+}
+
+TEST_F(WindtempCommand, TheSamePlaceTwiceGivesTwoRows) {
+    Answer({{10, 10}, {10, 10}},
+           nlohmann::json::array({Item("2026-11-09T14:00", 4, uniformLevels()), Item("2026-11-09T14:00", 4, uniformLevels())})
+               .dump());
+    const std::string row = "10,10      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005\r\n";
+    EXPECT_EQ(Run("windtemp 10,10 10,10"),
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n"
+              "FT         3000    6000    9000   12000   18000   24000   30000   34000   39000\r\n" +
+                  row + row + footnote);
+}
+
+TEST_F(WindtempCommand, AtTimesOfDayAreTodayUntilNinetyMinutesPast) {
+    SetClock(1794250800);  // 2026-11-09 19:00:00Z
+    const double today = 1794182400;  // 2026-11-09 00:00Z
+    struct Case { const char* text; bool valid; double time; };
+    const Case cases[] = {
+        {"1800", true, today + 18 * 3600},      {"18:00", true, today + 18 * 3600},
+        {"1800Z", true, today + 18 * 3600},     {" 18:00z ", true, today + 18 * 3600},
+        {"1730", true, today + 17.5 * 3600},    {"1729", true, today + 86400 + 17 * 3600 + 29 * 60},
+        {"1700", true, today + 86400 + 17 * 3600}, {"0000", true, today + 86400},
+        {"2359", true, today + 86400 - 60},     {"2400", false, 0}, {"1860", false, 0},
+        {"180", false, 0},                      {"18000", false, 0}, {"+180", false, 0}, {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        double time = -1;
+        EXPECT_EQ(windtempCommand::ParseAtTime(c.text, time), c.valid) << "'" << c.text << "'";
+        EXPECT_EQ(time, c.valid ? c.time : -1) << "'" << c.text << "'";
+    }
+}
+
+TEST(WindtempDecoded, PlainLanguageLines) {
+    struct Case { double east, north, temperature; const char* text; };
+    const double r = 3.141592653589793 / 180;
+    const Case cases[] = {
+        {15 * std::sin(314 * r) * -1, 15 * std::cos(314 * r) * -1, 8, "314 deg at 15 kt, +8 C"},
+        {0, -9, 9, "360 deg at 9 kt, +9 C"},
+        {2, -2, -12, "light and variable, -12 C"},
+        {-4.6, 0, 0, "090 deg at 5 kt, 0 C"},
+        {-4.4, 0, -0.4, "light and variable, 0 C"},
+        {250, 0, -60, "270 deg at 250 kt, -60 C"},
+    };
+    for (const auto& c : cases) {
+        const std::string coloured = windtempCommand::DecodedText(c.east, c.north, c.temperature);
+        EXPECT_EQ(ConsoleOut::StripColors(coloured), c.text);
+    }
+    EXPECT_EQ(windtempCommand::DecodedText(0, -9, 9),
+              "360 deg at 9 kt, " + TempColor::Colorize("+9 C", 9));
+    EXPECT_EQ(windtempCommand::DecodedText(0, -9, -0.4), "360 deg at 9 kt, " + TempColor::Colorize("0 C", 0))
+        << "rounded to 0, so blue";
+}
+
+TEST(WindtempLabels, PadRightFillsTheLabelColumn) {
+    EXPECT_EQ(windtempCommand::PadRight("FT", 6), "FT    ");
+    EXPECT_EQ(windtempCommand::PadRight("36.4,-82.4", 6), "36.4,-82.4");
+    EXPECT_EQ(windtempCommand::PadRight("KTRI", 0), "KTRI");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindtempCommand, TemperaturesAreColouredInBothForms) {
+    Answer({{10, 10}}, Item("2026-11-09T14:00", 4, uniformLevels()).dump());
+    auto raw = [](const std::string& line) {
+        ParsedCommand cmd = CommandParser::Parse(line);
+        ConsoleOut::BeginCapture(true);
+        windtempCommand::InterpretWindtempCommand(cmd);
+        return ConsoleOut::EndCaptureRaw();
+    };
+    const std::string row = "10,10      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005";
+    const std::string table = raw("windtemp 10,10");
+    EXPECT_NE(table.find(TempColor::ColorizeWindTempRow(row) + "\r\n"), std::string::npos) << table;
+    EXPECT_NE(TempColor::ColorizeWindTempRow(row), row) << "the colours are there to be seen";
+    const std::string decoded = raw("windtemp 10,10 --altitude 9000");
+    EXPECT_NE(decoded.find("   9,000 ft   270 deg at 20 kt, " + TempColor::Colorize("-5 C", -5) + "\r\n"),
+              std::string::npos)
+        << decoded;
+}
+
+}  // namespace
