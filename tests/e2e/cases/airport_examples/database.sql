@@ -12,3 +12,9 @@ INSERT INTO Timezones VALUES('36.48,-82.41','America/New_York');
 INSERT INTO Timezones VALUES('36.48,-82.40','America/New_York');
 INSERT INTO Timezones VALUES('33.64,-84.43','America/New_York');
 INSERT INTO Timezones VALUES('33.63,-84.44','America/New_York');
+-- The saved route of the manual's list along a route, and airports near its legs.
+INSERT INTO Stations VALUES('KCLT','CLT','CLT',35.2225,-80.9543,221,725,'Charlotte/Douglas Intl','NC','US','1','1');
+INSERT INTO Stations VALUES('KMRN','MRN','MRN',35.8202,-81.6114,380,1246,'Morganton/Foothills Rgnl','NC','US','1','0');
+INSERT INTO Stations VALUES('KAKH','AKH','AKH',35.2026,-81.1499,243,797,'Gastonia Muni','NC','US','1','0');
+CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT);
+INSERT INTO Routes VALUES('home','KTRI KCLT KATL','2026-11-01 12:00:00');
