@@ -238,3 +238,49 @@ TEST_F(InfoLookup, GroupsCollectEachKindInTheOrderOfTheLine) {
               "\nACABE   (navigational fix)\n  Type code  I (as coded by the service)\n"
               "\n");
 }
+
+namespace {
+
+class AirportReport : public InfoTest::Frame {
+protected:
+    std::string Report(const std::string& record, const std::string& line) {
+        Answer("airport?format=json&ids=KXYZ", "[" + record + "]");
+        Answer("stationinfo?format=json&ids=KXYZ", "[]");
+        services.Route("https://davidmegginson.github.io/ourairports-data/airport-frequencies.csv",
+                       {FakeServices::Reply(404, "")});
+        WebData::ClearCache();
+        return Run(line);
+    }
+};
+
+}  // namespace
+
+TEST_F(AirportReport, FrequenciesFillColumnsTopToBottom) {
+    // Five entries of at most 17 characters: cells of 21, four columns, two lines.
+    const std::string printed = Report(
+        R"({"icaoId":"KXYZ","name":"X","type":"ARP","freqs":"LCL/P,118.3;GND,121.7;CTAF,122.8;UNIC,122.95;APP,125.0"})",
+        "airport KXYZ --freq");
+    EXPECT_EQ(printed, "\nKXYZ - X   (airport)\n"
+                       "  Frequencies (MHz):\n"
+                       "    121.700  Ground      122.800  CTAF        125.000  Approach\n"
+                       "    118.300  Tower       122.950  UNICOM\n"
+                       "  The airport frequency list could not be downloaded.\n\n");
+}
+
+TEST_F(AirportReport, IdentityRowsAndRunways) {
+    const std::string printed = Report(
+        R"({"icaoId":"KXYZ","iataId":"","name":" SOMEWHERE ","type":"hel","owner":"X","passengers":"1234",)"
+        R"("state":"","country":"US","beacon":"B","runways":[{"id":"18/36","dimension":"4741x98","surface":"t",)"
+        R"("alignment":360},{"id":"H1","dimension":"60","surface":"C"}]})",
+        "airport KXYZ --ident --runways");
+    EXPECT_EQ(printed, "\nKXYZ - SOMEWHERE   (heliport)\n"
+                       "  Identifiers  ICAO KXYZ   IATA    FAA -\n"
+                       "  Region       US\n"
+                       "  Ownership    Code X\n"
+                       "  Tower        No\n"
+                       "  Beacon       Yes\n"
+                       "  Passengers   1,234 thousand (traffic figure supplied with the airport data)\n"
+                       "  Runways:\n"
+                       "    18/36  4,741 x 98 ft  Turf      true heading 000° / 180°\n"
+                       "    H1     60             Concrete\n\n");
+}
