@@ -73,7 +73,8 @@ struct Area {
     std::string sortKey, line;
 };
 
-std::vector<std::string> linesOf(const nlohmann::json& answer, std::string& error) {
+// The lines of a usable answer; throws when a member is of the wrong kind.
+std::vector<std::string> linesOf(const nlohmann::json& answer) {
     const nlohmann::json* features = JsonUtil::Member(answer, "features");
     if (features == nullptr) return {};
     if (!features->is_array()) throw std::runtime_error("features is no array");
@@ -117,7 +118,6 @@ std::vector<std::string> linesOf(const nlohmann::json& answer, std::string& erro
         }
         if (lowerCode == "SFC" && lower > 0 && lower < lowestAgl) lowestAgl = lower;
     }
-    (void)error;
     if (areas.empty()) return {};
     std::stable_sort(areas.begin(), areas.end(), [](const Area& a, const Area& b) { return a.sortKey < b.sortKey; });
     std::vector<std::string> lines;
@@ -184,7 +184,7 @@ std::vector<std::string> Fetched(double latitude, double longitude, std::string&
             error = "The airspace service is busy or unavailable right now.";
             return {};
         }
-        return linesOf(answer, error);
+        return linesOf(answer);
     } catch (const std::exception&) {
         error = "The airspace data could not be read.";
         return {};

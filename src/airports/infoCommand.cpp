@@ -4,12 +4,12 @@
 
 #include "airports/airportCommand.h"
 #include "command/CommandRegistry.h"
+#include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "prefs/Prefs.h"
-#include "common/Regex.h"
 #include "stations/findCommand.h"
 #include "stations/nearCommand.h"
 #include "wxdecode/WeatherDecode.h"

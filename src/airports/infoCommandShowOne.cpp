@@ -1,6 +1,5 @@
 // The look-up of one identifier or position: the requests of the data API,
 // the printer of each facility found, brief rows and raw records.
-#include <cmath>
 
 #include "airports/infoCommand.h"
 #include "command/CommandRegistry.h"
