@@ -93,6 +93,13 @@ bool fetchRecords(const std::vector<Request>& requests, Records& records) {
     return true;
 }
 
+// Only the first airport and station element is used: one that is no object
+// counts as no record at all.
+void dropNonObjects(Records& records) {
+    if (!records.airports.empty() && !records.airports.front().is_object()) records.airports.clear();
+    if (!records.stations.empty() && !records.stations.front().is_object()) records.stations.clear();
+}
+
 void filterByKind(Records& records, const std::string& kind) {
     if (kind.empty()) return;
     if (kind != "airport" && kind != "station") {
@@ -179,6 +186,7 @@ void ShowOne(const std::string& identifier, bool json, const ParsedCommand& comm
 
     Records records;
     if (!fetchRecords(requestsFor(identifier, lookup), records)) return;
+    dropNonObjects(records);
     filterByKind(records, kind);
     if (json) ShowJson(records.airports, records.stations);
 

@@ -284,3 +284,14 @@ TEST_F(AirportReport, IdentityRowsAndRunways) {
                        "    18/36  4,741 x 98 ft  Turf      true heading 000° / 180°\n"
                        "    H1     60             Concrete\n\n");
 }
+
+TEST_F(InfoLookup, AFirstElementThatIsNoObjectCountsAsAbsent) {
+    Answer("airport?format=json&ids=KTRI", "[null, 5]");
+    Answer("stationinfo?format=json&ids=KTRI", "[7]");
+    EXPECT_EQ(Run("info KTRI --brief"), "'KTRI' was not found as an airport, weather station, navaid or fix.\n\n");
+    Answer("stationinfo?format=json&ids=KTRI", ktriStation);
+    WebData::ClearCache();
+    EXPECT_EQ(Run("info KTRI --brief"),
+              "\nKIND             ID    NAME                     DETAIL      POSITION            ELEV(ft)\n"
+              "weather station  KTRI  Bristol/Tri-Cities Arpt  METAR, TAF  36.4797N 082.3989W     1,496\n\n");
+}
