@@ -10,6 +10,7 @@
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "manual/ManExamples.h"
+#include "manual/manCommand.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -46,19 +47,31 @@ TEST(Dispatcher, OptionErrorsAreListedThenThePointerToTheManual) {
 }
 
 TEST(Dispatcher, HelpOptionComesBeforeOptionErrors) {
-    for (const char* line : {"about --bogus --help", "metar --help KTRI", "help metar taf"})
-        EXPECT_EQ(run(line), "The command 'man' is not available in this build yet.\r\n") << line;
-}
-
-TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
     struct Case {
         const char* line;
-        const char* word;
+        const char* page;
     };
-    const Case cases[] = {{"man find", "man"}, {"man", "man"}};
+    const Case cases[] = {{"about --bogus --help", "about"}, {"metar --help KTRI", "metar"},
+                          {"metar --help --bogus", "metar"}, {"help metar taf", "metar"},
+                          {"help quit", "exit"}, {"man z", "time"}};
     for (const Case& c : cases)
-        EXPECT_EQ(run(c.line), std::string("The command '") + c.word + "' is not available in this build yet.\r\n")
-            << c.line;
+        EXPECT_EQ(run(c.line), ShellTest::Printed([&] { manCommand::ShowPage(c.page); })) << c.line;
+    EXPECT_EQ(run("help bogus"), "No manual entry for 'bogus'. Use 'help' to see available commands.\r\n");
+}
+
+TEST(Dispatcher, FacilityWordsReachTheirLookUps) {
+    // Without identifiers (and without a home airport) each asks for some.
+    struct Case {
+        const char* line;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"stationinfo", "Specify one or more airports, navaids, fixes, stations or a lat,lon, for example: info KTRI. "
+                        "See\r\n  'man info'.\r\n"},
+        {"airport", "Specify one or more airports, for example: airport KTRI. See 'man airport'.\r\n"},
+        {"wx", "Specify one or more weather stations, for example: wx KTRI. See 'man wx'.\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.printed) << c.line;
 }
 
 TEST(Dispatcher, RunsTheShellsOwnCommands) {
