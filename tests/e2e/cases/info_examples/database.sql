@@ -14,8 +14,8 @@ INSERT INTO Stations VALUES('ENST','SSJ','',65.9568,12.4689,17,56,'Sandnessjøen
 INSERT INTO Stations VALUES('ENBN','BNN','',65.4611,12.2175,8,26,'Bronnoysund/Bronnoy Arpt','18','NO','1','1');
 INSERT INTO Stations VALUES('KTNB','TNB','TNB',36.1997,-81.6519,1001,3284,'Boone/Watauga Med Cntr','NC','US','1','0');
 INSERT INTO Stations VALUES('KX07','X07','X07',27.8989,-81.6200,44,145,'Lake Wales Muni','FL','US','1','0');
-INSERT INTO Stations VALUES('KSEF','SEF','SEF',27.4564,-81.3424,46,151,'Sebring Rgnl','FL','US','1','0');
-INSERT INTO Stations VALUES('KBOW','BOW','BOW',27.9430,-81.7830,38,125,'Bartow Muni','FL','US','1','0');
+INSERT INTO Stations VALUES('KLAL','LAL','LAL',27.8019,-82.0396,43,142,'Lakeland Linder','FL','US','1','1');
+INSERT INTO Stations VALUES('KBOW','BOW','BOW',27.6489,-81.9611,38,125,'Bartow Muni','FL','US','1','0');
 INSERT INTO Stations VALUES('KGIF','GIF','GIF',28.0630,-81.7530,44,145,'Winter Haven Rgnl','FL','US','1','0');
 CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT);
 INSERT INTO Timezones VALUES('36.48,-82.41','America/New_York');
