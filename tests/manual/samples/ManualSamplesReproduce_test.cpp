@@ -136,7 +136,8 @@ TEST(ManualSamples, StoredOutputsAreWhatTheCommandsPrint) {
     // metar, taf, pirep, gairmet and the advisories.
     for (const char* example : {"metar -d KTRI KATL", "taf --route home --summary", "pirep KORD", "gairmet", "isigmet", "cwa -z ts",
                                 "airsigmet --state IL", "fcstdisc --list", "areafcst", "mis ZKC", "abb -c TS",
-                                "distance KTRI KATL KDEN --speed 120", "dataset list", "find bristol"})
+                                "distance KTRI KATL KDEN --speed 120", "dataset list", "find bristol",
+                                "airport KTRI", "info KTRI HMV ACABE --brief", "wx KTRI KATL"})
         EXPECT_TRUE(reproduced.count(example)) << example;
 }
 
