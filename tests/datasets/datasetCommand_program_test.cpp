@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/ProgramSession.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramSession.h"
 
 namespace fs = std::filesystem;
 
