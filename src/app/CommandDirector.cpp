@@ -28,6 +28,9 @@
 #include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
 #include "export/exportCommand.h"
+#include "faa/chartCommand.h"
+#include "faa/featureCommand.h"
+#include "faa/obstacleCommand.h"
 #include "geo/distanceCommand.h"
 #include "geo/timeCommand.h"
 #include "manual/ManExamples.h"
@@ -114,6 +117,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"pirep", pirepCommand::InterpretPirepCommand},
         {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
         {"cwa", cwaCommand::InterpretCwaCommand},
+        {"chart", chartCommand::InterpretChartCommand},
+        {"feature", featureCommand::InterpretFeatureCommand},
+        {"obstacle", obstacleCommand::InterpretObstacleCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();

@@ -33,6 +33,14 @@ bool isNetworkFailure(CURLcode code) {
     }
 }
 
+// The write callback of a streamed GET: hands each piece to the request's sink.
+size_t passToSink(char* data, size_t size, size_t count, void* sink) {
+    auto& receiver = *static_cast<std::function<bool(const char*, std::size_t)>*>(sink);
+    const size_t bytes = size * count;
+    // Anything short of the whole piece makes libcurl end the transfer.
+    return receiver(data, bytes) ? bytes : 0;
+}
+
 }  // namespace
 
 // One GET on one libcurl easy handle; disconnects when destroyed.
@@ -75,8 +83,13 @@ std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::s
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
     curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
-    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, CurlLibrary::AppendToText);
-    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &connection->body);
+    if (BodySink) {
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, passToSink);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, &BodySink);
+    } else {
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, CurlLibrary::AppendToText);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, &connection->body);
+    }
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, connection->errorText);
 
     Connection* raw = connection.get();

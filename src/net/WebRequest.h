@@ -4,6 +4,7 @@
 // starts connections and records what comes back; the caller polls it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ public:
     // Set before Begin: the address of the first GET and of the hedged one ("" never hedges).
     std::string URL;
     std::string AlternateURL;
+    // Set before Begin to stream a large answer: each piece of the body goes
+    // to it as it arrives instead of into Body; false from it stops the GET.
+    std::function<bool(const char* data, std::size_t size)> BodySink;
     // Read once Done: the answer that ended the request, or the failure.
     bool Done = false;
     std::int64_t Status = 0;

@@ -55,7 +55,7 @@ TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
         const char* line;
         const char* word;
     };
-    const Case cases[] = {{"feature KTRI", "feature"}, {"stationinfo KTRI", "info"}, {"man find", "man"}};
+    const Case cases[] = {{"wx KTRI", "wx"}, {"stationinfo KTRI", "info"}, {"man find", "man"}};
     for (const Case& c : cases)
         EXPECT_EQ(run(c.line), std::string("The command '") + c.word + "' is not available in this build yet.\r\n")
             << c.line;
