@@ -51,16 +51,16 @@ public:
         : source(source), target(target), copied(copied) {}
 
     PdfObject* CopyPage(PdfObject& page) {
+        // Filled in place, so every part of it knows the document it belongs to.
         PdfObject* copy = target.CreateObject(PdfVariant(PdfDictionary()));
         copied[page.Reference()] = copy->Reference();
-        PdfDictionary dictionary;
+        PdfDictionary& dictionary = copy->GetDictionary();
         for (const auto& [key, value] : page.GetDictionary().GetKeys())
             if (key != PdfName("Parent")) dictionary.AddKey(key, copyValue(*value));
         // Attributes a page may take from its ancestors in the page tree.
         for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"})
             if (!dictionary.HasKey(key))
                 if (const PdfObject* inherited = inheritedValue(page, key)) dictionary.AddKey(key, copyValue(*inherited));
-        static_cast<PdfVariant&>(*copy) = PdfVariant(dictionary);
         return copy;
     }
 
@@ -95,9 +95,22 @@ private:
         if (const auto found = copied.find(reference); found != copied.end()) return PdfVariant(found->second);
         PdfObject* original = source.GetObjects().GetObject(reference);
         if (original == nullptr || isPageNode(*original)) return PdfVariant();
-        PdfObject* copy = target.CreateObject(PdfVariant());
-        copied[reference] = copy->Reference();
-        static_cast<PdfVariant&>(*copy) = copyValue(*original);
+        // The copy is known before its content is copied, so objects that refer to each other end.
+        PdfObject* copy = nullptr;
+        if (original->IsDictionary()) {
+            copy = target.CreateObject(PdfVariant(PdfDictionary()));
+            copied[reference] = copy->Reference();
+            for (const auto& [key, item] : original->GetDictionary().GetKeys())
+                copy->GetDictionary().AddKey(key, copyValue(*item));
+        } else if (original->IsArray()) {
+            copy = target.CreateObject(PdfVariant(PdfArray()));
+            copied[reference] = copy->Reference();
+            for (const PdfObject& item : original->GetArray()) copy->GetArray().push_back(copyValue(item));
+        } else {
+            copy = target.CreateObject(PdfVariant());
+            copied[reference] = copy->Reference();
+            static_cast<PdfVariant&>(*copy) = copyValue(*original);
+        }
         if (original->HasStream()) *copy->GetStream() = *original->GetStream();
         return PdfVariant(copy->Reference());
     }
@@ -152,7 +165,15 @@ struct Pdf::Document {
     }
 };
 
-Pdf::Pdf() = default;
+Pdf::Pdf() {
+    // PoDoFo reports what it reads and repairs on the console; the callers report failures themselves.
+    static const bool silenced = [] {
+        PdfError::EnableDebug(false);
+        PdfError::EnableLogging(false);
+        return true;
+    }();
+    (void)silenced;
+}
 Pdf::~Pdf() {
     if (document && document->painting) {
         try {

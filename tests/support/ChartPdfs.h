@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ inline std::string Make(const std::vector<std::vector<std::string>>& pages) {
 // What a shell command prints on standard output and error; exit status in status.
 inline std::string Shell(const std::string& command, int* status = nullptr) {
     std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    // The poppler tools are found where the system keeps them, whatever PATH a test set.
+    FILE* pipe = popen(("PATH=/usr/bin:/bin " + command + " 2>&1").c_str(), "r");
     char buffer[4096];
     for (std::size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
     const int result = pipe != nullptr ? pclose(pipe) : -1;
@@ -80,8 +82,8 @@ namespace detail {
 inline void outlineLines(PoDoFo::PdfMemDocument& pdf, PoDoFo::PdfOutlineItem* item, const std::string& indent,
                          std::vector<std::string>& lines) {
     for (; item != nullptr; item = item->Next()) {
-        PoDoFo::PdfDestination* destination = item->GetDestination(&pdf);
-        PoDoFo::PdfPage* page = destination != nullptr ? destination->GetPage(&pdf) : nullptr;
+        std::unique_ptr<PoDoFo::PdfDestination> destination(item->GetDestination(&pdf));
+        PoDoFo::PdfPage* page = destination ? destination->GetPage(&pdf) : nullptr;
         const PoDoFo::PdfObject* count = item->GetObject()->GetDictionary().GetKey("Count");
         const bool open = count != nullptr && count->GetNumber() > 0;
         lines.push_back(indent + item->GetTitle().GetStringUtf8() + " @" +
