@@ -13,11 +13,12 @@ namespace {
 
 // A one-page PDF whose page takes its size and resources from the page tree above it.
 std::string inheritingPdf() {
+    const std::string content = "BT /F1 12 Tf 20 350 Td (Inherited size) Tj ET";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 300 400] /Resources << /Font << /F1 5 0 R >> >> >>",
         "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
-        "<< /Length 44 >>\nstream\nBT /F1 12 Tf 20 350 Td (Inherited size) Tj ET\nendstream",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     };
     std::string body = "%PDF-1.4\n";
