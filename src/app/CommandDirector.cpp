@@ -34,6 +34,7 @@
 #include "geo/distanceCommand.h"
 #include "geo/timeCommand.h"
 #include "manual/ManExamples.h"
+#include "manual/manCommand.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
 #include "net/contributeCommand.h"
@@ -70,9 +71,8 @@ void warnNotAvailable(const std::string& word) {
     warn("The command '" + word + "' is not available in this build yet.");
 }
 
-// The manual page of a word, for --help and for help with an argument; the
-// pages come with the man command.
-void showPage(const std::string&) { warnNotAvailable("man"); }
+// The manual page of a word, for --help and for help with an argument.
+void showPage(const std::string& word) { manCommand::ShowPage(word); }
 
 void clearScreen() {
     ConsoleOut::WriteDirect(std::string("\x1b") + "c" + ConsoleOut::LineEnd);
@@ -106,6 +106,7 @@ const std::vector<Dispatch>& dispatchTable() {
              else showPage(command.Args[0]);
          }},
         {"history", historyCommand::InterpretHistoryCommand},
+        {"man", manCommand::InterpretManCommand},
         {"isigmet", isigmetCommand::InterpretIsigmetCommand},
         {"metar", metarCommand::InterpretMETARCommand},
         {"mis", misCommand::InterpretMisCommand},
@@ -145,24 +146,20 @@ void faultWhenAsked(const std::string& word) {
 void Interpret(const std::string& line) {
     // A network failure takes a command line offline; the next line tries again.
     WebData::ResetConnectionState();
-    Busy::Start("Working");
-    bool explaining = Explaining;
-    bool liveExamples = ManExamples::LiveExamples;
-    auto restore = [&] {
-        Explaining = explaining;
-        Busy::Finish();
-        ManExamples::LiveExamples = liveExamples;
-    };
-    try {
-        for (const std::string& token : CommandParser::Tokenize(line))
-            if (Strings::ToLower(token) == "--explain") Explaining = true;
-        if (CommandParser::UnclosedQuote) warn("A quotation mark is opened but never closed. Nothing was run.");
-        else RunCommand(line);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    Busy::Period busy("Working");
+    // A nested line leaves the flags of the line around it as they were.
+    struct FlagsGuard {
+        bool explaining = Explaining;
+        bool liveExamples = ManExamples::LiveExamples;
+        ~FlagsGuard() {
+            Explaining = explaining;
+            ManExamples::LiveExamples = liveExamples;
+        }
+    } flags;
+    for (const std::string& token : CommandParser::Tokenize(line))
+        if (Strings::ToLower(token) == "--explain") Explaining = true;
+    if (CommandParser::UnclosedQuote) warn("A quotation mark is opened but never closed. Nothing was run.");
+    else RunCommand(line);
 }
 
 void RunCommand(const std::string& line) {

@@ -63,6 +63,8 @@ void PrintYellow(const std::string& text) {
     printWrapped(text, ShellColor::Yellow);
 }
 
+void Warn(const std::string& text) { PrintYellow(text + ConsoleOut::LineEnd); }
+
 void PrintGray(const std::string& text) { printWrapped(text, ShellColor::Gray); }
 void PrintRed(const std::string& text) { printWrapped(text, ShellColor::Red); }
 void PrintCyan(const std::string& text) { print(text, ShellColor::Cyan); }

@@ -38,6 +38,8 @@ std::string Colourise(const std::string& text, ShellColor foreground, ShellColor
 
 // Warnings, refusals and errors: wrapped to the console width, yellow; counted.
 void PrintYellow(const std::string& text);
+// One warning line: PrintYellow of the text with the line end inside the colour.
+void Warn(const std::string& text);
 // Secondary notes and hints: wrapped, gray.
 void PrintGray(const std::string& text);
 // The IFR category and shortfalls: wrapped, red.

@@ -4,13 +4,16 @@
 #include <filesystem>
 
 #include "command/CommandRegistry.h"
+#include "command/ManualAccess.h"
 #include "command/NestedRun.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
+#include "common/Version.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
+#include "platform/Clock.h"
 
 namespace fs = std::filesystem;
 
@@ -138,6 +141,15 @@ void savePdf(const ParsedCommand& command, const Export& run) {
     if (run.noticed) warn("The command reported a problem or a warning; it is in the PDF too.");
 }
 
+void saveManualPdf(const ParsedCommand& command) {
+    std::optional<std::string> file = target(command, "manual_", ".pdf");
+    if (!file || !ConfirmReplace(file, command, false)) return;
+    Cancel::WillCreate(*file);
+    if (!ManualAccess::GenerateManualPdf(*file)) return;
+    ConsoleOut::WriteLine("Saved to " + *file);
+    Saved(*file, command);
+}
+
 // False after the refusal of a line that cannot be exported.
 bool checkLine(const ParsedCommand& command, const Export& run) {
     if (run.pdf && command.Has("append")) {
@@ -172,7 +184,8 @@ void InterpretExportCommand(ParsedCommand& command) {
     }
     if (command.Has("man")) {
         if (!command.Args.empty()) warn("Use either --man or a command to export, not both. See 'man export'.");
-        else warn("Exporting the manual (export --man) is not available in this build yet.");
+        else if (run.pdf) saveManualPdf(command);
+        else saveText(command, AllManPages(), "manual_", false);
         return;
     }
     if (command.Args.empty()) {
@@ -195,6 +208,31 @@ void InterpretExportCommand(ParsedCommand& command) {
         Next.FacilityFolder = FacilityOf(command.Args);
         saveText(command, run.plain, run.prefix, run.noticed);
     }
+}
+
+std::string AllManPages() {
+    std::vector<std::string> names = CommandRegistry::CommandNames();
+    std::vector<std::string> lines = {
+        "QUILLWING - MANUAL PAGES",
+        "Version " + Version::CurrentAppVersion() + ", generated " + Clock::LocalDateTimeText() + " (local time)", "",
+        "Commands: " + Strings::Join(names, ", ")};
+    RunFlags::ShowProgress = RunFlags::LiveExamples;
+    if (RunFlags::LiveExamples) {
+        ShellFormat::PrintGray("Running the examples of every command to show their output; this takes a few minutes.");
+        ConsoleOut::WriteLine();
+    }
+    try {
+        for (const std::string& name : names) {
+            Cancel::Check();
+            lines.push_back(std::string(72, '-'));
+            lines.push_back(ConsoleOut::StripColors(ManualAccess::ManPageWithOutputs(name)));
+        }
+    } catch (...) {
+        RunFlags::ShowProgress = false;
+        throw;
+    }
+    RunFlags::ShowProgress = false;
+    return Strings::Join(lines, ConsoleOut::LineEnd) + ConsoleOut::LineEnd;
 }
 
 bool OnlyNotices(const std::string& output, const std::string& notices) {

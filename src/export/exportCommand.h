@@ -22,6 +22,10 @@ inline NextTarget Next;
 
 // The entry: runs the command after the export's options while capturing it, then saves it.
 void InterpretExportCommand(ParsedCommand& command);
+// The manual pages of every command word as one text for the text export:
+// four head lines, then per word 72 dashes and its page with example outputs,
+// colours removed, lines ending in CR LF. A Ctrl+C between pages cancels.
+std::string AllManPages();
 // Whether the output holds nothing but the notices (white space ignored).
 bool OnlyNotices(const std::string& output, const std::string& notices);
 

@@ -19,8 +19,6 @@ namespace {
 constexpr double statuteMilesPerNM = 1.15078;
 constexpr double kilometresPerNM = 1.852;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // The NM, SM and km cells of a distance, one decimal, grouped by thousands.
 std::vector<std::string> distanceCells(double nm) {
     return {TextUtil::Fixed(nm, 1), TextUtil::Fixed(nm * statuteMilesPerNM, 1),
@@ -38,7 +36,7 @@ std::vector<std::string> placesOf(const ParsedCommand& cmd, bool& found) {
     const std::string name = cmd.Value("route", "");
     std::vector<std::string> places = RouteStore::LoadRoute(name);
     if (places.empty()) {
-        warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
+        ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         found = false;
     }
     return places;
@@ -51,7 +49,7 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
     const std::vector<std::string> places = placesOf(cmd, found);
     if (!found) return;
     if (places.size() < 2) {
-        warn("Specify at least two points, for example: distance KTRI KATL. See 'man distance'.");
+        ShellFormat::Warn("Specify at least two points, for example: distance KTRI KATL. See 'man distance'.");
         return;
     }
     double speed = 0;
@@ -62,7 +60,7 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
         if (!AircraftStore::ApplyTo(cmd, {"speed"}, {"speed"}, aircraft)) return;
         speed = cmd.DoubleValue("speed", 0);
         if (speed <= 0) {
-            warn("Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man "
+            ShellFormat::Warn("Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man "
                  "distance'.");
             return;
         }

@@ -23,8 +23,10 @@ TEST_F(Chart, TheCatalogueHasTwentyUniqueNamesNoneTheBeginningOfAnother) {
         const std::vector<std::string> fields = Strings::Split(row, '|');
         ASSERT_EQ(fields.size(), 5u) << row;
         EXPECT_TRUE(fields[3].starts_with("https://")) << row;
-        for (const std::string& other : rows)
-            if (&other != &row) EXPECT_FALSE(Strings::Split(other, '|')[0].starts_with(fields[0])) << row;
+        for (const std::string& other : rows) {
+            if (&other == &row) continue;
+            EXPECT_FALSE(Strings::Split(other, '|')[0].starts_with(fields[0])) << row;
+        }
     }
     EXPECT_EQ(Strings::Split(rows[9], '|')[3], "https://aviationweather.gov/gfa/#pcpn");
     EXPECT_EQ(Strings::Split(rows[13], '|')[3], "https://aviationweather.gov/gfa/#progchart");
