@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fakes/FakeServices.h"
-#include "prefs/ProgramSession.h"
+#include "support/ProgramSession.h"
 #include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
 
