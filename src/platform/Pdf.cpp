@@ -151,6 +151,7 @@ struct Pdf::Document {
     }
     void paintOn(PdfPage* page) {
         finishPage();
+        textReader.reset();
         painter.SetPage(page);
         currentHeight = page->GetPageSize().GetHeight();
         painting = true;
@@ -208,7 +209,6 @@ void Pdf::SetDocInfo(Info entry, const std::string& text) {
 }
 
 void Pdf::Append() {
-    document->textReader.reset();
     PdfPage* page = document->pdf.CreatePage(PdfRect(0, 0, document->pageWidth, document->pageHeight));
     document->paintOn(page);
 }
