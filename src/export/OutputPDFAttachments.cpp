@@ -67,7 +67,8 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
     }
     for (std::int64_t page : pages)
         if (pdf.ImportPDFPage(static_cast<int>(page)) < 0)
-            warn("Could not add page " + std::to_string(page) + " of " + title + " to the PDF: " + pdf.GetErrorMessage());
+            warn("Could not add page " + std::to_string(page) + " of " + title +
+                 " to the PDF: " + pdf.GetErrorMessage());
     pdf.CloseImportFile();
     // An entry can only point at a page that came.
     if (pdf.GetPageCount() >= first) addOutline(pdf, groups, title, group, first);

@@ -159,7 +159,8 @@ void FollowReferences(const std::string& text, const std::string& referrer) {
         const std::string kind = match.Group(2);
         if (!handled.insert(NormalizedName(name) + "|" + kind).second) continue;
         if (!followOne(name, kind, referrer))
-            warn(referrer + " refers to " + name + " " + kind + ", but no chart of that name is in the airport's chart list.");
+            warn(referrer + " refers to " + name + " " + kind +
+                 ", but no chart of that name is in the airport's chart list.");
     }
 }
 

@@ -60,7 +60,8 @@ public:
         // Attributes a page may take from its ancestors in the page tree.
         for (const char* key : {"Resources", "MediaBox", "CropBox", "Rotate"})
             if (!dictionary.HasKey(key))
-                if (const PdfObject* inherited = inheritedValue(page, key)) dictionary.AddKey(key, copyValue(*inherited));
+                if (const PdfObject* inherited = inheritedValue(page, key))
+                    dictionary.AddKey(key, copyValue(*inherited));
         return copy;
     }
 
@@ -79,7 +80,8 @@ private:
             case ePdfDataType_Reference: return copyObject(value.GetReference());
             case ePdfDataType_Dictionary: {
                 PdfDictionary dictionary;
-                for (const auto& [key, item] : value.GetDictionary().GetKeys()) dictionary.AddKey(key, copyValue(*item));
+                for (const auto& [key, item] : value.GetDictionary().GetKeys())
+                    dictionary.AddKey(key, copyValue(*item));
                 return PdfVariant(dictionary);
             }
             case ePdfDataType_Array: {
