@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fakes/FakeServices.h"
-#include "support/ProgramSession.h"
 #include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramSession.h"
 
 namespace fs = std::filesystem;
 
