@@ -6,9 +6,11 @@
 #include "airports/infoCommand.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
+#include "console/RunFlags.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "faa/ChartAttachments.h"
 #include "faa/DiagramLookup.h"
 #include "faa/chartCommand.h"
 #include "platform/Folders.h"
@@ -109,6 +111,30 @@ void saveCharts(const std::string& identifier, const std::vector<std::vector<std
     ConsoleOut::WriteLine(std::to_string(saved) + " of " + count + " chart(s) saved in " + folder);
 }
 
+// While a PDF is being made the charts go to its end instead of a folder; the
+// whole list goes along so that charts a queued chart refers to can follow.
+void attachCharts(const std::string& identifier, const std::vector<std::string>& items,
+                  const std::vector<std::vector<std::string>>& charts) {
+    const std::string count = std::to_string(charts.size());
+    ConsoleOut::WriteLine();
+    ConsoleOut::WriteLine("Adding " + count + " FAA chart(s) for " + identifier + " to the PDF ...");
+    ChartAttachments::SetCatalog(items);
+    int added = 0;
+    for (const auto& chart : charts) {
+        const std::string upper = Strings::ToUpper(chart[1]);
+        // Minimums documents cover many airports; only this one's pages are kept.
+        const bool manyAirports = Strings::ToUpper(chart[0]) == "MIN" &&
+                                  (upper.find("TAKEOFF") != std::string::npos || upper.find("ALTERNATE") != std::string::npos);
+        std::string error;
+        if (ChartAttachments::AddAttachment(chart[1], chart[2], error, ChartKind(chart[0]),
+                                            manyAirports ? PrintedCode(identifier) : ""))
+            ++added;
+        else
+            warn(chart[1] + " was not added: " + error);
+    }
+    ConsoleOut::WriteLine(std::to_string(added) + " of " + count + " chart(s) added at the end of the PDF.");
+}
+
 }  // namespace
 
 std::string ChartCodes(const ParsedCommand& command) {
@@ -162,6 +188,8 @@ void DownloadCharts(const std::string& identifier, const ParsedCommand& command)
     if (!cycleLine.empty()) ConsoleOut::WriteLine(cycleLine);
     if (selection.empty())
         listCharts(identifier, charts);
+    else if (RunFlags::CollectAttachments)
+        attachCharts(identifier, items, charts);
     else
         saveCharts(identifier, charts, command);
 }
