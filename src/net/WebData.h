@@ -9,6 +9,9 @@
 
 namespace WebData {
 
+// The command lines begun so far, for answers that count for one line only.
+inline std::int64_t CommandLine = 0;
+
 // Outcome of the last Fetch or FetchPlain: "" and the HTTP status on success.
 inline std::string LastError;
 inline std::int64_t LastStatus = 0;
@@ -39,7 +42,8 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
                 std::vector<std::string>& errors, std::vector<std::int64_t>& statuses);
 // The detail of an error answer: "" or ": " and a text of at most 160 characters.
 std::string ErrorDetail(const std::string& body);
-// Leaves the offline state; called at the start of every command line.
+// Leaves the offline state and counts a new command line in CommandLine;
+// called at the start of every command line.
 void ResetConnectionState();
 
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.
