@@ -18,8 +18,6 @@ struct Request {
     std::string type;
 };
 
-void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
-
 Request officesAsked(const ParsedCommand& command) {
     Request request;
     request.type = command.Has("full") ? "af" : "afd";
@@ -27,7 +25,7 @@ Request officesAsked(const ParsedCommand& command) {
     for (const std::string& typed : command.StationList()) {
         std::string office = OfficeIdentifier(typed);
         if (!WFOList::IsOffice(office)) {
-            warn("'" + office + "' is not a forecast office. Use 'fcstdisc --list' to see the offices.");
+            ShellFormat::Warn("'" + office + "' is not a forecast office. Use 'fcstdisc --list' to see the offices.");
             continue;
         }
         request.offices.push_back(office);
@@ -65,8 +63,9 @@ void InterpretFcstdiscCommand(const ParsedCommand& command) {
         return;
     }
     if (command.StationList().empty()) {
-        warn("Specify a Weather Forecast Office, for example: fcstdisc KMRX. To see the offices, use fcstdisc "
-             "--list.");
+        ShellFormat::Warn(
+            "Specify a Weather Forecast Office, for example: fcstdisc KMRX. To see the offices, use fcstdisc "
+            "--list.");
         return;
     }
     const Request request = officesAsked(command);

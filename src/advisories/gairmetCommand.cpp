@@ -24,8 +24,6 @@ GairmetRun run;
 
 const char* const noAdvisories = "No G-AIRMETs are currently in effect.";
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // Checks every option value before anything is opened or fetched.
 bool checkOptions(const ParsedCommand& cmd) {
     if (!CommandParser::CheckChoice(cmd.Value("product", ""), "sierra,tango,zulu", "product")) return false;
@@ -35,12 +33,13 @@ bool checkOptions(const ParsedCommand& cmd) {
     if (!CommandParser::CheckChoice(cmd.Value("fore", ""), "0,3,6,9,12", "fore")) return false;
     run.altitudeFeet = -1;
     if (cmd.Has("altitude") && !Altitude::ParseAltitude(cmd.Value("altitude", ""), run.altitudeFeet)) {
-        warn("--altitude needs feet or a flight level, for example --altitude 9000 or --altitude FL240. See 'man "
-             "gairmet'.");
+        ShellFormat::Warn(
+            "--altitude needs feet or a flight level, for example --altitude 9000 or --altitude FL240. See 'man "
+            "gairmet'.");
         return false;
     }
     if (cmd.Has("at") && cmd.Has("fore")) {
-        warn("Use either --at or --fore, not both. See 'man gairmet'.");
+        ShellFormat::Warn("Use either --at or --fore, not both. See 'man gairmet'.");
         return false;
     }
     return true;
@@ -48,7 +47,7 @@ bool checkOptions(const ParsedCommand& cmd) {
 
 bool takeNearPlaces(const ParsedCommand& cmd) {
     if (cmd.Has("route") || cmd.Has("state")) {
-        warn("Use --near without --route or --state. See 'man gairmet'.");
+        ShellFormat::Warn("Use --near without --route or --state. See 'man gairmet'.");
         return false;
     }
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
@@ -87,13 +86,13 @@ bool takeStates(const ParsedCommand& cmd) {
         const std::string code = Strings::Trim(part);
         if (code.empty()) continue;
         if (code.size() != 2) {
-            warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
+            ShellFormat::Warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
             return false;
         }
         run.stateCodes.push_back(code);
     }
     if (run.stateCodes.empty()) {
-        warn("--state needs a state code, for example: gairmet --state TN");
+        ShellFormat::Warn("--state needs a state code, for example: gairmet --state TN");
         return false;
     }
     run.placeMode = "state";
@@ -105,16 +104,16 @@ bool takeStates(const ParsedCommand& cmd) {
 bool takePlaces(const ParsedCommand& cmd) {
     const bool airports = !cmd.Args.empty();
     if (cmd.Has("route") && airports) {
-        warn("Give either airports or --route, not both. See 'man gairmet'.");
+        ShellFormat::Warn("Give either airports or --route, not both. See 'man gairmet'.");
         return false;
     }
     if ((cmd.Has("route") || airports) && cmd.Has("state")) {
-        warn("Give airports or a route, or --state, not both. See 'man gairmet'.");
+        ShellFormat::Warn("Give airports or a route, or --state, not both. See 'man gairmet'.");
         return false;
     }
     run.radiusNM = 25;
     if (cmd.Has("radius") && !cmd.Has("near")) {
-        warn("--radius is used together with --near. See 'man gairmet'.");
+        ShellFormat::Warn("--radius is used together with --near. See 'man gairmet'.");
         return false;
     }
     if (cmd.Has("near") && !takeNearPlaces(cmd)) return false;
@@ -127,16 +126,17 @@ bool takeStations() {
     run.stationsLoaded = LoadStations();
     if (run.placeMode != "state") return true;
     if (!run.stationsLoaded) {
-        warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
+        ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
         return false;
     }
     for (const std::string& code : run.stateCodes) {
         bool known = false;
         for (const std::string& state : stations.stationStates) known = known || Strings::EqualsNoCase(code, state);
         if (!known) {
-            warn("'" + code +
-                 "' is not a state or province code of any station in the database. Use two letters, for example TN. "
-                 "'find --state XX' searches the stations by state.");
+            ShellFormat::Warn(
+                "'" + code +
+                "' is not a state or province code of any station in the database. Use two letters, for example TN. "
+                "'find --state XX' searches the stations by state.");
             return false;
         }
     }
@@ -169,7 +169,7 @@ bool readValidTime(const std::string& text, double& unixTime) {
 bool chooseSnapshot(const ParsedCommand& cmd) {
     double atUnix = 0;
     if (!ParseAtTime(cmd.Value("at", ""), atUnix)) {
-        warn("--at needs a Zulu time such as 1800 or 18:00. See 'man gairmet'.");
+        ShellFormat::Warn("--at needs a Zulu time such as 1800 or 18:00. See 'man gairmet'.");
         return false;
     }
     const nlohmann::json& first = run.advisories.front();
@@ -177,8 +177,9 @@ bool chooseSnapshot(const ParsedCommand& cmd) {
     double validUnix = 0;
     if (!readValidTime(JsonUtil::Text(first, "validTime", ""), validUnix)) {
         // Without the base time no snapshot can be chosen; the one sent is shown.
-        warn("The advisories carry no readable valid time, so the forecast nearest to " + cmd.Value("at", "") +
-             " could not be chosen; these are the advisories the service sent first.");
+        ShellFormat::Warn("The advisories carry no readable valid time, so the forecast nearest to " +
+                          cmd.Value("at", "") +
+                          " could not be chosen; these are the advisories the service sent first.");
         return true;
     }
     const double baseUnix = validUnix - static_cast<double>(firstForecastHour * 3600);

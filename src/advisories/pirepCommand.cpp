@@ -22,8 +22,6 @@ namespace {
 
 constexpr double defaultRadiusNM = 25.0;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // Every value is trimmed here; WebData::Param encodes it, so a typed "&" or
 // blank cannot add a key of its own to the request.
 std::string option(const ParsedCommand& cmd, const char* name) { return Strings::Trim(cmd.Value(name, "")); }
@@ -40,7 +38,8 @@ bool checkKinds(const ParsedCommand& cmd) {
     for (const std::string& piece : Strings::Split(Strings::ToLower(cmd.Value("type", "")), ',')) {
         const std::string kind = Strings::Trim(piece);
         if (kind.empty() || std::find(ReportKinds.begin(), ReportKinds.end(), kind) != ReportKinds.end()) continue;
-        warn("Invalid value '" + kind + "' for --type. Valid values: " + Strings::Join(ReportKinds, ", ") + ".");
+        ShellFormat::Warn("Invalid value '" + kind + "' for --type. Valid values: " + Strings::Join(ReportKinds, ", ") +
+                          ".");
         return false;
     }
     return true;
@@ -48,11 +47,12 @@ bool checkKinds(const ParsedCommand& cmd) {
 
 bool checkRanges(const ParsedCommand& cmd) {
     if (cmd.Has("distance") && cmd.DoubleValue("distance", 0) <= 0) {
-        warn("Option --distance must be greater than zero, but '" + cmd.Value("distance", "") + "' was given.");
+        ShellFormat::Warn("Option --distance must be greater than zero, but '" + cmd.Value("distance", "") +
+                          "' was given.");
         return false;
     }
     if (cmd.Has("hours") && cmd.DoubleValue("hours", 0) < 0) {
-        warn("Option --hours cannot be negative, but '" + cmd.Value("hours", "") + "' was given.");
+        ShellFormat::Warn("Option --hours cannot be negative, but '" + cmd.Value("hours", "") + "' was given.");
         return false;
     }
     return true;
@@ -62,11 +62,12 @@ bool checkRanges(const ParsedCommand& cmd) {
 bool checkChoiceOfReports() {
     const int ways = (run.stations.empty() ? 0 : 1) + (run.boxText.empty() ? 0 : 1) + (AreaFilter::Active() ? 1 : 0);
     if (ways == 0) {
-        warn("Specify one or more stations, or --bbox, --near, --route or --state. See 'man pirep'.");
+        ShellFormat::Warn("Specify one or more stations, or --bbox, --near, --route or --state. See 'man pirep'.");
         return false;
     }
     if (ways > 1) {
-        warn("Give stations, or --bbox, or one of --near, --route and --state, not a mixture. See 'man pirep'.");
+        ShellFormat::Warn(
+            "Give stations, or --bbox, or one of --near, --route and --state, not a mixture. See 'man pirep'.");
         return false;
     }
     return true;

@@ -10,9 +10,7 @@
 namespace AircraftStore {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
-void warnFailure(const std::string& what, const Sqlite::Error& error) { warn(what + error.what()); }
+void warnFailure(const std::string& what, const Sqlite::Error& error) { ShellFormat::Warn(what + error.what()); }
 
 Sqlite::Database& database() { return AppDatabase::Connection(); }
 
@@ -66,7 +64,7 @@ bool runStatement(const std::string& sql, const std::string& failure, const Valu
 
 bool EnsureTable() {
     if (!database().IsOpen()) {
-        warn("The database is not available.");
+        ShellFormat::Warn("The database is not available.");
         return false;
     }
     try {
@@ -202,10 +200,11 @@ void PrintNotFound(const std::string& name) {
     std::vector<std::string> names;
     for (const AircraftRecord& record : All()) names.push_back(Strings::ToUpper(record.Name));
     if (names.empty())
-        warn("No aircraft named '" + name +
-             "' (none are saved yet). Save one with: aircraft add NAME --speed KT --burn GPH. See 'man aircraft'.");
+        ShellFormat::Warn(
+            "No aircraft named '" + name +
+            "' (none are saved yet). Save one with: aircraft add NAME --speed KT --burn GPH. See 'man aircraft'.");
     else
-        warn("No aircraft named '" + name + "'. Saved aircraft: " + Strings::Join(names, ", ") + ".");
+        ShellFormat::Warn("No aircraft named '" + name + "'. Saved aircraft: " + Strings::Join(names, ", ") + ".");
 }
 
 }  // namespace AircraftStore

@@ -12,8 +12,6 @@
 namespace DatasetStore {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 Sqlite::Database& database() { return AppDatabase::Connection(); }
 
 DatasetRecord readRow(Sqlite::Statement& row) {
@@ -36,14 +34,14 @@ bool isPlaceholderDigit(char c) { return c >= '1' && c <= '9'; }
 
 bool EnsureTables() {
     if (!database().IsOpen()) {
-        warn("The database is not available.");
+        ShellFormat::Warn("The database is not available.");
         return false;
     }
     try {
         database().Exec(CreateDatasets);
         database().Exec(CreateDatasetSteps);
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not open the dataset tables: ") + error.what());
+        ShellFormat::Warn(std::string("Could not open the dataset tables: ") + error.what());
         return false;
     }
     return true;
@@ -56,7 +54,7 @@ std::vector<DatasetRecord> All() {
         Sqlite::Statement rows(database(), std::string(selectColumns) + " ORDER BY name");
         while (rows.Step()) records.push_back(readRow(rows));
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not read the saved datasets: ") + error.what());
+        ShellFormat::Warn(std::string("Could not read the saved datasets: ") + error.what());
     }
     return records;
 }
@@ -68,7 +66,7 @@ std::optional<DatasetRecord> Load(const std::string& name) {
         row.Bind(1, Normalize(name));
         if (row.Step()) return readRow(row);
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not read the dataset: ") + error.what());
+        ShellFormat::Warn(std::string("Could not read the dataset: ") + error.what());
     }
     return std::nullopt;
 }
@@ -97,7 +95,7 @@ bool Save(const DatasetRecord& record) {
         }
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not save the dataset: ") + error.what());
+        ShellFormat::Warn(std::string("Could not save the dataset: ") + error.what());
         return false;
     }
     return true;
@@ -115,7 +113,7 @@ bool Rename(const std::string& oldName, const std::string& newName) {
             .Run();
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not rename the dataset: ") + error.what());
+        ShellFormat::Warn(std::string("Could not rename the dataset: ") + error.what());
         return false;
     }
     return true;
@@ -130,7 +128,7 @@ bool Remove(const std::string& name) {
         Sqlite::Statement(database(), "DELETE FROM Datasets WHERE name = ?").Bind(1, stored).Run();
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not delete the dataset: ") + error.what());
+        ShellFormat::Warn(std::string("Could not delete the dataset: ") + error.what());
         return false;
     }
     return true;
@@ -154,10 +152,11 @@ void PrintNotFound(const std::string& name) {
     std::vector<std::string> names;
     for (const DatasetRecord& record : All()) names.push_back(record.Name);
     if (names.empty())
-        warn("No dataset named '" + name +
-             "' (none are saved yet). Save one with: dataset add NAME \"metar KTRI\" \"taf KTRI\". See 'man dataset'.");
+        ShellFormat::Warn(
+            "No dataset named '" + name +
+            "' (none are saved yet). Save one with: dataset add NAME \"metar KTRI\" \"taf KTRI\". See 'man dataset'.");
     else
-        warn("No dataset named '" + name + "'. Saved datasets: " + Strings::Join(names, ", ") + ".");
+        ShellFormat::Warn("No dataset named '" + name + "'. Saved datasets: " + Strings::Join(names, ", ") + ".");
 }
 
 bool ValidateStep(const std::string& step, std::string& message) {

@@ -49,8 +49,6 @@ std::string summaryOf(const DatasetRecord& record) {
 
 }  // namespace
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 bool WholeNumber(const std::string& text, std::int64_t& number) {
     if (!ParsedCommand::IsNumber(text)) return false;
     const double value = std::trunc(ParsedCommand::ToDouble(text));
@@ -61,13 +59,13 @@ bool WholeNumber(const std::string& text, std::int64_t& number) {
 
 void InterpretDatasetCommand(ParsedCommand& command) {
     if (command.Args.empty()) {
-        warn("Usage: dataset add|edit|show|list|run|delete|rename|copy. See 'man dataset'.");
+        ShellFormat::Warn("Usage: dataset add|edit|show|list|run|delete|rename|copy. See 'man dataset'.");
         return;
     }
     Handler handler = handlerOf(Strings::ToLower(command.Args[0]));
     if (handler == nullptr) {
-        warn("Unknown dataset command '" + command.Args[0] +
-             "'. Use add, edit, show, list, run, delete, rename or copy.");
+        ShellFormat::Warn("Unknown dataset command '" + command.Args[0] +
+                          "'. Use add, edit, show, list, run, delete, rename or copy.");
         return;
     }
     handler(command);
@@ -88,7 +86,7 @@ void ListDatasets() {
 
 void ShowDataset(ParsedCommand& command) {
     if (command.Args.size() != 2) {
-        warn("Usage: dataset show NAME");
+        ShellFormat::Warn("Usage: dataset show NAME");
         return;
     }
     std::optional<DatasetRecord> record = DatasetStore::Load(command.Args[1]);

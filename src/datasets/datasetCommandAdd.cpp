@@ -14,7 +14,7 @@ bool stepsFromLine(const std::vector<std::string>& lineSteps, std::vector<std::s
     for (const std::string& step : lineSteps) {
         std::string problem;
         if (!DatasetStore::ValidateStep(step, problem)) {
-            warn(problem + " Nothing was saved.");
+            ShellFormat::Warn(problem + " Nothing was saved.");
             return false;
         }
         steps.push_back(step);
@@ -33,32 +33,33 @@ bool collectSteps(ParsedCommand& command, const std::vector<std::string>& lineSt
 
 void AddDataset(ParsedCommand& command) {
     if (command.Args.size() < 2) {
-        warn("Usage: dataset add NAME \"command\" [\"command\" ...]   or   dataset add NAME --last N   or   "
-             "dataset add NAME (to type the commands). See 'man dataset'.");
+        ShellFormat::Warn(
+            "Usage: dataset add NAME \"command\" [\"command\" ...]   or   dataset add NAME --last N   or   "
+            "dataset add NAME (to type the commands). See 'man dataset'.");
         return;
     }
     std::string problem;
     if (!DatasetStore::ValidName(command.Args[1], problem)) {
-        warn(problem);
+        ShellFormat::Warn(problem);
         return;
     }
     DatasetRecord record;
     record.Name = DatasetStore::Normalize(command.Args[1]);
     if (DatasetStore::Load(record.Name)) {
-        warn("Dataset '" + record.Name + "' already exists. To change it use: dataset edit " + record.Name +
-             " --append \"command\" ... See 'man dataset'.");
+        ShellFormat::Warn("Dataset '" + record.Name + "' already exists. To change it use: dataset edit " +
+                          record.Name + " --append \"command\" ... See 'man dataset'.");
         return;
     }
     if (command.Has("description")) record.Description = Strings::Trim(command.Value("description", ""));
     std::vector<std::string> lineSteps;
     for (std::size_t i = 2; i < command.Args.size(); ++i) lineSteps.push_back(Strings::Trim(command.Args[i]));
     if (command.Has("last") && !lineSteps.empty()) {
-        warn("Use either --last or commands in quotes, not both. Nothing was saved.");
+        ShellFormat::Warn("Use either --last or commands in quotes, not both. Nothing was saved.");
         return;
     }
     if (!collectSteps(command, lineSteps, record.Steps)) return;
     if (record.Steps.empty()) {
-        warn("A dataset needs at least one command, so nothing was saved.");
+        ShellFormat::Warn("A dataset needs at least one command, so nothing was saved.");
         return;
     }
     if (!DatasetStore::Save(record)) return;
@@ -72,7 +73,7 @@ void AddDataset(ParsedCommand& command) {
 bool StepsFromHistory(ParsedCommand& command, std::vector<std::string>& steps) {
     std::int64_t wanted = 0;
     if (!WholeNumber(command.Value("last", ""), wanted) || wanted < 1 || wanted > 50) {
-        warn("--last needs a number from 1 to 50. Nothing was saved.");
+        ShellFormat::Warn("--last needs a number from 1 to 50. Nothing was saved.");
         return false;
     }
     std::int64_t index = HistoryManager::Count() - 1;
@@ -87,7 +88,7 @@ bool StepsFromHistory(ParsedCommand& command, std::vector<std::string>& steps) {
         else ++skipped;
     }
     if (taken.empty()) {
-        warn("There are no usable commands in your history to save. Nothing was saved.");
+        ShellFormat::Warn("There are no usable commands in your history to save. Nothing was saved.");
         return false;
     }
     steps.insert(steps.end(), taken.rbegin(), taken.rend());
@@ -112,7 +113,8 @@ bool PromptForSteps(std::vector<std::string>& steps) {
         if (line.empty()) return true;
         std::string problem;
         if (DatasetStore::ValidateStep(line, problem)) steps.push_back(line);
-        else warn("  " + problem);
+        else
+            ShellFormat::Warn("  " + problem);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
 
@@ -22,13 +23,13 @@ struct Edit {
 
 bool operandsAreSteps(const Edit& edit) {
     if (edit.operands.empty()) {
-        warn(std::string("Give the command(s) to add, each in quotes.") + unchanged);
+        ShellFormat::Warn(std::string("Give the command(s) to add, each in quotes.") + unchanged);
         return false;
     }
     for (const std::string& operand : edit.operands) {
         std::string problem;
         if (!DatasetStore::ValidateStep(operand, problem)) {
-            warn(problem + unchanged);
+            ShellFormat::Warn(problem + unchanged);
             return false;
         }
     }
@@ -53,12 +54,13 @@ bool insert(Edit& edit, const std::string& value) {
     if (!operandsAreSteps(edit)) return false;
     std::int64_t position = 0;
     if (!WholeNumber(value, position)) {
-        warn(std::string("--insert needs a step number, for example --insert 2.") + unchanged);
+        ShellFormat::Warn(std::string("--insert needs a step number, for example --insert 2.") + unchanged);
         return false;
     }
     if (position < 1 || position > edit.count + 1) {
-        warn("--insert " + std::to_string(position) + ": the dataset has " + std::to_string(edit.count) + " " +
-             StepWord(edit.count) + ", so use 1 to " + std::to_string(edit.count + 1) + "." + unchanged);
+        ShellFormat::Warn("--insert " + std::to_string(position) + ": the dataset has " + std::to_string(edit.count) +
+                          " " + StepWord(edit.count) + ", so use 1 to " + std::to_string(edit.count + 1) + "." +
+                          unchanged);
         return false;
     }
     return insertAt(edit, position);
@@ -66,22 +68,22 @@ bool insert(Edit& edit, const std::string& value) {
 
 bool remove(Edit& edit) {
     if (edit.operands.empty()) {
-        warn(std::string("Give the step number(s) to remove.") + unchanged);
+        ShellFormat::Warn(std::string("Give the step number(s) to remove.") + unchanged);
         return false;
     }
     std::set<std::int64_t> numbers;
     for (const std::string& operand : edit.operands) {
         std::int64_t number = 0;
         if (!WholeNumber(operand, number) || number < 1 || number > edit.count) {
-            warn("'" + operand + "' is not a step number of " + Strings::ToUpper(edit.record.Name) + " (1 to " +
-                 std::to_string(edit.count) + ")." + unchanged);
+            ShellFormat::Warn("'" + operand + "' is not a step number of " + Strings::ToUpper(edit.record.Name) +
+                              " (1 to " + std::to_string(edit.count) + ")." + unchanged);
             return false;
         }
         numbers.insert(number);
     }
     if (static_cast<std::int64_t>(numbers.size()) == edit.count) {
-        warn("A dataset needs at least one command. Use 'dataset delete " + edit.record.Name +
-             "' to remove the whole dataset." + unchanged);
+        ShellFormat::Warn("A dataset needs at least one command. Use 'dataset delete " + edit.record.Name +
+                          "' to remove the whole dataset." + unchanged);
         return false;
     }
     std::vector<std::string> kept, removed;
@@ -95,17 +97,17 @@ bool remove(Edit& edit) {
 bool replace(Edit& edit, const std::string& value) {
     std::int64_t number = 0;
     if (!WholeNumber(value, number) || number < 1 || number > edit.count) {
-        warn("--replace needs a step number from 1 to " + std::to_string(edit.count) +
-             ", then the new command in quotes." + unchanged);
+        ShellFormat::Warn("--replace needs a step number from 1 to " + std::to_string(edit.count) +
+                          ", then the new command in quotes." + unchanged);
         return false;
     }
     if (edit.operands.size() != 1) {
-        warn(std::string("--replace takes one new command, in quotes.") + unchanged);
+        ShellFormat::Warn(std::string("--replace takes one new command, in quotes.") + unchanged);
         return false;
     }
     std::string problem;
     if (!DatasetStore::ValidateStep(edit.operands[0], problem)) {
-        warn(problem + unchanged);
+        ShellFormat::Warn(problem + unchanged);
         return false;
     }
     std::string& step = edit.record.Steps[number - 1];
@@ -127,8 +129,9 @@ bool runStepOperation(ParsedCommand& command, Edit& edit) {
 
 void EditDataset(ParsedCommand& command) {
     if (command.Args.size() < 2) {
-        warn("Usage: dataset edit NAME --append \"command\"...  |  --insert N \"command\"...  |  --remove N...  |  "
-             "--replace N \"command\"  |  --description TEXT. See 'man dataset'.");
+        ShellFormat::Warn(
+            "Usage: dataset edit NAME --append \"command\"...  |  --insert N \"command\"...  |  --remove N...  |  "
+            "--replace N \"command\"  |  --description TEXT. See 'man dataset'.");
         return;
     }
     std::optional<DatasetRecord> loaded = DatasetStore::Load(command.Args[1]);
@@ -139,12 +142,13 @@ void EditDataset(ParsedCommand& command) {
     const int operations = command.Has("append") + command.Has("insert") + command.Has("remove") +
                            command.Has("replace");
     if (operations > 1) {
-        warn("Use only one of --append, --insert, --remove and --replace at a time. Nothing was changed.");
+        ShellFormat::Warn("Use only one of --append, --insert, --remove and --replace at a time. Nothing was changed.");
         return;
     }
     if (operations == 0 && !command.Has("description")) {
-        warn("Nothing to change: give one of --append, --insert N, --remove, --replace N or --description. See "
-             "'man dataset'.");
+        ShellFormat::Warn(
+            "Nothing to change: give one of --append, --insert N, --remove, --replace N or --description. See "
+            "'man dataset'.");
         return;
     }
     Edit edit{*loaded, {}, static_cast<std::int64_t>(loaded->Steps.size()), ""};

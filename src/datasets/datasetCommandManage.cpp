@@ -1,6 +1,7 @@
 #include "common/Strings.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
@@ -12,7 +13,7 @@ namespace {
 std::optional<DatasetRecord> sourceAndFreeName(ParsedCommand& command, const std::string& usage,
                                                const std::string& nothingDone) {
     if (command.Args.size() != 3) {
-        warn(usage);
+        ShellFormat::Warn(usage);
         return std::nullopt;
     }
     std::optional<DatasetRecord> source = DatasetStore::Load(command.Args[1]);
@@ -22,11 +23,11 @@ std::optional<DatasetRecord> sourceAndFreeName(ParsedCommand& command, const std
     }
     std::string problem;
     if (!DatasetStore::ValidName(command.Args[2], problem)) {
-        warn(problem);
+        ShellFormat::Warn(problem);
         return std::nullopt;
     }
     if (DatasetStore::Load(command.Args[2])) {
-        warn("Dataset '" + DatasetStore::Normalize(command.Args[2]) + "' already exists. " + nothingDone);
+        ShellFormat::Warn("Dataset '" + DatasetStore::Normalize(command.Args[2]) + "' already exists. " + nothingDone);
         return std::nullopt;
     }
     return source;
@@ -59,7 +60,7 @@ void RenameDataset(ParsedCommand& command) {
 
 void DeleteDataset(ParsedCommand& command) {
     if (command.Args.size() != 2) {
-        warn("Usage: dataset delete NAME");
+        ShellFormat::Warn("Usage: dataset delete NAME");
         return;
     }
     std::optional<DatasetRecord> record = DatasetStore::Load(command.Args[1]);

@@ -6,8 +6,6 @@
 
 namespace datasetCommand {
 
-// One yellow refusal line (it counts as a notice).
-void warn(const std::string& message);
 // A count typed as text: true with its whole-number part when it passes the number test.
 bool WholeNumber(const std::string& text, std::int64_t& number);
 

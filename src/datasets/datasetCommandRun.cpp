@@ -32,7 +32,7 @@ std::optional<std::string> targetOf(const ParsedCommand& command, const Run& run
     const std::string given = command.Value("output", "");
     std::optional<std::string> file = exportCommand::ResolveTarget(
         given, "dataset_" + run.dataset.Name + "_", run.mode == ExportMode::Pdf ? ".pdf" : "");
-    if (!file) warn(exportCommand::TargetProblem(given));
+    if (!file) ShellFormat::Warn(exportCommand::TargetProblem(given));
     return file;
 }
 
@@ -45,21 +45,21 @@ bool fillInSteps(const std::vector<std::string>& values, Run& run) {
         std::int64_t missing = 0;
         std::string filled = DatasetStore::Expand(saved, values, highest, missing);
         if (missing > 0) {
-            warn("Step " + number + " (" + saved + ") needs a value for $" + std::to_string(missing) +
-                 ". Give the values after the name, for example: dataset run " + run.dataset.Name +
-                 " KTRI. Nothing was run.");
+            ShellFormat::Warn("Step " + number + " (" + saved + ") needs a value for $" + std::to_string(missing) +
+                              ". Give the values after the name, for example: dataset run " + run.dataset.Name +
+                              " KTRI. Nothing was run.");
             return false;
         }
         std::string problem;
         if (!DatasetStore::ValidateStep(filled, problem)) {
-            warn("Step " + number + ": " + problem + " Nothing was run.");
+            ShellFormat::Warn("Step " + number + ": " + problem + " Nothing was run.");
             return false;
         }
         run.steps.push_back(filled);
     }
     const auto surplus = static_cast<std::int64_t>(values.size()) - highest;
     if (surplus > 0)
-        warn("Note: " + std::to_string(surplus) + " extra value(s) at the end were not used by any step.");
+        ShellFormat::Warn("Note: " + std::to_string(surplus) + " extra value(s) at the end were not used by any step.");
     return true;
 }
 
@@ -75,7 +75,7 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
         OutputPDF::CollectAttachments = false;
         Cancel::Rethrow(cancelled);
     } catch (const std::exception& error) {
-        warn(std::string("This step stopped with an error: ") + error.what());
+        ShellFormat::Warn(std::string("This step stopped with an error: ") + error.what());
     }
     if (run.mode == ExportMode::Pdf) {
         run.sectionTitles.push_back(title);
@@ -159,13 +159,13 @@ ExportMode modeOf(const ParsedCommand& command) {
 
 void RunDataset(ParsedCommand& command) {
     if (command.Args.size() < 2) {
-        warn("Usage: dataset run NAME [VALUE ...] [--export] [-o FILE] [--stop]. See 'man dataset'.");
+        ShellFormat::Warn("Usage: dataset run NAME [VALUE ...] [--export] [-o FILE] [--stop]. See 'man dataset'.");
         return;
     }
     // A step such as "export dataset run NAME" would otherwise start the run
     // again inside itself until the stack ran out.
     if (RunFlags::RunningDataset) {
-        warn("A dataset cannot be run from inside a running dataset. Nothing was run.");
+        ShellFormat::Warn("A dataset cannot be run from inside a running dataset. Nothing was run.");
         return;
     }
     Run run;
@@ -177,7 +177,7 @@ void RunDataset(ParsedCommand& command) {
     run.dataset = *dataset;
     const std::string upper = Strings::ToUpper(run.dataset.Name);
     if (run.dataset.Steps.empty()) {
-        warn("Dataset " + upper + " has no commands.");
+        ShellFormat::Warn("Dataset " + upper + " has no commands.");
         return;
     }
     const std::vector<std::string> values(command.Args.begin() + 2, command.Args.end());

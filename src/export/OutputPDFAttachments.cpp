@@ -15,8 +15,6 @@
 namespace OutputPDF {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 std::vector<std::int64_t> everyPage(std::int64_t pageCount) {
     std::vector<std::int64_t> pages;
     for (std::int64_t page = 1; page <= pageCount; ++page) pages.push_back(page);
@@ -52,7 +50,7 @@ void addOutline(Pdf& pdf, std::map<std::string, int>& groups, const std::string&
 void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& file, const std::string& title,
                const std::string& group, const std::string& onlyFor) {
     if (pdf.OpenImportFile(file) < 0) {
-        warn("Could not add " + title + " to the PDF: " + pdf.GetErrorMessage());
+        ShellFormat::Warn("Could not add " + title + " to the PDF: " + pdf.GetErrorMessage());
         return;
     }
     const int first = pdf.GetPageCount() + 1;
@@ -61,14 +59,14 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
     std::string text;
     const std::vector<std::int64_t> pages = PagesToImport(file, count, onlyFor, found, text);
     if (!onlyFor.empty() && !found) {
-        warn(title + " has no page about " + onlyFor + ", so it was left out.");
+        ShellFormat::Warn(title + " has no page about " + onlyFor + ", so it was left out.");
         pdf.CloseImportFile();
         return;
     }
     for (std::int64_t page : pages)
         if (pdf.ImportPDFPage(static_cast<int>(page)) < 0)
-            warn("Could not add page " + std::to_string(page) + " of " + title +
-                 " to the PDF: " + pdf.GetErrorMessage());
+            ShellFormat::Warn("Could not add page " + std::to_string(page) + " of " + title +
+                              " to the PDF: " + pdf.GetErrorMessage());
     pdf.CloseImportFile();
     // An entry can only point at a page that came.
     if (pdf.GetPageCount() >= first) addOutline(pdf, groups, title, group, first);
@@ -91,11 +89,12 @@ void ImportAttachments(Pdf& pdf) {
             throw;
         } catch (const std::exception& fault) {
             pdf.CloseImportFile();
-            warn("Could not add " + title + " to the PDF (" + ExceptionClassName(std::current_exception()) +
-                 "): " + fault.what());
+            ShellFormat::Warn("Could not add " + title + " to the PDF (" +
+                              ExceptionClassName(std::current_exception()) + "): " + fault.what());
         } catch (...) {
             pdf.CloseImportFile();
-            warn("Could not add " + title + " to the PDF (" + ExceptionClassName(std::current_exception()) + "): ");
+            ShellFormat::Warn("Could not add " + title + " to the PDF (" +
+                              ExceptionClassName(std::current_exception()) + "): ");
         }
     }
 }
@@ -125,7 +124,8 @@ std::vector<std::int64_t> PagesToImport(const std::string& file, std::int64_t pa
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& fault) {
-        warn("The pages could not be read (" + ExceptionClassName(std::current_exception()) + "): " + fault.what());
+        ShellFormat::Warn("The pages could not be read (" + ExceptionClassName(std::current_exception()) +
+                          "): " + fault.what());
     }
     return found ? pages : everyPage(pageCount);
 }

@@ -173,8 +173,6 @@ void addBookmarks(Document& doc, const std::string& title, const std::vector<std
         if (!sectionTitles[i].empty()) doc.pdf.AddBookmark(sectionTitles[i], top, pages[i], false);
 }
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 bool loadFonts(Document& doc) {
     doc.fontBody = doc.pdf.SetFont("Helvetica", false);
     doc.fontBold = doc.pdf.SetFont("Helvetica", true);
@@ -187,7 +185,7 @@ bool write(Document& doc, const std::string& file, const std::string& title,
            const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
            const std::vector<std::string>& sectionTexts) {
     if (!doc.pdf.CreateNewPDF(file)) {
-        warn("Could not create the PDF: " + doc.pdf.GetErrorMessage());
+        ShellFormat::Warn("Could not create the PDF: " + doc.pdf.GetErrorMessage());
         return false;
     }
     doc.pdf.SetPageWidth(doc.layout.pageWidth);
@@ -197,7 +195,7 @@ bool write(Document& doc, const std::string& file, const std::string& title,
     doc.pdf.SetDocInfo(Pdf::Info::Creator, "Quillwing " + Version::CurrentAppVersion());
     doc.NewPage();
     if (!loadFonts(doc)) {
-        warn("Could not load the PDF fonts: " + doc.pdf.GetErrorMessage());
+        ShellFormat::Warn("Could not load the PDF fonts: " + doc.pdf.GetErrorMessage());
         return false;
     }
     drawHeader(doc, title, headerLines);
@@ -209,7 +207,7 @@ bool write(Document& doc, const std::string& file, const std::string& title,
     addBookmarks(doc, title, sectionTitles, pages);
     ImportAttachments(doc.pdf);
     if (!doc.pdf.CloseFile()) {
-        warn("Could not finish the PDF: " + doc.pdf.GetErrorMessage());
+        ShellFormat::Warn("Could not finish the PDF: " + doc.pdf.GetErrorMessage());
         return false;
     }
     return true;
@@ -238,7 +236,8 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
         ClearAttachments();
         throw;
     } catch (const std::exception& error) {
-        warn("Could not create the PDF (" + ExceptionClassName(std::current_exception()) + "): " + error.what());
+        ShellFormat::Warn("Could not create the PDF (" + ExceptionClassName(std::current_exception()) +
+                          "): " + error.what());
         return false;
     }
 }

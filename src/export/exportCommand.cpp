@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 namespace exportCommand {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // One export: the line it runs and what the run left to save.
 struct Export {
     bool pdf = false;
@@ -89,11 +87,11 @@ bool onlyWhiteSpace(const std::string& text) {
 // False after saying why the run leaves nothing to save.
 bool worthSaving(const Export& run) {
     if (run.noticed && OnlyNotices(run.plain, ShellFormat::NoticeLog)) {
-        warn("The command printed only a problem message, so no file was written.");
+        ShellFormat::Warn("The command printed only a problem message, so no file was written.");
         return false;
     }
     if (onlyWhiteSpace(run.plain)) {
-        warn("The command produced no output, so no file was written.");
+        ShellFormat::Warn("The command produced no output, so no file was written.");
         return false;
     }
     return true;
@@ -103,7 +101,7 @@ std::optional<std::string> target(const ParsedCommand& command, const std::strin
                                   const std::string& extension) {
     const std::string given = command.Value("output", "");
     std::optional<std::string> file = ResolveTarget(given, prefix, extension);
-    if (!file) warn(TargetProblem(given));
+    if (!file) ShellFormat::Warn(TargetProblem(given));
     return file;
 }
 
@@ -115,7 +113,7 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
     Cancel::Check();
     std::string whole;
     if (appending && fs::exists(*file) && !TextFiles::ReadWhole(*file, whole)) {
-        warn("Could not write the file: the file to append to cannot be read.");
+        ShellFormat::Warn("Could not write the file: the file to append to cannot be read.");
         return;
     }
     if (!WriteTextFile(*file, whole + text, command) || !noticed) return;
@@ -123,7 +121,7 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
     if (text.find("Unknown option") != std::string::npos)
         note += " Options of the exported command go after its name, and -o FILE goes before it: export -o FILE "
                 "COMMAND ...";
-    warn(note);
+    ShellFormat::Warn(note);
 }
 
 void savePdf(const ParsedCommand& command, const Export& run) {
@@ -138,7 +136,7 @@ void savePdf(const ParsedCommand& command, const Export& run) {
     if (!made) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     Saved(*file, command);
-    if (run.noticed) warn("The command reported a problem or a warning; it is in the PDF too.");
+    if (run.noticed) ShellFormat::Warn("The command reported a problem or a warning; it is in the PDF too.");
 }
 
 void saveManualPdf(const ParsedCommand& command) {
@@ -153,16 +151,16 @@ void saveManualPdf(const ParsedCommand& command) {
 // False after the refusal of a line that cannot be exported.
 bool checkLine(const ParsedCommand& command, const Export& run) {
     if (run.pdf && command.Has("append")) {
-        warn("A PDF cannot be appended to. Leave out --append.");
+        ShellFormat::Warn("A PDF cannot be appended to. Leave out --append.");
         return false;
     }
     const std::string& word = command.Args[0];
     if (CommandRegistry::Canonical(word) == "export") {
-        warn("export cannot be used with itself.");
+        ShellFormat::Warn("export cannot be used with itself.");
         return false;
     }
     if (!CommandRegistry::IsKnown(word)) {
-        warn("Command '" + word + "' not recognized. Use 'help' to see available commands.");
+        ShellFormat::Warn("Command '" + word + "' not recognized. Use 'help' to see available commands.");
         return false;
     }
     return true;
@@ -179,18 +177,20 @@ void InterpretExportCommand(ParsedCommand& command) {
     Export run;
     run.pdf = command.Has("pdf");
     if (run.pdf && command.Has("append")) {
-        warn("A PDF cannot be appended to. Leave out --append.");
+        ShellFormat::Warn("A PDF cannot be appended to. Leave out --append.");
         return;
     }
     if (command.Has("man")) {
-        if (!command.Args.empty()) warn("Use either --man or a command to export, not both. See 'man export'.");
+        if (!command.Args.empty())
+            ShellFormat::Warn("Use either --man or a command to export, not both. See 'man export'.");
         else if (run.pdf) saveManualPdf(command);
         else saveText(command, AllManPages(), "manual_", false);
         return;
     }
     if (command.Args.empty()) {
-        warn("Nothing to export. Usage: export [-o FILE] [--pdf] COMMAND [ARGUMENTS], or export --man. See 'man "
-             "export'.");
+        ShellFormat::Warn(
+            "Nothing to export. Usage: export [-o FILE] [--pdf] COMMAND [ARGUMENTS], or export --man. See 'man "
+            "export'.");
         return;
     }
     rebuildLine(command.Args, run);
@@ -250,9 +250,9 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable) {
     try {
         const fs::path folder = fs::path(file).parent_path();
         if (!folder.empty() && fs::is_directory(folder)) return true;
-        warn(missing);
+        ShellFormat::Warn(missing);
     } catch (const std::exception&) {
-        warn(uncheckable.empty() ? missing : uncheckable);
+        ShellFormat::Warn(uncheckable.empty() ? missing : uncheckable);
     }
     return false;
 }
@@ -262,7 +262,7 @@ bool WriteTextFile(const std::string& file, const std::string& text, const Parse
     std::string error;
     // Written beside the target and renamed over it, so a failure never leaves half a file.
     if (!TextFiles::ReplaceWhole(file, text, error)) {
-        warn("Could not write the file: " + error);
+        ShellFormat::Warn("Could not write the file: " + error);
         return false;
     }
     ConsoleOut::WriteLine("Saved to " + file);

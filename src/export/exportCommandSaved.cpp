@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 namespace exportCommand {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 bool exists(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);
@@ -46,21 +44,22 @@ void Saved(const std::string& file, const ParsedCommand& command) {
 
 void OpenExported(const std::optional<std::string>& file, bool select) {
     if (!file || !exists(*file)) {
-        warn("The file is not there any more.");
+        ShellFormat::Warn("The file is not there any more.");
         return;
     }
     try {
         // Showing the file in its folder is opening the folder that holds it.
         Launcher::OpenWebPage(select ? fs::path(*file).parent_path().string() : *file);
     } catch (const std::exception& error) {
-        warn("The file could not be opened (" + ExceptionClassName(std::current_exception()) + "): " + error.what());
+        ShellFormat::Warn("The file could not be opened (" + ExceptionClassName(std::current_exception()) +
+                          "): " + error.what());
     }
 }
 
 void OpenLastExport(const ParsedCommand& command) {
     if (!command.Args.empty() || command.Has("man") || command.Has("pdf") || command.Has("append") ||
         command.Has("output") || command.Has("open")) {
-        warn("--openlast is used by itself (with --folder if you want the folder). See 'man export'.");
+        ShellFormat::Warn("--openlast is used by itself (with --folder if you want the folder). See 'man export'.");
         return;
     }
     std::string stored;
@@ -68,11 +67,11 @@ void OpenLastExport(const ParsedCommand& command) {
     if (record && exists(*record) && TextFiles::ReadWhole(*record, stored)) stored = Strings::Trim(stored);
     else stored.clear();
     if (stored.empty()) {
-        warn("Nothing has been exported yet.");
+        ShellFormat::Warn("Nothing has been exported yet.");
         return;
     }
     if (!exists(stored)) {
-        warn("The last exported file is not there any more: " + stored);
+        ShellFormat::Warn("The last exported file is not there any more: " + stored);
         return;
     }
     const bool select = command.Has("folder");

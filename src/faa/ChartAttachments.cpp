@@ -23,8 +23,6 @@ namespace {
 
 const std::string filePrefix = "qwg_attachment_";
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // Sixtieths of a second, the unit the chart file names count in.
 std::int64_t ticks() { return Clock::MonotonicMicros() * 60 / 1000000; }
 
@@ -73,7 +71,7 @@ bool followOne(const std::string& name, const std::string& kind, const std::stri
         if (AddAttachment(chartName, fields[2], error, "Referenced by " + referrer, ""))
             added.push_back(chartName);
         else
-            warn(chartName + " (referred to by " + referrer + ") was not added: " + error);
+            ShellFormat::Warn(chartName + " (referred to by " + referrer + ") was not added: " + error);
     }
     if (!added.empty())
         ConsoleOut::WriteLine(referrer + " says 'Use " + name + " " + kind + "': added " + Strings::Join(added, ", ") +
@@ -159,8 +157,8 @@ void FollowReferences(const std::string& text, const std::string& referrer) {
         const std::string kind = match.Group(2);
         if (!handled.insert(NormalizedName(name) + "|" + kind).second) continue;
         if (!followOne(name, kind, referrer))
-            warn(referrer + " refers to " + name + " " + kind +
-                 ", but no chart of that name is in the airport's chart list.");
+            ShellFormat::Warn(referrer + " refers to " + name + " " + kind +
+                              ", but no chart of that name is in the airport's chart list.");
     }
 }
 

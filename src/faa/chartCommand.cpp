@@ -12,8 +12,6 @@ namespace {
 
 constexpr std::size_t mostChartsAtOnce = 4;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 std::string field(const std::string& row, std::size_t index) {
     const std::vector<std::string> fields = Strings::Split(row, '|');
     return index < fields.size() ? fields[index] : "";
@@ -32,21 +30,23 @@ std::vector<std::string> candidatesFor(const std::vector<std::string>& rows, con
 void reportUnknown(const std::vector<std::string>& rows, const std::string& argument) {
     const std::vector<std::string> candidates = candidatesFor(rows, argument);
     if (candidates.size() >= 2) {
-        warn("'" + argument + "' could be " + Strings::Join(candidates, ", ") + ". Type more of the name.");
+        ShellFormat::Warn("'" + argument + "' could be " + Strings::Join(candidates, ", ") +
+                          ". Type more of the name.");
         return;
     }
-    warn("'" + argument + "' is not a chart name. Use 'chart --list' to see them, or 'chart --find " + argument +
-         "' to search.");
+    ShellFormat::Warn("'" + argument + "' is not a chart name. Use 'chart --list' to see them, or 'chart --find " +
+                      argument + "' to search.");
 }
 
 void openNamedCharts(const std::vector<std::string>& rows, const ParsedCommand& command) {
     if (command.Args.empty()) {
-        warn("Specify a chart, for example: chart gairmet. To see the charts, use chart --list; to search them, "
-             "chart --find TEXT.");
+        ShellFormat::Warn(
+            "Specify a chart, for example: chart gairmet. To see the charts, use chart --list; to search them, "
+            "chart --find TEXT.");
         return;
     }
     if (command.Args.size() > mostChartsAtOnce) {
-        warn("At most " + std::to_string(mostChartsAtOnce) + " charts can be opened at once.");
+        ShellFormat::Warn("At most " + std::to_string(mostChartsAtOnce) + " charts can be opened at once.");
         return;
     }
     std::vector<std::string> chosen;

@@ -15,8 +15,6 @@
 namespace chartCommand {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 std::string rememberedTarget() {
     const std::string file = LastChartFile();
     std::string text;
@@ -39,7 +37,7 @@ void openTarget(const std::string& target) {
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& fault) {
-        warn("It could not be opened: " + std::string(fault.what()));
+        ShellFormat::Warn("It could not be opened: " + std::string(fault.what()));
     }
 }
 
@@ -51,7 +49,7 @@ void showInFolder(const std::string& file) {
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& fault) {
-        warn("It could not be shown: " + std::string(fault.what()));
+        ShellFormat::Warn("It could not be shown: " + std::string(fault.what()));
     }
 }
 
@@ -60,16 +58,16 @@ void showInFolder(const std::string& file) {
 void OpenLastChart(const ParsedCommand& command) {
     const std::string target = rememberedTarget();
     if (target.empty()) {
-        warn("No chart has been opened yet.");
+        ShellFormat::Warn("No chart has been opened yet.");
         return;
     }
     if (countsAsWebAddress(target)) {
         if (command.Has("folder")) {
-            warn("The last chart was opened in the browser, so it has no folder: " + target);
+            ShellFormat::Warn("The last chart was opened in the browser, so it has no folder: " + target);
             return;
         }
         if (!isWebAddress(target)) {
-            warn("The last chart is not a web address, so it is not opened: " + target);
+            ShellFormat::Warn("The last chart is not a web address, so it is not opened: " + target);
             return;
         }
         openTarget(target);
@@ -78,7 +76,7 @@ void OpenLastChart(const ParsedCommand& command) {
     std::error_code error;
     const std::filesystem::path file = std::filesystem::absolute(target, error);
     if (error || !std::filesystem::is_regular_file(file, error)) {
-        warn("The last chart is not there any more: " + target);
+        ShellFormat::Warn("The last chart is not there any more: " + target);
         return;
     }
     if (command.Has("folder")) showInFolder(file.string());
@@ -88,7 +86,7 @@ void OpenLastChart(const ParsedCommand& command) {
 void OpenDiagram(const std::string& airport, const ParsedCommand& command) {
     std::string address, error;
     if (!DiagramLookup::Find(airport, address, error)) {
-        warn(error);
+        ShellFormat::Warn(error);
         return;
     }
     const std::string title = Strings::ToUpper(Strings::Trim(airport)) + " airport diagram";
@@ -101,7 +99,7 @@ void OpenDiagram(const std::string& airport, const ParsedCommand& command) {
             ConsoleOut::WriteLine("  " + address);
             return;
         }
-        warn("The " + title + " could not be added to the PDF: " + attachError);
+        ShellFormat::Warn("The " + title + " could not be added to the PDF: " + attachError);
     }
     OpenAddress(title, "FAA", address, command);
 }

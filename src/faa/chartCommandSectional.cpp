@@ -17,8 +17,6 @@
 namespace chartCommand {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // One chart of the FAA's list, its fields taken apart.
 struct SectionalChart {
     std::string name, edition, zipAddress, pdfAddress, nextEdition;
@@ -69,16 +67,18 @@ bool chooseByPlace(const std::vector<std::string>& items, const std::string& tex
                    std::string& others, std::string& label) {
     double lat = 0, lon = 0;
     if (!GeoTools::ResolvePoint(text, lat, lon, label)) {
-        warn("'" + text +
-             "' is neither the name of a sectional chart nor a place that was found. See chart --sectional for the "
-             "names.");
+        ShellFormat::Warn(
+            "'" + text +
+            "' is neither the name of a sectional chart nor a place that was found. See chart --sectional for the "
+            "names.");
         return false;
     }
     const std::vector<std::string> covering = SectionalLookup::Covering(lat, lon);
     if (covering.empty()) {
-        warn(Strings::ToUpper(text) +
-             " is outside the sectional charts of the lower 48 states that this program knows the areas of. Name the "
-             "chart instead (chart --sectional lists them).");
+        ShellFormat::Warn(
+            Strings::ToUpper(text) +
+            " is outside the sectional charts of the lower 48 states that this program knows the areas of. Name the "
+            "chart instead (chart --sectional lists them).");
         return false;
     }
     bool found = false;
@@ -96,7 +96,7 @@ bool chooseByPlace(const std::vector<std::string>& items, const std::string& tex
         }
     }
     if (!found) {
-        warn("The FAA does not list the " + covering.front() + " sectional now.");
+        ShellFormat::Warn("The FAA does not list the " + covering.front() + " sectional now.");
         return false;
     }
     others = Strings::Join(otherNames, ", ");
@@ -132,7 +132,7 @@ std::string targetFile(const std::string& fileName) {
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& fault) {
-        warn("The Sectionals folder could not be made: " + std::string(fault.what()));
+        ShellFormat::Warn("The Sectionals folder could not be made: " + std::string(fault.what()));
         return "";
     }
 }
@@ -150,8 +150,8 @@ void reportEarlierEditions(const std::string& file, const SectionalChart& chart)
         return;
     }
     if (!earlier.empty())
-        warn("Earlier edition(s) of this chart are still in the folder and have expired: " +
-             Strings::Join(earlier, ", "));
+        ShellFormat::Warn("Earlier edition(s) of this chart are still in the folder and have expired: " +
+                          Strings::Join(earlier, ", "));
 }
 
 void openOrShow(const std::string& file, const ParsedCommand& command) {
@@ -169,7 +169,7 @@ void DownloadSectional(const std::string& text, const ParsedCommand& command) {
     std::string error;
     const std::vector<std::string> items = SectionalLookup::Charts(error);
     if (!error.empty()) {
-        warn(error);
+        ShellFormat::Warn(error);
         return;
     }
     const std::string wanted = Strings::Trim(text);
@@ -183,7 +183,7 @@ void DownloadSectional(const std::string& text, const ParsedCommand& command) {
     if (candidates.size() > 1) {
         std::vector<std::string> names;
         for (const SectionalChart& candidate : candidates) names.push_back(candidate.name);
-        warn("'" + wanted + "' could be " + Strings::Join(names, ", ") + ". Type more of the name.");
+        ShellFormat::Warn("'" + wanted + "' could be " + Strings::Join(names, ", ") + ". Type more of the name.");
         return;
     }
     if (candidates.size() == 1) chart = candidates.front();
@@ -211,7 +211,7 @@ void DownloadSectional(const std::string& text, const ParsedCommand& command) {
                               "); this takes a few minutes ...");
         if (!SectionalLookup::SaveTo(address, file, format.marker, error)) {
             // The download never touched the file's name, so there is nothing to remove.
-            warn("The sectional was not saved: " + error);
+            ShellFormat::Warn("The sectional was not saved: " + error);
             return;
         }
         ConsoleOut::WriteLine("Saved to " + file);

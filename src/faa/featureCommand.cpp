@@ -44,17 +44,15 @@ struct Run {
 };
 Run run;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // Steps 1 and 2: the area; false after a refusal or a message.
 bool chooseArea(const ParsedCommand& cmd) {
     if (cmd.Has("near") && cmd.Has("bbox")) {
-        warn("Use either --near or --bbox, not both. See 'man feature'.");
+        ShellFormat::Warn("Use either --near or --bbox, not both. See 'man feature'.");
         return false;
     }
     if (cmd.Has("route")) {
         if (cmd.Has("near") || cmd.Has("bbox")) {
-            warn("Use --route by itself, without --near, --bbox or identifiers. See 'man feature'.");
+            ShellFormat::Warn("Use --route by itself, without --near, --bbox or identifiers. See 'man feature'.");
             return false;
         }
         run.byRoute = true;
@@ -158,7 +156,7 @@ void InterpretFeatureCommand(ParsedCommand& cmd) {
     run.typeList = AreaFilter::TypeList(cmd);
     if (!CommandParser::CheckPositive(cmd.Value("limit", ""), "limit")) return;
     if (!run.byRoute && run.box.empty()) {
-        warn("Specify an area with --near or --bbox. See 'man feature'.");
+        ShellFormat::Warn("Specify an area with --near or --bbox. See 'man feature'.");
         return;
     }
     std::vector<nlohmann::json> items;

@@ -45,8 +45,6 @@ struct Run {
 };
 Run run;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // The value in a fixed-width, zero-padded form, so that text order is numeric order.
 std::string padded(double value, int width, int decimals) {
     char text[64];
@@ -57,7 +55,7 @@ std::string padded(double value, int width, int decimals) {
 bool chooseArea(const ParsedCommand& cmd) {
     if (cmd.Has("route")) {
         if (cmd.Has("near") || cmd.Has("bbox")) {
-            warn("Use --route by itself, without --near, --bbox or identifiers. See 'man obstacle'.");
+            ShellFormat::Warn("Use --route by itself, without --near, --bbox or identifiers. See 'man obstacle'.");
             return false;
         }
         run.byRoute = true;
@@ -73,21 +71,22 @@ bool chooseSortColumn(const ParsedCommand& cmd) {
     const std::string typed = cmd.Value("sort", "");
     run.sortColumn = SortColumnFor(typed);
     if (run.sortColumn.empty()) {
-        warn("'" + typed +
-             "' is not a column to sort by. Use name, type, position, msl, agl, agl/nm (with --near or --route), "
-             "distance (with --near) or route (with --route). See 'man obstacle'.");
+        ShellFormat::Warn(
+            "'" + typed +
+            "' is not a column to sort by. Use name, type, position, msl, agl, agl/nm (with --near or --route), "
+            "distance (with --near) or route (with --route). See 'man obstacle'.");
         return false;
     }
     if (run.sortColumn == "distance" && !run.hasCentre) {
-        warn("--sort distance needs --near, which gives the distance from a place. See 'man obstacle'.");
+        ShellFormat::Warn("--sort distance needs --near, which gives the distance from a place. See 'man obstacle'.");
         return false;
     }
     if (run.sortColumn == "agl/nm" && !run.hasCentre && !run.byRoute) {
-        warn("--sort agl/nm needs --near or --route, which give the distance. See 'man obstacle'.");
+        ShellFormat::Warn("--sort agl/nm needs --near or --route, which give the distance. See 'man obstacle'.");
         return false;
     }
     if (run.sortColumn == "route" && !run.byRoute) {
-        warn("--sort route needs --route, which gives the distance from a route. See 'man obstacle'.");
+        ShellFormat::Warn("--sort route needs --route, which gives the distance from a route. See 'man obstacle'.");
         return false;
     }
     return true;
@@ -240,7 +239,7 @@ void InterpretObstacleCommand(ParsedCommand& cmd) {
     if (!CommandParser::CheckNumber(cmd.Value("minheight", ""), "minheight")) return;
     if (!chooseSortColumn(cmd)) return;
     if (!run.byRoute && run.box.empty()) {
-        warn("Specify an area with --near or --bbox. See 'man obstacle'.");
+        ShellFormat::Warn("Specify an area with --near or --bbox. See 'man obstacle'.");
         return;
     }
     run.leastHeight = cmd.DoubleValue("minheight", 0);

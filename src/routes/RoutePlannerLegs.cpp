@@ -21,37 +21,40 @@ constexpr int maximumPasses = 8;
 constexpr double anHour = 3600;
 constexpr double threeDays = 259200;
 
-void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
-
 // Reads altitude and airspeed; false after the message of the first problem.
 bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
     if (command.Has("altitude")) {
         const std::string value = command.Value("altitude", "");
         if (!ParseAltitude(value, plan.Altitude)) {
-            warn("--altitude '" + value + "' is not an altitude. Use feet (8000) or a flight level (FL080).");
+            ShellFormat::Warn("--altitude '" + value +
+                              "' is not an altitude. Use feet (8000) or a flight level (FL080).");
             return false;
         }
     }
     if (command.Has("speed")) {
         const std::string value = command.Value("speed", "");
         if (!ParseSpeed(value, plan.Airspeed)) {
-            warn("--speed '" + value + "' is not a speed. Use the true airspeed in knots, for example 120.");
+            ShellFormat::Warn("--speed '" + value +
+                              "' is not a speed. Use the true airspeed in knots, for example 120.");
             return false;
         }
     }
     if (!command.Has("speed") && !command.Has("altitude")) {
-        warn("The effect of winds needs both --altitude and --speed (and, if you like, --depart), or --aircraft NAME "
-             "for a saved aircraft's speed and cruise altitude. See 'man route'.");
+        ShellFormat::Warn(
+            "The effect of winds needs both --altitude and --speed (and, if you like, --depart), or --aircraft NAME "
+            "for a saved aircraft's speed and cruise altitude. See 'man route'.");
         return false;
     }
     if (!command.Has("altitude")) {
-        warn("--speed was given but the effect of winds also needs the cruise altitude: add --altitude (for example "
-             "--altitude 8000 or --altitude FL080), or use --aircraft NAME for a saved aircraft's. See 'man route'.");
+        ShellFormat::Warn(
+            "--speed was given but the effect of winds also needs the cruise altitude: add --altitude (for example "
+            "--altitude 8000 or --altitude FL080), or use --aircraft NAME for a saved aircraft's. See 'man route'.");
         return false;
     }
     if (!command.Has("speed")) {
-        warn("--altitude was given but the effect of winds also needs the true airspeed: add --speed (for example "
-             "--speed 120), or use --aircraft NAME for a saved aircraft's. See 'man route'.");
+        ShellFormat::Warn(
+            "--altitude was given but the effect of winds also needs the true airspeed: add --speed (for example "
+            "--speed 120), or use --aircraft NAME for a saved aircraft's. See 'man route'.");
         return false;
     }
     return true;
@@ -65,7 +68,7 @@ bool locateWaypoints(const std::vector<std::string>& waypoints, LegPlan& plan) {
         std::string label;
         if (!GeoTools::ResolvePoint(waypoint, latitude, longitude, label)) {
             Busy::Finish();
-            warn("Could not locate '" + waypoint + "'.");
+            ShellFormat::Warn("Could not locate '" + waypoint + "'.");
             return false;
         }
         plan.Latitudes.push_back(latitude);
@@ -134,9 +137,10 @@ bool solveLeg(LegPlan& plan, std::size_t i, double& startEast, double& startNort
         const double meanEast = (arrivalEast + startEast) / 2;
         const double meanNorth = (arrivalNorth + startNorth) / 2;
         if (!SolveWindTriangle(course, plan.Airspeed, meanEast, meanNorth, correction, groundspeed, headwind)) {
-            warn("Leg " + std::to_string(i + 1) + " (" + plan.Labels[i] + " to " + plan.Labels[i + 1] +
-                 "): the forecast wind is too strong for " + TextUtil::Masked(plan.Airspeed, "###,###,##0") +
-                 " kt to hold the course. Try a higher speed or a different altitude.");
+            ShellFormat::Warn("Leg " + std::to_string(i + 1) + " (" + plan.Labels[i] + " to " + plan.Labels[i + 1] +
+                              "): the forecast wind is too strong for " +
+                              TextUtil::Masked(plan.Airspeed, "###,###,##0") +
+                              " kt to hold the course. Try a higher speed or a different altitude.");
             return false;
         }
         const double next = distance / groundspeed * anHour;
@@ -200,7 +204,7 @@ bool Show(const std::string&, const std::vector<std::string>& waypoints, ParsedC
     if (!locateWaypoints(waypoints, plan)) return false;
     std::string error;
     if (!ParseDeparture(command.Value("depart", ""), plan.Zones[0], plan.Departure, error)) {
-        warn(error);
+        ShellFormat::Warn(error);
         return false;
     }
     noteDepartureAge(plan.Departure);

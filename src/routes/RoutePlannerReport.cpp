@@ -17,8 +17,6 @@ namespace {
 const char* const wholeMask = "###,###,##0";
 const char* const fuelMask = "###,###,##0.0";
 
-void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
-
 void writeBoldLine(const std::string& text) {
     ConsoleOut::WriteLine(ShellFormat::Formatted(text, true, false, ShellColor::White, ShellColor::Black));
 }
@@ -84,8 +82,9 @@ void printDeparture(const LegPlan& plan) {
 }  // namespace
 
 void PrintReport(const LegPlan& plan, const ParsedCommand& command, const std::vector<std::string>& notes) {
-    warn("WARNING: These results are estimates only, based on forecast winds and a computed magnetic model. They are "
-         "NOT for flight planning purposes.");
+    ShellFormat::Warn(
+        "WARNING: These results are estimates only, based on forecast winds and a computed magnetic model. They are "
+        "NOT for flight planning purposes.");
     ConsoleOut::WriteLine();
     printDeparture(plan);
     ConsoleOut::WriteLine();
@@ -93,11 +92,11 @@ void PrintReport(const LegPlan& plan, const ParsedCommand& command, const std::v
     if (RunFlags::Explaining) PrintTableLegend();
     if (command.Has("burn")) PrintFuel(command, plan.TotalTime);
     if (command.Has("ceiling") && plan.Altitude > command.DoubleValue("ceiling", 0))
-        warn("Note: the planned altitude is above the service ceiling recorded for " +
-             command.Value("aircraftname", "") + ".");
+        ShellFormat::Warn("Note: the planned altitude is above the service ceiling recorded for " +
+                          command.Value("aircraftname", "") + ".");
     if (notes.empty()) return;
     ConsoleOut::WriteLine();
-    for (const std::string& note : notes) warn("Note: " + note);
+    for (const std::string& note : notes) ShellFormat::Warn("Note: " + note);
 }
 
 std::string DirectionText(double east, double north) {
@@ -152,8 +151,8 @@ void PrintFuel(const ParsedCommand& command, double totalSeconds) {
     const double capacity = command.DoubleValue("capacity", 0);
     if (capacity <= 0) return;
     if (total > capacity)
-        warn("  Note: that is more than the " + TextUtil::Masked(capacity, fuelMask) +
-             " gal of usable fuel recorded for the aircraft; a fuel stop would be needed.");
+        ShellFormat::Warn("  Note: that is more than the " + TextUtil::Masked(capacity, fuelMask) +
+                          " gal of usable fuel recorded for the aircraft; a fuel stop would be needed.");
     else
         TextUtil::PrintWrapped("  Usable fuel recorded for the aircraft: " + TextUtil::Masked(capacity, fuelMask) +
                                " gal, so full tanks leave " + TextUtil::Masked(capacity - total, fuelMask) +

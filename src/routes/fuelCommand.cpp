@@ -28,7 +28,6 @@ struct FuelRun {
     std::optional<AircraftRecord> Aircraft;
 };
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
 void alarm(const std::string& message) { ShellFormat::PrintRed(message + ConsoleOut::LineEnd); }
 
 std::string gallons(double value) { return TextUtil::Masked(value, tenthsMask) + " gal"; }
@@ -44,8 +43,8 @@ bool checkNumbers(const ParsedCommand& command) {
         if (!CommandParser::CheckNumber(command.Value(name, ""), name)) return false;
     for (const char* name : {"distance", "speed", "burn", "reserve", "taxi", "onboard"})
         if (command.Has(name) && command.DoubleValue(name, 0) < 0) {
-            warn(std::string("Option --") + name + " cannot be negative, but '" + command.Value(name, "") +
-                 "' was given.");
+            ShellFormat::Warn(std::string("Option --") + name + " cannot be negative, but '" + command.Value(name, "") +
+                              "' was given.");
             return false;
         }
     return true;
@@ -58,7 +57,7 @@ bool readDistance(const ParsedCommand& command, FuelRun& run) {
     const std::string name = command.Value("route", "");
     const std::vector<std::string> points = routeCommand::LoadRoute(name);
     if (points.size() < 2) {
-        warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
+        ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         return false;
     }
     run.Distance = distanceCommand::TotalDistanceNM(points);
@@ -81,7 +80,7 @@ bool checkParts(const FuelRun& run) {
                                        : "the fuel burn (--burn)");
     }
     if (missing.empty()) return true;
-    warn("fuel needs " + Strings::Join(missing, "; ") + ". See 'man fuel'.");
+    ShellFormat::Warn("fuel needs " + Strings::Join(missing, "; ") + ". See 'man fuel'.");
     return false;
 }
 
@@ -119,8 +118,9 @@ void printCapacity(const ParsedCommand& command, const FuelRun& run) {
     if (run.Taxi + run.TripFuel > capacity)
         alarm("  The trip needs more fuel than the aircraft can carry, even without the reserve.");
     else if (run.Total > capacity)
-        warn("  Full tanks cover the trip but not the whole reserve; the total required is " +
-             TextUtil::Masked(run.Total - capacity, tenthsMask) + " gal more than the aircraft can carry.");
+        ShellFormat::Warn("  Full tanks cover the trip but not the whole reserve; the total required is " +
+                          TextUtil::Masked(run.Total - capacity, tenthsMask) +
+                          " gal more than the aircraft can carry.");
 }
 
 void printOnboard(const ParsedCommand& command, const FuelRun& run) {
@@ -132,8 +132,8 @@ void printOnboard(const ParsedCommand& command, const FuelRun& run) {
         alarm("  The fuel aboard does NOT cover the trip, even without the reserve. It is short by " +
               TextUtil::Masked(run.Taxi + run.TripFuel - onboard, tenthsMask) + " gal.");
     else if (run.Total > onboard)
-        warn("  The fuel aboard covers the trip but not the whole reserve. It is short by " +
-             TextUtil::Masked(run.Total - onboard, tenthsMask) + " gal.");
+        ShellFormat::Warn("  The fuel aboard covers the trip but not the whole reserve. It is short by " +
+                          TextUtil::Masked(run.Total - onboard, tenthsMask) + " gal.");
     else
         ConsoleOut::WriteLine("  Margin over the total required: " + TextUtil::Masked(onboard - run.Total, tenthsMask) +
                               " gal.");
@@ -156,7 +156,7 @@ void InterpretFuelCommand(ParsedCommand& command) {
     if (!checkParts(run)) return;
     run.GroundSpeed = run.Speed - run.Wind;
     if (run.GroundSpeed <= 0) {
-        warn("The headwind is as strong as the airspeed; the trip cannot be completed.");
+        ShellFormat::Warn("The headwind is as strong as the airspeed; the trip cannot be completed.");
         return;
     }
     compute(run);
@@ -164,7 +164,7 @@ void InterpretFuelCommand(ParsedCommand& command) {
     printCapacity(command, run);
     ConsoleOut::WriteLine();
     printOnboard(command, run);
-    if (run.Reserve < 30) warn("  The reserve is under 30 minutes.");
+    if (run.Reserve < 30) ShellFormat::Warn("  The reserve is under 30 minutes.");
     ConsoleOut::WriteLine();
     ConsoleOut::WriteLine("  This is an estimate. Verify with your aircraft's performance data.");
     ConsoleOut::WriteLine();

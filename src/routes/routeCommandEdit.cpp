@@ -25,8 +25,6 @@ struct AddRun {
     std::string Note;
 };
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 std::string shown(const std::vector<std::string>& waypoints) { return Strings::Join(waypoints, " > "); }
 
 // The one edit option given, "" for none; false when more than one is given.
@@ -52,7 +50,7 @@ std::vector<std::string> newPointsOf(const ParsedCommand& command) {
 
 bool replaceList(AddRun& run) {
     if (run.NewPoints.size() < 2) {
-        warn("A route needs at least two points.");
+        ShellFormat::Warn("A route needs at least two points.");
         return false;
     }
     if (!PointsExist(run.NewPoints)) return false;
@@ -73,8 +71,8 @@ bool insertPoints(const ParsedCommand& command, AddRun& run) {
     const std::int64_t position = command.IntegerValue("insert", 0);
     const auto count = static_cast<std::int64_t>(run.Stored.size());
     if (position < 1 || position > count + 1) {
-        warn("--insert needs a position from 1 to " + std::to_string(count + 1) + " for this route (" +
-             shown(run.Stored) + "). The new points take that waypoint number.");
+        ShellFormat::Warn("--insert needs a position from 1 to " + std::to_string(count + 1) + " for this route (" +
+                          shown(run.Stored) + "). The new points take that waypoint number.");
         return false;
     }
     if (!PointsExist(run.NewPoints)) return false;
@@ -91,8 +89,8 @@ bool markItem(const std::string& item, const AddRun& run, std::vector<bool>& mar
         // A number too large for 64 bits reads as the largest one, outside every route.
         const std::int64_t number = ParsedCommand::ToInteger(item);
         if (number < 1 || number > static_cast<std::int64_t>(count)) {
-            warn("Waypoint number " + item + " is not in route '" + run.Name + "' (it has " + std::to_string(count) +
-                 " points). Nothing was changed.");
+            ShellFormat::Warn("Waypoint number " + item + " is not in route '" + run.Name + "' (it has " +
+                              std::to_string(count) + " points). Nothing was changed.");
             return false;
         }
         marked[static_cast<std::size_t>(number - 1)] = true;
@@ -102,7 +100,8 @@ bool markItem(const std::string& item, const AddRun& run, std::vector<bool>& mar
     for (std::size_t i = 0; i < count; ++i)
         if (Strings::ToUpper(run.Stored[i]) == Strings::ToUpper(item)) marked[i] = found = true;
     if (!found)
-        warn("'" + item + "' is not in route '" + run.Name + "' (" + shown(run.Stored) + "). Nothing was changed.");
+        ShellFormat::Warn("'" + item + "' is not in route '" + run.Name + "' (" + shown(run.Stored) +
+                          "). Nothing was changed.");
     return found;
 }
 
@@ -114,8 +113,8 @@ bool removeItems(AddRun& run) {
     run.Result.clear();
     for (std::size_t i = 0; i < run.Stored.size(); ++i) (marked[i] ? removed : run.Result).push_back(run.Stored[i]);
     if (run.Result.size() < 2) {
-        warn("A route needs at least two points. Use 'route delete " + run.Name +
-             "' to remove the whole route. Nothing was changed.");
+        ShellFormat::Warn("A route needs at least two points. Use 'route delete " + run.Name +
+                          "' to remove the whole route. Nothing was changed.");
         return false;
     }
     run.Note = "  removed: " + Strings::Join(removed, ", ");
@@ -146,7 +145,7 @@ void writeRoute(const AddRun& run) {
         if (run.Mode == "replace") ConsoleOut::WriteLine("Route '" + run.Name + "' did not exist, so it was created.");
         ConsoleOut::WriteLine("Route '" + run.Name + "' saved: " + shown(run.Result));
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not save the route: ") + error.what());
+        ShellFormat::Warn(std::string("Could not save the route: ") + error.what());
     }
 }
 
@@ -154,7 +153,7 @@ void writeRoute(const AddRun& run) {
 
 void InterpretRouteCommand(ParsedCommand& command) {
     if (command.Args.empty()) {
-        warn("Usage: route add|edit|list|show|copy|rename|delete. See 'man route'.");
+        ShellFormat::Warn("Usage: route add|edit|list|show|copy|rename|delete. See 'man route'.");
         return;
     }
     const std::string word = Strings::ToLower(command.Args[0]);
@@ -167,18 +166,20 @@ void InterpretRouteCommand(ParsedCommand& command) {
     else if (is({"rename", "mv"})) CopyRoute(command, false);
     else if (is({"copy", "cp"})) CopyRoute(command, true);
     else if (is({"delete", "remove", "rm"})) DeleteRoute(command);
-    else warn("Unknown route command '" + command.Args[0] + "'. Use add, edit, list, show, copy, rename or delete.");
+    else
+        ShellFormat::Warn("Unknown route command '" + command.Args[0] +
+                          "'. Use add, edit, list, show, copy, rename or delete.");
 }
 
 void AddRoute(ParsedCommand& command) {
     AddRun run;
     if (!readMode(command, run.Mode)) {
-        warn("Use only one of --replace, --append, --insert and --remove.");
+        ShellFormat::Warn("Use only one of --replace, --append, --insert and --remove.");
         return;
     }
     const std::size_t needed = run.Mode == "append" || run.Mode == "insert" || run.Mode == "remove" ? 3 : 4;
     if (command.Args.size() < needed) {
-        warn(UsageFor(run.Mode));
+        ShellFormat::Warn(UsageFor(run.Mode));
         return;
     }
     run.Name = Strings::ToLower(Strings::Trim(command.Args[1]));
@@ -186,13 +187,13 @@ void AddRoute(ParsedCommand& command) {
     const bool exists = !run.Stored.empty();
     if (!exists && !CheckNewName(run.Name)) return;
     if (exists && run.Mode.empty()) {
-        warn("Route '" + run.Name + "' already exists (" + shown(run.Stored) + ").");
-        warn("To change it add one of --replace, --append, --insert N or --remove. See 'man route'.");
+        ShellFormat::Warn("Route '" + run.Name + "' already exists (" + shown(run.Stored) + ").");
+        ShellFormat::Warn("To change it add one of --replace, --append, --insert N or --remove. See 'man route'.");
         return;
     }
     if (!exists && (run.Mode == "append" || run.Mode == "insert" || run.Mode == "remove")) {
-        warn("Route '" + run.Name + "' not found. Create it first with: route add " + run.Name +
-             " POINT POINT [POINT...]");
+        ShellFormat::Warn("Route '" + run.Name + "' not found. Create it first with: route add " + run.Name +
+                          " POINT POINT [POINT...]");
         return;
     }
     run.NewPoints = newPointsOf(command);
@@ -204,23 +205,25 @@ void AddRoute(ParsedCommand& command) {
 bool CheckNewName(const std::string& name) {
     static const Regex rule("^[a-z0-9_-]{1,20}$");
     if (rule.IsMatch(name)) return true;
-    warn("'" + name + "' is not a usable route name. Use 1 to 20 letters, digits, hyphens or underscores, with no "
-         "spaces.");
+    ShellFormat::Warn("'" + name +
+                      "' is not a usable route name. Use 1 to 20 letters, digits, hyphens or underscores, with no "
+                      "spaces.");
     return false;
 }
 
 bool PointsExist(const std::vector<std::string>& points) {
     for (std::size_t i = 1; i < points.size(); ++i)
         if (Strings::ToLower(Strings::Trim(points[i])) == Strings::ToLower(Strings::Trim(points[i - 1]))) {
-            warn("Points " + std::to_string(i) + " and " + std::to_string(i + 1) + " are both " +
-                 Strings::ToUpper(Strings::Trim(points[i])) + ": a leg needs two different points. Nothing was saved.");
+            ShellFormat::Warn("Points " + std::to_string(i) + " and " + std::to_string(i + 1) + " are both " +
+                              Strings::ToUpper(Strings::Trim(points[i])) +
+                              ": a leg needs two different points. Nothing was saved.");
             return false;
         }
     for (const std::string& point : points) {
         double latitude = 0, longitude = 0;
         std::string label;
         if (!GeoTools::ResolvePoint(point, latitude, longitude, label)) {
-            warn("Could not locate '" + point + "'. Nothing was saved.");
+            ShellFormat::Warn("Could not locate '" + point + "'. Nothing was saved.");
             return false;
         }
     }

@@ -11,8 +11,6 @@
 namespace routeCommand {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // A route name as typed, read the one way every sub-command reads it.
 std::string nameAt(const ParsedCommand& command, std::size_t index) {
     return Strings::ToLower(Strings::Trim(command.Args[index]));
@@ -23,23 +21,23 @@ std::string nameAt(const ParsedCommand& command, std::size_t index) {
 void CopyRoute(ParsedCommand& command, bool copy) {
     const std::string verb = copy ? "copy" : "rename";
     if (command.Args.size() < 3) {
-        warn("Usage: route " + verb + " NAME NEWNAME");
+        ShellFormat::Warn("Usage: route " + verb + " NAME NEWNAME");
         return;
     }
     const std::string oldName = nameAt(command, 1);
     const std::string newName = nameAt(command, 2);
     const std::vector<std::string> waypoints = LoadRoute(oldName);
     if (waypoints.empty()) {
-        warn("Route '" + oldName + "' not found.");
+        ShellFormat::Warn("Route '" + oldName + "' not found.");
         return;
     }
     if (!CheckNewName(newName)) return;
     if (newName == oldName) {
-        warn("The new name is the same as the old one.");
+        ShellFormat::Warn("The new name is the same as the old one.");
         return;
     }
     if (!LoadRoute(newName).empty()) {
-        warn("Route '" + newName + "' already exists. Nothing was changed.");
+        ShellFormat::Warn("Route '" + newName + "' already exists. Nothing was changed.");
         return;
     }
     try {
@@ -54,19 +52,19 @@ void CopyRoute(ParsedCommand& command, bool copy) {
             ConsoleOut::WriteLine("Route '" + oldName + "' is now '" + newName + "'.");
         }
     } catch (const Sqlite::Error& error) {
-        warn("Could not " + verb + " the route: " + error.what());
+        ShellFormat::Warn("Could not " + verb + " the route: " + error.what());
     }
 }
 
 void DeleteRoute(ParsedCommand& command) {
     if (command.Args.size() < 2) {
-        warn("Usage: route delete NAME");
+        ShellFormat::Warn("Usage: route delete NAME");
         return;
     }
     const std::string name = nameAt(command, 1);
     const std::vector<std::string> waypoints = LoadRoute(name);
     if (waypoints.empty()) {
-        warn("Route '" + name + "' not found.");
+        ShellFormat::Warn("Route '" + name + "' not found.");
         return;
     }
     if (!Confirmation::Ask("Delete route '" + name + "' (" + std::to_string(waypoints.size()) + " points)?",
@@ -78,7 +76,7 @@ void DeleteRoute(ParsedCommand& command) {
         Sqlite::Statement(AppDatabase::Connection(), "DELETE FROM Routes WHERE name = ?").BindAll(name).Run();
         ConsoleOut::WriteLine("Route '" + name + "' deleted.");
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not delete the route: ") + error.what());
+        ShellFormat::Warn(std::string("Could not delete the route: ") + error.what());
     }
 }
 
@@ -94,7 +92,7 @@ void ListRoutes() {
         }
         for (const std::string& line : TextUtil::AlignColumns(rows, "LL", 2)) ConsoleOut::WriteLine(line);
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not read the routes: ") + error.what());
+        ShellFormat::Warn(std::string("Could not read the routes: ") + error.what());
     }
 }
 

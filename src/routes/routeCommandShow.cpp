@@ -15,8 +15,6 @@
 namespace routeCommand {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 std::string headingOf(const std::string& name, const std::vector<std::string>& waypoints) {
     std::vector<std::string> numbered;
     for (std::size_t i = 0; i < waypoints.size(); ++i) numbered.push_back(std::to_string(i + 1) + " " + waypoints[i]);
@@ -50,7 +48,7 @@ bool planRoute(const std::string& name, const std::vector<std::string>& waypoint
         RoutePlanner::Show(name, waypoints, command);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        warn("The route could not be planned (" + ExceptionClassName(error) + "): " + messageOf(error));
+        ShellFormat::Warn("The route could not be planned (" + ExceptionClassName(error) + "): " + messageOf(error));
     }
     return true;
 }
@@ -59,13 +57,13 @@ bool planRoute(const std::string& name, const std::vector<std::string>& waypoint
 
 void ShowRoute(ParsedCommand& command) {
     if (command.Args.size() < 2) {
-        warn("Usage: route show NAME");
+        ShellFormat::Warn("Usage: route show NAME");
         return;
     }
     const std::string name = Strings::ToLower(Strings::Trim(command.Args[1]));
     const std::vector<std::string> waypoints = LoadRoute(name);
     if (waypoints.empty()) {
-        warn("Route '" + name + "' not found.");
+        ShellFormat::Warn("Route '" + name + "' not found.");
         return;
     }
     TextUtil::Heading(headingOf(name, waypoints));

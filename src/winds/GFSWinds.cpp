@@ -40,8 +40,6 @@ public:
     }
 };
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // A coordinate to the thousandth in its shortest decimal form (47.6, -122.332).
 std::string coordinateText(double degrees) {
     // Adding 0 turns a negative zero into a plain one.
@@ -163,12 +161,12 @@ std::string countMessage(const std::vector<nlohmann::json>& items) {
 bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
                  const std::vector<double>& longitudes) {
     if (Strings::Trim(body).empty()) {
-        warn("The forecast service sent no data.");
+        ShellFormat::Warn("The forecast service sent no data.");
         return false;
     }
     nlohmann::json root = JsonUtil::Parse(body);
     if (root.is_discarded()) {
-        warn(unreadable);
+        ShellFormat::Warn(unreadable);
         return false;
     }
     // One position comes back as an object, several as an array of objects, in the order asked.
@@ -176,7 +174,7 @@ bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
     if (root.is_array()) items.assign(root.begin(), root.end());
     else items.push_back(std::move(root));
     if (items.size() != latitudes.size()) {
-        warn(countMessage(items));
+        ShellFormat::Warn(countMessage(items));
         return false;
     }
     std::vector<std::pair<std::string, std::shared_ptr<GFSPoint>>> columns;
@@ -185,7 +183,7 @@ bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
             if (auto column = columnOf(items[i], latitudes[i], longitudes[i]))
                 columns.emplace_back(KeyFor(latitudes[i], longitudes[i]), std::move(column));
     } catch (const MalformedAnswer&) {
-        warn(unreadable);
+        ShellFormat::Warn(unreadable);
         return false;
     }
     for (auto& [key, column] : columns) cachedPoints[key] = std::move(column);
@@ -201,7 +199,7 @@ bool FetchPoints(const std::vector<double>& latitudes, const std::vector<double>
     std::string error;
     const std::string body = HttpGet(requestURL(latitudes, longitudes), error);
     if (!error.empty()) {
-        warn("Could not get the GFS forecast: " + error);
+        ShellFormat::Warn("Could not get the GFS forecast: " + error);
         return false;
     }
     return storeAnswer(body, latitudes, longitudes);

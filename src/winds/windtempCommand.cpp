@@ -43,8 +43,6 @@ struct Run {
 
 Run run;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 std::string feetText(double feet) { return std::to_string(std::llround(feet)); }
 
 // Options in the order they are checked; false after the one message.
@@ -52,29 +50,31 @@ bool readOptions(const ParsedCommand& cmd) {
     run.level = Strings::ToLower(cmd.Value("level", "low"));
     if (!CommandParser::CheckChoice(run.level, "low,high", "level")) return false;
     if (cmd.Has("at") && cmd.Has("fcst")) {
-        warn("Use either --at or --fcst, not both. See 'man windtemp'.");
+        ShellFormat::Warn("Use either --at or --fcst, not both. See 'man windtemp'.");
         return false;
     }
     if (!CommandParser::CheckNumber(cmd.Value("fcst", ""), "fcst")) return false;
     run.hoursAhead = cmd.DoubleValue("fcst", 0);
     if (run.hoursAhead < 0 || run.hoursAhead > maximumHoursAhead) {
-        warn("--fcst is the number of hours from now, 0 to 72. See 'man windtemp'.");
+        ShellFormat::Warn("--fcst is the number of hours from now, 0 to 72. See 'man windtemp'.");
         return false;
     }
     if (cmd.Args.empty()) {
-        warn("Specify one or more places (an airport, navaid, fix or lat,lon), for example: windtemp KTRI. The U.S. "
-             "winds-aloft table is no longer issued; the winds come from the GFS forecast for the place you name. See "
-             "'man windtemp'.");
+        ShellFormat::Warn(
+            "Specify one or more places (an airport, navaid, fix or lat,lon), for example: windtemp KTRI. The U.S. "
+            "winds-aloft table is no longer issued; the winds come from the GFS forecast for the place you name. See "
+            "'man windtemp'.");
         return false;
     }
     if (cmd.Has("altitude") && !Altitude::ParseAltitude(cmd.Value("altitude", ""), run.requestedAltitude)) {
-        warn("--altitude needs feet or a flight level, for example --altitude 9000 or --altitude FL240. See 'man "
-             "windtemp'.");
+        ShellFormat::Warn(
+            "--altitude needs feet or a flight level, for example --altitude 9000 or --altitude FL240. See 'man "
+            "windtemp'.");
         return false;
     }
     run.validTime = TimeTools::NowUnix() + 3600 * run.hoursAhead;
     if (cmd.Has("at") && !ParseAtTime(cmd.Value("at", ""), run.validTime)) {
-        warn("--at needs a Zulu time such as 1800 or 18:00. See 'man windtemp'.");
+        ShellFormat::Warn("--at needs a Zulu time such as 1800 or 18:00. See 'man windtemp'.");
         return false;
     }
     return true;
@@ -85,7 +85,7 @@ void resolvePlaces(const std::vector<std::string>& arguments) {
         double lat = 0, lon = 0;
         std::string label;
         if (!GeoTools::ResolvePoint(argument, lat, lon, label)) {
-            warn("Could not locate '" + argument + "'.");
+            ShellFormat::Warn("Could not locate '" + argument + "'.");
             continue;
         }
         run.latitudes.push_back(lat);
