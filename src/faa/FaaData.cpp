@@ -37,7 +37,7 @@ std::string DateText(double unixTime) {
     const std::time_t seconds = static_cast<std::time_t>(std::floor(unixTime));
     std::tm local{};
     localtime_r(&seconds, &local);
-    char text[16];
+    char text[40];  // room for any int the fields could hold
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return text;
 }

@@ -40,7 +40,7 @@ CycleDate localDate(double unixTime) {
 }
 
 std::string stampOf(const CycleDate& date) {
-    char text[16];
+    char text[40];  // room for any int the fields could hold
     std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
     return text;
 }
