@@ -55,11 +55,6 @@ Functions load() {
 
 }  // namespace
 
-size_t AppendToText(char* data, size_t size, size_t count, void* text) {
-    static_cast<std::string*>(text)->append(data, size * count);
-    return size * count;
-}
-
 const Functions& Get() {
     // A failed load throws out of the initialiser, so the next call tries again.
     static const Functions functions = load();

@@ -47,9 +47,11 @@ bool deliverEnded() {
 
 }  // namespace
 
-void Start(CURL* easy, Completion done) {
+bool Start(CURL* easy, Completion done) {
+    CURLM* multi = multiHandle();
+    if (multi == nullptr || CurlLibrary::Get().multi_add_handle(multi, easy) != CURLM_OK) return false;
     completions()[easy] = std::move(done);
-    CurlLibrary::Get().multi_add_handle(multiHandle(), easy);
+    return true;
 }
 
 void Stop(CURL* easy) {
