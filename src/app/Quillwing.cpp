@@ -101,7 +101,9 @@ void Quillwing::CloseDBAndQuit() {
 std::string Quillwing::CurrentAppVersion() const { return Version::CurrentAppVersion(); }
 
 void Quillwing::GatherUserInput() {
-    std::string line = LineEditor::ReadLine();
+    // A typed line is echoed in messages and kept in the history: no
+    // terminal sequence of it may reach the screen.
+    std::string line = Strings::Printable(LineEditor::ReadLine());
     if (line.empty() && LineEditor::InputEnded) {
         endOfInput();
         return;
@@ -112,7 +114,7 @@ void Quillwing::GatherUserInput() {
         return;
     }
     if (trimmed[0] == '!') {
-        std::string recalled = HistoryManager::Recall(line);
+        std::string recalled = Strings::Printable(HistoryManager::Recall(line));
         if (recalled.empty()) {
             ShellFormat::PrintYellow("No matching command in the history.");
             ConsoleOut::WriteLine();

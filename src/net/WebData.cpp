@@ -108,7 +108,7 @@ bool classify(WebRequest& request, const std::string& address, std::string& body
         return false;
     }
     if (request.Status >= 200 && request.Status <= 299) {
-        body = std::move(request.Body);
+        body = Strings::Printable(std::move(request.Body));
         Remember(address, body, request.Status);
         return false;
     }
@@ -287,7 +287,7 @@ std::string ErrorDetail(const std::string& body) {
         if (error != nullptr && (error->is_string() || error->is_number() || error->is_boolean()))
             detail = JsonUtil::TextForm(*error);
     }
-    return ": " + Strings::CharLeft(detail, detailLength);
+    return ": " + Strings::CharLeft(Strings::Printable(detail), detailLength);
 }
 
 std::size_t AnswerLimit(const std::string& address) {

@@ -26,7 +26,7 @@ void readLines(const std::string& text) {
     for (const std::string& line : Strings::Lines(text)) {
         std::size_t equals = line.find('=');
         if (equals == std::string::npos || equals == 0) continue;
-        values[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Trim(line.substr(equals + 1));
+        values[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Printable(Strings::Trim(line.substr(equals + 1)));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Sqlite.h"
+#include "console/HistoryManager.h"
 #include "fakes/FakeServices.h"
 #include "prefs/ProgramSession.h"
 
@@ -59,6 +61,38 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
               "  Civil twilight 11:33Z to 22:54Z\n");
     EXPECT_EQ(outputs.commands[3], "2026-11-09 15:40:43Z\nCould not locate 'KXYZ'.\n");
     EXPECT_TRUE(home.Zones().empty()) << "an unreadable answer remembers no zone";
+}
+
+TEST(HostileAnswersProgram, TerminalSequencesFromOutsideAreShownAsMarks) {
+    Home home("color=off\nunits=us\nhome=K\x1b]0;title\x07TRI\n");
+    {
+        Sqlite::Database database;
+        std::string error;
+        ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
+        database.Exec(HistoryManager::CommandHistoryTable);
+        database.Exec("INSERT INTO CommandHistory(command, SQLDateTime) VALUES ('metar \x1b[2J\xc2\x9b" "2J', '2026-11-09')");
+    }
+    FakeServices::Server services("");
+    services.Route("quillwing.example/version.json",
+                   {Reply(200, R"({"version":"9.0.0","stage":"\u001b]0;Owned\u0007release",)"
+                               R"("notes":"\u001b[2J\u001b[8mhidden\u009b0m"})")});
+    services.Route("aviationweather.gov/api/data/metar?format=json&ids=KTRI",
+                   {Reply(200, R"([{"icaoId":"KTRI","fltCat":"VFR\u001b[2J"}])")});
+    ProgramSession::Outputs outputs =
+        RunLines(home, "update\nmetar --summary KTRI\ntime K\x1b[2JX\nhistory\nprefs\n", services);
+    expectNoFault(outputs.all);
+    const std::string mark = "\xEF\xBF\xBD";
+    EXPECT_EQ(outputs.all.find('\x1b'), std::string::npos) << outputs.all;
+    EXPECT_EQ(outputs.all.find("\xc2\x9b"), std::string::npos) << outputs.all;
+    ASSERT_EQ(outputs.commands.size(), 5u) << outputs.all;
+    EXPECT_NE(outputs.commands[0].find(mark + "]0;Owned"), std::string::npos) << outputs.commands[0];
+    EXPECT_NE(outputs.commands[0].find(mark + "[2J" + mark + "[8mhidden" + mark + "0m"), std::string::npos)
+        << outputs.commands[0];
+    EXPECT_NE(outputs.commands[1].find("KTRI     VFR" + mark + "[2J"), std::string::npos) << outputs.commands[1];
+    EXPECT_NE(outputs.commands[2].find("'K" + mark + "[2JX'"), std::string::npos) << outputs.commands[2];
+    EXPECT_NE(outputs.commands[3].find("metar " + mark + "[2J" + mark + "2J"), std::string::npos) << outputs.commands[3];
+    EXPECT_NE(outputs.commands[3].find("time K" + mark + "[2JX"), std::string::npos) << outputs.commands[3];
+    EXPECT_NE(outputs.commands[4].find("K" + mark + "]0;TITLE"), std::string::npos) << outputs.commands[4];
 }
 
 }  // namespace
