@@ -63,6 +63,27 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
     EXPECT_TRUE(home.Zones().empty()) << "an unreadable answer remembers no zone";
 }
 
+TEST(HostileAnswersProgram, ZoneNamesTheTimeZoneDataCannotLoadAreNeverStored) {
+    Home home;
+    FakeServices::Server services("");
+    const std::string unknownNames[] = {"Etc/GMT+14", "America/Nowhere_Yet", "Europe/" + std::string(1000000, 'x')};
+    for (const std::string& name : unknownNames) {
+        services.Route(ktriZone, {Reply(200, "{\"timeZone\":\"" + name + "\"}")});
+        services.Route(ktriForecast, {Reply(200, "{\"timezone\":\"" + name + "\"}")});
+        ProgramSession::Outputs outputs = RunLines(home, "time KTRI\n", services);
+        expectNoFault(outputs.all);
+        ASSERT_EQ(outputs.commands.size(), 1u) << outputs.all;
+        EXPECT_NE(outputs.commands[0].find("Local time: (time zone unknown)"), std::string::npos)
+            << name.substr(0, 40) << ": " << outputs.commands[0];
+        EXPECT_TRUE(home.Zones().empty()) << name.substr(0, 40);
+    }
+    // A later run asks again, and keeps a zone it can use.
+    services.Route(ktriZone, {Reply(200, "{\"timeZone\":\"America/New_York\"}")});
+    ProgramSession::Outputs outputs = RunLines(home, "time KTRI\n", services);
+    EXPECT_NE(outputs.all.find("Local time: 11-09 10:41 EST"), std::string::npos) << outputs.all;
+    EXPECT_EQ(home.Zones().size(), 1u);
+}
+
 TEST(HostileAnswersProgram, TerminalSequencesFromOutsideAreShownAsMarks) {
     Home home("color=off\nunits=us\nhome=K\x1b]0;title\x07TRI\n");
     {
