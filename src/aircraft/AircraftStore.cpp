@@ -1,7 +1,7 @@
 #include "aircraft/AircraftStore.h"
 
+#include "command/SavedNames.h"
 #include "common/AppDatabase.h"
-#include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -167,18 +167,15 @@ bool ClearDefault() {
     return runStatement("UPDATE Aircraft SET isdefault = 0", "Could not change the default aircraft: ");
 }
 
-std::string Normalize(const std::string& name) { return Strings::ToLower(Strings::Trim(name)); }
+std::string Normalize(const std::string& name) { return SavedNames::Normalize(name); }
 
 bool ValidName(const std::string& name, std::string& message) {
-    static const Regex usable("^[A-Za-z0-9_-]{1,20}$");
-    const std::string trimmed = Strings::Trim(name);
-    if (trimmed.empty()) {
+    if (Strings::Trim(name).empty()) {
         message = "An aircraft needs a name, for example N123AB or skyhawk.";
         return false;
     }
-    if (!usable.IsMatch(trimmed)) {
-        message = "'" + trimmed +
-                  "' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.";
+    if (!SavedNames::IsUsable(name)) {
+        message = SavedNames::Unusable(name);
         return false;
     }
     return true;

@@ -27,9 +27,14 @@
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
+#include "export/exportCommand.h"
+#include "faa/chartCommand.h"
+#include "faa/featureCommand.h"
+#include "faa/obstacleCommand.h"
 #include "geo/distanceCommand.h"
 #include "geo/timeCommand.h"
 #include "manual/ManExamples.h"
+#include "manual/manCommand.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
 #include "net/contributeCommand.h"
@@ -37,6 +42,8 @@
 #include "net/websiteCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/prefsCommand.h"
+#include "routes/fuelCommand.h"
+#include "routes/routeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
 #include "stations/stationCommand.h"
@@ -64,9 +71,8 @@ void warnNotAvailable(const std::string& word) {
     warn("The command '" + word + "' is not available in this build yet.");
 }
 
-// The manual page of a word, for --help and for help with an argument; the
-// pages come with the man command.
-void showPage(const std::string&) { warnNotAvailable("man"); }
+// The manual page of a word, for --help and for help with an argument.
+void showPage(const std::string& word) { manCommand::ShowPage(word); }
 
 void clearScreen() {
     ConsoleOut::WriteDirect(std::string("\x1b") + "c" + ConsoleOut::LineEnd);
@@ -88,6 +94,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"website", websiteCommand::InterpretWebsiteCommand},
         {"convert", convertCommand::InterpretConvertCommand},
         {"dataset", datasetCommand::InterpretDatasetCommand},
+        {"export", exportCommand::InterpretExportCommand},
         {"distance", distanceCommand::InterpretDistanceCommand},
         {"fcstdisc", fcstdiscCommand::InterpretFcstdiscCommand},
         {"exit", [](ParsedCommand&) { App().CloseDBAndQuit(); }},
@@ -99,15 +106,21 @@ const std::vector<Dispatch>& dispatchTable() {
              else showPage(command.Args[0]);
          }},
         {"history", historyCommand::InterpretHistoryCommand},
+        {"man", manCommand::InterpretManCommand},
         {"isigmet", isigmetCommand::InterpretIsigmetCommand},
         {"metar", metarCommand::InterpretMETARCommand},
         {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
         {"airportdata", stationCommand::InterpretStationsCommand},
+        {"route", routeCommand::InterpretRouteCommand},
+        {"fuel", fuelCommand::InterpretFuelCommand},
         {"taf", tafCommand::InterpretTAFCommand},
         {"pirep", pirepCommand::InterpretPirepCommand},
         {"airsigmet", airsigmetCommand::InterpretAirsigmetCommand},
         {"cwa", cwaCommand::InterpretCwaCommand},
+        {"chart", chartCommand::InterpretChartCommand},
+        {"feature", featureCommand::InterpretFeatureCommand},
+        {"obstacle", obstacleCommand::InterpretObstacleCommand},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();
@@ -133,24 +146,20 @@ void faultWhenAsked(const std::string& word) {
 void Interpret(const std::string& line) {
     // A network failure takes a command line offline; the next line tries again.
     WebData::ResetConnectionState();
-    Busy::Start("Working");
-    bool explaining = Explaining;
-    bool liveExamples = ManExamples::LiveExamples;
-    auto restore = [&] {
-        Explaining = explaining;
-        Busy::Finish();
-        ManExamples::LiveExamples = liveExamples;
-    };
-    try {
-        for (const std::string& token : CommandParser::Tokenize(line))
-            if (Strings::ToLower(token) == "--explain") Explaining = true;
-        if (CommandParser::UnclosedQuote) warn("A quotation mark is opened but never closed. Nothing was run.");
-        else RunCommand(line);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    Busy::Period busy("Working");
+    // A nested line leaves the flags of the line around it as they were.
+    struct FlagsGuard {
+        bool explaining = Explaining;
+        bool liveExamples = ManExamples::LiveExamples;
+        ~FlagsGuard() {
+            Explaining = explaining;
+            ManExamples::LiveExamples = liveExamples;
+        }
+    } flags;
+    for (const std::string& token : CommandParser::Tokenize(line))
+        if (Strings::ToLower(token) == "--explain") Explaining = true;
+    if (CommandParser::UnclosedQuote) warn("A quotation mark is opened but never closed. Nothing was run.");
+    else RunCommand(line);
 }
 
 void RunCommand(const std::string& line) {

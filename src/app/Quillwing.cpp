@@ -1,6 +1,7 @@
 #include "app/Quillwing.h"
 
 #include "app/CommandDirector.h"
+#include "command/ManualAccess.h"
 #include "command/NestedRun.h"
 #include "command/commonFunctions.h"
 #include "common/Strings.h"
@@ -15,6 +16,8 @@
 #include "datasets/datasetCommand.h"
 #include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
+#include "manual/ManPages.h"
+#include "manual/pdf/ManualPDF.h"
 #include "platform/EventPump.h"
 #include "prefs/Prefs.h"
 #include "stations/stationCommand.h"
@@ -43,6 +46,8 @@ Quillwing& App() {
 
 int Quillwing::Event_Run() {
     NestedRun::Dispatcher = &CommandDirector::Interpret;
+    ManualAccess::PageReaderInstalled = &ManPages::ManPageWithOutputs;
+    ManualAccess::PdfWriterInstalled = &ManualPDF::Generate;
     AdjustCommandConsoleSettings();
     PrintLogo(false);
     if (!ShowStartupText()) {

@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "console/FaultReport.h"
 #include "app/Quillwing.h"
+#include "common/RunState.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
+#include "console/FaultReport.h"
 #include "console/ShellFormat.h"
 #include "platform/Clock.h"
 
@@ -14,6 +15,8 @@ void Quillwing::ReportFault(std::exception_ptr error) {
     try {
         if (ConsoleOut::Capturing) ConsoleOut::EndCapture();
         Busy::Reset();
+        // The command that failed may have left its state half made.
+        RunState::ResetRunState();
     } catch (...) {
     }
     std::string description = FaultReport::Description(error);

@@ -132,8 +132,6 @@ void readShortToken(ParsedCommand& command, const std::vector<OptionEntry>& entr
     }
 }
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 }  // namespace
 
 std::vector<std::string> Tokenize(std::string_view line) {
@@ -281,7 +279,7 @@ bool CheckChoice(const std::string& value, const std::string& choices, const std
     if (value.empty()) return true;
     for (const auto& choice : Strings::Split(choices, ','))
         if (Strings::EqualsNoCase(value, Strings::Trim(choice))) return true;
-    warn("Invalid value '" + value + "' for --" + optionName + ". Valid values: " +
+    ShellFormat::Warn("Invalid value '" + value + "' for --" + optionName + ". Valid values: " +
          Strings::ReplaceAll(choices, ",", ", ") + ".");
     return false;
 }
@@ -291,11 +289,11 @@ bool CheckNumber(const std::string& value, const std::string& optionName) {
     // The number test admits exactly the written forms a command can use,
     // commas among the leading digits included.
     if (!ParsedCommand::IsNumber(value)) {
-        warn("Option --" + optionName + " requires a number, but '" + value + "' was given.");
+        ShellFormat::Warn("Option --" + optionName + " requires a number, but '" + value + "' was given.");
         return false;
     }
     if (std::fabs(ParsedCommand::ToDouble(value)) > 10000000.0) {
-        warn("Option --" + optionName + " is out of range: '" + value + "' was given.");
+        ShellFormat::Warn("Option --" + optionName + " is out of range: '" + value + "' was given.");
         return false;
     }
     return true;
@@ -305,7 +303,7 @@ bool CheckPositive(const std::string& value, const std::string& optionName) {
     if (value.empty()) return true;
     if (!CheckNumber(value, optionName)) return false;
     if (ParsedCommand::ToDouble(value) > 0) return true;
-    warn("Option --" + optionName + " must be greater than zero, but '" + value + "' was given.");
+    ShellFormat::Warn("Option --" + optionName + " must be greater than zero, but '" + value + "' was given.");
     return false;
 }
 

@@ -97,3 +97,14 @@ std::string Regex::ReplaceAll(std::string_view text, std::string_view replacemen
     result.append(text.substr(copied));
     return result;
 }
+
+std::string Regex::Escape(std::string_view text) {
+    static constexpr std::string_view special = "\\^$.|?*+()[]{}-/#";
+    std::string escaped;
+    for (char c : text) {
+        if (special.find(c) != std::string_view::npos) escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+

@@ -49,6 +49,9 @@ public:
     // Every match replaced; "$1".."$9" and "${10}" in the replacement name sub-expressions.
     std::string ReplaceAll(std::string_view text, std::string_view replacement) const;
 
+    // The text with every character that means something in a pattern escaped, so it matches only itself.
+    static std::string Escape(std::string_view text);
+
 private:
     pcre2_real_code_8* code = nullptr;
     pcre2_real_match_data_8* data = nullptr;

@@ -25,7 +25,9 @@ std::string closeInnermost() {
 // The screen path: one write for a visible capture, else line by line past the pager.
 void toScreen(const std::string& text, bool lineEnd) {
     if (IsCapturing()) {
-        WriteDirect(ColorizeFlightCategories(text) + (lineEnd ? LineEnd : ""));
+        // Captured text always keeps its colours; the screen shows them only when colour is on.
+        const std::string shown = ShellFormat::ScreenIsColoured() ? ColorizeFlightCategories(text) : StripColors(text);
+        WriteDirect(shown + (lineEnd ? LineEnd : ""));
         return;
     }
     std::vector<std::string> pieces = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');

@@ -133,18 +133,18 @@ std::string ReadLineWindowsKeys() {
             continue;
         }
         switch (key.code) {
-            case 13:
+            case ConsoleInput::Enter:
                 ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
                 ConsoleOut::Flush();
                 return edit.line;
-            case 8:
+            case ConsoleInput::Backspace:
                 if (edit.cursor > 0) edit.show(Strings::CharLeft(edit.line, static_cast<std::size_t>(edit.cursor - 1)) +
                                                    edit.from(edit.cursor),
                                                edit.cursor - 1);
                 break;
-            case 27: case 21: case 3: edit.show("", 0); break;
-            case 1: edit.show(edit.line, 0); break;
-            case 5: edit.show(edit.line, edit.length()); break;
+            case ConsoleInput::Esc: case ConsoleInput::CtrlU: case ConsoleInput::CtrlC: edit.show("", 0); break;
+            case ConsoleInput::CtrlA: edit.show(edit.line, 0); break;
+            case ConsoleInput::CtrlE: edit.show(edit.line, edit.length()); break;
             default:
                 if (isPrintable(key.code)) insert(edit, key.code);
                 break;

@@ -64,9 +64,9 @@ PageKey readPageKey() {
     if (key.endOfInput) return PageKey::Quit;
     if (key.extended) return key.code == ConsoleInput::Down ? PageKey::NextLine : PageKey::NextPage;
     switch (key.code) {
-        case 13: case 10: return PageKey::NextLine;
+        case ConsoleInput::Enter: case ConsoleInput::LineFeed: return PageKey::NextLine;
         case 'A': case 'a': return PageKey::All;
-        case 'Q': case 'q': case 27: case 3: return PageKey::Quit;
+        case 'Q': case 'q': case ConsoleInput::Esc: case ConsoleInput::CtrlC: return PageKey::Quit;
         default: return PageKey::NextPage;
     }
 }

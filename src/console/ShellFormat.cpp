@@ -28,6 +28,8 @@ void print(const std::string& text, ShellColor foreground, bool bold = false) {
 
 }  // namespace
 
+bool ScreenIsColoured() { return !ColorModeSource || ColorModeSource() != "off"; }
+
 std::string Formatted(const std::string& text, bool bold, bool underline, ShellColor foreground,
                       ShellColor background) {
     // Captured text keeps its exact colours whatever the preference: the PDF
@@ -60,6 +62,8 @@ void PrintYellow(const std::string& text) {
     if (LogNotices) NoticeLog += text;
     printWrapped(text, ShellColor::Yellow);
 }
+
+void Warn(const std::string& text) { PrintYellow(text + ConsoleOut::LineEnd); }
 
 void PrintGray(const std::string& text) { printWrapped(text, ShellColor::Gray); }
 void PrintRed(const std::string& text) { printWrapped(text, ShellColor::Red); }

@@ -20,6 +20,9 @@ inline std::string NoticeLog;
 // preferences install their reader when the program is loaded; "on" without one.
 inline std::string (*ColorModeSource)() = nullptr;
 
+// Whether text on the screen is coloured (the colour preference is not "off").
+bool ScreenIsColoured();
+
 // The text inside one colour sequence (or plain when the preference is "off"
 // and no capture is open).
 std::string Formatted(const std::string& text, bool bold, bool underline, ShellColor foreground,
@@ -35,6 +38,8 @@ std::string Colourise(const std::string& text, ShellColor foreground, ShellColor
 
 // Warnings, refusals and errors: wrapped to the console width, yellow; counted.
 void PrintYellow(const std::string& text);
+// One warning line: PrintYellow of the text with the line end inside the colour.
+void Warn(const std::string& text);
 // Secondary notes and hints: wrapped, gray.
 void PrintGray(const std::string& text);
 // The IFR category and shortfalls: wrapped, red.

@@ -244,6 +244,39 @@ std::string Fixed(double value, std::int64_t decimals) {
     return text;
 }
 
+std::string Masked(double value, const std::string& mask) {
+    const std::size_t point = mask.find('.');
+    const std::string wholeMask = mask.substr(0, point);
+    const std::string fractionMask = point == std::string::npos ? "" : mask.substr(point + 1);
+    const std::int64_t decimals = static_cast<std::int64_t>(fractionMask.size());
+    if (!std::isfinite(value) || decimals > 18) return fixedOutOfRange(value, decimals);
+    std::int64_t scale = 1;
+    for (std::int64_t i = 0; i < decimals; ++i) scale *= 10;
+    // nearbyint rounds in the default mode, which sends an exact half to the even digit.
+    const double scaled = std::nearbyint(std::fabs(value) * static_cast<double>(scale));
+    if (!(scaled < 9223372036854775808.0)) return fixedOutOfRange(value, decimals);
+    const std::int64_t n = static_cast<std::int64_t>(scaled);
+
+    const auto wholeDigits = static_cast<std::size_t>(std::count(wholeMask.begin(), wholeMask.end(), '0'));
+    std::string whole = n / scale == 0 ? "" : std::to_string(n / scale);
+    if (whole.size() < wholeDigits) whole.insert(0, wholeDigits - whole.size(), '0');
+    if (wholeMask.find(',') != std::string::npos) whole = WithCommas(whole);
+
+    std::string fraction;
+    if (decimals > 0) {
+        fraction = std::to_string(n % scale);
+        fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+        // A "#" place keeps its digit only when a digit after it, or the digit itself, is not zero.
+        const std::size_t fixedPlaces = fractionMask.find_last_of('0') == std::string::npos
+                                            ? 0
+                                            : fractionMask.find_last_of('0') + 1;
+        while (fraction.size() > fixedPlaces && fraction.back() == '0') fraction.pop_back();
+    }
+    std::string text = fraction.empty() ? whole : whole + "." + fraction;
+    if (value < 0 && n > 0) text.insert(0, 1, '-');
+    return text;
+}
+
 std::string WithCommas(const std::string& text) {
     std::string trimmed = Strings::Trim(text);
     if (trimmed.empty() || !isPlainNumber(trimmed)) return text;

@@ -40,6 +40,10 @@ void Heading(const std::string& text);
 
 // The value rounded to the decimals (halves away from zero), grouped with commas.
 std::string Fixed(double value, std::int64_t decimals);
+// The value written through a format mask such as "###,###,##0.0" or "00": "0"
+// a digit always written, "#" one written only when significant, "," grouping
+// by three, "." the point. An exact half rounds to the even digit (144.5 -> 144).
+std::string Masked(double value, const std::string& mask);
 // The number in the text grouped with commas; other texts unchanged.
 std::string WithCommas(const std::string& text);
 // A direction as three digits 000 to 359.

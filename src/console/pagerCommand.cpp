@@ -13,8 +13,6 @@ namespace {
 constexpr std::int64_t shortestPage = 5;
 constexpr std::int64_t longestPage = 500;
 
-void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
-
 void switchPager(bool on) {
     ConsoleOut::PagerOn = on;
     ConsoleOut::SavePagerSettings();
@@ -34,10 +32,10 @@ void Run(const std::vector<std::string>& words) {
     if (first == "on") switchPager(true);
     else if (first == "off") switchPager(false);
     else if (first == "lines" && words.size() >= 2) SetLines(words[1]);
-    else if (first == "lines") warn("Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.");
+    else if (first == "lines") ShellFormat::Warn("Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.");
     else if (NumberText::IsNumber(words[0])) SetLines(words[0]);
     else if (first == "test" || first == "canceltest") return;
-    else warn("Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.");
+    else ShellFormat::Warn("Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.");
 }
 
 void SetLines(const std::string& value) {
@@ -47,7 +45,7 @@ void SetLines(const std::string& value) {
     } else {
         std::int64_t lines = NumberText::IsNumber(value) ? NumberText::ToInteger(value) : 0;
         if (lines < shortestPage || lines > longestPage) {
-            warn("A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.");
+            ShellFormat::Warn("A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.");
             return;
         }
         ConsoleOut::PagerLines = lines;

@@ -1,8 +1,8 @@
 #include "datasets/DatasetStore.h"
 
 #include "command/CommandRegistry.h"
+#include "command/SavedNames.h"
 #include "common/AppDatabase.h"
-#include "common/Regex.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -137,21 +137,18 @@ bool Remove(const std::string& name) {
 }
 
 bool ValidName(const std::string& name, std::string& message) {
-    static const Regex usable("^[A-Za-z0-9_-]{1,20}$");
-    const std::string trimmed = Strings::Trim(name);
-    if (trimmed.empty()) {
+    if (Strings::Trim(name).empty()) {
         message = "A dataset needs a name, for example morning or briefing.";
         return false;
     }
-    if (!usable.IsMatch(trimmed)) {
-        message = "'" + trimmed +
-                  "' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.";
+    if (!SavedNames::IsUsable(name)) {
+        message = SavedNames::Unusable(name);
         return false;
     }
     return true;
 }
 
-std::string Normalize(const std::string& name) { return Strings::ToLower(Strings::Trim(name)); }
+std::string Normalize(const std::string& name) { return SavedNames::Normalize(name); }
 
 void PrintNotFound(const std::string& name) {
     std::vector<std::string> names;

@@ -5,19 +5,36 @@
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
+#include "export/OutputPDF.h"
+#include "export/exportCommand.h"
 #include "platform/Clock.h"
 
 namespace datasetCommand {
 namespace {
 
-// One run: the dataset, its filled-in steps and what happened to them.
+enum class ExportMode { None, Text, Pdf };
+
+// One run: the dataset, its filled-in steps, what happened to them, and the
+// sections of the PDF it may make.
 struct Run {
     DatasetRecord dataset;
     std::vector<std::string> steps;
+    ExportMode mode = ExportMode::None;
     std::int64_t ran = 0;
     std::vector<std::string> problemSteps;
     bool stoppedByStop = false;
+    std::vector<std::string> sectionTitles, sectionTexts;
 };
+
+// The file a saved run goes to: the dataset's sub-folder of Documents unless -o says otherwise.
+std::optional<std::string> targetOf(const ParsedCommand& command, const Run& run) {
+    exportCommand::Next.FacilityFolder = run.dataset.Name;
+    const std::string given = command.Value("output", "");
+    std::optional<std::string> file = exportCommand::ResolveTarget(
+        given, "dataset_" + run.dataset.Name + "_", run.mode == ExportMode::Pdf ? ".pdf" : "");
+    if (!file) warn(exportCommand::TargetProblem(given));
+    return file;
+}
 
 // Every step filled in and checked before the first runs; false after the refusal.
 bool fillInSteps(const std::vector<std::string>& values, Run& run) {
@@ -46,9 +63,11 @@ bool fillInSteps(const std::vector<std::string>& values, Run& run) {
     return true;
 }
 
-// Runs one step as if typed; true when it printed a problem or warning.
-bool runStep(const std::string& step) {
+// Runs one step as if typed (into a section of its own for a PDF); true when
+// it printed a problem or warning.
+bool runStep(const std::string& step, const std::string& title, Run& run) {
     const std::int64_t noticesBefore = ShellFormat::NoticeCount;
+    if (run.mode == ExportMode::Pdf) ConsoleOut::BeginCapture(false);
     try {
         NestedRun::Interpret(step);
     } catch (const CancelledException& cancelled) {
@@ -58,20 +77,25 @@ bool runStep(const std::string& step) {
     } catch (const std::exception& error) {
         warn(std::string("This step stopped with an error: ") + error.what());
     }
+    if (run.mode == ExportMode::Pdf) {
+        run.sectionTitles.push_back(title);
+        run.sectionTexts.push_back(ConsoleOut::EndCaptureRaw());
+    }
     return ShellFormat::NoticeCount > noticesBefore;
 }
 
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
     RunFlags::RunningDataset = true;
-    RunFlags::CollectAttachments = false;
+    RunFlags::CollectAttachments = run.mode == ExportMode::Pdf;
     for (std::int64_t k = 1; k <= count; ++k) {
         Cancel::Check();
         const std::string& step = run.steps[k - 1];
+        const std::string number = "[" + std::to_string(k) + "/" + std::to_string(count) + "] ";
         ConsoleOut::WriteLine();
-        ConsoleOut::WriteLine("=== [" + std::to_string(k) + "/" + std::to_string(count) + "] " + step + " ===");
+        ConsoleOut::WriteLine("=== " + number + step + " ===");
         ++run.ran;
-        if (runStep(step)) {
+        if (runStep(step, number + step, run)) {
             run.problemSteps.push_back(std::to_string(k));
             if (stopOnProblem) {
                 run.stoppedByStop = k < count;
@@ -81,6 +105,7 @@ void runSteps(Run& run, bool stopOnProblem) {
         if (NestedRun::QuitRequested) break;
     }
     RunFlags::RunningDataset = false;
+    RunFlags::CollectAttachments = false;
 }
 
 std::string summaryLine(const Run& run) {
@@ -91,6 +116,40 @@ std::string summaryLine(const Run& run) {
     else line += "; reported a problem or warning (yellow text): step " + Strings::Join(run.problemSteps, ", ") + ".";
     if (run.stoppedByStop) line += " Stopped early because of --stop.";
     return line;
+}
+
+// The text file of a run: everything from the header line to the summary line.
+void saveText(const ParsedCommand& command, const Run& run, const std::string& text) {
+    std::optional<std::string> file = targetOf(command, run);
+    // A run always replaces its file, whatever --append says.
+    if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
+    if (!exportCommand::CheckFolder(*file, "The folder for the file could not be checked. Nothing was saved.")) return;
+    Cancel::Check();
+    exportCommand::WriteTextFile(*file, text, command);
+}
+
+void savePdf(const ParsedCommand& command, Run& run, const std::string& summary) {
+    run.sectionTitles.push_back("Summary");
+    run.sectionTexts.push_back(summary);
+    std::optional<std::string> file = targetOf(command, run);
+    if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
+    if (!exportCommand::CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
+    const auto count = static_cast<std::int64_t>(run.steps.size());
+    std::vector<std::string> header = {OutputPDF::RunLine()};
+    if (!run.dataset.Description.empty()) header.push_back(run.dataset.Description);
+    header.push_back(std::to_string(count) + " " + StepWord(count) + ", " + std::to_string(run.ran) + " run");
+    Cancel::WillCreate(*file);
+    if (!OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output", header,
+                             run.sectionTitles, run.sectionTexts))
+        return;
+    ConsoleOut::WriteLine("Saved to " + *file);
+    exportCommand::Saved(*file, command);
+}
+
+ExportMode modeOf(const ParsedCommand& command) {
+    if (command.Has("pdf")) return ExportMode::Pdf;
+    if (command.Has("export") || command.Has("output")) return ExportMode::Text;
+    return ExportMode::None;
 }
 
 }  // namespace
@@ -120,18 +179,21 @@ void RunDataset(ParsedCommand& command) {
     }
     const std::vector<std::string> values(command.Args.begin() + 2, command.Args.end());
     if (!fillInSteps(values, run)) return;
-    if (command.Has("export") || command.Has("output") || command.Has("pdf")) {
-        warn("Saving the output of a dataset run (--export, -o, --pdf) is not available in this build yet. "
-             "Nothing was run.");
-        return;
-    }
+    run.mode = modeOf(command);
+    // The target is tried before anything runs, and resolved again afterwards,
+    // when the time stamp of a default name may have moved on.
+    if (run.mode != ExportMode::None && !targetOf(command, run)) return;
+    if (run.mode == ExportMode::Text) ConsoleOut::BeginCapture(false);
     const auto count = static_cast<std::int64_t>(run.steps.size());
     ConsoleOut::WriteLine("DATASET " + upper + ": " + std::to_string(count) + " " + StepWord(count) + ", " +
                           Clock::LocalDateTimeText().substr(0, 16) + " local time");
     if (!run.dataset.Description.empty()) ConsoleOut::WriteLine(run.dataset.Description);
     runSteps(run, command.Has("stop"));
     ConsoleOut::WriteLine();
-    ConsoleOut::WriteLine(summaryLine(run));
+    const std::string summary = summaryLine(run);
+    ConsoleOut::WriteLine(summary);
+    if (run.mode == ExportMode::Text) saveText(command, run, ConsoleOut::EndCapture());
+    else if (run.mode == ExportMode::Pdf) savePdf(command, run, summary);
 }
 
 }  // namespace datasetCommand

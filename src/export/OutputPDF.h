@@ -1,10 +1,55 @@
 #pragma once
-// OutputPDF: the PDF that an export writes, with FAA chart PDFs attached.
+// OutputPDF: captured console output written as a PDF: a header band, one
+// terminal-style section per captured text (colours kept, lines wrapped), a
+// footer on every page and an outline.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "console/RunFlags.h"
 
 namespace OutputPDF {
 
+// True while an output PDF is being made, so chart commands queue their PDFs for it.
 using RunFlags::CollectAttachments;
+
+// Page and type size of one document, chosen from its longest line.
+struct Layout {
+    double pageWidth = 612, pageHeight = 792, textWidth = 496;
+    double marginX = 46, topMargin = 46, bottomMargin = 60;
+    double fontSize = 9.405, cellWidth = 0.6 * 9.405, lineHeight = 1.38 * 9.405;
+    std::int64_t maxColumns = 87;
+};
+
+// One section of captured text as a grid of cells (a character and a style
+// code each), its lines, and the rows the lines wrap into. A style code is
+// foreground + 1000 x background + 1000000 x bold (SGR codes).
+struct Section {
+    std::vector<std::string> flatChars;
+    std::vector<std::int64_t> flatStyles;
+    std::vector<std::int64_t> lineStarts, lineLengths;
+    std::vector<std::int64_t> viewStart, viewLength, viewIndent;
+};
+
+// Writes the PDF; false after a yellow message (no file given: false, silently).
+bool Generate(const std::optional<std::string>& file, const std::string& title, const std::string& kind,
+              const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
+              const std::vector<std::string>& sectionTexts);
+// "Run 2026-11-04 16:59Z (2026-11-04 11:59 on the computer that made it)".
+std::string RunLine();
+
+// Portrait up to 111 cells, landscape beyond, the type no smaller than 6.5 pt.
+Layout ChooseLayout(std::int64_t longest);
+// The cells of a captured text; longest is its widest line in cells.
+Section ParseSection(const std::string& text, std::int64_t& longest);
+// Wraps the parsed lines into rows of at most maxColumns cells (continuations indented by 2).
+void WrapLines(Section& section, std::int64_t maxColumns);
+// The RGB colour (0xRRGGBB) drawn for an SGR foreground / background code.
+std::uint32_t ForeColorOf(std::int64_t code);
+std::uint32_t BackColorOf(std::int64_t code);
+// The character drawn for one character (UTF-8): itself when the WinAnsi fonts have it, else a stand-in.
+std::string SafeCharacter(std::string_view character);
 
 }  // namespace OutputPDF

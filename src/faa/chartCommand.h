@@ -1,9 +1,16 @@
 #pragma once
-// chartCommand: weather chart pages, airport diagrams and sectional charts.
-// The catalogue of chart pages, their opening and the last-chart record live
-// in net/ChartPages, where the advisory commands reach them too.
+// chartCommand: the chart command: weather chart pages of the catalogue
+// (opened, listed, searched), FAA airport diagrams, FAA sectional charts and
+// the last chart shown. The catalogue, the opening of a page and the
+// last-chart record live in net/ChartPages, where the advisory commands reach
+// them too; they are named here with using-declarations.
+
+#include <string>
+#include <vector>
 
 #include "net/ChartPages.h"
+
+class ParsedCommand;
 
 namespace chartCommand {
 
@@ -14,5 +21,18 @@ using ChartPages::OpenAddress;
 using ChartPages::OpenChart;
 using ChartPages::OpenEntry;
 using ChartPages::RememberChart;
+
+// The entry of the chart command: the first form on the line decides.
+void InterpretChartCommand(ParsedCommand& command);
+// Lists the catalogue rows that hold every word of the text, or says none does.
+void FindCharts(const std::vector<std::string>& rows, const std::string& text);
+// Prints the rows as the chart table with its heading and count line.
+void ListCharts(const std::vector<std::string>& rows);
+// chart --openlast: opens the last chart again, or with --folder shows its folder.
+void OpenLastChart(const ParsedCommand& command);
+// Finds the airport's diagram and opens (or prints) it.
+void OpenDiagram(const std::string& airport, const ParsedCommand& command);
+// chart --sectional: lists the sectional charts, or gets the one named or covering a place.
+void DownloadSectional(const std::string& text, const ParsedCommand& command);
 
 }  // namespace chartCommand

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <unordered_set>
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -20,6 +22,9 @@
 namespace AreaFilter {
 namespace {
 
+// After a fault and before each test case, no filter is set.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Filter = {}; });
+
 // A station farther than this is too far to lend a point its state.
 constexpr double stateReachNM = 100;
 // About 102 NM of latitude: wider than the reach, so the band never drops a station that could count.
@@ -27,31 +32,24 @@ constexpr double stateBandDegrees = 1.7;
 // How far a state box reaches beyond the outermost stations of the states, in degrees.
 constexpr double stateMarginDegrees = 0.3;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
 void reset(double defaultRadius) {
-    kind.clear();
-    radius = defaultRadius;
-    routeLats.clear();
-    routeLons.clear();
-    routeLabels.clear();
-    wantedStates.clear();
-    stationLoaded = false;
+    Filter = {};
+    Filter.radius = defaultRadius;
 }
 
 bool refuseCombinations(const ParsedCommand& cmd, bool statesAllowed) {
     int areas = (cmd.Has("near") ? 1 : 0) + (cmd.Has("route") ? 1 : 0) + (statesAllowed && cmd.Has("state") ? 1 : 0);
     if (areas > 1) {
-        warn(std::string("Use only one of --near, --route") + (statesAllowed ? " and --state" : "") +
+        ShellFormat::Warn(std::string("Use only one of --near, --route") + (statesAllowed ? " and --state" : "") +
              ". See 'man " + cmd.Name + "'.");
         return true;
     }
     if (cmd.Has("radius") && !cmd.Has("near") && !cmd.Has("route")) {
-        warn("--radius is used together with --near or --route. See 'man " + cmd.Name + "'.");
+        ShellFormat::Warn("--radius is used together with --near or --route. See 'man " + cmd.Name + "'.");
         return true;
     }
     return false;
@@ -60,20 +58,20 @@ bool refuseCombinations(const ParsedCommand& cmd, bool statesAllowed) {
 bool prepareNear(const ParsedCommand& cmd) {
     const std::string place = cmd.Value("near", "");
     std::string label;
-    if (!GeoTools::ResolvePoint(place, nearLat, nearLon, label)) {
-        warn("Could not locate '" + place + "'.");
+    if (!GeoTools::ResolvePoint(place, Filter.nearLat, Filter.nearLon, label)) {
+        ShellFormat::Warn("Could not locate '" + place + "'.");
         return false;
     }
     // The heading shows the place as typed, not the label of the look-up.
-    nearLabel = Strings::ToUpper(place);
-    kind = "near";
+    Filter.nearLabel = Strings::ToUpper(place);
+    Filter.kind = "near";
     return true;
 }
 
 bool prepareRoute(const ParsedCommand& cmd) {
-    routeName = cmd.Value("route", "");
-    if (!GeoTools::RoutePoints(routeName, routeLats, routeLons, routeLabels)) return false;
-    kind = "route";
+    Filter.routeName = cmd.Value("route", "");
+    if (!GeoTools::RoutePoints(Filter.routeName, Filter.routeLats, Filter.routeLons, Filter.routeLabels)) return false;
+    Filter.kind = "route";
     return true;
 }
 
@@ -83,75 +81,75 @@ bool prepareStates(const ParsedCommand& cmd) {
         const std::string code = Strings::Trim(piece);
         if (code.empty()) continue;
         if (Strings::CharLength(code) != 2) {
-            warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
+            ShellFormat::Warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
             return false;
         }
         codes.push_back(code);
     }
-    wantedStates = codes;
-    if (wantedStates.empty()) {
-        warn("--state needs a state code, for example: --state TN");
+    Filter.wantedStates = codes;
+    if (Filter.wantedStates.empty()) {
+        ShellFormat::Warn("--state needs a state code, for example: --state TN");
         return false;
     }
     if (!LoadStations()) {
-        warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
+        ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
         return false;
     }
-    for (const std::string& code : wantedStates) {
-        if (!contains(stationStates, code)) {
-            warn("'" + code +
+    for (const std::string& code : Filter.wantedStates) {
+        if (!contains(Filter.stationStates, code)) {
+            ShellFormat::Warn("'" + code +
                  "' is not a state or province code of any station in the database. Use two letters, for example "
                  "TN. 'find --state XX' searches the stations by state.");
             return false;
         }
     }
-    kind = "state";
+    Filter.kind = "state";
     return true;
 }
 
 std::string legText(std::size_t leg) {
-    return std::to_string(leg + 1) + " (" + routeLabels[leg] + " > " + routeLabels[leg + 1] + ")";
+    return std::to_string(leg + 1) + " (" + Filter.routeLabels[leg] + " > " + Filter.routeLabels[leg + 1] + ")";
 }
 
 bool pointInRouteArea(double lat, double lon, std::string& why, double& distance) {
-    if (routeLats.size() == 1) {
-        const double d = GeoTools::DistanceNM(routeLats[0], routeLons[0], lat, lon);
+    if (Filter.routeLats.size() == 1) {
+        const double d = GeoTools::DistanceNM(Filter.routeLats[0], Filter.routeLons[0], lat, lon);
         distance = d;
-        if (d > radius) return false;
-        why = TextUtil::Fixed(d, 1) + " NM from " + routeLabels[0];
+        if (d > Filter.radius) return false;
+        why = TextUtil::Fixed(d, 1) + " NM from " + Filter.routeLabels[0];
         return true;
     }
     double legDistance = 0;
-    const std::int64_t leg = GeoTools::NearestLeg(lat, lon, routeLats, routeLons, legDistance);
-    if (leg < 0 || legDistance > radius) return false;
+    const std::int64_t leg = GeoTools::NearestLeg(lat, lon, Filter.routeLats, Filter.routeLons, legDistance);
+    if (leg < 0 || legDistance > Filter.radius) return false;
     distance = legDistance;
     why = TextUtil::Fixed(legDistance, 1) + " NM from leg " + legText(static_cast<std::size_t>(leg));
     return true;
 }
 
 bool areaNearPlace(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
-    if (GeoTools::PointInPolygon(nearLat, nearLon, latitudes, longitudes)) {
-        why = nearLabel + " is inside this area.";
+    if (GeoTools::PointInPolygon(Filter.nearLat, Filter.nearLon, latitudes, longitudes)) {
+        why = Filter.nearLabel + " is inside this area.";
         return true;
     }
     // The outline is measured as listed: no edge joins its last vertex back to the first.
     double edgeLat = 0, edgeLon = 0;
-    const double d = GeoTools::DistanceToPolyline(nearLat, nearLon, latitudes, longitudes, edgeLat, edgeLon);
-    if (d < 0 || d > radius) return false;
+    const double d = GeoTools::DistanceToPolyline(Filter.nearLat, Filter.nearLon, latitudes, longitudes, edgeLat, edgeLon);
+    if (d < 0 || d > Filter.radius) return false;
     why = "The edge of the area is " + TextUtil::Fixed(d, 0) + " NM " +
-          GeoTools::CompassPoint(GeoTools::BearingDegrees(nearLat, nearLon, edgeLat, edgeLon)) + " of " + nearLabel +
+          GeoTools::CompassPoint(GeoTools::BearingDegrees(Filter.nearLat, Filter.nearLon, edgeLat, edgeLon)) + " of " + Filter.nearLabel +
           ".";
     return true;
 }
 
 bool areaOnRoute(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
     std::vector<std::string> touched;
-    if (routeLats.size() == 1) {
-        if (GeoTools::PointInPolygon(routeLats[0], routeLons[0], latitudes, longitudes)) touched.push_back("1");
+    if (Filter.routeLats.size() == 1) {
+        if (GeoTools::PointInPolygon(Filter.routeLats[0], Filter.routeLons[0], latitudes, longitudes)) touched.push_back("1");
     } else {
-        for (std::size_t leg = 0; leg + 1 < routeLats.size(); ++leg)
-            if (GeoTools::SegmentTouchesPolygon(routeLats[leg], routeLons[leg], routeLats[leg + 1],
-                                                routeLons[leg + 1], latitudes, longitudes))
+        for (std::size_t leg = 0; leg + 1 < Filter.routeLats.size(); ++leg)
+            if (GeoTools::SegmentTouchesPolygon(Filter.routeLats[leg], Filter.routeLons[leg], Filter.routeLats[leg + 1],
+                                                Filter.routeLons[leg + 1], latitudes, longitudes))
                 touched.push_back(legText(leg));
     }
     if (touched.empty()) return false;
@@ -162,7 +160,7 @@ bool areaOnRoute(const std::vector<double>& latitudes, const std::vector<double>
 bool areaInStates(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
     const std::vector<std::string> inside = StatesInPolygon(latitudes, longitudes);
     std::vector<std::string> matched;
-    for (const std::string& state : wantedStates)
+    for (const std::string& state : Filter.wantedStates)
         if (contains(inside, state)) matched.push_back(state);
     if (matched.empty()) return false;
     why = "Covers " + Strings::Join(matched, " ") + " (states with a station inside the area: " +
@@ -175,25 +173,25 @@ std::string roundedText(double value) { return Strings::PlainNumber(std::round(v
 // One box per leg, never merged: the leg's extent widened by the radius, the
 // east-west margin growing with the latitude (and capped near the poles).
 std::string legBox(std::size_t leg) {
-    const double minLat = std::min(routeLats[leg], routeLats[leg + 1]);
-    const double maxLat = std::max(routeLats[leg], routeLats[leg + 1]);
-    const double minLon = std::min(routeLons[leg], routeLons[leg + 1]);
-    const double maxLon = std::max(routeLons[leg], routeLons[leg + 1]);
-    const double dLat = radius / 60;
-    const double c = std::max(std::cos((minLat + maxLat) / 2 * 3.141592653589793 / 180), 0.01);
-    const double dLon = radius / (60 * c);
+    const double minLat = std::min(Filter.routeLats[leg], Filter.routeLats[leg + 1]);
+    const double maxLat = std::max(Filter.routeLats[leg], Filter.routeLats[leg + 1]);
+    const double minLon = std::min(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
+    const double maxLon = std::max(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
+    const double dLat = Filter.radius / 60;
+    const double c = std::max(std::cos((minLat + maxLat) / 2 * std::numbers::pi / 180), 0.01);
+    const double dLon = Filter.radius / (60 * c);
     return roundedText(minLat - dLat) + "," + roundedText(minLon - dLon) + "," + roundedText(maxLat + dLat) + "," +
            roundedText(maxLon + dLon);
 }
 
 std::vector<std::string> stateBoxes() {
     double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
-    for (std::size_t i = 0; i < stationStates.size(); ++i) {
-        if (!contains(wantedStates, stationStates[i])) continue;
-        minLat = std::min(minLat, stationLats[i]);
-        maxLat = std::max(maxLat, stationLats[i]);
-        minLon = std::min(minLon, stationLons[i]);
-        maxLon = std::max(maxLon, stationLons[i]);
+    for (std::size_t i = 0; i < Filter.stationStates.size(); ++i) {
+        if (!contains(Filter.wantedStates, Filter.stationStates[i])) continue;
+        minLat = std::min(minLat, Filter.stationLats[i]);
+        maxLat = std::max(maxLat, Filter.stationLats[i]);
+        minLon = std::min(minLon, Filter.stationLons[i]);
+        maxLon = std::max(maxLon, Filter.stationLons[i]);
     }
     if (maxLat < minLat) return {};
     return {Strings::PlainNumber(minLat - stateMarginDegrees) + "," + Strings::PlainNumber(minLon - stateMarginDegrees) +
@@ -210,10 +208,10 @@ std::string itemKey(const nlohmann::json& row) {
 }
 
 void clearStations() {
-    stationIDs.clear();
-    stationLats.clear();
-    stationLons.clear();
-    stationStates.clear();
+    Filter.stationIDs.clear();
+    Filter.stationLats.clear();
+    Filter.stationLons.clear();
+    Filter.stationStates.clear();
 }
 
 }  // namespace
@@ -222,9 +220,9 @@ bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed)
     reset(defaultRadius);
     if (refuseCombinations(cmd, statesAllowed)) return false;
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
-    if (cmd.Has("radius")) radius = cmd.DoubleValue("radius", defaultRadius);
-    if (radius <= 0) {
-        warn("--radius must be greater than zero.");
+    if (cmd.Has("radius")) Filter.radius = cmd.DoubleValue("radius", defaultRadius);
+    if (Filter.radius <= 0) {
+        ShellFormat::Warn("--radius must be greater than zero.");
         return false;
     }
     if (cmd.Has("near")) return prepareNear(cmd);
@@ -233,30 +231,30 @@ bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed)
     return true;
 }
 
-bool Active() { return !kind.empty(); }
+bool Active() { return !Filter.kind.empty(); }
 
 std::string Description() {
-    if (kind == "near") return "within " + GeoTools::RadiusText(radius) + " NM of " + nearLabel;
-    if (kind == "route") return "along route " + Strings::ToUpper(routeName);
-    if (kind == "state") return "in " + Strings::Join(wantedStates, " ");
+    if (Filter.kind == "near") return "within " + GeoTools::RadiusText(Filter.radius) + " NM of " + Filter.nearLabel;
+    if (Filter.kind == "route") return "along route " + Strings::ToUpper(Filter.routeName);
+    if (Filter.kind == "state") return "in " + Strings::Join(Filter.wantedStates, " ");
     return "";
 }
 
 bool AppliesToPoint(double lat, double lon, std::string& why, double& distance) {
     why.clear();
     distance = 0;
-    if (kind == "near") {
-        const double d = GeoTools::DistanceNM(nearLat, nearLon, lat, lon);
+    if (Filter.kind == "near") {
+        const double d = GeoTools::DistanceNM(Filter.nearLat, Filter.nearLon, lat, lon);
         distance = d;
-        if (d > radius) return false;
+        if (d > Filter.radius) return false;
         why = TextUtil::Fixed(d, 1) + " NM " +
-              GeoTools::CompassPoint(GeoTools::BearingDegrees(nearLat, nearLon, lat, lon)) + " of " + nearLabel;
+              GeoTools::CompassPoint(GeoTools::BearingDegrees(Filter.nearLat, Filter.nearLon, lat, lon)) + " of " + Filter.nearLabel;
         return true;
     }
-    if (kind == "route") return pointInRouteArea(lat, lon, why, distance);
-    if (kind == "state") {
+    if (Filter.kind == "route") return pointInRouteArea(lat, lon, why, distance);
+    if (Filter.kind == "state") {
         const std::string state = StateOfNearestStation(lat, lon);
-        if (state.empty() || !contains(wantedStates, state)) return false;
+        if (state.empty() || !contains(Filter.wantedStates, state)) return false;
         why = "near a station in " + state;
         return true;
     }
@@ -276,23 +274,23 @@ bool PolygonOf(const nlohmann::json& item, std::vector<double>& latitudes, std::
 
 bool AppliesToArea(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
     why.clear();
-    if (kind.empty()) return true;
+    if (Filter.kind.empty()) return true;
     if (latitudes.empty()) return false;
-    if (kind == "near") return areaNearPlace(latitudes, longitudes, why);
-    if (kind == "route") return areaOnRoute(latitudes, longitudes, why);
-    if (kind == "state") return areaInStates(latitudes, longitudes, why);
+    if (Filter.kind == "near") return areaNearPlace(latitudes, longitudes, why);
+    if (Filter.kind == "route") return areaOnRoute(latitudes, longitudes, why);
+    if (Filter.kind == "state") return areaInStates(latitudes, longitudes, why);
     return true;
 }
 
 std::vector<std::string> QueryBoxes() {
-    if (kind == "near") return {GeoTools::BoundingBox(nearLat, nearLon, radius)};
-    if (kind == "route" && routeLats.size() == 1) return {GeoTools::BoundingBox(routeLats[0], routeLons[0], radius)};
-    if (kind == "route") {
+    if (Filter.kind == "near") return {GeoTools::BoundingBox(Filter.nearLat, Filter.nearLon, Filter.radius)};
+    if (Filter.kind == "route" && Filter.routeLats.size() == 1) return {GeoTools::BoundingBox(Filter.routeLats[0], Filter.routeLons[0], Filter.radius)};
+    if (Filter.kind == "route") {
         std::vector<std::string> boxes;
-        for (std::size_t leg = 0; leg + 1 < routeLats.size(); ++leg) boxes.push_back(legBox(leg));
+        for (std::size_t leg = 0; leg + 1 < Filter.routeLats.size(); ++leg) boxes.push_back(legBox(leg));
         return boxes;
     }
-    if (kind == "state") return stateBoxes();
+    if (Filter.kind == "state") return stateBoxes();
     return {};
 }
 
@@ -334,8 +332,8 @@ bool TypeAllowed(const std::string& type, const std::vector<std::string>& list) 
 }
 
 bool LoadStations() {
-    if (stationLoaded) return !stationIDs.empty();
-    stationLoaded = true;
+    if (Filter.stationLoaded) return !Filter.stationIDs.empty();
+    Filter.stationLoaded = true;
     clearStations();
     Sqlite::Database& database = AppDatabase::Connection();
     if (!database.IsOpen()) return false;
@@ -344,29 +342,29 @@ bool LoadStations() {
                                 "SELECT station_id, latitude, longitude, state FROM Stations WHERE country = 'US' AND "
                                 "state <> '' AND latitude < 90 AND longitude < 180");
         while (query.Step()) {
-            stationIDs.push_back(query.Text(0));
-            stationLats.push_back(query.Double(1));
-            stationLons.push_back(query.Double(2));
-            stationStates.push_back(Strings::ToUpper(query.Text(3)));
+            Filter.stationIDs.push_back(query.Text(0));
+            Filter.stationLats.push_back(query.Double(1));
+            Filter.stationLons.push_back(query.Double(2));
+            Filter.stationStates.push_back(Strings::ToUpper(query.Text(3)));
         }
     } catch (const Sqlite::Error&) {
         // Without the station list no point has a state; the callers say what that means.
         clearStations();
         return false;
     }
-    return !stationIDs.empty();
+    return !Filter.stationIDs.empty();
 }
 
 std::string StateOfNearestStation(double lat, double lon) {
     if (!LoadStations()) return "";
     double best = stateReachNM;
     std::string state;
-    for (std::size_t i = 0; i < stationIDs.size(); ++i) {
-        if (std::fabs(stationLats[i] - lat) > stateBandDegrees) continue;
-        const double d = GeoTools::DistanceNM(lat, lon, stationLats[i], stationLons[i]);
+    for (std::size_t i = 0; i < Filter.stationIDs.size(); ++i) {
+        if (std::fabs(Filter.stationLats[i] - lat) > stateBandDegrees) continue;
+        const double d = GeoTools::DistanceNM(lat, lon, Filter.stationLats[i], Filter.stationLons[i]);
         if (d < best) {
             best = d;
-            state = stationStates[i];
+            state = Filter.stationStates[i];
         }
     }
     return state;
@@ -377,13 +375,13 @@ std::vector<std::string> StatesInPolygon(const std::vector<double>& latitudes, c
     if (!LoadStations() || latitudes.empty() || longitudes.empty()) return states;
     const auto [minLat, maxLat] = std::minmax_element(latitudes.begin(), latitudes.end());
     const auto [minLon, maxLon] = std::minmax_element(longitudes.begin(), longitudes.end());
-    for (std::size_t i = 0; i < stationIDs.size(); ++i) {
-        if (stationLats[i] < *minLat || stationLats[i] > *maxLat || stationLons[i] < *minLon ||
-            stationLons[i] > *maxLon)
+    for (std::size_t i = 0; i < Filter.stationIDs.size(); ++i) {
+        if (Filter.stationLats[i] < *minLat || Filter.stationLats[i] > *maxLat || Filter.stationLons[i] < *minLon ||
+            Filter.stationLons[i] > *maxLon)
             continue;
-        if (contains(states, stationStates[i])) continue;
-        if (GeoTools::PointInPolygon(stationLats[i], stationLons[i], latitudes, longitudes))
-            states.push_back(stationStates[i]);
+        if (contains(states, Filter.stationStates[i])) continue;
+        if (GeoTools::PointInPolygon(Filter.stationLats[i], Filter.stationLons[i], latitudes, longitudes))
+            states.push_back(Filter.stationStates[i]);
     }
     std::sort(states.begin(), states.end());
     return states;

@@ -13,27 +13,31 @@ class ParsedCommand;
 
 namespace AreaFilter {
 
-// The prepared filter: "near", "route", "state", or "" for none.
-inline std::string kind;
-// In NM: --radius, else the caller's default.
-inline double radius = 0;
-// The --near place and its text as typed, in upper case.
-inline double nearLat = 0;
-inline double nearLon = 0;
-inline std::string nearLabel;
-// The --route name as typed and its waypoints in route order.
-inline std::string routeName;
-inline std::vector<double> routeLats;
-inline std::vector<double> routeLons;
-inline std::vector<std::string> routeLabels;
-// The --state codes in upper case, in the order typed.
-inline std::vector<std::string> wantedStates;
-// The United States stations that have a state, read once per prepared filter.
-inline std::vector<std::string> stationIDs;
-inline std::vector<double> stationLats;
-inline std::vector<double> stationLons;
-inline std::vector<std::string> stationStates;
-inline bool stationLoaded = false;
+// The filter of the command being run; Prepare starts it afresh.
+struct FilterState {
+    // The prepared filter: "near", "route", "state", or "" for none.
+    std::string kind;
+    // In NM: --radius, else the caller's default.
+    double radius = 0;
+    // The --near place and its text as typed, in upper case.
+    double nearLat = 0;
+    double nearLon = 0;
+    std::string nearLabel;
+    // The --route name as typed and its waypoints in route order.
+    std::string routeName;
+    std::vector<double> routeLats;
+    std::vector<double> routeLons;
+    std::vector<std::string> routeLabels;
+    // The --state codes in upper case, in the order typed.
+    std::vector<std::string> wantedStates;
+    // The United States stations that have a state, read once per prepared filter.
+    std::vector<std::string> stationIDs;
+    std::vector<double> stationLats;
+    std::vector<double> stationLons;
+    std::vector<std::string> stationStates;
+    bool stationLoaded = false;
+};
+inline FilterState Filter;
 
 // Sets the filter from the command's area options; false after a yellow refusal.
 bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed);

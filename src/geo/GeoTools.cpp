@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
@@ -10,7 +11,7 @@
 namespace GeoTools {
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double pi = std::numbers::pi;
 constexpr double earthRadiusNM = 3440.065;
 // Near the poles the east-west scale is held at this, so widths stay finite.
 constexpr double leastCosine = 0.01;

@@ -57,9 +57,4 @@ bool NearPolyline(double lat, double lon, const std::vector<double>& latitudes, 
 bool PointInPolygon(double lat, double lon, const std::vector<double>& latitudes,
                     const std::vector<double>& longitudes);
 
-#ifdef QUILLWING_TEST_HOOKS
-// Forgets the places resolved so far in this run.
-void ForgetPlacesForTests();
-#endif
-
 }  // namespace GeoTools

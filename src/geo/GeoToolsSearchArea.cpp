@@ -16,8 +16,6 @@ namespace {
 
 constexpr double defaultRadiusNM = 25;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 // The four corners as typed, in the order lat0,lon0,lat1,lon1; false after a refusal.
 bool boxFromOption(const ParsedCommand& cmd, std::string& box) {
     std::vector<std::string> parts = Strings::Split(cmd.Value("bbox", ""), ',');
@@ -25,13 +23,13 @@ bool boxFromOption(const ParsedCommand& cmd, std::string& box) {
     bool wellFormed = parts.size() == 4;
     for (const std::string& part : parts) wellFormed = wellFormed && ParsedCommand::IsNumber(part);
     if (!wellFormed) {
-        warn("--bbox requires four numbers: lat0,lon0,lat1,lon1");
+        ShellFormat::Warn("--bbox requires four numbers: lat0,lon0,lat1,lon1");
         return false;
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool latitude = i % 2 == 0;
         if (std::fabs(ParsedCommand::ToDouble(parts[i])) > (latitude ? 90 : 180)) {
-            warn("--bbox: " + parts[i] + " is not a valid " +
+            ShellFormat::Warn("--bbox: " + parts[i] + " is not a valid " +
                  (latitude ? "latitude (-90 to 90)" : "longitude (-180 to 180)") + ". The box is lat0,lon0,lat1,lon1.");
             return false;
         }
@@ -57,13 +55,13 @@ bool SearchArea(const ParsedCommand& cmd, std::string& box, double& lat, double&
     const std::string place = cmd.Value("near", "");
     std::string label;
     if (!ResolvePoint(place, lat, lon, label)) {
-        warn("Could not locate '" + place + "'.");
+        ShellFormat::Warn("Could not locate '" + place + "'.");
         return false;
     }
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
     const double radius = cmd.DoubleValue("radius", defaultRadiusNM);
     if (radius <= 0) {
-        warn("--radius must be greater than zero.");
+        ShellFormat::Warn("--radius must be greater than zero.");
         return false;
     }
     isNear = true;

@@ -24,8 +24,6 @@ constexpr std::int64_t defaultCount = 8;
 // A station this close to a waypoint stands for it without a note.
 constexpr double ownStationNM = 3.0;
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
 struct Found {
     std::vector<std::string> ids, sites, states;
     std::vector<double> dists, bearings;
@@ -46,13 +44,13 @@ bool stationsNearPlace(const ParsedCommand& cmd, double radius, const std::strin
     double lat = 0, lon = 0;
     std::string label;
     if (!ResolvePoint(place, lat, lon, label)) {
-        warn("Could not locate '" + place + "'.");
+        ShellFormat::Warn("Could not locate '" + place + "'.");
         return false;
     }
     const Found found = stationsAround(lat, lon, radius, needMetar, needTaf);
     const std::string placeText = Strings::ToUpper(place);
     if (found.ids.empty()) {
-        warn("No " + reportWord + " stations were found within " + radiusText + " NM of " + placeText +
+        ShellFormat::Warn("No " + reportWord + " stations were found within " + radiusText + " NM of " + placeText +
              ". Is the station database loaded? See 'man airportdata'.");
         return false;
     }
@@ -72,7 +70,7 @@ bool stationsAlongRoute(const ParsedCommand& cmd, double radius, const std::stri
     const std::string name = cmd.Value("route", "");
     const std::vector<std::string> waypoints = RouteStore::LoadRoute(name);
     if (waypoints.empty()) {
-        warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
+        ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         return false;
     }
     std::vector<double> latitudes, longitudes;
@@ -94,7 +92,7 @@ bool stationsAlongRoute(const ParsedCommand& cmd, double radius, const std::stri
     }
     const std::string routeText = Strings::ToUpper(name);
     if (ids.empty()) {
-        warn("No " + reportWord + " stations were found along route " + routeText +
+        ShellFormat::Warn("No " + reportWord + " stations were found along route " + routeText +
              ". Is the station database loaded? See 'man airportdata'.");
         return false;
     }
@@ -112,11 +110,11 @@ bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, s
     const bool near = cmd.Has("near");
     const bool route = cmd.Has("route");
     if (near && route) {
-        warn("Use either --route or --near, not both. See 'man " + cmd.Name + "'.");
+        ShellFormat::Warn("Use either --route or --near, not both. See 'man " + cmd.Name + "'.");
         return false;
     }
     if ((cmd.Has("radius") || cmd.Has("count")) && !near && !route) {
-        warn("--radius and --count are used together with --near or --route. See 'man " + cmd.Name + "'.");
+        ShellFormat::Warn("--radius and --count are used together with --near or --route. See 'man " + cmd.Name + "'.");
         return false;
     }
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
@@ -124,7 +122,7 @@ bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, s
     const double radius = cmd.DoubleValue("radius", route ? routeRadiusNM : nearRadiusNM);
     const std::int64_t count = cmd.IntegerValue("count", defaultCount);
     if (radius <= 0 || count < 1) {
-        warn("--radius and --count must be greater than zero.");
+        ShellFormat::Warn("--radius and --count must be greater than zero.");
         return false;
     }
     const std::string radiusText = RadiusText(radius);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 #include "common/Strings.h"
@@ -12,7 +13,7 @@
 namespace MagneticVariation {
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double pi = std::numbers::pi;
 constexpr int maxDegree = 12;
 constexpr int termCount = 91;  // indexes 0 to n(n+1)/2 + m for n = m = 12
 constexpr double modelEpoch = 2025.0;

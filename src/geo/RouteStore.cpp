@@ -6,21 +6,15 @@
 #include "console/ShellFormat.h"
 
 namespace RouteStore {
-namespace {
-
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
-
-}  // namespace
-
 bool EnsureTable(Sqlite::Database& database) {
     if (!database.IsOpen()) {
-        warn("The database is not available.");
+        ShellFormat::Warn("The database is not available.");
         return false;
     }
     try {
         database.Exec(RoutesTable);
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not open the routes table: ") + error.what());
+        ShellFormat::Warn(std::string("Could not open the routes table: ") + error.what());
         return false;
     }
     return true;
@@ -34,7 +28,7 @@ std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string
         query.Bind(1, Strings::ToLower(Strings::Trim(name)));
         if (query.Step()) waypoints = Strings::Split(query.Text(0), ' ');
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not read the route: ") + error.what());
+        ShellFormat::Warn(std::string("Could not read the route: ") + error.what());
         waypoints.clear();
     }
     return waypoints;

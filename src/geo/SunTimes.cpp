@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <numbers>
 
 #include "platform/TimeZones.h"
 #include "prefs/TimeTools.h"
@@ -10,7 +11,7 @@
 namespace SunTimes {
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double pi = std::numbers::pi;
 // The zenith distances of the upper limb at the horizon (with refraction) and
 // of the sun six degrees below it.
 constexpr double horizonZenith = 90.833;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "net/JsonUtil.h"
@@ -23,6 +24,8 @@ namespace {
 
 // Zone names by position key; absent until the first look-up of the run.
 std::optional<std::map<std::string, std::string>> cache;
+// After a fault and before each test case, the table is read again.
+[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { cache.reset(); });
 
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
 
@@ -138,10 +141,6 @@ std::string ZoneFromJson(const std::string& body, const std::string& member) {
     }
     return zone;
 }
-
-#ifdef QUILLWING_TEST_HOOKS
-void ForgetForTests() { cache.reset(); }
-#endif
 
 std::string LocalText(double unixTime, const std::string& zoneName) {
     if (zoneName.empty()) return "(time zone unknown)";

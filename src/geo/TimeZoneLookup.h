@@ -32,9 +32,4 @@ std::string LookUp(double latitude, double longitude);
 // The zone name in the member of a JSON object answer; "" for anything else.
 std::string ZoneFromJson(const std::string& body, const std::string& member);
 
-#ifdef QUILLWING_TEST_HOOKS
-// Forgets the memory cache, so that the next look-up reads the table again.
-void ForgetForTests();
-#endif
-
 }  // namespace TimeZoneLookup

@@ -6,6 +6,7 @@
 #include "aircraft/AircraftStore.h"
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr double statuteMilesPerNM = 1.15078;
 constexpr double kilometresPerNM = 1.852;
-
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
 
 // The NM, SM and km cells of a distance, one decimal, grouped by thousands.
 std::vector<std::string> distanceCells(double nm) {
@@ -37,7 +36,7 @@ std::vector<std::string> placesOf(const ParsedCommand& cmd, bool& found) {
     const std::string name = cmd.Value("route", "");
     std::vector<std::string> places = RouteStore::LoadRoute(name);
     if (places.empty()) {
-        warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
+        ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         found = false;
     }
     return places;
@@ -50,7 +49,7 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
     const std::vector<std::string> places = placesOf(cmd, found);
     if (!found) return;
     if (places.size() < 2) {
-        warn("Specify at least two points, for example: distance KTRI KATL. See 'man distance'.");
+        ShellFormat::Warn("Specify at least two points, for example: distance KTRI KATL. See 'man distance'.");
         return;
     }
     double speed = 0;
@@ -61,7 +60,7 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
         if (!AircraftStore::ApplyTo(cmd, {"speed"}, {"speed"}, aircraft)) return;
         speed = cmd.DoubleValue("speed", 0);
         if (speed <= 0) {
-            warn("Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man "
+            ShellFormat::Warn("Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man "
                  "distance'.");
             return;
         }
@@ -124,9 +123,12 @@ double TotalDistanceNM(const std::vector<std::string>& places) {
 }
 
 std::string HoursText(double hours) {
-    const std::int64_t minutes = static_cast<std::int64_t>(std::round(hours * 60));
-    const std::int64_t rest = minutes % 60;
-    return std::to_string(minutes / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+    // Worked in doubles, so that an absurdly slow speed still gives a text
+    // instead of overflowing a whole number.
+    const double minutes = std::round(hours * 60);
+    if (!std::isfinite(minutes)) return Strings::PlainNumber(minutes);
+    const double rest = std::fmod(minutes, 60);
+    return Strings::PlainNumber(std::trunc(minutes / 60)) + ":" + (rest < 10 ? "0" : "") + Strings::PlainNumber(rest);
 }
 
 }  // namespace distanceCommand

@@ -6,6 +6,7 @@
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "geo/GeoTools.h"
@@ -17,6 +18,9 @@
 
 namespace timeCommand {
 namespace {
+
+// After a fault and before each test case, the command starts as new.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
 std::string twoDigits(std::int64_t value) {
     char text[24];
@@ -54,12 +58,12 @@ void GenerateTime() {
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lldZ", static_cast<long long>(year),
                   static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(hour),
                   static_cast<long long>(minute), static_cast<long long>(second));
-    CurrentTime = text;
+    Run.CurrentTime = text;
 }
 
 void PrintTime() {
     GenerateTime();
-    ShellFormat::PrintCyan(CurrentTime + ConsoleOut::LineEnd);
+    ShellFormat::PrintCyan(Run.CurrentTime + ConsoleOut::LineEnd);
 }
 
 void PrintPlaces(const ParsedCommand& command) {
@@ -84,7 +88,7 @@ void PromptTimes(std::string& zulu, std::string& local) {
 
 std::string ProvideTime() {
     GenerateTime();
-    return CurrentTime;
+    return Run.CurrentTime;
 }
 
 }  // namespace timeCommand

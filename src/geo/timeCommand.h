@@ -8,8 +8,12 @@ class ParsedCommand;
 
 namespace timeCommand {
 
-// The last UTC time text made, "2026-11-09 15:40:43Z".
-inline std::string CurrentTime;
+// What the time command works with.
+struct CommandState {
+    // The last UTC time text made, "2026-11-09 15:40:43Z".
+    std::string CurrentTime;
+};
+inline CommandState Run;
 
 // Prints the UTC time line (the command without places).
 void PrintTime();

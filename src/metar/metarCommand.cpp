@@ -5,6 +5,7 @@
 
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -16,66 +17,68 @@
 namespace metarCommand {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+// After a fault and before each test case, the command starts as new.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
+    Run = {};
+    Last = {};
+});
 
 }  // namespace
 
 void InterpretMETARCommand(ParsedCommand& command) {
+    Run = {};
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
-    if (!ChooseStations(command, "metar", stationList)) return;
+    if (!ChooseStations(command, "metar", Run.stationList)) return;
 
     std::vector<std::string> accepted;
-    for (const std::string& station : stationList) {
+    for (const std::string& station : Run.stationList) {
         if (commonFunctions::StationIsKnown(station)) accepted.push_back(station);
         else commonFunctions::PrintStationNotFound(station);
     }
     if (accepted.empty()) return;
-    askedFor = accepted;
+    Run.askedFor = accepted;
 
     if (command.Has("summary")) PrintSummary(accepted);
     else Retrieve_METAR_XML(Strings::Join(accepted, ","));
 }
 
 void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    showDecoded = command.Has("decode");
-    showXML = command.Has("xml");
-    numberOfHours = command.Has("hours") ? command.Value("hours", "0") : "0";
-    if (!ParsedCommand::IsNumber(numberOfHours)) {
-        warn("Option --hours requires a number; showing the latest observation only.");
-        numberOfHours = "0";
+    Run.showDecoded = command.Has("decode");
+    Run.showXML = command.Has("xml");
+    Run.numberOfHours = command.Has("hours") ? command.Value("hours", "0") : "0";
+    if (!ParsedCommand::IsNumber(Run.numberOfHours)) {
+        ShellFormat::Warn("Option --hours requires a number; showing the latest observation only.");
+        Run.numberOfHours = "0";
         return;
     }
-    const double hours = ParsedCommand::ToDouble(numberOfHours);
+    const double hours = ParsedCommand::ToDouble(Run.numberOfHours);
     if (hours > 96) {
-        warn("The weather service keeps 96 hours of reports; showing the last 96 hours.");
-        numberOfHours = "96";
+        ShellFormat::Warn("The weather service keeps 96 hours of reports; showing the last 96 hours.");
+        Run.numberOfHours = "96";
     } else if (hours < 0) {
-        warn("Option --hours cannot be negative; showing the latest observation only.");
-        numberOfHours = "0";
+        ShellFormat::Warn("Option --hours cannot be negative; showing the latest observation only.");
+        Run.numberOfHours = "0";
     }
 }
 
 bool ReadDecodeOptions(const ParsedCommand& command) {
-    METARRunwayHeading = -1;
-    METARAllRunways = false;
-    METARRunwayText.clear();
-    METARLimit = 0;
-    if (!ReadRunwayOptions(command, "metar", METARRunwayHeading, METARRunwayText, METARAllRunways, METARLimit))
+    if (!ReadRunwayOptions(command, "metar", Run.METARRunwayHeading, Run.METARRunwayText, Run.METARAllRunways,
+                           Run.METARLimit))
         return false;
-    if (command.Has("runway") || command.Has("limit")) showDecoded = true;
-    skipForecast = command.Has("notaf");
+    if (command.Has("runway") || command.Has("limit")) Run.showDecoded = true;
+    Run.skipForecast = command.Has("notaf");
     return true;
 }
 
 void BuildURL(const std::string& ids) {
-    theURL = std::string(Services::AviationWeather) + "/api/data/metar?ids=" + EncodedIds(ids) +
-             "&format=xml&taf=true&hours=" + EncodedQueryValue(numberOfHours);
+    Last.theURL = std::string(Services::AviationWeather) + "/api/data/metar?ids=" + EncodedIds(ids) +
+                  "&format=xml&taf=true&hours=" + EncodedQueryValue(Run.numberOfHours);
 }
 
 void Retrieve_METAR_XML(const std::string& ids) {
     BuildURL(ids);
-    const std::string body = WebData::Fetch(theURL);
+    const std::string body = WebData::Fetch(Last.theURL);
     if (!WebData::LastError.empty()) {
         WebData::PrintFailure();
         return;
@@ -86,7 +89,7 @@ void Retrieve_METAR_XML(const std::string& ids) {
                                ". The weather service answered normally; the station has not reported lately.");
         return;
     }
-    METAR_XML = body;
+    Last.METAR_XML = body;
     Process_METAR_XML();
 }
 

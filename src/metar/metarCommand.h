@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Xml.h"
 #include "wxdecode/ReportStations.h"
 
 class ParsedCommand;
-struct _xmlDoc;
 struct _xmlNode;
 
 namespace metarCommand {
@@ -25,45 +25,51 @@ struct ObservationRecord {
     std::map<std::string, double> Numbers;
 };
 
-// --- State of the current command (set afresh by each metar command) ---
+// --- State of the current command ---
 
-// The stations of the line, or those that --route or --near chose.
-inline std::vector<std::string> stationList;
-// The stations asked for that passed the station check; the decoded view adds
-// the stations the answer holds besides.
-inline std::vector<std::string> askedFor;
-// The hours value as it goes into the request ("0": the latest report only).
-inline std::string numberOfHours;
-inline bool showDecoded = false;
-inline bool showXML = false;
-// --notaf: the decoded view leaves out the comparison with the forecast.
-inline bool skipForecast = false;
-// The one runway asked for: its heading (-1 for none) and its name (09L).
-inline double METARRunwayHeading = -1;
-inline std::string METARRunwayText;
-// --runway without a runway: every runway of the airport.
-inline bool METARAllRunways = false;
-// The crosswind limit in knots; 0 for none.
-inline double METARLimit = 0;
-
-// The address of the last METAR or TAF XML request (the taf command builds its own here too).
-inline std::string theURL;
-// The body of the last non-empty METAR answer.
-inline std::string METAR_XML;
-// The last raw report printed, without its type word.
-inline std::string rawMETAR;
-// The station whose decoded report is being printed (the airport of the runway winds).
-inline std::string currentStationID;
-
-// The TAF answer of the current decoded view, and its TAF elements by station.
-inline std::shared_ptr<_xmlDoc> forecastDocument;
-inline std::vector<std::string> forecastStations;
-inline std::vector<_xmlNode*> forecastNodes;
-
+// What one metar command works with; each run starts from a fresh one.
+struct CommandState {
+    // The stations of the line, or those that --route or --near chose.
+    std::vector<std::string> stationList;
+    // The stations asked for that passed the station check; the decoded view adds
+    // the stations the answer holds besides.
+    std::vector<std::string> askedFor;
+    // The hours value as it goes into the request ("0": the latest report only).
+    std::string numberOfHours = "0";
+    bool showDecoded = false;
+    bool showXML = false;
+    // --notaf: the decoded view leaves out the comparison with the forecast.
+    bool skipForecast = false;
+    // The one runway asked for: its heading (-1 for none) and its name (09L).
+    double METARRunwayHeading = -1;
+    std::string METARRunwayText;
+    // --runway without a runway: every runway of the airport.
+    bool METARAllRunways = false;
+    // The crosswind limit in knots; 0 for none.
+    double METARLimit = 0;
+    // The station whose decoded report is being printed (the airport of the runway winds).
+    std::string currentStationID;
+    // The TAF answer of the current decoded view, and its TAF elements by station.
+    Xml::Document forecastDocument;
+    std::vector<std::string> forecastStations;
+    std::vector<const _xmlNode*> forecastNodes;
 #ifdef QUILLWING_TEST_HOOKS
-// Tests make the decoded block of this station fail unexpectedly.
-inline std::string failingStationForTests;
+    // Tests make the decoded block of this station fail unexpectedly.
+    std::string failingStationForTests;
 #endif
+};
+inline CommandState Run;
+
+// The last request and what came of it, kept from one command to the next.
+struct LastExchange {
+    // The address of the last METAR or TAF XML request of the decoded view.
+    std::string theURL;
+    // The body of the last non-empty METAR answer.
+    std::string METAR_XML;
+    // The last raw report printed, without its type word.
+    std::string rawMETAR;
+};
+inline LastExchange Last;
 
 // --- The command ---
 
@@ -93,9 +99,9 @@ void Process_METAR_XML();
 // Replaces the forecast state with the TAFs of the stations; empty on any failure.
 void LoadForecasts(const std::string& ids);
 // The TAF element of the station in the forecast state; nullptr when none.
-_xmlNode* ForecastNodeFor(const std::string& station);
+const _xmlNode* ForecastNodeFor(const std::string& station);
 // One report of the raw view: the coloured line and its notes.
-void PrintMETAR(_xmlNode* report);
+void PrintMETAR(const _xmlNode* report);
 // One station of the decoded view: heading, table of several reports, the newest in words.
 void PrintDecodedStation(const std::string& station, const std::vector<ObservationRecord>& records);
 
@@ -119,7 +125,7 @@ std::string StripReportType(const std::string& raw);
 // --- Decoded view ---
 
 // The newest report of a station in words, compared with its forecast when one is given.
-void PrintObservation(const ObservationRecord& record, _xmlNode* forecast);
+void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast);
 // One labelled line per "|"-separated piece of the value; nothing for an empty value.
 void Detail(const std::string& label, const std::string& value);
 // A magnetic variation as written beside runway winds: "5.6 W", "0.0 E".

@@ -51,13 +51,13 @@ std::string observedText(const ObservationRecord& record, double time) {
 }
 
 std::string crosswindText(const ObservationRecord& record, double time, double elevationFeet) {
-    if (!METARAllRunways && METARRunwayHeading < 0) return "";
+    if (!Run.METARAllRunways && Run.METARRunwayHeading < 0) return "";
     const double variation =
         MagneticVariation::Declination(number(record, "lat"), number(record, "lon"), elevationFeet, time);
-    if (METARAllRunways) return RunwayLines(record, variation);
+    if (Run.METARAllRunways) return RunwayLines(record, variation);
     return WeatherDecode::CrosswindText(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"),
-                                        METARRunwayHeading, variation, METARLimit) +
-           " (runway " + METARRunwayText + "; magnetic variation " + VariationText(variation) + " applied)";
+                                        Run.METARRunwayHeading, variation, Run.METARLimit) +
+           " (runway " + Run.METARRunwayText + "; magnetic variation " + VariationText(variation) + " applied)";
 }
 
 std::string visibilityText(const ObservationRecord& record) {
@@ -132,7 +132,7 @@ void printRemarks(const ObservationRecord& record) {
 
 // The one place that asks the taf command which forecast held at the time of
 // the report.
-bool forecastAt(_xmlNode* forecast, double time, std::string& category, std::string& summary,
+bool forecastAt(const _xmlNode* forecast, double time, std::string& category, std::string& summary,
                 std::string& possible) {
     return tafCommand::ForecastAt(forecast, time, category, summary, possible);
 }
@@ -168,7 +168,7 @@ void PrintForecastComparison(const std::string& observedCategory, const std::str
         Detail("", gray("Conditions are as forecast."));
 }
 
-void PrintObservation(const ObservationRecord& record, _xmlNode* forecast) {
+void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast) {
     const double time = ObservedTime(record);
     const double elevationFeet = number(record, "elev") * feetPerMetre;
 

@@ -3,10 +3,9 @@
 
 #include <cmath>
 
-#include <libxml/tree.h>
-
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
 #include "prefs/Units.h"
@@ -51,10 +50,6 @@ const ElementKey elementKeys[] = {
     {"elevation_m", "elev"},
 };
 
-bool named(const xmlNode* node, const char* name) {
-    return xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
 std::string coverWord(const std::string& cover) {
     static constexpr ReportText::CodeWord words[] = {
         {"CLR", "Clear"},   {"SKC", "Sky clear"}, {"NSC", "No significant cloud"}, {"NCD", "No cloud detected"},
@@ -71,12 +66,12 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> codes) 
     return false;
 }
 
-// The layer texts and the ceiling of the sky_condition elements; the ceiling is 99999 without one.
+// The layer texts and the ceiling of the sky_condition elements; the ceiling is WeatherDecode::NoCeiling without one.
 void readClouds(ObservationRecord& record, const std::vector<std::string>& covers,
                 const std::vector<std::string>& bases, int& ceiling) {
     const std::vector<std::string> types = WeatherDecode::CloudTypes(Field(record, "raw"));
     std::size_t typeIndex = 0;
-    ceiling = 99999;
+    ceiling = WeatherDecode::NoCeiling;
     std::string ceilingText;
     std::vector<std::string> layers;
     for (std::size_t i = 0; i < covers.size(); ++i) {
@@ -115,19 +110,18 @@ double visibilityNumber(const std::string& visibility) {
 ObservationRecord ReadObservation(const _xmlNode* report) {
     ObservationRecord record;
     std::vector<std::string> covers, bases;
-    for (const xmlNode* child = report->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
-        if (named(child, "sky_condition")) {
-            covers.push_back(WeatherDecode::AttributeValue(child, "sky_cover"));
-            bases.push_back(WeatherDecode::AttributeValue(child, "cloud_base_ft_agl"));
-        } else if (named(child, "observation_time")) {
-            record.Numbers["time"] = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
+    for (const _xmlNode* child : Xml::Children(report)) {
+        if (Xml::IsElement(child, "sky_condition")) {
+            covers.push_back(Xml::Attribute(child, "sky_cover"));
+            bases.push_back(Xml::Attribute(child, "cloud_base_ft_agl"));
+        } else if (Xml::IsElement(child, "observation_time")) {
+            record.Numbers["time"] = WeatherDecode::IsoToUnix(Xml::Text(child));
         } else {
             for (const ElementKey& entry : elementKeys)
-                if (named(child, entry.element)) record.Texts[entry.key] = WeatherDecode::NodeValue(child);
+                if (Xml::IsElement(child, entry.element)) record.Texts[entry.key] = Xml::Text(child);
         }
     }
-    int ceiling = 99999;
+    int ceiling = WeatherDecode::NoCeiling;
     readClouds(record, covers, bases, ceiling);
     const double visibility = visibilityNumber(Field(record, "vis"));
     record.Numbers["visNumber"] = visibility;

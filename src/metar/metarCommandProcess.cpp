@@ -5,17 +5,15 @@
 #include <exception>
 #include <memory>
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include "console/FaultReport.h"
 #include "command/commonFunctions.h"
 #include "common/AppDatabase.h"
 #include "common/Errors.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/FaultReport.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
@@ -33,48 +31,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-std::shared_ptr<_xmlDoc> parseXml(const std::string& text) {
-    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
-    if (!context) throw std::bad_alloc();
-    // No network, no entity expansion, and no messages of the parser's own on the terminal.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr document =
-        xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options);
-    if (document == nullptr) {
-        const xmlError* error = xmlCtxtGetLastError(context.get());
-        throw MalformedXml(error != nullptr && error->message != nullptr ? Strings::Trim(error->message)
-                                                                         : "the document could not be read");
-    }
-    return std::shared_ptr<_xmlDoc>(document, xmlFreeDoc);
-}
-
-bool isElement(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-// Every element of that name in document order (the path //NAME).
-std::vector<xmlNode*> elementsNamed(xmlDoc* document, const char* name) {
-    std::vector<xmlNode*> found;
-    std::vector<xmlNode*> pending;
-    for (xmlNode* node = xmlDocGetRootElement(document); node != nullptr; node = node->next) pending.push_back(node);
-    std::reverse(pending.begin(), pending.end());
-    while (!pending.empty()) {
-        xmlNode* node = pending.back();
-        pending.pop_back();
-        if (node->type != XML_ELEMENT_NODE) continue;
-        if (isElement(node, name)) found.push_back(node);
-        std::size_t mark = pending.size();
-        for (xmlNode* child = node->children; child != nullptr; child = child->next) pending.push_back(child);
-        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
-    }
-    return found;
+// The answer as a document; a text libxml2 refuses gives its own message.
+Xml::Document parseXml(const std::string& text) {
+    Xml::Document document = Xml::Document::Parse(text);
+    if (!document.IsOpen())
+        throw MalformedXml(document.Error().empty() ? "the document could not be read" : document.Error());
+    return document;
 }
 
 // The station of a report: the last station_id child with content, upper case.
-std::string stationOf(const xmlNode* report) {
+std::string stationOf(const _xmlNode* report) {
     std::string station;
-    for (const xmlNode* child = report->children; child != nullptr; child = child->next)
-        if (isElement(child, "station_id") && child->children != nullptr) station = WeatherDecode::NodeValue(child);
+    for (const _xmlNode* child : Xml::Children(report, "station_id"))
+        if (Xml::HasChildren(child)) station = Xml::Text(child);
     return Strings::ToUpper(station);
 }
 
@@ -103,14 +72,14 @@ std::string locationName(const std::string& station) {
 
 // Drops the forecasts of an earlier decoded view.
 void forgetForecasts() {
-    forecastStations.clear();
-    forecastNodes.clear();
-    forecastDocument.reset();
+    Run.forecastStations.clear();
+    Run.forecastNodes.clear();
+    Run.forecastDocument = {};
 }
 
-void showRawView(const std::vector<xmlNode*>& reports, const std::vector<std::string>& stations) {
+void showRawView(const std::vector<const _xmlNode*>& reports, const std::vector<std::string>& stations) {
     std::vector<bool> printed(reports.size(), false);
-    for (const std::string& asked : askedFor) {
+    for (const std::string& asked : Run.askedFor) {
         const std::string station = Strings::ToUpper(asked);
         bool any = false;
         for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -143,17 +112,17 @@ void showStation(const std::string& station, const std::vector<ObservationRecord
     }
 }
 
-void showDecodedStations(const std::vector<xmlNode*>& reports, const std::vector<std::string>& stations) {
-    if (skipForecast) forgetForecasts();
-    else LoadForecasts(Strings::Join(askedFor, ","));
+void showDecodedStations(const std::vector<const _xmlNode*>& reports, const std::vector<std::string>& stations) {
+    if (Run.skipForecast) forgetForecasts();
+    else LoadForecasts(Strings::Join(Run.askedFor, ","));
 
     for (const std::string& station : stations) {
         bool known = false;
-        for (const std::string& asked : askedFor) known = known || Strings::EqualsNoCase(asked, station);
-        if (!known) askedFor.push_back(station);
+        for (const std::string& asked : Run.askedFor) known = known || Strings::EqualsNoCase(asked, station);
+        if (!known) Run.askedFor.push_back(station);
     }
 
-    for (const std::string& asked : askedFor) {
+    for (const std::string& asked : Run.askedFor) {
         const std::string station = Strings::ToUpper(asked);
         std::vector<ObservationRecord> records;
         for (std::size_t i = 0; i < reports.size(); ++i)
@@ -167,7 +136,7 @@ void showDecodedStations(const std::vector<xmlNode*>& reports, const std::vector
     }
 }
 
-void showDecodedView(const std::vector<xmlNode*>& reports, const std::vector<std::string>& stations) {
+void showDecodedView(const std::vector<const _xmlNode*>& reports, const std::vector<std::string>& stations) {
     try {
         showDecodedStations(reports, stations);
     } catch (const CancelledException&) {
@@ -181,9 +150,9 @@ void showDecodedView(const std::vector<xmlNode*>& reports, const std::vector<std
 }  // namespace
 
 void Process_METAR_XML() {
-    std::shared_ptr<_xmlDoc> document;
+    Xml::Document document;
     try {
-        document = parseXml(METAR_XML);
+        document = parseXml(Last.METAR_XML);
     } catch (const MalformedXml& error) {
         ConsoleOut::WriteLine("XML error: " + std::string(error.what()));
         return;
@@ -193,18 +162,18 @@ void Process_METAR_XML() {
         return;
     }
 
-    if (showXML) {
+    if (Run.showXML) {
         ConsoleOut::WriteLine();
-        ConsoleOut::WriteLine(METAR_XML);
+        ConsoleOut::WriteLine(Last.METAR_XML);
         return;
     }
 
-    std::vector<xmlNode*> reports = elementsNamed(document.get(), "METAR");
+    std::vector<const _xmlNode*> reports = Xml::Descendants(document.Root(), "METAR");
     std::vector<std::string> stations;
     stations.reserve(reports.size());
-    for (const xmlNode* report : reports) stations.push_back(stationOf(report));
+    for (const _xmlNode* report : reports) stations.push_back(stationOf(report));
 
-    if (showDecoded) showDecodedView(reports, stations);
+    if (Run.showDecoded) showDecodedView(reports, stations);
     else showRawView(reports, stations);
 }
 
@@ -217,34 +186,33 @@ void LoadForecasts(const std::string& ids) {
     if (!WebData::LastError.empty() || Strings::Trim(body).empty()) return;
 
     try {
-        forecastDocument = parseXml(body);
-        for (xmlNode* taf : elementsNamed(forecastDocument.get(), "TAF")) {
-            for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
-                if (!isElement(child, "station_id")) continue;
-                forecastStations.push_back(Strings::ToUpper(WeatherDecode::NodeValue(child)));
-                forecastNodes.push_back(taf);
+        Run.forecastDocument = parseXml(body);
+        for (const _xmlNode* taf : Xml::Descendants(Run.forecastDocument.Root(), "TAF")) {
+            for (const _xmlNode* child : Xml::Children(taf, "station_id")) {
+                Run.forecastStations.push_back(Strings::ToUpper(Xml::Text(child)));
+                Run.forecastNodes.push_back(taf);
             }
         }
     } catch (const std::exception&) {
         // An unreadable forecast answer leaves the decoded reports without the comparison.
-        forecastStations.clear();
-        forecastNodes.clear();
+        Run.forecastStations.clear();
+        Run.forecastNodes.clear();
     }
 }
 
-_xmlNode* ForecastNodeFor(const std::string& station) {
+const _xmlNode* ForecastNodeFor(const std::string& station) {
     const std::string wanted = Strings::ToUpper(station);
-    for (std::size_t i = 0; i < forecastStations.size(); ++i)
-        if (forecastStations[i] == wanted) return forecastNodes[i];
+    for (std::size_t i = 0; i < Run.forecastStations.size(); ++i)
+        if (Run.forecastStations[i] == wanted) return Run.forecastNodes[i];
     return nullptr;
 }
 
-void PrintMETAR(_xmlNode* report) {
-    for (const xmlNode* child = report->children; child != nullptr; child = child->next) {
-        if (!isElement(child, "raw_text") || child->children == nullptr) continue;
-        const std::string raw = WeatherDecode::NodeValue(child);
-        rawMETAR = StripReportType(raw);
-        PrintColoredReport(rawMETAR);
+void PrintMETAR(const _xmlNode* report) {
+    for (const _xmlNode* child : Xml::Children(report, "raw_text")) {
+        if (!Xml::HasChildren(child)) continue;
+        const std::string raw = Xml::Text(child);
+        Last.rawMETAR = StripReportType(raw);
+        PrintColoredReport(Last.rawMETAR);
         DataNotes::PrintMetarNotes(raw, true, false);
         return;
     }
@@ -252,14 +220,14 @@ void PrintMETAR(_xmlNode* report) {
 
 void PrintDecodedStation(const std::string& station, const std::vector<ObservationRecord>& records) {
 #ifdef QUILLWING_TEST_HOOKS
-    if (!failingStationForTests.empty() && station == failingStationForTests)
+    if (!Run.failingStationForTests.empty() && station == Run.failingStationForTests)
         throw RuntimeException("TestFaultException", "raised on request");
 #endif
     std::string heading = ShellFormat::Formatted(station, true, false, ShellColor::Green, ShellColor::Black);
     const std::string name = locationName(station);
     if (!name.empty()) heading += " (" + name + ")";
     ConsoleOut::WriteLine(heading);
-    currentStationID = station;
+    Run.currentStationID = station;
     if (records.size() >= 2) {
         PrintObservationTable(records);
         ConsoleOut::WriteLine();

@@ -27,7 +27,7 @@ bool BestRunway(const ObservationRecord& record, double variation, std::string& 
     bool chosen = false;
     std::string bestName;
     double bestCrosswind = 0, bestHeadwind = 0;
-    for (const std::string& end : RunwayEnds(currentStationID)) {
+    for (const std::string& end : RunwayEnds(Run.currentStationID)) {
         double heading = 0;
         std::string endName;
         if (!WeatherDecode::ParseRunway(end, heading, endName)) continue;
@@ -49,8 +49,8 @@ bool BestRunway(const ObservationRecord& record, double variation, std::string& 
 }
 
 std::string RunwayLines(const ObservationRecord& record, double variation) {
-    const std::vector<std::string> ends = RunwayEnds(currentStationID);
-    if (ends.empty()) return "No runway data found for " + currentStationID + ".";
+    const std::vector<std::string> ends = RunwayEnds(Run.currentStationID);
+    if (ends.empty()) return "No runway data found for " + Run.currentStationID + ".";
     if (speedOf(record) == 0) return "None (calm)";
     std::vector<std::string> lines;
     for (const std::string& end : ends) {
@@ -59,7 +59,7 @@ std::string RunwayLines(const ObservationRecord& record, double variation) {
         if (!WeatherDecode::ParseRunway(end, heading, name)) continue;
         lines.push_back("Rwy " + end + ": " +
                         WeatherDecode::CompactCrosswind(Field(record, "dir"), Field(record, "spd"),
-                                                        Field(record, "gust"), heading, variation, METARLimit));
+                                                        Field(record, "gust"), heading, variation, Run.METARLimit));
     }
     lines.push_back("(magnetic variation " + VariationText(variation) + " applied)");
     return Strings::Join(lines, "|");

@@ -54,7 +54,7 @@ std::string ceilingCell(const nlohmann::json& report) {
     const nlohmann::json* clouds = JsonUtil::Member(report, "clouds");
     const int ceiling =
         WeatherDecode::CeilingOf(clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array());
-    if (ceiling >= 99999) return "none";
+    if (ceiling >= WeatherDecode::NoCeiling) return "none";
     return TextUtil::WithCommas(std::to_string(ceiling)) + " ft";
 }
 

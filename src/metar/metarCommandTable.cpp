@@ -57,7 +57,7 @@ RunwayCells runwayCells(const ObservationRecord& record, Layout layout) {
         if (layout == Layout::AllRunways)
             found = BestRunway(record, variation, cells.runway, crosswind, headwind);
         else
-            found = WeatherDecode::WindComponentNumbers(Field(record, "dir"), speed, METARRunwayHeading, variation,
+            found = WeatherDecode::WindComponentNumbers(Field(record, "dir"), speed, Run.METARRunwayHeading, variation,
                                                         crosswind, headwind);
     }
     if (found) {
@@ -92,8 +92,8 @@ std::string rowOf(const ObservationRecord& record, Layout layout) {
 }  // namespace
 
 void PrintObservationTable(const std::vector<ObservationRecord>& records) {
-    const Layout layout = METARAllRunways           ? Layout::AllRunways
-                          : METARRunwayHeading >= 0 ? Layout::OneRunway
+    const Layout layout = Run.METARAllRunways           ? Layout::AllRunways
+                          : Run.METARRunwayHeading >= 0 ? Layout::OneRunway
                                                     : Layout::Plain;
     std::vector<std::string> rows;
     rows.reserve(records.size());

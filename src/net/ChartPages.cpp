@@ -21,8 +21,13 @@ std::string field(const std::string& row, std::size_t index) {
     return index < fields.size() ? fields[index] : "";
 }
 
-bool printOnly(const ParsedCommand& command) {
-    if (command.Has("print")) return true;
+// Only web addresses go to the browser; any other text is shown, never handed to the launcher.
+bool isWebAddress(const std::string& address) {
+    return Strings::StartsWithNoCase(address, "https://") || Strings::StartsWithNoCase(address, "http://");
+}
+
+bool printOnly(const ParsedCommand& command, const std::string& address) {
+    if (command.Has("print") || !isWebAddress(address)) return true;
     if (command.Has("open")) return false;
     return ConsoleOut::IsCapturing() || RunFlags::RunningDataset;
 }
@@ -30,11 +35,37 @@ bool printOnly(const ParsedCommand& command) {
 }  // namespace
 
 std::vector<std::string> Catalog() {
-    const std::string awc = Services::AviationWeather;
+    const std::string awc = std::string(Services::AviationWeather) + "/gfa/#";
+    const std::string center = "|Aviation Weather Center|";
     return {
-        "gairmet|G-AIRMET map (Sierra, Tango and Zulu)|Aviation Weather Center|" + awc +
-            "/gfa/#gairmet|airmet sierra tango zulu ifr mountain obscuration turbulence icing freezing level "
-            "low-level wind shear",
+        "gairmet|G-AIRMET map (Sierra, Tango and Zulu)" + center + awc +
+            "gairmet|airmet sierra tango zulu ifr mountain obscuration turbulence icing freezing level low-level wind "
+            "shear",
+        "sigmet|SIGMET map" + center + awc + "sigmet|sigmet convective thunderstorm volcanic ash turbulence icing",
+        "cwa|Center Weather Advisories" + center + awc + "cwa|cwa cwsu center weather advisory",
+        "ice|Icing forecast" + center + awc + "ice|ice icing freezing level supercooled",
+        "turb|Turbulence forecast" + center + awc + "turb|turbulence turb bumpy rough",
+        "winds|Winds aloft forecast" + center + awc + "winds|wind winds aloft speed direction",
+        "clouds|Cloud cover forecast" + center + awc + "clouds|cloud clouds sky cover ceiling overcast",
+        "cigvis|Ceiling and visibility forecast" + center + awc + "cigvis|ceiling visibility ifr mvfr lifr vfr fog",
+        "thunder|Thunderstorm forecast" + center + awc + "thunder|thunderstorm storm convection lightning",
+        "precip|Precipitation forecast" + center + awc + "pcpn|rain snow precipitation shower",
+        "temps|Temperature forecast" + center + awc + "temps|temperature cold hot freezing",
+        "obs|Observations map: METARs and pilot reports" + center + awc +
+            "obs|metar observation pirep pilot report current weather",
+        "taf|Terminal forecast map" + center + awc + "taf|taf terminal forecast airport",
+        "prog|Prognostic charts" + center + awc + "progchart|prog prognostic forecast front pressure",
+        "afd|Forecast discussions" + center + awc + "afd|discussion forecast afd",
+        "surface|Surface analysis chart|National Weather Service (Weather Prediction Center)|" +
+            std::string(Services::WeatherPrediction) + "/basicwx/92fndfd.jpg|surface analysis front pressure high low",
+        "satellite|GOES satellite imagery viewer|NOAA / NESDIS|" + std::string(Services::SatelliteViewer) +
+            "/GOES/index.php|satellite goes cloud imagery infrared visible",
+        "radar|Weather radar|National Weather Service|" + std::string(Services::Radar) +
+            "/|radar precipitation storm rain snow",
+        "cams|Aviation weather cameras|FAA|" + std::string(Services::WeatherCameras) +
+            "/|camera cameras webcam visibility view",
+        "aviation|Aviation weather hub|National Weather Service|" + std::string(Services::WeatherService) +
+            "/aviation/|nws aviation weather links",
     };
 }
 
@@ -61,7 +92,7 @@ void OpenEntry(const std::string& row, const ParsedCommand& command) {
 
 void OpenAddress(const std::string& title, const std::string& source, const std::string& address,
                  const ParsedCommand& command) {
-    if (printOnly(command)) {
+    if (printOnly(command, address)) {
         ConsoleOut::WriteLine(title + " (" + source + "):");
         ConsoleOut::WriteLine("  " + address);
         return;

@@ -18,6 +18,13 @@ inline constexpr const char* TimeApi = "https://timeapi.io";
 // The FAA airspace feature service, layer Class_Airspace.
 inline constexpr const char* AirspaceQuery =
     "https://services6.arcgis.com/ssFJjBXIUyZDrSYZ/arcgis/rest/services/Class_Airspace/FeatureServer/0/query";
+// Weather chart pages of the chart catalogue: the Weather Prediction Center,
+// the NESDIS satellite viewer, the NWS radar, the FAA weather cameras and the NWS site.
+inline constexpr const char* WeatherPrediction = "https://www.wpc.ncep.noaa.gov";
+inline constexpr const char* SatelliteViewer = "https://www.star.nesdis.noaa.gov";
+inline constexpr const char* Radar = "https://radar.weather.gov";
+inline constexpr const char* WeatherCameras = "https://weathercams.faa.gov";
+inline constexpr const char* WeatherService = "https://www.weather.gov";
 // FAA chart pages, d-TPP search and chart files, sectional files.
 inline constexpr const char* Faa = "https://www.faa.gov";
 inline constexpr const char* AeroNav = "https://aeronav.faa.gov";

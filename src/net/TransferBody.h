@@ -10,10 +10,12 @@
 #include <string>
 
 struct TransferBody {
-    // The limits by kind of answer: data answers and pages, and the station
-    // list (about 15 MB today).
+    // The limits by kind of answer: data answers and pages, the station list
+    // (about 15 MB today), and chart files streamed to disk (a sectional zip
+    // is about 100 MB).
     static constexpr std::size_t DataAnswerLimit = std::size_t{10} << 20;
     static constexpr std::size_t StationListLimit = std::size_t{64} << 20;
+    static constexpr std::size_t ChartFileLimit = std::size_t{512} << 20;
 
     enum class Stop { None, TooLarge, NoMemory };
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/Errors.h"
@@ -52,8 +53,9 @@ std::string wholeSeconds(double seconds) { return std::to_string(static_cast<lon
 // One GET on one libcurl easy handle; disconnects when destroyed.
 class WebRequest::Connection {
 public:
-    Connection(const std::string& address, std::size_t maximumBytes, double totalSeconds)
-        : address(address), easy(CurlLibrary::Get().easy_init()), totalSeconds(totalSeconds) {
+    Connection(const std::string& address, std::size_t maximumBytes, double totalSeconds,
+               const std::function<bool(const char*, std::size_t)>& sink)
+        : address(address), easy(CurlLibrary::Get().easy_init()), totalSeconds(totalSeconds), sink(sink) {
         if (easy == nullptr) throw std::runtime_error("could not make a web connection");
         body.Limit = maximumBytes;
         if (totalSeconds > 0)
@@ -72,6 +74,11 @@ public:
     const double totalSeconds;
     double deadlineMicros = 0;
     TransferBody body;
+    // The receiver of a streamed GET (empty: the body is kept), the bytes
+    // handed to it, and what it threw.
+    const std::function<bool(const char*, std::size_t)> sink;
+    std::size_t streamed = 0;
+    std::string sinkFault;
     // The connection ran past its overall limit; it is on the event pump.
     bool overTime = false;
     bool started = false;
@@ -87,11 +94,35 @@ public:
         return 1;
     }
 
+    // The write callback of a streamed GET: hands each piece to the receiver
+    // while the limit allows; nothing the receiver throws passes into libcurl.
+    static size_t PassToSink(char* data, size_t size, size_t count, void* self) noexcept {
+        auto* connection = static_cast<Connection*>(self);
+        const size_t bytes = size * count;
+        TransferBody& body = connection->body;
+        if (bytes > body.Limit - std::min(body.Limit, connection->streamed)) {
+            body.Stopped = TransferBody::Stop::TooLarge;
+            return 0;
+        }
+        connection->streamed += bytes;
+        try {
+            // Anything short of the whole piece makes libcurl end the transfer.
+            return connection->sink(data, bytes) ? bytes : 0;
+        } catch (const std::exception& fault) {
+            connection->sinkFault = fault.what();
+        } catch (...) {
+            connection->sinkFault = "an unknown fault";
+        }
+        return 0;
+    }
+
     // Why the transfer failed, with libcurl's result for it.
     WebError ErrorOf(CURLcode result) const {
         WebError error;
         if (body.Stopped != TransferBody::Stop::None) {
             error.Message = body.Reason();
+        } else if (!sinkFault.empty()) {
+            error.Message = "the answer could not be stored (" + sinkFault + ")";
         } else if (overTime) {
             error.Message = "the answer took longer than " + wholeSeconds(totalSeconds) + " seconds";
         } else {
@@ -107,7 +138,7 @@ WebRequest::WebRequest() = default;
 WebRequest::~WebRequest() = default;
 
 std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::string& address) {
-    auto connection = std::make_unique<Connection>(address, MaximumBytes, TotalSeconds);
+    auto connection = std::make_unique<Connection>(address, MaximumBytes, TotalSeconds, BodySink);
     CURL* easy = connection->easy;
     std::string transport = Services::TransportAddress(address);
     setOption(easy, CURLOPT_URL, transport.c_str());
@@ -122,8 +153,13 @@ std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::s
     setOption(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
     setOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     setOption(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
-    setOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
-    setOption(easy, CURLOPT_WRITEDATA, &connection->body);
+    if (BodySink) {
+        setOption(easy, CURLOPT_WRITEFUNCTION, Connection::PassToSink);
+        setOption(easy, CURLOPT_WRITEDATA, connection.get());
+    } else {
+        setOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
+        setOption(easy, CURLOPT_WRITEDATA, &connection->body);
+    }
     setOption(easy, CURLOPT_NOPROGRESS, 0L);
     setOption(easy, CURLOPT_XFERINFOFUNCTION, Connection::Progress);
     setOption(easy, CURLOPT_XFERINFODATA, connection.get());

@@ -4,6 +4,7 @@
 // starts connections and records what comes back; the caller polls it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ public:
     // longest a connection may take in all, in seconds (0: no such limit).
     std::size_t MaximumBytes = TransferBody::DataAnswerLimit;
     double TotalSeconds = 0;
+    // Set before Begin to stream a large answer: each piece of the body goes
+    // to it as it arrives instead of into Body; false from it stops the GET.
+    // The bytes streamed count against MaximumBytes all the same.
+    std::function<bool(const char* data, std::size_t size)> BodySink;
     // Read once Done: the answer that ended the request, or the failure.
     bool Done = false;
     std::int64_t Status = 0;

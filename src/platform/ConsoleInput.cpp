@@ -256,7 +256,7 @@ void GatherPending() {
 
 bool PendingHasInterrupt() {
     for (unsigned char byte : typeAhead)
-        if (byte == 3) return true;
+        if (byte == CtrlC) return true;
     return false;
 }
 
@@ -286,7 +286,7 @@ Key ReadKey() {
     RawForOneKey raw;
     int byte = nextByte(-1);
     if (byte < 0) return Key{false, 0, true};
-    if (byte == 27) return escapeKey();
+    if (byte == Esc) return escapeKey();
     // Terminals send DEL (127) for Backspace, some send Ctrl+H (8): both are Backspace.
     if (byte == 127 || byte == 8) return Key{false, 8, false};
     if (byte < 0x80) return Key{false, byte, false};

@@ -16,8 +16,13 @@ enum ScanCode : int {
     Insert = 82, Delete = 83, F11 = 133, F12 = 134, OtherExtended = 0,
 };
 
-// One key press: a character (its code point; Enter is 13, Backspace 8,
-// Ctrl+C 3, Esc 27) or an extended key (its scan code).
+// The character codes of the control keys the line editor and pager answer.
+enum CharacterCode : int {
+    CtrlA = 1, CtrlC = 3, CtrlE = 5, Backspace = 8, LineFeed = 10, Enter = 13, CtrlU = 21, Esc = 27,
+};
+
+// One key press: a character (its code point; see CharacterCode for the
+// control keys) or an extended key (its scan code).
 struct Key {
     bool extended = false;
     int code = 0;

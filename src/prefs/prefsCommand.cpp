@@ -16,7 +16,6 @@ namespace {
 
 const char* const notSavedWarning = "The preference could not be saved, so it lasts only until you quit.";
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
 void note(const std::string& message) { ShellFormat::PrintGray(message + ConsoleOut::LineEnd); }
 
 bool isOneOf(const std::string& word, std::initializer_list<const char*> choices) {
@@ -35,7 +34,7 @@ bool valueOf(const ParsedCommand& command, std::string& typed, std::string& word
 
 // A removal that could not be written is said, since it only lasts for the run.
 void forget(const std::string& key) {
-    if (!Prefs::Remove(key)) warn(notSavedWarning);
+    if (!Prefs::Remove(key)) ShellFormat::Warn(notSavedWarning);
 }
 
 bool isAirportCode(const std::string& code) {
@@ -48,13 +47,13 @@ bool isAirportCode(const std::string& code) {
 void chooseUnits(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
-        warn("Say which units: prefs units us or prefs units metric. See 'man prefs'.");
+        ShellFormat::Warn("Say which units: prefs units us or prefs units metric. See 'man prefs'.");
     } else if (isOneOf(word, {"us", "usa", "imperial"})) {
         SetUnits("us", false);
     } else if (isOneOf(word, {"metric", "si", "icao"})) {
         SetUnits("metric", false);
     } else {
-        warn("'" + typed +
+        ShellFormat::Warn("'" + typed +
              "' is not a set of units. Use us (inches of mercury, statute miles) or metric (hectopascals, kilometers "
              "and meters). See 'man prefs'.");
     }
@@ -63,7 +62,7 @@ void chooseUnits(const ParsedCommand& command) {
 void detect() {
     std::string country = Prefs::DetectCountry();
     if (country.empty()) {
-        warn("The region of this computer could not be found, so nothing was changed. Use prefs units us or prefs "
+        ShellFormat::Warn("The region of this computer could not be found, so nothing was changed. Use prefs units us or prefs "
              "units metric.");
         return;
     }
@@ -97,7 +96,7 @@ void InterpretPrefsCommand(const ParsedCommand& command) {
     else if (word == "detect") detect();
     else if (word == "reset") ResetPreferences(command);
     else
-        warn("'" + typed +
+        ShellFormat::Warn("'" + typed +
              "' is not a preference. They are: units, time, clock, color, home and pager (and prefs detect, prefs "
              "reset). See 'man prefs'.");
 }
@@ -129,7 +128,7 @@ void ChooseColor(const ParsedCommand& command) {
     else if (isOneOf(word, {"off", "none", "plain"})) Remember("color", "off");
     else if (isOneOf(word, {"safe", "colorblind", "colourblind"})) Remember("color", "safe");
     else {
-        warn("Use prefs color on, prefs color off or prefs color safe (colors that do not depend on telling red from "
+        ShellFormat::Warn("Use prefs color on, prefs color off or prefs color safe (colors that do not depend on telling red from "
              "green). See 'man prefs'.");
         return;
     }
@@ -155,7 +154,7 @@ void ChooseHome(const ParsedCommand& command) {
         return;
     }
     if (!isAirportCode(code)) {
-        warn("'" + typed + "' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.");
+        ShellFormat::Warn("'" + typed + "' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.");
         return;
     }
     Remember("home", code);
@@ -178,7 +177,7 @@ void ChooseTime(const ParsedCommand& command) {
         Remember("time", "both");
         ConsoleOut::WriteLine("Times are shown in Zulu with the local time beside it.");
     } else {
-        warn("Use prefs time zulu or prefs time both. See 'man prefs'.");
+        ShellFormat::Warn("Use prefs time zulu or prefs time both. See 'man prefs'.");
     }
 }
 
@@ -193,13 +192,13 @@ void ChooseClock(const ParsedCommand& command) {
         Remember("clock", "24");
         ConsoleOut::WriteLine("Local times use a 24-hour clock.");
     } else {
-        warn("Use prefs clock 12 or prefs clock 24. See 'man prefs'.");
+        ShellFormat::Warn("Use prefs clock 12 or prefs clock 24. See 'man prefs'.");
     }
 }
 
 void SetUnits(const std::string& units, bool detected) {
     if (!detected) Prefs::SetValue("units.source", "chosen");
-    if (!Prefs::SetValue("units", units)) warn(notSavedWarning);
+    if (!Prefs::SetValue("units", units)) ShellFormat::Warn(notSavedWarning);
     if (detected)
         ConsoleOut::WriteLine("Region " + Prefs::Value("region", "") + " detected: " + UnitsSummary() + ".");
     else
@@ -212,7 +211,7 @@ void ResetPreferences(const ParsedCommand& command) {
         bool saved = true;
         for (const char* key : resettable) saved = Prefs::Remove(key) && saved;
         saved = Prefs::Remove("units") && saved;
-        if (!saved) warn(notSavedWarning);
+        if (!saved) ShellFormat::Warn(notSavedWarning);
         Prefs::ApplyFirstRunDefaults();
         ConsoleOut::WriteLine("The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)");
         return;
@@ -230,11 +229,11 @@ void ResetPreferences(const ParsedCommand& command) {
             ConsoleOut::WriteLine("The " + word + " preference is back to its default.");
             return;
         }
-    warn("'" + typed + "' cannot be reset. Use prefs reset for all, or one of units, time, clock, color, home.");
+    ShellFormat::Warn("'" + typed + "' cannot be reset. Use prefs reset for all, or one of units, time, clock, color, home.");
 }
 
 void Remember(const std::string& key, const std::string& value) {
-    if (!Prefs::SetValue(key, value)) warn(notSavedWarning);
+    if (!Prefs::SetValue(key, value)) ShellFormat::Warn(notSavedWarning);
 }
 
 std::string UnitsSummary() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Regex.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
@@ -10,6 +11,9 @@
 
 namespace abbCommand {
 namespace {
+
+// After a fault and before each test case, the command starts as new.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
 // The decoder's own words; they differ from some table rows on purpose, since
 // a phrase reads "showers of rain" where the table explains "SH" alone.
@@ -50,9 +54,9 @@ void printMeanings(const std::string& text, const std::vector<std::string>& mean
 }
 
 bool keyIsTaken(const Abbreviation& entry) {
-    if (showAll || Strings::ContainsNoCase(entry.Key, flagContains)) return true;
+    if (Run.showAll || Strings::ContainsNoCase(entry.Key, Run.flagContains)) return true;
     for (const std::string& meaning : entry.Meanings)
-        if (Strings::ContainsNoCase(meaning, flagContains)) return true;
+        if (Strings::ContainsNoCase(meaning, Run.flagContains)) return true;
     return false;
 }
 
@@ -62,7 +66,7 @@ void printList() {
     for (const auto& [upper, entry] : abbreviationsDictionary)
         if (keyIsTaken(entry)) taken.push_back(&entry);
     if (taken.empty()) {
-        ConsoleOut::WriteLine("No abbreviation contains '" + flagContains + "'.");
+        ConsoleOut::WriteLine("No abbreviation contains '" + Run.flagContains + "'.");
         return;
     }
     std::sort(taken.begin(), taken.end(),
@@ -125,9 +129,10 @@ std::string DecodeWeatherGroup(const std::string& group) {
 }
 
 void InterpretAbbCommand(const ParsedCommand& command) {
-    showAll = command.Has("all");
-    flagContains = command.Value("contains", "");
-    if (showAll || !flagContains.empty()) {
+    Run = {};
+    Run.showAll = command.Has("all");
+    Run.flagContains = command.Value("contains", "");
+    if (Run.showAll || !Run.flagContains.empty()) {
         printList();
         return;
     }

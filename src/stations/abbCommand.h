@@ -20,9 +20,13 @@ struct Abbreviation {
 
 // The dictionary, under each key in upper case so that look-ups ignore letter case.
 inline std::map<std::string, Abbreviation> abbreviationsDictionary;
-// The options of the abb command being run: --all, and the text of --contains.
-inline bool showAll = false;
-inline std::string flagContains;
+// The options of the abb command being run: --all, and the text of --contains;
+// each run starts from fresh ones.
+struct CommandState {
+    bool showAll = false;
+    std::string flagContains;
+};
+inline CommandState Run;
 
 // The built-in table: rows of key, tab and meaning, separated by CR LF.
 extern const std::string_view AbbreviationTable;

@@ -6,6 +6,7 @@
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
 #include "command/commonFunctions.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -17,6 +18,9 @@
 
 namespace findCommand {
 namespace {
+
+// After a fault and before each test case, the command starts as new.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
 // The columns a search reads, in the order of StationRow.
 const std::string selectRows =
@@ -81,14 +85,14 @@ std::vector<std::string> cellsOf(const StationRow& row) {
 // The lines of the rows; with --near only those within the radius, nearest first.
 std::vector<ResultLine> linesOf(const std::vector<StationRow>& rows, bool& cut) {
     std::vector<ResultLine> lines;
-    bool near = !findNear.empty();
+    bool near = !Run.findNear.empty();
     for (const StationRow& row : rows) {
         ResultLine line{cellsOf(row), 0};
         if (near) {
             if (line.cells[Lat] == "n/a" || line.cells[Lon] == "n/a") continue;
-            line.distance = GeoTools::DistanceNM(nearLat, nearLon, row.latitude, row.longitude);
-            if (line.distance > findRadius) continue;
-            line.cells[FromCenter] = nearCommand::FromText(nearLat, nearLon, row.latitude, row.longitude);
+            line.distance = GeoTools::DistanceNM(Run.nearLat, Run.nearLon, row.latitude, row.longitude);
+            if (line.distance > Run.findRadius) continue;
+            line.cells[FromCenter] = nearCommand::FromText(Run.nearLat, Run.nearLon, row.latitude, row.longitude);
         }
         lines.push_back(std::move(line));
     }
@@ -96,8 +100,8 @@ std::vector<ResultLine> linesOf(const std::vector<StationRow>& rows, bool& cut) 
     if (near) {
         std::stable_sort(lines.begin(), lines.end(),
                          [](const ResultLine& a, const ResultLine& b) { return a.distance < b.distance; });
-        if (static_cast<std::int64_t>(lines.size()) > findLimit) {
-            lines.resize(static_cast<std::size_t>(findLimit));
+        if (static_cast<std::int64_t>(lines.size()) > Run.findLimit) {
+            lines.resize(static_cast<std::size_t>(Run.findLimit));
             cut = true;
         }
     }
@@ -106,7 +110,7 @@ std::vector<ResultLine> linesOf(const std::vector<StationRow>& rows, bool& cut) 
 
 std::vector<bool> shownColumns(const std::vector<ResultLine>& lines) {
     std::vector<bool> shown(ColumnCount, true);
-    shown[FromCenter] = !findNear.empty();
+    shown[FromCenter] = !Run.findNear.empty();
     shown[Country] = false;
     shown[Faa] = false;
     for (const ResultLine& line : lines) {
@@ -140,8 +144,8 @@ void printTable(const std::vector<ResultLine>& lines) {
 
 void printCountLine(std::size_t count) {
     std::string line = std::to_string(count) + (count == 1 ? " station found" : " stations found");
-    if (!findNear.empty())
-        line += " within " + GeoTools::RadiusText(findRadius) + " NM of " + Strings::ToUpper(findNear);
+    if (!Run.findNear.empty())
+        line += " within " + GeoTools::RadiusText(Run.findRadius) + " NM of " + Strings::ToUpper(Run.findNear);
     ConsoleOut::WriteLine(line + ".");
 }
 
@@ -159,12 +163,12 @@ void preferUnitedStatesState(std::string& country) {
     try {
         Sqlite::Statement lookup(AppDatabase::Connection(),
                                  "SELECT station_id FROM Stations WHERE country = 'US' AND UPPER(state) = ? LIMIT 1");
-        lookup.Bind(1, Strings::ToUpper(findState));
+        lookup.Bind(1, Strings::ToUpper(Run.findState));
         if (!lookup.Step()) return;
     } catch (const Sqlite::Error&) {
         return;
     }
-    note("Showing the U.S. state " + Strings::ToUpper(findState) +
+    note("Showing the U.S. state " + Strings::ToUpper(Run.findState) +
          ". To search the same code in other countries add --country.");
     country = "US";
 }
@@ -172,14 +176,14 @@ void preferUnitedStatesState(std::string& country) {
 }  // namespace
 
 void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    findState = Strings::Trim(command.Value("state", ""));
-    findCountry = Strings::Trim(command.Value("country", ""));
-    findLocation = Strings::Trim(command.Value("location", ""));
-    findCode = Strings::Trim(command.Value("id", ""));
-    findText = Strings::Trim(command.ArgText());
-    findNear = Strings::Trim(command.Value("near", ""));
-    findRadius = command.DoubleValue("radius", 25.0);
-    findLimit = command.IntegerValue("limit", 100);
+    Run.findState = Strings::Trim(command.Value("state", ""));
+    Run.findCountry = Strings::Trim(command.Value("country", ""));
+    Run.findLocation = Strings::Trim(command.Value("location", ""));
+    Run.findCode = Strings::Trim(command.Value("id", ""));
+    Run.findText = Strings::Trim(command.ArgText());
+    Run.findNear = Strings::Trim(command.Value("near", ""));
+    Run.findRadius = command.DoubleValue("radius", 25.0);
+    Run.findLimit = command.IntegerValue("limit", 100);
 }
 
 bool CheckNearOptions(const ParsedCommand& command) {
@@ -188,44 +192,46 @@ bool CheckNearOptions(const ParsedCommand& command) {
         warn("--radius is used together with --near. See 'man " + command.Name + "'.");
         return false;
     }
-    if (findNear.empty()) return true;
+    if (Run.findNear.empty()) return true;
     if (!CommandParser::CheckPositive(command.Value("radius", ""), "radius")) return false;
-    if (!(findRadius > 0)) {
+    if (!(Run.findRadius > 0)) {
         warn("--radius must be greater than zero.");
         return false;
     }
     std::string label;
-    if (!GeoTools::ResolvePoint(findNear, nearLat, nearLon, label)) {
-        warn("Could not locate '" + findNear + "'.");
+    if (!GeoTools::ResolvePoint(Run.findNear, Run.nearLat, Run.nearLon, label)) {
+        warn("Could not locate '" + Run.findNear + "'.");
         return false;
     }
     return true;
 }
 
 bool ThereAreFlags() {
-    return !findCode.empty() || !findCountry.empty() || !findState.empty() || !findLocation.empty() ||
-           !findNear.empty();
+    return !Run.findCode.empty() || !Run.findCountry.empty() || !Run.findState.empty() || !Run.findLocation.empty() ||
+           !Run.findNear.empty();
 }
 
 void InterpretFindCommand(const ParsedCommand& command) {
+    Run = {};
     IdentifyFlagsAndArguments(command);
     if (!CheckNearOptions(command)) return;
     if (ThereAreFlags()) PrintSearchResults(AdvancedSearch());
-    else if (!findText.empty()) PrintSearchResults(SimpleSearch(findText));
+    else if (!Run.findText.empty()) PrintSearchResults(SimpleSearch(Run.findText));
     else warn("Specify text to search for, or use options such as --state or --near. See 'man find'.");
 }
 
 void ShowStationsNear(const ParsedCommand& command) {
+    Run = {};
     IdentifyFlagsAndArguments(command);
     if (!CheckNearOptions(command)) return;
-    findReportingOnly = true;
+    Run.findReportingOnly = true;
     try {
         PrintSearchResults(AdvancedSearch());
     } catch (...) {
-        findReportingOnly = false;
+        Run.findReportingOnly = false;
         throw;
     }
-    findReportingOnly = false;
+    Run.findReportingOnly = false;
 }
 
 std::optional<std::vector<StationRow>> SimpleSearch(const std::string& text) {
@@ -236,7 +242,7 @@ std::optional<std::vector<StationRow>> SimpleSearch(const std::string& text) {
                         "site LIKE ? ESCAPE '\\' OR state LIKE ? ESCAPE '\\' OR station_id LIKE ? ESCAPE '\\' OR "
                         "iata_id LIKE ? ESCAPE '\\' OR faa_id LIKE ? ESCAPE '\\' OR country LIKE ? ESCAPE '\\' "
                         "ORDER BY site LIMIT " +
-                        std::to_string(findLimit),
+                        std::to_string(Run.findLimit),
                     {like, like, like, like, like, like});
 }
 
@@ -244,38 +250,38 @@ std::optional<std::vector<StationRow>> AdvancedSearch() {
     if (!ThereAreFlags()) return std::nullopt;
     std::vector<std::string> clauses;
     std::vector<Parameter> parameters;
-    if (!findCode.empty()) {
+    if (!Run.findCode.empty()) {
         clauses.push_back("(station_id LIKE ? ESCAPE '\\' OR iata_id LIKE ? ESCAPE '\\' OR faa_id LIKE ? ESCAPE '\\')");
-        parameters.insert(parameters.end(), 3, Parameter(pattern(findCode)));
+        parameters.insert(parameters.end(), 3, Parameter(pattern(Run.findCode)));
     }
-    if (!findText.empty()) {
+    if (!Run.findText.empty()) {
         clauses.push_back("(site LIKE ? ESCAPE '\\' OR station_id LIKE ? ESCAPE '\\' OR iata_id LIKE ? ESCAPE '\\' OR "
                           "faa_id LIKE ? ESCAPE '\\')");
-        parameters.insert(parameters.end(), 4, Parameter(pattern(findText)));
+        parameters.insert(parameters.end(), 4, Parameter(pattern(Run.findText)));
     }
-    if (!findLocation.empty()) {
+    if (!Run.findLocation.empty()) {
         clauses.push_back("site LIKE ? ESCAPE '\\'");
-        parameters.push_back(pattern(findLocation));
+        parameters.push_back(pattern(Run.findLocation));
     }
-    if (!findNear.empty()) {
-        std::vector<double> ranges = GeoTools::BoxRanges(GeoTools::BoundingBox(nearLat, nearLon, findRadius));
+    if (!Run.findNear.empty()) {
+        std::vector<double> ranges = GeoTools::BoxRanges(GeoTools::BoundingBox(Run.nearLat, Run.nearLon, Run.findRadius));
         ranges.resize(4, 0.0);
         clauses.push_back("latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
         for (double value : ranges) parameters.push_back(value);
     }
-    if (findReportingOnly) clauses.push_back("(METAR = 1 OR TAF = 1)");
-    std::string country = Strings::ToUpper(findCountry);
-    if (!findState.empty()) {
+    if (Run.findReportingOnly) clauses.push_back("(METAR = 1 OR TAF = 1)");
+    std::string country = Strings::ToUpper(Run.findCountry);
+    if (!Run.findState.empty()) {
         if (country.empty()) preferUnitedStatesState(country);
         clauses.push_back("UPPER(state) = ?");
-        parameters.push_back(Strings::ToUpper(findState));
+        parameters.push_back(Strings::ToUpper(Run.findState));
     }
     if (!country.empty()) {
         clauses.push_back("UPPER(country) = ?");
         parameters.push_back(country);
     }
     // With --near the limit applies after the distance sort.
-    std::string ending = findNear.empty() ? " ORDER BY site LIMIT " + std::to_string(findLimit) : " ORDER BY site";
+    std::string ending = Run.findNear.empty() ? " ORDER BY site LIMIT " + std::to_string(Run.findLimit) : " ORDER BY site";
     return RunQuery(selectRows + Strings::Join(clauses, " AND ") + ending, parameters);
 }
 
@@ -321,9 +327,9 @@ void PrintSearchResults(const std::optional<std::vector<StationRow>>& rows) {
     }
     printTable(lines);
     printCountLine(lines.size());
-    std::string limit = std::to_string(findLimit);
+    std::string limit = std::to_string(Run.findLimit);
     if (cut) warn("Only the nearest " + limit + " are shown. Use --limit to show more.");
-    else if (findNear.empty() && static_cast<std::int64_t>(lines.size()) >= findLimit)
+    else if (Run.findNear.empty() && static_cast<std::int64_t>(lines.size()) >= Run.findLimit)
         warn("Only the first " + limit + " are shown. Narrow the search with more text or options, or use --limit.");
 }
 

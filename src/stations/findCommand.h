@@ -24,20 +24,24 @@ struct StationRow {
 // A value bound to a "?" of a search: a text or a number.
 using Parameter = std::variant<std::string, double>;
 
-// The search of the command being run (texts trimmed, letter case as typed).
-inline std::string findText;
-inline std::string findCode;
-inline std::string findLocation;
-inline std::string findState;
-inline std::string findCountry;
-inline std::string findNear;
-inline double findRadius = 25.0;
-inline std::int64_t findLimit = 100;
-// True only while the list of wx --near is being made: reporting stations only.
-inline bool findReportingOnly = false;
-// The placed --near point.
-inline double nearLat = 0;
-inline double nearLon = 0;
+// The search of the command being run (texts trimmed, letter case as typed);
+// each run starts from a fresh one.
+struct CommandState {
+    std::string findText;
+    std::string findCode;
+    std::string findLocation;
+    std::string findState;
+    std::string findCountry;
+    std::string findNear;
+    double findRadius = 25.0;
+    std::int64_t findLimit = 100;
+    // True only while the list of wx --near is being made: reporting stations only.
+    bool findReportingOnly = false;
+    // The placed --near point.
+    double nearLat = 0;
+    double nearLon = 0;
+};
+inline CommandState Run;
 
 // The find command.
 void InterpretFindCommand(const ParsedCommand& command);

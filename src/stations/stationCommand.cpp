@@ -7,6 +7,7 @@
 #include "common/AppDatabase.h"
 #include "command/commonFunctions.h"
 #include "common/Regex.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -17,6 +18,9 @@
 
 namespace stationCommand {
 namespace {
+
+// After a fault and before each test case, the command starts as new.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { ResetFlags(); });
 
 void warn(const std::string& text) {
     ShellFormat::PrintYellow(text);
@@ -36,7 +40,7 @@ std::vector<std::string> codesOf(const std::string& codes) {
 // The first code that is not two letters; "" when all are.
 std::string firstBadCode() {
     static const Regex twoLetters("^[A-Z]{2}$");
-    for (const std::string& code : Strings::Split(Strings::Trim(countryList), ' '))
+    for (const std::string& code : Strings::Split(Strings::Trim(Run.countryList), ' '))
         if (!twoLetters.IsMatch(code)) return code;
     return "";
 }
@@ -49,7 +53,7 @@ void import(const std::string& countries) {
 // Checks and questions before anything changes; false after the refusal.
 bool mayGoOn(const ParsedCommand& command) {
     bool load = command.Has("load"), remove = command.Has("remove");
-    if ((load || remove) && countryList.empty()) {
+    if ((load || remove) && Run.countryList.empty()) {
         warn("Specify one or more country codes, for example: airportdata --load US. See 'man airportdata'.");
         return false;
     }
@@ -63,14 +67,14 @@ bool mayGoOn(const ParsedCommand& command) {
         }
     }
     bool assumeYes = command.Has("yes");
-    if (loadStationDataAll &&
+    if (Run.loadStationDataAll &&
         !Confirmation::Ask("Replace the station database with the stations of ALL countries (the current list is "
                            "replaced)?",
                            assumeYes)) {
         warn("Nothing was changed.");
         return false;
     }
-    if (removeAll && !Confirmation::Ask("Remove ALL stations from the database?", assumeYes)) {
+    if (Run.removeAll && !Confirmation::Ask("Remove ALL stations from the database?", assumeYes)) {
         warn("Nothing was changed.");
         return false;
     }
@@ -78,12 +82,12 @@ bool mayGoOn(const ParsedCommand& command) {
 }
 
 void runOneAction() {
-    if (loadStationDataAll) import("");
-    else if (loadSelectedCountries) import(countryList);
-    else if (downloadStationData) DownloadStationList();
-    else if (showCurrentCountries) ShowCountriesInDatabase();
-    else if (removeAll) RemoveAllData();
-    else if (removeSelectedCountries) RemoveCountriesFromDatabase(countryList, true);
+    if (Run.loadStationDataAll) import("");
+    else if (Run.loadSelectedCountries) import(Run.countryList);
+    else if (Run.downloadStationData) DownloadStationList();
+    else if (Run.showCurrentCountries) ShowCountriesInDatabase();
+    else if (Run.removeAll) RemoveAllData();
+    else if (Run.removeSelectedCountries) RemoveCountriesFromDatabase(Run.countryList, true);
     else warn("Specify an option. See 'man airportdata'.");
 }
 
@@ -107,28 +111,24 @@ void printInColumns(const std::vector<std::string>& items) {
 }  // namespace
 
 void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    countryList.clear();
+    Run.countryList.clear();
     for (const std::string& argument : command.Args)
         for (const std::string& piece : Strings::Split(argument, ',')) {
             std::string code = Strings::Trim(piece);
-            if (!code.empty()) countryList += Strings::ToUpper(code) + " ";
+            if (!code.empty()) Run.countryList += Strings::ToUpper(code) + " ";
         }
-    downloadStationData = command.Has("download");
-    loadStationDataAll = command.Has("loadall");
-    showCurrentCountries = command.Has("current");
-    removeAll = command.Has("removeall");
-    loadSelectedCountries = command.Has("load") && !countryList.empty();
-    removeSelectedCountries = command.Has("remove") && !countryList.empty();
+    Run.downloadStationData = command.Has("download");
+    Run.loadStationDataAll = command.Has("loadall");
+    Run.showCurrentCountries = command.Has("current");
+    Run.removeAll = command.Has("removeall");
+    Run.loadSelectedCountries = command.Has("load") && !Run.countryList.empty();
+    Run.removeSelectedCountries = command.Has("remove") && !Run.countryList.empty();
 }
 
-void ResetFlags() {
-    stationArray.clear();
-    countryList.clear();
-    downloadStationData = loadStationDataAll = loadSelectedCountries = false;
-    removeSelectedCountries = showCurrentCountries = removeAll = false;
-}
+void ResetFlags() { Run = {}; }
 
 void InterpretStationsCommand(const ParsedCommand& command) {
+    ResetFlags();
     IdentifyFlagsAndArguments(command);
     if (mayGoOn(command)) runOneAction();
     ResetFlags();

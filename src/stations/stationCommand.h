@@ -7,24 +7,28 @@
 #include <string>
 #include <vector>
 
-#include <libxml/tree.h>
-
 #include "command/ParsedCommand.h"
 #include "stations/Station.h"
 
+struct _xmlNode;
+
 namespace stationCommand {
 
-// The codes of the arguments, upper case, each followed by one blank ("US CA ").
-inline std::string countryList;
-// What the airportdata line asks for.
-inline bool downloadStationData = false;
-inline bool loadStationDataAll = false;
-inline bool loadSelectedCountries = false;
-inline bool removeSelectedCountries = false;
-inline bool showCurrentCountries = false;
-inline bool removeAll = false;
-// The stations the running import has chosen.
-inline std::vector<Station> stationArray;
+// What one airportdata command works with; each run starts from a fresh one.
+struct CommandState {
+    // The codes of the arguments, upper case, each followed by one blank ("US CA ").
+    std::string countryList;
+    // What the airportdata line asks for.
+    bool downloadStationData = false;
+    bool loadStationDataAll = false;
+    bool loadSelectedCountries = false;
+    bool removeSelectedCountries = false;
+    bool showCurrentCountries = false;
+    bool removeAll = false;
+    // The stations the running import has chosen.
+    std::vector<Station> stationArray;
+};
+inline CommandState Run;
 
 // The name of the downloaded list in the program's folder.
 inline constexpr const char* StationListFile = "stationList.xml";
@@ -35,7 +39,7 @@ std::string StationListPath();
 void InterpretStationsCommand(const ParsedCommand& command);
 // Fills countryList and the flags from the line.
 void IdentifyFlagsAndArguments(const ParsedCommand& command);
-// Empties stationArray and countryList and clears every flag.
+// Puts the state back as at start: no stations, no countries, no flags.
 void ResetFlags();
 
 // Fetches the station list and keeps it as stationList.xml; reports on the console.
@@ -44,9 +48,9 @@ void DownloadStationList();
 // country) from stationList.xml into Stations, replacing those countries' rows.
 void ParseAndSave(const std::string& countries);
 // One Station element read into a station; none when there is no element.
-std::optional<Station> ParseStationNode(const xmlNode* node);
+std::optional<Station> ParseStationNode(const _xmlNode* node);
 // The value of the node's first child when that is text; "" otherwise.
-std::string NodeText(const xmlNode* node);
+std::string NodeText(const _xmlNode* node);
 // Writes the stations in one transaction after deleting the rows of the countries.
 void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std::string& countries);
 

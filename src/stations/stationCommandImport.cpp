@@ -1,7 +1,5 @@
 // The station list: its download into stationList.xml and its import into the
 // Stations table.
-#include <libxml/parser.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
@@ -28,64 +27,24 @@
 namespace stationCommand {
 namespace {
 
-// The list comes from the network: no network access while parsing, no DTD
-// loaded and no entity expanded (entity references stay unexpanded nodes).
-constexpr int safeParseOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR;
-
-struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
-using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
-
-struct ContextDeleter {
-    void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
-
 void warn(const std::string& text) {
     ShellFormat::PrintYellow(text);
     ConsoleOut::WriteLine();
 }
 
-// The parser's last complaint, with its line when known.
-std::string parserMessage(const xmlParserCtxt* context) {
-    const xmlError& error = context->lastError;
-    std::string message = Strings::Trim(error.message != nullptr ? error.message : "the document is not well-formed");
-    if (error.line > 0) message += " (line " + std::to_string(error.line) + ")";
-    return message;
-}
-
-// Parses a file (or, with isFile false, a text) as XML; none with the message on failure.
-Document parseXml(const std::string& source, bool isFile, std::string& message) {
-    std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlNewParserCtxt());
-    if (!context) {
-        message = "out of memory";
-        return nullptr;
-    }
-    xmlDoc* document = isFile ? xmlCtxtReadFile(context.get(), source.c_str(), nullptr, safeParseOptions)
-                              : xmlCtxtReadMemory(context.get(), source.data(), static_cast<int>(source.size()),
-                                                  "stations.xml", nullptr, safeParseOptions);
-    if (document == nullptr) message = parserMessage(context.get());
-    return Document(document);
-}
-
-bool isNamed(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+// Parses a file (or, with isFile false, a text) as XML; not open, with the
+// parser's complaint and its line when known, on failure.
+Xml::Document parseXml(const std::string& source, bool isFile, std::string& message) {
+    Xml::Document document = isFile ? Xml::Document::ReadFile(source) : Xml::Document::Parse(source);
+    if (document.IsOpen()) return document;
+    message = document.Error().empty() ? "the document is not well-formed" : document.Error();
+    if (document.ErrorLine() > 0) message += " (line " + std::to_string(document.ErrorLine()) + ")";
+    return document;
 }
 
 // Every Station element of the tree, wherever it stands, in document order.
-template <typename Visit>
-void forEachStationElement(const xmlNode* node, Visit&& visit) {
-    for (; node != nullptr; node = node->next) {
-        if (node->type != XML_ELEMENT_NODE) continue;
-        if (isNamed(node, "Station")) visit(node);
-        forEachStationElement(node->children, visit);
-    }
-}
-
-bool hasStationElement(const xmlDoc* document) {
-    bool found = false;
-    forEachStationElement(xmlDocGetRootElement(document), [&](const xmlNode*) { found = true; });
-    return found;
+std::vector<const _xmlNode*> stationElements(const Xml::Document& document) {
+    return Xml::Descendants(document.Root(), "Station");
 }
 
 // A decimal number with "." as the point; 0 for a text that is not one.
@@ -106,10 +65,9 @@ std::int64_t metresOf(const std::string& text) {
     return static_cast<std::int64_t>(value);
 }
 
-void readSiteTypes(const xmlNode* siteType, Station& station) {
-    for (const xmlNode* child = siteType->children; child != nullptr; child = child->next) {
-        if (child->name == nullptr) continue;
-        std::string name = reinterpret_cast<const char*>(child->name);
+void readSiteTypes(const _xmlNode* siteType, Station& station) {
+    for (const _xmlNode* child : Xml::Children(siteType)) {
+        std::string name = Xml::Name(child);
         if (name.find("METAR") != std::string::npos) station.METAR = true;
         if (name.find("TAF") != std::string::npos) station.TAF = true;
     }
@@ -170,32 +128,25 @@ void writeRows(Sqlite::Database& database, const std::vector<Station>& stations,
 
 }  // namespace
 
-std::string NodeText(const xmlNode* node) {
-    if (node == nullptr || node->children == nullptr) return "";
-    const xmlNode* first = node->children;
-    if ((first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE) || first->content == nullptr)
-        return "";
-    return reinterpret_cast<const char*>(first->content);
-}
+std::string NodeText(const _xmlNode* node) { return Xml::Text(node); }
 
-std::optional<Station> ParseStationNode(const xmlNode* node) {
+std::optional<Station> ParseStationNode(const _xmlNode* node) {
     if (node == nullptr) return std::nullopt;
     Station station;
-    for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
-        if (isNamed(child, "station_id")) station.station_id = NodeText(child);
-        else if (isNamed(child, "iata_id")) station.iata_id = NodeText(child);
-        else if (isNamed(child, "faa_id")) station.faa_id = NodeText(child);
-        else if (isNamed(child, "latitude")) station.latitude = numberOf(NodeText(child));
-        else if (isNamed(child, "longitude")) station.longitude = numberOf(NodeText(child));
-        else if (isNamed(child, "elevation_m")) {
+    for (const _xmlNode* child : Xml::Children(node)) {
+        if (Xml::IsElement(child, "station_id")) station.station_id = NodeText(child);
+        else if (Xml::IsElement(child, "iata_id")) station.iata_id = NodeText(child);
+        else if (Xml::IsElement(child, "faa_id")) station.faa_id = NodeText(child);
+        else if (Xml::IsElement(child, "latitude")) station.latitude = numberOf(NodeText(child));
+        else if (Xml::IsElement(child, "longitude")) station.longitude = numberOf(NodeText(child));
+        else if (Xml::IsElement(child, "elevation_m")) {
             station.elevation_m = metresOf(NodeText(child));
             // 3.281 ft to the metre, truncated toward zero, in whole numbers.
             station.elevation_ft = station.elevation_m * 3281 / 1000;
-        } else if (isNamed(child, "site")) station.site = NodeText(child);
-        else if (isNamed(child, "state")) station.state = NodeText(child);
-        else if (isNamed(child, "country")) station.country = NodeText(child);
-        else if (isNamed(child, "site_type")) readSiteTypes(child, station);
+        } else if (Xml::IsElement(child, "site")) station.site = NodeText(child);
+        else if (Xml::IsElement(child, "state")) station.state = NodeText(child);
+        else if (Xml::IsElement(child, "country")) station.country = NodeText(child);
+        else if (Xml::IsElement(child, "site_type")) readSiteTypes(child, station);
     }
     return station;
 }
@@ -208,12 +159,12 @@ void DownloadStationList() {
     }
     // An error page served with a success status must not replace a good list.
     std::string parseError;
-    Document document = parseXml(body, false, parseError);
-    if (!document || !hasStationElement(document.get())) {
+    Xml::Document document = parseXml(body, false, parseError);
+    if (!document.IsOpen() || stationElements(document).empty()) {
         warn("Download error for station data. The answer was not a station list.");
         return;
     }
-    document.reset();
+    document = {};
     std::string error;
     // The list is replaced only when the new one is complete, so a failed
     // write keeps the earlier list.
@@ -227,7 +178,7 @@ void DownloadStationList() {
 std::string StationListPath() { return Folders::Join(Folders::QuillwingFolder(), StationListFile); }
 
 void ParseAndSave(const std::string& countries) {
-    stationArray.clear();
+    Run.stationArray.clear();
     std::string path = StationListPath();
     std::error_code missing;
     if (!std::filesystem::is_regular_file(path, missing)) {
@@ -236,8 +187,8 @@ void ParseAndSave(const std::string& countries) {
     }
     Busy::ShowNow();
     std::string message;
-    Document document = parseXml(path, true, message);
-    if (!document) {
+    Xml::Document document = parseXml(path, true, message);
+    if (!document.IsOpen()) {
         ConsoleOut::WriteLine("XML error: " + message);
         return;
     }
@@ -246,28 +197,28 @@ void ParseAndSave(const std::string& countries) {
     std::vector<bool> found(codes.size(), false);
     bool anyElement = false;
     try {
-        forEachStationElement(xmlDocGetRootElement(document.get()), [&](const xmlNode* node) {
+        for (const _xmlNode* node : stationElements(document)) {
             anyElement = true;
             Busy::Tick();
             Station station = *ParseStationNode(node);
-            if (station.country.empty()) return;
+            if (station.country.empty()) continue;
             if (!codes.empty()) {
                 auto code = std::find(codes.begin(), codes.end(), Strings::ToUpper(Strings::Trim(station.country)));
-                if (code == codes.end()) return;
+                if (code == codes.end()) continue;
                 found[static_cast<std::size_t>(code - codes.begin())] = true;
             }
-            stationArray.push_back(std::move(station));
-        });
+            Run.stationArray.push_back(std::move(station));
+        }
     } catch (const CancelledException& cancelled) {
-        stationArray.clear();
+        Run.stationArray.clear();
         Cancel::Rethrow(cancelled);
     }
-    document.reset();
+    document = {};
 
     if (anyElement) ConsoleOut::WriteLine("");
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!found[i]) warn("No stations were found for " + codes[i] + " in the downloaded list.");
-    if (!stationArray.empty()) SaveStationArrayToDatabase(stationArray, countries);
+    if (!Run.stationArray.empty()) SaveStationArrayToDatabase(Run.stationArray, countries);
     AppDatabase::Optimize();
 }
 
@@ -285,11 +236,11 @@ void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std:
         if (written > 0) ConsoleOut::WriteLine("");
         ConsoleOut::WriteLine(std::string("Error: ") + error.what());
     } catch (const CancelledException& cancelled) {
-        stationArray.clear();
+        Run.stationArray.clear();
         Cancel::UndoNote = "The station database was left as it was.";
         Cancel::Rethrow(cancelled);
     }
-    stationArray.clear();
+    Run.stationArray.clear();
 }
 
 }  // namespace stationCommand

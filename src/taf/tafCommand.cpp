@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xpath.h>
 
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
 #include "common/Regex.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -30,7 +29,8 @@
 namespace tafCommand {
 namespace {
 
-void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
+// After a fault and before each test case, the command starts as new.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
 // The stations (upper case, "KAAA, KBBB") for which the answer held no forecast.
 void printNoForecast(const std::string& stations) {
@@ -78,9 +78,9 @@ bool resolveAtPiece(const std::string& piece, bool first, double firstTime, doub
 }  // namespace
 
 void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    TAFShowDecoded = command.Has("decode");
-    TAFShowXML = command.Has("xml");
-    if (command.Has("at") || command.Has("runway") || command.Has("limit")) TAFShowDecoded = true;
+    Run.TAFShowDecoded = command.Has("decode");
+    Run.TAFShowXML = command.Has("xml");
+    if (command.Has("at") || command.Has("runway") || command.Has("limit")) Run.TAFShowDecoded = true;
 }
 
 bool ParseAtText(const std::string& text, double& start, double& end, bool& window) {
@@ -113,42 +113,36 @@ bool ParseAtText(const std::string& text, double& start, double& end, bool& wind
 }
 
 bool ReadDecodeOptions(const ParsedCommand& command) {
-    TAFAtGiven = false;
-    TAFAtIsWindow = false;
-    TAFRunwayHeading = -1;
-    TAFRunwayText.clear();
-    TAFAllRunways = false;
-    TAFLimit = 0;
-
     if (command.Has("at")) {
         double start = 0, end = 0;
         bool window = false;
         if (!ParseAtText(command.Value("at", ""), start, end, window)) {
-            warn("--at needs a Zulu time such as 1800 or 18:00, a day and time such as 02/1800, or a window such as "
+            ShellFormat::Warn("--at needs a Zulu time such as 1800 or 18:00, a day and time such as 02/1800, or a window such as "
                  "1800-2100. See 'man taf'.");
             return false;
         }
-        TAFAtGiven = true;
-        TAFAtStart = start;
-        TAFAtEnd = end;
-        TAFAtIsWindow = window;
-        TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
+        Run.TAFAtGiven = true;
+        Run.TAFAtStart = start;
+        Run.TAFAtEnd = end;
+        Run.TAFAtIsWindow = window;
+        Run.TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
                                   : "at " + TimeTools::ZuluText(start);
     }
-    return ReportStations::ReadRunwayOptions(command, "taf", TAFRunwayHeading, TAFRunwayText, TAFAllRunways, TAFLimit);
+    return ReportStations::ReadRunwayOptions(command, "taf", Run.TAFRunwayHeading, Run.TAFRunwayText, Run.TAFAllRunways, Run.TAFLimit);
 }
 
 void InterpretTAFCommand(ParsedCommand& command) {
+    Run = {};
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
-    if (!ReportStations::ChooseStations(command, "taf", TAFStationList)) return;
+    if (!ReportStations::ChooseStations(command, "taf", Run.TAFStationList)) return;
     std::vector<std::string> known;
-    for (const std::string& station : TAFStationList) {
+    for (const std::string& station : Run.TAFStationList) {
         if (commonFunctions::StationIsKnown(station)) known.push_back(station);
         else commonFunctions::PrintStationNotFound(station);
     }
     if (known.empty()) return;
-    askedFor = known;
+    Run.askedFor = known;
     if (command.Has("summary")) PrintSummary(known);
     else Retrieve_TAF_XML(Strings::Join(known, ","));
 }
@@ -156,19 +150,19 @@ void InterpretTAFCommand(ParsedCommand& command) {
 void BuildURL(const std::string& ids) {
     // Identifiers go into the query percent-encoded, one by one, so that no
     // argument can add parameters of its own to the request.
-    theURL =
+    Run.theURL =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + ReportStations::EncodedIds(ids) + "&format=xml";
 }
 
 void Retrieve_TAF_XML(const std::string& ids) {
     BuildURL(ids);
-    const std::string body = WebData::Fetch(theURL);
+    const std::string body = WebData::Fetch(Run.theURL);
     if (!WebData::LastError.empty()) {
         WebData::PrintFailure();
         return;
     }
     if (!Strings::Trim(body).empty()) {
-        TAF_XML = body;
+        Run.TAF_XML = body;
         Process_TAF_XML();
         return;
     }
@@ -176,47 +170,32 @@ void Retrieve_TAF_XML(const std::string& ids) {
 }
 
 bool Process_TAF_XML() {
-    if (TAF_XML.empty()) return false;
-    xmlDocPtr document = xmlReadMemory(TAF_XML.data(), static_cast<int>(TAF_XML.size()), "taf.xml", "UTF-8",
-                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (document == nullptr) {
-        const xmlError* error = xmlGetLastError();
-        std::string message = error != nullptr && error->message != nullptr ? Strings::Trim(error->message)
-                                                                              : "the document could not be read";
-        ConsoleOut::WriteLine("XML error: " + message);
+    if (Run.TAF_XML.empty()) return false;
+    const Xml::Document document = Xml::Document::Parse(Run.TAF_XML);
+    if (!document.IsOpen()) {
+        ConsoleOut::WriteLine("XML error: " +
+                              (document.Error().empty() ? std::string("the document could not be read") : document.Error()));
         return false;
     }
-    struct DocumentGuard {
-        xmlDocPtr document;
-        ~DocumentGuard() { xmlFreeDoc(document); }
-    } guard{document};
 
-    if (TAFShowXML) {
+    if (Run.TAFShowXML) {
         ConsoleOut::WriteLine();
-        ConsoleOut::WriteLine(TAF_XML);
+        ConsoleOut::WriteLine(Run.TAF_XML);
         return true;
     }
 
-    std::vector<const xmlNode*> elements;
+    std::vector<const _xmlNode*> elements;
     std::vector<std::string> identifiers;
-    xmlXPathContextPtr context = xmlXPathNewContext(document);
-    xmlXPathObjectPtr found = context == nullptr ? nullptr
-                                                 : xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>("//TAF"), context);
-    if (found != nullptr && found->nodesetval != nullptr) {
-        for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
-            const xmlNode* taf = found->nodesetval->nodeTab[i];
-            std::string id;
-            for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
-                if (named(child, "station_id") && child->children != nullptr) id = WeatherDecode::NodeValue(child);
-            elements.push_back(taf);
-            identifiers.push_back(Strings::ToUpper(id));
-        }
+    for (const _xmlNode* taf : Xml::Descendants(document.Root(), "TAF")) {
+        std::string id;
+        for (const _xmlNode* child : Xml::Children(taf))
+            if (named(child, "station_id") && Xml::HasChildren(child)) id = Xml::Text(child);
+        elements.push_back(taf);
+        identifiers.push_back(Strings::ToUpper(id));
     }
-    if (found != nullptr) xmlXPathFreeObject(found);
-    if (context != nullptr) xmlXPathFreeContext(context);
 
     std::vector<bool> printed(elements.size(), false);
-    for (const std::string& entry : askedFor) {
+    for (const std::string& entry : Run.askedFor) {
         const std::string wanted = Strings::ToUpper(entry);
         bool any = false;
         for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -234,14 +213,14 @@ bool Process_TAF_XML() {
 
 void PrintTAF(const _xmlNode* taf) {
     std::string raw;
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
-        if (named(child, "raw_text") && child->children != nullptr) raw = WeatherDecode::NodeValue(child);
+    for (const _xmlNode* child : Xml::Children(taf))
+        if (named(child, "raw_text") && Xml::HasChildren(child)) raw = Xml::Text(child);
 
     bool listed = false;
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
+    for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text")) {
-            if (TAFShowDecoded) continue;
-            const std::string value = WeatherDecode::NodeValue(child);
+            if (Run.TAFShowDecoded) continue;
+            const std::string value = Xml::Text(child);
             const std::string broken = Strings::ReplaceAll(value, " FM", std::string(ConsoleOut::LineEnd) + "     FM");
             ConsoleOut::WriteLine(TempColor::ColorizeTaf(broken));
             DataNotes::PrintTafNotes(value);
@@ -249,7 +228,7 @@ void PrintTAF(const _xmlNode* taf) {
             return;
         }
         if (named(child, "station_id")) {
-            const std::string id = WeatherDecode::NodeValue(child);
+            const std::string id = Xml::Text(child);
             ConsoleOut::WriteLine();
             ConsoleOut::Write(ShellFormat::Formatted(id, true, false, ShellColor::Green, ShellColor::Black));
             const std::string name = commonFunctions::LocationName(id);

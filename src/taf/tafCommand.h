@@ -6,29 +6,38 @@
 #include <string>
 #include <vector>
 
+#include "wxdecode/WeatherDecode.h"
+
 class ParsedCommand;
 struct _xmlNode;
 
 namespace tafCommand {
 
-// --- Module state of the command: written by each run, read by its views ---
+// --- State of the current command ---
 
-inline bool TAFShowDecoded = false;
-inline bool TAFShowXML = false;
-inline bool TAFAtGiven = false;
-inline double TAFAtStart = 0;
-inline double TAFAtEnd = 0;
-inline bool TAFAtIsWindow = false;
-inline std::string TAFAtDescription;
-inline double TAFRunwayHeading = -1;
-inline std::string TAFRunwayText;
-inline bool TAFAllRunways = false;
-inline double TAFLimit = 0;
-inline std::vector<std::string> TAFStationList;
-inline std::vector<std::string> askedFor;
-inline std::string TAF_XML;
-// The address of the last TAF request.
-inline std::string theURL;
+// What one taf command works with; each run starts from a fresh one.
+struct CommandState {
+    bool TAFShowDecoded = false;
+    bool TAFShowXML = false;
+    // --at: the time or window asked for, and how the decoded view names it.
+    bool TAFAtGiven = false;
+    double TAFAtStart = 0;
+    double TAFAtEnd = 0;
+    bool TAFAtIsWindow = false;
+    std::string TAFAtDescription;
+    // --runway and --limit, as the metar command reads them.
+    double TAFRunwayHeading = -1;
+    std::string TAFRunwayText;
+    bool TAFAllRunways = false;
+    double TAFLimit = 0;
+    // The stations of the line (or of --route or --near), and those that passed the check.
+    std::vector<std::string> TAFStationList;
+    std::vector<std::string> askedFor;
+    // The request and its answer.
+    std::string theURL;
+    std::string TAF_XML;
+};
+inline CommandState Run;
 
 // --- The command and its options ---
 
@@ -87,7 +96,7 @@ struct TafPeriod {
     std::string visibility;
     std::string weather;
     std::string clouds;  // layer texts joined by "|"
-    std::int64_t ceiling = 99999;
+    std::int64_t ceiling = WeatherDecode::NoCeiling;
 };
 
 // What a period stands for once the groups it omits come from its base period.
@@ -102,7 +111,7 @@ struct TafDerived {
     double resolvedVisMiles = 99;
     std::string resolvedVisText;
     std::string resolvedClouds;
-    std::int64_t resolvedCeiling = 99999;
+    std::int64_t resolvedCeiling = WeatherDecode::NoCeiling;
     std::string periodCategory;
     bool windInherited = false;
     bool visInherited = false;

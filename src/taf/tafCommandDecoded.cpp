@@ -43,15 +43,15 @@ bool categoryLine(const TafStation& station, const std::vector<TafPeriod>& perio
                   const std::vector<TafDerived>& derived, std::vector<bool>& listed) {
     const std::size_t n = periods.size();
     listed.assign(n, true);
-    if (TAFAtGiven) {
-        const double windowEnd = TAFAtIsWindow ? TAFAtEnd : TAFAtStart + 1;
+    if (Run.TAFAtGiven) {
+        const double windowEnd = Run.TAFAtIsWindow ? Run.TAFAtEnd : Run.TAFAtStart + 1;
         for (std::size_t i = 0; i < n; ++i)
-            listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > TAFAtStart;
+            listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > Run.TAFAtStart;
         bool outside = station.validTo > 0 &&
-                       (TAFAtStart >= station.validTo || (TAFAtIsWindow && station.validFrom >= TAFAtEnd) ||
-                        (!TAFAtIsWindow && station.validFrom > TAFAtStart));
+                       (Run.TAFAtStart >= station.validTo || (Run.TAFAtIsWindow && station.validFrom >= Run.TAFAtEnd) ||
+                        (!Run.TAFAtIsWindow && station.validFrom > Run.TAFAtStart));
         if (outside) {
-            std::string description = TAFAtDescription;
+            std::string description = Run.TAFAtDescription;
             if (description.rfind("at ", 0) == 0) description = description.substr(3);
             ShellFormat::PrintYellow("  The time " + description + " is outside this forecast, which is valid " +
                                      TimeTools::ZuluText(station.validFrom) + " to " +
@@ -73,7 +73,7 @@ bool categoryLine(const TafStation& station, const std::vector<TafPeriod>& perio
             int r = rank(derived[i].periodCategory);
             if (r > possibleRank) possibleRank = r, possible = i;
         }
-        std::string line = "  Flight category " + TAFAtDescription;
+        std::string line = "  Flight category " + Run.TAFAtDescription;
         if (worstRank < 0) line += ": not given.";
         else if (best == worst) line += ": " + WeatherDecode::CategoryColored(worst) + ".";
         else line += ": " + WeatherDecode::CategoryColored(best) + " to " + WeatherDecode::CategoryColored(worst) + ".";
@@ -133,7 +133,7 @@ std::string RunwayLinesFor(const std::string& direction, const std::string& spee
         std::string name;
         if (!WeatherDecode::ParseRunway(runway, heading, name)) continue;
         items.push_back("Rwy " + name + ": " +
-                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, declination, TAFLimit));
+                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, declination, Run.TAFLimit));
     }
     return Strings::Join(items, "|");
 }
@@ -164,6 +164,100 @@ std::string LocalPeriodText(double from, double to, const std::string& zone) {
     return "local " + a[0] + " " + a[1] + " until " + b[0] + " " + b[1] + " " + a[2];
 }
 
+namespace {
+
+// The runways whose crosswinds the periods show, and the variation applied to them.
+struct RunwayView {
+    std::vector<std::string> runways;
+    double declination = 0;
+};
+
+// The line that introduces the crosswinds of --runway; the runways to use.
+RunwayView printRunwayIntroduction(const TafStation& station) {
+    RunwayView view;
+    if (Run.TAFAllRunways) {
+        view.declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
+                                                          station.now);
+        view.runways = ReportStations::RunwayEnds(station.stationId);
+        if (view.runways.empty())
+            ConsoleOut::WriteLine("  No runway data found for " + station.stationId + ", so no crosswind is shown.");
+        else
+            ConsoleOut::WriteLine("  Crosswind for every runway of " + station.stationId +
+                                  ". Forecast winds are true; the magnetic variation here, " +
+                                  variationText(view.declination) + ", is applied.");
+    } else if (Run.TAFRunwayHeading >= 0) {
+        view.declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
+                                                          station.now);
+        ConsoleOut::WriteLine("  Crosswind for runway " + Run.TAFRunwayText + " (" + headingText(Run.TAFRunwayHeading) +
+                              " deg magnetic). Forecast winds are true; the magnetic variation here, " +
+                              variationText(view.declination) + ", is applied.");
+    }
+    return view;
+}
+
+// The period's kind in words: TEMPO and PROB labels, or BECOMING with when the change starts.
+std::string periodLabel(const TafPeriod& p, const TafDerived& d) {
+    if (d.isTemporary) return TempLabel(p.changeIndicator, p.probability);
+    if (!Strings::EqualsNoCase(p.changeIndicator, "BECMG")) return "";
+    std::string label = "BECOMING";
+    if (d.effectiveStart > p.fromTime) label += ", change starts " + TimeTools::ZuluText(p.fromTime);
+    return label;
+}
+
+// The heading line of one period: its times, local times, category, kind and "now" or "then" mark.
+std::string periodHeader(const TafStation& station, const TafPeriod& p, const TafDerived& d, const std::string& zone) {
+    std::string header = "  " + ShellFormat::Formatted(TimeTools::ZuluText(d.effectiveStart) + " until " +
+                                                           TimeTools::ZuluText(d.effectiveEnd),
+                                                       false, true, ShellColor::White, ShellColor::Black);
+    const std::string local = LocalPeriodText(d.effectiveStart, d.effectiveEnd, zone);
+    if (!local.empty()) header += " " + ShellFormat::Colourise("(" + local + ")", ShellColor::Gray, ShellColor::Black);
+    header += "  " + WeatherDecode::CategoryColored(d.periodCategory);
+    // VFR and IFR get one blank more so that what follows lines up; a
+    // line with nothing after the category does not end in a blank.
+    const std::string alignment = d.periodCategory.size() < 4 ? " " : "";
+    const std::string label = periodLabel(p, d);
+    if (!label.empty()) header += alignment + "  " + ShellFormat::Colourise("(" + label + ")", ShellColor::Cyan, ShellColor::Black);
+    std::string marker;
+    if (Run.TAFAtGiven) {
+        if (!Run.TAFAtIsWindow) marker = "  <- then";
+    } else if (station.now >= d.effectiveStart && station.now < d.effectiveEnd) {
+        marker = "  <- now";
+    }
+    if (!marker.empty()) header += (label.empty() ? alignment : "") + ShellFormat::Formatted(marker, true, false, ShellColor::Cyan, ShellColor::Black);
+    return header;
+}
+
+// The detail lines of one period: winds, crosswinds, visibility, weather and clouds.
+void printPeriodDetails(const TafPeriod& p, const TafDerived& d, const RunwayView& view) {
+    PrintDetail("Winds:", d.resolvedWindText, d.windInherited);
+    if (Run.TAFAllRunways && !view.runways.empty())
+        PrintDetail("Crosswind:",
+                    RunwayLinesFor(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust, view.runways,
+                                   view.declination),
+                    d.windInherited);
+    else if (!Run.TAFAllRunways && Run.TAFRunwayHeading >= 0)
+        PrintDetail("Crosswind:",
+                    WeatherDecode::CrosswindText(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust,
+                                                 Run.TAFRunwayHeading, view.declination, Run.TAFLimit),
+                    d.windInherited);
+    PrintDetail("Vis:", d.resolvedVisText, d.visInherited);
+    PrintDetail("Weather:", WeatherDecode::DecodeWeather(p.weather), false);
+    PrintDetail("Clouds:", d.resolvedClouds, d.cloudsInherited);
+}
+
+// What the change groups and categories mean, for --explain.
+void printExplanation() {
+    ConsoleOut::WriteLine();
+    TextUtil::PrintWrapped(
+        "  FROM: conditions change at that time. BECOMING: they change gradually and the new conditions apply "
+        "once the change is complete. TEMPO: temporary changes lasting less than half of the period. PROB30 or "
+        "PROB40: a 30 or 40 percent chance. A TEMPO or PROB group lists only what differs, so the rest is the "
+        "forecast it applies to (unchanged). Categories: VFR, MVFR (ceiling up to 3,000 ft or visibility up to 5 "
+        "sm), IFR (below 1,000 ft or 3 sm), LIFR (below 500 ft or 1 sm).");
+}
+
+}  // namespace
+
 void PrintForecastNodes(const _xmlNode* taf) {
     const TafStation station = ReadStation(taf, TimeTools::NowUnix());
     const std::vector<TafPeriod> periods = ReadPeriods(taf);
@@ -172,26 +266,7 @@ void PrintForecastNodes(const _xmlNode* taf) {
 
     std::vector<bool> listed;
     if (!categoryLine(station, periods, derived, listed)) return;
-
-    std::vector<std::string> runwayList;
-    double declination = 0;
-    if (TAFAllRunways) {
-        declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
-                                                     station.now);
-        runwayList = ReportStations::RunwayEnds(station.stationId);
-        if (runwayList.empty())
-            ConsoleOut::WriteLine("  No runway data found for " + station.stationId + ", so no crosswind is shown.");
-        else
-            ConsoleOut::WriteLine("  Crosswind for every runway of " + station.stationId +
-                                  ". Forecast winds are true; the magnetic variation here, " +
-                                  variationText(declination) + ", is applied.");
-    } else if (TAFRunwayHeading >= 0) {
-        declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
-                                                     station.now);
-        ConsoleOut::WriteLine("  Crosswind for runway " + TAFRunwayText + " (" + headingText(TAFRunwayHeading) +
-                              " deg magnetic). Forecast winds are true; the magnetic variation here, " +
-                              variationText(declination) + ", is applied.");
-    }
+    const RunwayView view = printRunwayIntroduction(station);
     ConsoleOut::WriteLine();
 
     std::string zoneName;
@@ -201,59 +276,10 @@ void PrintForecastNodes(const _xmlNode* taf) {
         if (!listed[i]) continue;
         if (written) ConsoleOut::WriteLine();
         written = true;
-        const TafPeriod& p = periods[i];
-        const TafDerived& d = derived[i];
-
-        std::string header = "  " + ShellFormat::Formatted(TimeTools::ZuluText(d.effectiveStart) + " until " +
-                                                               TimeTools::ZuluText(d.effectiveEnd),
-                                                           false, true, ShellColor::White, ShellColor::Black);
-        const std::string local = LocalPeriodText(d.effectiveStart, d.effectiveEnd, zoneName);
-        if (!local.empty()) header += " " + ShellFormat::Colourise("(" + local + ")", ShellColor::Gray, ShellColor::Black);
-        header += "  " + WeatherDecode::CategoryColored(d.periodCategory);
-        // VFR and IFR get one blank more so that what follows lines up; a
-        // line with nothing after the category does not end in a blank.
-        const std::string alignment = d.periodCategory.size() < 4 ? " " : "";
-        std::string label;
-        if (d.isTemporary) {
-            label = TempLabel(p.changeIndicator, p.probability);
-        } else if (Strings::EqualsNoCase(p.changeIndicator, "BECMG")) {
-            label = "BECOMING";
-            if (d.effectiveStart > p.fromTime) label += ", change starts " + TimeTools::ZuluText(p.fromTime);
-        }
-        if (!label.empty()) header += alignment + "  " + ShellFormat::Colourise("(" + label + ")", ShellColor::Cyan, ShellColor::Black);
-        std::string marker;
-        if (TAFAtGiven) {
-            if (!TAFAtIsWindow) marker = "  <- then";
-        } else if (station.now >= d.effectiveStart && station.now < d.effectiveEnd) {
-            marker = "  <- now";
-        }
-        if (!marker.empty()) header += (label.empty() ? alignment : "") + ShellFormat::Formatted(marker, true, false, ShellColor::Cyan, ShellColor::Black);
-        ConsoleOut::WriteLine(header);
-
-        PrintDetail("Winds:", d.resolvedWindText, d.windInherited);
-        if (TAFAllRunways && !runwayList.empty())
-            PrintDetail("Crosswind:",
-                        RunwayLinesFor(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust, runwayList,
-                                       declination),
-                        d.windInherited);
-        else if (!TAFAllRunways && TAFRunwayHeading >= 0)
-            PrintDetail("Crosswind:",
-                        WeatherDecode::CrosswindText(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust,
-                                                     TAFRunwayHeading, declination, TAFLimit),
-                        d.windInherited);
-        PrintDetail("Vis:", d.resolvedVisText, d.visInherited);
-        PrintDetail("Weather:", WeatherDecode::DecodeWeather(p.weather), false);
-        PrintDetail("Clouds:", d.resolvedClouds, d.cloudsInherited);
+        ConsoleOut::WriteLine(periodHeader(station, periods[i], derived[i], zoneName));
+        printPeriodDetails(periods[i], derived[i], view);
     }
-    if (RunFlags::Explaining) {
-        ConsoleOut::WriteLine();
-        TextUtil::PrintWrapped(
-            "  FROM: conditions change at that time. BECOMING: they change gradually and the new conditions apply "
-            "once the change is complete. TEMPO: temporary changes lasting less than half of the period. PROB30 or "
-            "PROB40: a 30 or 40 percent chance. A TEMPO or PROB group lists only what differs, so the rest is the "
-            "forecast it applies to (unchanged). Categories: VFR, MVFR (ceiling up to 3,000 ft or visibility up to 5 "
-            "sm), IFR (below 1,000 ft or 3 sm), LIFR (below 500 ft or 1 sm).");
-    }
+    if (RunFlags::Explaining) printExplanation();
 }
 
 }  // namespace tafCommand

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <libxml/tree.h>
 
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "prefs/Units.h"
 #include "taf/tafCommand.h"
@@ -26,13 +26,13 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     if (station.validTo > 0 && (time >= station.validTo || time < station.validFrom)) return false;
 
     std::vector<TafPeriodElement> elements;
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next)
+    for (const _xmlNode* child : Xml::Children(taf))
         if (named(child, "forecast")) elements.push_back(ReadPeriod(child));
 
     label = "";
     std::string windDir, windSpeed, windGust, visText;
     double visibility = 99;
-    std::int64_t ceiling = 99999;
+    std::int64_t ceiling = WeatherDecode::NoCeiling;
     bool found = false;
 
     // The non-temporary periods begun by the time, the last one winning group by group.
@@ -59,7 +59,7 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     std::string wind = WeatherDecode::ComposeWind(windDir, windSpeed, windGust, true);
     if (!wind.empty()) parts.push_back("winds " + wind);
     if (!visText.empty()) parts.push_back("vis " + Units::VisibilityFromText(visText));
-    if (ceiling < 99999) parts.push_back("ceiling " + TextUtil::WithCommas(std::to_string(ceiling)) + " ft");
+    if (ceiling < WeatherDecode::NoCeiling) parts.push_back("ceiling " + TextUtil::WithCommas(std::to_string(ceiling)) + " ft");
     else parts.push_back("no ceiling");
     summary = Strings::Join(parts, ", ");
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <libxml/tree.h>
 
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "taf/tafCommand.h"
 #include "taf/tafXml.h"
@@ -38,14 +38,13 @@ bool makesCeiling(const std::string& cover) {
 TafStation ReadStation(const _xmlNode* taf, double now) {
     TafStation station;
     station.now = now;
-    for (const xmlNode* child = taf->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
-        if (named(child, "station_id")) station.stationId = Strings::ToUpper(WeatherDecode::NodeValue(child));
-        else if (named(child, "latitude")) station.latitude = number(WeatherDecode::NodeValue(child));
-        else if (named(child, "longitude")) station.longitude = number(WeatherDecode::NodeValue(child));
-        else if (named(child, "elevation_m")) station.elevationFeet = number(WeatherDecode::NodeValue(child)) * 3.281;
-        else if (named(child, "valid_time_from")) station.validFrom = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
-        else if (named(child, "valid_time_to")) station.validTo = WeatherDecode::IsoToUnix(WeatherDecode::NodeValue(child));
+    for (const _xmlNode* child : Xml::Children(taf)) {
+        if (named(child, "station_id")) station.stationId = Strings::ToUpper(Xml::Text(child));
+        else if (named(child, "latitude")) station.latitude = number(Xml::Text(child));
+        else if (named(child, "longitude")) station.longitude = number(Xml::Text(child));
+        else if (named(child, "elevation_m")) station.elevationFeet = number(Xml::Text(child)) * 3.281;
+        else if (named(child, "valid_time_from")) station.validFrom = WeatherDecode::IsoToUnix(Xml::Text(child));
+        else if (named(child, "valid_time_to")) station.validTo = WeatherDecode::IsoToUnix(Xml::Text(child));
     }
     return station;
 }
@@ -65,14 +64,13 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     TafPeriod& period = element.row;
     std::string from, to, becoming;
     std::vector<std::string> layers;
-    for (const xmlNode* child = forecast->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
+    for (const _xmlNode* child : Xml::Children(forecast)) {
         if (named(child, "sky_condition")) {
-            layers.push_back(LayerText(WeatherDecode::AttributeValue(child, "sky_cover"),
-                                       WeatherDecode::AttributeValue(child, "cloud_base_ft_agl"), period.ceiling));
+            layers.push_back(LayerText(Xml::Attribute(child, "sky_cover"),
+                                       Xml::Attribute(child, "cloud_base_ft_agl"), period.ceiling));
             continue;
         }
-        const std::string value = WeatherDecode::NodeValue(child);
+        const std::string value = Xml::Text(child);
         if (named(child, "fcst_time_from")) from = value;
         else if (named(child, "fcst_time_to")) to = value;
         else if (named(child, "time_becoming")) becoming = value;
@@ -95,7 +93,7 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
 
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
     std::vector<TafPeriod> periods;
-    for (const xmlNode* element = taf->children; element != nullptr; element = element->next)
+    for (const _xmlNode* element : Xml::Children(taf))
         if (named(element, "forecast")) periods.push_back(ReadPeriod(element).row);
     return periods;
 }
@@ -105,17 +103,24 @@ bool IsTemporary(const TafPeriod& period) {
            Strings::EqualsNoCase(period.changeIndicator, "PROB") || !period.probability.empty();
 }
 
-std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
-    const std::size_t n = periods.size();
-    std::vector<TafDerived> derived(n);
-    for (std::size_t i = 0; i < n; ++i) {
+namespace {
+
+// Step 1: the kind and effective times of each period as written.
+std::vector<TafDerived> periodTimes(const std::vector<TafPeriod>& periods) {
+    std::vector<TafDerived> derived(periods.size());
+    for (std::size_t i = 0; i < periods.size(); ++i) {
         const TafPeriod& p = periods[i];
         derived[i].isTemporary = IsTemporary(p);
         bool becoming = Strings::EqualsNoCase(p.changeIndicator, "BECMG") && p.becomingTime > 0;
         derived[i].effectiveStart = becoming ? p.becomingTime : p.fromTime;
         derived[i].effectiveEnd = p.toTime;
     }
-    // A non-temporary period ends where the next one that begins inside it begins.
+    return derived;
+}
+
+// Step 2: a non-temporary period ends where the next one that begins inside it begins.
+void endAtTheNextBase(std::vector<TafDerived>& derived) {
+    const std::size_t n = derived.size();
     for (std::size_t b = 0; b < n; ++b) {
         if (derived[b].isTemporary) continue;
         for (std::size_t c = b + 1; c < n; ++c) {
@@ -127,53 +132,60 @@ std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
             }
         }
     }
+}
 
-    auto resolve = [&](std::size_t i, const TafDerived* base) {
-        const TafPeriod& p = periods[i];
-        TafDerived& d = derived[i];
-        if (!p.windDir.empty() || !p.windSpeed.empty()) {
-            d.resolvedWindDir = p.windDir;
-            d.resolvedWindSpeed = p.windSpeed;
-            d.resolvedWindGust = p.windGust;
-            d.resolvedWindText = WeatherDecode::ComposeWind(p.windDir, p.windSpeed, p.windGust, true);
-        } else if (base != nullptr) {
-            d.resolvedWindDir = base->resolvedWindDir;
-            d.resolvedWindSpeed = base->resolvedWindSpeed;
-            d.resolvedWindGust = base->resolvedWindGust;
-            d.resolvedWindText = base->resolvedWindText;
-            d.windInherited = !d.resolvedWindText.empty();
-        }
-        if (!p.visibility.empty()) {
-            d.resolvedVisMiles = visibilityMiles(p.visibility);
-            d.resolvedVisText = WeatherDecode::VisibilityText(p.visibility, d.resolvedVisMiles);
-        } else if (base != nullptr) {
-            d.resolvedVisMiles = base->resolvedVisMiles;
-            d.resolvedVisText = base->resolvedVisText;
-            d.visInherited = !d.resolvedVisText.empty();
-        }
-        if (!p.clouds.empty()) {
-            d.resolvedClouds = p.clouds;
-            d.resolvedCeiling = p.ceiling;
-        } else if (base != nullptr) {
-            d.resolvedClouds = base->resolvedClouds;
-            d.resolvedCeiling = base->resolvedCeiling;
-            d.cloudsInherited = !d.resolvedClouds.empty();
-        }
-        d.periodCategory =
-            WeatherDecode::FlightCategoryOf(d.resolvedVisMiles, static_cast<int>(d.resolvedCeiling));
-    };
+// The conditions of one period: its own groups, the omitted ones from its base period.
+void resolve(const TafPeriod& p, TafDerived& d, const TafDerived* base) {
+    if (!p.windDir.empty() || !p.windSpeed.empty()) {
+        d.resolvedWindDir = p.windDir;
+        d.resolvedWindSpeed = p.windSpeed;
+        d.resolvedWindGust = p.windGust;
+        d.resolvedWindText = WeatherDecode::ComposeWind(p.windDir, p.windSpeed, p.windGust, true);
+    } else if (base != nullptr) {
+        d.resolvedWindDir = base->resolvedWindDir;
+        d.resolvedWindSpeed = base->resolvedWindSpeed;
+        d.resolvedWindGust = base->resolvedWindGust;
+        d.resolvedWindText = base->resolvedWindText;
+        d.windInherited = !d.resolvedWindText.empty();
+    }
+    if (!p.visibility.empty()) {
+        d.resolvedVisMiles = visibilityMiles(p.visibility);
+        d.resolvedVisText = WeatherDecode::VisibilityText(p.visibility, d.resolvedVisMiles);
+    } else if (base != nullptr) {
+        d.resolvedVisMiles = base->resolvedVisMiles;
+        d.resolvedVisText = base->resolvedVisText;
+        d.visInherited = !d.resolvedVisText.empty();
+    }
+    if (!p.clouds.empty()) {
+        d.resolvedClouds = p.clouds;
+        d.resolvedCeiling = p.ceiling;
+    } else if (base != nullptr) {
+        d.resolvedClouds = base->resolvedClouds;
+        d.resolvedCeiling = base->resolvedCeiling;
+        d.cloudsInherited = !d.resolvedClouds.empty();
+    }
+    d.periodCategory = WeatherDecode::FlightCategoryOf(d.resolvedVisMiles, static_cast<int>(d.resolvedCeiling));
+}
 
-    // Pass 1: each non-temporary period builds on the one before it.
+// Step 3: each non-temporary period builds on the one before it; the index of
+// the last one (the count when there is none).
+std::size_t resolveBasePeriods(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived) {
     const TafDerived* previous = nullptr;
-    std::size_t lastBase = n;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t lastBase = periods.size();
+    for (std::size_t i = 0; i < periods.size(); ++i) {
         if (derived[i].isTemporary) continue;
-        resolve(i, previous);
+        resolve(periods[i], derived[i], previous);
         previous = &derived[i];
         lastBase = i;
     }
-    // Pass 2: a temporary period builds on the latest non-temporary period
-    // begun by its own start, else on the last one of the table.
+    return lastBase;
+}
+
+// Step 4: a temporary period builds on the latest non-temporary period begun
+// by its own start, else on the last one of the table.
+void resolveTemporaryPeriods(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived,
+                             std::size_t lastBase) {
+    const std::size_t n = periods.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (!derived[i].isTemporary) continue;
         std::size_t base = n;
@@ -182,8 +194,17 @@ std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
             if (base == n || derived[p].effectiveStart >= derived[base].effectiveStart) base = p;
         }
         if (base == n) base = lastBase;
-        resolve(i, base == n ? nullptr : &derived[base]);
+        resolve(periods[i], derived[i], base == n ? nullptr : &derived[base]);
     }
+}
+
+}  // namespace
+
+std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
+    std::vector<TafDerived> derived = periodTimes(periods);
+    endAtTheNextBase(derived);
+    const std::size_t lastBase = resolveBasePeriods(periods, derived);
+    resolveTemporaryPeriods(periods, derived, lastBase);
     return derived;
 }
 

@@ -2,20 +2,16 @@
 // Reading the forecast service's XML: element names and numbers,
 // shared by the sources of the taf command.
 
-#include <libxml/tree.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "common/Strings.h"
+#include "common/Xml.h"
 
 namespace tafCommand {
 
 // The node is an element of that name (any letter case).
-inline bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
-           Strings::EqualsNoCase(reinterpret_cast<const char*>(node->name), name);
-}
+inline bool named(const _xmlNode* node, const char* name) { return Xml::IsElement(node, name); }
 
 // A number from the service's text; 0 when the text does not start with one.
 inline double number(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command/ParsedCommand.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -20,7 +21,8 @@
 namespace ReportStations {
 namespace {
 
-void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+// After a fault and before each test case, runway ends are asked for afresh.
+[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { RunwayCache.reset(); });
 
 bool usesArea(const ParsedCommand& command) {
     return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");
@@ -69,7 +71,7 @@ bool ChooseStations(const ParsedCommand& command, const std::string& commandName
     stations = command.StationList();
     if (usesArea(command)) {
         if (!stations.empty() && (command.Has("route") || command.Has("near"))) {
-            warn("Give stations, or --route, or --near, not a mixture." + manual);
+            ShellFormat::Warn("Give stations, or --route, or --near, not a mixture." + manual);
             return false;
         }
         std::vector<std::string> chosen;
@@ -78,7 +80,7 @@ bool ChooseStations(const ParsedCommand& command, const std::string& commandName
         stations = chosen;
     }
     if (stations.empty()) {
-        warn("Specify one or more stations, for example: " + commandName + " KTRI." + manual);
+        ShellFormat::Warn("Specify one or more stations, for example: " + commandName + " KTRI." + manual);
         return false;
     }
     return true;
@@ -95,7 +97,7 @@ bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandN
             double parsedHeading = 0;
             std::string name;
             if (!WeatherDecode::ParseRunway(value, parsedHeading, name)) {
-                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L." + manual);
+                ShellFormat::Warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L." + manual);
                 return false;
             }
             heading = parsedHeading;
@@ -105,11 +107,11 @@ bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandN
     if (command.Has("limit")) {
         const std::string value = command.Value("limit", "");
         if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
-            warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
+            ShellFormat::Warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
             return false;
         }
         if (heading < 0 && !allRunways) {
-            warn("--limit is used with --runway." + manual);
+            ShellFormat::Warn("--limit is used with --runway." + manual);
             return false;
         }
         limit = command.DoubleValue("limit", 0);

@@ -1,8 +1,6 @@
 // Flight categories, wind texts, visibility, ceilings, ISO times and XML fields.
 #include "wxdecode/WeatherDecode.h"
 
-#include <libxml/tree.h>
-
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -16,10 +14,8 @@
 namespace WeatherDecode {
 namespace {
 
-constexpr int noCeiling = 99999;
-
 int wholeFeet(double feet) {
-    if (!(feet > -1e9 && feet < 1e9)) return noCeiling;
+    if (!(feet > -1e9 && feet < 1e9)) return NoCeiling;
     return static_cast<int>(std::trunc(feet));
 }
 
@@ -78,31 +74,16 @@ std::string VisibilityText(const std::string& text, double miles) {
 }
 
 int CeilingOf(const nlohmann::json& clouds) {
-    int ceiling = noCeiling;
+    int ceiling = NoCeiling;
     if (!clouds.is_array()) return ceiling;
     for (const nlohmann::json& layer : clouds) {
         if (!layer.is_object()) continue;
         std::string cover = Strings::ToUpper(JsonUtil::Text(layer, "cover", ""));
         if (cover != "BKN" && cover != "OVC" && cover != "OVX") continue;
-        int feet = wholeFeet(JsonUtil::Number(layer, "base", noCeiling));
+        int feet = wholeFeet(JsonUtil::Number(layer, "base", NoCeiling));
         if (feet < ceiling) ceiling = feet;
     }
     return ceiling;
-}
-
-std::string NodeValue(const _xmlNode* node) {
-    if (node == nullptr || node->children == nullptr) return "";
-    const xmlNode* first = node->children;
-    if (first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE) return "";
-    return first->content == nullptr ? "" : reinterpret_cast<const char*>(first->content);
-}
-
-std::string AttributeValue(const _xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) return "";
-    std::string text = reinterpret_cast<const char*>(value);
-    xmlFree(value);
-    return text;
 }
 
 }  // namespace WeatherDecode

@@ -8,18 +8,20 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "common/Xml.h"
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 
-struct _xmlNode;
-
 namespace WeatherDecode {
+
+// The ceiling of a report or forecast without a broken or overcast layer, in feet.
+inline constexpr int NoCeiling = 99999;
 
 // --- Categories, winds, visibility and times ---
 
 // VFR, MVFR, IFR or LIFR for a visibility in statute miles and a ceiling in
-// feet (99999: no ceiling; a visibility of 99: not reported).
+// feet (NoCeiling: none; a visibility of 99: not reported).
 std::string FlightCategoryOf(double visibility, int ceiling);
 // A known category in its bold colour; any other text unchanged.
 std::string CategoryColored(const std::string& category);
@@ -39,9 +41,9 @@ int CeilingOf(const nlohmann::json& clouds);
 // Unix seconds of an ISO date-time (kept with the other time rules).
 using TimeTools::IsoToUnix;
 // The text of an XML element; "" for an absent or empty one.
-std::string NodeValue(const _xmlNode* node);
+inline std::string NodeValue(const _xmlNode* node) { return Xml::Text(node); }
 // The text of an attribute of an XML element; "" when the element has none.
-std::string AttributeValue(const _xmlNode* node, const char* name);
+inline std::string AttributeValue(const _xmlNode* node, const char* name) { return Xml::Attribute(node, name); }
 
 // --- Present weather, cloud types and runway visual range ---
 

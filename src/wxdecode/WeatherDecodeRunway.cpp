@@ -1,5 +1,6 @@
 // Runway designators, crosswind and headwind components, pressure and density altitude.
 #include <cmath>
+#include <numbers>
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -9,7 +10,7 @@
 namespace WeatherDecode {
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double pi = std::numbers::pi;
 
 bool hasDirection(const std::string& direction) {
     return !direction.empty() && !Strings::EqualsNoCase(direction, "VRB");

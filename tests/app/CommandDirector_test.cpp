@@ -10,6 +10,7 @@
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "manual/ManExamples.h"
+#include "manual/manCommand.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -46,8 +47,16 @@ TEST(Dispatcher, OptionErrorsAreListedThenThePointerToTheManual) {
 }
 
 TEST(Dispatcher, HelpOptionComesBeforeOptionErrors) {
-    for (const char* line : {"about --bogus --help", "metar --help KTRI", "help metar taf"})
-        EXPECT_EQ(run(line), "The command 'man' is not available in this build yet.\r\n") << line;
+    struct Case {
+        const char* line;
+        const char* page;
+    };
+    const Case cases[] = {{"about --bogus --help", "about"}, {"metar --help KTRI", "metar"},
+                          {"metar --help --bogus", "metar"}, {"help metar taf", "metar"},
+                          {"help quit", "exit"}, {"man z", "time"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c.line), ShellTest::Printed([&] { manCommand::ShowPage(c.page); })) << c.line;
+    EXPECT_EQ(run("help bogus"), "No manual entry for 'bogus'. Use 'help' to see available commands.\r\n");
 }
 
 TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
@@ -55,7 +64,7 @@ TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
         const char* line;
         const char* word;
     };
-    const Case cases[] = {{"feature KTRI", "feature"}, {"stationinfo KTRI", "info"}, {"man find", "man"}};
+    const Case cases[] = {{"wx KTRI", "wx"}, {"stationinfo KTRI", "info"}};
     for (const Case& c : cases)
         EXPECT_EQ(run(c.line), std::string("The command '") + c.word + "' is not available in this build yet.\r\n")
             << c.line;

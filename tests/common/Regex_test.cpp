@@ -28,3 +28,13 @@ TEST(Regex, InvalidUtf8NeverFails) {
     static const Regex word("\\bIFR\\b");
     EXPECT_TRUE(word.IsMatch(std::string("\xff\xfe IFR")));
 }
+
+TEST(Regex, AnEscapedTextMatchesOnlyItself) {
+    const char* texts[] = {"aeronav.faa.gov", "a+b(c)[d]{2}|e^f$g?h*i\\j/k-l#m", "", "ANY"};
+    for (const char* text : texts) {
+        const Regex exact("^" + Regex::Escape(text) + "$");
+        EXPECT_TRUE(exact.IsMatch(text)) << text;
+        EXPECT_FALSE(exact.IsMatch(std::string(text) + "x")) << text;
+    }
+    EXPECT_FALSE(Regex(Regex::Escape("aeronav.faa.gov")).IsMatch("aeronavXfaa.gov"));
+}

@@ -339,3 +339,27 @@ TEST_F(TextUtilTest, BearingGivesPlainTextForValuesWithoutDirection) {
     EXPECT_EQ(TextUtil::Bearing(std::numeric_limits<double>::infinity()), "Infinity");
     EXPECT_EQ(TextUtil::Bearing(-std::numeric_limits<double>::infinity()), "-Infinity");
 }
+
+TEST_F(TextUtilTest, MaskedRoundsExactHalvesToEvenAndFollowsTheMask) {
+    struct Case { double value; const char* mask; const char* expected; };
+    const Case cases[] = {
+        {144.5, "###,###,##0", "144"},       // an exact half goes to the even digit
+        {145.5, "###,###,##0", "146"},
+        {144.51, "###,###,##0", "145"},
+        {1234567.25, "###,###,##0.0", "1,234,567.2"},
+        {1234.56, "###,###,##0.0", "1,234.6"},
+        {0.04, "###,###,##0.0", "0.0"},      // the "0" before the point is always written
+        {-0.04, "###,###,##0.0", "0.0"},     // no sign on a value that rounds to zero
+        {-0.125, "0.00", "-0.12"},           // exact binary halves below zero too
+        {-2.5, "0", "-2"},
+        {5, "00", "05"},
+        {125, "00", "125"},
+        {5, "000", "005"},
+        {9.0, "0.##", "9"},                  // "#" decimals only when significant
+        {9.5, "0.##", "9.5"},
+        {0.25, "0.0", "0.2"},
+        {1200, "###,###,##0", "1,200"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::Masked(c.value, c.mask), c.expected) << c.value << " " << c.mask;
+    EXPECT_EQ(TextUtil::Fixed(144.5, 0), "145");  // Fixed keeps rounding halves away from zero
+}

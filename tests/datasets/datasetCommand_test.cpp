@@ -186,9 +186,8 @@ TEST_F(DatasetCommandTest, ARunChecksEveryStepBeforeTheFirstRuns) {
          "Step 1 (metar $1) needs a value for $1. Give the values after the name, for example: dataset run morning "
          "KTRI. Nothing was run.\r\n"},
         {"dataset run one exit", "Step 1: 'exit': exit cannot be used in a dataset. Nothing was run.\r\n"},
-        {"dataset run morning KCLT -o notes",
-         "Saving the output of a dataset run (--export, -o, --pdf) is not available in this build yet. Nothing was "
-         "run.\r\n"},
+        {"dataset run morning KCLT -o a?b",
+         "'a?b' has a character that Windows does not allow in a file name (?). Nothing was saved.\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.line), c.printed) << c.line;
     EXPECT_TRUE(ranLines.empty());

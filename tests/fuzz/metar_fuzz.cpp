@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     metarCommand::PrintColoredReport(text);
 
     // The decoded view without forecasts or runways asks nothing of the network.
-    metarCommand::METAR_XML = text;
-    metarCommand::askedFor = {"KTRI"};
-    metarCommand::showXML = false;
-    metarCommand::skipForecast = true;
-    metarCommand::METARAllRunways = false;
-    metarCommand::METARRunwayHeading = -1;
+    metarCommand::Last.METAR_XML = text;
+    metarCommand::Run.askedFor = {"KTRI"};
+    metarCommand::Run.showXML = false;
+    metarCommand::Run.skipForecast = true;
+    metarCommand::Run.METARAllRunways = false;
+    metarCommand::Run.METARRunwayHeading = -1;
     for (bool decoded : {false, true}) {
-        metarCommand::showDecoded = decoded;
+        metarCommand::Run.showDecoded = decoded;
         metarCommand::Process_METAR_XML();
     }
 

@@ -17,27 +17,27 @@ namespace {
 
 // A filter set by hand, as Prepare would leave it.
 void setNear(double lat, double lon, const std::string& label, double radius) {
-    AreaFilter::kind = "near";
-    AreaFilter::nearLat = lat;
-    AreaFilter::nearLon = lon;
-    AreaFilter::nearLabel = label;
-    AreaFilter::radius = radius;
+    AreaFilter::Filter.kind = "near";
+    AreaFilter::Filter.nearLat = lat;
+    AreaFilter::Filter.nearLon = lon;
+    AreaFilter::Filter.nearLabel = label;
+    AreaFilter::Filter.radius = radius;
 }
 
 void setRoute(const std::string& name, const std::vector<double>& lats, const std::vector<double>& lons,
               const std::vector<std::string>& labels, double radius) {
-    AreaFilter::kind = "route";
-    AreaFilter::routeName = name;
-    AreaFilter::routeLats = lats;
-    AreaFilter::routeLons = lons;
-    AreaFilter::routeLabels = labels;
-    AreaFilter::radius = radius;
+    AreaFilter::Filter.kind = "route";
+    AreaFilter::Filter.routeName = name;
+    AreaFilter::Filter.routeLats = lats;
+    AreaFilter::Filter.routeLons = lons;
+    AreaFilter::Filter.routeLabels = labels;
+    AreaFilter::Filter.radius = radius;
 }
 
 void setStates(const std::vector<std::string>& states) {
-    AreaFilter::kind = "state";
-    AreaFilter::wantedStates = states;
-    AreaFilter::stationLoaded = false;
+    AreaFilter::Filter.kind = "state";
+    AreaFilter::Filter.wantedStates = states;
+    AreaFilter::Filter.stationLoaded = false;
 }
 
 // Stations of three states, and some that the state cache leaves out.
@@ -91,7 +91,7 @@ TEST(AreaFilter, PrepareRefusesWhatCannotBeAnArea) {
         setNear(1, 1, "OLD", 5);  // a filter left from an earlier command
         EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse(c.line), 25, c.statesAllowed)) << c.line;
         EXPECT_EQ(db.PrintedFlat(), c.printed) << c.line;
-        EXPECT_EQ(AreaFilter::kind, "") << c.line;
+        EXPECT_EQ(AreaFilter::Filter.kind, "") << c.line;
         EXPECT_FALSE(AreaFilter::Active()) << c.line;
     }
 }
@@ -121,18 +121,18 @@ TEST(AreaFilter, PrepareSetsOneKindOfArea) {
     for (const auto& c : cases) {
         EXPECT_TRUE(AreaFilter::Prepare(CommandParser::Parse(c.line), 25, c.statesAllowed)) << c.line;
         EXPECT_EQ(db.PrintedFlat(), "") << c.line;
-        EXPECT_EQ(AreaFilter::kind, c.kind) << c.line;
-        EXPECT_EQ(AreaFilter::radius, c.radius) << c.line;
+        EXPECT_EQ(AreaFilter::Filter.kind, c.kind) << c.line;
+        EXPECT_EQ(AreaFilter::Filter.radius, c.radius) << c.line;
         EXPECT_EQ(AreaFilter::Description(), c.description) << c.line;
     }
     ASSERT_TRUE(AreaFilter::Prepare(CommandParser::Parse("pirep --route home"), 25, true));
-    EXPECT_EQ(AreaFilter::routeLats, (std::vector<double>{36.4752, 35.2140, 33.6367}));
-    EXPECT_EQ(AreaFilter::routeLons, (std::vector<double>{-82.4074, -80.9431, -84.4281}));
-    EXPECT_EQ(AreaFilter::routeLabels.size(), 3u);
+    EXPECT_EQ(AreaFilter::Filter.routeLats, (std::vector<double>{36.4752, 35.2140, 33.6367}));
+    EXPECT_EQ(AreaFilter::Filter.routeLons, (std::vector<double>{-82.4074, -80.9431, -84.4281}));
+    EXPECT_EQ(AreaFilter::Filter.routeLabels.size(), 3u);
     ASSERT_TRUE(AreaFilter::Prepare(CommandParser::Parse("pirep --near 36.5,-82.4"), 25, true));
-    EXPECT_EQ(AreaFilter::nearLat, 36.5);
-    EXPECT_EQ(AreaFilter::nearLon, -82.4);
-    EXPECT_TRUE(AreaFilter::routeLats.empty());
+    EXPECT_EQ(AreaFilter::Filter.nearLat, 36.5);
+    EXPECT_EQ(AreaFilter::Filter.nearLon, -82.4);
+    EXPECT_TRUE(AreaFilter::Filter.routeLats.empty());
 }
 
 TEST(AreaFilter, StatesNeedTheStationList) {
@@ -156,9 +156,9 @@ TEST(AreaFilter, DescriptionOfEachKind) {
     };
     for (const auto& c : cases) {
         setNear(36.4752, -82.4074, "KTRI", c.radius);
-        AreaFilter::routeName = "home";
-        AreaFilter::wantedStates = {"TN", "VA"};
-        AreaFilter::kind = c.kind;
+        AreaFilter::Filter.routeName = "home";
+        AreaFilter::Filter.wantedStates = {"TN", "VA"};
+        AreaFilter::Filter.kind = c.kind;
         EXPECT_EQ(AreaFilter::Description(), c.description) << c.kind << " " << c.radius;
         EXPECT_EQ(AreaFilter::Active(), std::string(c.kind) != "") << c.kind;
     }
@@ -238,7 +238,7 @@ TEST(AreaFilter, PointsInStates) {
 }
 
 TEST(AreaFilter, WithoutFilterEverythingApplies) {
-    AreaFilter::kind = "";
+    AreaFilter::Filter.kind = "";
     std::string why = "old";
     double distance = 7;
     EXPECT_TRUE(AreaFilter::AppliesToPoint(10, 10, why, distance));
@@ -347,10 +347,10 @@ TEST(AreaFilter, StationCacheHoldsUnitedStatesStationsWithAState) {
     seedStates(db);
     setStates({"TN"});
     ASSERT_TRUE(AreaFilter::LoadStations());
-    EXPECT_EQ(AreaFilter::stationIDs, (std::vector<std::string>{"KTRI", "KTYS", "KMEM", "KROA", "KCLT"}));
-    EXPECT_EQ(AreaFilter::stationStates, (std::vector<std::string>{"TN", "TN", "TN", "VA", "NC"}));
-    EXPECT_EQ(AreaFilter::stationLats[2], 35.0424);
-    EXPECT_EQ(AreaFilter::stationLons[2], -89.9767);
+    EXPECT_EQ(AreaFilter::Filter.stationIDs, (std::vector<std::string>{"KTRI", "KTYS", "KMEM", "KROA", "KCLT"}));
+    EXPECT_EQ(AreaFilter::Filter.stationStates, (std::vector<std::string>{"TN", "TN", "TN", "VA", "NC"}));
+    EXPECT_EQ(AreaFilter::Filter.stationLats[2], 35.0424);
+    EXPECT_EQ(AreaFilter::Filter.stationLons[2], -89.9767);
     // Read once per prepared filter: a station added meanwhile waits for the next one.
     db.Station("KBNA", 36.1245, -86.6782, "TN");
     EXPECT_EQ(AreaFilter::StateOfNearestStation(36.1245, -86.6782), "");
@@ -381,7 +381,7 @@ TEST(AreaFilter, QueryBoxesOfEachKind) {
         setRoute(c.name, c.lats, c.lons, c.labels, c.radius);
         EXPECT_EQ(AreaFilter::QueryBoxes(), c.boxes) << c.name;
     }
-    AreaFilter::kind = "";
+    AreaFilter::Filter.kind = "";
     EXPECT_TRUE(AreaFilter::QueryBoxes().empty());
 }
 
@@ -455,7 +455,7 @@ TEST(AreaFilter, FetchItemsSkipsEmptyAnswersAndNeedsABox) {
     EXPECT_EQ(db.Printed(), "");
     EXPECT_EQ(services.CountOf(address), 1);
     services.ClearRequests();
-    AreaFilter::kind = "";
+    AreaFilter::Filter.kind = "";
     EXPECT_TRUE(AreaFilter::FetchItems("feature?format=json").empty());
     EXPECT_TRUE(services.Requests().empty());
 }

@@ -8,6 +8,7 @@
 
 #include "command/commonFunctions.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
 #include "geo/GeoTools.h"
@@ -21,12 +22,12 @@ public:
         AppDatabase::Connection().Open(home.Path() + "/QWG_Data.sqlite", error);
         AppDatabase::Connection().Exec(commonFunctions::StationsTable);
         // Identifiers resolve through this table, and no place is remembered from an earlier test.
-        GeoTools::ForgetPlacesForTests();
+        RunState::ResetRunState();
         ConsoleOut::BeginCapture(true);
     }
     ~AreaDatabase() {
         ConsoleOut::EndAllCaptures();
-        GeoTools::ForgetPlacesForTests();
+        RunState::ResetRunState();
         AppDatabase::Connection().Close();
     }
     AreaDatabase(const AreaDatabase&) = delete;

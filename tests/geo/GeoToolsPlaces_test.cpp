@@ -4,6 +4,7 @@
 
 #include "command/commonFunctions.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "geo/GeoTools.h"
@@ -22,12 +23,12 @@ class GeoToolsPlaces : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        GeoTools::ForgetPlacesForTests();
+        RunState::ResetRunState();
         AppDatabase::Connection().Close();
     }
     void TearDown() override {
         AppDatabase::Connection().Close();
-        GeoTools::ForgetPlacesForTests();
+        RunState::ResetRunState();
         NetTest::TearDown();
     }
 
@@ -242,7 +243,7 @@ TEST_F(GeoToolsPlaces, NoNavaidLookUpForUsOrExactStations) {
     EXPECT_TRUE(Targets().empty());
     // With no navaid of that name the airport stands.
     UseStations({"'LFPG', 'CDG', NULL, 49.01, 2.55, 'FR'"});
-    GeoTools::ForgetPlacesForTests();
+    RunState::ResetRunState();
     services.Route(data + "navaid?format=json&ids=CDG", {Reply(200, "[]")});
     Resolved resolved = Resolve("CDG");
     EXPECT_EQ(resolved.lat, 49.01);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "net/NetTest.h"
 #include "geo/TimeZoneLookup.h"
@@ -33,11 +34,11 @@ protected:
     void SetUp() override {
         NetTest::SetUp();
         AppDatabase::Connection().Close();
-        TimeZoneLookup::ForgetForTests();
+        RunState::ResetRunState();
     }
     void TearDown() override {
         AppDatabase::Connection().Close();
-        TimeZoneLookup::ForgetForTests();
+        RunState::ResetRunState();
         NetTest::TearDown();
     }
     void UseDatabase() {
@@ -95,7 +96,7 @@ TEST_F(TimeZoneLookupWeb, TheForecastServiceAnswersWhenTheFirstCannot) {
     const Case cases[] = {{Reply(200, utcOnly)}, {Reply(404, "")}, {Reply(200, "{}")}, {Reply(200, "[1]")},
                           {Reply(400, R"({"timeZone":"Europe/Zurich"})")}};
     for (const auto& c : cases) {
-        TimeZoneLookup::ForgetForTests();
+        RunState::ResetRunState();
         services.ClearRequests();
         services.Route(timeApi("47.38", "8.54"), {c.first});
         services.Route(forecast("47.38", "8.54"), {Reply(200, zurich)});
@@ -135,7 +136,7 @@ TEST_F(TimeZoneLookupWeb, ZonesAreKeptInTheTableForLaterRuns) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"0.5,9.99=Africa/Libreville", "35.04,-85.2=America/New_York",
                                                 "36,-120.05=America/Los_Angeles"}));
     // A new run reads the table and asks nobody.
-    TimeZoneLookup::ForgetForTests();
+    RunState::ResetRunState();
     services.ClearRequests();
     for (const auto& c : cases) EXPECT_EQ(TimeZoneLookup::ZoneFor(c.lat + 0.001, c.lon), c.zone) << c.key;
     EXPECT_TRUE(Targets().empty());
@@ -143,7 +144,7 @@ TEST_F(TimeZoneLookupWeb, ZonesAreKeptInTheTableForLaterRuns) {
 
 TEST_F(TimeZoneLookupWeb, AStoredZoneIsTakenAsStored) {
     UseDatabase();
-    AppDatabase::Connection().Exec("CREATE TABLE Timezones(key TEXT PRIMARY KEY, zone TEXT)");
+    AppDatabase::Connection().Exec(TimeZoneLookup::TimezonesTable);
     AppDatabase::Connection().Exec("INSERT INTO Timezones(key, zone) VALUES ('1,2', 'EST')");
     EXPECT_EQ(TimeZoneLookup::ZoneFor(1.001, 2.004), "EST");
     EXPECT_TRUE(Targets().empty());

@@ -217,6 +217,7 @@ TEST(DistanceCommand, HoursAndMinutes) {
         {1.5, "1:30"},        {0.9933, "1:00"},         {125, "125:00"},  {1.0 / 120, "0:01"},
         {0.49 / 60, "0:00"},  {0, "0:00"},              {198.39853596843952 / 120, "1:39"},
         {1237.2710306240756 / 120, "10:19"},             {59.5 / 60, "1:00"},  {10.0 / 60, "0:10"},
+        {1e18, "1000000000000000000:00"},  // more minutes than 64 bits hold, yet no overflow
     };
     for (const auto& c : cases) EXPECT_EQ(distanceCommand::HoursText(c.hours), c.text) << c.hours;
 }

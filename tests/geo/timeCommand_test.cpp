@@ -8,6 +8,7 @@
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
 #include "common/Regex.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "geo/GeoTools.h"
 #include "geo/TimeZoneLookup.h"
@@ -81,12 +82,12 @@ TEST(timeCommand, TheTimeLineShowsSeconds) {
     static const Regex form(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\dZ$)");
     std::string provided = timeCommand::ProvideTime();
     EXPECT_TRUE(form.IsMatch(provided)) << provided;
-    EXPECT_EQ(timeCommand::CurrentTime, provided);
+    EXPECT_EQ(timeCommand::Run.CurrentTime, provided);
     ConsoleOut::BeginCapture(true);
     timeCommand::PrintTime();
     std::string raw = ConsoleOut::EndCaptureRaw();
-    EXPECT_EQ(raw, "\x1b[36;40;22;24m" + timeCommand::CurrentTime + "\r\n\x1b[0m");
-    EXPECT_TRUE(form.IsMatch(timeCommand::CurrentTime)) << timeCommand::CurrentTime;
+    EXPECT_EQ(raw, "\x1b[36;40;22;24m" + timeCommand::Run.CurrentTime + "\r\n\x1b[0m");
+    EXPECT_TRUE(form.IsMatch(timeCommand::Run.CurrentTime)) << timeCommand::Run.CurrentTime;
 }
 
 class timeCommandPlaces : public NetTest {
@@ -101,16 +102,16 @@ protected:
             "INSERT INTO Stations(station_id, latitude, longitude, site, country) VALUES "
             "('KTRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'US'), "
             "('KATL', 33.6297, -84.4422, 'Atlanta/Hartsfield-Jackson Intl', 'US')");
-        GeoTools::ForgetPlacesForTests();
-        TimeZoneLookup::ForgetForTests();
+        RunState::ResetRunState();
+        RunState::ResetRunState();
         services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=36.4797&longitude=-82.3989",
                        {Reply(200, R"({"timeZone":"America/New_York"})")});
         services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=33.6297&longitude=-84.4422",
                        {Reply(200, R"({"timeZone":"America/New_York"})")});
     }
     void TearDown() override {
-        GeoTools::ForgetPlacesForTests();
-        TimeZoneLookup::ForgetForTests();
+        RunState::ResetRunState();
+        RunState::ResetRunState();
         AppDatabase::Connection().Close();
         NetTest::TearDown();
     }

@@ -43,7 +43,7 @@ TEST(MetarOptions, HoursValueAndItsNotices) {
         ParsedCommand command = MetarTest::Parse(c.line);
         ASSERT_TRUE(command.Errors.empty()) << c.line;
         std::string printed = printedBy([&] { metarCommand::IdentifyFlagsAndArguments(command); });
-        EXPECT_EQ(metarCommand::numberOfHours, c.hours) << c.line;
+        EXPECT_EQ(metarCommand::Run.numberOfHours, c.hours) << c.line;
         EXPECT_EQ(printed, c.notice) << c.line;
     }
 }
@@ -65,9 +65,9 @@ TEST(MetarOptions, ViewsChosenByTheOptions) {
             metarCommand::IdentifyFlagsAndArguments(command);
             EXPECT_TRUE(metarCommand::ReadDecodeOptions(command)) << c.line;
         });
-        EXPECT_EQ(metarCommand::showDecoded, c.decoded) << c.line;
-        EXPECT_EQ(metarCommand::showXML, c.xml) << c.line;
-        EXPECT_EQ(metarCommand::skipForecast, c.notaf) << c.line;
+        EXPECT_EQ(metarCommand::Run.showDecoded, c.decoded) << c.line;
+        EXPECT_EQ(metarCommand::Run.showXML, c.xml) << c.line;
+        EXPECT_EQ(metarCommand::Run.skipForecast, c.notaf) << c.line;
     }
 }
 
@@ -107,12 +107,12 @@ TEST(MetarOptions, RunwayAndLimitAreCheckedAndSet) {
         std::string printed = printedBy([&] { accepted = metarCommand::ReadDecodeOptions(command); });
         EXPECT_EQ(accepted, c.accepted) << c.line;
         EXPECT_EQ(printed, c.message) << c.line;
-        EXPECT_EQ(metarCommand::METARRunwayHeading, c.heading) << c.line;
-        EXPECT_EQ(metarCommand::METARRunwayText, c.name) << c.line;
-        EXPECT_EQ(metarCommand::METARAllRunways, c.all) << c.line;
-        EXPECT_EQ(metarCommand::METARLimit, c.limit) << c.line;
+        EXPECT_EQ(metarCommand::Run.METARRunwayHeading, c.heading) << c.line;
+        EXPECT_EQ(metarCommand::Run.METARRunwayText, c.name) << c.line;
+        EXPECT_EQ(metarCommand::Run.METARAllRunways, c.all) << c.line;
+        EXPECT_EQ(metarCommand::Run.METARLimit, c.limit) << c.line;
         if (c.accepted) {
-            EXPECT_TRUE(metarCommand::showDecoded) << c.line;
+            EXPECT_TRUE(metarCommand::Run.showDecoded) << c.line;
         }
     }
 }
@@ -133,9 +133,9 @@ TEST(MetarOptions, RequestAddressKeepsTypedTextInsideItsValues) {
         {"KTRI", "1e1", "ids=KTRI&format=xml&taf=true&hours=1e1"},
     };
     for (const Case& c : cases) {
-        metarCommand::numberOfHours = c.hours;
+        metarCommand::Run.numberOfHours = c.hours;
         metarCommand::BuildURL(c.ids);
-        EXPECT_EQ(metarCommand::theURL, metarAddress + "?" + c.query) << c.ids << " / " << c.hours;
+        EXPECT_EQ(metarCommand::Last.theURL, metarAddress + "?" + c.query) << c.ids << " / " << c.hours;
     }
 }
 
@@ -207,11 +207,11 @@ TEST_F(MetarCommand, FailedServiceGivesTheTwoFailureLinesOnly) {
 
 TEST_F(MetarCommand, EmptyAnswerNamesEveryStationAskedFor) {
     services.Route(metarAddress + "?ids=KAAA,KBBB&format=xml&taf=true&hours=0", {FakeServices::Reply(200, " \n ")});
-    metarCommand::METAR_XML = "earlier answer";
+    metarCommand::Last.METAR_XML = "earlier answer";
     EXPECT_EQ(unwrapped(run("metar kaaa,kbbb")),
               "No recent METAR has been reported by KAAA, KBBB. The weather service answered normally; the station "
               "has not reported lately.\r\n");
-    EXPECT_EQ(metarCommand::METAR_XML, "earlier answer");
+    EXPECT_EQ(metarCommand::Last.METAR_XML, "earlier answer");
 }
 
 TEST_F(MetarCommand, StationTypedTwiceIsAskedForAndShownTwice) {
@@ -234,7 +234,7 @@ TEST_F(MetarCommand, StationsNotInTheListAreRefusedAndTheOthersShown) {
         printed, "Station 'KXYZ' not found in the station list. Check the identifier.\r\nKTRI 091453Z"))
         << printed;
     EXPECT_EQ(services.CountOf(metarAddress + "?ids=KTRI&format=xml&taf=true&hours=0"), 1);
-    EXPECT_EQ(metarCommand::askedFor, std::vector<std::string>{"KTRI"});
+    EXPECT_EQ(metarCommand::Run.askedFor, std::vector<std::string>{"KTRI"});
 
     services.ClearRequests();
     EXPECT_EQ(run("metar KXYZ"), "Station 'KXYZ' not found in the station list. Check the identifier.\r\n");

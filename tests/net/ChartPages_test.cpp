@@ -6,7 +6,6 @@
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
 #include "net/ChartPages.h"
-#include "net/ChartPages.h"
 #include "prefs/PrefsHome.h"
 #include "support/ScreenOutput.h"
 

@@ -1,12 +1,14 @@
 #pragma once
 // NetTest: the frame of the web-access tests: fake services on 127.0.0.1 with
-// the transport pointed at them, and web access in its start-of-run state.
+// the transport pointed at them, and web access and every command in their
+// start-of-run state.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "common/RunState.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -17,7 +19,11 @@ class NetTest : public ::testing::Test {
 protected:
     FakeServices::Session services;
 
-    void SetUp() override { ResetWebAccess(); }
+    void SetUp() override {
+        ResetWebAccess();
+        // Every command and cache starts as in a new run.
+        RunState::ResetRunState();
+    }
     void TearDown() override {
         ConsoleOut::EndAllCaptures();
         ResetWebAccess();

@@ -174,3 +174,37 @@ TEST(WebRequest, SendsTheUserAgentAndFollowsRedirects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WebRequest, AStreamedBodyGoesToTheSinkPieceByPiece) {
+    FakeServices::Session services;
+    const std::string body(300000, 'z');
+    services.Route(firstAddress, {answer(200, body, 0)});
+    std::string received;
+    int pieces = 0;
+    WebRequest streamed;
+    streamed.URL = firstAddress;
+    streamed.BodySink = [&](const char* data, std::size_t size) {
+        received.append(data, size);
+        ++pieces;
+        return true;
+    };
+    streamed.Begin(false);
+    runToEnd(streamed, 0);
+    EXPECT_EQ(streamed.Status, 200);
+    EXPECT_EQ(streamed.Body, "");
+    EXPECT_EQ(received, body);
+    EXPECT_GT(pieces, 1);
+
+    // A sink that refuses a piece ends the transfer with a failure.
+    WebRequest refused;
+    refused.URL = firstAddress;
+    refused.BodySink = [](const char*, std::size_t) { return false; };
+    refused.Begin(false);
+    runToEnd(refused, 0);
+    ASSERT_TRUE(refused.Failure.has_value());
+    EXPECT_EQ(refused.Failure->Kind, WebErrorKind::Other);
+}
+
+}  // namespace

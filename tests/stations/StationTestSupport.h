@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -114,14 +115,14 @@ class LoadedListTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        GeoTools::ForgetPlacesForTests();
+        RunState::ResetRunState();
         home.WriteList(ProgramRun::ReadFile(FakeServices::TestFixtures() +
                                             "/aviationweather.gov/data/cache/stations.cache.xml"));
         ShellTest::Printed([] { stationCommand::ParseAndSave(""); });
     }
     void TearDown() override {
         ServicesTest::TearDown();
-        GeoTools::ForgetPlacesForTests();
+        RunState::ResetRunState();
     }
 };
 

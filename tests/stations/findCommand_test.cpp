@@ -186,6 +186,6 @@ TEST_F(FindCommand, TheWxListShowsOnlyReportingStations) {
         "3 stations found within 25 NM of KTRI.",
     };
     EXPECT_EQ(output, expected);
-    EXPECT_FALSE(findCommand::findReportingOnly);
+    EXPECT_FALSE(findCommand::Run.findReportingOnly);
     EXPECT_EQ(run("wx -r 5"), Lines{"--radius is used together with --near. See 'man wx'."});
 }

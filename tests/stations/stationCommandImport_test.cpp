@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <libxml/parser.h>
 
 #include <filesystem>
 
+#include "common/Xml.h"
 #include "support/ShellTestSupport.h"
 #include "fakes/FakeServices.h"
 #include "net/Services.h"
@@ -20,14 +20,11 @@ namespace {
 // The stations of one Station element read from a small document.
 std::optional<Station> readElement(const std::string& element) {
     std::string document = ListOf(element);
-    xmlDoc* tree = xmlReadMemory(document.data(), static_cast<int>(document.size()), "test.xml", nullptr,
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    EXPECT_NE(tree, nullptr) << element;
-    if (tree == nullptr) return std::nullopt;
-    const xmlNode* node = xmlDocGetRootElement(tree)->children->children;
-    std::optional<Station> station = stationCommand::ParseStationNode(node);
-    xmlFreeDoc(tree);
-    return station;
+    Xml::Document tree = Xml::Document::Parse(document);
+    EXPECT_TRUE(tree.IsOpen()) << element;
+    if (!tree.IsOpen()) return std::nullopt;
+    std::vector<const _xmlNode*> stations = Xml::Descendants(tree.Root(), "Station");
+    return stationCommand::ParseStationNode(stations.empty() ? nullptr : stations.front());
 }
 
 std::string imported(const std::string& countries) {
@@ -149,7 +146,7 @@ TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
         {"KTRI", "", "", "0.0", "0.0", "0", "0", "", "", "US", "0", "0", "text", "text"},
     };
     EXPECT_EQ(StationTest::Home::AllRows(), expected);
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
 
     // The flags read as set for every reader's test, and only for the stations that issue the product.
     Sqlite::Statement flags(AppDatabase::Connection(),
@@ -232,19 +229,19 @@ TEST(StationImport, LeavesTheTableAloneWhenThereIsNothingToRead) {
 TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     StationTest::Home home;
     StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
-    stationCommand::stationArray.clear();
+    stationCommand::Run.stationArray.clear();
     for (int i = 0; i < 250; ++i) {
         Station station;
         station.station_id = "K" + std::to_string(1000 + i);
         station.country = "US";
-        stationCommand::stationArray.push_back(station);
+        stationCommand::Run.stationArray.push_back(station);
     }
     // The Ctrl+C is pending when the rows are written; it is looked for every 200 rows.
     Cancel::Requested = true;
     ConsoleOut::BeginCapture(true);
     bool cancelled = false;
     try {
-        stationCommand::SaveStationArrayToDatabase(stationCommand::stationArray, "US");
+        stationCommand::SaveStationArrayToDatabase(stationCommand::Run.stationArray, "US");
     } catch (const CancelledException&) {
         cancelled = true;
     }
@@ -253,7 +250,7 @@ TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     EXPECT_NE(output.find("Importing station data: 200 / 250 (80%)"), std::string::npos);
     EXPECT_EQ(output.find("201 / 250"), std::string::npos);
     EXPECT_EQ(Cancel::UndoNote, "The station database was left as it was.");
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
 }
@@ -265,7 +262,7 @@ TEST(StationImport, CtrlCWhileReadingChangesNothingAndTheNextImportStartsClean) 
     Cancel::Requested = true;
     EXPECT_THROW(imported("US"), CancelledException);
     ConsoleOut::EndAllCaptures();
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
     EXPECT_EQ(Cancel::UndoNote, "");
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
@@ -289,7 +286,7 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
     EXPECT_EQ(lines[2], "Error: step: refused by the test");
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
 
     // Later saves of other commands on the same connection are kept.
     AppDatabase::Connection().Exec("DROP TRIGGER refuse");

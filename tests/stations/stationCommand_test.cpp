@@ -85,17 +85,17 @@ TEST(AirportDataArguments, CodesAreSplitAtBlanksAndCommasAndUpperCased) {
     };
     for (const Case& c : cases) {
         stationCommand::IdentifyFlagsAndArguments(CommandParser::Parse(c.line));
-        EXPECT_EQ(stationCommand::countryList, c.codes) << c.line;
-        EXPECT_EQ(stationCommand::loadSelectedCountries, c.load) << c.line;
-        EXPECT_EQ(stationCommand::removeSelectedCountries, c.remove) << c.line;
+        EXPECT_EQ(stationCommand::Run.countryList, c.codes) << c.line;
+        EXPECT_EQ(stationCommand::Run.loadSelectedCountries, c.load) << c.line;
+        EXPECT_EQ(stationCommand::Run.removeSelectedCountries, c.remove) << c.line;
     }
     stationCommand::IdentifyFlagsAndArguments(CommandParser::Parse("data -d -a -c --removeall"));
-    EXPECT_TRUE(stationCommand::downloadStationData && stationCommand::loadStationDataAll &&
-                stationCommand::showCurrentCountries && stationCommand::removeAll);
+    EXPECT_TRUE(stationCommand::Run.downloadStationData && stationCommand::Run.loadStationDataAll &&
+                stationCommand::Run.showCurrentCountries && stationCommand::Run.removeAll);
     stationCommand::ResetFlags();
-    EXPECT_FALSE(stationCommand::downloadStationData || stationCommand::loadStationDataAll ||
-                 stationCommand::showCurrentCountries || stationCommand::removeAll);
-    EXPECT_EQ(stationCommand::countryList, "");
+    EXPECT_FALSE(stationCommand::Run.downloadStationData || stationCommand::Run.loadStationDataAll ||
+                 stationCommand::Run.showCurrentCountries || stationCommand::Run.removeAll);
+    EXPECT_EQ(stationCommand::Run.countryList, "");
 }
 
 TEST_F(AirportData, RefusesBeforeChangingAnything) {
@@ -129,7 +129,7 @@ TEST_F(AirportData, RefusesBeforeChangingAnything) {
         Lines output = run(c.line);
         EXPECT_EQ(unwrapped(output), unwrapped(c.output)) << c.line;
         EXPECT_EQ(StationTest::Home::Identifiers(), Ids{"KOLD"}) << c.line;
-        EXPECT_EQ(stationCommand::countryList, "") << "state cleared after " << c.line;
+        EXPECT_EQ(stationCommand::Run.countryList, "") << "state cleared after " << c.line;
     }
     EXPECT_EQ(services.Requests().size(), 0u);
 }
@@ -140,7 +140,7 @@ TEST_F(AirportData, LoadsTheChosenCountriesFromTheListOnDisk) {
     EXPECT_EQ(rowsOf("CA"), 2);
     EXPECT_EQ(rowsOf("GB"), 1);
     EXPECT_EQ(StationTest::Home::Identifiers().size(), 13u) << "the earlier GB row was replaced";
-    EXPECT_TRUE(stationCommand::stationArray.empty());
+    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
 }
 
 TEST_F(AirportData, RunsOnlyTheFirstActionThatApplies) {

@@ -4,22 +4,16 @@
 #include <memory>
 #include <string>
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
+#include "common/Xml.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafTest {
 
 struct Document {
-    xmlDocPtr document = nullptr;
-    explicit Document(const std::string& xml)
-        : document(xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "test.xml", "UTF-8", XML_PARSE_NONET)) {}
-    ~Document() { xmlFreeDoc(document); }
-    Document(const Document&) = delete;
-    Document& operator=(const Document&) = delete;
+    Xml::Document document;
+    explicit Document(const std::string& xml) : document(Xml::Document::Parse(xml)) {}
     // The root element, which the tests make the TAF element itself.
-    const xmlNode* Root() const { return document == nullptr ? nullptr : xmlDocGetRootElement(document); }
+    const _xmlNode* Root() const { return document.Root(); }
 };
 
 // Unix seconds of an ISO UTC text.

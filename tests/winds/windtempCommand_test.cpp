@@ -5,6 +5,7 @@
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
 #include "support/GfsAnswers.h"
@@ -38,7 +39,7 @@ protected:
         WindsTest::SetUp();
         WebData::ClearCache();
         AppDatabase::Connection().Close();
-        GeoTools::ForgetPlacesForTests();
+        RunState::ResetRunState();
         // Unknown identifiers: the data service knows no such airport.
         for (const char* id : {"KXYZ", "KQQQ"})
             services.Route(std::string("https://aviationweather.gov/api/data/airport?format=json&ids=") + id,
@@ -47,7 +48,7 @@ protected:
                        {FakeServices::Reply(200, R"([{"icaoId":"KTRI","lat":36.478,"lon":-82.396,"elev":463}])")});
     }
     void TearDown() override {
-        GeoTools::ForgetPlacesForTests();
+        RunState::ResetRunState();
         WindsTest::TearDown();
     }
 

@@ -1,12 +1,11 @@
 #include "wxdecode/WeatherDecode.h"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "common/Xml.h"
 #include "prefs/TimeTools.h"
 #include "wxdecode/DecodeTestSupport.h"
 
@@ -133,12 +132,10 @@ TEST(IsoTime, FixedPositionsTakenAsUtc) {
 
 TEST(XmlField, TextOfAnElement) {
     const char* xml = "<METAR><raw_text>KTRI 101153Z</raw_text><wx_string/><a><b>x</b></a><c><![CDATA[cd]]></c></METAR>";
-    xmlDocPtr document = xmlReadMemory(xml, static_cast<int>(std::strlen(xml)), nullptr, nullptr, 0);
-    ASSERT_NE(document, nullptr);
+    Xml::Document document = Xml::Document::Parse(xml);
+    ASSERT_TRUE(document.IsOpen());
     std::vector<std::string> values;
-    for (xmlNode* child = xmlDocGetRootElement(document)->children; child != nullptr; child = child->next)
-        values.push_back(WeatherDecode::NodeValue(child));
-    xmlFreeDoc(document);
+    for (const _xmlNode* child : Xml::Children(document.Root())) values.push_back(WeatherDecode::NodeValue(child));
     EXPECT_EQ(values, (std::vector<std::string>{"KTRI 101153Z", "", "", "cd"}));
     EXPECT_EQ(WeatherDecode::NodeValue(nullptr), "");
 }

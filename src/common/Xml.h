@@ -1,0 +1,60 @@
+#pragma once
+// Xml: the one reader of XML documents, over libxml2. Documents from the
+// network are parsed without network access, without entity substitution and
+// without loading a DTD, and the parser prints nothing of its own. Elements are
+// found by name ignoring letter case; nodes are handles into their document and
+// live as long as it does.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+
+namespace Xml {
+
+class DocumentReader;
+
+// A parsed document; copies share it. Not open when the text is not well-formed.
+class Document {
+public:
+    Document() = default;
+    // Parses a text; on failure Error() and ErrorLine() say why.
+    static Document Parse(std::string_view text);
+    // Parses a file; not open, with Error() set, when it cannot be read or parsed.
+    static Document ReadFile(const std::string& path);
+
+    bool IsOpen() const { return document != nullptr; }
+    // The root element; nullptr when not open.
+    const _xmlNode* Root() const;
+    // The parser's complaint, trimmed ("" when it gave none), and its line (0 when unknown).
+    const std::string& Error() const { return error; }
+    int ErrorLine() const { return errorLine; }
+
+private:
+    friend class DocumentReader;
+    std::shared_ptr<_xmlDoc> document;
+    std::string error;
+    int errorLine = 0;
+};
+
+// Whether the node is an element, and of that name (any letter case) when a name is given.
+bool IsElement(const _xmlNode* node, std::string_view name = {});
+// The element's name as written; "" for other nodes.
+std::string Name(const _xmlNode* node);
+// Whether the node has any child node (an empty element has none).
+bool HasChildren(const _xmlNode* node);
+// The child elements, of that name when one is given, in document order.
+std::vector<const _xmlNode*> Children(const _xmlNode* node, std::string_view name = {});
+// The first child element of that name; nullptr when there is none.
+const _xmlNode* FirstChild(const _xmlNode* node, std::string_view name);
+// The node and every element below it with that name, in document order.
+std::vector<const _xmlNode*> Descendants(const _xmlNode* node, std::string_view name);
+// The text of an element: its first child when that is text or CDATA, else "".
+std::string Text(const _xmlNode* node);
+// The value of an attribute of an element; "" when it has none.
+std::string Attribute(const _xmlNode* node, const char* name);
+
+}  // namespace Xml

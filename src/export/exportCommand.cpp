@@ -1,0 +1,270 @@
+#include "export/exportCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "command/CommandRegistry.h"
+#include "command/ManualAccess.h"
+#include "command/NestedRun.h"
+#include "common/Strings.h"
+#include "common/TextFiles.h"
+#include "common/Version.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
+#include "console/ShellFormat.h"
+#include "export/OutputPDF.h"
+#include "platform/Clock.h"
+
+namespace fs = std::filesystem;
+
+namespace exportCommand {
+namespace {
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+// One export: the line it runs and what the run left to save.
+struct Export {
+    bool pdf = false;
+    bool dataset = false;
+    std::string line;
+    std::string prefix;
+    std::string raw;
+    std::string plain;
+    bool noticed = false;
+};
+
+// The command's words joined again as a line; "--pdf" among them is the export's own option.
+void rebuildLine(const std::vector<std::string>& words, Export& run) {
+    const bool datasetLine = CommandRegistry::Canonical(words[0]) == "dataset";
+    std::vector<std::string> kept;
+    for (const std::string& word : words) {
+        if (Strings::ToLower(word) == "--pdf") {
+            if (datasetLine) run.dataset = true;
+            else {
+                run.pdf = true;
+                continue;
+            }
+        }
+        kept.push_back(word.find(' ') != std::string::npos ? "\"" + word + "\"" : word);
+    }
+    run.line = Strings::Join(kept, " ");
+}
+
+std::string prefixOf(const std::vector<std::string>& words) {
+    const std::string word = CommandRegistry::Canonical(words[0]);
+    if (word == "route" && words.size() >= 3 && Strings::ToLower(words[1]) == "show") {
+        const std::string route = RouteNameForFile(words);
+        if (!route.empty()) return "route_" + route + "_";
+    }
+    return word + "_";
+}
+
+// Runs the line inside one capture that still shows everything; a fault of
+// the command goes on once the capture is closed and the flags are down.
+void runCaptured(Export& run) {
+    const std::int64_t noticesBefore = ShellFormat::NoticeCount;
+    ShellFormat::NoticeLog.clear();
+    ShellFormat::LogNotices = true;
+    RunFlags::CollectAttachments = run.pdf;
+    ConsoleOut::BeginCapture(false);
+    std::exception_ptr held;
+    try {
+        NestedRun::Interpret(run.line);
+    } catch (...) {
+        held = std::current_exception();
+    }
+    RunFlags::CollectAttachments = false;
+    run.raw = ConsoleOut::EndCaptureRaw();
+    run.plain = ConsoleOut::StripColors(run.raw);
+    ShellFormat::LogNotices = false;
+    if (held) std::rethrow_exception(held);
+    run.noticed = ShellFormat::NoticeCount > noticesBefore;
+}
+
+bool onlyWhiteSpace(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+// False after saying why the run leaves nothing to save.
+bool worthSaving(const Export& run) {
+    if (run.noticed && OnlyNotices(run.plain, ShellFormat::NoticeLog)) {
+        warn("The command printed only a problem message, so no file was written.");
+        return false;
+    }
+    if (onlyWhiteSpace(run.plain)) {
+        warn("The command produced no output, so no file was written.");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> target(const ParsedCommand& command, const std::string& prefix,
+                                  const std::string& extension) {
+    const std::string given = command.Value("output", "");
+    std::optional<std::string> file = ResolveTarget(given, prefix, extension);
+    if (!file) warn(TargetProblem(given));
+    return file;
+}
+
+void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix, bool noticed) {
+    const bool appending = command.Has("append");
+    std::optional<std::string> file = target(command, prefix, "");
+    if (!file || !ConfirmReplace(file, command, appending)) return;
+    if (!CheckFolder(*file, "")) return;
+    Cancel::Check();
+    std::string whole;
+    if (appending && fs::exists(*file) && !TextFiles::ReadWhole(*file, whole)) {
+        warn("Could not write the file: the file to append to cannot be read.");
+        return;
+    }
+    if (!WriteTextFile(*file, whole + text, command) || !noticed) return;
+    std::string note = "The command reported a problem or a warning; it is in the file too.";
+    if (text.find("Unknown option") != std::string::npos)
+        note += " Options of the exported command go after its name, and -o FILE goes before it: export -o FILE "
+                "COMMAND ...";
+    warn(note);
+}
+
+void savePdf(const ParsedCommand& command, const Export& run) {
+    Next.FacilityFolder = FacilityOf(command.Args);
+    std::optional<std::string> file = target(command, run.prefix, ".pdf");
+    if (!file || !ConfirmReplace(file, command, false)) return;
+    if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
+    Cancel::WillCreate(*file);
+    if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw})) return;
+    ConsoleOut::WriteLine("Saved to " + *file);
+    Saved(*file, command);
+    if (run.noticed) warn("The command reported a problem or a warning; it is in the PDF too.");
+}
+
+void saveManualPdf(const ParsedCommand& command) {
+    std::optional<std::string> file = target(command, "manual_", ".pdf");
+    if (!file || !ConfirmReplace(file, command, false)) return;
+    Cancel::WillCreate(*file);
+    if (!ManualAccess::GenerateManualPdf(*file)) return;
+    ConsoleOut::WriteLine("Saved to " + *file);
+    Saved(*file, command);
+}
+
+// False after the refusal of a line that cannot be exported.
+bool checkLine(const ParsedCommand& command, const Export& run) {
+    if (run.pdf && command.Has("append")) {
+        warn("A PDF cannot be appended to. Leave out --append.");
+        return false;
+    }
+    const std::string& word = command.Args[0];
+    if (CommandRegistry::Canonical(word) == "export") {
+        warn("export cannot be used with itself.");
+        return false;
+    }
+    if (!CommandRegistry::IsKnown(word)) {
+        warn("Command '" + word + "' not recognized. Use 'help' to see available commands.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void InterpretExportCommand(ParsedCommand& command) {
+    RunFlags::LiveExamples = command.Has("live");
+    if (command.Has("openlast")) {
+        OpenLastExport(command);
+        return;
+    }
+    Export run;
+    run.pdf = command.Has("pdf");
+    if (run.pdf && command.Has("append")) {
+        warn("A PDF cannot be appended to. Leave out --append.");
+        return;
+    }
+    if (command.Has("man")) {
+        if (!command.Args.empty()) warn("Use either --man or a command to export, not both. See 'man export'.");
+        else if (run.pdf) saveManualPdf(command);
+        else saveText(command, AllManPages(), "manual_", false);
+        return;
+    }
+    if (command.Args.empty()) {
+        warn("Nothing to export. Usage: export [-o FILE] [--pdf] COMMAND [ARGUMENTS], or export --man. See 'man "
+             "export'.");
+        return;
+    }
+    rebuildLine(command.Args, run);
+    if (run.dataset) {
+        // A dataset run given --pdf makes its own PDF.
+        NestedRun::Interpret(run.line);
+        return;
+    }
+    if (!checkLine(command, run)) return;
+    run.prefix = prefixOf(command.Args);
+    runCaptured(run);
+    if (!worthSaving(run)) return;
+    if (run.pdf) savePdf(command, run);
+    else {
+        Next.FacilityFolder = FacilityOf(command.Args);
+        saveText(command, run.plain, run.prefix, run.noticed);
+    }
+}
+
+std::string AllManPages() {
+    std::vector<std::string> names = CommandRegistry::CommandNames();
+    std::vector<std::string> lines = {
+        "QUILLWING - MANUAL PAGES",
+        "Version " + Version::CurrentAppVersion() + ", generated " + Clock::LocalDateTimeText() + " (local time)", "",
+        "Commands: " + Strings::Join(names, ", ")};
+    RunFlags::ShowProgress = RunFlags::LiveExamples;
+    if (RunFlags::LiveExamples) {
+        ShellFormat::PrintGray("Running the examples of every command to show their output; this takes a few minutes.");
+        ConsoleOut::WriteLine();
+    }
+    try {
+        for (const std::string& name : names) {
+            Cancel::Check();
+            lines.push_back(std::string(72, '-'));
+            lines.push_back(ConsoleOut::StripColors(ManualAccess::ManPageWithOutputs(name)));
+        }
+    } catch (...) {
+        RunFlags::ShowProgress = false;
+        throw;
+    }
+    RunFlags::ShowProgress = false;
+    return Strings::Join(lines, ConsoleOut::LineEnd) + ConsoleOut::LineEnd;
+}
+
+bool OnlyNotices(const std::string& output, const std::string& notices) {
+    auto reduced = [](const std::string& text) {
+        std::string result = text;
+        std::erase_if(result, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+        return result;
+    };
+    const std::string out = reduced(ConsoleOut::StripColors(output));
+    return !out.empty() && out == reduced(notices);
+}
+
+bool CheckFolder(const std::string& file, const std::string& uncheckable) {
+    const std::string missing = "The folder for '" + file + "' does not exist. Nothing was saved.";
+    try {
+        const fs::path folder = fs::path(file).parent_path();
+        if (!folder.empty() && fs::is_directory(folder)) return true;
+        warn(missing);
+    } catch (const std::exception&) {
+        warn(uncheckable.empty() ? missing : uncheckable);
+    }
+    return false;
+}
+
+bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command) {
+    Cancel::WillCreate(file);
+    std::string error;
+    // Written beside the target and renamed over it, so a failure never leaves half a file.
+    if (!TextFiles::ReplaceWhole(file, text, error)) {
+        warn("Could not write the file: " + error);
+        return false;
+    }
+    ConsoleOut::WriteLine("Saved to " + file);
+    Saved(file, command);
+    return true;
+}
+
+}  // namespace exportCommand

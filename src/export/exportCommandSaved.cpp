@@ -1,0 +1,83 @@
+#include <filesystem>
+
+#include "common/Errors.h"
+#include "common/Strings.h"
+#include "common/TextFiles.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/Launcher.h"
+#include "console/ShellFormat.h"
+#include "export/exportCommand.h"
+#include "platform/Folders.h"
+
+namespace fs = std::filesystem;
+
+namespace exportCommand {
+namespace {
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+}  // namespace
+
+std::optional<std::string> LastExportFile() {
+    try {
+        const std::string folder = Folders::QuillwingFolder();
+        Cancel::WillCreate(folder);
+        fs::create_directories(folder);
+        return Folders::Join(folder, "last_export.txt");
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void Saved(const std::string& file, const ParsedCommand& command) {
+    if (std::optional<std::string> record = LastExportFile()) {
+        std::string error;
+        // A lost record costs only --openlast; the file itself was saved.
+        TextFiles::ReplaceWhole(*record, file, error);
+    }
+    if (command.Has("open") || command.Has("folder")) OpenExported(file, command.Has("folder"));
+}
+
+void OpenExported(const std::optional<std::string>& file, bool select) {
+    if (!file || !exists(*file)) {
+        warn("The file is not there any more.");
+        return;
+    }
+    try {
+        // Showing the file in its folder is opening the folder that holds it.
+        Launcher::OpenWebPage(select ? fs::path(*file).parent_path().string() : *file);
+    } catch (const std::exception& error) {
+        warn("The file could not be opened (" + ExceptionClassName(std::current_exception()) + "): " + error.what());
+    }
+}
+
+void OpenLastExport(const ParsedCommand& command) {
+    if (!command.Args.empty() || command.Has("man") || command.Has("pdf") || command.Has("append") ||
+        command.Has("output") || command.Has("open")) {
+        warn("--openlast is used by itself (with --folder if you want the folder). See 'man export'.");
+        return;
+    }
+    std::string stored;
+    std::optional<std::string> record = LastExportFile();
+    if (record && exists(*record) && TextFiles::ReadWhole(*record, stored)) stored = Strings::Trim(stored);
+    else stored.clear();
+    if (stored.empty()) {
+        warn("Nothing has been exported yet.");
+        return;
+    }
+    if (!exists(stored)) {
+        warn("The last exported file is not there any more: " + stored);
+        return;
+    }
+    const bool select = command.Has("folder");
+    ConsoleOut::WriteLine((select ? "Showing " : "Opening ") + stored);
+    OpenExported(stored, select);
+}
+
+}  // namespace exportCommand

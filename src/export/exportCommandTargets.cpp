@@ -1,0 +1,195 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "command/CommandRegistry.h"
+#include "common/Strings.h"
+#include "console/Cancel.h"
+#include "console/Confirmation.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "export/exportCommand.h"
+#include "geo/TimeZoneLookup.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/TimeZones.h"
+
+namespace fs = std::filesystem;
+
+namespace exportCommand {
+namespace {
+
+std::string lastTargetProblem;
+
+// Kept out of names so that an exported file can be copied to any system.
+const char forbiddenCharacters[] = {':', '*', '?', '"', '<', '>', '|'};
+
+// The prefix as words: trailing "_" dropped, the others blanks, the facility added when not in them.
+std::string prefixWords(const std::string& prefix, const std::string& facility) {
+    std::string words = Strings::Trim(prefix);
+    while (!words.empty() && words.back() == '_') words.pop_back();
+    std::replace(words.begin(), words.end(), '_', ' ');
+    if (!facility.empty() && Strings::ToLower(words).find(Strings::ToLower(facility)) == std::string::npos)
+        words += " " + facility;
+    return words;
+}
+
+std::string defaultName(const std::string& prefix, const std::string& extension, const NextTarget& taken) {
+    if (!taken.CombinedName.empty() && extension == ".pdf") return StampText() + " " + taken.CombinedName + ".pdf";
+    return StampText() + " " + prefixWords(prefix, taken.FacilityFolder) + (extension.empty() ? ".txt" : extension);
+}
+
+bool isAsciiLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+std::optional<std::string> refuse(const std::string& message) {
+    lastTargetProblem = message;
+    return std::nullopt;
+}
+
+// "~/" stands for the home folder, as in a shell.
+std::string expandHome(const std::string& target) {
+    if (!target.starts_with("~/")) return target;
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + target.substr(1);
+}
+
+std::optional<std::string> resolvePath(const std::string& target) {
+    const std::string path = expandHome(target);
+    std::string folder = path.substr(0, path.rfind('/'));
+    if (folder.empty()) folder = "/";
+    if (!FolderExists(folder)) return refuse("The folder '" + folder + "' does not exist. Nothing was saved.");
+    if (FolderExists(path)) return refuse("'" + target + "' is a folder; give a file name in it. Nothing was saved.");
+    return path;
+}
+
+std::optional<std::string> resolve(const std::string& given, const std::string& prefix, const std::string& extension,
+                                   const NextTarget& taken) {
+    if (given.empty()) return Folders::Join(SaveFolder(taken.FacilityFolder), defaultName(prefix, extension, taken));
+    std::string target = given;
+    if (!extension.empty() && !Strings::ToLower(target).ends_with(extension)) target += extension;
+    for (char forbidden : forbiddenCharacters)
+        if (target.find(forbidden) != std::string::npos)
+            return refuse("'" + target + "' has a character that Windows does not allow in a file name (" +
+                          std::string(1, forbidden) + "). Nothing was saved.");
+    if (target.starts_with("/") || target.starts_with("~/")) return resolvePath(target);
+    const std::string joined = Folders::Join(SaveFolder(taken.FacilityFolder), target);
+    if (FolderExists(joined)) return refuse("'" + target + "' is a folder; give a file name. Nothing was saved.");
+    return joined;
+}
+
+}  // namespace
+
+std::optional<std::string> ResolveTarget(const std::string& target, const std::string& prefix,
+                                         const std::string& extension) {
+    lastTargetProblem.clear();
+    const NextTarget taken = std::exchange(Next, NextTarget{});
+    try {
+        return resolve(target, prefix, extension, taken);
+    } catch (const std::exception&) {
+        // No Documents folder, a facility folder that cannot be made: TargetProblem says so.
+        return std::nullopt;
+    }
+}
+
+std::string TargetProblem(const std::string& target) {
+    if (!lastTargetProblem.empty()) return lastTargetProblem;
+    return "Could not use '" + target + "' as a file name.";
+}
+
+bool ConfirmReplace(const std::optional<std::string>& file, const ParsedCommand& command, bool appending) {
+    std::error_code error;
+    if (!file || !fs::exists(*file, error)) return true;
+    if (appending) return true;
+    const std::string name = fs::path(*file).filename().string();
+    if (Confirmation::Ask("'" + name + "' already exists. Replace it?", command.Has("yes"))) return true;
+    ShellFormat::PrintYellow(std::string("Nothing was saved.") + ConsoleOut::LineEnd);
+    return false;
+}
+
+std::string StampText() {
+    std::string abbreviation;
+    const TimeZones::ZonedTime now = TimeZones::ComputerNow(abbreviation);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04lld%02lld%02lld_%02lld%02lld", static_cast<long long>(now.year),
+                  static_cast<long long>(now.month), static_cast<long long>(now.day),
+                  static_cast<long long>(now.hour), static_cast<long long>(now.minute));
+    std::string zone = TimeZoneLookup::Abbreviation(now, abbreviation);
+    std::erase_if(zone, [](char c) { return std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos; });
+    return zone.empty() ? std::string(text) : std::string(text) + " " + zone;
+}
+
+std::string SaveFolder(const std::string& subFolder) {
+    // Unlike Windows, a Linux desktop need not have a Documents folder yet.
+    const std::string documents = Folders::Documents();
+    const std::string folder = subFolder.empty() ? documents : Folders::Join(documents, subFolder);
+    Cancel::WillCreate(documents);
+    Cancel::WillCreate(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+bool FolderExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+std::string FacilityOf(const std::vector<std::string>& words) {
+    if (words.size() < 2) return "";
+    const std::string word = CommandRegistry::Canonical(words[0]);
+    if (word != "metar" && word != "taf" && word != "info" && word != "airport") return "";
+    std::string facility;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string place = Strings::Trim(words[i]);
+        if (place.empty() || place[0] == '-') continue;
+        const bool usable = !ParsedCommand::IsNumber(place) && place.size() >= 3 && place.size() <= 5 &&
+                            std::all_of(place.begin(), place.end(), isAsciiLetterOrDigit);
+        if (!usable || !facility.empty()) return "";
+        facility = Strings::ToUpper(place);
+    }
+    return facility;
+}
+
+std::string DescribeCombined(const std::vector<std::string>& words) {
+    static const std::pair<const char*, const char*> partsOf[] = {
+        {"--plates", "approach plates"},       {"--departures", "departure procedures"},
+        {"--arrivals", "arrival routes"},      {"--minimums", "takeoff and alternate minimums"},
+        {"-d", "airport diagram"},             {"--diagram", "airport diagram"},
+    };
+    const std::string command = words.empty() ? "" : CommandRegistry::Canonical(words[0]);
+    std::string facility;
+    std::vector<std::string> parts;
+    bool all = false;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string word = Strings::Trim(words[i]);
+        if (word.empty()) continue;
+        if (word[0] != '-') {
+            if (facility.empty()) facility = Strings::ToUpper(word);
+            continue;
+        }
+        const std::string option = Strings::ToLower(word);
+        if (option == "--all") all = true;
+        for (const auto& [name, part] : partsOf)
+            if (option == name) parts.push_back(part);
+    }
+    if (all) parts = {"all FAA charts"};
+    if (command == "chart" && !facility.empty() && parts.empty()) parts = {"airport diagram"};
+    if (parts.empty()) parts = {"FAA charts"};
+    std::string list = parts.back();
+    if (parts.size() > 1)
+        list = Strings::Join(std::vector<std::string>(parts.begin(), parts.end() - 1), ", ") + " and " + parts.back();
+    const std::string described = command == "chart" ? list : command + " with " + list;
+    return facility.empty() ? described : facility + " " + described;
+}
+
+std::string RouteNameForFile(const std::vector<std::string>& words) {
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        if (words[i].empty() || words[i][0] == '-') continue;
+        std::string name = words[i];
+        std::erase_if(name, [](char c) { return !(isAsciiLetterOrDigit(c) || c == '-' || c == '_'); });
+        return name;
+    }
+    return "";
+}
+
+}  // namespace exportCommand

@@ -1,0 +1,160 @@
+#include "faa/ChartDownload.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "common/Errors.h"
+#include "console/Cancel.h"
+#include "net/WebRequest.h"
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+#include "platform/Folders.h"
+
+namespace ChartDownload {
+namespace {
+
+constexpr std::int64_t dotIntervalMicros = 5000000;
+
+[[noreturn]] void failWithErrno(const std::string& what) {
+    throw RuntimeException("OSError", what + ": " + std::strerror(errno));
+}
+
+// The partial file: made with O_EXCL under a random name, so a name planted
+// beforehand (a link to elsewhere) can never be opened in its place; removed
+// unless it was put in place.
+class PartialFile {
+public:
+    explicit PartialFile(const std::string& destination) {
+        const std::filesystem::path target(destination);
+        const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+        std::string pattern = folder + "/." + target.filename().string() + ".part-XXXXXX";
+        descriptor = mkstemp(pattern.data());
+        if (descriptor < 0) failWithErrno("The file could not be made in " + folder);
+        path = pattern;
+        Cancel::WillCreate(path);
+    }
+    ~PartialFile() {
+        if (descriptor >= 0) close(descriptor);
+        if (!placed) unlink(path.c_str());
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    // Appends a piece; false (with the reason kept) when the disk refuses it.
+    bool Append(const char* data, std::size_t size) {
+        if (firstBytes.size() < 8) firstBytes.append(data, std::min<std::size_t>(size, 8 - firstBytes.size()));
+        while (size > 0) {
+            const ssize_t written = write(descriptor, data, size);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                writeError = errno == 0 ? EIO : errno;
+                return false;
+            }
+            data += written;
+            size -= static_cast<std::size_t>(written);
+            bytes += written;
+        }
+        return true;
+    }
+
+    // Makes the file whole on disk, then puts it in place of the destination in one step.
+    void PlaceAs(const std::string& destination) {
+        if (fchmod(descriptor, 0644) != 0 || fsync(descriptor) != 0) failWithErrno("The file could not be written");
+        const int closing = close(descriptor);
+        descriptor = -1;
+        if (closing != 0) failWithErrno("The file could not be written");
+        Cancel::WillCreate(destination);
+        if (rename(path.c_str(), destination.c_str()) != 0) failWithErrno("The file could not be saved");
+        placed = true;
+    }
+
+    std::int64_t bytes = 0;
+    std::string firstBytes;
+    int writeError = 0;
+
+private:
+    std::string path;
+    int descriptor = -1;
+    bool placed = false;
+};
+
+void writeStraight(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+Outcome Receive(const Request& request) {
+    PartialFile partial(request.Destination);
+    WebRequest web;
+    web.URL = request.Address;
+    web.MaximumBytes = request.MaximumBytes;
+    web.BodySink = [&partial](const char* data, std::size_t size) { return partial.Append(data, size); };
+    web.Begin(false);
+
+    const std::int64_t start = Clock::MonotonicMicros();
+    std::int64_t lastDot = start;
+    try {
+        while (!web.Done && Clock::MonotonicMicros() - start < request.LimitMicros) {
+            EventPump::DoEvents(request.SliceMilliseconds);
+            Cancel::Check();
+            if (request.ShowDots && Clock::MonotonicMicros() - lastDot > dotIntervalMicros) {
+                writeStraight(".");
+                lastDot = Clock::MonotonicMicros();
+            }
+        }
+    } catch (const CancelledException& cancelled) {
+        if (request.ShowDots) writeStraight("\n");
+        web.Abort();
+        Cancel::Rethrow(cancelled);
+    }
+    if (request.ShowDots) writeStraight("\n");
+
+    Outcome outcome;
+    if (!web.Done) {
+        web.Abort();
+        outcome.Kind = Result::TimedOut;
+        return outcome;
+    }
+    if (partial.writeError != 0) {
+        errno = partial.writeError;
+        failWithErrno("The file could not be written");
+    }
+    if (web.Failure) {
+        outcome.Kind = Result::Failed;
+        outcome.Failure = web.Failure->Message;
+        return outcome;
+    }
+    outcome.Status = web.Status;
+    if (web.Status != 200) {
+        outcome.Kind = Result::BadStatus;
+        return outcome;
+    }
+    if (partial.bytes < request.MinimumBytes || !partial.firstBytes.starts_with(request.Marker)) {
+        outcome.Kind = Result::NotTheFile;
+        return outcome;
+    }
+    Cancel::Check();
+    partial.PlaceAs(request.Destination);
+    outcome.Kind = Result::Saved;
+    return outcome;
+}
+
+std::string PrivateTemporaryFolder() {
+    static std::string folder;
+    if (!folder.empty() && std::filesystem::is_directory(folder)) return folder;
+    std::string pattern = Folders::Join(Folders::Temporary(), "quillwing-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) failWithErrno("The temporary folder could not be made");
+    folder = pattern;
+    return folder;
+}
+
+}  // namespace ChartDownload

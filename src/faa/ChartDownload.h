@@ -1,0 +1,52 @@
+#pragma once
+// ChartDownload: receives one large chart file (an FAA chart PDF, a sectional
+// PDF or zip) straight into a private temporary file beside its destination,
+// never holding it whole in memory, and renames it into place only when the
+// answer is complete and is the file that was asked for. A failed, short or
+// cancelled download leaves no file and never touches an earlier one.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "net/TransferBody.h"
+
+namespace ChartDownload {
+
+// What to fetch, where it goes and what makes it acceptable.
+struct Request {
+    std::string Address;
+    std::string Destination;
+    // The first bytes the file must begin with ("%PDF", "PK").
+    std::string Marker;
+    // Fewer bytes than this is not the file.
+    std::int64_t MinimumBytes = 0;
+    // The whole download's limit; the transport separately gives up after 20 s without data.
+    std::int64_t LimitMicros = 0;
+    // The most bytes the file may have; a longer answer fails (a sectional zip is about 100 MB).
+    std::size_t MaximumBytes = TransferBody::ChartFileLimit;
+    // How long each turn of the waiting loop runs the network.
+    int SliceMilliseconds = 50;
+    // Writes a dot to standard output every 5 s of waiting, and ends the line of dots.
+    bool ShowDots = false;
+};
+
+enum class Result { Saved, TimedOut, Failed, BadStatus, NotTheFile };
+
+struct Outcome {
+    Result Kind = Result::Failed;
+    std::int64_t Status = 0;
+    // The transport's failure message for Failed.
+    std::string Failure;
+};
+
+// Downloads and places the file. Raises CancelledException on Ctrl+C (after
+// aborting the request and removing the partial file) and RuntimeException
+// when the temporary file cannot be made, written or renamed.
+Outcome Receive(const Request& request);
+
+// A folder of the user's own (mode 0700) under the temporary folder, made
+// with mkdtemp once per run, for downloads that are only passing through.
+std::string PrivateTemporaryFolder();
+
+}  // namespace ChartDownload

@@ -1,0 +1,150 @@
+#include "faa/DiagramLookup.h"
+
+#include "common/Errors.h"
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/Cancel.h"
+#include "faa/ChartDownload.h"
+#include "faa/FaaData.h"
+#include "net/Services.h"
+#include "net/WebData.h"
+#include "prefs/TimeTools.h"
+
+namespace DiagramLookup {
+namespace {
+
+constexpr double cycleLifetimeSeconds = 86400;
+constexpr std::int64_t downloadLimitMicros = 60000000;
+constexpr std::int64_t smallestPdf = 100;
+
+const std::string searchPath = "/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
+
+// The chart file server's host as a pattern that matches only that host.
+std::string chartHostPattern() {
+    const std::string server = Services::AeroNav;
+    return Regex::Escape(server.substr(server.find("://") + 3));
+}
+
+std::string identifierOf(const std::string& airport) { return Strings::ToUpper(Strings::Trim(airport)); }
+
+std::string resultsAddress(const std::string& identifier, const std::string& query) {
+    const std::string ident = identifier.empty() ? "&ident=" : WebData::Param("ident", identifier);
+    return std::string(Services::Faa) + searchPath + "results/?" + ident.substr(1) + query;
+}
+
+std::string exceptionTypeName(const std::exception& fault) {
+    if (const auto* own = dynamic_cast<const RuntimeException*>(&fault)) return own->ClassName();
+    return "Exception";
+}
+
+}  // namespace
+
+std::string CurrentCycle() {
+    if (!cycle.cachedCycle.empty() && TimeTools::NowUnix() - cycle.cycleReadAt < cycleLifetimeSeconds)
+        return cycle.cachedCycle;
+    const std::string body = WebData::Fetch(std::string(Services::Faa) + searchPath);
+    if (!WebData::LastError.empty() || body.empty()) return "";
+    static const Regex selected(R"re(value="(\d{4})"\s*selected)re", true);
+    RegexMatch match;
+    if (!selected.Search(body, match)) return "";
+    cycle.cachedCycle = match.Group(1);
+    cycle.cycleReadAt = TimeTools::NowUnix();
+    return cycle.cachedCycle;
+}
+
+std::string CycleLine() {
+    const std::string number = CurrentCycle();
+    if (number.empty()) return "";
+    return "FAA chart cycle " + number + " (" + FaaData::CycleSpan() + ")";
+}
+
+bool Find(const std::string& airport, std::string& address, std::string& error) {
+    address.clear();
+    error.clear();
+    const std::string identifier = identifierOf(airport);
+    if (identifier.empty()) {
+        error = "No airport was given.";
+        return false;
+    }
+    const std::string number = CurrentCycle();
+    if (number.empty()) {
+        error = "The FAA's current chart cycle could not be read, so the airport diagram could not be looked up. "
+                "Try again later.";
+        return false;
+    }
+    const std::string body = WebData::Fetch(resultsAddress(identifier, "&diagrams=1&cycle=" + number));
+    if (!WebData::LastError.empty() || body.empty()) {
+        error = "The FAA's airport diagram search could not be reached. " + WebData::LastError;
+        return false;
+    }
+    static const Regex diagram("https://" + chartHostPattern() +
+                                   R"(/d-tpp/\d+/[0-9A-Za-z]+ad\.pdf(#nameddest=\([^)]*\))?)",
+                               true);
+    RegexMatch match;
+    if (!diagram.Search(body, match)) {
+        error = identifier + " has no airport diagram in the FAA's terminal procedures (cycle " + number +
+                "). Diagrams are published for certain U.S. airports only.";
+        return false;
+    }
+    address = match.Group(0);
+    return true;
+}
+
+std::vector<std::string> Listing(const std::string& airport, std::string& error) {
+    error.clear();
+    std::vector<std::string> items;
+    const std::string identifier = identifierOf(airport);
+    const std::string number = CurrentCycle();
+    if (number.empty()) {
+        error = "The FAA's current chart cycle could not be read, so the charts could not be looked up. Try again "
+                "later.";
+        return items;
+    }
+    const std::string body = WebData::Fetch(resultsAddress(identifier, "&cycle=" + number));
+    if (!WebData::LastError.empty() || body.empty()) {
+        error = "The FAA's chart search could not be reached. " + WebData::LastError;
+        return items;
+    }
+    static const Regex row(R"(<td>\s*([A-Z]{2,4})\s*</td>\s*<td>\s*<a href="(https://)" + chartHostPattern() +
+                               R"(/[^"#]+\.pdf)[^"]*">([^<]+)</a>)",
+                           true);
+    for (const RegexMatch& match : row.FindAll(body)) {
+        const std::string name = Strings::ReplaceAll(Strings::Trim(match.Group(3)), "&amp;", "&");
+        items.push_back(match.Group(1) + "|" + name + "|" + match.Group(2));
+    }
+    if (items.empty())
+        error = identifier + " has no charts in the FAA's terminal procedures (cycle " + number +
+                "). They are published for certain U.S. airports only.";
+    return items;
+}
+
+bool SaveTo(const std::string& address, const std::string& file, std::string& error) {
+    error.clear();
+    ChartDownload::Request request;
+    // The fragment names a place inside the PDF; it is never sent.
+    request.Address = address.substr(0, address.find('#'));
+    request.Destination = file;
+    request.Marker = "%PDF";
+    request.MinimumBytes = smallestPdf;
+    request.LimitMicros = downloadLimitMicros;
+    request.SliceMilliseconds = 20;
+    try {
+        const ChartDownload::Outcome outcome = ChartDownload::Receive(request);
+        switch (outcome.Kind) {
+            case ChartDownload::Result::Saved: return true;
+            case ChartDownload::Result::TimedOut: error = "The FAA server did not answer in time."; break;
+            case ChartDownload::Result::Failed: error = outcome.Failure; break;
+            case ChartDownload::Result::BadStatus:
+                error = "The FAA server answered with status " + std::to_string(outcome.Status) + ".";
+                break;
+            case ChartDownload::Result::NotTheFile: error = "The answer was not a PDF file."; break;
+        }
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const std::exception& fault) {
+        error = "The download failed (" + exceptionTypeName(fault) + "): " + fault.what();
+    }
+    return false;
+}
+
+}  // namespace DiagramLookup

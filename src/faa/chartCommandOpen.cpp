@@ -1,0 +1,99 @@
+// chartCommand: the last chart shown (chart --openlast) and airport diagrams (chart --diagram).
+#include <filesystem>
+
+#include "command/ParsedCommand.h"
+#include "common/Strings.h"
+#include "common/TextFiles.h"
+#include "console/Cancel.h"
+#include "console/ConsoleOut.h"
+#include "console/Launcher.h"
+#include "console/ShellFormat.h"
+#include "faa/DiagramLookup.h"
+#include "faa/chartCommand.h"
+
+namespace chartCommand {
+namespace {
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+std::string rememberedTarget() {
+    const std::string file = LastChartFile();
+    std::string text;
+    if (file.empty() || !TextFiles::ReadWhole(file, text)) return "";
+    return Strings::Trim(text);
+}
+
+bool countsAsWebAddress(const std::string& target) { return Strings::StartsWithNoCase(target, "http"); }
+
+// Only a real web address reaches the browser: a record that merely begins
+// "http" may have been written by anyone.
+bool isWebAddress(const std::string& target) {
+    return Strings::StartsWithNoCase(target, "https://") || Strings::StartsWithNoCase(target, "http://");
+}
+
+void openTarget(const std::string& target) {
+    ConsoleOut::WriteLine("Opening " + target);
+    try {
+        Launcher::OpenWebPage(target);
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const std::exception& fault) {
+        warn("It could not be opened: " + std::string(fault.what()));
+    }
+}
+
+// Shows the chart file in its folder: the launcher opens the folder.
+void showInFolder(const std::string& file) {
+    ConsoleOut::WriteLine("Showing " + file);
+    try {
+        Launcher::OpenWebPage(std::filesystem::path(file).parent_path().string());
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const std::exception& fault) {
+        warn("It could not be shown: " + std::string(fault.what()));
+    }
+}
+
+}  // namespace
+
+void OpenLastChart(const ParsedCommand& command) {
+    const std::string target = rememberedTarget();
+    if (target.empty()) {
+        warn("No chart has been opened yet.");
+        return;
+    }
+    if (countsAsWebAddress(target)) {
+        if (command.Has("folder")) {
+            warn("The last chart was opened in the browser, so it has no folder: " + target);
+            return;
+        }
+        if (!isWebAddress(target)) {
+            warn("The last chart is not a web address, so it is not opened: " + target);
+            return;
+        }
+        openTarget(target);
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(target, error);
+    if (error || !std::filesystem::is_regular_file(file, error)) {
+        warn("The last chart is not there any more: " + target);
+        return;
+    }
+    if (command.Has("folder")) showInFolder(file.string());
+    else openTarget(file.string());
+}
+
+void OpenDiagram(const std::string& airport, const ParsedCommand& command) {
+    std::string address, error;
+    if (!DiagramLookup::Find(airport, address, error)) {
+        warn(error);
+        return;
+    }
+    const std::string title = Strings::ToUpper(Strings::Trim(airport)) + " airport diagram";
+    const std::string cycleLine = DiagramLookup::CycleLine();
+    if (!cycleLine.empty()) ConsoleOut::WriteLine(cycleLine);
+    OpenAddress(title, "FAA", address, command);
+}
+
+}  // namespace chartCommand

@@ -1,0 +1,27 @@
+#pragma once
+// ManPages: the manual page of every command word: name, summary, synopsis
+// from the command's option text, options, notes and examples.
+
+#include <string>
+#include <vector>
+
+#include "manual/ManPageEntry.h"
+
+namespace ManPages {
+
+// Whether a page exists for the word (a canonical command word).
+bool Has(const std::string& word);
+
+// The page of a canonical command word split into its parts; with outputs,
+// each example's output is rendered as ManExamples::Render would show it.
+ManPageEntry Entry(const std::string& word, bool withOutputs);
+
+// The page as text (lines joined with CR LF, headings coloured), without the
+// outputs of its examples; "" for a word without a page.
+std::string ManPage(const std::string& word);
+
+// The page with the output of every example under it: live when
+// ManExamples::LiveExamples is set, stored otherwise. A cancel passes through.
+std::string ManPageWithOutputs(const std::string& word);
+
+}  // namespace ManPages

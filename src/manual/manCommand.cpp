@@ -1,0 +1,34 @@
+#include "manual/manCommand.h"
+
+#include "command/CommandRegistry.h"
+#include "command/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "manual/ManPages.h"
+
+namespace manCommand {
+
+void InterpretManCommand(ParsedCommand& command) {
+    if (command.Args.empty()) {
+        ConsoleOut::WriteLine("What manual page do you want? Example: man find");
+        ConsoleOut::WriteLine("");
+        ConsoleOut::WriteLine("Manual pages are available for: " +
+                              Strings::Join(CommandRegistry::CommandNames(), ", "));
+        return;
+    }
+    ShowPage(command.Args[0]);
+}
+
+void ShowPage(const std::string& word) {
+    std::string canonical = CommandRegistry::Canonical(word);
+    if (!CommandRegistry::IsKnown(canonical) || !ManPages::Has(canonical)) {
+        ShellFormat::PrintYellow("No manual entry for '" + word + "'. Use 'help' to see available commands.");
+        ConsoleOut::WriteLine();
+        return;
+    }
+    for (const std::string& line : Strings::Lines(ManPages::ManPageWithOutputs(canonical)))
+        ConsoleOut::WriteLine(line);
+}
+
+}  // namespace manCommand

@@ -1,0 +1,64 @@
+#pragma once
+// Pdf: the PDF writer that the output PDF and the manual draw with, offering
+// just the operations they need (pages, the standard Helvetica and Courier
+// fonts, text, filled boxes, lines, outline, editing earlier pages). Page
+// coordinates run top-down from the page's top edge, lengths are points and
+// pages count from 1. Built on PoDoFo.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Pdf {
+public:
+    // Document information entries.
+    enum class Info { Creator = 1, Subject = 4, Title = 5 };
+
+    Pdf();
+    ~Pdf();
+    Pdf(const Pdf&) = delete;
+    Pdf& operator=(const Pdf&) = delete;
+
+    // Starts a document that CloseFile writes to the file; false on failure.
+    bool CreateNewPDF(const std::string& file);
+    // The size of the pages appended afterwards.
+    void SetPageWidth(double width);
+    void SetPageHeight(double height);
+    void SetDocInfo(Info entry, const std::string& text);
+    // Appends a page and makes it current; a page still open is ended.
+    void Append();
+    // "Helvetica" or "Courier", plain or bold, WinAnsi, not embedded: a handle, negative on failure.
+    int SetFont(const std::string& name, bool bold);
+    void ChangeFont(int handle);
+    void ChangeFontSize(double size);
+    // Colour (0xRRGGBB) of the following fills and text.
+    void SetFillColor(std::uint32_t rgb);
+    // UTF-8 text with its left edge at x and its top at y.
+    void WriteText(double x, double y, const std::string& text);
+    // The width of the text in the current font and size.
+    double GetTextWidth(const std::string& text);
+    // A rectangle filled in the fill colour, without outline.
+    void Rectangle(double x, double y, double width, double height);
+    void SetStrokeColor(std::uint32_t rgb);
+    void SetLineWidth(double width);
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void StrokePath();
+    // An outline entry (parent -1 for the top level), in the order added; its handle.
+    int AddBookmark(const std::string& title, int parent, int page, bool open);
+    // Ends the current page; EditPage reopens a finished page for drawing.
+    void EndPage();
+    void EditPage(int page);
+    // The pages of the document so far.
+    int GetPageCount() const;
+    // Writes the document beside the file and renames it into place, so a
+    // failure leaves no half-written file; false on failure.
+    bool CloseFile();
+    // The text of the last error.
+    const std::string& GetErrorMessage() const;
+
+private:
+    struct Document;
+    std::unique_ptr<Document> document;
+    std::string errorMessage;
+};

@@ -1,0 +1,222 @@
+#include <cmath>
+
+#include "command/ParsedCommand.h"
+#include "console/Busy.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "geo/GeoTools.h"
+#include "geo/MagneticVariation.h"
+#include "prefs/TimeTools.h"
+#include "geo/TimeZoneLookup.h"
+#include "routes/RoutePlanner.h"
+#include "winds/GFSWinds.h"
+
+namespace RoutePlanner {
+namespace {
+
+// A pass changing the leg time by less than this many seconds ends the iteration.
+constexpr double settledSeconds = 1;
+constexpr int maximumPasses = 8;
+constexpr double anHour = 3600;
+constexpr double threeDays = 259200;
+
+void warn(const std::string& text) { ShellFormat::PrintYellow(text + ConsoleOut::LineEnd); }
+
+// Reads altitude and airspeed; false after the message of the first problem.
+bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
+    if (command.Has("altitude")) {
+        const std::string value = command.Value("altitude", "");
+        if (!ParseAltitude(value, plan.Altitude)) {
+            warn("--altitude '" + value + "' is not an altitude. Use feet (8000) or a flight level (FL080).");
+            return false;
+        }
+    }
+    if (command.Has("speed")) {
+        const std::string value = command.Value("speed", "");
+        if (!ParseSpeed(value, plan.Airspeed)) {
+            warn("--speed '" + value + "' is not a speed. Use the true airspeed in knots, for example 120.");
+            return false;
+        }
+    }
+    if (!command.Has("speed") && !command.Has("altitude")) {
+        warn("The effect of winds needs both --altitude and --speed (and, if you like, --depart), or --aircraft NAME "
+             "for a saved aircraft's speed and cruise altitude. See 'man route'.");
+        return false;
+    }
+    if (!command.Has("altitude")) {
+        warn("--speed was given but the effect of winds also needs the cruise altitude: add --altitude (for example "
+             "--altitude 8000 or --altitude FL080), or use --aircraft NAME for a saved aircraft's. See 'man route'.");
+        return false;
+    }
+    if (!command.Has("speed")) {
+        warn("--altitude was given but the effect of winds also needs the true airspeed: add --speed (for example "
+             "--speed 120), or use --aircraft NAME for a saved aircraft's. See 'man route'.");
+        return false;
+    }
+    return true;
+}
+
+// Locates every waypoint and finds its time zone, under one busy notice.
+bool locateWaypoints(const std::vector<std::string>& waypoints, LegPlan& plan) {
+    Busy::Start("Looking up time zones");
+    for (const std::string& waypoint : waypoints) {
+        double latitude = 0, longitude = 0;
+        std::string label;
+        if (!GeoTools::ResolvePoint(waypoint, latitude, longitude, label)) {
+            Busy::Finish();
+            warn("Could not locate '" + waypoint + "'.");
+            return false;
+        }
+        plan.Latitudes.push_back(latitude);
+        plan.Longitudes.push_back(longitude);
+        plan.Labels.push_back(label);
+        plan.Zones.push_back(TimeZoneLookup::ZoneFor(latitude, longitude));
+    }
+    Busy::Finish();
+    return true;
+}
+
+void noteDepartureAge(double departure) {
+    const double ahead = departure - TimeTools::NowUnix();
+    if (ahead < -anHour)
+        ShellFormat::PrintGray("Note: the departure time " + TimeTools::ZuluText(departure) +
+                               " has already passed. The winds are those of the earliest forecast hour now available, "
+                               "not the winds of that time." +
+                               ConsoleOut::LineEnd);
+    else if (ahead > threeDays)
+        ShellFormat::PrintGray("Note: the departure time " + TimeTools::ZuluText(departure) +
+                               " is more than three days ahead. The forecast does not reach that far, so its last hour "
+                               "is used." +
+                               ConsoleOut::LineEnd);
+}
+
+bool loadWinds(const LegPlan& plan) {
+    GFSWinds::ClearNotes();
+    Busy::Start("Retrieving winds aloft forecasts");
+    bool loaded = false;
+    try {
+        loaded = GFSWinds::Load(plan.Latitudes, plan.Longitudes);
+    } catch (...) {
+        Busy::Finish();
+        throw;
+    }
+    Busy::Finish();
+    return loaded;
+}
+
+// The forecast wind at a waypoint at a time; calm air, with a note, where there is none.
+void windAt(const LegPlan& plan, std::size_t point, double time, double& east, double& north) {
+    if (GFSWinds::WindAt(plan.Latitudes[point], plan.Longitudes[point], plan.Altitude, time, plan.Labels[point], east,
+                         north))
+        return;
+    GFSWinds::AddNote("No forecast wind could be found at " + plan.Labels[point] + "; calm air is assumed there.");
+    east = north = 0;
+}
+
+double withinCircle(double degrees) {
+    if (degrees < 0) degrees += 360;
+    if (degrees >= 360) degrees -= 360;
+    return degrees;
+}
+
+// Solves leg i from the wind at its start; false after the too-strong-wind message.
+bool solveLeg(LegPlan& plan, std::size_t i, double& startEast, double& startNorth) {
+    const double distance =
+        GeoTools::DistanceNM(plan.Latitudes[i], plan.Longitudes[i], plan.Latitudes[i + 1], plan.Longitudes[i + 1]);
+    const double course =
+        GeoTools::BearingDegrees(plan.Latitudes[i], plan.Longitudes[i], plan.Latitudes[i + 1], plan.Longitudes[i + 1]);
+    double t = distance / plan.Airspeed * anHour;
+    double arrivalEast = 0, arrivalNorth = 0, correction = 0, groundspeed = 0, headwind = 0;
+    // The wind depends on the arrival time and the arrival time on the wind.
+    for (int pass = 1; pass <= maximumPasses; ++pass) {
+        windAt(plan, i + 1, plan.Etas[i] + t, arrivalEast, arrivalNorth);
+        const double meanEast = (arrivalEast + startEast) / 2;
+        const double meanNorth = (arrivalNorth + startNorth) / 2;
+        if (!SolveWindTriangle(course, plan.Airspeed, meanEast, meanNorth, correction, groundspeed, headwind)) {
+            warn("Leg " + std::to_string(i + 1) + " (" + plan.Labels[i] + " to " + plan.Labels[i + 1] +
+                 "): the forecast wind is too strong for " + TextUtil::Masked(plan.Airspeed, "###,###,##0") +
+                 " kt to hold the course. Try a higher speed or a different altitude.");
+            return false;
+        }
+        const double next = distance / groundspeed * anHour;
+        const double change = std::fabs(next - t);
+        t = next;
+        if (change < settledSeconds) break;
+    }
+    const double trueHeading = withinCircle(course + correction);
+    double midLongitude = (plan.Longitudes[i] + plan.Longitudes[i + 1]) / 2;
+    // A leg across the 180th meridian has its middle there, not at Greenwich.
+    if (std::fabs(plan.Longitudes[i] - plan.Longitudes[i + 1]) > 180) midLongitude += 180;
+    const double variation = MagneticVariation::Declination((plan.Latitudes[i] + plan.Latitudes[i + 1]) / 2,
+                                                            midLongitude, plan.Altitude, plan.Etas[i]);
+    plan.Distances.push_back(distance);
+    plan.Courses.push_back(course);
+    plan.Corrections.push_back(correction);
+    plan.TrueHeadings.push_back(trueHeading);
+    plan.Variations.push_back(variation);
+    plan.MagneticHeadings.push_back(withinCircle(trueHeading - variation));
+    plan.Groundspeeds.push_back(groundspeed);
+    plan.Times.push_back(t);
+    plan.ArrivalEast.push_back(arrivalEast);
+    plan.ArrivalNorth.push_back(arrivalNorth);
+    plan.Headwinds.push_back(headwind);
+    plan.Etas.push_back(plan.Etas[i] + t);
+    plan.TotalDistance += distance;
+    plan.TotalTime += t;
+    startEast = arrivalEast;
+    startNorth = arrivalNorth;
+    return true;
+}
+
+std::string legName(const LegPlan& plan, std::size_t i) {
+    return "Leg " + std::to_string(i + 1) + " (" + plan.Labels[i] + " to " + plan.Labels[i + 1] + ")";
+}
+
+void addWarnings(const LegPlan& plan) {
+    bool highLatitude = false;
+    for (std::size_t i = 0; i < plan.Distances.size(); ++i) {
+        if (std::fabs(plan.Latitudes[i]) > 70 || std::fabs(plan.Latitudes[i + 1]) > 70) highLatitude = true;
+        const double ratio = plan.Groundspeeds[i] / plan.Airspeed;
+        if (ratio < 0.6)
+            GFSWinds::AddNote(legName(plan, i) + ": a strong headwind cuts the groundspeed to " +
+                              TextUtil::Masked(plan.Groundspeeds[i], "0") + " kt, " +
+                              TextUtil::Masked(100 * ratio, "0") + "% of the airspeed. Check fuel and alternates.");
+        if (std::fabs(plan.Corrections[i]) > 15)
+            GFSWinds::AddNote(legName(plan, i) + ": a wind correction angle of " +
+                              TextUtil::Masked(std::fabs(plan.Corrections[i]), "0") +
+                              " degrees means a strong crosswind.");
+    }
+    if (highLatitude)
+        GFSWinds::AddNote("The route goes north of 70 degrees latitude, where the magnetic variation is unreliable and "
+                          "the magnetic headings should not be trusted.");
+}
+
+}  // namespace
+
+bool Show(const std::string&, const std::vector<std::string>& waypoints, ParsedCommand& command) {
+    LegPlan plan;
+    if (!readSpeedAndAltitude(command, plan)) return false;
+    if (!locateWaypoints(waypoints, plan)) return false;
+    std::string error;
+    if (!ParseDeparture(command.Value("depart", ""), plan.Zones[0], plan.Departure, error)) {
+        warn(error);
+        return false;
+    }
+    noteDepartureAge(plan.Departure);
+    if (!loadWinds(plan)) return false;
+
+    plan.Etas.push_back(plan.Departure);
+    windAt(plan, 0, plan.Departure, plan.DepartureEast, plan.DepartureNorth);
+    double startEast = plan.DepartureEast, startNorth = plan.DepartureNorth;
+    for (std::size_t i = 0; i + 1 < plan.Labels.size(); ++i)
+        if (!solveLeg(plan, i, startEast, startNorth)) return false;
+    if (!MagneticVariation::ModelIsCurrent(plan.Departure))
+        GFSWinds::AddNote("The magnetic model (WMM2025) is valid from 2025 to the end of 2029; variation and magnetic "
+                          "headings may be inaccurate.");
+    addWarnings(plan);
+    PrintReport(plan, command, GFSWinds::Notes());
+    return true;
+}
+
+}  // namespace RoutePlanner

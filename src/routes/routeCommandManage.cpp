@@ -1,0 +1,101 @@
+#include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
+#include "common/Strings.h"
+#include "console/Confirmation.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "platform/Clock.h"
+#include "routes/routeCommand.h"
+
+namespace routeCommand {
+namespace {
+
+void warn(const std::string& message) { ShellFormat::PrintYellow(message + ConsoleOut::LineEnd); }
+
+// A route name as typed, read the one way every sub-command reads it.
+std::string nameAt(const ParsedCommand& command, std::size_t index) {
+    return Strings::ToLower(Strings::Trim(command.Args[index]));
+}
+
+}  // namespace
+
+void CopyRoute(ParsedCommand& command, bool copy) {
+    const std::string verb = copy ? "copy" : "rename";
+    if (command.Args.size() < 3) {
+        warn("Usage: route " + verb + " NAME NEWNAME");
+        return;
+    }
+    const std::string oldName = nameAt(command, 1);
+    const std::string newName = nameAt(command, 2);
+    const std::vector<std::string> waypoints = LoadRoute(oldName);
+    if (waypoints.empty()) {
+        warn("Route '" + oldName + "' not found.");
+        return;
+    }
+    if (!CheckNewName(newName)) return;
+    if (newName == oldName) {
+        warn("The new name is the same as the old one.");
+        return;
+    }
+    if (!LoadRoute(newName).empty()) {
+        warn("Route '" + newName + "' already exists. Nothing was changed.");
+        return;
+    }
+    try {
+        auto& database = AppDatabase::Connection();
+        if (copy) {
+            Sqlite::Statement(database, "INSERT INTO Routes(name, waypoints, created) VALUES (?, ?, ?)")
+                .BindAll(newName, Strings::Join(waypoints, " "), Clock::LocalDateTimeText())
+                .Run();
+            ConsoleOut::WriteLine("Route '" + oldName + "' copied to '" + newName + "'.");
+        } else {
+            Sqlite::Statement(database, "UPDATE Routes SET name = ? WHERE name = ?").BindAll(newName, oldName).Run();
+            ConsoleOut::WriteLine("Route '" + oldName + "' is now '" + newName + "'.");
+        }
+    } catch (const Sqlite::Error& error) {
+        warn("Could not " + verb + " the route: " + error.what());
+    }
+}
+
+void DeleteRoute(ParsedCommand& command) {
+    if (command.Args.size() < 2) {
+        warn("Usage: route delete NAME");
+        return;
+    }
+    const std::string name = nameAt(command, 1);
+    const std::vector<std::string> waypoints = LoadRoute(name);
+    if (waypoints.empty()) {
+        warn("Route '" + name + "' not found.");
+        return;
+    }
+    if (!Confirmation::Ask("Delete route '" + name + "' (" + std::to_string(waypoints.size()) + " points)?",
+                           command.Has("yes"))) {
+        ConsoleOut::WriteLine("Nothing was deleted.");
+        return;
+    }
+    try {
+        Sqlite::Statement(AppDatabase::Connection(), "DELETE FROM Routes WHERE name = ?").BindAll(name).Run();
+        ConsoleOut::WriteLine("Route '" + name + "' deleted.");
+    } catch (const Sqlite::Error& error) {
+        warn(std::string("Could not delete the route: ") + error.what());
+    }
+}
+
+void ListRoutes() {
+    if (!EnsureTable()) return;
+    try {
+        Sqlite::Statement query(AppDatabase::Connection(), "SELECT name, waypoints FROM Routes ORDER BY name");
+        std::vector<std::string> rows;
+        while (query.Step()) rows.push_back(TextUtil::Row(query.Text(0), Strings::ReplaceAll(query.Text(1), " ", " > ")));
+        if (rows.empty()) {
+            ConsoleOut::WriteLine("No routes saved. Create one with: route add NAME POINT POINT [POINT...]");
+            return;
+        }
+        for (const std::string& line : TextUtil::AlignColumns(rows, "LL", 2)) ConsoleOut::WriteLine(line);
+    } catch (const Sqlite::Error& error) {
+        warn(std::string("Could not read the routes: ") + error.what());
+    }
+}
+
+}  // namespace routeCommand

@@ -1,0 +1,1 @@
+../metar_examples_places/database.sql

@@ -1,0 +1,121 @@
+// Whole-program runs of export: what lands on disk, what is recorded as the
+// last export, what the launcher is handed, and what a refusal leaves alone.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "prefs/ProgramSession.h"
+#include "support/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A home with a stand-in xdg-open that records what it is given, and the
+// clock at 2026-10-30 21:09 UTC.
+class ExportRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + home.Path() + "/opened.txt'\n");
+        chmod((home.Path() + "/bin/xdg-open").c_str(), 0755);
+    }
+    std::vector<std::string> Run(const std::string& input) {
+        ProgramRun::Result result = ProgramRun::Run(
+            home, input,
+            {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}, {"PATH", home.Path() + "/bin:/usr/bin:/bin"}});
+        return ProgramSession::CommandOutputs(result.output);
+    }
+    std::string Documents() const { return home.Path() + "/Documents"; }
+    std::vector<std::string> FilesInDocuments() const {
+        std::vector<std::string> files;
+        if (fs::exists(Documents()))
+            for (const auto& entry : fs::recursive_directory_iterator(Documents()))
+                if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), Documents()).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    static std::string Shell(const std::string& command) {
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[4096];
+        for (std::size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        if (pipe != nullptr) pclose(pipe);
+        return output;
+    }
+
+    ProgramSession::Home home;
+};
+
+}  // namespace
+
+TEST_F(ExportRun, SavesTheScreenTextAndOpensItAgain) {
+    const std::string file = Documents() + "/20261030_2109 UTC convert.txt";
+    const std::vector<std::string> outputs = Run("export convert -f 20\nexport --openlast\nexport --openlast --folder\n");
+    ASSERT_EQ(outputs.size(), 3u);
+    EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nSaved to " + file + "\n");
+    EXPECT_EQ(outputs[1], "Opening " + file + "\n");
+    EXPECT_EQ(outputs[2], "Showing " + file + "\n");
+    EXPECT_EQ(ProgramRun::ReadFile(file), "20 celsius = 68.0 fahrenheit\r\n");
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), file);
+    EXPECT_EQ(home.ReadFile("opened.txt"), file + "\n" + Documents() + "\n");
+}
+
+TEST_F(ExportRun, AppendingAndReplacing) {
+    Run("export -o notes convert -f 20\nexport -a -o notes convert -f 30\nexport -o notes convert -f 0\nn\n"
+        "export --yes -o notes.txt abb ovc\n");
+    EXPECT_EQ(ProgramRun::ReadFile(Documents() + "/notes"),
+              "20 celsius = 68.0 fahrenheit\r\n30 celsius = 86.0 fahrenheit\r\n");
+    EXPECT_EQ(FilesInDocuments(), (std::vector<std::string>{"notes", "notes.txt"}));
+}
+
+TEST_F(ExportRun, RefusalsWriteNothing) {
+    fs::create_directories(Documents() + "/Reports");
+    struct Case { const char* line; const char* printed; };
+    const Case cases[] = {
+        {"export", "Nothing to export. Usage: export [-o FILE] [--pdf] COMMAND [ARGUMENTS], or export --man. See 'man\n  export'.\n"},
+        {"export --pdf --append convert -f 20", "A PDF cannot be appended to. Leave out --append.\n"},
+        {"export --append convert -f 20 --pdf", "A PDF cannot be appended to. Leave out --append.\n"},
+        {"export export time", "export cannot be used with itself.\n"},
+        {"export EXPORT time", "export cannot be used with itself.\n"},
+        {"export metr KTRI", "Command 'metr' not recognized. Use 'help' to see available commands.\n"},
+        {"export convert -f 20 -o x.txt",
+         "Unknown option '-o'.\nUse 'man convert' to see the available options.\n"
+         "The command printed only a problem message, so no file was written.\n"},
+        {"export -o a:b convert -f 20",
+         "20 celsius = 68.0 fahrenheit\n'a:b' has a character that Windows does not allow in a file name (:). Nothing was saved.\n"},
+        {"export -o Reports convert -f 20",
+         "20 celsius = 68.0 fahrenheit\n'Reports' is a folder; give a file name. Nothing was saved.\n"},
+        {"export --openlast", "Nothing has been exported yet.\n"},
+        {"export --openlast metar", "--openlast is used by itself (with --folder if you want the folder). See 'man export'.\n"},
+        {"export --man metar", "Use either --man or a command to export, not both. See 'man export'.\n"},
+    };
+    std::string input;
+    for (const auto& c : cases) input += std::string(c.line) + "\n";
+    const std::vector<std::string> outputs = Run(input);
+    ASSERT_EQ(outputs.size(), std::size(cases));
+    for (std::size_t i = 0; i < outputs.size(); ++i) EXPECT_EQ(outputs[i], cases[i].printed) << cases[i].line;
+    EXPECT_TRUE(FilesInDocuments().empty());
+}
+
+TEST_F(ExportRun, APdfOfTheColouredOutput) {
+    const std::string file = Documents() + "/20261030_2109 UTC convert.pdf";
+    const std::vector<std::string> outputs = Run("export --pdf convert -f 20\n");
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nSaved to " + file + "\n");
+    const std::string info = Shell("pdfinfo '" + file + "' 2>&1");
+    EXPECT_NE(info.find("Title:           Quillwing - convert -f 20"), std::string::npos) << info;
+    EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+    const std::string text = Shell("pdftotext '" + file + "' - 2>&1");
+    for (const char* expected : {"QUILLWING - COMMAND OUTPUT", "convert -f 20",
+                                 "Run 2026-10-30 21:09Z (2026-10-30 21:09 on the computer that made it)",
+                                 "20 celsius = 68.0 fahrenheit", "Page 1 of 1",
+                                 "Information from this software is not for flight planning or navigation."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}

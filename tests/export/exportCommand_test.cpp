@@ -1,0 +1,130 @@
+#include "export/exportCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command/CommandParser.h"
+#include "console/ConsoleOut.h"
+#include "platform/Clock.h"
+#include "support/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Documents in a temporary home, the clock at 2026-10-30 21:09 UTC (TZ is UTC in the tests).
+class ExportHome {
+public:
+    ExportHome() {
+        setenv("XDG_DOCUMENTS_DIR", Documents().c_str(), 1);
+        Clock::SetNowForTests(std::chrono::system_clock::from_time_t(1793394540));
+        ConsoleOut::BeginCapture(true);
+    }
+    ~ExportHome() {
+        ConsoleOut::EndAllCaptures();
+        unsetenv("XDG_DOCUMENTS_DIR");
+        Clock::ResetNowForTests();
+        exportCommand::Next = {};
+    }
+    std::string Documents() const { return home.Path() + "/Documents"; }
+
+    ProgramRun::TempHome home;
+};
+
+// A target's outcome: the file, or "!" and the problem.
+std::string outcome(const std::string& target, const std::string& prefix, const std::string& extension) {
+    std::optional<std::string> file = exportCommand::ResolveTarget(target, prefix, extension);
+    return file ? *file : "!" + exportCommand::TargetProblem(target);
+}
+
+}  // namespace
+
+TEST(ExportTargets, DefaultNamesAndGivenNames) {
+    ExportHome home;
+    const std::string docs = home.Documents();
+    fs::create_directories(docs + "/Reports");
+    fs::create_directories(home.home.Path() + "/out");
+    struct Case { const char* facility; const char* combined; std::string target; const char* prefix;
+                  const char* extension; std::string expected; };
+    const Case cases[] = {
+        {"KTRI", "", "", "metar_", "", docs + "/KTRI/20261030_2109 UTC metar KTRI.txt"},
+        {"", "", "", "manual_", ".pdf", docs + "/20261030_2109 UTC manual.pdf"},
+        {"KTRI", "KTRI info with approach plates", "", "info_", ".pdf",
+         docs + "/KTRI/20261030_2109 UTC KTRI info with approach plates.pdf"},
+        {"KTRI", "KTRI info with approach plates", "", "info_", "", docs + "/KTRI/20261030_2109 UTC info KTRI.txt"},
+        {"morning", "", "", "dataset_morning_", "", docs + "/morning/20261030_2109 UTC dataset morning.txt"},
+        {"KTRI", "", "", "dataset_ktri_wx_", "", docs + "/KTRI/20261030_2109 UTC dataset ktri wx.txt"},
+        {"", "", "", "x__", "", docs + "/20261030_2109 UTC x.txt"},
+        {"", "", "notes", "metar_", "", docs + "/notes"},
+        {"KTRI", "", "notes", "metar_", "", docs + "/KTRI/notes"},
+        {"", "", "report.PDF", "metar_", ".pdf", docs + "/report.PDF"},
+        {"", "", "report.txt", "metar_", ".pdf", docs + "/report.txt.pdf"},
+        {"", "", "Reports", "metar_", "", "!'Reports' is a folder; give a file name. Nothing was saved."},
+        {"", "", "Reports", "metar_", ".pdf", docs + "/Reports.pdf"},
+        {"", "", "a?b|c", "metar_", "",
+         "!'a?b|c' has a character that Windows does not allow in a file name (?). Nothing was saved."},
+        {"", "", "a|b:c", "metar_", "",
+         "!'a|b:c' has a character that Windows does not allow in a file name (:). Nothing was saved."},
+        {"", "", "/no/such/folder/x.pdf", "metar_", "",
+         "!The folder '/no/such/folder' does not exist. Nothing was saved."},
+        {"", "", home.home.Path() + "/out/x.txt", "metar_", "", home.home.Path() + "/out/x.txt"},
+        {"", "", home.home.Path() + "/out", "metar_", "",
+         "!'" + home.home.Path() + "/out' is a folder; give a file name in it. Nothing was saved."},
+    };
+    for (const auto& c : cases) {
+        exportCommand::Next = {c.facility, c.combined};
+        EXPECT_EQ(outcome(c.target, c.prefix, c.extension), c.expected) << c.target << " " << c.prefix;
+        EXPECT_TRUE(exportCommand::Next.FacilityFolder.empty() && exportCommand::Next.CombinedName.empty());
+    }
+    EXPECT_EQ(outcome("", "metar_", ""), docs + "/20261030_2109 UTC metar.txt") << "the facility serves one resolution";
+}
+
+TEST(ExportTargets, FacilityDescriptionAndRouteName) {
+    struct Case { std::vector<std::string> words; const char* facility; };
+    const Case facilities[] = {
+        {{"metar", "KTRI"}, "KTRI"},        {{"taf", "ktri"}, "KTRI"},          {{"stationinfo", "KTRI"}, "KTRI"},
+        {{"metar", "KTRI", "KATL"}, ""},    {{"metar", "5"}, ""},               {{"metar", "KTRI", "--hours", "5"}, ""},
+        {{"metar", "AB"}, ""},              {{"metar", "KTRI,KATL"}, ""},       {{"pirep", "KTRI"}, ""},
+        {{"metar"}, ""},                    {{"metar", "-d", "KTRI"}, "KTRI"},
+    };
+    for (const auto& c : facilities) EXPECT_EQ(exportCommand::FacilityOf(c.words), c.facility) << c.words.size();
+    struct Described { std::vector<std::string> words; const char* text; };
+    const Described descriptions[] = {
+        {{"chart", "KTRI"}, "KTRI airport diagram"},
+        {{"chart", "KTRI", "--plates", "--minimums"}, "KTRI approach plates and takeoff and alternate minimums"},
+        {{"chart", "--departures", "--arrivals", "--plates", "KTRI"},
+         "KTRI departure procedures, arrival routes and approach plates"},
+        {{"info", "KTRI", "--plates"}, "KTRI info with approach plates"},
+        {{"info", "KTRI", "--all", "--plates"}, "KTRI info with all FAA charts"},
+        {{"info", "KTRI"}, "KTRI info with FAA charts"},
+        {{"chart", "--plates"}, "approach plates"},
+        {{"chart", "KTRI", "--plates", "--plates"}, "KTRI approach plates and approach plates"},
+    };
+    for (const auto& c : descriptions) EXPECT_EQ(exportCommand::DescribeCombined(c.words), c.text) << c.text;
+    EXPECT_EQ(exportCommand::RouteNameForFile({"route", "show", "--x", "Home-1!", "Other"}), "Home-1");
+    EXPECT_EQ(exportCommand::RouteNameForFile({"route", "show"}), "");
+}
+
+TEST(ExportTargets, OnlyNoticesIgnoresWrappingAndColours) {
+    EXPECT_TRUE(exportCommand::OnlyNotices("\x1b[33mNo such\r\n  station.\x1b[0m\r\n", "No such station.\r\n"));
+    EXPECT_FALSE(exportCommand::OnlyNotices("No such station.\r\nKTRI 091453Z\r\n", "No such station.\r\n"));
+    EXPECT_FALSE(exportCommand::OnlyNotices(" \r\n", ""));
+}
+
+TEST(ExportTargets, ReplacingAsksUnlessAppendingOrYes) {
+    ExportHome home;
+    const std::string file = home.Documents() + "/old.txt";
+    home.home.WriteFile("Documents/old.txt", "old");
+    const ParsedCommand plain = CommandParser::Parse("export convert -f 20");
+    const ParsedCommand yes = CommandParser::Parse("export --yes convert -f 20");
+    EXPECT_TRUE(exportCommand::ConfirmReplace(home.Documents() + "/new.txt", plain, false));
+    EXPECT_TRUE(exportCommand::ConfirmReplace(file, plain, true));
+    EXPECT_TRUE(exportCommand::ConfirmReplace(file, yes, false));
+    EXPECT_EQ(ConsoleOut::EndCapture(), "");
+    ConsoleOut::BeginCapture(true);
+}

@@ -1,0 +1,75 @@
+#include "faa/ChartDownload.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "faa/ChartTestSupport.h"
+
+namespace {
+
+using ChartTest::ChartCommandTest;
+
+const std::string address = "https://aeronav.faa.gov/visual/11-27-2026/PDFs/Atlanta.pdf";
+
+class Download : public ChartCommandTest {
+protected:
+    ChartDownload::Request RequestFor(const std::string& destination) {
+        ChartDownload::Request request;
+        request.Address = address;
+        request.Destination = destination;
+        request.Marker = "%PDF";
+        request.MinimumBytes = 1000;
+        request.LimitMicros = 60000000;
+        return request;
+    }
+};
+
+TEST_F(Download, APlantedLinkIsReplacedNotFollowed) {
+    home.WriteFile("elsewhere/victim.txt", "keep me");
+    std::filesystem::create_directories(home.Path() + "/charts");
+    const std::string destination = home.Path() + "/charts/Atlanta.pdf";
+    std::filesystem::create_symlink(home.Path() + "/elsewhere/victim.txt", destination);
+    services.Route(address, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 2000))});
+    EXPECT_EQ(ChartDownload::Receive(RequestFor(destination)).Kind, ChartDownload::Result::Saved);
+    EXPECT_EQ(home.ReadFile("elsewhere/victim.txt"), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(destination));
+    EXPECT_EQ(std::filesystem::file_size(destination), 2000u);
+}
+
+TEST_F(Download, AFolderThatCannotTakeTheFileIsAFault) {
+    services.Route(address, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 2000))});
+    EXPECT_THROW(ChartDownload::Receive(RequestFor(home.Path() + "/missing/Atlanta.pdf")), RuntimeException);
+}
+
+TEST_F(Download, TheTransportFailureIsHandedBack) {
+    services.Route(address, {FakeServices::Dropped()});
+    const ChartDownload::Outcome outcome = ChartDownload::Receive(RequestFor(home.Path() + "/Atlanta.pdf"));
+    EXPECT_EQ(outcome.Kind, ChartDownload::Result::Failed);
+    EXPECT_FALSE(outcome.Failure.empty());
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Atlanta.pdf"));
+}
+
+TEST_F(Download, AnEndlessFileStopsAtItsLimitAndLeavesNothing) {
+    FakeServices::Answer endless = FakeServices::Reply(200, ChartTest::FileBody("%PDF", 4096));
+    endless.Repeat = FakeServices::Endless;
+    services.Route(address, {endless});
+    ChartDownload::Request request = RequestFor(home.Path() + "/Atlanta.pdf");
+    request.MaximumBytes = std::size_t{2} << 20;
+    const ChartDownload::Outcome outcome = ChartDownload::Receive(request);
+    EXPECT_EQ(outcome.Kind, ChartDownload::Result::Failed);
+    EXPECT_EQ(outcome.Failure, "the answer is larger than the 2 MB allowed");
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Atlanta.pdf"));
+}
+
+TEST_F(Download, ThePrivateTemporaryFolderIsTheUsersAlone) {
+    EnvironmentScope temporary{{"TMPDIR", home.Path().c_str()}};
+    const std::string folder = ChartDownload::PrivateTemporaryFolder();
+    struct stat status {};
+    ASSERT_EQ(lstat(folder.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(status.st_uid, getuid());
+    EXPECT_EQ(ChartDownload::PrivateTemporaryFolder(), folder);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "faa/DiagramLookup.h"
+
+#include <gtest/gtest.h>
+
+#include "faa/ChartTestSupport.h"
+#include "platform/Clock.h"
+
+namespace {
+
+using ChartTest::ChartCommandTest;
+
+const std::string results = ChartTest::searchPage + "results/?ident=";
+const std::string diagramLink = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf#nameddest=(TRI)";
+
+class Diagrams : public ChartCommandTest {
+protected:
+    void SetUp() override {
+        ChartCommandTest::SetUp();
+        services.Route(ChartTest::searchPage, {FakeServices::Reply(200, ChartTest::SearchPage("2611"))});
+        services.Route(results + "KTRI&diagrams=1&cycle=2611",
+                       {FakeServices::Reply(200, "<td><a href=\"" + diagramLink + "\">AIRPORT DIAGRAM</a></td>")});
+    }
+    void TearDown() override {
+        Clock::ResetNowForTests();
+        ChartCommandTest::TearDown();
+    }
+};
+
+TEST_F(Diagrams, TheCycleIsReadOnceADay) {
+    Clock::SetNowForTests(std::chrono::system_clock::from_time_t(1794238740));
+    std::string address, error;
+    EXPECT_TRUE(DiagramLookup::Find(" ktri ", address, error));
+    EXPECT_EQ(address, diagramLink);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(DiagramLookup::Find("KTRI", address, error));
+    EXPECT_EQ(DiagramLookup::CycleLine(), "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)");
+    EXPECT_EQ(services.CountOf(ChartTest::searchPage), 1);
+    EXPECT_EQ(services.CountOf(results + "KTRI&diagrams=1&cycle=2611"), 2);
+
+    Clock::SetNowForTests(std::chrono::system_clock::from_time_t(1794238740 + 86400));
+    EXPECT_TRUE(DiagramLookup::Find("KTRI", address, error));
+    EXPECT_EQ(services.CountOf(ChartTest::searchPage), 2);
+}
+
+TEST_F(Diagrams, AnUnreadableCycleStopsEveryLookUp) {
+    services.Route(ChartTest::searchPage, {FakeServices::Reply(503, "busy")});
+    std::string address = "x", error;
+    EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error));
+    EXPECT_EQ(address, "");
+    EXPECT_EQ(error, "The FAA's current chart cycle could not be read, so the airport diagram could not be looked up. "
+                     "Try again later.");
+    EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty());
+    EXPECT_EQ(error, "The FAA's current chart cycle could not be read, so the charts could not be looked up. Try "
+                     "again later.");
+    EXPECT_EQ(DiagramLookup::CycleLine(), "");
+}
+
+TEST_F(Diagrams, AnAirportWithoutADiagramSaysSo) {
+    services.Route(results + "KXYZ&diagrams=1&cycle=2611", {FakeServices::Reply(200, "<p>No results</p>")});
+    std::string address, error;
+    EXPECT_FALSE(DiagramLookup::Find("kxyz", address, error));
+    EXPECT_EQ(error, "KXYZ has no airport diagram in the FAA's terminal procedures (cycle 2611). Diagrams are "
+                     "published for certain U.S. airports only.");
+    EXPECT_FALSE(DiagramLookup::Find("", address, error));
+    EXPECT_EQ(error, "No airport was given.");
+}
+
+TEST_F(Diagrams, TheListingTakesEveryChartRowInPageOrder) {
+    const std::string page =
+        "<tr><td>MIN</td><td><a href=\"https://aeronav.faa.gov/d-tpp/2611/se2to.pdf#nameddest=(TRI)\">TAKEOFF "
+        "MINIMUMS</a></td></tr>\n"
+        "<tr><td> IAP </td><td>\n<a href=\"https://aeronav.faa.gov/d-tpp/2611/00426IL23.pdf?x=1\">  ILS OR LOC RWY 23 "
+        "</a></td></tr>\n"
+        "<tr><td>DP</td><td><a href=\"https://aeronav.faa.gov/d-tpp/2611/00426TRI.pdf\">TRI-CITIES &amp; ONE &quot;X&quot;"
+        "</a></td></tr>\n"
+        "<tr><td>DP</td><td><a href=\"https://aeronavXfaa.gov/d-tpp/2611/other.pdf\">ELSEWHERE</a></td></tr>\n";
+    services.Route(results + "KTRI&cycle=2611", {FakeServices::Reply(200, page)});
+    std::string error;
+    const std::vector<std::string> expected = {
+        "MIN|TAKEOFF MINIMUMS|https://aeronav.faa.gov/d-tpp/2611/se2to.pdf",
+        "IAP|ILS OR LOC RWY 23|https://aeronav.faa.gov/d-tpp/2611/00426IL23.pdf",
+        "DP|TRI-CITIES & ONE &quot;X&quot;|https://aeronav.faa.gov/d-tpp/2611/00426TRI.pdf",
+    };
+    EXPECT_EQ(DiagramLookup::Listing("KTRI", error), expected);
+    EXPECT_EQ(error, "");
+    services.Route(results + "KXYZ&cycle=2611", {FakeServices::Reply(200, "<table></table>")});
+    EXPECT_TRUE(DiagramLookup::Listing("KXYZ", error).empty());
+    EXPECT_EQ(error, "KXYZ has no charts in the FAA's terminal procedures (cycle 2611). They are published for "
+                     "certain U.S. airports only.");
+}
+
+TEST_F(Diagrams, ADownloadIsWrittenOnlyWhenItIsAPdf) {
+    const std::string pdf = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
+    const std::string file = home.Path() + "/KTRI.pdf";
+    struct Case { int status; std::string body; const char* error; };
+    const Case cases[] = {
+        {404, "Not found", "The FAA server answered with status 404."},
+        {204, "", "The FAA server answered with status 204."},
+        {200, ChartTest::FileBody("<html>", 500), "The answer was not a PDF file."},
+        {200, ChartTest::FileBody("%PDF", 99), "The answer was not a PDF file."},
+    };
+    home.WriteFile("KTRI.pdf", "earlier");
+    for (const Case& c : cases) {
+        services.Route(pdf, {FakeServices::Reply(c.status, c.body)});
+        std::string error;
+        EXPECT_FALSE(DiagramLookup::SaveTo(diagramLink, file, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(home.ReadFile("KTRI.pdf"), "earlier");
+    }
+    services.Route(pdf, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 100))});
+    std::string error;
+    EXPECT_TRUE(DiagramLookup::SaveTo(diagramLink, file, error)) << error;
+    EXPECT_EQ(home.ReadFile("KTRI.pdf"), ChartTest::FileBody("%PDF", 100));
+    // The fragment names a place in the PDF and is never sent.
+    for (const FakeServices::Received& received : services.Requests())
+        EXPECT_EQ(received.Target.find('#'), std::string::npos) << received.Target;
+
+    Cancel::Requested = true;
+    EXPECT_THROW(DiagramLookup::SaveTo(diagramLink, home.Path() + "/other.pdf", error), CancelledException);
+    Cancel::Requested = false;
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/other.pdf"));
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The stored outputs of the manual against what the commands print: every
+// whole-program case (tests/e2e/cases) that runs a manual example line, or
+// the line shown in its place, must print the stored lines, unless the
+// stored text is known to differ from the command for a reason given here.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "manual/samples/ManualSamples.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const windtempNote =
+    "the manual's capture breaks the source note before \"issued\"; the command wraps it at the console width";
+
+const char* const forecastTimes =
+    "the manual names the valid times of the winds-aloft forecasts; the command names the model they come from";
+
+// Examples whose stored text is the manual's own and not what the command prints now.
+const std::map<std::string, std::string> knownDifferences = {
+    {"about", "the manual shows its own list of sources and the version of its capture"},
+    {"about --version", "the manual shows the version of its capture, 1.0.0.35"},
+    {"airportdata -c", "the case loads a short station list; the manual's capture had every country"},
+    {"aircraft add n172sp --type \"Cessna 172S\" --speed 120 --burn 9 --fuel 53 --reserve 45 --altitude 8000 --climb 700",
+     "the manual words the climb line \"from sea level to the cruise altitude\" and wraps the last note"},
+    {"aircraft add n55 -y \"Beech Baron\" -s 190 -b 28 -f 136 -l FL100", "the same climb line wording"},
+    {"aircraft show n172sp", "the same climb line wording"},
+    {"aircraft edit n172sp --burn 8.5 --taxi 1.5", "the same climb line wording"},
+    {"aircraft edit n172sp --clear taxi", "the same climb line wording"},
+    {"aircraft delete skyhawk", "the manual shows the answer y typed after the question; piped answers are not echoed"},
+    {"dataset delete night", "the manual shows the answer y typed after the question; piped answers are not echoed"},
+    {"windtemp KTRI", windtempNote},
+    {"windtemp KTRI KATL KBNA", windtempNote},
+    {"windtemp KATL --fcst 6", windtempNote},
+    {"windtemp KATL --altitude 9000", windtempNote},
+    {"windtemp 36.4,-82.4 -d", windtempNote},
+    {"windtemp --level high KDEN --at 1800", windtempNote},
+    {"route show home --aircraft n172sp", forecastTimes},
+    {"route show home --aircraft n172sp --explain", forecastTimes},
+    {"route show sewanee -t +45m --aircraft n172sp -l 6500", forecastTimes},
+    {"taf -d KTRI KATL", "the manual shows the local times of KTRI's one period of a whole day; the command leaves them out"},
+};
+
+// The lines shown in place of examples whose stored output they printed.
+std::string exampleOf(const std::string& line) {
+    for (const char* example : {"airsigmet --hazard=ice --level 12000", "cwa -z ts", "pirep -a 30000 KORD",
+                                "airsigmet --near KORD --radius 300", "airsigmet --state IL",
+                                "cwa --near KDEN --radius 200", "cwa --state CO"})
+        if (ManualSamples::ShownAs(example) == line) return example;
+    return line;
+}
+
+// The cases made to reproduce the manual's examples; others run the same
+// lines against failing services or other saved data on purpose.
+bool reproducesTheManual(const std::string& caseName) {
+    static const std::set<std::string> others = {"stations_abb",         "stations_find",      "distance_leg_tables",
+                                                 "distance_saved_route", "route_show_winds",   "route_show_aircraft",
+                                                 "route_edit_sequence"};
+    return caseName.find("_examples") != std::string::npos || others.count(caseName) > 0;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What the case printed for each of its input lines, empty lines at both ends dropped.
+std::vector<std::pair<std::string, std::vector<std::string>>> printedPerLine(const fs::path& folder) {
+    std::vector<std::string> inputs = Strings::Lines(readFile(folder / "input.txt"));
+    std::string expected = readFile(folder / "expected.txt");
+    static const Regex prompt(R"(\d\d-\d\d \d\d:\d\dZ \([^)]*\) > )");
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    for (const RegexMatch& match : prompt.FindAll(expected)) {
+        pieces.push_back(expected.substr(from, match.Start() - from));
+        from = match.End();
+    }
+    pieces.push_back(expected.substr(from));
+    std::vector<std::pair<std::string, std::vector<std::string>>> printed;
+    for (std::size_t i = 0; i < inputs.size() && i + 1 < pieces.size(); ++i) {
+        std::vector<std::string> lines;
+        for (const std::string& line : Strings::Lines(pieces[i + 1])) {
+            std::string kept = line;
+            while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+            lines.push_back(kept);
+        }
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+        printed.emplace_back(inputs[i], lines);
+    }
+    return printed;
+}
+
+TEST(ManualSamples, StoredOutputsAreWhatTheCommandsPrint) {
+    std::set<std::string> reproduced;
+    for (const auto& entry : fs::directory_iterator(fs::path(QUILLWING_TESTS_DIR) / "e2e" / "cases")) {
+        if (!reproducesTheManual(entry.path().filename().string())) continue;
+        for (auto& [line, printed] : printedPerLine(entry.path())) {
+            std::string example = exampleOf(line);
+            bool known = false;
+            std::vector<std::string> stored = ManualSamples::Find(example, known);
+            if (!known || knownDifferences.count(example)) continue;
+            // A cut output stores the first lines and a marker for the rest.
+            const std::string& last = stored.back();
+            if (last.rfind("... (", 0) == 0 && printed.size() >= stored.size()) {
+                printed.resize(stored.size() - 1);
+                printed.push_back(last);
+            }
+            EXPECT_EQ(printed, stored) << example << " in " << entry.path().filename();
+            reproduced.insert(example);
+        }
+    }
+    // The commands built so far reproduce at least the manual's examples of
+    // metar, taf, pirep, gairmet and the advisories.
+    for (const char* example : {"metar -d KTRI KATL", "taf --route home --summary", "pirep KORD", "gairmet", "isigmet", "cwa -z ts",
+                                "airsigmet --state IL", "fcstdisc --list", "areafcst", "mis ZKC", "abb -c TS",
+                                "distance KTRI KATL KDEN --speed 120", "dataset list", "find bristol"})
+        EXPECT_TRUE(reproduced.count(example)) << example;
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "common/AppDatabase.h"
+#include "common/Strings.h"
+#include "console/Cancel.h"
+#include "metar/metarCommand.h"
+#include "metar/MetarTestSupport.h"
+#include "net/NetTest.h"
+#include "prefs/PrefsHome.h"
+#include "support/ShellTestSupport.h"
+#include "wxdecode/DecodeTestSupport.h"
+
+namespace {
+
+const std::string tafAddress = "https://aviationweather.gov/api/data/taf";
+
+// The inside of a report element of the station at the time.
+std::string report(const std::string& station, const std::string& time, const std::string& extra = "") {
+    const std::string day = time.substr(0, 2), clock = time.substr(2, 4);
+    return "<raw_text>" + station + " " + time + "Z 27005KT 10SM CLR 10/05 A3000</raw_text><station_id>" + station +
+           "</station_id><observation_time>2025-11-" + day + "T" + clock.substr(0, 2) + ":" + clock.substr(2) +
+           ":00Z</observation_time><wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>5</wind_speed_kt>" + extra;
+}
+
+std::string lineOf(const std::string& station, const std::string& time) {
+    return station + " " + time + "Z 27005KT 10SM CLR 10/05 A3000";
+}
+
+// The first line of the message for a station without a report, as it wraps.
+std::string noReport(const std::string& station) {
+    return "No recent METAR has been reported by " + station +
+           ". The weather service answered normally; the station has";
+}
+
+class ReportProcessing : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        MetarTest::ResetOptions();
+        prefs.WritePrefs("units=us\ntime=zulu\n");
+    }
+    void TearDown() override {
+        MetarTest::ResetOptions();
+        Cancel::Requested = false;
+        NetTest::TearDown();
+    }
+
+    // The lines the view prints for the answer, the stations asked for and the view.
+    std::vector<std::string> show(const std::string& answer, const std::vector<std::string>& asked) {
+        metarCommand::Last.METAR_XML = answer;
+        metarCommand::Run.askedFor = asked;
+        std::string printed = Printed([] { metarCommand::Process_METAR_XML(); });
+        std::vector<std::string> lines = Strings::Split(printed, '\n');
+        for (std::string& line : lines)
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines;
+    }
+
+    // Only the lines that begin at the left edge (report lines, headings, messages).
+    static std::vector<std::string> unindented(const std::vector<std::string>& lines) {
+        std::vector<std::string> result;
+        for (const std::string& line : lines)
+            if (!line.empty() && line[0] != ' ') result.push_back(line);
+        return result;
+    }
+
+    PrefsHome prefs;
+    DecodeTest::NowScope now{2025, 11, 9, 15, 40};
+};
+
+TEST_F(ReportProcessing, RawViewInTheOrderAskedWithStationsNotAskedForLast) {
+    // The last report names no station.
+    const std::string answer =
+        MetarTest::Answer({report("KEXT", "091450"), report("KTWO", "091453"), report("KTWO", "091353"),
+                           "<raw_text>" + lineOf("KNON", "091440") + "</raw_text>"});
+    const std::vector<std::string> expected = {
+        noReport("KONE"),
+        lineOf("KTWO", "091453"),
+        lineOf("KTWO", "091353"),
+        lineOf("KEXT", "091450"),
+        lineOf("KNON", "091440"),
+    };
+    EXPECT_EQ(unindented(show(answer, {"KONE", "ktwo"})), expected);
+}
+
+TEST_F(ReportProcessing, RawViewShowsAStationAskedTwiceTwice) {
+    const std::string answer = MetarTest::Answer({report("KTWO", "091453")});
+    EXPECT_EQ(unindented(show(answer, {"KTWO", "KTWO"})),
+              (std::vector<std::string>{lineOf("KTWO", "091453"), lineOf("KTWO", "091453")}));
+}
+
+TEST_F(ReportProcessing, RawViewLineNotesAndReportsWithoutText) {
+    const std::string answer = MetarTest::Answer(
+        {"<raw_text>SPECI KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $</raw_text><station_id>KTWO"
+         "</station_id>",
+         "<station_id>KTWO</station_id>", "<raw_text></raw_text><station_id>KTWO</station_id>"});
+    const std::vector<std::string> expected = {
+        "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $",
+        "  Special report (SPECI).",
+        "  Observed 20 min ago.",
+        "  Automated report (AUTO).",
+        "  Maintenance flag ($).",
+    };
+    EXPECT_EQ(show(answer, {"KTWO"}), expected);
+    EXPECT_EQ(metarCommand::Last.rawMETAR, "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $");
+}
+
+TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsReported) {
+    const std::string answer = MetarTest::Answer({report("KTWO", "091453")});
+    metarCommand::Run.showXML = true;
+    metarCommand::Run.showDecoded = true;
+    metarCommand::Last.METAR_XML = answer;
+    EXPECT_EQ(Printed([] { metarCommand::Process_METAR_XML(); }), "\r\n" + answer + "\r\n");
+    EXPECT_TRUE(services.Requests().empty());
+
+    struct Case {
+        const char* body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<response><data>", "XML error: "},
+        {"{\"error\":\"not xml\"}", "XML error: Start tag expected, '<' not found"},
+        {"<response></data></response>", "XML error: "},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = show(c.body, {"KTWO"});
+        ASSERT_EQ(lines.size(), 1u) << c.body;
+        EXPECT_TRUE(Strings::StartsWithNoCase(lines[0], c.message)) << c.body << ": " << lines[0];
+        EXPECT_GT(lines[0].size(), std::string("XML error: ").size()) << c.body;
+    }
+}
+
+TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
+    metarCommand::Run.showDecoded = true;
+    metarCommand::Run.skipForecast = true;
+    // Reports of one station arrive oldest first; two have the same time and keep their order.
+    const std::string answer = MetarTest::Answer({
+        report("KTWO", "091253", "<temp_c>1</temp_c>"),
+        report("KEXT", "091450"),
+        report("KTWO", "091453", "<temp_c>3</temp_c>"),
+        report("KTWO", "091353", "<temp_c>2</temp_c>"),
+        report("KTWO", "091453", "<temp_c>4</temp_c>"),
+    });
+    std::vector<std::string> lines = show(answer, {"KONE", "KTWO"});
+    const std::vector<std::string> expected = {
+        noReport("KONE"),
+        "KTWO",
+        "OBSERVED      CAT  WIND          VIS  WEATHER  CEILING  TEMP / DEW C  ALT",
+        "11-09 14:53Z  VFR  270 deg 5 kt                none     3 /",
+        "11-09 14:53Z  VFR  270 deg 5 kt                none     4 /",
+        "11-09 13:53Z  VFR  270 deg 5 kt                none     2 /",
+        "11-09 12:53Z  VFR  270 deg 5 kt                none     1 /",
+        "KEXT",
+    };
+    EXPECT_EQ(unindented(lines), expected);
+    EXPECT_EQ(metarCommand::Run.askedFor, (std::vector<std::string>{"KONE", "KTWO", "KEXT"}));
+    // The newest report is the one shown in words, after the table.
+    auto latest = std::find(lines.begin(), lines.end(), "  Latest observation:");
+    ASSERT_NE(latest, lines.end());
+    EXPECT_EQ(*(latest + 1), "  Observed:  11-09 14:53Z, 47 min ago");
+    EXPECT_TRUE(std::find(latest, lines.end(), "  Temp:      3.0 C / 37.4 F") != lines.end());
+    // One report: no table and no "Latest observation" line; every block ends with an empty line.
+    auto ext = std::find(lines.begin(), lines.end(), "KEXT");
+    ASSERT_NE(ext, lines.end());
+    EXPECT_EQ(*(ext + 1), "  Observed:  11-09 14:50Z, 50 min ago");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), ""), 3);
+    EXPECT_TRUE(services.Requests().empty());
+}
+
+TEST_F(ReportProcessing, DecodedHeadingNamesTheStationFromTheList) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    AppDatabase::Connection().Exec("INSERT INTO Stations(station_id, site) VALUES('KTWO', 'Second Field')");
+    metarCommand::Run.showDecoded = true;
+    metarCommand::Run.skipForecast = true;
+    metarCommand::Last.METAR_XML = MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")});
+    metarCommand::Run.askedFor = {"KTWO"};
+    DecodeTest::Capture capture;
+    metarCommand::Process_METAR_XML();
+    std::string printed = capture.Text();
+    EXPECT_TRUE(Strings::StartsWithNoCase(printed, DecodeTest::Paint("KTWO", DecodeTest::Green, true) +
+                                                       " (Second Field)\r\n"))
+        << printed;
+    EXPECT_NE(printed.find("\r\n\r\n" + DecodeTest::Paint("KEXT", DecodeTest::Green, true) + "\r\n"), std::string::npos)
+        << printed;
+}
+
+TEST_F(ReportProcessing, ForecastsAreFetchedOnceForTheStationsAskedFor) {
+    services.Route(tafAddress + "?ids=KONE,KTWO&format=xml",
+                   {FakeServices::Reply(200, "<response><data><TAF><station_id>kone</station_id></TAF>"
+                                             "<TAF><station_id>KTWO</station_id><station_id>KALT</station_id></TAF>"
+                                             "<TAF><station_id>KTWO</station_id></TAF></data></response>")});
+    metarCommand::Run.showDecoded = true;
+    show(MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")}), {"KONE", "KTWO"});
+    EXPECT_EQ(services.CountOf(tafAddress + "?ids=KONE,KTWO&format=xml"), 1);
+    EXPECT_EQ(services.Requests().size(), 1u);
+    EXPECT_EQ(metarCommand::Run.forecastStations, (std::vector<std::string>{"KONE", "KTWO", "KALT", "KTWO"}));
+    ASSERT_NE(metarCommand::ForecastNodeFor("ktwo"), nullptr);
+    EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), metarCommand::Run.forecastNodes[1]);
+    EXPECT_EQ(metarCommand::ForecastNodeFor("KALT"), metarCommand::Run.forecastNodes[1]);
+    EXPECT_EQ(metarCommand::ForecastNodeFor("KEXT"), nullptr);
+
+    // With --notaf nothing is asked and no forecast of an earlier command stays.
+    services.ClearRequests();
+    metarCommand::Run.skipForecast = true;
+    show(MetarTest::Answer({report("KTWO", "091453")}), {"KONE", "KTWO"});
+    EXPECT_TRUE(services.Requests().empty());
+    EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), nullptr);
+}
+
+TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
+    struct Case {
+        const char* name;
+        FakeServices::Answer answer;
+    };
+    const Case cases[] = {
+        {"failure", FakeServices::Reply(500, "Internal Server Error")},
+        {"empty", FakeServices::Reply(200, "  ")},
+        {"malformed", FakeServices::Reply(200, "<response><TAF><station_id>KTWO</station_id>")},
+    };
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        services.Route(tafAddress + "?ids=KTWO&format=xml", {c.answer});
+        metarCommand::LoadForecasts("KTWO");
+        EXPECT_TRUE(metarCommand::Run.forecastStations.empty()) << c.name;
+        EXPECT_TRUE(metarCommand::Run.forecastNodes.empty()) << c.name;
+        EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), nullptr) << c.name;
+    }
+}
+
+TEST_F(ReportProcessing, FailureInOneStationLeavesTheOthers) {
+    metarCommand::Run.showDecoded = true;
+    metarCommand::Run.skipForecast = true;
+    metarCommand::Run.failingStationForTests = "KBAD";
+    std::vector<std::string> lines =
+        show(MetarTest::Answer({report("KBAD", "091453"), report("KTWO", "091453")}), {"KBAD", "KTWO"});
+    metarCommand::Run.failingStationForTests.clear();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(Strings::StartsWithNoCase(
+        lines[0], "Could not show the decoded report for KBAD (TestFaultException): raised on request "))
+        << lines[0];
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "KTWO") != lines.end());
+    EXPECT_EQ(lines.back(), "");
+}
+
+// A Ctrl+C while the decoded view waits is the command's cancellation, not a failure to report.
+TEST_F(ReportProcessing, CancelPassesThroughTheFailureHandlers) {
+    struct Case {
+        const char* name;
+        bool loadForecasts;
+    };
+    const Case cases[] = {{"while the forecasts load", true}, {"while a station's runways load", false}};
+    for (const Case& c : cases) {
+        MetarTest::ResetOptions();
+        metarCommand::Run.showDecoded = true;
+        metarCommand::Run.skipForecast = !c.loadForecasts;
+        metarCommand::Run.METARAllRunways = true;
+        metarCommand::Last.METAR_XML = MetarTest::Answer({report("KTWO", "091453")});
+        metarCommand::Run.askedFor = {"KTWO"};
+        services.Route(tafAddress + "?ids=KTWO&format=xml", {FakeServices::Reply(200, "<response/>", 300)});
+        services.Route("https://aviationweather.gov/api/data/airport?format=json&ids=KTWO",
+                       {FakeServices::Reply(200, "[]", 300)});
+        Cancel::Requested = true;
+        ConsoleOut::BeginCapture(true);
+        EXPECT_THROW(metarCommand::Process_METAR_XML(), CancelledException) << c.name;
+        std::string printed = ConsoleOut::EndCapture();
+        Cancel::Requested = false;
+        EXPECT_EQ(printed.find("Could not show"), std::string::npos) << c.name << ": " << printed;
+        EXPECT_EQ(ReportStations::RunwayCache ? ReportStations::RunwayCache->count("KTWO") : 0u, 0u) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "metar/MetarTestSupport.h"
+#include "metar/metarCommand.h"
+#include "net/NetTest.h"
+
+namespace {
+
+const std::string airportAddress = "https://aviationweather.gov/api/data/airport?format=json&ids=";
+
+std::string airport(const std::string& runways) { return "[{\"icaoId\":\"KXYZ\",\"runways\":[" + runways + "]}]"; }
+
+std::string runway(const char* id) { return std::string("{\"id\":\"") + id + "\"}"; }
+
+class RunwayWinds : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        MetarTest::ResetOptions();
+    }
+    void TearDown() override {
+        MetarTest::ResetOptions();
+        NetTest::TearDown();
+    }
+
+    std::vector<std::string> endsFor(const std::string& body) {
+        ReportStations::RunwayCache.reset();
+        WebData::ClearCache();
+        services.Route(airportAddress + "KXYZ", {FakeServices::Reply(200, body)});
+        return metarCommand::RunwayEnds("KXYZ");
+    }
+};
+
+TEST_F(RunwayWinds, EndsOfAnAirportInHeadingOrder) {
+    using Ends = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::string body;
+        Ends ends;
+    };
+    const Case cases[] = {
+        {"one runway", airport(runway("09L/27R")), {"09L", "27R"}},
+        {"plain numbers", airport(runway("18/36")), {"18", "36"}},
+        {"parallel runways", airport(runway("09L/27R") + "," + runway("09R/27L")), {"09L", "09R", "27L", "27R"}},
+        {"centre runway sorts between", airport(runway("09R/27L") + "," + runway("09C/27C") + "," + runway("09L/27R")),
+         {"09C", "09L", "09R", "27C", "27L", "27R"}},
+        {"helipads, water and compass runways give nothing",
+         airport(runway("H1") + "," + runway("18W/36W") + "," + runway("N/S") + "," + runway("00/37")), {}},
+        {"an end listed twice is listed once", airport(runway("04/22") + "," + runway("04/22")), {"04", "22"}},
+        {"ends of two airport objects",
+         "[{\"runways\":[" + runway("05/23") + "]},{\"runways\":[" + runway("05/23") + "," + runway("1/19") + "]}]",
+         {"1", "05", "19", "23"}},
+        {"malformed objects are skipped",
+         "[7,{\"runways\":\"none\"},{\"runways\":[3," + runway("10/28") + ",{\"id\":null},{}]}]", {"10", "28"}},
+        {"an answer that is no list", "{\"error\":\"no airport\"}", {}},
+        {"an empty answer", "", {}},
+        {"lower case names", airport(runway("09l/27r")), {"09L", "27R"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(endsFor(c.body), c.ends) << c.name;
+}
+
+TEST_F(RunwayWinds, AnswersAreKeptForTheRunByUpperCaseIdentifier) {
+    services.Route(airportAddress + "KXYZ", {FakeServices::Reply(200, airport(runway("09/27")))});
+    EXPECT_EQ(metarCommand::RunwayEnds("kxyz"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), 1);
+
+    services.Route(airportAddress + "KNON", {FakeServices::Reply(200, "[]")});
+    EXPECT_TRUE(metarCommand::RunwayEnds("KNON").empty());
+    EXPECT_TRUE(metarCommand::RunwayEnds("KNON").empty());
+    EXPECT_EQ(services.CountOf(airportAddress + "KNON"), 1);
+    EXPECT_EQ(ReportStations::RunwayCache->at("KNON"), "");
+}
+
+// A failed look-up says nothing about the airport, so the next question asks again.
+TEST_F(RunwayWinds, FailedRequestIsNotRemembered) {
+    services.Route(airportAddress + "KXYZ",
+                   {FakeServices::Reply(500, "Internal Server Error"), FakeServices::Reply(200, airport(runway("09/27")))});
+    EXPECT_TRUE(metarCommand::RunwayEnds("KXYZ").empty());
+    EXPECT_EQ(ReportStations::RunwayCache->count("KXYZ"), 0u);
+    EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), 2);
+    EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), 2);
+}
+
+TEST_F(RunwayWinds, IdentifierIsOneQueryValue) {
+    services.Route(airportAddress + "K%26Y", {FakeServices::Reply(200, airport(runway("09/27")))});
+    EXPECT_EQ(metarCommand::RunwayEnds("k&y"), (std::vector<std::string>{"09", "27"}));
+    ASSERT_EQ(services.Requests().size(), 1u);
+    EXPECT_EQ(services.Requests()[0].Target, "aviationweather.gov/api/data/airport?format=json&ids=K%26Y");
+}
+
+TEST_F(RunwayWinds, BestRunwayHasTheMostHeadwind) {
+    ReportStations::RunwayCache.emplace();
+    (*ReportStations::RunwayCache)["KXYZ"] = "09|27";
+    (*ReportStations::RunwayCache)["KONE"] = "09";
+    (*ReportStations::RunwayCache)["KNONE"] = "";
+    struct Case {
+        const char* airport;
+        std::string wind;
+        double variation;
+        bool chosen;
+        const char* name;
+        double crosswind, headwind;
+    };
+    const Case cases[] = {
+        {"KXYZ", "<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>12</wind_speed_kt>", 0, true, "27", 0, 12},
+        {"KXYZ", "<wind_dir_degrees>90</wind_dir_degrees><wind_speed_kt>12</wind_speed_kt>", 0, true, "09", 0, 12},
+        {"KXYZ", "<wind_dir_degrees>180</wind_dir_degrees><wind_speed_kt>10</wind_speed_kt>", 0, true, "09", 10, 0},
+        {"KXYZ", "<wind_dir_degrees>265</wind_dir_degrees><wind_speed_kt>10</wind_speed_kt>", -5, true, "27", 0, 10},
+        {"KONE", "<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>8</wind_speed_kt>", 0, true, "09", 0, -8},
+        {"KXYZ", "<wind_dir_degrees>VRB</wind_dir_degrees><wind_speed_kt>4</wind_speed_kt>", 0, false, "", 0, 0},
+        {"KXYZ", "<wind_speed_kt>4</wind_speed_kt>", 0, false, "", 0, 0},
+        {"KXYZ", "<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt>", 0, false, "", 0, 0},
+        {"KXYZ", "<wind_dir_degrees>270</wind_dir_degrees>", 0, false, "", 0, 0},
+        {"KNONE", "<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>8</wind_speed_kt>", 0, false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        metarCommand::Run.currentStationID = c.airport;
+        std::string name = "unset";
+        double crosswind = -99, headwind = -99;
+        bool chosen = metarCommand::BestRunway(MetarTest::Record(c.wind), c.variation, name, crosswind, headwind);
+        EXPECT_EQ(chosen, c.chosen) << c.airport << " " << c.wind;
+        if (!c.chosen) {
+            EXPECT_EQ(name, "unset") << c.wind;
+            continue;
+        }
+        EXPECT_EQ(name, c.name) << c.wind;
+        EXPECT_NEAR(crosswind, c.crosswind, 1e-9) << c.wind;
+        EXPECT_NEAR(headwind, c.headwind, 1e-9) << c.wind;
+    }
+    EXPECT_TRUE(services.Requests().empty());
+}
+
+TEST_F(RunwayWinds, LinesForEveryRunwayEnd) {
+    ReportStations::RunwayCache.emplace();
+    (*ReportStations::RunwayCache)["KXYZ"] = "05|23";
+    (*ReportStations::RunwayCache)["KNONE"] = "";
+    struct Case {
+        const char* airport;
+        std::string wind;
+        double variation;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"KXYZ", "<wind_dir_degrees>230</wind_dir_degrees><wind_speed_kt>10</wind_speed_kt>", -5.27,
+         "Rwy 05: 1 kt fm L, tail 10 kt|Rwy 23: 1 kt fm R, head 10 kt|(magnetic variation 5.3 W applied)"},
+        {"KXYZ", "<wind_dir_degrees>230</wind_dir_degrees><wind_speed_kt>10</wind_speed_kt>", 0,
+         "Rwy 05: no xwind, tail 10 kt|Rwy 23: no xwind, head 10 kt|(magnetic variation 0.0 E applied)"},
+        {"KXYZ", "<wind_dir_degrees>230</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt>", 0, "None (calm)"},
+        {"KNONE", "<wind_dir_degrees>230</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt>", 0,
+         "No runway data found for KNONE."},
+    };
+    for (const Case& c : cases) {
+        metarCommand::Run.currentStationID = c.airport;
+        ConsoleOut::BeginCapture(true);
+        std::string lines = ConsoleOut::StripColors(metarCommand::RunwayLines(MetarTest::Record(c.wind), c.variation));
+        ConsoleOut::EndCapture();
+        EXPECT_EQ(lines, c.lines) << c.airport << " " << c.variation;
+    }
+}
+
+}  // namespace
