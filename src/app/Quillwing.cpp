@@ -4,7 +4,9 @@
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
 #include "command/commonFunctions.h"
+#include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "common/Version.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
@@ -19,6 +21,7 @@
 #include "manual/ManPages.h"
 #include "manual/pdf/ManualPDF.h"
 #include "platform/EventPump.h"
+#include "platform/Folders.h"
 #include "prefs/Prefs.h"
 #include "stations/stationCommand.h"
 #include "stations/abbCommand.h"
@@ -57,6 +60,8 @@ int Quillwing::Event_Run() {
         LineEditor::ReadLine();
         return 0;
     }
+    // A kill during a replace leaves its temporary file behind; an hour old, it belongs to no running instance.
+    TextFiles::RemoveLeftovers(Folders::QuillwingFolder(), 3600);
     Prefs::ApplyFirstRunDefaults();
     Cancel::Install();
     abbCommand::BuildAbbreviationsDictionary();
@@ -135,6 +140,15 @@ void Quillwing::GatherUserInput() {
     try {
         CommandDirector::Interpret(line);
     } catch (const CancelledException&) {
+    } catch (const Sqlite::Error& error) {
+        if (!Cancel::Requested) {
+            clearRunState();
+            if (error.Ordinary())
+                ShellFormat::Warn(std::string("The database could not be used, so the command did not finish (") +
+                                  error.what() + ").");
+            else
+                ReportFault(std::current_exception());
+        }
     } catch (...) {
         if (!Cancel::Requested) {
             clearRunState();

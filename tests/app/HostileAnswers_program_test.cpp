@@ -10,7 +10,7 @@
 #include "common/Sqlite.h"
 #include "console/HistoryManager.h"
 #include "fakes/FakeServices.h"
-#include "prefs/ProgramSession.h"
+#include "support/ProgramSession.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "prefs/ProgramSession.h"
+#include "support/ProgramSession.h"
 #include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;

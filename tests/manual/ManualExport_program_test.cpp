@@ -12,7 +12,7 @@
 
 #include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
-#include "prefs/ProgramSession.h"
+#include "support/ProgramSession.h"
 #include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
