@@ -12,6 +12,7 @@
 #include "advisories/misCommand.h"
 #include "advisories/pirepCommand.h"
 #include "aircraft/aircraftCommand.h"
+#include "airports/infoCommand.h"
 #include "app/Quillwing.h"
 #include "app/aboutCommand.h"
 #include "app/helpCommand.h"
@@ -121,6 +122,9 @@ const std::vector<Dispatch>& dispatchTable() {
         {"chart", chartCommand::InterpretChartCommand},
         {"feature", featureCommand::InterpretFeatureCommand},
         {"obstacle", obstacleCommand::InterpretObstacleCommand},
+        {"info", infoCommand::InterpretInfoCommand},
+        {"airport", [](ParsedCommand& command) { infoCommand::InterpretKindCommand(command, "airport"); }},
+        {"wx", [](ParsedCommand& command) { infoCommand::InterpretKindCommand(command, "station"); }},
         {"time",
          [](ParsedCommand& command) {
              if (command.Args.empty()) timeCommand::PrintTime();

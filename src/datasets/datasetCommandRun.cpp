@@ -72,7 +72,7 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
         NestedRun::Interpret(step);
     } catch (const CancelledException& cancelled) {
         RunFlags::RunningDataset = false;
-        RunFlags::CollectAttachments = false;
+        OutputPDF::CollectAttachments = false;
         Cancel::Rethrow(cancelled);
     } catch (const std::exception& error) {
         warn(std::string("This step stopped with an error: ") + error.what());
@@ -87,7 +87,8 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
     RunFlags::RunningDataset = true;
-    RunFlags::CollectAttachments = run.mode == ExportMode::Pdf;
+    OutputPDF::ClearAttachments();
+    OutputPDF::CollectAttachments = run.mode == ExportMode::Pdf;
     for (std::int64_t k = 1; k <= count; ++k) {
         Cancel::Check();
         const std::string& step = run.steps[k - 1];
@@ -105,7 +106,7 @@ void runSteps(Run& run, bool stopOnProblem) {
         if (NestedRun::QuitRequested) break;
     }
     RunFlags::RunningDataset = false;
-    RunFlags::CollectAttachments = false;
+    OutputPDF::CollectAttachments = false;
 }
 
 std::string summaryLine(const Run& run) {
@@ -131,6 +132,7 @@ void saveText(const ParsedCommand& command, const Run& run, const std::string& t
 void savePdf(const ParsedCommand& command, Run& run, const std::string& summary) {
     run.sectionTitles.push_back("Summary");
     run.sectionTexts.push_back(summary);
+    if (OutputPDF::HasAttachments()) exportCommand::Next.CombinedName = "Dataset " + run.dataset.Name + " with charts";
     std::optional<std::string> file = targetOf(command, run);
     if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
     if (!exportCommand::CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
@@ -139,9 +141,10 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     if (!run.dataset.Description.empty()) header.push_back(run.dataset.Description);
     header.push_back(std::to_string(count) + " " + StepWord(count) + ", " + std::to_string(run.ran) + " run");
     Cancel::WillCreate(*file);
-    if (!OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output", header,
-                             run.sectionTitles, run.sectionTexts))
-        return;
+    const bool made = OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output",
+                                          header, run.sectionTitles, run.sectionTexts);
+    OutputPDF::ClearAttachments();
+    if (!made) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     exportCommand::Saved(*file, command);
 }

@@ -1,19 +1,29 @@
 #pragma once
 // OutputPDF: captured console output written as a PDF: a header band, one
 // terminal-style section per captured text (colours kept, lines wrapped), a
-// footer on every page and an outline.
+// footer on every page and an outline, with the FAA chart PDFs queued during
+// the run appended at its end.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "console/RunFlags.h"
+#include "faa/ChartAttachments.h"
+
+class Pdf;
 
 namespace OutputPDF {
 
 // True while an output PDF is being made, so chart commands queue their PDFs for it.
-using RunFlags::CollectAttachments;
+using ChartAttachments::CollectAttachments;
+// The queue of chart PDFs for the end of the document, kept beside the chart look-ups.
+using ChartAttachments::AddAttachment;
+using ChartAttachments::ClearAttachments;
+using ChartAttachments::FollowReferences;
+using ChartAttachments::HasAttachments;
+using ChartAttachments::NormalizedName;
+using ChartAttachments::SetCatalog;
 
 // Page and type size of one document, chosen from its longest line.
 struct Layout {
@@ -37,6 +47,13 @@ struct Section {
 bool Generate(const std::optional<std::string>& file, const std::string& title, const std::string& kind,
               const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
               const std::vector<std::string>& sectionTexts);
+// Appends every queued chart to the document, with its outline entries,
+// following the references of restricted charts on the way.
+void ImportAttachments(Pdf& pdf);
+// The pages of a chart file to take: all of them, or for an airport (onlyFor)
+// page 1 and the pages that mention "(onlyFor)"; found and the airport's text.
+std::vector<std::int64_t> PagesToImport(const std::string& file, std::int64_t pageCount, const std::string& onlyFor,
+                                        bool& found, std::string& text);
 // "Run 2026-11-04 16:59Z (2026-11-04 11:59 on the computer that made it)".
 std::string RunLine();
 

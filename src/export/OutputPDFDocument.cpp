@@ -165,8 +165,10 @@ void addBookmarks(Document& doc, const std::string& title, const std::vector<std
                   const std::vector<int>& pages) {
     const bool anyTitle =
         std::any_of(sectionTitles.begin(), sectionTitles.end(), [](const std::string& t) { return !t.empty(); });
+    // With charts to follow, the output itself gets an entry above theirs.
+    if (!anyTitle && !HasAttachments()) return;
+    const int top = doc.pdf.AddBookmark(title, -1, 1, anyTitle);
     if (!anyTitle) return;
-    const int top = doc.pdf.AddBookmark(title, -1, 1, true);
     for (std::size_t i = 0; i < sectionTitles.size() && i < pages.size(); ++i)
         if (!sectionTitles[i].empty()) doc.pdf.AddBookmark(sectionTitles[i], top, pages[i], false);
 }
@@ -205,6 +207,7 @@ bool write(Document& doc, const std::string& file, const std::string& title,
     doc.pdf.EndPage();
     drawFooters(doc);
     addBookmarks(doc, title, sectionTitles, pages);
+    ImportAttachments(doc.pdf);
     if (!doc.pdf.CloseFile()) {
         warn("Could not finish the PDF: " + doc.pdf.GetErrorMessage());
         return false;
@@ -231,6 +234,8 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
     try {
         return write(doc, *file, title, headerLines, sectionTitles, sectionTexts);
     } catch (const CancelledException&) {
+        // Only a chart download can be cancelled here; its files go with the queue.
+        ClearAttachments();
         throw;
     } catch (const std::exception& error) {
         warn("Could not create the PDF (" + ExceptionClassName(std::current_exception()) + "): " + error.what());

@@ -11,7 +11,6 @@
 #include "common/Version.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
-#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
 #include "platform/Clock.h"
@@ -66,7 +65,8 @@ void runCaptured(Export& run) {
     const std::int64_t noticesBefore = ShellFormat::NoticeCount;
     ShellFormat::NoticeLog.clear();
     ShellFormat::LogNotices = true;
-    RunFlags::CollectAttachments = run.pdf;
+    OutputPDF::ClearAttachments();
+    OutputPDF::CollectAttachments = run.pdf;
     ConsoleOut::BeginCapture(false);
     std::exception_ptr held;
     try {
@@ -74,7 +74,7 @@ void runCaptured(Export& run) {
     } catch (...) {
         held = std::current_exception();
     }
-    RunFlags::CollectAttachments = false;
+    OutputPDF::CollectAttachments = false;
     run.raw = ConsoleOut::EndCaptureRaw();
     run.plain = ConsoleOut::StripColors(run.raw);
     ShellFormat::LogNotices = false;
@@ -128,11 +128,14 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
 
 void savePdf(const ParsedCommand& command, const Export& run) {
     Next.FacilityFolder = FacilityOf(command.Args);
+    if (OutputPDF::HasAttachments()) Next.CombinedName = DescribeCombined(command.Args);
     std::optional<std::string> file = target(command, run.prefix, ".pdf");
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
-    if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw})) return;
+    const bool made = OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw});
+    OutputPDF::ClearAttachments();
+    if (!made) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     Saved(*file, command);
     if (run.noticed) warn("The command reported a problem or a warning; it is in the PDF too.");

@@ -1,9 +1,12 @@
 #pragma once
-// FaaData: the FAA's 28-day data cycle. Here only its arithmetic: the start of
-// a cycle in the computer's local time zone and the texts that name it.
+// FaaData: the FAA's 28-day data cycle: its arithmetic (the start of a cycle
+// in the computer's local time zone and the texts that name it), the list
+// archives with their per-cycle cache of one member, and the airport contacts
+// read from them.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace FaaData {
 
@@ -13,5 +16,18 @@ double CycleStart(std::int64_t offset);
 std::string DateText(double unixTime);
 // "effective " + the current cycle's date + ", next cycle " + the date 28 days later.
 std::string CycleSpan();
+
+// The member's text for the cycle in force, else for the previous cycle,
+// else "" (downloads the list's archive when the cache file is missing).
+std::string ListText(const std::string& list, const std::string& member);
+// The bytes of the first entry of the zip archive whose path ends with the
+// member name (letter case ignored), or "".
+std::string TextFromZip(const std::string& archivePath, const std::string& member);
+// The fields of one CSV line: quotes switch quoting and are never copied.
+std::vector<std::string> Fields(const std::string& line);
+// The airport's contact and weather-phone rows, each "label|value".
+std::vector<std::string> Contacts(const std::string& identifier);
+// The text with its first character upper case and the rest lower case.
+std::string Titled(const std::string& text);
 
 }  // namespace FaaData

@@ -8,6 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/Launcher.h"
 #include "console/ShellFormat.h"
+#include "faa/ChartAttachments.h"
 #include "faa/DiagramLookup.h"
 #include "faa/chartCommand.h"
 
@@ -93,6 +94,15 @@ void OpenDiagram(const std::string& airport, const ParsedCommand& command) {
     const std::string title = Strings::ToUpper(Strings::Trim(airport)) + " airport diagram";
     const std::string cycleLine = DiagramLookup::CycleLine();
     if (!cycleLine.empty()) ConsoleOut::WriteLine(cycleLine);
+    if (ChartAttachments::CollectAttachments) {
+        std::string attachError;
+        if (ChartAttachments::AddAttachment(title, address, attachError, "", "")) {
+            ConsoleOut::WriteLine(title + " (FAA): added at the end of the PDF.");
+            ConsoleOut::WriteLine("  " + address);
+            return;
+        }
+        warn("The " + title + " could not be added to the PDF: " + attachError);
+    }
     OpenAddress(title, "FAA", address, command);
 }
 

@@ -1,8 +1,11 @@
 #include "platform/Folders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -55,6 +58,19 @@ std::string Documents() {
 std::string Temporary() {
     std::string temporary = environment("TMPDIR");
     return temporary.empty() ? "/tmp" : temporary;
+}
+
+std::string PrivateTemporary() {
+    const std::string folder = Join(Temporary(), "quillwing-" + std::to_string(getuid()));
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    // A name that someone else made first (or a link planted there) is never used.
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return "";
+    struct stat status {};
+    const bool ours = fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == getuid() &&
+                      (status.st_mode & 077) == 0;
+    close(descriptor);
+    return ours ? folder : "";
 }
 
 }  // namespace Folders

@@ -22,6 +22,11 @@ std::string Documents();
 // The temporary folder ($TMPDIR or /tmp).
 std::string Temporary();
 
+// The user's own folder under the temporary folder ("quillwing-" + the user
+// id), made with mode 0700 when missing; "" when it is missing and cannot be
+// made, or is not a real folder that only this user may enter.
+std::string PrivateTemporary();
+
 // Joins a folder and a name with one "/".
 std::string Join(const std::string& folder, const std::string& name);
 

@@ -1,9 +1,10 @@
 #pragma once
 // Pdf: the PDF writer that the output PDF and the manual draw with, offering
 // just the operations they need (pages, the standard Helvetica and Courier
-// fonts, text, filled boxes, lines, outline, editing earlier pages). Page
-// coordinates run top-down from the page's top edge, lengths are points and
-// pages count from 1. Built on PoDoFo.
+// fonts, text, filled boxes, lines, outline, editing earlier pages, pages
+// taken over from other PDFs, the text of a page). Page coordinates run
+// top-down from the page's top edge, lengths are points and pages count from
+// 1. Built on PoDoFo; the text of pages is read with poppler.
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,8 @@ public:
     Pdf(const Pdf&) = delete;
     Pdf& operator=(const Pdf&) = delete;
 
-    // Starts a document that CloseFile writes to the file; false on failure.
+    // Starts a document that CloseFile writes to the file ("" for a working
+    // document that stays in memory); false on failure.
     bool CreateNewPDF(const std::string& file);
     // The size of the pages appended afterwards.
     void SetPageWidth(double width);
@@ -51,6 +53,16 @@ public:
     void EditPage(int page);
     // The pages of the document so far.
     int GetPageCount() const;
+    // Opens another PDF as the source of ImportPDFPage (closing an earlier
+    // one): a handle, negative on failure.
+    int OpenImportFile(const std::string& file);
+    // The pages of the open import source (0 without one).
+    int GetInPageCount() const;
+    // Appends that page of the import source, unscaled, as the next page; negative on failure.
+    int ImportPDFPage(int page);
+    void CloseImportFile();
+    // The text of the whole page, in reading order with line breaks; false when it cannot be read.
+    bool ExtractText(int page, std::string& text);
     // Writes the document beside the file and renames it into place, so a
     // failure leaves no half-written file; false on failure.
     bool CloseFile();

@@ -59,15 +59,19 @@ TEST(Dispatcher, HelpOptionComesBeforeOptionErrors) {
     EXPECT_EQ(run("help bogus"), "No manual entry for 'bogus'. Use 'help' to see available commands.\r\n");
 }
 
-TEST(Dispatcher, CommandsNotBuiltYetSayTheyAreNotAvailable) {
+TEST(Dispatcher, FacilityWordsReachTheirLookUps) {
+    // Without identifiers (and without a home airport) each asks for some.
     struct Case {
         const char* line;
-        const char* word;
+        const char* printed;
     };
-    const Case cases[] = {{"wx KTRI", "wx"}, {"stationinfo KTRI", "info"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(run(c.line), std::string("The command '") + c.word + "' is not available in this build yet.\r\n")
-            << c.line;
+    const Case cases[] = {
+        {"stationinfo", "Specify one or more airports, navaids, fixes, stations or a lat,lon, for example: info KTRI. "
+                        "See\r\n  'man info'.\r\n"},
+        {"airport", "Specify one or more airports, for example: airport KTRI. See 'man airport'.\r\n"},
+        {"wx", "Specify one or more weather stations, for example: wx KTRI. See 'man wx'.\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.printed) << c.line;
 }
 
 TEST(Dispatcher, RunsTheShellsOwnCommands) {

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/ProgramSession.h"
+#include "fakes/FakeServices.h"
+#include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramSession.h"
 
 namespace fs = std::filesystem;
 
@@ -71,4 +76,34 @@ TEST_F(SavedRun, APdfHasASectionPerStepAndTheSummary) {
                                  "OVC = overcast", "Summary", "Dataset UNITS: 2 of 2 steps run"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("=== [1/2]"), std::string::npos) << "the step lines are not sections";
+}
+
+TEST_F(SavedRun, APdfRunEndsWithTheChartsItsStepsQueued) {
+    FakeServices::Server services("");
+    const std::string search = "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
+    const std::string diagram = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
+    services.Route(search, {FakeServices::Reply(200, "<option value=\"2611\" selected=\"selected\">Oct 29</option>")});
+    services.Route(search + "results/?ident=KTRI&diagrams=1&cycle=2611",
+                   {FakeServices::Reply(200, "<td><a href=\"" + diagram + "\">AIRPORT DIAGRAM</a></td>")});
+    services.Route(diagram, {FakeServices::Reply(200, ChartPdfs::Make({{"TRI-CITIES AIRPORT DIAGRAM"}}))});
+    // A chart file an earlier export left behind goes before the run.
+    const std::string folder = home.Path() + "/tmp/quillwing-" + std::to_string(getuid());
+    fs::create_directories(folder);
+    chmod(folder.c_str(), 0700);
+    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/qwg_attachment_9_99.pdf", "%PDF left over");
+
+    ProgramRun::Result result = ProgramRun::Run(
+        home, "dataset add charts \"chart --diagram ${1:KTRI}\" \"convert -f 20\"\ndataset run charts --pdf\n",
+        {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}, {"QUILLWING_SERVICE_ROOT", services.Root()}});
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    const std::string file = home.Path() + "/Documents/charts/20261030_2109 UTC Dataset charts with charts.pdf";
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_NE(outputs[1].find("Saved to " + file + "\n"), std::string::npos) << outputs[1];
+    ChartPdfs::ExpectReadable(file);
+    EXPECT_EQ(ChartPdfs::PageCount(file), 2);
+    EXPECT_NE(ChartPdfs::PageText(file, 2).find("TRI-CITIES AIRPORT DIAGRAM"), std::string::npos);
+    EXPECT_EQ(ChartPdfs::Outline(file),
+              (std::vector<std::string>{"Dataset CHARTS @1 open", "  [1/2] chart --diagram KTRI @1",
+                                        "  [2/2] convert -f 20 @1", "  Summary @1", "KTRI airport diagram @2"}));
+    EXPECT_TRUE(fs::is_empty(folder));
 }

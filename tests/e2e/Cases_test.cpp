@@ -5,6 +5,9 @@
 //   home/         optional files copied into the temporary home before the run
 //   database.sql  optional SQL run on the program's database file before the run
 //                 (saved routes, stations); the program then finds the file made
+//   nasr/         optional FAA 28-day list archives: each folder nasr/NAME.zip/
+//                 holds the members of the archive NAME.zip (stored, not
+//                 deflated), which the FAA data server of the fakes answers
 //   services.txt  optional scripted answers of the fake services (see
 //                 tests/fixtures/README.md); every case runs against the fake
 //                 services, which otherwise answer from tests/fixtures/services
@@ -20,6 +23,7 @@
 #include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
 #include "support/ProgramRun.h"
+#include "support/ZipFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +68,20 @@ void seedDatabase(const fs::path& folder, const ProgramRun::TempHome& home) {
     database.Exec(ProgramRun::ReadFile(script.string()));
 }
 
+// The FAA list archives of the case, zipped here from their members.
+void serveArchives(const fs::path& folder, FakeServices::Server& services) {
+    const fs::path archives = folder / "nasr";
+    if (!fs::exists(archives)) return;
+    for (const auto& archive : fs::directory_iterator(archives)) {
+        std::vector<std::pair<std::string, std::string>> members;
+        for (const auto& member : fs::directory_iterator(archive.path()))
+            members.emplace_back("CSV_Data/" + member.path().filename().string(),
+                                 ProgramRun::ReadFile(member.path().string()));
+        services.Route("https://nfdc.faa.gov/webContent/28DaySub/extra/" + archive.path().filename().string(),
+                       {FakeServices::Reply(200, ZipFiles::Make(members, false))});
+    }
+}
+
 class WholeProgram : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WholeProgram, PrintsTheExpectedOutput) {
@@ -76,6 +94,7 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     if (fs::exists(folder / "services.txt")) {
         ASSERT_TRUE(services.LoadRoutes((folder / "services.txt").string(), error)) << error;
     }
+    serveArchives(folder, services);
     auto environment = environmentOf(folder);
     environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
     ProgramRun::Result result =

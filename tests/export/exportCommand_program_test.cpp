@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/ProgramSession.h"
+#include "fakes/FakeServices.h"
+#include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramSession.h"
 
 namespace fs = std::filesystem;
 
@@ -118,4 +121,35 @@ TEST_F(ExportRun, APdfOfTheColouredOutput) {
                                  "20 celsius = 68.0 fahrenheit", "Page 1 of 1",
                                  "Information from this software is not for flight planning or navigation."})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+TEST_F(ExportRun, APdfOfTheChartCommandEndsWithTheDiagram) {
+    FakeServices::Server services("");
+    const std::string search = "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
+    const std::string diagram = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
+    services.Route(search, {FakeServices::Reply(200, "<option value=\"2611\" selected=\"selected\">Oct 29</option>")});
+    services.Route(search + "results/?ident=KTRI&diagrams=1&cycle=2611",
+                   {FakeServices::Reply(200, "<td><a href=\"" + diagram + "#nameddest=(TRI)\">AIRPORT DIAGRAM</a></td>")});
+    services.Route(diagram, {FakeServices::Reply(200, ChartPdfs::Make({{"TRI-CITIES AIRPORT DIAGRAM"}}))});
+    ProgramRun::Result result = ProgramRun::Run(home, "export --pdf chart --diagram KTRI\n",
+                                                {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"},
+                                                 {"QUILLWING_SERVICE_ROOT", services.Root()},
+                                                 {"PATH", home.Path() + "/bin:/usr/bin:/bin"}});
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    const std::string file = Documents() + "/20261030_2109 UTC KTRI airport diagram.pdf";
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_NE(outputs[0].find("KTRI airport diagram (FAA): added at the end of the PDF.\n  " + diagram +
+                              "#nameddest=(TRI)\nSaved to " + file + "\n"),
+              std::string::npos)
+        << outputs[0];
+    ChartPdfs::ExpectReadable(file);
+    EXPECT_EQ(ChartPdfs::PageCount(file), 2);
+    EXPECT_NE(ChartPdfs::PageText(file, 1).find("KTRI airport diagram (FAA): added at the end of the PDF."), std::string::npos);
+    EXPECT_NE(ChartPdfs::PageText(file, 2).find("TRI-CITIES AIRPORT DIAGRAM"), std::string::npos);
+    EXPECT_EQ(ChartPdfs::Outline(file),
+              (std::vector<std::string>{"chart --diagram KTRI @1", "KTRI airport diagram @2"}));
+    // The chart's temporary file is gone once the PDF is made.
+    const std::string folder = home.Path() + "/tmp/quillwing-" + std::to_string(getuid());
+    EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+    EXPECT_TRUE(home.ReadFile("opened.txt").empty());
 }

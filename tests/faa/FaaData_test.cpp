@@ -2,9 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
+#include <cmath>
+#include <filesystem>
+
+#include "console/Busy.h"
+#include "fakes/FakeServices.h"
+#include "faa/FaaHome.h"
+#include "support/ZipFiles.h"
+
+namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::int64_t december13 = 1765584000;  // 2025-12-13 00:00 UTC
+const char* const novemberFrq = "https://nfdc.faa.gov/webContent/28DaySub/extra/27_Nov_2025_FRQ_CSV.zip";
+const char* const octoberFrq = "https://nfdc.faa.gov/webContent/28DaySub/extra/30_Oct_2025_FRQ_CSV.zip";
+
+std::string fixture(const std::string& name) {
+    return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/faa/" + name);
+}
+
+std::string member(std::size_t bytes) { return std::string(bytes, 'x'); }
+
+// Bytes that do not compress, so that an archive holding them stays large.
+std::string noise(std::size_t bytes) {
+    std::string text;
+    unsigned state = 12345;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        state = state * 1103515245u + 12345u;
+        text += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    return text;
+}
+
+std::string zipOf(const std::string& path, const std::string& content) {
+    // The FAA's archives are far larger than the 1,000 bytes a download needs.
+    return ZipFiles::Make({{"README.txt", noise(2000)}, {path, content}});
+}
+
+}  // namespace
 
 TEST(FaaData, TheCycleSpanFollowsTheClock) {
     struct Case { const char* now; const char* span; };
@@ -25,4 +61,177 @@ TEST(FaaData, TheCycleSpanFollowsTheClock) {
     EXPECT_EQ(FaaData::DateText(FaaData::CycleStart(0) - 2419200), FaaData::DateText(FaaData::CycleStart(1)));
 }
 
-}  // namespace
+TEST(FaaCycle, StartsEvery28DaysAtLocalNoon) {
+    FaaHome home;
+    struct Case { std::int64_t now; std::int64_t offset; const char* start; };
+    const Case cases[] = {
+        {december13, 0, "2025-11-27"},       {december13, 1, "2025-10-30"},
+        {1766663999, 0, "2025-11-27"},       {1766664000, 0, "2025-12-25"},
+        {1793275200, 0, "2026-10-29"},       {1793275199, 0, "2026-10-01"},
+        {1798675200, 0, "2026-12-24"},       {1789862400, 0, "2026-09-03"},
+    };
+    for (const auto& c : cases) {
+        FaaHome::SetClock(c.now);
+        EXPECT_EQ(FaaData::DateText(FaaData::CycleStart(c.offset)), c.start) << c.now << " offset " << c.offset;
+    }
+    FaaHome::SetClock(1766664000);
+    EXPECT_EQ(std::fmod(FaaData::CycleStart(0), 86400.0), 43200.0) << "the cycle begins at 12:00";
+}
+
+TEST(FaaCycle, SpanNamesTheEffectiveAndNextDates) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    EXPECT_EQ(FaaData::CycleSpan(), "effective 2025-11-27, next cycle 2025-12-25");
+}
+
+TEST(FaaFields, QuotesSwitchAndAreNeverCopied) {
+    struct Case { const char* line; std::vector<std::string> fields; };
+    const Case cases[] = {
+        {"a,\"b,c\",d", {"a", "b,c", "d"}},
+        {"\"x \"\"y\"\" z\"", {"x y z"}},
+        {"a,b,", {"a", "b", ""}},
+        {"abc", {"abc"}},
+        {"", {""}},
+        {" a , b ", {" a ", " b "}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FaaData::Fields(c.line), c.fields) << c.line;
+}
+
+TEST(FaaZip, ReadsTheFirstEntryEndingWithTheMember) {
+    FaaHome home;
+    const std::string path = home.Home().Path() + "/list.zip";
+    home.Home().WriteFile("list.zip", ZipFiles::Make({{"CSV_Data/FRQ_README.txt", "readme"},
+                                                      {"CSV_Data/frq.CSV", "first"},
+                                                      {"other/FRQ.csv", "second"}}));
+    EXPECT_EQ(FaaData::TextFromZip(path, "FRQ.csv"), "first");
+    EXPECT_EQ(FaaData::TextFromZip(path, "APT_CON.csv"), "");
+    EXPECT_EQ(FaaData::TextFromZip(home.Home().Path() + "/missing.zip", "FRQ.csv"), "");
+    home.Home().WriteFile("not.zip", "this is no archive at all");
+    EXPECT_EQ(FaaData::TextFromZip(home.Home().Path() + "/not.zip", "FRQ.csv"), "");
+}
+
+TEST(FaaListText, DownloadsOncePerCycleAndKeepsTheMember) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    FakeServices::Session services;
+    const std::string text = fixture("FRQ.csv");
+    services.Route(novemberFrq, {FakeServices::Reply(200, zipOf("CSV_Data/FRQ.csv", text))});
+    home.Home().WriteFile(".local/share/Quillwing/faa_frq_frq_20251030.csv", "older cycle");
+    home.Home().WriteFile(".local/share/Quillwing/faa_frequencies_2025.csv", "legacy");
+    home.Home().WriteFile(".local/share/Quillwing/faa_apt_apt_con_20251030.csv", "other list");
+
+    EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv"), text);
+    EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv"), text);
+    EXPECT_EQ(services.CountOf(novemberFrq), 1) << "the cache serves the cycle";
+    EXPECT_EQ(home.Home().ReadFile(".local/share/Quillwing/faa_frq_frq_20251127.csv"), text);
+    EXPECT_FALSE(fs::exists(home.Folder() + "/faa_frq_frq_20251030.csv"));
+    EXPECT_FALSE(fs::exists(home.Folder() + "/faa_frequencies_2025.csv"));
+    EXPECT_TRUE(fs::exists(home.Folder() + "/faa_apt_apt_con_20251030.csv"));
+    EXPECT_TRUE(fs::is_empty(home.Home().Path() + "/tmp/quillwing-" + std::to_string(getuid())))
+        << "the archive is removed after reading";
+    EXPECT_EQ(Busy::Context, "");
+}
+
+TEST(FaaListText, AnOtherListLeavesTheLegacyFrequencyFiles) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    FakeServices::Session services;
+    services.Route("https://nfdc.faa.gov/webContent/28DaySub/extra/27_Nov_2025_APT_CSV.zip",
+                   {FakeServices::Reply(200, zipOf("APT_CON.csv", fixture("APT_CON.csv")))});
+    home.Home().WriteFile(".local/share/Quillwing/faa_frequencies_2025.csv", "legacy");
+    EXPECT_EQ(FaaData::ListText("APT", "APT_CON.csv"), fixture("APT_CON.csv"));
+    EXPECT_TRUE(fs::exists(home.Folder() + "/faa_frequencies_2025.csv"));
+}
+
+TEST(FaaListText, FallsBackToThePreviousCycleCache) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    FakeServices::Session services;
+    services.Route(novemberFrq, {FakeServices::Reply(404, "not yet")});
+    home.Home().WriteFile(".local/share/Quillwing/faa_frq_frq_20251030.csv", "previous cycle");
+    EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv"), "previous cycle");
+    EXPECT_EQ(services.CountOf(novemberFrq), 1);
+    EXPECT_EQ(services.CountOf(octoberFrq), 0);
+    EXPECT_FALSE(fs::exists(home.Folder() + "/faa_frq_frq_20251127.csv"));
+}
+
+TEST(FaaListText, ACachedCycleIsUsedWithoutTheNetworkEvenWhenEmpty) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    FakeServices::Session services;
+    home.Home().WriteFile(".local/share/Quillwing/faa_frq_frq_20251127.csv", "");
+    EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv"), "");
+    EXPECT_TRUE(services.Requests().empty());
+}
+
+TEST(FaaListText, RefusesShortMembersAndAnswersThatAreNoArchive) {
+    struct Case { const char* name; std::string body; int status; std::string expected; };
+    const std::string good = member(100);
+    const Case cases[] = {
+        {"member of 100 bytes", zipOf("FRQ.csv", good), 200, good},
+        {"member of 99 bytes", zipOf("FRQ.csv", member(99)), 200, ""},
+        {"no such member", zipOf("APT.csv", good), 200, ""},
+        {"not a zip", "<html>" + member(2000), 200, ""},
+        {"short answer", "PK" + member(900), 200, ""},
+        {"error status", zipOf("FRQ.csv", good), 500, ""},
+    };
+    for (const auto& c : cases) {
+        FaaHome home;
+        FaaHome::SetClock(december13);
+        FakeServices::Session services;
+        services.Route(novemberFrq, {FakeServices::Reply(c.status, c.body)});
+        services.Route(octoberFrq, {FakeServices::Reply(404, "")});
+        EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv"), c.expected) << c.name;
+        EXPECT_EQ(fs::exists(home.Folder() + "/faa_frq_frq_20251127.csv"), !c.expected.empty()) << c.name;
+        EXPECT_EQ(services.CountOf(octoberFrq), c.expected.empty() ? 1 : 0) << c.name;
+        EXPECT_EQ(Busy::Context, "") << c.name;
+    }
+}
+
+TEST(FaaContacts, RowsOfTheAirportAndItsWeatherStation) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    home.Home().WriteFile(".local/share/Quillwing/faa_apt_apt_con_20251127.csv", fixture("APT_CON.csv"));
+    home.Home().WriteFile(".local/share/Quillwing/faa_awos_awos_20251127.csv", fixture("AWOS.csv"));
+    FakeServices::Session services;
+    const std::vector<std::string> atl = {"Manager|BALRAM BHEODARI   404-530-6600",
+                                          "Owner|CITY OF ATLANTA   404-530-6600"};
+    EXPECT_EQ(FaaData::Contacts("ATL"), atl);
+    EXPECT_EQ(FaaData::Contacts(" atl "), atl);
+    EXPECT_EQ(FaaData::Contacts("KATL"), std::vector<std::string>{}) << "no prefix rule";
+    EXPECT_EQ(FaaData::Contacts("NBJ"), std::vector<std::string>{"Owner|U.S. NAVY"});
+    EXPECT_EQ(FaaData::Contacts("00U"), std::vector<std::string>{"Weather phone|AWOS-3 406-665-4241"});
+    EXPECT_EQ(FaaData::Contacts("   "), std::vector<std::string>{});
+    EXPECT_TRUE(services.Requests().empty());
+}
+
+TEST(FaaContacts, ShapesOfContactAndWeatherLines) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    const std::string pad = ",\"\",\"\",\"\",\"\",\"\",\"\"";  // fields 9 to 14
+    home.Home().WriteFile(".local/share/Quillwing/faa_apt_apt_con_20251127.csv",
+                          "\"d\",\"1\",\"A\",\"TN\",\"TRI\",\"X\",\"US\",\"ASST MANAGER\",\"\"" + pad + ",\"555\"\n"
+                          "\"d\",\"1\",\"A\",\"TN\",\"TRI\",\"X\",\"US\",\"\",\"NAME\"" + pad + ",\"555\"\n"
+                          "\"d\",\"1\",\"A\",\"TN\",\"TRI\",\"X\",\"US\",\"OWNER\",\"\"" + pad + ",\"\"\n"
+                          "\"d\",\"1\",\"A\",\"TN\",\"GCY\",\"TRI\",\"US\",\"MANAGER\",\"N\"" + pad + ",\"1\"\n"
+                          "\"d\",\"1\",\"A\",\"TN\",TRI,\"X\",\"US\",\"MANAGER\",\"N\"" + pad + ",\"2\"\n"
+                          "\"d\",\"1\",\"A\",\"TN\",\"TRI\",\"X\",\"US\",\"MANAGER\",\"N\"\n");
+    std::string awos;
+    const auto awosLine = [](const std::string& type, const std::string& first, const std::string& second) {
+        std::string line = "\"d\",\"TRI\",\"" + type + "\"";
+        for (int i = 3; i < 20; ++i) line += ",\"\"";
+        return line + ",\"" + first + "\",\"" + second + "\"\n";
+    };
+    awos += awosLine("ASOS", "P1", "P2") + awosLine("ASOS", "", "P2") + awosLine("", "P1", "") +
+            awosLine("ASOS", "", "");
+    home.Home().WriteFile(".local/share/Quillwing/faa_awos_awos_20251127.csv", awos);
+    const std::vector<std::string> expected = {"Asst manager|555", "Weather phone|ASOS P1, P2",
+                                               "Weather phone|ASOS P2", "Weather phone| P1"};
+    EXPECT_EQ(FaaData::Contacts("TRI"), expected);
+}
+
+TEST(FaaContacts, Titled) {
+    EXPECT_EQ(FaaData::Titled("MANAGER"), "Manager");
+    EXPECT_EQ(FaaData::Titled("ASST MANAGER"), "Asst manager");
+    EXPECT_EQ(FaaData::Titled(""), "");
+}

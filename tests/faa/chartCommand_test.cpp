@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "faa/ChartAttachments.h"
 #include "faa/ChartTestSupport.h"
 
 namespace {
@@ -147,6 +148,33 @@ TEST_F(Chart, TheDiagramIsOpenedWithItsFragment) {
     EXPECT_EQ(Opened(), std::vector<std::string>{"https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf#nameddest=(TRI)"});
     EXPECT_EQ(LastChartRecord(), "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf#nameddest=(TRI)");
     EXPECT_EQ(Console("chart --diagram \" \""), "No airport was given.\n");
+}
+
+TEST_F(Chart, WhileAPdfIsMadeTheDiagramIsQueuedForIt) {
+    EnvironmentScope temporary{{"TMPDIR", (home.Path()).c_str()}};
+    const std::string link = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf#nameddest=(TRI)";
+    services.Route(ChartTest::searchPage, {FakeServices::Reply(200, ChartTest::SearchPage("2611"))});
+    services.Route(ChartTest::searchPage + "results/?ident=KTRI&diagrams=1&cycle=2611",
+                   {FakeServices::Reply(200, "<td><a href=\"" + link + "\">AIRPORT DIAGRAM</a></td>")});
+    services.Route("https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf",
+                   {FakeServices::Reply(200, ChartTest::SamplePdf()), FakeServices::Reply(404, "gone")});
+    Clock::SetNowForTests(std::chrono::system_clock::from_time_t(1794238740));
+    ChartAttachments::ClearAttachments();
+    ChartAttachments::CollectAttachments = true;
+    const std::string cycle = "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\n";
+    EXPECT_EQ(Captured("chart --diagram ktri"), cycle + "KTRI airport diagram (FAA): added at the end of the PDF.\n  " + link + "\n");
+    EXPECT_EQ(ChartAttachments::queue.attachmentTitles, std::vector<std::string>{"KTRI airport diagram"});
+    EXPECT_EQ(ChartAttachments::queue.attachmentGroups, std::vector<std::string>{""});
+    EXPECT_EQ(ChartAttachments::queue.attachmentOnlyFor, std::vector<std::string>{""});
+
+    // A chart that cannot be queued is still shown by its address.
+    EXPECT_EQ(ChartTest::Unwrapped(Captured("chart --diagram KTRI")),
+              cycle + "The KTRI airport diagram could not be added to the PDF: The FAA server answered with status 404.\n"
+                      "KTRI airport diagram (FAA): " + link + "\n");  // the address's own line joined by Unwrapped
+    EXPECT_EQ(ChartAttachments::queue.attachmentFiles.size(), 1u);
+    Clock::ResetNowForTests();
+    ChartAttachments::ClearAttachments();
+    EXPECT_TRUE(Opened().empty());
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 #include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
-#include "support/ProgramSession.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramSession.h"
 
 namespace fs = std::filesystem;
 

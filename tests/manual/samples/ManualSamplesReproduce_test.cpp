@@ -47,6 +47,17 @@ const std::map<std::string, std::string> knownDifferences = {
     {"route show home --aircraft n172sp", forecastTimes},
     {"route show home --aircraft n172sp --explain", forecastTimes},
     {"route show sewanee -t +45m --aircraft n172sp -l 6500", forecastTimes},
+    {"info --near KTRI -r 5",
+     "the manual's fix distances do not follow from the positions it prints (HIRAM at 36.4412N 082.4381W lies "
+     "3.0 nm from KTRI's 36.4797N 082.3989W, not 2.8)"},
+    {"info HMV",
+     "the manual's stations near HMV do not follow from the positions printed in its other outputs (KTRI at "
+     "36.4797N 082.3989W lies 13 NM from HMV, not 14)"},
+    {"info 36.48,-82.40",
+     "the manual's KVJI lies 22 NM from 36.48,-82.40; at the position its list near KTRI prints it lies 21"},
+    {"airport --route home -r 10",
+     "the manual's distances from the route do not follow from the positions it prints (KIPJ, KAND, KHKY and "
+     "others differ by 0.1 to 0.4 NM), so its order differs too"},
     {"taf -d KTRI KATL", "the manual shows the local times of KTRI's one period of a whole day; the command leaves them out"},
 };
 
@@ -125,7 +136,8 @@ TEST(ManualSamples, StoredOutputsAreWhatTheCommandsPrint) {
     // metar, taf, pirep, gairmet and the advisories.
     for (const char* example : {"metar -d KTRI KATL", "taf --route home --summary", "pirep KORD", "gairmet", "isigmet", "cwa -z ts",
                                 "airsigmet --state IL", "fcstdisc --list", "areafcst", "mis ZKC", "abb -c TS",
-                                "distance KTRI KATL KDEN --speed 120", "dataset list", "find bristol"})
+                                "distance KTRI KATL KDEN --speed 120", "dataset list", "find bristol",
+                                "airport KTRI", "info KTRI HMV ACABE --brief", "wx KTRI KATL"})
         EXPECT_TRUE(reproduced.count(example)) << example;
 }
 

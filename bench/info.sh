@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Whole process: "info KTRI" with everything it keeps already kept (the FAA
+# lists of the cycle, the airspace answer, the time zone, the station list),
+# so only the three data-service requests go out to the fake services.
+# Target: at most 20 ms of processor time beyond start-up and the requests,
+# that is "info KTRI" less the start-up and exit measured beside it.
+# Usage: bench/info.sh BUILD_FOLDER
+set -euo pipefail
+build="$(cd "${1:?build folder}" && pwd)"
+cd "$(dirname "$0")/.."
+binary="$build/quillwing"
+timer="$build/bench/quillwing_process_timer"
+runs="${QUILLWING_INFO_RUNS:-20}"
+cases=tests/e2e/cases/airport_examples
+
+fakes=""
+for candidate in "$build/tests/quillwing_fakes" build-test/tests/quillwing_fakes build-bench-fakes/tests/quillwing_fakes; do
+  if [ -x "$candidate" ]; then fakes="$candidate"; break; fi
+done
+if [ -z "$fakes" ]; then
+  cmake -S . -B build-bench-fakes -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLWING_TESTS=ON >/dev/null
+  cmake --build build-bench-fakes --target quillwing_fakes >/dev/null
+  fakes=build-bench-fakes/tests/quillwing_fakes
+fi
+
+home="$(mktemp -d)"
+fakesPid=""
+cleanup() {
+  [ -n "$fakesPid" ] && kill "$fakesPid" 2>/dev/null && wait "$fakesPid" 2>/dev/null
+  rm -rf "$home"
+}
+trap cleanup EXIT
+data="$home/.local/share"
+folder="$data/Quillwing"
+mkdir -p "$folder" "$home/tmp"
+cp "$cases"/home/.local/share/Quillwing/* "$folder/"
+# The case's station list and time zones, and the airspace answer of its cell kept a day ago.
+sqlite3 "$folder/QWG_Data.sqlite" < "$cases/database.sql"
+sqlite3 "$folder/QWG_Data.sqlite" "CREATE TABLE IF NOT EXISTS AirspaceCache(key TEXT PRIMARY KEY, lines TEXT, fetched REAL);
+  INSERT INTO AirspaceCache VALUES('v2:36.48,-82.41', 'Class D at the surface up to 4,000 ft MSL  (TRI-CITIES CLASS D)
+All the classes over this position, lowest first:
+  Class D: the surface up to 4,000 ft MSL  (TRI-CITIES CLASS D)', 1794152280);"
+
+"$fakes" --fixtures "" --routes bench/info/routes.txt > "$home/root.txt" 2>/dev/null &
+fakesPid=$!
+for _ in $(seq 100); do [ -s "$home/root.txt" ] && break; sleep 0.05; done
+root="$(head -n 1 "$home/root.txt")"
+
+printf 'info KTRI\nexit\n' > "$home/info.txt"
+echo "exit" > "$home/exit.txt"
+run() {
+  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
+    QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2026-11-09T15:38:00Z "$@"
+}
+
+output="$(run "$binary" < "$home/info.txt")"
+if ! grep -q "Latest METAR: VFR" <<< "$output" || ! grep -q "GLADE SPRINGS RCAG" <<< "$output"; then
+  echo "info KTRI did not show the whole report:" >&2
+  echo "$output" >&2
+  exit 1
+fi
+
+read -r _ _ infoCpu infoRss < <(run "$timer" "$runs" "$home/info.txt" "$binary")
+read -r _ _ exitCpu _ < <(run "$timer" "$runs" "$home/exit.txt" "$binary")
+beyond=$(awk -v a="$infoCpu" -v b="$exitCpu" 'BEGIN {printf "%.1f", a - b}')
+verdict=$(awk -v d="$beyond" 'BEGIN {print (d <= 20) ? "within" : "OVER"}')
+printf '%-30s processor median %5.1f ms; max RSS %6d KiB\n' "info KTRI, kept data" "$infoCpu" "$infoRss"
+printf '%-30s processor median %5.1f ms\n' "start-up and exit alone" "$exitCpu"
+printf '%-30s %5.1f ms (%s 20 ms); ratio to start-up %.2f\n' "info KTRI beyond start-up" "$beyond" "$verdict" \
+  "$(awk -v a="$infoCpu" -v b="$exitCpu" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}')"

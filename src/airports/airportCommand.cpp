@@ -1,0 +1,98 @@
+// The runway winds of airport --runway.
+#include "airports/airportCommand.h"
+
+#include <cmath>
+
+#include "airports/infoCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "geo/MagneticVariation.h"
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+#include "prefs/TimeTools.h"
+#include "wxdecode/DataNotes.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace airportCommand {
+
+namespace {
+
+// The runway winds use the traditional 3.281 feet to the metre.
+constexpr double feetPerMetreForVariation = 3.281;
+
+const nlohmann::json* latestMetar(const std::string& id, std::vector<nlohmann::json>& reports) {
+    const std::string body = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", id));
+    if (!WebData::LastError.empty()) return nullptr;
+    reports = JsonUtil::ParseArray(body);
+    for (const nlohmann::json& report : reports)
+        if (report.is_object()) return &report;
+    return nullptr;
+}
+
+bool numeric(const std::string& text) { return !text.empty() && ParsedCommand::IsNumber(text); }
+
+}  // namespace
+
+void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann::json>& runways) {
+    const std::string id = JsonUtil::Text(airport, "icaoId", "");
+    std::vector<nlohmann::json> reports;
+    const nlohmann::json* metar = latestMetar(id, reports);
+    if (metar == nullptr || JsonUtil::Text(*metar, "wspd", "").empty()) {
+        ConsoleOut::WriteLine("  Runway winds: there is no current wind report for " + id + ".");
+        return;
+    }
+    const std::string direction = JsonUtil::Text(*metar, "wdir", "");
+    const std::string speed = JsonUtil::Text(*metar, "wspd", "");
+    const std::string gust = JsonUtil::Text(*metar, "wgst", "");
+    const double age = TimeTools::NowUnix() - JsonUtil::Number(*metar, "obsTime", 0);
+    ConsoleOut::WriteLine("  Runway winds (" + id + " METAR, " + DataNotes::AgeText(age) +
+                          " ago: " + WeatherDecode::ComposeWind(direction, speed, gust, false) + "):");
+    if (speed == "0") {
+        ConsoleOut::WriteLine("    None (calm)");
+        return;
+    }
+    const double airportVariation = MagneticVariation::Declination(
+        JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
+        JsonUtil::Number(airport, "elev", 0) * feetPerMetreForVariation, TimeTools::NowUnix());
+    const std::string& filter = State.RunwayFilter;
+    std::vector<std::string> names;
+    int printed = 0;
+    for (const nlohmann::json& runway : runways) {
+        if (!runway.is_object()) continue;
+        const std::vector<std::string> ends = Strings::Split(JsonUtil::Text(runway, "id", ""), '/');
+        const std::string alignment = JsonUtil::Text(runway, "alignment", "");
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            double heading = 0;
+            std::string name;
+            if (!WeatherDecode::ParseRunway(ends[k], heading, name)) continue;
+            double variation = airportVariation;
+            if (numeric(alignment)) {
+                heading = ParsedCommand::ToDouble(alignment) + static_cast<double>(k) * 180;
+                while (heading >= 360) heading -= 360;
+                variation = 0;
+            }
+            names.push_back(name);
+            if (filter.empty() || filter == name || filter == name.substr(0, 2)) {
+                ConsoleOut::WriteLine("    Rwy " + name + ": " +
+                                      WeatherDecode::CompactCrosswind(direction, speed, gust, heading, variation, 0));
+                ++printed;
+            }
+        }
+    }
+    if (!filter.empty() && printed == 0)
+        ConsoleOut::WriteLine("    Runway " + filter + " is not a runway of " + id + " (its runways: " +
+                              Strings::Join(names, ", ") + ").");
+}
+
+}  // namespace airportCommand
+
+namespace infoCommand {
+
+void PrintRunwayOnly(const nlohmann::json& airport) {
+    std::vector<nlohmann::json> runways;
+    const nlohmann::json* member = JsonUtil::Member(airport, "runways");
+    if (member != nullptr && member->is_array()) runways.assign(member->begin(), member->end());
+    airportCommand::PrintRunwayWinds(airport, runways);
+}
+
+}  // namespace infoCommand

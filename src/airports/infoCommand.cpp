@@ -1,0 +1,224 @@
+// The entries of info, airport and wx, the walk over the entries of a line,
+// the topic set and the output grouped by kind.
+#include "airports/infoCommand.h"
+
+#include "airports/airportCommand.h"
+#include "command/CommandRegistry.h"
+#include "common/Regex.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "prefs/Prefs.h"
+#include "stations/findCommand.h"
+#include "stations/nearCommand.h"
+#include "wxdecode/WeatherDecode.h"
+
+namespace infoCommand {
+
+namespace {
+
+const char* const topicWords[] = {"ident",  "contacts", "freq", "runways", "position", "sun",     "forecast", "airspace",
+                                  "nearby", "nearest",  "wx",   "navfreq", "metar",    "reports", "variation"};
+const char* const groupHeadings[] = {"POSITIONS", "AIRPORTS", "WEATHER STATIONS", "NAVAIDS", "FIXES"};
+
+void warn(const std::string& text) {
+    ShellFormat::PrintYellow(text);
+    ConsoleOut::WriteLine();
+}
+
+bool listMode(const ParsedCommand& command) { return command.Has("near") || command.Has("route"); }
+
+// Two numbers in a row are one position: "info 36.48 -82.40".
+std::vector<std::string> joinedTokens(const std::vector<std::string>& args) {
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i + 1 < args.size() && ParsedCommand::IsNumber(args[i]) && ParsedCommand::IsNumber(args[i + 1])) {
+            tokens.push_back(args[i] + "," + args[i + 1]);
+            ++i;
+        } else {
+            tokens.push_back(args[i]);
+        }
+    }
+    return tokens;
+}
+
+std::vector<std::string> entriesOf(const std::vector<std::string>& args) {
+    static const Regex position(R"(^-?\d+(\.\d+)?,-?\d+(\.\d+)?$)");
+    std::vector<std::string> entries;
+    for (const std::string& token : joinedTokens(args)) {
+        const std::string trimmed = Strings::Trim(token);
+        if (position.IsMatch(trimmed)) {
+            entries.push_back(trimmed);
+            continue;
+        }
+        for (const std::string& piece : Strings::Split(token, ','))
+            if (!Strings::Trim(piece).empty()) entries.push_back(Strings::ToUpper(Strings::Trim(piece)));
+    }
+    return entries;
+}
+
+void printBriefTable() {
+    ConsoleOut::WriteLine();
+    TextUtil::PrintTable(TextUtil::Row("KIND", "ID", "NAME", "DETAIL", "POSITION", "ELEV(ft)"), State.briefRows,
+                         "LLLLLR");
+    ConsoleOut::WriteLine();
+}
+
+}  // namespace
+
+void InterpretInfoCommand(ParsedCommand& command) {
+    if (listMode(command)) {
+        nearCommand::Everything(command, "");
+        return;
+    }
+    State.showRunwayWinds = false;
+    RunLookup(command, "");
+}
+
+void InterpretKindCommand(ParsedCommand& command, const std::string& kind) {
+    State.showRunwayWinds = command.Has("runway");
+    airportCommand::State = {};
+    if (State.showRunwayWinds) {
+        const std::string asked = command.Value("runway", "");
+        if (!asked.empty()) {
+            double heading = 0;
+            std::string name;
+            if (!WeatherDecode::ParseRunway(asked, heading, name)) {
+                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. "
+                     "See 'man airport'.");
+                return;
+            }
+            airportCommand::State.RunwayFilter = Strings::ToUpper(Strings::Trim(asked));
+        }
+    }
+    if (listMode(command)) {
+        if (kind == "airport") {
+            nearCommand::Everything(command, "airport");
+        } else if (!command.Args.empty()) {
+            warn("Use --near by itself, without identifiers. See 'man " + command.Name + "'.");
+        } else {
+            findCommand::ShowStationsNear(command);
+        }
+        return;
+    }
+    RunLookup(command, kind);
+}
+
+void RunLookup(const ParsedCommand& command, const std::string& kind) {
+    const std::vector<std::string> entries = entriesOf(command.Args);
+    if (entries.empty()) {
+        if (kind.empty()) {
+            warn("Specify one or more airports, navaids, fixes, stations or a lat,lon, for example: info KTRI. "
+                 "See 'man info'.");
+        } else {
+            const std::string word = CommandRegistry::Canonical(command.Name);
+            warn("Specify one or more " + KindPlural(kind) + ", for example: " + word + " " + KindExample(kind) +
+                 ". See 'man " + word + "'.");
+        }
+        return;
+    }
+    SetTopics(command);
+    State.grouping = entries.size() >= 2 && !command.Has("json") && !command.Has("brief");
+    State.groupTexts = {};
+    State.groupCounts = {};
+    for (const std::string& entry : entries) {
+        State.topicApplied = false;
+        ShowOne(entry, command.Has("json"), command, kind);
+    }
+    if (State.grouping) {
+        ShowGroups();
+        State.grouping = false;
+    }
+    if (State.briefMode && !State.briefRows.empty())
+        printBriefTable();
+    else
+        ConsoleOut::WriteLine();
+}
+
+void SetTopics(const ParsedCommand& command) {
+    const bool runwayWinds = State.showRunwayWinds;
+    State = {};
+    State.showRunwayWinds = runwayWinds;
+    State.topics.emplace();
+    for (const char* word : topicWords)
+        if (command.Has(word)) (*State.topics)[word] = true;
+    if (command.Has("from")) {
+        State.fromPoint = Strings::Trim(command.Value("from", ""));
+        (*State.topics)["from"] = true;
+    }
+    State.briefMode = command.Has("brief");
+}
+
+bool Wants(const std::string& topic) {
+    if (!State.topics || State.topics->empty()) return true;
+    if (State.topics->contains(topic)) {
+        State.topicApplied = true;
+        return true;
+    }
+    return false;
+}
+
+bool HasTopic(const std::string& topic) {
+    if (!State.topics) return false;
+    if (State.topics->contains(topic)) {
+        State.topicApplied = true;
+        return true;
+    }
+    return false;
+}
+
+std::string KindName(const std::string& kind) {
+    const std::string k = Strings::ToLower(kind);
+    if (k == "airport") return "an airport";
+    if (k == "station") return "a weather station";
+    if (k == "navaid") return "a navaid";
+    if (k == "fix") return "a fix";
+    return "an airport, weather station, navaid or fix";
+}
+
+std::string KindPlural(const std::string& kind) {
+    const std::string k = Strings::ToLower(kind);
+    if (k == "airport") return "airports";
+    if (k == "station") return "weather stations";
+    if (k == "navaid") return "navaids";
+    if (k == "fix") return "fixes";
+    return "facilities";
+}
+
+std::string KindExample(const std::string& kind) {
+    const std::string k = Strings::ToLower(kind);
+    if (k == "navaid") return "HMV";
+    if (k == "fix") return "ACABE";
+    return "KTRI";
+}
+
+void BeginGroup() {
+    if (State.grouping) ConsoleOut::BeginCapture(true);
+}
+
+void EndGroup(int group) {
+    if (!State.grouping) return;
+    State.groupTexts[static_cast<std::size_t>(group)] += ConsoleOut::EndCaptureRaw();
+    ++State.groupCounts[static_cast<std::size_t>(group)];
+}
+
+void ShowGroups() {
+    for (std::size_t group = 0; group < State.groupTexts.size(); ++group) {
+        if (State.groupCounts[group] == 0) continue;
+        ConsoleOut::WriteLine();
+        ShellFormat::PrintCyanBold(std::string(groupHeadings[group]) + " (" +
+                                   std::to_string(State.groupCounts[group]) + ")");
+        ConsoleOut::WriteLine();
+        std::string text = State.groupTexts[group];
+        std::size_t start = 0;
+        while (text.compare(start, 2, "\r\n") == 0) start += 2;
+        text.erase(0, start);
+        // The reports were captured in colour; a screen without colour must not
+        // get the colour sequences.
+        if (!ConsoleOut::IsCapturing() && Prefs::ColorMode() == "off") text = ConsoleOut::StripColors(text);
+        ConsoleOut::Write(text);
+    }
+}
+
+}  // namespace infoCommand

@@ -1,0 +1,181 @@
+// The report of an airport: identity, contacts, the location block,
+// frequencies, runways and current reports.
+#include <cmath>
+
+#include "airports/AirportFrequencies.h"
+#include "airports/infoCommand.h"
+#include "command/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "faa/FaaData.h"
+#include "net/JsonUtil.h"
+
+namespace infoCommand {
+
+namespace {
+
+constexpr double feetPerMetre = 3.28084;
+
+std::string text(const nlohmann::json& record, const std::string& key, const std::string& fallback = "") {
+    return JsonUtil::Text(record, key, fallback);
+}
+
+std::string codeWord(const std::string& code, std::initializer_list<std::pair<const char*, const char*>> table,
+                     const std::string& fallback) {
+    const std::string upper = Strings::ToUpper(code);
+    for (const auto& [key, word] : table)
+        if (upper == key) return word;
+    return fallback;
+}
+
+void addIdentityRows(std::vector<std::string>& rows, const nlohmann::json& airport, const nlohmann::json* station) {
+    AddRow(rows, "Identifiers", "ICAO " + text(airport, "icaoId") + "   IATA " + text(airport, "iataId", "-") +
+                                    "   FAA " + text(airport, "faaId", "-"));
+    if (station != nullptr && !text(*station, "wmoId").empty()) AddRow(rows, "", "WMO " + text(*station, "wmoId"));
+    AddRow(rows, "Region", Strings::Trim(text(airport, "state") + " " + text(airport, "country")));
+    AddRow(rows, "Ownership", OwnerName(text(airport, "owner")));
+}
+
+void addContactRows(std::vector<std::string>& rows, const nlohmann::json& airport) {
+    for (const std::string& contact : FaaData::Contacts(text(airport, "faaId"))) {
+        const std::vector<std::string> parts = Strings::Split(contact, '|');
+        AddRow(rows, parts[0], parts.size() > 1 ? parts[1] : "");
+    }
+}
+
+void addFacilityRows(std::vector<std::string>& rows, const nlohmann::json& airport) {
+    AddRow(rows, "Tower", text(airport, "tower").empty() ? "No" : "Yes");
+    if (!text(airport, "beacon").empty()) AddRow(rows, "Beacon", "Yes");
+    const std::string passengers = text(airport, "passengers");
+    if (!passengers.empty() && ParsedCommand::IsNumber(passengers))
+        AddRow(rows, "Passengers",
+               TextUtil::WithCommas(passengers) + " thousand (traffic figure supplied with the airport data)");
+}
+
+// The frequencies fill columns top to bottom, as many as fit in 100 characters.
+void printFrequencyGrid(const std::vector<std::string>& frequencyRows) {
+    std::vector<std::string> entries;
+    std::size_t longest = 0;
+    for (const std::string& row : frequencyRows) {
+        const std::vector<std::string> parts = Strings::Split(row, '|');
+        entries.push_back(parts[0] + "  " + (parts.size() > 1 ? parts[1] : ""));
+        longest = std::max(longest, Strings::CharLength(entries.back()));
+    }
+    const std::size_t width = longest + 4;
+    const std::size_t columns = std::min(std::max<std::size_t>(100 / width, 1), entries.size());
+    const std::size_t lines = (entries.size() + columns - 1) / columns;
+    for (std::size_t r = 0; r < lines; ++r) {
+        std::string line = "    ";
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::size_t index = c * lines + r;
+            if (index >= entries.size()) continue;
+            const bool more = (c + 1) * lines + r < entries.size() && c + 1 < columns;
+            line += more ? TextUtil::PadRight(entries[index], static_cast<std::int64_t>(width)) : entries[index];
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        ConsoleOut::WriteLine(line);
+    }
+}
+
+void printFrequencies(const nlohmann::json& airport) {
+    std::string error, note;
+    std::vector<std::string> rows;
+    if (Wants("freq"))
+        rows = AirportFrequencies::ForAirport(text(airport, "icaoId"), text(airport, "faaId"), text(airport, "freqs"),
+                                              error, note);
+    if (!rows.empty()) {
+        ConsoleOut::WriteLine("  Frequencies (MHz):");
+        printFrequencyGrid(rows);
+        for (const std::string& piece : Strings::Split(note, '\n')) {
+            const std::string trimmed = Strings::Trim(piece);
+            if (trimmed.empty()) continue;
+            ShellFormat::PrintGray("    " + trimmed);
+            ConsoleOut::WriteLine();
+        }
+    }
+    if (!error.empty()) {
+        ShellFormat::PrintYellow("  " + error);
+        ConsoleOut::WriteLine();
+    }
+}
+
+std::string runwaySize(const std::string& dimension) {
+    const std::vector<std::string> parts = Strings::Split(dimension, 'x');
+    if (parts.size() >= 2 && ParsedCommand::IsNumber(parts[0]) && ParsedCommand::IsNumber(parts[1]))
+        return TextUtil::Fixed(std::round(ParsedCommand::ToDouble(parts[0])), 0) + " x " +
+               TextUtil::Fixed(std::round(ParsedCommand::ToDouble(parts[1])), 0) + " ft";
+    return dimension;
+}
+
+std::string threeDigits(long value) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%03ld", ((value % 360) + 360) % 360);
+    return digits;
+}
+
+std::string runwayHeading(const nlohmann::json& runway) {
+    if (text(runway, "alignment").empty()) return "";
+    const long a = std::lround(JsonUtil::Number(runway, "alignment", 0));
+    return "true heading " + threeDigits(a) + "\u00B0 / " + threeDigits(a + 180) + "\u00B0";
+}
+
+void printRunways(const nlohmann::json& airport) {
+    const nlohmann::json* runways = JsonUtil::Member(airport, "runways");
+    if (runways == nullptr || !runways->is_array() || runways->empty() || !Wants("runways")) return;
+    ConsoleOut::WriteLine("  Runways:");
+    std::vector<std::string> rows;
+    for (const nlohmann::json& runway : *runways)
+        rows.push_back(TextUtil::Row(text(runway, "id"), runwaySize(text(runway, "dimension")),
+                                     SurfaceName(text(runway, "surface")), runwayHeading(runway)));
+    for (const std::string& line : TextUtil::AlignColumns(rows, "LLLL", 2)) ConsoleOut::WriteLine("    " + line);
+}
+
+}  // namespace
+
+void PrintAirportHeading(const nlohmann::json& airport) {
+    ConsoleOut::WriteLine();
+    const std::string title = text(airport, "icaoId") + " - " + Strings::Trim(text(airport, "name"));
+    ConsoleOut::WriteLine(ShellFormat::Formatted(title, true, false, ShellColor::Green, ShellColor::Black) + "   (" +
+                          Strings::ToLower(AirportKind(text(airport, "type"))) + ")");
+}
+
+void PrintAirport(const nlohmann::json& airport, const nlohmann::json* station) {
+    std::vector<std::string> rows;
+    PrintAirportHeading(airport);
+    if (Wants("ident")) addIdentityRows(rows, airport, station);
+    if (Wants("contacts")) addContactRows(rows, airport);
+    if (Wants("ident")) addFacilityRows(rows, airport);
+    PrintLocation(rows, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
+                  JsonUtil::Number(airport, "elev", 0) * feetPerMetre, text(airport, "magdec"), text(airport, "icaoId"));
+    printFrequencies(airport);
+    printRunways(airport);
+    PrintReports(text(airport, "icaoId"), station);
+}
+
+void AddRow(std::vector<std::string>& rows, const std::string& label, const std::string& value) {
+    if (Strings::Trim(value).empty()) return;
+    rows.push_back(TextUtil::Row(label, value));
+}
+
+std::string AirportKind(const std::string& code) {
+    return codeWord(code,
+                    {{"ARP", "Airport"}, {"HEL", "Heliport"}, {"SPB", "Seaplane base"}, {"GLD", "Glider port"},
+                     {"ULT", "Ultralight field"}, {"BAL", "Balloonport"}},
+                    code);
+}
+
+std::string OwnerName(const std::string& code) {
+    if (code.empty()) return "";
+    return codeWord(code, {{"P", "Public"}, {"R", "Private"}}, "Code " + code);
+}
+
+std::string SurfaceName(const std::string& code) {
+    return codeWord(code,
+                    {{"A", "Asphalt"}, {"C", "Concrete"}, {"T", "Turf"}, {"G", "Gravel"}, {"D", "Dirt"},
+                     {"W", "Water"}, {"S", "Sand"}},
+                    code);
+}
+
+}  // namespace infoCommand

@@ -1,0 +1,150 @@
+// The reports of a navaid, a fix and a weather station without an airport,
+// and the current reports (latest METAR) of a weather station.
+#include <cmath>
+
+#include "airports/infoCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "metar/metarCommand.h"
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+#include "prefs/TimeTools.h"
+#include "wxdecode/DataNotes.h"
+
+namespace infoCommand {
+
+namespace {
+
+constexpr double feetPerMetre = 3.28084;
+constexpr double oldObservation = 5400;
+
+std::string text(const nlohmann::json& record, const std::string& key, const std::string& fallback = "") {
+    return JsonUtil::Text(record, key, fallback);
+}
+
+void heading(const std::string& title, const std::string& suffix) {
+    ConsoleOut::WriteLine();
+    ConsoleOut::WriteLine(ShellFormat::Formatted(title, true, false, ShellColor::Green, ShellColor::Black) + suffix);
+}
+
+void yellowLine(const std::string& line) {
+    ShellFormat::PrintYellow(line);
+    ConsoleOut::WriteLine();
+}
+
+void writeCategory(const std::string& category) {
+    if (category == "VFR")
+        ShellFormat::PrintGreen("VFR");
+    else if (category == "MVFR")
+        ShellFormat::PrintYellow("MVFR");
+    else if (category == "IFR")
+        ShellFormat::PrintRed("IFR");
+    else if (category == "LIFR")
+        ShellFormat::PrintMagenta("LIFR");
+    else
+        ConsoleOut::Write("flight category unknown");
+}
+
+void printLatestMetar(const std::string& identifier) {
+    bool failed = false;
+    const std::vector<nlohmann::json> reports =
+        Lookup("metar?format=json&hours=3" + WebData::Param("ids", identifier), failed);
+    if (reports.empty()) {
+        if (!failed) yellowLine("  No METAR has been reported by " + identifier + " in the last 3 hours.");
+        return;
+    }
+    const nlohmann::json& latest = reports.front();
+    if (!latest.is_object()) return;
+    const double age = TimeTools::NowUnix() - JsonUtil::Number(latest, "obsTime", 0);
+    ConsoleOut::Write("  Latest METAR: ");
+    writeCategory(text(latest, "fltCat"));
+    ConsoleOut::WriteLine(", observed " + DataNotes::AgeText(age) + " ago");
+    if (age > oldObservation) yellowLine("  This observation is old and may not reflect current conditions.");
+    const std::string raw = text(latest, "rawOb");
+    if (raw.empty()) return;
+    ConsoleOut::Write("    ");
+    metarCommand::PrintColoredReport(raw);
+    ConsoleOut::WriteLine();
+}
+
+}  // namespace
+
+std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed) {
+    const std::string body = WebData::AviationWeather(path);
+    if (!WebData::LastError.empty()) {
+        WebData::PrintFailure();
+        failed = true;
+        return {};
+    }
+    if (Strings::Trim(body).empty()) return {};
+    return JsonUtil::ParseArray(body);
+}
+
+void PrintReports(const std::string& identifier, const nlohmann::json* station) {
+    if (station == nullptr) return;
+    const bool wx = Wants("wx");
+    const bool reports = Wants("reports");
+    const bool metar = Wants("metar");
+    if (!(wx || reports || metar)) return;
+    const std::vector<std::string> kinds = JsonUtil::Strings(*station, "siteType");
+    if (kinds.empty()) return;
+    if (wx || reports)
+        ConsoleOut::WriteLine("  Reports:      " + Strings::Join(kinds, ", ") + "  - see 'metar " + identifier +
+                              "' and 'taf " + identifier + "'");
+    const bool makesMetars =
+        std::any_of(kinds.begin(), kinds.end(), [](const std::string& k) { return Strings::EqualsNoCase(k, "METAR"); });
+    if ((wx || metar) && makesMetars) printLatestMetar(identifier);
+}
+
+void PrintNavaid(const nlohmann::json& record) {
+    const std::string id = text(record, "id");
+    const std::string type = text(record, "type");
+    heading(id + " - " + Strings::Trim(text(record, "name")), "   (navigational aid)");
+    std::vector<std::string> rows;
+    if (Wants("navfreq")) {
+        AddRow(rows, "Type", type);
+        AddRow(rows, "Frequency", NavaidFrequency(type, JsonUtil::Number(record, "freq", 0)));
+    }
+    if (Wants("ident")) {
+        std::string region = text(record, "state") + " " + text(record, "country");
+        if (const std::size_t dash = region.find("- "); dash != std::string::npos) region.erase(dash, 2);
+        AddRow(rows, "Region", Strings::Trim(region));
+    }
+    PrintLocation(rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0),
+                  JsonUtil::Number(record, "elev", 0) * feetPerMetre, text(record, "mag_dec"), id);
+}
+
+std::string NavaidFrequency(const std::string& type, double frequency) {
+    if (frequency <= 0) return "";
+    if (Strings::ContainsNoCase(type, "NDB")) {
+        const bool whole = frequency == std::floor(frequency);
+        return TextUtil::Fixed(frequency, whole ? 0 : 1) + " kHz";
+    }
+    return TextUtil::Fixed(frequency, 2) + " MHz";
+}
+
+void PrintFix(const nlohmann::json& record) {
+    const std::string id = text(record, "id");
+    heading(id, "   (navigational fix)");
+    std::vector<std::string> rows;
+    if (Wants("ident")) AddRow(rows, "Type code", text(record, "type") + " (as coded by the service)");
+    PrintLocation(rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0), -1, "", id);
+}
+
+void PrintStationOnly(const nlohmann::json& record) {
+    const std::string station = text(record, "icaoId", text(record, "id"));
+    heading(station + " - " + Strings::Trim(text(record, "site")), "   (weather station)");
+    std::vector<std::string> rows;
+    if (Wants("ident")) {
+        AddRow(rows, "Identifiers", "ICAO " + text(record, "icaoId", "-") + "   IATA " + text(record, "iataId", "-") +
+                                        "   FAA " + text(record, "faaId", "-") + "   WMO " + text(record, "wmoId", "-"));
+        AddRow(rows, "Region", Strings::Trim(text(record, "state") + " " + text(record, "country")));
+    }
+    PrintLocation(rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0),
+                  JsonUtil::Number(record, "elev", 0) * feetPerMetre, "", station);
+    PrintReports(station, &record);
+}
+
+}  // namespace infoCommand

@@ -1,0 +1,280 @@
+// The look-up of one identifier or position: the requests of the data API,
+// the printer of each facility found, brief rows and raw records.
+
+#include "airports/infoCommand.h"
+#include "command/CommandRegistry.h"
+#include "common/AppDatabase.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+#include "console/TextUtil.h"
+#include "geo/GeoTools.h"
+#include "net/JsonUtil.h"
+#include "net/Services.h"
+#include "net/WebData.h"
+
+namespace infoCommand {
+
+namespace {
+
+constexpr double feetPerMetre = 3.28084;
+
+void yellow(const std::string& text) {
+    ShellFormat::PrintYellow(text);
+    ConsoleOut::WriteLine();
+}
+
+void gray(const std::string& text) {
+    ShellFormat::PrintGray(text);
+    ConsoleOut::WriteLine();
+}
+
+// The station list knows FAA and IATA codes: TRI and KTRI name one station.
+std::string stationListIdentifier(const std::string& identifier) {
+    Sqlite::Database& database = AppDatabase::Connection();
+    if (!database.IsOpen()) return identifier;
+    try {
+        Sqlite::Statement query(database,
+                                "SELECT station_id FROM Stations WHERE station_id = ? OR iata_id = ? OR faa_id = ? "
+                                "ORDER BY station_id");
+        query.BindAll(identifier, identifier, identifier);
+        if (query.Step()) return query.Text(0);
+    } catch (const Sqlite::Error&) {
+    }
+    return identifier;
+}
+
+struct Request {
+    std::string address;
+    std::string kind;
+};
+
+std::vector<Request> requestsFor(const std::string& identifier, const std::string& lookup) {
+    const std::string base = std::string(Services::AviationWeather) + "/api/data/";
+    std::vector<Request> requests;
+    if (Strings::CharLength(lookup) == 4) {
+        requests.push_back({base + "airport?format=json" + WebData::Param("ids", lookup), "airport"});
+        requests.push_back({base + "stationinfo?format=json" + WebData::Param("ids", lookup), "station"});
+    }
+    const std::size_t length = Strings::CharLength(identifier);
+    if (length == 2 || length == 3)
+        requests.push_back({base + "navaid?format=json" + WebData::Param("ids", identifier), "navaid"});
+    if (length == 5) requests.push_back({base + "fix?format=json" + WebData::Param("ids", identifier), "fix"});
+    return requests;
+}
+
+struct Records {
+    std::vector<nlohmann::json> airports, stations, navaids, fixes;
+};
+
+// False after printing the first failure of the batch.
+bool fetchRecords(const std::vector<Request>& requests, Records& records) {
+    if (requests.empty()) return true;
+    std::vector<std::string> addresses;
+    for (const Request& request : requests) addresses.push_back(request.address);
+    const std::vector<std::string> bodies = WebData::FetchMany(addresses);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const std::string error = i < WebData::LastErrors.size() ? WebData::LastErrors[i] : "";
+        if (!error.empty()) {
+            WebData::LastError = error;
+            WebData::PrintFailure();
+            return false;
+        }
+        const std::string& body = i < bodies.size() ? bodies[i] : std::string();
+        std::vector<nlohmann::json> found =
+            Strings::Trim(body).empty() ? std::vector<nlohmann::json>{} : JsonUtil::ParseArray(body);
+        const std::string& kind = requests[i].kind;
+        auto& target = kind == "airport" ? records.airports
+                       : kind == "station" ? records.stations
+                       : kind == "navaid"  ? records.navaids
+                                           : records.fixes;
+        target = std::move(found);
+    }
+    return true;
+}
+
+// Only the first airport and station element is used: one that is no object
+// counts as no record at all.
+void dropNonObjects(Records& records) {
+    if (!records.airports.empty() && !records.airports.front().is_object()) records.airports.clear();
+    if (!records.stations.empty() && !records.stations.front().is_object()) records.stations.clear();
+}
+
+void filterByKind(Records& records, const std::string& kind) {
+    if (kind.empty()) return;
+    if (kind != "airport" && kind != "station") {
+        records.airports.clear();
+        records.stations.clear();
+    }
+    if (kind == "station") records.airports.clear();
+    if (kind != "navaid") records.navaids.clear();
+    if (kind != "fix") records.fixes.clear();
+}
+
+std::string runwayCount(const nlohmann::json& airport) {
+    const nlohmann::json* runways = JsonUtil::Member(airport, "runways");
+    const std::size_t count = runways != nullptr && runways->is_array() ? runways->size() : 0;
+    return std::to_string(count) + " runway" + (count == 1 ? "" : "s");
+}
+
+void briefAirport(const nlohmann::json& airport) {
+    const std::string tower = JsonUtil::Text(airport, "tower", "").empty() ? "no tower" : "tower";
+    AddBrief("airport", JsonUtil::Text(airport, "icaoId", ""), Strings::Trim(JsonUtil::Text(airport, "name", "")),
+             tower + ", " + runwayCount(airport), JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
+             JsonUtil::Number(airport, "elev", 0) * feetPerMetre);
+}
+
+void briefStation(const nlohmann::json& station) {
+    std::string id = JsonUtil::Text(station, "icaoId", "");
+    if (JsonUtil::Member(station, "icaoId") == nullptr) id = JsonUtil::Text(station, "id", "");
+    AddBrief("weather station", id, Strings::Trim(JsonUtil::Text(station, "site", "")),
+             Strings::Join(JsonUtil::Strings(station, "siteType"), ", "), JsonUtil::Number(station, "lat", 0),
+             JsonUtil::Number(station, "lon", 0), JsonUtil::Number(station, "elev", 0) * feetPerMetre);
+}
+
+void briefNavaid(const nlohmann::json& navaid) {
+    AddBrief("navaid", JsonUtil::Text(navaid, "id", ""), Strings::Trim(JsonUtil::Text(navaid, "name", "")),
+             JsonUtil::Text(navaid, "type", "") + " " + JsonUtil::Text(navaid, "freq", ""),
+             JsonUtil::Number(navaid, "lat", 0), JsonUtil::Number(navaid, "lon", 0),
+             JsonUtil::Number(navaid, "elev", 0) * feetPerMetre);
+}
+
+void briefFix(const nlohmann::json& fix) {
+    AddBrief("fix", JsonUtil::Text(fix, "id", ""), "", JsonUtil::Text(fix, "type", ""), JsonUtil::Number(fix, "lat", 0),
+             JsonUtil::Number(fix, "lon", 0), -1);
+}
+
+// Returns true when the entry was a position (reported or refused).
+bool showPosition(const std::string& identifier, const std::string& kind) {
+    if (identifier.find(',') == std::string::npos) return false;
+    if (!kind.empty()) {
+        yellow("'" + identifier + "' is a position, not " + KindName(kind) + ". Use 'info' to look up a position.");
+        return true;
+    }
+    double latitude = 0, longitude = 0;
+    std::string label;
+    if (!GeoTools::ResolvePoint(identifier, latitude, longitude, label)) {
+        yellow("'" + identifier + "' is not a valid position. Use lat,lon, for example 36.48,-82.40.");
+        return true;
+    }
+    if (State.briefMode) {
+        AddBrief("position", label, "", "", latitude, longitude, -1);
+        return true;
+    }
+    BeginGroup();
+    ConsoleOut::WriteLine();
+    ConsoleOut::WriteLine(ShellFormat::Formatted(label, true, false, ShellColor::Green, ShellColor::Black) +
+                          "   (position)");
+    std::vector<std::string> rows;
+    PrintLocation(rows, latitude, longitude, -1, "", "");
+    EndGroup(0);
+    return true;
+}
+
+bool topicsGiven() { return State.topics && !State.topics->empty(); }
+
+}  // namespace
+
+void ShowOne(const std::string& identifier, bool json, const ParsedCommand& command, const std::string& kind) {
+    if (showPosition(identifier, kind)) return;
+    if (!PlausibleIdentifier(identifier)) {
+        yellow("'" + identifier + "' is not an airport, navaid, fix or station identifier.");
+        return;
+    }
+    std::string lookup = stationListIdentifier(identifier);
+    if (Strings::CharLength(lookup) == 3) lookup = "K" + lookup;
+
+    Records records;
+    if (!fetchRecords(requestsFor(identifier, lookup), records)) return;
+    dropNonObjects(records);
+    filterByKind(records, kind);
+    if (json) ShowJson(records.airports, records.stations);
+
+    const bool full = !State.briefMode && !json;
+    bool found = false;
+    if (!records.airports.empty()) {
+        found = true;
+        const nlohmann::json& airport = records.airports.front();
+        const nlohmann::json* station = records.stations.empty() ? nullptr : &records.stations.front();
+        BeginGroup();
+        if (State.briefMode) {
+            briefAirport(airport);
+        } else if (full) {
+            const bool specific = command.Has("charts") || command.Has("diagram") || !ChartCodes(command).empty() ||
+                                  State.showRunwayWinds;
+            if (specific && !topicsGiven())
+                PrintAirportHeading(airport);
+            else
+                PrintAirport(airport, station);
+            if (State.showRunwayWinds) PrintRunwayOnly(airport);
+        }
+        ShowCharts(lookup, command);
+        EndGroup(1);
+    } else if (!records.stations.empty() && (kind.empty() || kind == "station")) {
+        found = true;
+        BeginGroup();
+        if (State.briefMode)
+            briefStation(records.stations.front());
+        else if (!json)
+            PrintStationOnly(records.stations.front());
+        EndGroup(2);
+    }
+    if (Strings::CharLength(identifier) <= 3) {
+        for (const nlohmann::json& navaid : records.navaids) {
+            if (!navaid.is_object()) continue;
+            found = true;
+            BeginGroup();
+            if (json)
+                ConsoleOut::WriteLine(JsonUtil::Text(navaid, "id", "") + " " + JsonUtil::Text(navaid, "type", "") + " " +
+                                      JsonUtil::Text(navaid, "name", ""));
+            else if (State.briefMode)
+                briefNavaid(navaid);
+            else
+                PrintNavaid(navaid);
+            EndGroup(3);
+        }
+    }
+    if (Strings::CharLength(identifier) == 5) {
+        for (const nlohmann::json& fix : records.fixes) {
+            if (!fix.is_object()) continue;
+            found = true;
+            BeginGroup();
+            if (State.briefMode)
+                briefFix(fix);
+            else if (!json)
+                PrintFix(fix);
+            EndGroup(4);
+        }
+    }
+    const std::string word = CommandRegistry::Canonical(command.Name);
+    if (found && !State.briefMode && topicsGiven() && !State.topicApplied)
+        yellow("'" + identifier + "': none of the options asked for applies to this kind of facility. See 'man " +
+               word + "'.");
+    if (records.airports.empty() && (command.Has("diagram") || command.Has("charts") || !ChartCodes(command).empty()))
+        yellow("'" + identifier + "' is not an airport, so it has no FAA charts.");
+    if (found) return;
+    yellow("'" + identifier + "' was not found as " + KindName(kind) + ".");
+    if (!kind.empty()) gray("  'info " + identifier + "' looks it up as any kind of facility.");
+}
+
+bool PlausibleIdentifier(const std::string& text) {
+    if (text.empty() || text.size() > 5) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+void AddBrief(const std::string& kindWord, const std::string& identifier, const std::string& name,
+              const std::string& detail, double latitude, double longitude, double feet) {
+    const std::string elevation = feet >= 0 ? TextUtil::Fixed(feet, 0) : "";
+    State.briefRows.push_back(
+        TextUtil::Row(kindWord, identifier, name, detail, GeoTools::FormatLatLon(latitude, longitude), elevation));
+}
+
+void ShowJson(const std::vector<nlohmann::json>& first, const std::vector<nlohmann::json>& second) {
+    for (const auto* list : {&first, &second})
+        for (const nlohmann::json& element : *list)
+            if (element.is_object()) ConsoleOut::WriteLine(element.dump(2));
+}
+
+}  // namespace infoCommand

@@ -1,0 +1,219 @@
+// The list archives of the FAA 28-day files, their per-cycle cache, the CSV
+// field rule and the airport contacts drawn from two of the lists.
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "common/Strings.h"
+#include "common/TextFiles.h"
+#include "console/Busy.h"
+#include "faa/FaaData.h"
+#include "faa/SectionalLookup.h"
+#include "net/Services.h"
+#include "platform/Folders.h"
+
+namespace FaaData {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+struct CycleDate {
+    int year = 0, month = 0, day = 0;
+};
+
+CycleDate localDate(double unixTime) {
+    const auto seconds = static_cast<std::time_t>(std::floor(unixTime));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::string stampOf(const CycleDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", date.year, date.month, date.day);
+    return text;
+}
+
+std::string remoteAddress(const std::string& list, const CycleDate& date) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%02d_%s_%04d_", date.day, monthNames[date.month - 1], date.year);
+    return std::string(Services::Nfdc) + "/webContent/28DaySub/extra/" + name + list + "_CSV.zip";
+}
+
+std::string cachePrefix(const std::string& list, const std::string& member) {
+    std::string stem = member;
+    if (Strings::EndsWithNoCase(stem, ".csv")) stem.resize(stem.size() - 4);
+    return "faa_" + Strings::ToLower(list) + "_" + Strings::ToLower(stem) + "_";
+}
+
+// The archives are only ours while they are being read: a folder of the user's
+// own under the temporary folder keeps other users from swapping them.
+std::string privateTemporaryFolder() {
+    const std::string folder = Folders::Join(Folders::Temporary(), "quillwing-" + std::to_string(getuid()));
+    ::mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 077) != 0)
+        throw std::runtime_error("no private temporary folder");
+    return folder;
+}
+
+void removeOlderCaches(const std::string& folder, const std::string& prefix, const std::string& cacheName,
+                       const std::string& list) {
+    std::error_code failed;
+    for (const auto& item : fs::directory_iterator(folder, failed)) {
+        const std::string name = item.path().filename().string();
+        const bool olderCycle = Strings::StartsWithNoCase(name, prefix) && !Strings::EqualsNoCase(name, cacheName);
+        const bool legacyFrequencies =
+            Strings::EqualsNoCase(list, "FRQ") && Strings::StartsWithNoCase(name, "faa_frequencies_");
+        if (olderCycle || legacyFrequencies) {
+            std::error_code ignored;
+            fs::remove_all(item.path(), ignored);
+        }
+    }
+}
+
+struct ArchiveReader {
+    archive* handle = archive_read_new();
+    ~ArchiveReader() { archive_read_free(handle); }
+};
+
+}  // namespace
+
+std::string ListText(const std::string& list, const std::string& member) {
+    const std::string prefix = cachePrefix(list, member);
+    try {
+        const std::string appData = Folders::ApplicationData();
+        if (appData.empty()) return "";
+        const std::string folder = Folders::QuillwingFolder();
+        for (std::int64_t attempt = 0; attempt <= 1; ++attempt) {
+            const CycleDate date = localDate(CycleStart(attempt));
+            const std::string stamp = stampOf(date);
+            const std::string cacheName = prefix + stamp + ".csv";
+            const std::string cache = Folders::Join(folder, cacheName);
+            if (fs::exists(cache)) {
+                std::string text;
+                if (!TextFiles::ReadWhole(cache, text)) return "";
+                return text;
+            }
+            const std::string zip =
+                Folders::Join(privateTemporaryFolder(), "qwg_" + Strings::ToLower(list) + "_" + stamp + ".zip");
+            Busy::Context = "Downloading the FAA " + list + " data";
+            std::string ignored;
+            const bool saved = SectionalLookup::SaveTo(remoteAddress(list, date), zip, "PK", ignored);
+            Busy::Context.clear();
+            if (!saved) continue;
+            std::string text = TextFromZip(zip, member);
+            std::remove(zip.c_str());
+            if (text.size() < 100) continue;
+            // Written beside the cache and renamed into place, so a cut-off
+            // write never leaves a short file that would serve the whole cycle.
+            std::string error;
+            if (!TextFiles::ReplaceWhole(cache, text, error)) return "";
+            removeOlderCaches(folder, prefix, cacheName, list);
+            return text;
+        }
+    } catch (const std::exception&) {
+        Busy::Context.clear();
+        return "";
+    }
+    return "";
+}
+
+std::string TextFromZip(const std::string& archivePath, const std::string& member) {
+    try {
+        ArchiveReader reader;
+        archive_read_support_filter_all(reader.handle);
+        archive_read_support_format_all(reader.handle);
+        if (archive_read_open_filename(reader.handle, archivePath.c_str(), 10240) != ARCHIVE_OK) return "";
+        archive_entry* entry = nullptr;
+        while (archive_read_next_header(reader.handle, &entry) == ARCHIVE_OK) {
+            const char* path = archive_entry_pathname(entry);
+            if (path == nullptr || !Strings::EndsWithNoCase(path, member)) continue;
+            std::string text;
+            std::string piece(1048576, '\0');
+            for (;;) {
+                const la_ssize_t got = archive_read_data(reader.handle, piece.data(), piece.size());
+                if (got <= 0) break;
+                text.append(piece.data(), static_cast<std::size_t>(got));
+            }
+            return text;
+        }
+    } catch (const std::exception&) {
+    }
+    return "";
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string current;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            fields.push_back(std::exchange(current, std::string()));
+        else
+            current += c;
+    }
+    fields.push_back(current);
+    return fields;
+}
+
+std::string Titled(const std::string& text) {
+    std::string lower = Strings::ToLower(text);
+    if (!lower.empty()) lower[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0])));
+    return lower;
+}
+
+namespace {
+
+// The lines of a member that name the identifier in quotes; only those are
+// split into fields.
+template <typename Each>
+void quotedLines(const std::string& text, const std::string& key, Each each) {
+    for (const std::string& line : Strings::Lines(text))
+        if (Strings::ContainsNoCase(line, key)) each(Fields(line));
+}
+
+}  // namespace
+
+std::vector<std::string> Contacts(const std::string& identifier) {
+    std::vector<std::string> rows;
+    const std::string id = Strings::ToUpper(Strings::Trim(identifier));
+    if (id.empty()) return rows;
+    const std::string key = "\"" + id + "\"";
+    quotedLines(ListText("APT", "APT_CON.csv"), key, [&](const std::vector<std::string>& f) {
+        if (f.size() < 16 || Strings::ToUpper(f[4]) != id) return;
+        const std::string title = Strings::Trim(f[7]);
+        const std::string name = Strings::Trim(f[8]);
+        const std::string phone = Strings::Trim(f[15]);
+        if (title.empty() || (name.empty() && phone.empty())) return;
+        std::string value = name;
+        if (!phone.empty()) value += (name.empty() ? "" : "   ") + phone;
+        rows.push_back(Titled(title) + "|" + value);
+    });
+    quotedLines(ListText("AWOS", "AWOS.csv"), key, [&](const std::vector<std::string>& f) {
+        if (f.size() < 22 || Strings::ToUpper(f[1]) != id) return;
+        const std::string first = Strings::Trim(f[20]);
+        const std::string second = Strings::Trim(f[21]);
+        if (first.empty() && second.empty()) return;
+        std::string numbers = first;
+        if (!second.empty()) numbers += (first.empty() ? "" : ", ") + second;
+        rows.push_back("Weather phone|" + Strings::Trim(f[2]) + " " + numbers);
+    });
+    return rows;
+}
+
+}  // namespace FaaData

@@ -1,0 +1,72 @@
+#include "airports/airportCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "airports/InfoTestSupport.h"
+#include "net/JsonUtil.h"
+
+namespace {
+
+class AirportRunwayWinds : public InfoTest::Frame {
+protected:
+    // The block for the airport's runways under the METAR answer and the filter.
+    std::string Winds(const std::string& runways, const std::string& metar, const std::string& filter = "") {
+        Answer("metar?format=json&ids=KXYZ", metar);
+        WebData::ClearCache();
+        airportCommand::State.RunwayFilter = filter;
+        const nlohmann::json airport = JsonUtil::Parse(R"({"icaoId":"KXYZ","lat":36.4752,"lon":-82.4074,"elev":463,)"
+                                                       R"("runways":)" + runways + "}");
+        return Plain(ShellTest::Printed([&] { infoCommand::PrintRunwayOnly(airport); }));
+    }
+    static std::string Metar(const std::string& direction, const std::string& speed, const std::string& gust = "") {
+        return R"([null, {"icaoId":"KXYZ","obsTime":1794236000,"wdir":)" + direction + R"(,"wspd":)" + speed +
+               (gust.empty() ? "" : R"(,"wgst":)" + gust) + "}]";
+    }
+};
+
+const std::string aligned = R"([{"id":"09/27","alignment":90},{"id":"09R/27L","alignment":"90"},{"id":"H1"}])";
+
+}  // namespace
+
+TEST_F(AirportRunwayWinds, EveryEndOrTheOneAskedFor) {
+    const std::string header = "  Runway winds (KXYZ METAR, 46 min ago: 270 deg at 10 kt):\n";
+    EXPECT_EQ(Winds(aligned, Metar("270", "10")),
+              header + "    Rwy 09: no xwind, tail 10 kt\n    Rwy 27: no xwind, head 10 kt\n"
+                       "    Rwy 09R: no xwind, tail 10 kt\n    Rwy 27L: no xwind, head 10 kt\n");
+    EXPECT_EQ(Winds(aligned, Metar("270", "10"), "27"),
+              header + "    Rwy 27: no xwind, head 10 kt\n    Rwy 27L: no xwind, head 10 kt\n");
+    EXPECT_EQ(Winds(aligned, Metar("270", "10"), "27L"), header + "    Rwy 27L: no xwind, head 10 kt\n");
+    EXPECT_EQ(Winds(aligned, Metar("270", "10"), "9"),
+              header + "    Runway 9 is not a runway of KXYZ (its runways: 09, 27, 09R, 27L).\n");
+}
+
+TEST_F(AirportRunwayWinds, ComponentsOfTheWind) {
+    struct Case { const char* runways; std::string metar; const char* line; };
+    const Case cases[] = {
+        {R"([{"id":"18/36","alignment":179}])", Metar("269", "10"), "    Rwy 18: 10 kt fm R, no head/tail"},
+        {R"([{"id":"36/18","alignment":359}])", Metar("179", "10"), "    Rwy 36: no xwind, tail 10 kt"},
+        {R"([{"id":"09/27","alignment":90}])", Metar("\"VRB\"", "4"), "    Rwy 09: VRB, up to 4 kt"},
+        {R"([{"id":"09/27","alignment":90}])", Metar("120", "10", "20"),
+         "    Rwy 09: 5 kt fm R, head 9 kt; gusts: 10 kt fm R, head 17 kt"},
+    };
+    for (const auto& c : cases) {
+        const std::string printed = Winds(c.runways, c.metar);
+        EXPECT_NE(printed.find(std::string(c.line) + "\n"), std::string::npos) << printed;
+    }
+}
+
+TEST_F(AirportRunwayWinds, CalmOrNoReport) {
+    EXPECT_EQ(Winds(aligned, Metar("0", "0"), "45"),
+              "  Runway winds (KXYZ METAR, 46 min ago: Calm):\n    None (calm)\n");
+    EXPECT_EQ(Winds(aligned, "[]"), "  Runway winds: there is no current wind report for KXYZ.\n");
+    EXPECT_EQ(Winds(aligned, R"([{"icaoId":"KXYZ","obsTime":1794236000}])"),
+              "  Runway winds: there is no current wind report for KXYZ.\n");
+    Answer("metar?format=json&ids=KXYZ", "down", 500);
+    EXPECT_EQ(Winds(aligned, "oops", ""), "  Runway winds: there is no current wind report for KXYZ.\n");
+}
+
+TEST_F(AirportRunwayWinds, WithoutAlignmentTheNumberAndTheVariation) {
+    // The variation at KTRI is about 7 degrees west: runway 27 lies at about 263 true.
+    const std::string printed = Winds(R"([{"id":"09/27"}])", Metar("263", "10"), "27");
+    EXPECT_NE(printed.find("    Rwy 27: no xwind, head 10 kt\n"), std::string::npos) << printed;
+}

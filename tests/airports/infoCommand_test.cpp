@@ -1,0 +1,297 @@
+#include "airports/infoCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "airports/InfoTestSupport.h"
+#include "command/CommandParser.h"
+
+namespace {
+
+using InfoTest::api;
+
+const std::string ktriAirport =
+    R"([{"icaoId":"KTRI","iataId":"TRI","faaId":"TRI","name":"TRI-CITIES ","type":"ARP","lat":36.4752,)"
+    R"("lon":-82.4074,"elev":463,"tower":"T","runways":[{"id":"05/23"},{"id":"09/27"},{"id":"H1"}]}])";
+const std::string ktriStation =
+    R"([{"id":"KTRI","icaoId":"KTRI","site":"Bristol/Tri-Cities Arpt","lat":36.4797,"lon":-82.3989,)"
+    R"("elev":456,"siteType":["METAR","TAF"]}])";
+const std::string hmvNavaid =
+    R"([{"id":"HMV","type":"VORTAC","name":"Holston Mountain","lat":36.4371,"lon":-82.1296,"elev":1317,"freq":114.6}])";
+const std::string acabeFix = R"([null, {"id":"ACABE","type":"I","lat":36.2937,"lon":-82.3241}])";
+
+class InfoLookup : public InfoTest::Frame {
+protected:
+    void SetUp() override {
+        Frame::SetUp();
+        // Three letters are also asked for as a K airport and weather station.
+        for (const char* id : {"KHMV", "XYZW"}) {
+            Answer(std::string("airport?format=json&ids=") + id, "[]");
+            Answer(std::string("stationinfo?format=json&ids=") + id, "[]");
+        }
+    }
+};
+
+}  // namespace
+
+TEST(InfoWords, KindsOfFacility) {
+    struct Case { const char* kind; const char* name; const char* plural; const char* example; };
+    const Case cases[] = {
+        {"airport", "an airport", "airports", "KTRI"},
+        {"station", "a weather station", "weather stations", "KTRI"},
+        {"navaid", "a navaid", "navaids", "HMV"},
+        {"fix", "a fix", "fixes", "ACABE"},
+        {"", "an airport, weather station, navaid or fix", "facilities", "KTRI"},
+        {"other", "an airport, weather station, navaid or fix", "facilities", "KTRI"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(infoCommand::KindName(c.kind), c.name) << c.kind;
+        EXPECT_EQ(infoCommand::KindPlural(c.kind), c.plural) << c.kind;
+        EXPECT_EQ(infoCommand::KindExample(c.kind), c.example) << c.kind;
+    }
+}
+
+TEST(InfoWords, PlausibleIdentifiers) {
+    struct Case { const char* text; bool plausible; };
+    const Case cases[] = {{"KTRI", true}, {"A", true},      {"ACABE", true}, {"0A9", true}, {"", false},
+                          {"KTRIX1", false}, {"ktri", false}, {"K-TR", false}, {"K TR", false},
+                          {"\xC3\x85SE", false}};
+    for (const auto& c : cases) EXPECT_EQ(infoCommand::PlausibleIdentifier(c.text), c.plausible) << c.text;
+}
+
+TEST(InfoWords, CodeTables) {
+    struct Case { const char* code; const char* kind; const char* owner; const char* surface; };
+    const Case cases[] = {
+        {"ARP", "Airport", "Code ARP", "ARP"}, {"hel", "Heliport", "Code hel", "hel"},
+        {"P", "P", "Public", "P"},             {"r", "r", "Private", "r"},
+        {"A", "A", "Code A", "Asphalt"},       {"c", "c", "Code c", "Concrete"},
+        {"H", "H", "Code H", "H"},             {"", "", "", ""},
+        {"SPB", "Seaplane base", "Code SPB", "SPB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(infoCommand::AirportKind(c.code), c.kind) << c.code;
+        EXPECT_EQ(infoCommand::OwnerName(c.code), c.owner) << c.code;
+        EXPECT_EQ(infoCommand::SurfaceName(c.code), c.surface) << c.code;
+    }
+}
+
+TEST(InfoWords, NavaidFrequencies) {
+    struct Case { const char* type; double frequency; const char* text; };
+    const Case cases[] = {{"NDB", 365, "365 kHz"},       {"ndb", 350, "350 kHz"},      {"NDB/DME", 272.5, "272.5 kHz"},
+                          {"NDB", 1710, "1,710 kHz"},    {"VORTAC", 114.6, "114.60 MHz"}, {"VOR/DME", 113.25, "113.25 MHz"},
+                          {"VOR", 0, ""},                {"VOR", -1, ""}};
+    for (const auto& c : cases) EXPECT_EQ(infoCommand::NavaidFrequency(c.type, c.frequency), c.text) << c.type;
+}
+
+TEST(InfoWords, ChartSelections) {
+    struct Case { const char* line; const char* codes; };
+    const Case cases[] = {{"info KTRI --charts", ""},
+                          {"info KTRI --plates", "IAP"},
+                          {"info KTRI --minimums --departures", "DP ODP MIN"},
+                          {"info KTRI --arrivals --plates", "IAP STAR"},
+                          {"info KTRI --all --plates", "*"}};
+    for (const auto& c : cases) EXPECT_EQ(infoCommand::ChartCodes(CommandParser::Parse(c.line)), c.codes) << c.line;
+    EXPECT_EQ(infoCommand::ChartKind("odp"), "Obstacle departure");
+    EXPECT_EQ(infoCommand::ChartKind("XYZ"), "XYZ");
+    EXPECT_EQ(infoCommand::PrintedCode(" ktri "), "TRI");
+    EXPECT_EQ(infoCommand::PrintedCode("KTRIX"), "KTRIX");
+    EXPECT_EQ(infoCommand::PrintedCode("K12"), "K12");
+    EXPECT_EQ(infoCommand::PrintedCode("PANC"), "PANC");
+}
+
+TEST(InfoTopics, WantsAndHasTopic) {
+    infoCommand::SetTopics(CommandParser::Parse("info KTRI"));
+    EXPECT_TRUE(infoCommand::Wants("freq"));
+    EXPECT_FALSE(infoCommand::HasTopic("nearest"));
+    EXPECT_FALSE(infoCommand::State.topicApplied);
+
+    infoCommand::SetTopics(CommandParser::Parse("info KTRI --freq --from KATL"));
+    EXPECT_FALSE(infoCommand::Wants("runways"));
+    EXPECT_FALSE(infoCommand::State.topicApplied);
+    EXPECT_TRUE(infoCommand::Wants("freq"));
+    EXPECT_TRUE(infoCommand::State.topicApplied);
+    EXPECT_TRUE(infoCommand::HasTopic("from"));
+    EXPECT_EQ(infoCommand::State.fromPoint, "KATL");
+}
+
+TEST_F(InfoLookup, RequestsDependOnTheIdentifierOnly) {
+    Answer("airport?format=json&ids=KTRI", "[]");
+    Answer("stationinfo?format=json&ids=KTRI", "[]");
+    Answer("navaid?format=json&ids=TRI", "[]");
+    Answer("navaid?format=json&ids=AB", "[]");
+    Answer("fix?format=json&ids=ACABE", "[]");
+    struct Case { const char* line; std::vector<std::string> asked; };
+    const Case cases[] = {
+        {"info KTRI", {"airport?format=json&ids=KTRI", "stationinfo?format=json&ids=KTRI"}},
+        {"airport TRI",
+         {"airport?format=json&ids=KTRI", "stationinfo?format=json&ids=KTRI", "navaid?format=json&ids=TRI"}},
+        {"info AB", {"navaid?format=json&ids=AB"}},
+        {"info ACABE", {"fix?format=json&ids=ACABE"}},
+        {"info A", {}},
+    };
+    for (const auto& c : cases) {
+        services.ClearRequests();
+        WebData::ClearCache();
+        Run(c.line);
+        std::vector<std::string> asked;
+        for (const auto& request : services.Requests()) asked.push_back(request.Target);
+        ASSERT_EQ(asked.size(), c.asked.size()) << c.line;
+        for (const std::string& path : c.asked)
+            EXPECT_EQ(services.CountOf(api + path), 1) << c.line << ": " << path;
+    }
+}
+
+TEST_F(InfoLookup, MessagesAboutEntries) {
+    Answer("airport?format=json&ids=KXYZ", "[]");
+    Answer("stationinfo?format=json&ids=KXYZ", "[]");
+    struct Case { const char* line; const char* printed; };
+    const Case cases[] = {
+        // Long warnings wrap at the console width of 100.
+        {"info", "Specify one or more airports, navaids, fixes, stations or a lat,lon, for example: info KTRI. "
+                 "See\n  'man info'.\n"},
+        {"airport", "Specify one or more airports, for example: airport KTRI. See 'man airport'.\n"},
+        {"wx KXYZ", "'KXYZ' was not found as a weather station.\n  'info KXYZ' looks it up as any kind of facility.\n\n"},
+        {"info KXYZ", "'KXYZ' was not found as an airport, weather station, navaid or fix.\n\n"},
+        {"info TOOLONG", "'TOOLONG' is not an airport, navaid, fix or station identifier.\n\n"},
+        {"airport 36.48,-82.40", "'36.48,-82.40' is a position, not an airport. Use 'info' to look up a position.\n\n"},
+        {"info 91 -82.40", "'91,-82.40' is not a valid position. Use lat,lon, for example 36.48,-82.40.\n\n"},
+        {"airport KTRI --runway 45",
+         "--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. See 'man\n  "
+         "airport'.\n"},
+        {"wx KTRI --near TRI", "Use --near by itself, without identifiers. See 'man wx'.\n"},
+    };
+    for (const auto& c : cases) {
+        services.ClearRequests();
+        EXPECT_EQ(Run(c.line), c.printed) << c.line;
+    }
+}
+
+TEST_F(InfoLookup, AFailedRequestEndsTheEntryOnly) {
+    Answer("airport?format=json&ids=KTRI", ktriAirport);
+    Answer("stationinfo?format=json&ids=KTRI", "busy", 500);
+    Answer("fix?format=json&ids=ACABE", acabeFix);
+    const std::string printed = Run("info KTRI ACABE --brief");
+    EXPECT_NE(printed.find("No information was obtained, so this says nothing about actual conditions.\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("KTRI  "), std::string::npos) << "nothing of KTRI is reported: " << printed;
+    EXPECT_NE(printed.find("fix   ACABE"), std::string::npos) << printed;
+}
+
+TEST_F(InfoLookup, BriefRowsOfEveryKind) {
+    Answer("airport?format=json&ids=KTRI", ktriAirport);
+    Answer("stationinfo?format=json&ids=KTRI", ktriStation);
+    Answer("navaid?format=json&ids=HMV", hmvNavaid);
+    Answer("fix?format=json&ids=ACABE", acabeFix);
+    EXPECT_EQ(Run("info KTRI HMV ACABE 36.48,-82.40 --brief"),
+              "\n"
+              "KIND      ID            NAME              DETAIL            POSITION            ELEV(ft)\n"
+              "airport   KTRI          TRI-CITIES        tower, 3 runways  36.4752N 082.4074W     1,519\n"
+              "navaid    HMV           Holston Mountain  VORTAC 114.6      36.4371N 082.1296W     4,321\n"
+              "fix       ACABE                           I                 36.2937N 082.3241W          \n"
+              "position  36.48,-82.40                                      36.4800N 082.4000W          \n"
+              "\n");
+    EXPECT_EQ(Run("wx KTRI --brief"),
+              "\n"
+              "KIND             ID    NAME                     DETAIL      POSITION            ELEV(ft)\n"
+              "weather station  KTRI  Bristol/Tri-Cities Arpt  METAR, TAF  36.4797N 082.3989W     1,496\n"
+              "\n");
+    EXPECT_EQ(Run("info XYZW --brief"), "'XYZW' was not found as an airport, weather station, navaid or fix.\n\n")
+        << "no table without rows";
+}
+
+TEST_F(InfoLookup, RawRecords) {
+    Answer("airport?format=json&ids=KTRI", ktriAirport);
+    Answer("stationinfo?format=json&ids=KTRI", ktriStation);
+    Answer("navaid?format=json&ids=HMV", hmvNavaid);
+    Answer("fix?format=json&ids=ACABE", acabeFix);
+    const std::string ktri = Run("info KTRI --json");
+    EXPECT_NE(ktri.find("\"icaoId\": \"KTRI\""), std::string::npos) << ktri;
+    EXPECT_NE(ktri.find("\"site\": \"Bristol/Tri-Cities Arpt\""), std::string::npos) << ktri;
+    EXPECT_LT(ktri.find("\"name\": \"TRI-CITIES \""), ktri.find("\"site\""));
+    EXPECT_EQ(Run("info HMV --json"), "HMV VORTAC Holston Mountain\n\n");
+    EXPECT_EQ(Run("info ACABE --json"), "\n") << "a fix prints nothing and counts as found";
+}
+
+TEST_F(InfoLookup, TopicsThatApplyToNoFacility) {
+    Answer("fix?format=json&ids=ACABE", acabeFix);
+    Answer("navaid?format=json&ids=HMV", hmvNavaid);
+    EXPECT_EQ(Run("info ACABE --freq"),
+              "\nACABE   (navigational fix)\n'ACABE': none of the options asked for applies to this kind of "
+              "facility. See 'man info'.\n\n");
+    const std::string charts = Run("info HMV --charts --navfreq");
+    EXPECT_NE(charts.find("  Frequency  114.60 MHz\n'HMV' is not an airport, so it has no FAA charts.\n"),
+              std::string::npos)
+        << charts;
+}
+
+TEST_F(InfoLookup, GroupsCollectEachKindInTheOrderOfTheLine) {
+    Answer("fix?format=json&ids=ACABE", acabeFix);
+    Answer("navaid?format=json&ids=HMV", hmvNavaid);
+    Answer("fix?format=json&ids=NOONE", "[]");
+    EXPECT_EQ(Run("info ACABE HMV NOONE ACABE --navfreq --ident"),
+              "'NOONE' was not found as an airport, weather station, navaid or fix.\n"
+              "\nNAVAIDS (1)\n"
+              "HMV - Holston Mountain   (navigational aid)\n"
+              "  Type       VORTAC\n  Frequency  114.60 MHz\n"
+              "\nFIXES (2)\n"
+              "ACABE   (navigational fix)\n  Type code  I (as coded by the service)\n"
+              "\nACABE   (navigational fix)\n  Type code  I (as coded by the service)\n"
+              "\n");
+}
+
+namespace {
+
+class AirportReport : public InfoTest::Frame {
+protected:
+    std::string Report(const std::string& record, const std::string& line) {
+        Answer("airport?format=json&ids=KXYZ", "[" + record + "]");
+        Answer("stationinfo?format=json&ids=KXYZ", "[]");
+        services.Route("https://davidmegginson.github.io/ourairports-data/airport-frequencies.csv",
+                       {FakeServices::Reply(404, "")});
+        WebData::ClearCache();
+        return Run(line);
+    }
+};
+
+}  // namespace
+
+TEST_F(AirportReport, FrequenciesFillColumnsTopToBottom) {
+    // Five entries of at most 17 characters: cells of 21, four columns, two lines.
+    const std::string printed = Report(
+        R"({"icaoId":"KXYZ","name":"X","type":"ARP","freqs":"LCL/P,118.3;GND,121.7;CTAF,122.8;UNIC,122.95;APP,125.0"})",
+        "airport KXYZ --freq");
+    EXPECT_EQ(printed, "\nKXYZ - X   (airport)\n"
+                       "  Frequencies (MHz):\n"
+                       "    121.700  Ground      122.800  CTAF        125.000  Approach\n"
+                       "    118.300  Tower       122.950  UNICOM\n"
+                       "  The airport frequency list could not be downloaded.\n\n");
+}
+
+TEST_F(AirportReport, IdentityRowsAndRunways) {
+    const std::string printed = Report(
+        R"({"icaoId":"KXYZ","iataId":"","name":" SOMEWHERE ","type":"hel","owner":"X","passengers":"1234",)"
+        R"("state":"","country":"US","beacon":"B","runways":[{"id":"18/36","dimension":"4741x98","surface":"t",)"
+        R"("alignment":360},{"id":"H1","dimension":"60","surface":"C"}]})",
+        "airport KXYZ --ident --runways");
+    EXPECT_EQ(printed, "\nKXYZ - SOMEWHERE   (heliport)\n"
+                       "  Identifiers  ICAO KXYZ   IATA    FAA -\n"
+                       "  Region       US\n"
+                       "  Ownership    Code X\n"
+                       "  Tower        No\n"
+                       "  Beacon       Yes\n"
+                       "  Passengers   1,234 thousand (traffic figure supplied with the airport data)\n"
+                       "  Runways:\n"
+                       "    18/36  4,741 x 98 ft  Turf      true heading 000° / 180°\n"
+                       "    H1     60             Concrete\n\n");
+}
+
+TEST_F(InfoLookup, AFirstElementThatIsNoObjectCountsAsAbsent) {
+    Answer("airport?format=json&ids=KTRI", "[null, 5]");
+    Answer("stationinfo?format=json&ids=KTRI", "[7]");
+    EXPECT_EQ(Run("info KTRI --brief"), "'KTRI' was not found as an airport, weather station, navaid or fix.\n\n");
+    Answer("stationinfo?format=json&ids=KTRI", ktriStation);
+    WebData::ClearCache();
+    EXPECT_EQ(Run("info KTRI --brief"),
+              "\nKIND             ID    NAME                     DETAIL      POSITION            ELEV(ft)\n"
+              "weather station  KTRI  Bristol/Tri-Cities Arpt  METAR, TAF  36.4797N 082.3989W     1,496\n\n");
+}

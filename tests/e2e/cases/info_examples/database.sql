@@ -1,0 +1,28 @@
+-- The program's station table around KTRI and the time zone of its positions.
+CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
+INSERT INTO Stations VALUES('KTRI','TRI','TRI',36.4797,-82.3989,456,1496,'Bristol/Tri-Cities Arpt','TN','US','1','1');
+INSERT INTO Stations VALUES('K0A9','','0A9',36.3711,-82.1768,479,1572,'Elizabethton Muni','TN','US','1','0');
+INSERT INTO Stations VALUES('KVJI','VJI','VJI',36.6872,-82.0370,632,2074,'Abingdon/Virginia Highlands Arpt','VA','US','1','0');
+INSERT INTO Stations VALUES('KRVN','RVN','RVN',36.4570,-82.8850,409,1341,'Rogersville/Hawkins Cnty','TN','US','0','0');
+INSERT INTO Stations VALUES('KGCY','GCY','GCY',36.1930,-82.8150,486,1594,'Greeneville/Greene Cnty','TN','US','1','0');
+INSERT INTO Stations VALUES('KLNP','LNP','LNP',36.9880,-82.5300,811,2661,'Wise/Lonesome Pine Arpt','VA','US','1','0');
+INSERT INTO Stations VALUES('KATL','ATL','ATL',33.6367,-84.4279,309,1014,'Atlanta/Hartsfield-Jackson Intl','GA','US','1','1');
+INSERT INTO Stations VALUES('ESUT','HMV','',65.8061,15.0828,455,1493,'Hemavan Airport','AC','SE','1','1');
+INSERT INTO Stations VALUES('ENRA','MQN','',66.3639,14.3014,70,230,'Moirana Arpt','18','NO','1','1');
+INSERT INTO Stations VALUES('ENMS','MJF','',65.7840,13.2149,72,236,'Mosjøen Arpt','18','NO','1','1');
+INSERT INTO Stations VALUES('ENST','SSJ','',65.9568,12.4689,17,56,'Sandnessjøen Arpt','18','NO','1','1');
+INSERT INTO Stations VALUES('ENBN','BNN','',65.4611,12.2175,8,26,'Bronnoysund/Bronnoy Arpt','18','NO','1','1');
+INSERT INTO Stations VALUES('KTNB','TNB','TNB',36.1997,-81.6519,1001,3284,'Boone/Watauga Med Cntr','NC','US','1','0');
+INSERT INTO Stations VALUES('KX07','X07','X07',27.8989,-81.6200,44,145,'Lake Wales Muni','FL','US','1','0');
+INSERT INTO Stations VALUES('KLAL','LAL','LAL',27.8019,-82.0396,43,142,'Lakeland Linder','FL','US','1','1');
+INSERT INTO Stations VALUES('KBOW','BOW','BOW',27.6489,-81.9611,38,125,'Bartow Muni','FL','US','1','0');
+INSERT INTO Stations VALUES('KGIF','GIF','GIF',28.0630,-81.7530,44,145,'Winter Haven Rgnl','FL','US','1','0');
+CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT);
+INSERT INTO Timezones VALUES('36.48,-82.41','America/New_York');
+INSERT INTO Timezones VALUES('36.48,-82.40','America/New_York');
+INSERT INTO Timezones VALUES('33.64,-84.43','America/New_York');
+INSERT INTO Timezones VALUES('33.63,-84.44','America/New_York');
+INSERT INTO Timezones VALUES('65.81,15.08','Europe/Stockholm');
+INSERT INTO Timezones VALUES('36.44,-82.13','America/New_York');
+INSERT INTO Timezones VALUES('27.65,-81.62','America/New_York');
+INSERT INTO Timezones VALUES('36.48,-82.4','America/New_York');

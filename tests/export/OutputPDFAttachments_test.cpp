@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "console/Cancel.h"
+#include "export/OutputPDF.h"
+#include "faa/ChartTestSupport.h"
+#include "support/ChartPdfs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string tpp = "https://aeronav.faa.gov/d-tpp/2611/";
+
+// A takeoff minimums file for many airports: the airport's part runs from its
+// "(TRI)" to the next place heading.
+const std::vector<std::vector<std::string>> minimumsPages = {
+    {"TAKEOFF MINIMUMS AND (OBSTACLE) DEPARTURE PROCEDURES", "INSTRUCTIONS FOR ALL AIRPORTS"},
+    {"ASHEVILLE, NC", "ASHEVILLE RGNL (AVL)", "Rwy 17, Use ASHE ONE DEPARTURE."},
+    {"ASHEVILLE, NC (CON'T)", "ASHEVILLE RGNL (AVL) continued"},
+    {"BRISTOL/JOHNSON/KINGSPORT, TN", "TRI-CITIES (TRI)", "Rwy 5, Use KINGS TWO DEPARTURE.", "CHARLOTTE, NC",
+     "CHARLOTTE/DOUGLAS INTL (CLT)", "Use CHARLOTTE FIVE DEPARTURE."},
+    {"BRISTOL/JOHNSON/KINGSPORT, TN (CON'T)", "tri-cities (tri) continued", "Rwy 23, see KINGS TWO DEPARTURE."},
+};
+
+// The output PDF with charts queued from the fake FAA server, in a temporary folder of the test's own.
+class ChartsInPdf : public ChartTest::ChartCommandTest {
+protected:
+    EnvironmentScope temporary{{"TMPDIR", (home.Path() + "/tmp").c_str()}};
+
+    void SetUp() override {
+        ChartCommandTest::SetUp();
+        fs::create_directories(home.Path() + "/tmp");
+        OutputPDF::ClearAttachments();
+        Serve("min.pdf", minimumsPages);
+        Serve("k2.pdf", {{"KINGS TWO DEPARTURE page one"}, {"KINGS TWO DEPARTURE page two"}});
+        Serve("clt5.pdf", {{"CHARLOTTE FIVE DEPARTURE"}});
+        Serve("ashe1.pdf", {{"ASHE ONE DEPARTURE"}});
+        Serve("ils23.pdf", {{"ILS OR LOC RWY 23 at TRI-CITIES"}});
+        Serve("00426ad.pdf", {{"TRI-CITIES AIRPORT DIAGRAM"}});
+        OutputPDF::SetCatalog({"MIN|TAKEOFF MINIMUMS|" + tpp + "min.pdf", "IAP|ILS OR LOC RWY 23|" + tpp + "ils23.pdf",
+                               "DP|KINGS TWO|" + tpp + "k2.pdf", "DP|CHARLOTTE FIVE|" + tpp + "clt5.pdf",
+                               "DP|ASHE ONE|" + tpp + "ashe1.pdf", "APD|AIRPORT DIAGRAM|" + tpp + "00426ad.pdf"});
+        db.Printed();
+    }
+    void TearDown() override {
+        OutputPDF::ClearAttachments();
+        ChartCommandTest::TearDown();
+    }
+    void Serve(const std::string& name, const std::vector<std::vector<std::string>>& pages) {
+        services.Route(tpp + name, {FakeServices::Reply(200, ChartPdfs::Make(pages))});
+    }
+    void Queue(const std::string& title, const std::string& name, const std::string& group, const std::string& only) {
+        std::string error;
+        ASSERT_TRUE(OutputPDF::AddAttachment(title, tpp + name, error, group, only)) << error;
+    }
+    // Writes the output PDF of one short command output; gives what was printed meanwhile.
+    std::string Generate(const std::string& file) {
+        EXPECT_TRUE(OutputPDF::Generate(file, "info KTRI --plates", "Command output", {OutputPDF::RunLine()}, {""},
+                                        {"KTRI charts\r\n"}));
+        return ChartTest::Unwrapped(Strings::ReplaceAll(db.Printed(), "\r\n", "\n"));
+    }
+    std::string Output() const { return home.Path() + "/out.pdf"; }
+    std::string MinimumsFile() {
+        const std::string file = home.Path() + "/min.pdf";
+        home.WriteFile("min.pdf", ChartPdfs::Make(minimumsPages));
+        return file;
+    }
+    // The first line of the text of each page of the output.
+    std::vector<std::string> FirstLines(const std::string& file) {
+        std::vector<std::string> lines;
+        for (int page = 1; page <= ChartPdfs::PageCount(file); ++page)
+            lines.push_back(Strings::Split(ChartPdfs::PageText(file, page), '\n')[0]);
+        return lines;
+    }
+};
+
+TEST_F(ChartsInPdf, PagesOfARestrictedChartAreThoseAboutItsAirport) {
+    const std::string file = MinimumsFile();
+    struct Case { const char* onlyFor; std::vector<std::int64_t> pages; bool found; std::vector<const char*> inText, notInText; };
+    const Case cases[] = {
+        {"", {1, 2, 3, 4, 5}, false, {}, {}},
+        {"TRI", {1, 4, 5}, true, {"(TRI)", "Use KINGS TWO DEPARTURE", "(tri) continued", "see KINGS TWO DEPARTURE"},
+         {"CHARLOTTE", "ASHE", "BRISTOL"}},
+        {"AVL", {1, 2, 3}, true, {"Use ASHE ONE DEPARTURE", "continued"}, {"KINGS"}},
+        {"OBSTACLE", {1}, true, {"(OBSTACLE) DEPARTURE PROCEDURES"}, {}},
+        {"XYZ", {1, 2, 3, 4, 5}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        bool found = !c.found;
+        std::string text = "old";
+        EXPECT_EQ(OutputPDF::PagesToImport(file, 5, c.onlyFor, found, text), c.pages) << c.onlyFor;
+        EXPECT_EQ(found, c.found) << c.onlyFor;
+        if (!c.found) {
+            EXPECT_EQ(text, "") << c.onlyFor;
+        }
+        for (const char* part : c.inText) EXPECT_NE(text.find(part), std::string::npos) << c.onlyFor << ": " << part << "\n" << text;
+        for (const char* part : c.notInText) EXPECT_EQ(text.find(part), std::string::npos) << c.onlyFor << ": " << part << "\n" << text;
+    }
+    // A file that is no PDF has no page about the airport.
+    home.WriteFile("broken.pdf", "%PDF-1.4 and nothing more");
+    bool found = true;
+    std::string text;
+    EXPECT_EQ(OutputPDF::PagesToImport(home.Path() + "/broken.pdf", 2, "TRI", found, text), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_FALSE(found);
+}
+
+TEST_F(ChartsInPdf, ChartsFollowTheOutputWithTheirOutline) {
+    Queue("ILS OR LOC RWY 23", "ils23.pdf", "Approach", "");
+    Queue("TAKEOFF MINIMUMS", "min.pdf", "Minimums", "TRI");
+    Queue("KTRI airport diagram", "00426ad.pdf#nameddest=(TRI)", "", "");
+    for (const std::string& chart : ChartAttachments::queue.attachmentFiles) ChartPdfs::ExpectReadable(chart);
+
+    EXPECT_EQ(Generate(Output()), "TAKEOFF MINIMUMS says 'Use KINGS TWO DEPARTURE': added KINGS TWO.\n");
+    ChartPdfs::ExpectReadable(Output());
+    EXPECT_EQ(FirstLines(Output()),
+              (std::vector<std::string>{"QUILLWING - COMMAND OUTPUT", "ILS OR LOC RWY 23 at TRI-CITIES",
+                                        "TAKEOFF MINIMUMS AND (OBSTACLE) DEPARTURE PROCEDURES",
+                                        "BRISTOL/JOHNSON/KINGSPORT, TN", "BRISTOL/JOHNSON/KINGSPORT, TN (CON'T)",
+                                        "TRI-CITIES AIRPORT DIAGRAM", "KINGS TWO DEPARTURE page one",
+                                        "KINGS TWO DEPARTURE page two"}));
+    // Only the output's own page carries a footer, and counts only itself.
+    EXPECT_NE(ChartPdfs::PageText(Output(), 1).find("Page 1 of 1"), std::string::npos);
+    for (int page = 2; page <= 8; ++page) EXPECT_EQ(ChartPdfs::PageText(Output(), page).find("Page "), std::string::npos);
+    EXPECT_EQ(ChartPdfs::Outline(Output()),
+              (std::vector<std::string>{"info KTRI --plates @1", "Approach @2", "  ILS OR LOC RWY 23 @2", "Minimums @3",
+                                        "  TAKEOFF MINIMUMS @3", "KTRI airport diagram @6",
+                                        "Referenced by TAKEOFF MINIMUMS @7", "  KINGS TWO @7"}));
+    EXPECT_EQ(ChartAttachments::queue.attachmentTitles.back(), "KINGS TWO");
+    EXPECT_EQ(services.CountOf(tpp + "clt5.pdf") + services.CountOf(tpp + "ashe1.pdf"), 0);
+}
+
+TEST_F(ChartsInPdf, AChartThatFailsIsLeftOutAndTheOthersStillCome) {
+    Queue("TAKEOFF MINIMUMS", "min.pdf", "Minimums", "XYZ");
+    Queue("ILS OR LOC RWY 23", "ils23.pdf", "Minimums", "");
+    Queue("KTRI airport diagram", "00426ad.pdf", "", "");
+    Queue("ILS again", "ils23.pdf", "Minimums", "");
+    // The diagram's file is spoilt after it was queued.
+    home.WriteFile(fs::relative(ChartAttachments::queue.attachmentFiles[2], home.Path()).string(), "%PDF-1.4 spoilt");
+
+    const std::string printed = Generate(Output());
+    EXPECT_NE(printed.find("TAKEOFF MINIMUMS has no page about XYZ, so it was left out.\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Could not add KTRI airport diagram to the PDF: "), std::string::npos) << printed;
+    ChartPdfs::ExpectReadable(Output());
+    EXPECT_EQ(FirstLines(Output()), (std::vector<std::string>{"QUILLWING - COMMAND OUTPUT", "ILS OR LOC RWY 23 at TRI-CITIES",
+                                                              "ILS OR LOC RWY 23 at TRI-CITIES"}));
+    // The group's entry points at the first chart of it that came.
+    EXPECT_EQ(ChartPdfs::Outline(Output()), (std::vector<std::string>{"info KTRI --plates @1", "Minimums @2",
+                                                                      "  ILS OR LOC RWY 23 @2", "  ILS again @3"}));
+}
+
+TEST_F(ChartsInPdf, WithoutChartsOrTitlesThereIsNoOutline) {
+    Generate(Output());
+    EXPECT_TRUE(ChartPdfs::Outline(Output()).empty());
+    EXPECT_EQ(ChartPdfs::PageCount(Output()), 1);
+}
+
+TEST_F(ChartsInPdf, CtrlCWhileAReferencedChartDownloadsEmptiesTheQueue) {
+    Queue("TAKEOFF MINIMUMS", "min.pdf", "Minimums", "TRI");
+    Cancel::Requested = true;
+    EXPECT_THROW(OutputPDF::Generate(Output(), "info KTRI --plates", "Command output", {}, {""}, {"x\r\n"}),
+                 CancelledException);
+    Cancel::Requested = false;
+    EXPECT_FALSE(OutputPDF::HasAttachments());
+    EXPECT_TRUE(ChartAttachments::queue.catalogItems.empty());
+    // The chart files downloaded so far went with the queue.
+    EXPECT_TRUE(fs::is_empty(ChartAttachments::AttachmentFolder()));
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// ZipFiles: zip archives made in a test's set-up, the way the FAA packs its
+// 28-day list files.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ZipFiles {
+
+// The bytes of a zip archive holding the entries (path inside, content) in
+// order, deflated as the FAA packs them, or stored as they are.
+std::string Make(const std::vector<std::pair<std::string, std::string>>& entries, bool deflated = true);
+
+}  // namespace ZipFiles
