@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/Quillwing.h"
+#include "platform/CurlLibrary.h"
 #include "platform/Folders.h"
 
 int main() {
@@ -15,12 +16,15 @@ int main() {
         return 1;
     }
     Quillwing& app = App();
+    int status = 1;
     try {
-        return app.Event_Run();
+        status = app.Event_Run();
     } catch (...) {
         // Whatever escaped the run is reported like a command's fault; the
         // program then ends, signalling the failure to whoever started it.
         app.Event_UnhandledException(std::current_exception());
-        return 1;
     }
+    // The transfer library's exit handlers must not meet it half loaded.
+    CurlLibrary::WaitForBackgroundLoad();
+    return status;
 }

@@ -41,6 +41,7 @@
 #include "net/contributeCommand.h"
 #include "net/updateCommand.h"
 #include "net/websiteCommand.h"
+#include "platform/Terminal.h"
 #include "prefs/Prefs.h"
 #include "prefs/prefsCommand.h"
 #include "routes/fuelCommand.h"
@@ -76,6 +77,7 @@ void warnNotAvailable(const std::string& word) {
 void showPage(const std::string& word) { manCommand::ShowPage(word); }
 
 void clearScreen() {
+    if (!Terminal::SequencesAllowed()) return;
     ConsoleOut::WriteDirect(std::string("\x1b") + "c" + ConsoleOut::LineEnd);
     ConsoleOut::Flush();
 }

@@ -20,6 +20,7 @@
 #include "manual/ManExamples.h"
 #include "manual/ManPages.h"
 #include "manual/pdf/ManualPDF.h"
+#include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "platform/Folders.h"
 #include "prefs/Prefs.h"
@@ -58,7 +59,7 @@ int Quillwing::Event_Run() {
                                 ConsoleOut::LineEnd);
         ConsoleOut::Flush();
         LineEditor::ReadLine();
-        return 0;
+        return 1;
     }
     // A kill during a replace leaves its temporary file behind; an hour old, it belongs to no running instance.
     TextFiles::RemoveLeftovers(Folders::QuillwingFolder(), 3600);
@@ -70,18 +71,21 @@ int Quillwing::Event_Run() {
         ConsoleOut::Flush();
         LineEditor::ReadLine();
         CloseDBAndQuit();
+        startFailed = true;
     } else {
         OptimizeDatabase();
         HistoryManager::Load();
         commonFunctions::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
         ShowReadyPrompt();
+        // While the user reads the prompt, so the first command on line need not wait for it.
+        CurlLibrary::LoadInBackground();
     }
     while (!Done) {
         GatherUserInput();
         DoEvents(10);
     }
-    return 0;
+    return startFailed ? 1 : 0;
 }
 
 bool Quillwing::Event_UnhandledException(std::exception_ptr error) {
@@ -156,6 +160,10 @@ void Quillwing::GatherUserInput() {
         }
     }
     Cancel::Finish();
+    if (Done) {
+        endOfRun();
+        return;
+    }
     if (Cancel::Acknowledge()) {
         clearRunState();
         std::string note = Cancel::Undo();
@@ -176,9 +184,18 @@ void Quillwing::DoEvents(int milliseconds) {
     }
 }
 
-// Piped input that runs out ends the session as exit does, on a line of its own.
+// Input that runs out (or Ctrl+D on an empty line) ends the session as exit
+// does, on a line of its own.
 void Quillwing::endOfInput() {
     ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
     ConsoleOut::Flush();
     CloseDBAndQuit();
+}
+
+// After exit no prompt follows. On a terminal Enter already ended the line;
+// piped input is not echoed, so the last prompt is ended here, never leaving
+// the shell's prompt glued to ours.
+void Quillwing::endOfRun() {
+    if (!LineEditor::IsInteractive()) ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+    ConsoleOut::Flush();
 }

@@ -16,7 +16,8 @@ public:
     // Quit requested; the main loop ends when it is set.
     bool& Done = NestedRun::QuitRequested;
 
-    // The whole run: start-up, then one command line at a time until quit; always 0.
+    // The whole run: start-up, then one command line at a time until quit; the
+    // exit status: 1 when the terms were refused or the start-up failed, else 0.
     int Event_Run();
     // Last-chance handler for an exception nothing caught: drops every capture
     // and the run flags, then reports it; always true.
@@ -69,10 +70,12 @@ public:
 
 private:
     bool databaseClosed = false;
+    bool startFailed = false;
 
     void showLogoLine(const std::string& text, bool throughOutput);
     bool splashWanted() const { return true; }
     void endOfInput();
+    void endOfRun();
 };
 
 // The one application object.

@@ -7,6 +7,7 @@
 #include "console/ConsoleOut.h"
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "platform/Desktop.h"
 #include "geo/timeCommand.h"
 
@@ -27,6 +28,11 @@ const char* const logoRows[] = {
 };
 
 void writeDirectLine(const std::string& text) { ConsoleOut::WriteDirect(text + ConsoleOut::LineEnd); }
+
+// Our own prose, broken at blanks for the window, never inside a word.
+void writeWrappedLine(const std::string& text) {
+    writeDirectLine(TextUtil::WrapProse(text, TextUtil::ConsoleWidth()));
+}
 
 }  // namespace
 
@@ -50,22 +56,22 @@ bool Quillwing::ShowStartupText() {
             "ALPHA: Quillwing is in alpha development. Features may change or break, and some output may be wrong.");
         ConsoleOut::WriteLine();
         writeDirectLine("");
-        writeDirectLine("The data supplied by this software is obtained from the U.S. National Oceanic and "
-                        "Atmospheric Administration ");
-        writeDirectLine("and the U.S. Federal Aviation Administration.");
+        writeWrappedLine("The data supplied by this software is obtained from the U.S. National Oceanic and "
+                         "Atmospheric Administration and the U.S. Federal Aviation Administration.");
         writeDirectLine("");
-        writeDirectLine("The information shown here is for flight planning and situational awareness only.");
-        writeDirectLine("It is not for navigation.");
-        writeDirectLine("It can be late, incomplete or wrong.");
-        writeDirectLine("The pilot in command must check official sources before every flight.");
-        writeDirectLine("The authors accept no liability for any use of this information.");
+        // The same limits as the terms the user is asked to agree to.
+        writeWrappedLine("The information shown here is for general information and situational awareness only.");
+        writeWrappedLine("It is not for flight planning or navigation.");
+        writeWrappedLine("It can be late, incomplete or wrong.");
+        writeWrappedLine("The pilot in command must check official sources before every flight.");
+        writeWrappedLine("The authors accept no liability for any use of this information.");
         writeDirectLine("");
     }
     if (!Confirmation::AskToAgree()) return false;
     if (splashWanted()) {
         writeDirectLine("");
-        writeDirectLine("Type 'help' to see a list of available commands. To export a PDF commands manual, use "
-                        "'export --man --pdf'.");
+        writeWrappedLine("Type 'help' to see a list of available commands. To export a PDF commands manual, use "
+                         "'export --man --pdf'.");
         writeDirectLine("");
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 #include "common/Strings.h"
 
@@ -118,6 +119,70 @@ std::string Attribute(const _xmlNode* node, const char* name) {
     std::string result = text(value);
     xmlFree(value);
     return result;
+}
+
+namespace {
+
+using Reader = std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)>;
+
+// Keeps the reader's first complaint, with its line when known.
+void keepFirstError(void* kept, xmlErrorPtr error) {
+    auto* text = static_cast<std::string*>(kept);
+    if (!text->empty() || error == nullptr) return;
+    *text = error->message != nullptr ? Strings::Trim(error->message) : "";
+    if (text->empty()) *text = "the document is not well-formed";
+    if (error->line > 0) *text += " (line " + std::to_string(error->line) + ")";
+}
+
+bool stream(xmlTextReaderPtr opened, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
+            std::string& error) {
+    Reader reader(opened, xmlFreeTextReader);
+    error.clear();
+    if (!reader) {
+        error = "the document could not be read";
+        return false;
+    }
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), keepFirstError, &error);
+    int status = xmlTextReaderRead(reader.get());
+    while (status == 1) {
+        const xmlChar* local = xmlTextReaderConstLocalName(reader.get());
+        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT || local == nullptr ||
+            !Strings::EqualsNoCase(text(local), name)) {
+            status = xmlTextReaderRead(reader.get());
+            continue;
+        }
+        const xmlNode* element = xmlTextReaderExpand(reader.get());
+        if (element == nullptr) {
+            status = -1;
+            break;
+        }
+        if (!visit(element)) return true;
+        // On past the element's end; the reader frees what lies behind.
+        status = xmlTextReaderNext(reader.get());
+    }
+    if (status == 0) return true;
+    if (error.empty()) error = "the document is not well-formed";
+    return false;
+}
+
+}  // namespace
+
+bool StreamFile(const std::string& path, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
+                std::string& error) {
+    // Opened here, so a missing file is reported to the caller and not by libxml2 on standard error.
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
+        error = "the file could not be read";
+        return false;
+    }
+    probe.close();
+    return stream(xmlReaderForFile(path.c_str(), nullptr, safeOptions), name, visit, error);
+}
+
+bool StreamText(std::string_view source, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
+                std::string& error) {
+    return stream(xmlReaderForMemory(source.data(), static_cast<int>(source.size()), nullptr, nullptr, safeOptions),
+                  name, visit, error);
 }
 
 }  // namespace Xml

@@ -5,6 +5,7 @@
 // found by name ignoring letter case; nodes are handles into their document and
 // live as long as it does.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,5 +57,16 @@ std::vector<const _xmlNode*> Descendants(const _xmlNode* node, std::string_view 
 std::string Text(const _xmlNode* node);
 // The value of an attribute of an element; "" when it has none.
 std::string Attribute(const _xmlNode* node, const char* name);
+
+// Reads a file (or a text) as a stream and hands each element of that name
+// (any letter case), wherever it stands, with everything inside it, to visit
+// in document order; only that element is held in memory, so a document of any
+// length costs little. visit answers false to stop reading. False, with the
+// parser's complaint and its line when known in error, when the document is
+// not well-formed or cannot be read (the elements before the fault were visited).
+bool StreamFile(const std::string& path, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
+                std::string& error);
+bool StreamText(std::string_view text, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
+                std::string& error);
 
 }  // namespace Xml

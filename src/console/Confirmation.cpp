@@ -7,6 +7,7 @@
 #include "common/Version.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
+#include "console/Pager.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
@@ -22,6 +23,8 @@ std::string readAnswer() { return Strings::ToLower(Strings::Trim(LineEditor::Rea
 
 bool Ask(const std::string& prompt, bool assumeYes) {
     if (assumeYes) return true;
+    // A listing the user quit at the More prompt must not swallow the question.
+    ConsoleOut::ResetPager();
     ConsoleOut::Write(prompt + " (y/n): ");
     ConsoleOut::Flush();
     if (RunFlags::LiveExamples) {
@@ -39,6 +42,8 @@ bool AskToAgree() {
     ConsoleOut::WriteLine();
     int wrongAnswers = 0;
     while (wrongAnswers < 3) {
+        // Quitting the terms at the More prompt ends their text, not the question.
+        ConsoleOut::ResetPager();
         ConsoleOut::Write("Do you agree? [y/n] ");
         ConsoleOut::Flush();
         std::string answer = readAnswer();

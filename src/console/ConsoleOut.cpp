@@ -6,11 +6,14 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ShellFormat.h"
+#include "platform/Terminal.h"
 
 namespace ConsoleOut {
 namespace {
 
 std::vector<std::string> captureBuffers;
+// Characters written on the screen's current row, for the line editor.
+std::int64_t column = 0;
 std::vector<bool> captureSilent;
 
 // Closes the innermost capture and hands back its text as collected.
@@ -107,7 +110,21 @@ std::string ColorizeFlightCategories(const std::string& text) {
 
 std::string StringOfSpaces(int count) { return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : ""; }
 
-void WriteDirect(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void WriteDirect(const std::string& text) {
+    // A file, a pipe or NO_COLOR gets plain text whatever the colour preference says.
+    if (text.find('\x1b') != std::string::npos && !Terminal::SequencesAllowed()) {
+        std::string plain = StripColors(text);
+        std::fwrite(plain.data(), 1, plain.size(), stdout);
+    } else {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    std::size_t rowStart = text.find_last_of("\r\n");
+    std::string tail = rowStart == std::string::npos ? text : text.substr(rowStart + 1);
+    if (rowStart != std::string::npos) column = 0;
+    column += static_cast<std::int64_t>(Strings::CharLength(StripColors(tail)));
+}
+
+std::int64_t CursorColumn() { return column; }
 
 void Flush() { std::fflush(stdout); }
 

@@ -3,6 +3,7 @@
 // screen line by line through the pager, or into nested capture buffers that
 // commands running other command lines take back.
 
+#include <cstdint>
 #include <string>
 
 namespace ConsoleOut {
@@ -33,8 +34,13 @@ std::string ColorizeFlightCategories(const std::string& text);
 // A text of count blanks ("" for 0 or less).
 std::string StringOfSpaces(int count);
 
-// Writes straight to standard output: never captured, paged or coloured.
+// Writes straight to standard output: never captured, paged or coloured; its
+// colour sequences are dropped when standard output is not a terminal or
+// NO_COLOR is set.
 void WriteDirect(const std::string& text);
+// The characters written straight to the screen since its last line start
+// (colour sequences not counted): where the line editor's text begins.
+std::int64_t CursorColumn();
 // Flushes standard output.
 void Flush();
 

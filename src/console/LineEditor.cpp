@@ -5,12 +5,26 @@
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "platform/ConsoleInput.h"
+#include "platform/Terminal.h"
 
 namespace LineEditor {
 namespace {
 
 bool interactive = false;
 bool interactiveChecked = false;
+// Where the line being edited starts on its first row: the prompt's width.
+std::int64_t promptColumns = 0;
+
+// The window's width, or a usual one when it cannot be measured.
+std::int64_t windowColumns() {
+    int width = Terminal::WindowWidth();
+    return width > 0 ? width : 80;
+}
+
+// Rows and columns are counted from the start of the edited text's first row.
+std::string cursorDown(std::int64_t rows) { return rows > 0 ? "\x1b[" + std::to_string(rows) + "B" : ""; }
+std::string cursorUp(std::int64_t rows) { return rows > 0 ? "\x1b[" + std::to_string(rows) + "A" : ""; }
+std::string toColumn(std::int64_t column) { return "\r" + (column > 0 ? "\x1b[" + std::to_string(column) + "C" : ""); }
 
 // One edit: the line, the cursor in characters, and the walk through the history.
 struct Edit {
@@ -60,10 +74,13 @@ bool isPrintable(int code) { return code >= 32 && code != 127 && !(code >= 0xd80
 void insert(Edit& edit, int code) {
     std::string character = utf8Of(code);
     if (edit.cursor == edit.length()) {
-        ConsoleOut::WriteDirect(character);
-        ConsoleOut::Flush();
         edit.line += character;
         ++edit.cursor;
+        // A character in the window's last column leaves the cursor waiting
+        // there; the line end puts it where the next character goes.
+        if ((promptColumns + edit.cursor) % windowColumns() == 0) character += "\r\n";
+        if (Terminal::StdoutIsTerminal()) ConsoleOut::WriteDirect(character);
+        ConsoleOut::Flush();
         return;
     }
     edit.show(edit.before() + character + edit.from(edit.cursor), edit.cursor + 1);
@@ -121,6 +138,7 @@ std::string ReadLineWindows() {
 }
 
 std::string ReadLineWindowsKeys() {
+    promptColumns = ConsoleOut::CursorColumn() % windowColumns();
     Edit edit;
     while (true) {
         ConsoleInput::Key key = ConsoleInput::ReadKey();
@@ -134,6 +152,10 @@ std::string ReadLineWindowsKeys() {
         }
         switch (key.code) {
             case ConsoleInput::Enter:
+                // Below the last row of a wrapped line, so the output that follows spares it.
+                if (Terminal::StdoutIsTerminal())
+                    ConsoleOut::WriteDirect(cursorDown((promptColumns + edit.length()) / windowColumns() -
+                                                       (promptColumns + edit.cursor) / windowColumns()));
                 ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
                 ConsoleOut::Flush();
                 return edit.line;
@@ -141,6 +163,13 @@ std::string ReadLineWindowsKeys() {
                 if (edit.cursor > 0) edit.show(Strings::CharLeft(edit.line, static_cast<std::size_t>(edit.cursor - 1)) +
                                                    edit.from(edit.cursor),
                                                edit.cursor - 1);
+                break;
+            case ConsoleInput::CtrlD:
+                // Ctrl+D on an empty line ends the input, as at a shell.
+                if (edit.line.empty()) {
+                    InputEnded = true;
+                    return "";
+                }
                 break;
             case ConsoleInput::Esc: case ConsoleInput::CtrlU: case ConsoleInput::CtrlC: edit.show("", 0); break;
             case ConsoleInput::CtrlA: edit.show(edit.line, 0); break;
@@ -153,12 +182,17 @@ std::string ReadLineWindowsKeys() {
 }
 
 void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
-    std::string text;
-    if (cursorBefore > 0) text += "\x1b[" + std::to_string(cursorBefore) + "D";
-    text += line;
-    text += "\x1b[K";
-    std::int64_t back = static_cast<std::int64_t>(Strings::CharLength(line)) - cursorAfter;
-    if (back > 0) text += "\x1b[" + std::to_string(back) + "D";
+    // Cursor sequences mean nothing in a file or a pipe.
+    if (!Terminal::StdoutIsTerminal()) return;
+    // The text may wrap over several rows: go to its start on the first row,
+    // erase to the end of the screen, write it, and put the cursor back.
+    std::int64_t columns = windowColumns();
+    std::int64_t length = static_cast<std::int64_t>(Strings::CharLength(line));
+    std::string text = cursorUp((promptColumns + cursorBefore) / columns) + toColumn(promptColumns) + "\x1b[J" + line;
+    if (length > 0 && (promptColumns + length) % columns == 0) text += "\r\n";
+    std::int64_t endRow = (promptColumns + length) / columns;
+    std::int64_t cursorRow = (promptColumns + cursorAfter) / columns;
+    text += cursorUp(endRow - cursorRow) + toColumn((promptColumns + cursorAfter) % columns);
     ConsoleOut::WriteDirect(text);
     ConsoleOut::Flush();
 }

@@ -24,8 +24,9 @@ bool StdinIsConsole();
 std::string ReadLineWindows();
 // The key-by-key editor itself.
 std::string ReadLineWindowsKeys();
-// Rewrites the line on the screen: cursor back by cursorBefore, the new line,
-// erase to the end of the screen line, cursor back to cursorAfter.
+// Rewrites the line on the screen, over as many rows as it wraps to: back to
+// its start from cursorBefore, the new line, erase the rest of the screen,
+// the cursor to cursorAfter.
 void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter);
 
 #ifdef QUILLWING_TEST_HOOKS

@@ -23,7 +23,11 @@ namespace fs = std::filesystem;
 
 const std::string morePrompt =
     "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit";
-// The prompt's characters and two more, so nothing of it is left on the row.
+// Shorter forms for narrow windows, longest first: a prompt that wrapped
+// would leave its tail on the screen after the erase.
+const char* const shorterPrompts[] = {"-- More --  Space: page   Enter: line   A: all   Q: quit",
+                                      "-- More --  Space Enter A Q", "-- More --", "--More--"};
+// The full prompt's characters and two more, so nothing of it is left on the row.
 constexpr int promptErase = 77;
 // No page is shorter than this, however small the window or the setting.
 constexpr std::int64_t smallestPage = 3;
@@ -33,6 +37,10 @@ std::int64_t linesOnPage = 0;
 bool pagerAll = false;
 bool pagerSuppressed = false;
 int windowColumns = 0;
+// The line being written: its characters so far and the screen rows they take
+// (already in linesOnPage), so a line written in pieces counts the rows it shows.
+std::int64_t openColumns = 0;
+std::int64_t openRows = 0;
 
 std::string settingsFolder() { return Folders::Join(Folders::ApplicationData(), "Quillwing"); }
 
@@ -43,17 +51,47 @@ std::int64_t pageSize(int windowHeight) {
     return std::max(size, smallestPage);
 }
 
-// Screen rows the text takes at the window's width; an unfinished last line adds none.
-std::int64_t rowsOf(const std::string& text, bool endsLine) {
-    std::vector<std::string> pieces = Strings::Split(Strings::ReplaceAll(StripColors(text), "\r\n", "\n"), '\n');
-    if (!endsLine) pieces.pop_back();
+// Rows a line of so many characters takes; an unfinished one takes only the rows it has reached.
+std::int64_t rowsOfLength(std::int64_t length, bool endsLine) {
     std::int64_t columns = std::max(1, windowColumns);
+    std::int64_t rows = (length + columns - 1) / columns;
+    return endsLine ? std::max<std::int64_t>(1, rows) : rows;
+}
+
+// The rows the text adds to the screen after what the open line already took,
+// and the state of the open line afterwards.
+struct RowCount {
+    std::int64_t added = 0;
+    std::int64_t columns = 0;
     std::int64_t rows = 0;
-    for (const std::string& piece : pieces) {
-        auto length = static_cast<std::int64_t>(Strings::CharLength(piece));
-        rows += std::max<std::int64_t>(1, (length + columns - 1) / columns);
+};
+
+RowCount rowsOf(const std::string& text, bool endsLine, std::int64_t columns, std::int64_t rows) {
+    std::vector<std::string> pieces = Strings::Split(Strings::ReplaceAll(StripColors(text), "\r\n", "\n"), '\n');
+    RowCount count{0, columns, rows};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        bool ends = i + 1 < pieces.size() || endsLine;
+        std::string piece = pieces[i];
+        // A carriage return writes over the row (progress lines): the rows stay counted.
+        std::size_t rowStart = piece.rfind('\r');
+        if (rowStart != std::string::npos) {
+            piece.erase(0, rowStart + 1);
+            count.columns = 0;
+        }
+        std::int64_t length = count.columns + static_cast<std::int64_t>(Strings::CharLength(piece));
+        std::int64_t taken = rowsOfLength(length, ends);
+        count.added += std::max<std::int64_t>(0, taken - count.rows);
+        count.columns = ends ? 0 : length;
+        count.rows = ends ? 0 : std::max(taken, count.rows);
     }
-    return rows;
+    return count;
+}
+
+std::string promptForWidth() {
+    if (windowColumns <= 0 || windowColumns > static_cast<int>(morePrompt.size())) return morePrompt;
+    for (const char* shorter : shorterPrompts)
+        if (static_cast<int>(std::string(shorter).size()) < windowColumns) return shorter;
+    return "";
 }
 
 enum class PageKey { NextPage, NextLine, All, Quit };
@@ -82,21 +120,32 @@ bool PageAllows(const std::string& piece, bool endsLine) {
     int height = PagerWindowHeight();
     if (height <= 0) return true;
     std::int64_t size = pageSize(height);
-    std::int64_t rows = rowsOf(piece, endsLine);
-    if (rows == 0) return true;
-    if (linesOnPage + rows > size) {
+    RowCount count = rowsOf(piece, endsLine, openColumns, openRows);
+    if (count.added == 0 && count.columns == openColumns) return true;
+    if (count.added > 0 && linesOnPage + count.added > size) {
+        bool rowOpen = openColumns > 0;
         PausePage(size);
         if (pagerSuppressed) return false;
+        // The rest of the line starts on the prompt's cleared row.
+        if (rowOpen) count = rowsOf(piece, endsLine, 0, 0);
     }
-    linesOnPage += rows;
+    linesOnPage += count.added;
+    openColumns = count.columns;
+    openRows = count.rows;
     return true;
 }
 
 void PausePage(std::int64_t size) {
-    WriteDirect(ShellFormat::Formatted(morePrompt, true, false, ShellColor::White, ShellColor::Cyan));
+    // The prompt gets a row of its own, so erasing it never erases output.
+    if (openColumns > 0) WriteDirect(LineEnd);
+    openColumns = 0;
+    openRows = 0;
+    std::string prompt = promptForWidth();
+    WriteDirect(ShellFormat::Formatted(prompt, true, false, ShellColor::White, ShellColor::Cyan));
     Flush();
     PageKey key = readPageKey();
-    WriteDirect("\r" + StringOfSpaces(promptErase) + "\r");
+    int erase = prompt == morePrompt ? promptErase : static_cast<int>(prompt.size());
+    WriteDirect("\r" + StringOfSpaces(erase) + "\r");
     Flush();
     switch (key) {
         case PageKey::NextLine: linesOnPage = size - 1; break;
@@ -116,6 +165,8 @@ int PagerWindowHeight() {
 void ResetPager() {
     LoadPagerSettings();
     linesOnPage = 0;
+    openColumns = 0;
+    openRows = 0;
     pagerSuppressed = false;
     pagerAll = false;
 }
@@ -148,6 +199,8 @@ void ForgetPagerSettings() {
     PagerLines = 0;
     pagerLoaded = false;
     linesOnPage = 0;
+    openColumns = 0;
+    openRows = 0;
     pagerSuppressed = false;
     pagerAll = false;
 }

@@ -173,6 +173,11 @@ void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast)
     const double elevationFeet = number(record, "elev") * feetPerMetre;
 
     Detail("Observed:", observedText(record, time));
+    // Nothing was observed: no category, no values and nothing to judge against the forecast.
+    if (DataNotes::IsNilReport(Field(record, "raw"))) {
+        DataNotes::PrintMetarNotes(Field(record, "raw"), false, true);
+        return;
+    }
     Detail("Category:", WeatherDecode::CategoryColored(Field(record, "cat")));
     const std::string winds =
         WeatherDecode::ComposeWind(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"), false);

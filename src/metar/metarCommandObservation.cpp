@@ -11,6 +11,7 @@
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
 #include "wxdecode/TempColor.h"
+#include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
@@ -76,7 +77,10 @@ void readClouds(ObservationRecord& record, const std::vector<std::string>& cover
     std::vector<std::string> layers;
     for (std::size_t i = 0; i < covers.size(); ++i) {
         const std::string& cover = covers[i];
-        const std::string& base = bases[i];
+        // The service sends a vertical visibility (VV018) as an obscured layer
+        // at 0 ft with the height beside it: that height is the layer's base.
+        const std::string& base =
+            isOneOf(cover, {"OVX"}) && !Field(record, "vv").empty() ? Field(record, "vv") : bases[i];
         const std::string word = coverWord(cover);
         if (base.empty() || isOneOf(cover, {"CLR", "SKC"})) {
             layers.push_back(word);
@@ -125,7 +129,9 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
     readClouds(record, covers, bases, ceiling);
     const double visibility = visibilityNumber(Field(record, "vis"));
     record.Numbers["visNumber"] = visibility;
-    if (Field(record, "cat").empty()) record.Texts["cat"] = WeatherDecode::FlightCategoryOf(visibility, ceiling);
+    // A station that sent no observation has no category: nothing was observed.
+    if (Field(record, "cat").empty() && !DataNotes::IsNilReport(Field(record, "raw")))
+        record.Texts["cat"] = WeatherDecode::FlightCategoryOf(visibility, ceiling);
     return record;
 }
 

@@ -36,7 +36,9 @@ std::string ceilingCell(const ObservationRecord& record) {
 
 std::string altimeterCell(const ObservationRecord& record) {
     const std::string altimeter = Field(record, "alt");
-    if (altimeter.empty() || !Prefs::IsMetric()) return altimeter;
+    if (altimeter.empty() || !ParsedCommand::IsNumber(altimeter)) return altimeter;
+    // Two decimals, as the decoded view and every altimeter setting reads ("30.20", not "30.200787").
+    if (!Prefs::IsMetric()) return TextUtil::Fixed(ParsedCommand::ToDouble(altimeter), 2);
     return wholeNumber(ParsedCommand::ToDouble(altimeter) * hectopascalsPerInch);
 }
 

@@ -1,9 +1,11 @@
 #include "net/WebData.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "common/Regex.h"
@@ -79,6 +81,8 @@ void waitForAll(std::vector<std::unique_ptr<WebRequest>>& requests) {
             abandon(requests);
             return;
         }
+        // A request waiting for its hedge may have nothing in flight for a moment.
+        if (EventPump::Active() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
         EventPump::DoEvents(pollMilliseconds);
         try {
             Busy::Tick();
@@ -234,7 +238,7 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
             }
             if (retry.empty()) break;
             pending = retry;
-            if (attempt < maximumAttempts) EventPump::DoEvents(attempt * 500);
+            if (attempt < maximumAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(attempt * 500));
         }
     }
 
@@ -294,7 +298,10 @@ std::size_t AnswerLimit(const std::string& address) {
     return address == Services::StationList ? TransferBody::StationListLimit : TransferBody::DataAnswerLimit;
 }
 
-void ResetConnectionState() { offline = false; }
+void ResetConnectionState() {
+    offline = false;
+    ++CommandLine;
+}
 
 // ---- Data-service requests for commands ----
 

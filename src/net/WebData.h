@@ -10,6 +10,9 @@
 
 namespace WebData {
 
+// The command lines begun so far, for answers that count for one line only.
+inline std::int64_t CommandLine = 0;
+
 // Outcome of the last Fetch or FetchPlain: "" and the HTTP status on success.
 inline std::string LastError;
 inline std::int64_t LastStatus = 0;
@@ -45,7 +48,8 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
 std::string ErrorDetail(const std::string& body);
 // The most bytes kept of the answer to an address: the station list's limit for it, else a data answer's.
 std::size_t AnswerLimit(const std::string& address);
-// Leaves the offline state; called at the start of every command line.
+// Leaves the offline state and counts a new command line in CommandLine;
+// called at the start of every command line.
 void ResetConnectionState();
 
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.

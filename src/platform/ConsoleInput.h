@@ -18,7 +18,7 @@ enum ScanCode : int {
 
 // The character codes of the control keys the line editor and pager answer.
 enum CharacterCode : int {
-    CtrlA = 1, CtrlC = 3, CtrlE = 5, Backspace = 8, LineFeed = 10, Enter = 13, CtrlU = 21, Esc = 27,
+    CtrlA = 1, CtrlC = 3, CtrlD = 4, CtrlE = 5, Backspace = 8, LineFeed = 10, Enter = 13, CtrlU = 21, Esc = 27,
 };
 
 // One key press: a character (its code point; see CharacterCode for the

@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "common/Errors.h"
 
@@ -53,12 +55,51 @@ Functions load() {
     return functions;
 }
 
+// Loaded once: a load that throws leaves the flag unset, so the next caller
+// tries again; callers meanwhile wait for the one loading.
+std::once_flag loaded;
+Functions functions{};
+
+void loadOnce() {
+    std::call_once(loaded, [] { functions = load(); });
+}
+
+// The background loader; joined before the program ends, and at the latest
+// when this holder goes (a joinable thread left behind would abort the process).
+struct LoaderHolder {
+    std::thread thread;
+    ~LoaderHolder() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+std::thread& backgroundLoader() {
+    static LoaderHolder holder;
+    return holder.thread;
+}
+
 }  // namespace
 
 const Functions& Get() {
-    // A failed load throws out of the initialiser, so the next call tries again.
-    static const Functions functions = load();
+    loadOnce();
     return functions;
+}
+
+void LoadInBackground() {
+    std::thread& loader = backgroundLoader();
+    if (loader.joinable()) return;
+    loader = std::thread([] {
+        try {
+            loadOnce();
+        } catch (...) {
+            // The first transfer loads again and reports the failure where it can be shown.
+        }
+    });
+}
+
+void WaitForBackgroundLoad() {
+    std::thread& loader = backgroundLoader();
+    if (loader.joinable()) loader.join();
 }
 
 }  // namespace CurlLibrary

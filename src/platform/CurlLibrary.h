@@ -1,7 +1,8 @@
 #pragma once
-// CurlLibrary: the transfer library, loaded by the first transfer of a run.
-// Starting the program, and every command that never goes on line, then does
-// not pay for mapping libcurl and the thirty libraries it brings along.
+// CurlLibrary: the transfer library, loaded in the background once the first
+// prompt is shown (or by the first transfer, whichever comes first). Starting
+// the program then does not wait for mapping libcurl and the thirty libraries
+// it brings along, and neither does the first command that goes on line.
 
 #include <curl/curl.h>
 
@@ -25,8 +26,17 @@ struct Functions {
     decltype(&::curl_multi_cleanup) multi_cleanup;
 };
 
-// The loaded and initialised library; loads it on the first call. Throws
-// RuntimeException when it cannot be loaded (a broken installation).
+// The loaded and initialised library; loads it on the first call, or waits
+// for the background load to end. Throws RuntimeException when it cannot be
+// loaded (a broken installation).
 const Functions& Get();
+
+// Starts loading the library on a thread of its own, which does nothing else;
+// later calls do nothing. A failure there is left for Get to meet again.
+void LoadInBackground();
+
+// Waits for the background load to end; called before the program ends, so
+// the library's own exit handlers never run while it is still loading.
+void WaitForBackgroundLoad();
 
 }  // namespace CurlLibrary

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/CurlLibrary.h"
@@ -62,12 +61,9 @@ void Stop(CURL* easy) {
 }
 
 void DoEvents(int milliseconds) {
-    // With nothing in flight this is only a pause; the transfer library need
-    // not even be loaded for it.
-    if (completions().empty()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(milliseconds, 0)));
-        return;
-    }
+    // With nothing in flight there is nothing to run: the main loop calls this
+    // after every line and must not wait for nothing.
+    if (completions().empty()) return;
     using Steady = std::chrono::steady_clock;
     const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(milliseconds);
     while (true) {

@@ -22,7 +22,7 @@ bool Start(CURL* easy, Completion done);
 void Stop(CURL* easy);
 
 // Runs transfers for up to the given number of milliseconds; returns early
-// once completions of ended transfers have run. Only sleeps when nothing is in flight.
+// once completions of ended transfers have run, and at once when nothing is in flight.
 void DoEvents(int milliseconds);
 
 // Transfers started and not yet ended or stopped.

@@ -3,6 +3,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace Terminal {
 namespace {
 
@@ -13,6 +15,8 @@ bool windowSize(winsize& size) {
 }  // namespace
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+
+bool SequencesAllowed() { return StdoutIsTerminal() && std::getenv("NO_COLOR") == nullptr; }
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 

@@ -10,6 +10,7 @@
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
 #include "console/ShellFormat.h"
 #include "platform/Folders.h"
 
@@ -132,7 +133,8 @@ bool ApplyFirstRunDefaults() {
         notice = "The region of this computer could not be found, so U.S. units are used. "
                  "Change them with 'prefs units metric'; see 'man prefs'.";
     }
-    ConsoleOut::WriteDirect(notice + ConsoleOut::LineEnd + ConsoleOut::LineEnd);
+    ConsoleOut::WriteDirect(TextUtil::WrapProse(notice, TextUtil::ConsoleWidth()) + ConsoleOut::LineEnd +
+                            ConsoleOut::LineEnd);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -32,20 +33,6 @@ void warn(const std::string& text) {
     ConsoleOut::WriteLine();
 }
 
-// Parses a file (or, with isFile false, a text) as XML; not open, with the
-// parser's complaint and its line when known, on failure.
-Xml::Document parseXml(const std::string& source, bool isFile, std::string& message) {
-    Xml::Document document = isFile ? Xml::Document::ReadFile(source) : Xml::Document::Parse(source);
-    if (document.IsOpen()) return document;
-    message = document.Error().empty() ? "the document is not well-formed" : document.Error();
-    if (document.ErrorLine() > 0) message += " (line " + std::to_string(document.ErrorLine()) + ")";
-    return document;
-}
-
-// Every Station element of the tree, wherever it stands, in document order.
-std::vector<const _xmlNode*> stationElements(const Xml::Document& document) {
-    return Xml::Descendants(document.Root(), "Station");
-}
 
 // A decimal number with "." as the point; 0 for a text that is not one.
 double numberOf(const std::string& text) {
@@ -106,23 +93,67 @@ void deleteRowsOf(Sqlite::Database& database, const std::string& countries) {
     }
 }
 
-// Deletes the countries' rows and inserts the stations, with the progress line.
-void writeRows(Sqlite::Database& database, const std::vector<Station>& stations, const std::string& countries,
-               std::size_t& written) {
+// Hands each station to import, one at a time, to the visit.
+using StationSource = std::function<void(const std::function<void(const Station&)>&)>;
+
+// Deletes the countries' rows and inserts the total stations of the source, with the progress line.
+void writeRows(Sqlite::Database& database, std::size_t total, const StationSource& source,
+               const std::string& countries, std::size_t& written) {
     deleteRowsOf(database, countries);
     Sqlite::Statement insert(database, insertStation);
-    for (const Station& station : stations) {
-        if (station.country.empty()) continue;
+    std::string lastShare;
+    source([&](const Station& station) {
+        if (station.country.empty()) return;
         insert.Reset();
         insert.BindAll(station.station_id, station.iata_id, station.faa_id, station.latitude, station.longitude,
                        station.elevation_m, station.elevation_ft, station.site, station.state, station.country,
                        std::int64_t{station.METAR ? 1 : 0}, std::int64_t{station.TAF ? 1 : 0});
         insert.Run();
         ++written;
-        ConsoleOut::Write(progressLine(written, stations.size()));
+        // Once per whole percent, and the last row's count: rewriting the line
+        // for every row cost a tenth of the import.
+        std::string line = progressLine(written, total);
+        if (line.substr(line.rfind(" (")) != lastShare || written == total) {
+            lastShare = line.substr(line.rfind(" ("));
+            ConsoleOut::Write(line);
+        }
         if (written % 200 == 0) Cancel::Check();
-    }
+    });
     ConsoleOut::WriteLine("");
+}
+
+// Writes the stations in one transaction: all of them, or none on a database
+// error or a cancel.
+void saveStations(std::size_t total, const StationSource& source, const std::string& countries) {
+    Sqlite::Database& database = AppDatabase::Connection();
+    // The guard rolls back whatever leaves before the commit (a database error,
+    // a cancel), so the table is never left half imported and the connection
+    // never stays inside an open transaction. A failure to begin is a fault.
+    Sqlite::Transaction transaction(database);
+    std::size_t written = 0;
+    try {
+        writeRows(database, total, source, countries, written);
+        transaction.Commit();
+    } catch (const Sqlite::Error& error) {
+        if (written > 0) ConsoleOut::WriteLine("");
+        ConsoleOut::WriteLine(std::string("Error: ") + error.what());
+    } catch (const CancelledException& cancelled) {
+        Run.stationArray.clear();
+        Cancel::UndoNote = "The station database was left as it was.";
+        Cancel::Rethrow(cancelled);
+    }
+    Run.stationArray.clear();
+}
+
+// Whether the station is one of the requested countries (any, when none was
+// named); marks the country as found.
+bool requested(const Station& station, const std::vector<std::string>& codes, std::vector<bool>& found) {
+    if (station.country.empty()) return false;
+    if (codes.empty()) return true;
+    auto code = std::find(codes.begin(), codes.end(), Strings::ToUpper(Strings::Trim(station.country)));
+    if (code == codes.end()) return false;
+    found[static_cast<std::size_t>(code - codes.begin())] = true;
+    return true;
 }
 
 
@@ -157,14 +188,18 @@ void DownloadStationList() {
         warn("Download error for station data. " + WebData::LastError);
         return;
     }
-    // An error page served with a success status must not replace a good list.
+    // An error page served with a success status must not replace a good
+    // list; read to its end, as a list cut short must not replace a whole one.
     std::string parseError;
-    Xml::Document document = parseXml(body, false, parseError);
-    if (!document.IsOpen() || stationElements(document).empty()) {
+    bool anyStation = false;
+    bool wellFormed = Xml::StreamText(body, "Station", [&](const _xmlNode*) {
+        anyStation = true;
+        return true;
+    }, parseError);
+    if (!wellFormed || !anyStation) {
         warn("Download error for station data. The answer was not a station list.");
         return;
     }
-    document = {};
     std::string error;
     // The list is replaced only when the new one is complete, so a failed
     // write keeps the earlier list.
@@ -187,60 +222,45 @@ void ParseAndSave(const std::string& countries) {
     }
     Busy::ShowNow();
     std::string message;
-    Xml::Document document = parseXml(path, true, message);
-    if (!document.IsOpen()) {
+    std::vector<std::string> codes = requestedCodes(countries);
+    std::vector<bool> found(codes.size(), false);
+    bool anyElement = false;
+    std::size_t total = 0;
+    // The list is read twice as a stream, to count and then to write, so no
+    // list however long is ever held in memory whole.
+    bool wellFormed = Xml::StreamFile(path, "Station", [&](const _xmlNode* node) {
+        anyElement = true;
+        Busy::Tick();
+        if (requested(*ParseStationNode(node), codes, found)) ++total;
+        return true;
+    }, message);
+    // A list found faulty part way through is not imported at all.
+    if (!wellFormed) {
         ConsoleOut::WriteLine("XML error: " + message);
         return;
     }
 
-    std::vector<std::string> codes = requestedCodes(countries);
-    std::vector<bool> found(codes.size(), false);
-    bool anyElement = false;
-    try {
-        for (const _xmlNode* node : stationElements(document)) {
-            anyElement = true;
-            Busy::Tick();
-            Station station = *ParseStationNode(node);
-            if (station.country.empty()) continue;
-            if (!codes.empty()) {
-                auto code = std::find(codes.begin(), codes.end(), Strings::ToUpper(Strings::Trim(station.country)));
-                if (code == codes.end()) continue;
-                found[static_cast<std::size_t>(code - codes.begin())] = true;
-            }
-            Run.stationArray.push_back(std::move(station));
-        }
-    } catch (const CancelledException& cancelled) {
-        Run.stationArray.clear();
-        Cancel::Rethrow(cancelled);
-    }
-    document = {};
-
     if (anyElement) ConsoleOut::WriteLine("");
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!found[i]) warn("No stations were found for " + codes[i] + " in the downloaded list.");
-    if (!Run.stationArray.empty()) SaveStationArrayToDatabase(Run.stationArray, countries);
+    if (total > 0) {
+        saveStations(total, [&](const std::function<void(const Station&)>& visit) {
+            std::vector<bool> again(codes.size(), false);
+            std::string ignored;
+            Xml::StreamFile(path, "Station", [&](const _xmlNode* node) {
+                Station station = *ParseStationNode(node);
+                if (requested(station, codes, again)) visit(station);
+                return true;
+            }, ignored);
+        }, countries);
+    }
     AppDatabase::Optimize();
 }
 
 void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std::string& countries) {
-    Sqlite::Database& database = AppDatabase::Connection();
-    // The guard rolls back whatever leaves before the commit (a database error,
-    // a cancel), so the table is never left half imported and the connection
-    // never stays inside an open transaction. A failure to begin is a fault.
-    Sqlite::Transaction transaction(database);
-    std::size_t written = 0;
-    try {
-        writeRows(database, stations, countries, written);
-        transaction.Commit();
-    } catch (const Sqlite::Error& error) {
-        if (written > 0) ConsoleOut::WriteLine("");
-        ConsoleOut::WriteLine(std::string("Error: ") + error.what());
-    } catch (const CancelledException& cancelled) {
-        Run.stationArray.clear();
-        Cancel::UndoNote = "The station database was left as it was.";
-        Cancel::Rethrow(cancelled);
-    }
-    Run.stationArray.clear();
+    saveStations(stations.size(), [&](const std::function<void(const Station&)>& visit) {
+        for (const Station& station : stations) visit(station);
+    }, countries);
 }
 
 }  // namespace stationCommand

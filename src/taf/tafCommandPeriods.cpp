@@ -1,8 +1,10 @@
 // Reading a TAF element into its station fields and period table, and the
 // conditions each period stands for once its omitted groups are filled in.
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -28,6 +30,9 @@ std::string coverLabel(const std::string& cover) {
     return label != nullptr ? label : cover;
 }
 
+// Far above any cloud; a larger base in a document is a fault of the document.
+constexpr double highestBase = 100000;
+
 bool makesCeiling(const std::string& cover) {
     return Strings::EqualsNoCase(cover, "BKN") || Strings::EqualsNoCase(cover, "OVC") ||
            Strings::EqualsNoCase(cover, "OVX");
@@ -52,8 +57,11 @@ TafStation ReadStation(const _xmlNode* taf, double now) {
 std::string LayerText(const std::string& cover, const std::string& base, std::int64_t& ceiling) {
     std::string label = coverLabel(cover);
     if (base.empty()) return label;
+    // A base that is no height a cloud can have ("1e30", "inf", "nan") is no base.
+    const double height = number(base);
+    if (!std::isfinite(height) || height < 0 || height > highestBase) return label;
     if (makesCeiling(cover)) {
-        auto feet = static_cast<std::int64_t>(number(base));
+        auto feet = static_cast<std::int64_t>(height);
         if (feet < ceiling) ceiling = feet;
     }
     return label + " at " + TextUtil::WithCommas(base) + " agl";
@@ -63,14 +71,15 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     TafPeriodElement element;
     TafPeriod& period = element.row;
     std::string from, to, becoming;
-    std::vector<std::string> layers;
+    std::vector<std::pair<std::string, std::string>> skies;
+    std::string verticalVisibility;
     for (const _xmlNode* child : Xml::Children(forecast)) {
         if (named(child, "sky_condition")) {
-            layers.push_back(LayerText(Xml::Attribute(child, "sky_cover"),
-                                       Xml::Attribute(child, "cloud_base_ft_agl"), period.ceiling));
+            skies.emplace_back(Xml::Attribute(child, "sky_cover"), Xml::Attribute(child, "cloud_base_ft_agl"));
             continue;
         }
         const std::string value = Xml::Text(child);
+        if (named(child, "vert_vis_ft")) verticalVisibility = value;
         if (named(child, "fcst_time_from")) from = value;
         else if (named(child, "fcst_time_to")) to = value;
         else if (named(child, "time_becoming")) becoming = value;
@@ -82,6 +91,13 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
         else if (named(child, "visibility_statute_mi")) period.visibility = value;
         else if (named(child, "wx_string")) period.weather = value;
     }
+    // A vertical visibility comes as an obscured layer at 0 ft with the height beside it.
+    std::vector<std::string> layers;
+    for (const auto& [cover, base] : skies)
+        layers.push_back(LayerText(cover,
+                                   Strings::EqualsNoCase(cover, "OVX") && !verticalVisibility.empty() ? verticalVisibility
+                                                                                                     : base,
+                                   period.ceiling));
     period.fromTime = WeatherDecode::IsoToUnix(from);
     period.toTime = WeatherDecode::IsoToUnix(to);
     period.becomingTime = becoming.empty() ? 0 : WeatherDecode::IsoToUnix(becoming);

@@ -66,6 +66,10 @@ bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position
     return false;
 }
 
+bool IsNilReport(const std::string& raw) {
+    return Strings::ContainsNoCase(raw, " NIL") && Strings::EndsWithNoCase(Strings::Trim(raw), "NIL");
+}
+
 void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
     std::string trimmed = Strings::Trim(raw);
     std::vector<std::string> tokens = reportTokens(raw);
@@ -75,7 +79,7 @@ void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
         notes.push_back(explained("Special report (SPECI).",
                                   " It was issued between the routine hourly reports because conditions changed "
                                   "significantly."));
-    if (Strings::ContainsNoCase(raw, " NIL") && Strings::EndsWithNoCase(trimmed, "NIL"))
+    if (IsNilReport(raw))
         warnings.emplace_back("This station sent no observation (NIL).");
 
     std::size_t position = 0;

@@ -18,6 +18,8 @@ bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position
 // The Unix time of a day-hour-minute group (kept with the other time rules).
 using TimeTools::ResolveDayTime;
 
+// Whether the report says the station sent no observation ("KXYZ 091453Z NIL").
+bool IsNilReport(const std::string& raw);
 // Notes under one METAR or SPECI: its kind, age and station marks, warnings last.
 void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView);
 // Notes under one TAF: amended or corrected, issue age, validity, expired or not yet valid.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,14 @@
 namespace ReportStations {
 namespace {
 
+// The command line on which an airport's runway request failed.
+std::map<std::string, std::int64_t> failedOnLine;
+
 // After a fault and before each test case, runway ends are asked for afresh.
-[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { RunwayCache.reset(); });
+[[maybe_unused]] const bool cacheRegistered = RunState::Register([] {
+    RunwayCache.reset();
+    failedOnLine.clear();
+});
 
 bool usesArea(const ParsedCommand& command) {
     return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");
@@ -137,9 +144,15 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     if (cached != RunwayCache->end())
         return cached->second.empty() ? std::vector<std::string>{} : Strings::Split(cached->second, '|');
 
+    // A request that failed says nothing about the airport, so a later command
+    // line asks again; this line does not, however many reports want it.
+    auto failed = failedOnLine.find(key);
+    if (failed != failedOnLine.end() && failed->second == WebData::CommandLine) return {};
     const std::string body = WebData::AviationWeather("airport?format=json&ids=" + EncodedQueryValue(key));
-    // A request that failed says nothing about the airport: the next question asks again.
-    if (!WebData::LastError.empty()) return {};
+    if (!WebData::LastError.empty()) {
+        failedOnLine[key] = WebData::CommandLine;
+        return {};
+    }
     std::vector<std::string> names;
     if (!Strings::Trim(body).empty()) names = endsOf(body);
     (*RunwayCache)[key] = Strings::Join(names, "|");

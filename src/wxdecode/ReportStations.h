@@ -29,7 +29,8 @@ std::string EncodedQueryValue(const std::string& value);
 // The identifiers (joined by ",") each encoded, still joined by ",": an ordinary
 // list of stations reads exactly as typed.
 std::string EncodedIds(const std::string& ids);
-// The runway ends of an airport, by heading then name; remembered for the run.
+// The runway ends of an airport, by heading then name; remembered for the run
+// (a failed request for the rest of its command line only).
 std::vector<std::string> RunwayEnds(const std::string& airport);
 
 }  // namespace ReportStations

@@ -82,11 +82,23 @@ TEST(Dispatcher, RunsTheShellsOwnCommands) {
 
 TEST(Dispatcher, ClearWritesTheResetSequenceStraightToTheScreen) {
     for (const char* line : {"clear", "cls", "CLR"}) {
-        ScreenOutput screen;
+        ScreenOutput screen(100);
         std::string captured = run(line);
         EXPECT_EQ(screen.Take(), "\x1b" "c\r\n") << line;
         EXPECT_EQ(captured, "") << "never captured: " << line;
     }
+    // A file or a pipe, or NO_COLOR on a terminal, gets no sequence at all.
+    {
+        ScreenOutput file;
+        run("clear");
+        EXPECT_EQ(file.Take(), "");
+    }
+    setenv("NO_COLOR", "1", 1);
+    ScreenOutput screen(100);
+    run("clear");
+    std::string written = screen.Take();
+    unsetenv("NO_COLOR");
+    EXPECT_EQ(written, "");
 }
 
 TEST(Dispatcher, ExitAndQuitStopTheProgram) {

@@ -20,11 +20,12 @@
 
 namespace {
 
-TEST(Application, VersionTextIsTheFourBuildNumbersThenAlpha) {
-    std::string expected = std::to_string(QUILLWING_VERSION_MAJOR) + "." + std::to_string(QUILLWING_VERSION_MINOR) +
-                           "." + std::to_string(QUILLWING_VERSION_BUILD) + "." +
-                           std::to_string(QUILLWING_VERSION_REVISION) + " alpha";
-    EXPECT_EQ(App().CurrentAppVersion(), expected);
+TEST(Application, VersionTextIsTheProjectVersionThenAlpha) {
+    // The one place the version is set: the project line of the build.
+    std::string build = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/../CMakeLists.txt");
+    std::vector<RegexMatch> project = Regex("project\\(quillwing VERSION ([0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+)").FindAll(build);
+    ASSERT_EQ(project.size(), 1u);
+    EXPECT_EQ(App().CurrentAppVersion(), project[0].Group(1) + " alpha");
 }
 
 TEST(Application, BannerHasTwoBlocksOfArtAndTheVersionLine) {

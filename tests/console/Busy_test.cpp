@@ -8,6 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "platform/Clock.h"
 #include "support/PseudoTerminal.h"
+#include "support/ScreenOutput.h"
 
 namespace {
 
@@ -16,15 +17,16 @@ const std::int64_t halfSecond = 500000;
 // The gray notice line as the terminal receives it.
 std::string notice(const std::string& text) { return "\x1b[90;40;22;24m" + text + "\x1b[0m\r\n"; }
 
-// Runs the steps with standard input piped (so no Ctrl+C hint) and returns what reached standard output.
+// Runs the steps with standard input piped (so no Ctrl+C hint) and standard
+// output on a terminal (so colours are written); what reached the terminal.
 std::string printedBy(const std::function<void()>& steps) {
     PseudoTerminal::PipedInput input("");
     Busy::Reset();
     Busy::Context.clear();
-    testing::internal::CaptureStdout();
+    ScreenOutput screen(100);
     steps();
     ConsoleOut::Flush();
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = screen.Take();
     Busy::Reset();
     Busy::Context.clear();
     return printed;

@@ -118,8 +118,6 @@ TEST(Consent, AnAgreementThatCannotBeSavedStillCountsWithANote) {
         << printed;
 }
 
-TEST(Confirmation, ScriptModeIsOff) { EXPECT_FALSE(Confirmation::ScriptMode); }
-
 TEST(Consent, FileIsMadeInTheProgramsFolderAndAnyEntryCounts) {
     struct Case {
         const char* what;

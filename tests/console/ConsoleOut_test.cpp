@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "console/ShellFormat.h"
 #include "support/ScreenOutput.h"
@@ -17,7 +19,7 @@ std::string red(const std::string& word) { return ShellFormat::Colourise(word, S
 
 // What one step of output puts on the screen.
 std::string screenOf(const std::function<void()>& step) {
-    ScreenOutput screen;
+    ScreenOutput screen(100);
     step();
     return screen.Take();
 }
@@ -145,6 +147,35 @@ TEST_F(ConsoleOutTest, EndCaptureStripsColoursAndEndCaptureRawKeepsThem) {
     ConsoleOut::BeginCapture(true);
     ConsoleOut::Write(coloured + " VFR");
     EXPECT_EQ(ConsoleOut::EndCaptureRaw(), coloured + " " + green("VFR"));
+}
+
+TEST_F(ConsoleOutTest, ColoursReachOnlyATerminalWithoutNoColor) {
+    struct Case {
+        const char* name;
+        bool terminal;
+        const char* noColor;  // nullptr: not set
+        bool coloured;
+    };
+    const Case cases[] = {
+        {"a terminal", true, nullptr, true},
+        {"a file or a pipe", false, nullptr, false},
+        {"NO_COLOR set to a value", true, "1", false},
+        {"NO_COLOR set to nothing", true, "", false},
+    };
+    const std::string coloured = esc + "[31;40;22;4mIFR" + esc + "[0m ceiling";
+    for (const auto& c : cases) {
+        if (c.noColor != nullptr) setenv("NO_COLOR", c.noColor, 1);
+        std::string written;
+        {
+            std::unique_ptr<ScreenOutput> screen =
+                c.terminal ? std::make_unique<ScreenOutput>(100) : std::make_unique<ScreenOutput>();
+            ConsoleOut::WriteDirect(coloured);
+            ConsoleOut::Flush();
+            written = screen->Take();
+        }
+        unsetenv("NO_COLOR");
+        EXPECT_EQ(written, c.coloured ? coloured : "IFR ceiling") << c.name;
+    }
 }
 
 TEST_F(ConsoleOutTest, CapturedColoursDoNotDependOnThePreference) {

@@ -10,6 +10,7 @@
 
 #include "common/AppDatabase.h"
 #include "console/Cancel.h"
+#include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "support/PseudoTerminal.h"
 
@@ -31,22 +32,36 @@ struct Typed {
     std::string echo;
 };
 
-// Types the keys at a console whose history holds the entries, and reads one line.
-Typed typeLine(const std::vector<std::string>& history, const std::string& keys) {
+const std::string prompt = "> ";
+
+// Types the keys after the prompt at a console whose history holds the
+// entries, and reads one line; the echo leaves out the prompt.
+Typed typeLine(const std::vector<std::string>& history, const std::string& keys, int columns = 80) {
     AppDatabase::Connection().Close();
     HistoryManager::Load();
     for (const auto& entry : history) HistoryManager::Add(entry);
-    PseudoTerminal::Console console(24, 80, true);
+    PseudoTerminal::Console console(24, columns, true);
     Cancel::ProcessedInputOff();
+    ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+    ConsoleOut::WriteDirect(prompt);
+    ConsoleOut::Flush();
     console.Type(keys);
+    std::size_t promptEnd = console.Output().size();
     Typed typed;
     typed.line = LineEditor::ReadLine();
-    typed.echo = console.Output();
+    typed.echo = console.Output().substr(promptEnd);
     return typed;
 }
 
-std::string back(int columns) { return "\x1b[" + std::to_string(columns) + "D"; }
-const std::string eraseRest = "\x1b[K";
+std::string sequence(int count, char final) { return "\x1b[" + std::to_string(count) + final; }
+// The line written again from its start after the prompt, the cursor then at the
+// given column of the given row below the line's first one.
+std::string redraw(int rowsUp, const std::string& line, int rowsBack, int column) {
+    return (rowsUp > 0 ? sequence(rowsUp, 'A') : "") + "\r" + sequence(2, 'C') + "\x1b[J" + line +
+           (rowsBack > 0 ? sequence(rowsBack, 'A') : "") + "\r" + (column > 0 ? sequence(column, 'C') : "");
+}
+// On one row: the cursor after the given character of the line.
+std::string redraw(const std::string& line, int cursor) { return redraw(0, line, 0, 2 + cursor); }
 
 }  // namespace
 
@@ -124,12 +139,11 @@ TEST(LineEditor, WritesTheEchoAndRedrawsAsTheTerminalNeedsThem) {
         {"inserting in the middle redraws the line",
          {},
          "metar ktri" + home + right + right + right + right + right + "s" + enter,
-         "metar ktri" + back(10) + "metar ktri" + eraseRest + back(10) +
-             "metar ktri" + eraseRest + back(9) + back(1) + "metar ktri" + eraseRest + back(8) + back(2) +
-             "metar ktri" + eraseRest + back(7) + back(3) + "metar ktri" + eraseRest + back(6) + back(4) +
-             "metar ktri" + eraseRest + back(5) + back(5) + "metars ktri" + eraseRest + back(5) + "\r\n"},
-        {"Esc on an empty line erases only", {}, esc + enter, eraseRest + "\r\n"},
-        {"Esc on a line goes back over it", {}, "abc" + esc + enter, "abc" + back(3) + eraseRest + "\r\n"},
+         "metar ktri" + redraw("metar ktri", 0) + redraw("metar ktri", 1) + redraw("metar ktri", 2) +
+             redraw("metar ktri", 3) + redraw("metar ktri", 4) + redraw("metar ktri", 5) + redraw("metars ktri", 6) +
+             "\r\n"},
+        {"Esc on an empty line erases only", {}, esc + enter, redraw("", 0) + "\r\n"},
+        {"Esc on a line goes back over it", {}, "abc" + esc + enter, "abc" + redraw("", 0) + "\r\n"},
         {"keys that do nothing write nothing",
          {"metar ktri"},
          backspace + left + del + right + down + "\t" + enter,
@@ -137,17 +151,60 @@ TEST(LineEditor, WritesTheEchoAndRedrawsAsTheTerminalNeedsThem) {
         {"Up at the oldest writes nothing",
          {"metar ktri"},
          up + up + enter,
-         "metar ktri" + eraseRest + "\r\n"},
+         redraw("metar ktri", 10) + "\r\n"},
         {"a shorter entry erases the rest of a longer line",
          {"taf"},
          "metar ktri" + up + enter,
-         "metar ktri" + back(10) + "taf" + eraseRest + "\r\n"},
-        {"Backspace at the end", {}, "ab" + backspace + enter, "ab" + back(2) + "a" + eraseRest + "\r\n"},
+         "metar ktri" + redraw("taf", 3) + "\r\n"},
+        {"Backspace at the end", {}, "ab" + backspace + enter, "ab" + redraw("a", 1) + "\r\n"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine(c.history, c.keys);
         EXPECT_EQ(typed.echo, c.echo) << c.name;
     }
+}
+
+TEST(LineEditor, EditsALineThatWrapsOverRows) {
+    // A window 20 columns wide: the prompt and 18 characters fill the first row.
+    const std::string first = "abcdefghijklmnopqr";
+    const std::string line = first + "stuvw";
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::string line;
+        std::string echo;
+    };
+    const Case cases[] = {
+        {"typing past the last column goes on at the next row's start", line + enter, line,
+         first + "\r\n" + "stuvw" + "\r\n"},
+        {"Home goes up to the first row; Enter then goes down below the line",
+         line + home + enter, line,
+         first + "\r\nstuvw" + redraw(1, line, 1, 2) + sequence(1, 'B') + "\r\n"},
+        {"inserting on the first row redraws both rows",
+         line + home + "x" + enter, "x" + line,
+         first + "\r\nstuvw" + redraw(1, line, 1, 2) + redraw(0, "x" + line, 1, 3) + sequence(1, 'B') + "\r\n"},
+        {"Backspace across the row boundary",
+         first + "s" + backspace + backspace + enter, first.substr(0, 17),
+         first + "\r\ns" + redraw(1, first + "\r\n", 0, 0) + redraw(1, first.substr(0, 17), 0, 19) + "\r\n"},
+        {"Ctrl+U from the second row clears both",
+         line + "\x15" + enter, "",
+         first + "\r\nstuvw" + redraw(1, "", 0, 2) + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        Typed typed = typeLine({}, c.keys, 20);
+        EXPECT_EQ(typed.line, c.line) << c.name;
+        EXPECT_EQ(typed.echo, c.echo) << c.name;
+    }
+}
+
+TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput) {
+    Typed typed = typeLine({}, "\x04");
+    EXPECT_EQ(typed.line, "");
+    EXPECT_TRUE(LineEditor::InputEnded);
+    LineEditor::InputEnded = false;
+    typed = typeLine({}, "ab\x04" + enter);
+    EXPECT_EQ(typed.line, "ab") << "elsewhere Ctrl+D does nothing";
+    EXPECT_FALSE(LineEditor::InputEnded);
 }
 
 TEST(LineEditor, LeavesCtrlCAsAKeyAfterTheLine) {

@@ -6,6 +6,7 @@
 
 #include "common/Strings.h"
 #include "console/Cancel.h"
+#include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
 #include "console/PagerHome.h"
 #include "console/RunFlags.h"
@@ -14,10 +15,16 @@
 
 namespace {
 
-const std::string morePrompt = ShellFormat::Formatted(
-    "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit", true, false, ShellColor::White,
-    ShellColor::Cyan);
-const std::string eraseLine = "\r" + std::string(77, ' ') + "\r";
+// The More prompt as a window of the given width shows it, and its erasure.
+std::string moreAndErase(int columns) {
+    std::string prompt = columns >= 76   ? "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit"
+                         : columns >= 57 ? "-- More --  Space: page   Enter: line   A: all   Q: quit"
+                         : columns >= 28 ? "-- More --  Space Enter A Q"
+                                         : "-- More --";
+    std::size_t erase = columns >= 76 ? 77 : prompt.size();
+    return ShellFormat::Formatted(prompt, true, false, ShellColor::White, ShellColor::Cyan) + "\r" +
+           std::string(erase, ' ') + "\r";
+}
 
 // Runs the writes on a terminal of the given size with the keys typed ahead;
 // the More prompt and its erasure read as "<More>" in the result.
@@ -28,7 +35,7 @@ std::string paged(int rows, int columns, const std::string& keys, const std::fun
     ConsoleOut::ResetPager();
     writes();
     std::string output = console.Output();
-    return Strings::ReplaceAll(output, morePrompt + eraseLine, "<More>");
+    return Strings::ReplaceAll(output, moreAndErase(columns), "<More>");
 }
 
 std::string numberedLines(int from, int to) {
@@ -126,14 +133,72 @@ TEST(Pager, CountsWrappedRowsAtTheWindowWidth) {
     }
 }
 
-TEST(Pager, TextWithoutALineEndAddsNoRows) {
+TEST(Pager, ALineWrittenInPiecesCountsTheRowsItShows) {
+    struct Case {
+        const char* name;
+        std::function<void()> writes;
+        std::string expected;
+    };
+    // Pages of 9 rows in a window 40 columns wide.
+    const std::string half(35, 'x');
+    const Case cases[] = {
+        {"an unfinished line takes its row at once",
+         [] {
+             writeNumberedLines(9);
+             ConsoleOut::Write("Continue? ");
+             ConsoleOut::WriteLine("yes");
+         },
+         numberedLines(1, 9) + "<More>" + "Continue? yes\r\n"},
+        {"a heading and its line end stay together on the page",
+         [] {
+             writeNumberedLines(8);
+             ConsoleOut::Write("NAVIGATION:");
+             ConsoleOut::WriteLine();
+             ConsoleOut::WriteLine("line 10");
+         },
+         numberedLines(1, 8) + "NAVIGATION:\r\n<More>line 10\r\n"},
+        {"a line that wraps on the last row ends its row before the prompt",
+         [&] {
+             writeNumberedLines(8);
+             ConsoleOut::Write(half);
+             ConsoleOut::WriteLine("0123456789");
+         },
+         numberedLines(1, 8) + half + "\r\n<More>0123456789\r\n"},
+        {"a progress line written over itself keeps its one row",
+         [] {
+             writeNumberedLines(8);
+             for (int i = 1; i <= 30; ++i) ConsoleOut::Write("\rImporting: " + std::to_string(i) + " / 30");
+             ConsoleOut::WriteLine();
+         },
+         numberedLines(1, 8) + [] {
+             std::string progress;
+             for (int i = 1; i <= 30; ++i) progress += "\rImporting: " + std::to_string(i) + " / 30";
+             return progress;
+         }() + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        std::string shown = paged(10, 40, " ", c.writes);
+        EXPECT_EQ(shown, c.expected) << c.name;
+    }
+}
+
+TEST(Pager, ThePromptFitsNarrowWindows) {
+    for (int columns : {100, 76, 75, 60, 57, 56, 40, 28, 27, 20}) {
+        PagerHome home;
+        std::string shown = paged(5, columns, "q", [] { writeNumberedLines(6); });
+        EXPECT_EQ(shown, numberedLines(1, 4) + "<More>") << columns << " columns";
+    }
+}
+
+TEST(Pager, QuittingTheTextLeavesTheQuestionAfterIt) {
     PagerHome home;
-    std::string shown = paged(10, 40, "q", [] {
-        writeNumberedLines(9);
-        ConsoleOut::Write("Continue? ");
-        ConsoleOut::WriteLine("yes");
+    std::string shown = paged(10, 40, "qn\r", [] {
+        writeNumberedLines(12);
+        Confirmation::Ask("Go on?", false);
+        ConsoleOut::WriteLine("after");
     });
-    EXPECT_EQ(shown, numberedLines(1, 9) + "Continue? " + "<More>");
+    EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + "Go on? (y/n): n\r\nafter\r\n");
 }
 
 TEST(Pager, ALineTallerThanThePageIsWrittenWhole) {
@@ -157,7 +222,7 @@ TEST(Pager, MeasuresTheWindowForEveryLine) {
     writeNumberedLines(5);
     console.Resize(6, 40);
     ConsoleOut::WriteLine("line 6");
-    std::string shown = Strings::ReplaceAll(console.Output(), morePrompt + eraseLine, "<More>");
+    std::string shown = Strings::ReplaceAll(console.Output(), moreAndErase(40), "<More>");
     EXPECT_EQ(shown, numberedLines(1, 5) + "<More>");
 }
 

@@ -5,6 +5,9 @@
 //   home/         optional files copied into the temporary home before the run
 //   database.sql  optional SQL run on the program's database file before the run
 //                 (saved routes, stations); the program then finds the file made
+//   terminal.txt  optional "ROWS COLUMNS": standard output is a pseudo-terminal
+//                 of that size instead of a pipe, so colours are written
+//   status.txt    optional exit status expected instead of 0
 //   nasr/         optional FAA 28-day list archives: each folder nasr/NAME.zip/
 //                 holds the members of the archive NAME.zip (stored, not
 //                 deflated), which the FAA data server of the fakes answers
@@ -97,14 +100,18 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     serveArchives(folder, services);
     auto environment = environmentOf(folder);
     environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
+    ProgramRun::TerminalSize terminal;
+    std::istringstream((ProgramRun::ReadFile((folder / "terminal.txt").string()))) >> terminal.rows >> terminal.columns;
     ProgramRun::Result result =
-        ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment);
+        ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment, terminal);
     std::string actual = ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(result.output));
     std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
     if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)
         std::ofstream(folder / "actual.txt", std::ios::binary) << actual;
     EXPECT_EQ(actual, expected) << "case " << GetParam();
-    EXPECT_EQ(result.exitCode, 0) << "case " << GetParam();
+    int status = 0;
+    std::istringstream(ProgramRun::ReadFile((folder / "status.txt").string())) >> status;
+    EXPECT_EQ(result.exitCode, status) << "case " << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholeProgram, ::testing::ValuesIn(caseNames()),

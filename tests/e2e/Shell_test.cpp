@@ -44,7 +44,7 @@ TEST(WholeShell, RefusalTouchesNeitherPreferencesNorDatabase) {
     for (const char* input : {"n\n\n", "no\n", "what\nwhy\n\n", ""}) {
         ProgramRun::TempHome home;
         ProgramRun::Result result = ProgramRun::Run(home, input, environment);
-        EXPECT_EQ(result.exitCode, 0) << input;
+        EXPECT_EQ(result.exitCode, 1) << "a refusal is a failed start for a script: " << input;
         EXPECT_NE(result.output.find("You must agree to the terms of use to use Quillwing. Press return to quit.\r\n"),
                   std::string::npos)
             << input;
@@ -94,7 +94,7 @@ TEST(WholeShell, ADatabaseThatCannotBeOpenedEndsTheProgram) {
     home.WriteFile(folder + "prefs.txt", "color=off\nunits=us\n");
     home.WriteFile(folder + "QWG_Data.sqlite", std::string(8192, 'x'));
     ProgramRun::Result result = ProgramRun::Run(home, "\nabout -v\n", environment);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 1) << "the start failed";
     std::string output = ProgramRun::WithoutCarriageReturns(result.output);
     EXPECT_NE(output.find("\nDatabase error. Press return to quit.\n"), std::string::npos) << output;
     EXPECT_EQ(output.substr(output.size() - std::string("Press return to quit.\n").size()), "Press return to quit.\n")

@@ -72,14 +72,29 @@ public:
         })) << session->LastScreen();
     }
 
-    // Types a line, presses Enter and waits for the next prompt; the screen then.
+    // Types a line, waits until the program has echoed it, presses Enter and
+    // waits for the next prompt; the screen then.
     std::string Run(const std::string& line) {
         session->Type(line);
+        Echoed(line);
         return Enter();
     }
+    // Waits until the line being edited reads as the text, however its rows wrap.
+    void Echoed(const std::string& text) {
+        bool shown = session->WaitUntil([&](const std::string& screen) {
+            return endsWith(Strings::ReplaceAll(screen, "\n", ""), "> " + text) ||
+                   endsWith(lastRow(screen), "> " + text);
+        });
+        if (!shown) ADD_FAILURE() << "the line \"" << text << "\" was not echoed:\n" << session->LastScreen();
+    }
+    // Presses Enter and waits for a new, empty prompt row below the output: the
+    // screen before the key ends with the line being edited, so an unchanged
+    // screen or the old prompt never passes for the new one.
     std::string Enter() {
+        std::string before = session->Screen();
         session->Keys({"Enter"});
-        if (!session->WaitUntil(AtPrompt)) ADD_FAILURE() << "no prompt came back:\n" << session->LastScreen();
+        bool back = session->WaitUntil([&](const std::string& screen) { return screen != before && AtPrompt(screen); });
+        if (!back) ADD_FAILURE() << "no prompt came back:\n" << session->LastScreen();
         return session->LastScreen();
     }
     // Ends the program with exit and waits for it to end.
@@ -137,9 +152,11 @@ TEST(Terminal, EditsTheLineWithTheCursorKeys) {
     session.Keys({"Home", "Right"});
     session.Type("a");
     session.Keys({"End"});
+    terminal.Echoed("taf kjfk");
     terminal.Enter();
     session.Type("xmetar ktrii");
     session.Keys({"Home", "DC", "End", "BSpace"});
+    terminal.Echoed("metar ktri");
     terminal.Enter();
     session.Type("wx kjfk");
     session.Keys({"Left", "Left", "Left", "Left", "DC"});
@@ -157,6 +174,59 @@ TEST(Terminal, EditsTheLineWithTheCursorKeys) {
         << screen;
     EXPECT_FALSE(contains(screen, "Cancelled.")) << "Ctrl+C at the prompt only empties the line";
     EXPECT_FALSE(contains(screen, "Working...")) << "quick commands show no busy notice";
+}
+
+TEST(Terminal, EditsALineLongerThanTheWindow) {
+    Terminal terminal;
+    terminal.StartSmall(30, 60);
+    auto& session = terminal.Session();
+    const std::string before = session.Settled();
+    const std::vector<std::string> rowsBefore = Rows(before);
+    ASSERT_GE(rowsBefore.size(), 2u);
+    const std::string promptRow = rowsBefore.back();
+    const std::string rowAbove = rowsBefore[rowsBefore.size() - 2];
+    // The trailing blank of the prompt is not captured.
+    const std::size_t promptWidth = promptRow.size() + 1;
+    ASSERT_LT(promptWidth, 60u);
+    const std::size_t firstRow = 60 - promptWidth;
+
+    // The screen ends with the row that was above the prompt, then exactly the
+    // prompt and the text, wrapped, and nothing stale below (the top may scroll away).
+    auto showsLine = [&](const std::string& text) {
+        return [&, text](const std::string& screen) {
+            std::vector<std::string> rows = Rows(screen);
+            std::size_t wrapped = (promptWidth + text.size() + 59) / 60;
+            if (rows.size() < wrapped + 1 || rows[rows.size() - wrapped - 1] != rowAbove) return false;
+            std::string shown;
+            for (std::size_t i = rows.size() - wrapped; i < rows.size(); ++i) shown += rows[i];
+            return shown == promptRow + " " + text || (text.empty() && shown == promptRow);
+        };
+    };
+    const std::string line = "history --search wrapped" + std::string(30, 'z');
+    session.Type(line);
+    ASSERT_TRUE(session.WaitUntil(showsLine(line))) << session.LastScreen();
+    ASSERT_GT(line.size(), firstRow);
+    session.Keys({"Home"});
+    session.Type("x");
+    ASSERT_TRUE(session.WaitUntil(showsLine("x" + line))) << "typing after Home\n" << session.LastScreen();
+    session.Keys({"End", "BSpace", "BSpace"});
+    std::string shorter = "x" + line.substr(0, line.size() - 2);
+    ASSERT_TRUE(session.WaitUntil(showsLine(shorter))) << "End and Backspace\n" << session.LastScreen();
+    session.Keys({"Home", "Right", "Right", "Right"});
+    session.Type("y");
+    shorter.insert(3, "y");
+    ASSERT_TRUE(session.WaitUntil(showsLine(shorter))) << "typing on the first row\n" << session.LastScreen();
+    session.Keys({"C-u"});
+    ASSERT_TRUE(session.WaitUntil(showsLine(""))) << "Ctrl+U leaves no row behind\n" << session.LastScreen();
+
+    session.Type(line);
+    ASSERT_TRUE(session.WaitUntil(showsLine(line))) << session.LastScreen();
+    session.Keys({"Home"});
+    std::string screen = terminal.Enter();
+    EXPECT_TRUE(contains(screen, "> " + line.substr(0, firstRow) + "\n" + line.substr(firstRow) + "\n"))
+        << "Enter on the first row keeps the second\n" << screen;
+    screen = terminal.Run("history");
+    EXPECT_TRUE(contains(Strings::ReplaceAll(screen, "\n", ""), entry(1, line) + entry(2, "history"))) << screen;
 }
 
 TEST(Terminal, WalksTheHistoryAndBringsBackTheTypedText) {

@@ -116,12 +116,15 @@ TEST(TimeProgram, PlacesThatCannotBeFoundOrHaveNoZone) {
 TEST(TimeProgram, ThePromptShowsUtcInCyanAndLocalTimeInGray) {
     Home home("units=us\n");
     FakeServices::Server services("");
+    // Colours reach a terminal only.
+    const ProgramRun::TerminalSize terminal{30, 102};
     ProgramRun::Result result = ProgramRun::Run(
-        home, "exit\n", {{"QUILLWING_NOW", "2026-03-05T19:07:00Z"}, {"TZ", "America/New_York"}});
+        home, "exit\n", {{"QUILLWING_NOW", "2026-03-05T19:07:00Z"}, {"TZ", "America/New_York"}}, terminal);
     EXPECT_NE(result.output.find("\x1b[36;40;22;24m03-05 19:07Z\x1b[0m \x1b[90;40;22;24m(03-05 14:07 EST)\x1b[0m > "),
               std::string::npos)
         << result.output;
-    result = ProgramRun::Run(home, "exit\n", {{"QUILLWING_NOW", "2026-07-05T23:59:59Z"}, {"TZ", "Asia/Kolkata"}});
+    result = ProgramRun::Run(home, "exit\n", {{"QUILLWING_NOW", "2026-07-05T23:59:59Z"}, {"TZ", "Asia/Kolkata"}},
+                             terminal);
     EXPECT_NE(result.output.find("\x1b[36;40;22;24m07-05 23:59Z\x1b[0m \x1b[90;40;22;24m(07-06 05:29 IST)\x1b[0m > "),
               std::string::npos)
         << result.output;

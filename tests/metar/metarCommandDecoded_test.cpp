@@ -78,6 +78,29 @@ TEST_F(DecodedView, WholeReportInLabelledLines) {
     EXPECT_EQ(viewOf(ktri), expected);
 }
 
+TEST_F(DecodedView, ANilReportShowsOnlyThatNothingWasObserved) {
+    // A forecast that would otherwise be compared with the report.
+    MetarTest::Reports forecast(
+        "<response><data><TAF><raw_text>TAF KXYZ 091120Z 0912/1012 27006KT P6SM SKC</raw_text>"
+        "<station_id>KXYZ</station_id><valid_time_from>2025-11-09T12:00:00Z</valid_time_from>"
+        "<valid_time_to>2025-11-10T12:00:00Z</valid_time_to><forecast><fcst_time_from>2025-11-09T12:00:00Z"
+        "</fcst_time_from><fcst_time_to>2025-11-10T12:00:00Z</fcst_time_to><wind_dir_degrees>270</wind_dir_degrees>"
+        "<wind_speed_kt>6</wind_speed_kt><visibility_statute_mi>6+</visibility_statute_mi>"
+        "<sky_condition sky_cover=\"SKC\" /></forecast></TAF></data></response>");
+    metarCommand::ObservationRecord record =
+        MetarTest::Record("<raw_text>KXYZ 091453Z NIL</raw_text><station_id>KXYZ</station_id>"
+                          "<observation_time>2025-11-09T14:53:00Z</observation_time>");
+    EXPECT_EQ(metarCommand::Field(record, "cat"), "") << "no category is made up for it";
+    ConsoleOut::BeginCapture(true);
+    metarCommand::PrintObservation(record, forecast.Elements("TAF").at(0));
+    std::string view = ConsoleOut::EndCapture();
+    EXPECT_EQ(view.find("Category:"), std::string::npos) << view;
+    EXPECT_EQ(view.find("Conditions are"), std::string::npos) << view;
+    EXPECT_EQ(view.find("forecast"), std::string::npos) << view;
+    EXPECT_NE(view.find("  Observed:  "), std::string::npos) << view;
+    EXPECT_NE(view.find("This station sent no observation (NIL)."), std::string::npos) << view;
+}
+
 TEST_F(DecodedView, MetricUnits) {
     prefs.WritePrefs("units=metric\ntime=zulu\n");
     std::vector<std::string> lines = viewOf(ktri);
@@ -148,7 +171,9 @@ TEST_F(DecodedView, LinesThatNeedTheirFields) {
         {"altitude without temperature", "<altim_in_hg>29.92</altim_in_hg><elevation_m>100</elevation_m>",
          {"  Altitude:  pressure 328 ft (field elevation 328 ft)"}, {}},
         {"vertical visibility", "<sky_condition sky_cover=\"OVX\" cloud_base_ft_agl=\"0\" /><vert_vis_ft>1200</vert_vis_ft>",
-         {"  Ceiling:   0 ft (sky obscured), vertical visibility 1,200 ft"}, {}},
+         {"  Category:  MVFR", "  Clouds:    Sky obscured at 1,200 ft agl",
+          "  Ceiling:   1,200 ft (sky obscured), vertical visibility 1,200 ft"},
+         {}},
         {"present weather", "<wx_string>-RA BR</wx_string>", {"  Weather:   "}, {}},
         {"runway visual range under the visibility",
          "<raw_text>KXXX 091453Z 00000KT 1/4SM R28L/2600FT FG OVC002</raw_text>"

@@ -72,16 +72,23 @@ TEST_F(RunwayWinds, AnswersAreKeptForTheRunByUpperCaseIdentifier) {
     EXPECT_EQ(ReportStations::RunwayCache->at("KNON"), "");
 }
 
-// A failed look-up says nothing about the airport, so the next question asks again.
-TEST_F(RunwayWinds, FailedRequestIsNotRemembered) {
+// A failed look-up says nothing about the airport: the rest of the command line
+// does without (one request, however many windy rows), the next line asks again.
+TEST_F(RunwayWinds, FailedRequestIsRememberedForItsCommandLineOnly) {
     services.Route(airportAddress + "KXYZ",
                    {FakeServices::Reply(500, "Internal Server Error"), FakeServices::Reply(200, airport(runway("09/27")))});
+    WebData::ResetConnectionState();
     EXPECT_TRUE(metarCommand::RunwayEnds("KXYZ").empty());
     EXPECT_EQ(ReportStations::RunwayCache->count("KXYZ"), 0u);
+    const int failedRequests = services.CountOf(airportAddress + "KXYZ");
+    EXPECT_TRUE(metarCommand::RunwayEnds("KXYZ").empty());
+    EXPECT_TRUE(metarCommand::RunwayEnds("kxyz").empty());
+    EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), failedRequests) << "not asked again on the same line";
+    WebData::ResetConnectionState();
     EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
-    EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), 2);
+    EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), failedRequests + 1);
     EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
-    EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), 2);
+    EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), failedRequests + 1);
 }
 
 TEST_F(RunwayWinds, IdentifierIsOneQueryValue) {

@@ -142,6 +142,18 @@ TEST_F(ObservationTable, CrosswindAndHeadwindRounding) {
     }
 }
 
+TEST_F(ObservationTable, AltimeterWithTwoDecimals) {
+    struct Case { const char* sent; const char* shown; };
+    const Case cases[] = {{"30.200787", "30.20"}, {"29.9", "29.90"}, {"30.17", "30.17"}, {"30.005", "30.01"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = tableOf(records(
+            {atl("14:52", wind("310", "6") + std::string("<temp_c>14.4</temp_c><dewpoint_c>2.8</dewpoint_c>") +
+                              "<altim_in_hg>" + c.sent + "</altim_in_hg>")}));
+        ASSERT_EQ(lines.size(), 2u) << c.sent;
+        EXPECT_TRUE(Strings::EndsWithNoCase(lines[1], std::string("14.4 / 2.8    ") + c.shown)) << lines[1];
+    }
+}
+
 TEST_F(ObservationTable, MetricAltimeterColumn) {
     DecodeTest::UnitsScope metric(true);
     std::vector<std::string> lines = tableOf(records({atl("14:52", wind("310", "6") + common)}));

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "support/PseudoTerminal.h"
+#include "support/ScreenOutput.h"
 
 namespace {
 
@@ -70,6 +71,21 @@ TEST_F(WebDataFetch, SlowAnswerIsHedgedAfterOneSecondWithTheParametersReversed) 
     EXPECT_EQ(log[0].Target, "aviationweather.gov/api/data/metar?ids=KTRI&format=json&hours=0");
     EXPECT_EQ(log[1].Target, "aviationweather.gov/api/data/metar?hours=0&format=json&ids=KTRI");
     EXPECT_GE(log[1].Micros - started, 1000000) << "the hedge waits one second";
+}
+
+TEST_F(WebDataFetch, ASlowAnswerShowsTheBusyNoticeOnce) {
+    const std::string address = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=json&hours=0";
+    // Longer than the half second after which the notice shows, shorter than the hedge.
+    services.Route(address, {Reply(200, "late", 800)});
+    PseudoTerminal::PipedInput input("");
+    std::string shown;
+    {
+        ScreenOutput screen(100);
+        EXPECT_EQ(WebData::FetchPlain(address), "late");
+        ConsoleOut::Flush();
+        shown = ConsoleOut::StripColors(screen.Take());
+    }
+    EXPECT_EQ(shown, "Contacting the weather service...\r\n") << "straight to the screen, once";
 }
 
 TEST_F(WebDataFetch, HedgedSuccessBeatsAnEarlierErrorAnswer) {

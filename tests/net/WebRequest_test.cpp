@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "fakes/FakeServices.h"
 #include "platform/EventPump.h"
 
@@ -147,6 +150,8 @@ TEST(WebRequest, AbortEndsAtOnceAndLateAnswersChangeNothing) {
     request.Abort();
     EXPECT_TRUE(request.Done);
     EXPECT_EQ(EventPump::Active(), 0);
+    // Past the first answer's delay: nothing of it may arrive.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EventPump::DoEvents(500);
     request.CheckHedge(0);
     EXPECT_FALSE(request.Hedged);

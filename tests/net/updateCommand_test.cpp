@@ -101,9 +101,11 @@ TEST_F(UpdateCommandRun, FailuresNameTheSiteOrTheFetchError) {
 }
 
 TEST_F(UpdateCommandRun, FixtureSiteAnswersForDemonstrations) {
-    std::string printed = run();
-    EXPECT_EQ(printed.rfind(firstLine, 0), 0u) << printed;
-    EXPECT_EQ(printed.find("Could not"), std::string::npos) << printed;
+    // The fixture offers a newer alpha without addresses: the site's own pages stand in for them.
+    EXPECT_EQ(run(), firstLine + "A newer version is available: 1.0.0.1 alpha (2025-11-01)\n"
+                                 "  First public build for trying out.\n"
+                                 "  Download: " + site + "/#download\n"
+                                 "  What changed: " + site + "/versions.html\n");
 }
 
 }  // namespace

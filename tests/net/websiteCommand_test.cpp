@@ -76,6 +76,8 @@ TEST(WebsiteCommand, DatasetRunsAndScriptsOnlyPrintTheAddress) {
 }
 
 TEST(WebsiteCommand, OpensTheBrowserWithTheAddressAsOneArgument) {
+    // The program never runs in script mode by itself, so a plain run opens the browser.
+    ASSERT_FALSE(Confirmation::ScriptMode);
     ProgramRun::TempHome scratch;
     LauncherPath path(recorder(scratch.Path(), 0));
     EXPECT_EQ(runWebsite(ParsedCommand()), "Opening " + site + " in your web browser:\n")

@@ -38,8 +38,8 @@ const char* const changedTable =
     "Altitudes are in feet, winds in knots, distances in nautical miles.\n";
 
 const char* const germanNotice =
-    "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and meters). Change "
-    "them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\n\n";
+    "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and\n"
+    "  meters). Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\n\n";
 
 TEST(PrefsProgram, ChangesAreShownAndKeptForTheNextRun) {
     Home home;
@@ -82,12 +82,12 @@ TEST(PrefsProgram, TheFirstRunChoosesUnitsFromTheRegion) {
     const Case cases[] = {
         {"de_DE.UTF-8", germanNotice, "region=DE\nunits=metric\nunits.source=detected\n"},
         {"en_US.UTF-8",
-         "Preferences set from this computer's region (US): U.S. units (inches of mercury, statute miles). Change "
-         "them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\n\n",
+         "Preferences set from this computer's region (US): U.S. units (inches of mercury, statute miles).\n"
+         "  Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\n\n",
          "region=US\nunits=us\nunits.source=detected\n"},
         {"C",
-         "The region of this computer could not be found, so U.S. units are used. Change them with 'prefs units "
-         "metric'; see 'man prefs'.\n\n",
+         "The region of this computer could not be found, so U.S. units are used. Change them with 'prefs\n"
+         "  units metric'; see 'man prefs'.\n\n",
          "region=\nunits=us\nunits.source=default\n"},
     };
     for (const auto& c : cases) {

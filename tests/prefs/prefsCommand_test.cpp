@@ -38,8 +38,8 @@ Output run(const std::string& line) {
 std::string unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\r\n  ", " "); }
 
 const char* const germanNotice =
-    "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and meters). Change "
-    "them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\r\n\r\n";
+    "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and\r\n"
+    "  meters). Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\r\n\r\n";
 
 }  // namespace
 

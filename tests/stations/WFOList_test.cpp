@@ -48,9 +48,3 @@ TEST(WFOList, RecordsHoldFiveFieldsInStoredOrder) {
     }
     EXPECT_EQ(Strings::Split(records[111], '|')[0], "VEF");
 }
-
-TEST(WFOList, EveryCallGivesANewList) {
-    std::vector<std::string> first = WFOList::OfficeRecords();
-    first.clear();
-    EXPECT_EQ(WFOList::OfficeRecords().size(), 123u);
-}

@@ -172,6 +172,15 @@ TEST_F(AbbCommandTest, ContainsListsTheKeysWhoseNameOrMeaningHoldsTheText) {
     Lines expectedKeys = {"CAVOK", "DS", "FMH-1", "GS", "KT", "NOSPECI", "NSC", "PE", "PL", "SFC WND", "SHGS", "SP",
                           "TA", "TA", "TA", "TS", "TSGR", "TSNO", "TSRA", "TSSN", "UNICOM", "VCTS", "WS"};
     EXPECT_EQ(keys, expectedKeys);
+    // Exactly the entries whose key or a meaning spells "ts", in any case, even inside a word.
+    std::set<std::string> mentioning;
+    for (const auto& [upper, entry] : abbCommand::abbreviationsDictionary) {
+        bool mentions = Strings::ToLower(entry.Key).find("ts") != std::string::npos;
+        for (const std::string& meaning : entry.Meanings)
+            mentions = mentions || Strings::ToLower(meaning).find("ts") != std::string::npos;
+        if (mentions) mentioning.insert(entry.Key);
+    }
+    EXPECT_EQ(mentioning, std::set<std::string>(keys.begin(), keys.end()));
 }
 
 TEST_F(AbbCommandTest, ListModeFindsKeysAndMeaningsAndSortsByCharacterCode) {
@@ -199,17 +208,4 @@ TEST_F(AbbCommandTest, ListModeFindsKeysAndMeaningsAndSortsByCharacterCode) {
     EXPECT_LT(position("FMH-1"), position("FMH-2"));
     EXPECT_LT(position("TS"), position("TSGR"));
     EXPECT_EQ(abbOutput("abb --all -c zulu"), all) << "--all wins over --contains";
-}
-
-TEST_F(AbbCommandTest, OnlyTheListedKeysMentionTs) {
-    // A meaning that spells "ts" by accident would join the list of "abb -c TS".
-    const std::set<std::string> allowed = {"CAVOK", "DS",   "FMH-1", "GS",   "KT",   "NOSPECI", "NSC",
-                                           "PE",    "PL",   "SFC WND", "SHGS", "SP", "TA",      "TS",
-                                           "TSGR",  "TSNO", "TSRA",  "TSSN", "UNICOM", "VCTS",  "WS"};
-    for (const auto& [upper, entry] : abbCommand::abbreviationsDictionary) {
-        bool mentions = Strings::ToLower(entry.Key).find("ts") != std::string::npos;
-        for (const std::string& meaning : entry.Meanings)
-            mentions = mentions || Strings::ToLower(meaning).find("ts") != std::string::npos;
-        EXPECT_EQ(mentions, allowed.count(entry.Key) == 1) << entry.Key;
-    }
 }

@@ -168,6 +168,20 @@ TEST(StationImport, ShowsTheProgressLineRewrittenInPlace) {
               "\rImporting station data: 3 / 3 (100%)\r\n");
 }
 
+TEST(StationImport, WritesTheProgressLineOncePerWholePercent) {
+    StationTest::Home home;
+    std::string stations;
+    for (int i = 0; i < 1000; ++i) stations += StationElement("K" + std::to_string(1000 + i), "US");
+    home.WriteList(ListOf(stations));
+    std::vector<std::string> lines = Strings::Split(Strings::ReplaceAll(imported("US"), "\r\n", "\n"), '\r');
+    ASSERT_EQ(lines.size(), 103u) << "the blank line first, then 0% to 100%, then the whole count";
+    for (int percent = 0; percent <= 100; ++percent)
+        EXPECT_NE(lines[static_cast<std::size_t>(percent) + 1].find("(" + std::to_string(percent) + "%)"), std::string::npos)
+            << lines[static_cast<std::size_t>(percent) + 1];
+    EXPECT_EQ(lines.back(), "Importing station data: 1,000 / 1,000 (100%)\n");
+    EXPECT_EQ(StationTest::Home::Identifiers().size(), 1000u);
+}
+
 TEST(StationImport, ReplacesOnlyTheRowsOfTheImportedCountries) {
     struct Case {
         const char* countries;
@@ -247,8 +261,9 @@ TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     }
     std::string output = ConsoleOut::EndCapture();
     EXPECT_TRUE(cancelled);
-    EXPECT_NE(output.find("Importing station data: 200 / 250 (80%)"), std::string::npos);
-    EXPECT_EQ(output.find("201 / 250"), std::string::npos);
+    // 199 rows first make 80%; the line is not written again until 81%.
+    EXPECT_NE(output.find("Importing station data: 199 / 250 (80%)"), std::string::npos);
+    EXPECT_EQ(output.find("(81%)"), std::string::npos);
     EXPECT_EQ(Cancel::UndoNote, "The station database was left as it was.");
     EXPECT_TRUE(stationCommand::Run.stationArray.empty());
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});

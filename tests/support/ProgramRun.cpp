@@ -3,9 +3,12 @@
 #include "common/Regex.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -75,7 +78,8 @@ std::string WithoutBusyNotices(const std::string& text) {
     return notice.ReplaceAll(text, "");
 }
 
-Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment) {
+Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment,
+           TerminalSize terminal) {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string text = *entry;
@@ -102,19 +106,61 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
     std::string outputPath = home.Path() + "/tmp/.output";
     std::ofstream(inputPath, std::ios::binary) << input;
 
+    // On a terminal the output goes to a pseudo-terminal whose far end is read here.
+    int controller = -1;
+    int device = -1;
+    if (terminal.rows > 0) {
+        controller = posix_openpt(O_RDWR | O_NOCTTY);
+        if (controller < 0 || grantpt(controller) != 0 || unlockpt(controller) != 0)
+            throw std::runtime_error("cannot open a pseudo-terminal");
+        device = open(ptsname(controller), O_RDWR | O_NOCTTY);
+        if (device < 0) throw std::runtime_error("cannot open the terminal device");
+        termios settings{};
+        tcgetattr(device, &settings);
+        // The program writes CR LF itself; its bytes must arrive unchanged.
+        settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        tcsetattr(device, TCSANOW, &settings);
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(terminal.rows);
+        size.ws_col = static_cast<unsigned short>(terminal.columns);
+        ioctl(device, TIOCSWINSZ, &size);
+    }
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (device >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, device, 1);
+        posix_spawn_file_actions_addclose(&actions, controller);
+        posix_spawn_file_actions_addclose(&actions, device);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::string binary = QUILLWING_BINARY;
     char* argv[] = {binary.data(), nullptr};
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + binary);
+    if (device >= 0) close(device);
+    if (spawned != 0) {
+        if (controller >= 0) close(controller);
+        throw std::runtime_error("cannot start " + binary);
+    }
 
     Result result;
+    std::string terminalOutput;
+    // Reads what the terminal holds, waiting at most the given time for it.
+    auto drain = [&](int timeoutMs) {
+        if (controller < 0) return;
+        pollfd ready{controller, POLLIN, 0};
+        char buffer[4096];
+        while (poll(&ready, 1, timeoutMs) > 0) {
+            ssize_t count = read(controller, buffer, sizeof buffer);
+            if (count <= 0) return;
+            terminalOutput.append(buffer, static_cast<std::size_t>(count));
+        }
+    };
     int status = 0;
     // A run that hangs is killed after two minutes so the suite always ends.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
@@ -124,10 +170,17 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
             waitpid(pid, &status, 0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (controller >= 0) drain(5);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadFile(outputPath);
+    if (controller >= 0) {
+        drain(0);
+        close(controller);
+        result.output = terminalOutput;
+    } else {
+        result.output = ReadFile(outputPath);
+    }
     return result;
 }
 

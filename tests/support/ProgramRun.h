@@ -32,9 +32,17 @@ struct Result {
     int exitCode = -1;
 };
 
-// Runs the program with input on standard input; extra environment entries
-// override the defaults (TZ=UTC, LANG=en_US.UTF-8, no colour of the terminal).
-Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment = {});
+// The window of a pseudo-terminal for standard output; no rows: a file instead.
+struct TerminalSize {
+    int rows = 0;
+    int columns = 0;
+};
+
+// Runs the program with input on standard input (and standard output on a
+// pseudo-terminal when a size is given, where colours are written); extra
+// environment entries override the defaults (TZ=UTC, LANG=en_US.UTF-8, TERM=dumb).
+Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment = {},
+           TerminalSize terminal = {});
 
 // The text with every CR LF turned into LF.
 std::string WithoutCarriageReturns(const std::string& text);

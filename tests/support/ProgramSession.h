@@ -75,12 +75,10 @@ inline Outputs RunLines(const Home& home, const std::string& input, const FakeSe
     ProgramRun::Result result = ProgramRun::Run(home, input + "exit\n", environment);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     Outputs outputs{ProgramRun::WithoutCarriageReturns(result.output), CommandOutputs(result.output)};
-    // The exit line prints nothing before the last prompt.
-    EXPECT_FALSE(outputs.commands.empty()) << outputs.all;
-    if (!outputs.commands.empty()) {
-        EXPECT_EQ(outputs.commands.back(), "");
-        outputs.commands.pop_back();
-    }
+    // The exit line prints nothing but the line end after the last prompt.
+    const std::string end = " > \n";
+    EXPECT_TRUE(outputs.all.size() >= end.size() && outputs.all.compare(outputs.all.size() - end.size(), end.size(), end) == 0)
+        << outputs.all;
     return outputs;
 }
 

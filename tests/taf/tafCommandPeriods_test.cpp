@@ -93,6 +93,31 @@ TEST(TafPeriods, ReadsCloudAndBecomingFlagsAndTemporaryGroups) {
     }
 }
 
+TEST(TafPeriods, CloudBasesThatAreNoHeightAndVerticalVisibility) {
+    struct Case {
+        std::string children;
+        const char* clouds;
+        std::int64_t ceiling;
+    };
+    const Case cases[] = {
+        {Sky("OVC", "1e30"), "Overcast", 99999},
+        {Sky("BKN", "inf"), "Broken", 99999},
+        {Sky("BKN", "-inf"), "Broken", 99999},
+        {Sky("OVC", "nan"), "Overcast", 99999},
+        {Sky("OVC", "800"), "Overcast at 800 agl", 800},
+        {Sky("OVX", "0") + Element("vert_vis_ft", "1800"), "Sky obscured at 1,800 agl", 1800},
+        {Element("vert_vis_ft", "300") + Sky("OVX", "0"), "Sky obscured at 300 agl", 300},
+        {Sky("OVX", "0"), "Sky obscured at 0 agl", 0},
+    };
+    for (const Case& c : cases) {
+        tafTest::Document doc(Forecast(c.children));
+        ASSERT_NE(doc.Root(), nullptr) << c.children;
+        const tafCommand::TafPeriodElement element = tafCommand::ReadPeriod(doc.Root());
+        EXPECT_EQ(element.row.clouds, c.clouds) << c.children;
+        EXPECT_EQ(element.row.ceiling, c.ceiling) << c.children;
+    }
+}
+
 TEST(TafPeriods, NoForecastGivesNoRows) {
     tafTest::Document doc("<TAF><station_id>KTRI</station_id></TAF>");
     EXPECT_TRUE(tafCommand::ReadPeriods(doc.Root()).empty());

@@ -14,6 +14,7 @@
 #include "prefs/Prefs.h"
 #include "support/ShellTestSupport.h"
 #include "taf/tafCommand.h"
+#include "wxdecode/ReportStations.h"
 #include "tafTest.h"
 #include "wxdecode/DecodeTestSupport.h"
 
@@ -85,15 +86,17 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
     struct Case {
         const char* file;
         const char* now;
-        const char* firstLine;  // the category line of the first forecast
+        const char* firstLine;  // the category line of the first forecast, checked by hand against the document
     };
     const std::vector<Case> cases = {
         {"KPHL_TAF_XML.xml", "2019-10-27T11:00:00Z",
          "  Flight category now: MVFR. Lowest in the forecast: IFR from 10-27 13:00Z."},
-        {"KTCC_TAF_WindSheer_XML.xml", "2019-01-01T00:00:00Z", nullptr},
-        {"PASY_Icing_Turbulence_TAF_XML.xml", "2019-01-01T00:00:00Z", nullptr},
-        {"KMUI_TAF_XML.xml", "2019-11-05T06:00:00Z", nullptr},
-        {"TAF_URSS_ADDS.xml", "2019-01-01T00:00:00Z", nullptr},
+        {"KTCC_TAF_WindSheer_XML.xml", "2019-01-01T00:00:00Z", "  VFR throughout the forecast."},
+        {"PASY_Icing_Turbulence_TAF_XML.xml", "2019-01-01T00:00:00Z",
+         "  Lowest flight category in the forecast: MVFR from 12-13 23:00Z."},
+        {"KMUI_TAF_XML.xml", "2019-11-05T06:00:00Z", "  Flight category now: VFR. VFR throughout the forecast."},
+        {"TAF_URSS_ADDS.xml", "2019-01-01T00:00:00Z",
+         "  Lowest flight category in the forecast: IFR from 06-07 18:00Z (TEMPO)."},
     };
     ShellTest::DataHome home;
     home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
@@ -107,10 +110,85 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
         tafCommand::Run.askedFor.clear();
         std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
         EXPECT_NE(out.find("Winds:"), std::string::npos) << c.file;
-        if (c.firstLine != nullptr) {  // checked by hand against the document
-            EXPECT_NE(out.find(std::string(c.firstLine) + "\r\n"), std::string::npos) << c.file << "\n" << out;
-        }
+        EXPECT_NE(out.find(std::string(c.firstLine) + "\r\n"), std::string::npos) << c.file << "\n" << out;
     }
+    Prefs::ForgetForTests();
+}
+
+// One forecast document of KTRI valid from 12Z on the 9th to 12Z on the 10th.
+std::string ktriForecast(const std::string& forecasts) {
+    return "<response><data><TAF><raw_text>TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC</raw_text>"
+           "<station_id>KTRI</station_id><latitude>36.48</latitude><longitude>-82.41</longitude>"
+           "<valid_time_from>2026-11-09T12:00:00Z</valid_time_from><valid_time_to>2026-11-10T12:00:00Z</valid_time_to>" +
+           forecasts + "</TAF></data></response>";
+}
+
+std::string period(const char* from, const char* to, const std::string& conditions, const char* change = "") {
+    return std::string("<forecast><fcst_time_from>2026-11-") + from + ":00:00Z</fcst_time_from><fcst_time_to>2026-11-" +
+           to + ":00:00Z</fcst_time_to>" +
+           (*change != '\0' ? std::string("<change_indicator>") + change + "</change_indicator>" : "") +
+           "<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt>" + conditions + "</forecast>";
+}
+
+const std::string vfr = "<visibility_statute_mi>6+</visibility_statute_mi><sky_condition sky_cover=\"SKC\"/>";
+const std::string mvfr =
+    "<visibility_statute_mi>6+</visibility_statute_mi><sky_condition sky_cover=\"BKN\" cloud_base_ft_agl=\"2000\"/>";
+const std::string ifr =
+    "<visibility_statute_mi>2</visibility_statute_mi><sky_condition sky_cover=\"OVC\" cloud_base_ft_agl=\"800\"/>";
+
+TEST_F(TafViews, FormsOfTheCategoryLine) {
+    struct Case {
+        const char* name;
+        const char* now;
+        std::string forecasts;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"VFR now and later", "2026-11-09T15:40:00Z", period("09T12", "10T12", vfr),
+         "  Flight category now: VFR. VFR throughout the forecast."},
+        {"lower later", "2026-11-09T15:40:00Z", period("09T12", "09T18", mvfr) + period("09T18", "10T12", ifr),
+         "  Flight category now: MVFR. Lowest in the forecast: IFR from 11-09 18:00Z."},
+        {"nothing lower than now", "2026-11-09T15:40:00Z", period("09T12", "09T18", ifr) + period("09T18", "10T12", mvfr),
+         "  Flight category now: IFR. Nothing lower is forecast."},
+        {"a temporary group is the lowest", "2026-11-09T15:40:00Z",
+         period("09T12", "10T12", vfr) + period("09T20", "09T23", ifr, "TEMPO"),
+         "  Flight category now: VFR. Lowest in the forecast: IFR from 11-09 20:00Z (TEMPO)."},
+        {"not valid yet, lower later", "2026-11-09T08:00:00Z", period("09T12", "09T18", vfr) + period("09T18", "10T12", mvfr),
+         "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z."},
+        {"not valid yet, VFR only", "2026-11-09T08:00:00Z", period("09T12", "10T12", vfr),
+         "  VFR throughout the forecast."},
+    };
+    ShellTest::DataHome home;
+    home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
+    Prefs::ForgetForTests();
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    tafCommand::Run.TAFShowDecoded = true;
+    for (const Case& c : cases) {
+        DecodeTest::NowScope now(c.now);
+        tafCommand::Run.TAF_XML = ktriForecast(c.forecasts);
+        tafCommand::Run.askedFor = {"KTRI"};
+        std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
+        EXPECT_NE(out.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << c.name << "\n" << out;
+    }
+    Prefs::ForgetForTests();
+}
+
+TEST_F(TafViews, EveryRunwayOfAnAirportWithoutRunwayData) {
+    ShellTest::DataHome home;
+    home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
+    Prefs::ForgetForTests();
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    DecodeTest::NowScope now("2026-11-09T15:40:00Z");
+    ReportStations::RunwayCache.emplace();
+    (*ReportStations::RunwayCache)["KTRI"] = "";
+    tafCommand::Run.TAFShowDecoded = true;
+    tafCommand::Run.TAFAllRunways = true;
+    tafCommand::Run.TAF_XML = ktriForecast(period("09T12", "10T12", vfr));
+    tafCommand::Run.askedFor = {"KTRI"};
+    std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
+    ReportStations::RunwayCache.reset();
+    EXPECT_NE(out.find("\r\n  No runway data found for KTRI, so no crosswind is shown.\r\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Rwy "), std::string::npos) << out;
     Prefs::ForgetForTests();
 }
 

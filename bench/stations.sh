@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Whole process: importing a station list of 50,000 stations ("airportdata
+# --loadall --yes"), measured beside start-up and exit alone (the baseline).
+# Target: peak memory under 30 MB; the list is read as a stream, so it no
+# longer grows with the list (a whole document tree took 167 MB).
+# Usage: bench/stations.sh BUILD_FOLDER
+set -euo pipefail
+build="$(cd "${1:?build folder}" && pwd)"
+binary="$build/quillwing"
+timer="$build/bench/quillwing_process_timer"
+runs="${QUILLWING_STATIONS_RUNS:-5}"
+count="${QUILLWING_STATIONS_COUNT:-50000}"
+
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+data="$home/.local/share"
+folder="$data/Quillwing"
+mkdir -p "$folder" "$home/tmp"
+printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
+: > "$folder/terms_accepted.txt"
+
+# A list shaped like the service's, every station in the United States.
+awk -v n="$count" 'BEGIN {
+  print "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<response version=\"1.0\"><data>"
+  for (i = 0; i < n; i++)
+    printf "<Station><station_id>K%05d</station_id><iata_id>Q%02d</iata_id><faa_id>F%03d</faa_id>" \
+      "<latitude>%.3f</latitude><longitude>%.3f</longitude><elevation_m>456.0</elevation_m>" \
+      "<site>Field number %d</site><state>TN</state><country>US</country>" \
+      "<site_type><METAR/><TAF/></site_type></Station>\n", i, i % 100, i % 1000, 25 + (i % 2400) / 100.0, -125 + (i % 5800) / 100.0, i
+  print "</data></response>"
+}' > "$folder/stationList.xml"
+
+echo "exit" > "$home/exit.txt"
+printf 'airportdata --loadall --yes\nexit\n' > "$home/import.txt"
+run() {
+  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 "$timer" "$runs" "$1" "$binary"
+}
+run "$home/exit.txt" > /dev/null  # the first start creates the database
+read -r exitWall _ exitCpu exitRss < <(run "$home/exit.txt")
+read -r importWall _ importCpu importRss < <(run "$home/import.txt")
+printf '%-34s wall median %7.1f ms; processor %7.1f ms; max RSS %6d KiB (baseline)\n' \
+  "start-up and exit alone" "$exitWall" "$exitCpu" "$exitRss"
+awk -v w="$importWall" -v c="$importCpu" -v r="$importRss" -v b="$exitRss" -v n="$count" 'BEGIN {
+  printf "%-34s wall median %7.1f ms; processor %7.1f ms; max RSS %6d KiB (%s 30 MB); %.2f of the baseline memory\n", \
+    "import of " n " stations", w, c, r, (r <= 30720) ? "within" : "OVER", r / b
+}'
