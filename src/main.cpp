@@ -1,10 +1,20 @@
 // Quillwing: flight information for pilots at a command prompt.
+#include <cstdio>
 #include <exception>
 
 #include "app/Quillwing.h"
 #include "platform/CurlLibrary.h"
+#include "platform/Folders.h"
 
 int main() {
+    // Without a home there is no private place for the database and the
+    // preferences; a shared folder such as /tmp would let others read or plant them.
+    if (Folders::ApplicationData().empty()) {
+        std::fputs("Quillwing cannot start: HOME is not set and this user has no home folder, so there is no place "
+                   "of your own for its files. Set HOME (or XDG_DATA_HOME) and start it again.\n",
+                   stderr);
+        return 1;
+    }
     Quillwing& app = App();
     int status = 1;
     try {

@@ -178,7 +178,12 @@ std::vector<std::string> Fetched(double latitude, double longitude, std::string&
         return {};
     }
     try {
-        const nlohmann::json answer = nlohmann::json::parse(body);
+        // Through the depth-limited reader: a hostile nesting is no answer.
+        const nlohmann::json answer = JsonUtil::Parse(body);
+        if (answer.is_discarded()) {
+            error = "The airspace data could not be read.";
+            return {};
+        }
         if (!answer.is_object()) return {};
         if (JsonUtil::Member(answer, "error") != nullptr) {
             error = "The airspace service is busy or unavailable right now.";

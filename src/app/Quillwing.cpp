@@ -4,7 +4,9 @@
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
 #include "command/commonFunctions.h"
+#include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "common/Version.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
@@ -20,6 +22,7 @@
 #include "manual/pdf/ManualPDF.h"
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
+#include "platform/Folders.h"
 #include "prefs/Prefs.h"
 #include "stations/stationCommand.h"
 #include "stations/abbCommand.h"
@@ -58,6 +61,8 @@ int Quillwing::Event_Run() {
         LineEditor::ReadLine();
         return 1;
     }
+    // A kill during a replace leaves its temporary file behind; an hour old, it belongs to no running instance.
+    TextFiles::RemoveLeftovers(Folders::QuillwingFolder(), 3600);
     Prefs::ApplyFirstRunDefaults();
     Cancel::Install();
     abbCommand::BuildAbbreviationsDictionary();
@@ -110,7 +115,9 @@ void Quillwing::CloseDBAndQuit() {
 std::string Quillwing::CurrentAppVersion() const { return Version::CurrentAppVersion(); }
 
 void Quillwing::GatherUserInput() {
-    std::string line = LineEditor::ReadLine();
+    // A typed line is echoed in messages and kept in the history: no
+    // terminal sequence of it may reach the screen.
+    std::string line = Strings::Printable(LineEditor::ReadLine());
     if (line.empty() && LineEditor::InputEnded) {
         endOfInput();
         return;
@@ -121,7 +128,7 @@ void Quillwing::GatherUserInput() {
         return;
     }
     if (trimmed[0] == '!') {
-        std::string recalled = HistoryManager::Recall(line);
+        std::string recalled = Strings::Printable(HistoryManager::Recall(line));
         if (recalled.empty()) {
             ShellFormat::PrintYellow("No matching command in the history.");
             ConsoleOut::WriteLine();
@@ -137,6 +144,15 @@ void Quillwing::GatherUserInput() {
     try {
         CommandDirector::Interpret(line);
     } catch (const CancelledException&) {
+    } catch (const Sqlite::Error& error) {
+        if (!Cancel::Requested) {
+            clearRunState();
+            if (error.Ordinary())
+                ShellFormat::Warn(std::string("The database could not be used, so the command did not finish (") +
+                                  error.what() + ").");
+            else
+                ReportFault(std::current_exception());
+        }
     } catch (...) {
         if (!Cancel::Requested) {
             clearRunState();

@@ -60,7 +60,7 @@ void InterpretHistoryCommand(const ParsedCommand& command) {
 }
 
 void PrintEntry(std::int64_t index) {
-    ConsoleOut::WriteLine(TextUtil::PadLeft(grouped(index + 1), 5) + "  " + HistoryManager::Entry(index));
+    ConsoleOut::WriteLine(TextUtil::PadLeft(grouped(index + 1), 5) + "  " + Strings::Printable(HistoryManager::Entry(index)));
 }
 
 }  // namespace historyCommand

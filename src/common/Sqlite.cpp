@@ -8,10 +8,37 @@ namespace Sqlite {
 namespace {
 
 [[noreturn]] void fail(sqlite3* handle, const std::string& what) {
-    throw Error(what + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "no database"));
+    throw Error(what + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "no database"),
+                handle != nullptr ? sqlite3_errcode(handle) & 0xFF : 0);
 }
 
 }  // namespace
+
+bool Error::Ordinary() const {
+    switch (Code) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_CORRUPT:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_NOTADB:
+        case SQLITE_TOOBIG:
+        case SQLITE_PERM:
+            return true;
+        case SQLITE_ERROR: {
+            // The generic code also stands for a mistake in our own statements;
+            // only these texts say the file's tables or a typed pattern are to blame.
+            const std::string text = what();
+            for (const char* phrase : {"no such column", "no such table", "has no column named", "pattern too complex"})
+                if (text.find(phrase) != std::string::npos) return true;
+            return false;
+        }
+        default:
+            return false;
+    }
+}
 
 Database::~Database() { Close(); }
 
@@ -35,10 +62,11 @@ void Database::Close() {
 
 void Database::Exec(const std::string& sql) {
     char* message = nullptr;
-    if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    int result = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
         std::string text = message != nullptr ? message : "unknown error";
         sqlite3_free(message);
-        throw Error(text);
+        throw Error(text, result & 0xFF);
     }
 }
 

@@ -20,7 +20,14 @@ namespace Sqlite {
 // report knows it as a DatabaseException.
 class Error : public RuntimeException {
 public:
-    explicit Error(const std::string& message) : RuntimeException("DatabaseException", message) {}
+    explicit Error(const std::string& message, int code = 0)
+        : RuntimeException("DatabaseException", message), Code(code) {}
+    // SQLite's primary result code; 0 when unknown.
+    int Code;
+    // A condition of the database file that a user can meet (locked by another
+    // program, read-only, full, damaged, a table of another layout, a search
+    // pattern too long), as opposed to a fault of the program.
+    bool Ordinary() const;
 };
 
 class Database {

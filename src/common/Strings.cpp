@@ -139,4 +139,54 @@ std::string PlainNumber(double value) {
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : "";
 }
 
+namespace {
+
+constexpr const char* visibleMark = "\xEF\xBF\xBD";
+
+// The length of the well-formed UTF-8 sequence at i and its code point; 0 when there is none.
+std::size_t sequenceAt(const std::string& text, std::size_t i, char32_t& codePoint) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (lead >= 0xF5) length = 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    codePoint = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
+    }
+    return length;
+}
+
+// The characters a terminal acts on: ESC, and C1 controls as characters or lone bytes.
+bool isMarked(const std::string& text, std::size_t i, std::size_t& length) {
+    unsigned char byte = static_cast<unsigned char>(text[i]);
+    length = 1;
+    if (byte == 0x1B) return true;
+    if (byte < 0x80) return false;
+    char32_t codePoint = 0;
+    std::size_t sequence = sequenceAt(text, i, codePoint);
+    if (sequence == 0) return byte <= 0x9F;
+    length = sequence;
+    return codePoint >= 0x80 && codePoint <= 0x9F;
+}
+
+}  // namespace
+
+std::string Printable(std::string text) {
+    std::size_t length = 0;
+    std::size_t first = 0;
+    // Most text has nothing to mark and is handed back without a copy.
+    while (first < text.size() && !isMarked(text, first, length)) first += length;
+    if (first == text.size()) return text;
+    std::string result = text.substr(0, first);
+    for (std::size_t i = first; i < text.size(); i += length) {
+        if (isMarked(text, i, length))
+            result += visibleMark;
+        else
+            result.append(text, i, length);
+    }
+    return result;
+}
+
 }  // namespace Strings

@@ -14,4 +14,9 @@ bool ReadWhole(const std::string& path, std::string& text);
 // False with the reason in error when any step fails.
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
 
+// Removes the temporary files ReplaceWhole leaves when the program is killed
+// mid-write (NAME.XXXXXX beside NAME) from the folder, once older than the
+// age in seconds; the number removed. Other files are never touched.
+int RemoveLeftovers(const std::string& folder, double ageSeconds);
+
 }  // namespace TextFiles

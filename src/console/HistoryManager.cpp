@@ -14,6 +14,8 @@ namespace HistoryManager {
 namespace {
 
 std::deque<std::string> entries;
+// The note that the history is not being saved has been given this run.
+bool toldNotSaved = false;
 void ensureTable() { AppDatabase::Connection().Exec(CommandHistoryTable); }
 
 void store(const std::string& line) {
@@ -44,8 +46,13 @@ void Add(const std::string& line) {
     if (!DatabaseReady()) return;
     try {
         store(command);
-    } catch (const Sqlite::Error&) {
-        // The entry stays in memory for this run; the prompt must not be held up by the table.
+    } catch (const Sqlite::Error& error) {
+        // The entry stays in memory for this run; said once, so that a locked
+        // database does not repeat it on every line.
+        if (toldNotSaved) return;
+        toldNotSaved = true;
+        ShellFormat::Warn("The command history could not be saved (" + std::string(error.what()) +
+                          "); this run's commands are kept until it ends.");
     }
 }
 
@@ -67,6 +74,7 @@ std::string Recall(const std::string& line) {
 
 void Load() {
     entries.clear();
+    toldNotSaved = false;
     if (!DatabaseReady()) return;
     try {
         ensureTable();

@@ -96,6 +96,7 @@ Outcome Receive(const Request& request) {
     PartialFile partial(request.Destination);
     WebRequest web;
     web.URL = request.Address;
+    web.MaximumBytes = request.MaximumBytes;
     web.BodySink = [&partial](const char* data, std::size_t size) { return partial.Append(data, size); };
     web.Begin(false);
 

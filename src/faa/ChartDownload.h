@@ -5,8 +5,11 @@
 // answer is complete and is the file that was asked for. A failed, short or
 // cancelled download leaves no file and never touches an earlier one.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "net/TransferBody.h"
 
 namespace ChartDownload {
 
@@ -20,6 +23,8 @@ struct Request {
     std::int64_t MinimumBytes = 0;
     // The whole download's limit; the transport separately gives up after 20 s without data.
     std::int64_t LimitMicros = 0;
+    // The most bytes the file may have; a longer answer fails (a sectional zip is about 100 MB).
+    std::size_t MaximumBytes = TransferBody::ChartFileLimit;
     // How long each turn of the waiting loop runs the network.
     int SliceMilliseconds = 50;
     // Writes a dot to standard output every 5 s of waiting, and ends the line of dots.

@@ -131,6 +131,14 @@ std::string ZoneFromJson(const std::string& body, const std::string& member) {
     // A bare UTC is no zone of a place; and a name of any other form is never
     // handed to the time-zone data.
     if (zone.find('/', 1) == std::string::npos || !TimeZones::IsZoneName(zone)) return "";
+    // Only a zone this machine's time-zone data can load is worth keeping:
+    // a stored one is never asked for again.
+    try {
+        TimeZones::ZonedTime probe;
+        if (!TimeZones::InZone(0, zone, probe)) return "";
+    } catch (const std::exception&) {
+        return "";
+    }
     return zone;
 }
 

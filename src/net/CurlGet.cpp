@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/Errors.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "net/Services.h"
@@ -9,22 +10,33 @@
 
 namespace {
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+size_t discard(char*, size_t size, size_t count, void*) noexcept { return size * count; }
 
-int progress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
-             curl_off_t uploaded) {
-    // Nothing may pass from here into libcurl: a fault counts as "go on".
-    try {
-        double share = downloadTotal > 0 ? static_cast<double>(downloaded) / static_cast<double>(downloadTotal) : 0;
-        return static_cast<CurlGet*>(self)->Event_Progress(downloadTotal, downloaded, uploadTotal, uploaded, share)
-                   ? 1
-                   : 0;
-    } catch (...) {
-        return 0;
-    }
+// Sets one option; an option libcurl refuses is a fault of the installation.
+template <typename Value>
+void setOption(CURL* easy, CURLoption option, Value value) {
+    const CurlLibrary::Functions& curl = CurlLibrary::Get();
+    CURLcode code = curl.easy_setopt(easy, option, value);
+    if (code != CURLE_OK)
+        throw RuntimeException("NetworkLibraryException",
+                               std::string("The network library refused a setting (") + curl.easy_strerror(code) + ").");
 }
 
 }  // namespace
+
+// Nothing may pass from here into libcurl: a fault stops the transfer and is
+// thrown on once libcurl has returned.
+int progressOf(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+               curl_off_t uploaded) noexcept {
+    auto* transfer = static_cast<CurlGet*>(self);
+    try {
+        double share = downloadTotal > 0 ? static_cast<double>(downloaded) / static_cast<double>(downloadTotal) : 0;
+        return transfer->Event_Progress(downloadTotal, downloaded, uploadTotal, uploaded, share) ? 1 : 0;
+    } catch (...) {
+        transfer->progressFault = std::current_exception();
+        return 1;
+    }
+}
 
 CurlGet::CurlGet() : easy(CurlLibrary::Get().easy_init()) {
     if (easy == nullptr) throw std::runtime_error("could not make a web connection");
@@ -37,25 +49,39 @@ std::int64_t CurlGet::Perform() {
     std::string transport = Services::TransportAddress(OptionURL);
     OutputData.clear();
     LasterrorMessage.clear();
+    StopReason.clear();
+    progressFault = nullptr;
+    TransferBody body;
+    body.Limit = OptionMaximumBytes;
     const CurlLibrary::Functions& curl = CurlLibrary::Get();
-    curl.easy_setopt(easy, CURLOPT_URL, transport.c_str());
-    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, OptionFollowLocation);
-    if (!OptionUserAgent.empty()) curl.easy_setopt(easy, CURLOPT_USERAGENT, OptionUserAgent.c_str());
-    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, OptionConnectionTimeout);
-    curl.easy_setopt(easy, CURLOPT_TIMEOUT, OptionTimeOut);
-    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, CollectOutputData ? CurlLibrary::AppendToText : discard);
-    curl.easy_setopt(easy, CURLOPT_WRITEDATA, &OutputData);
-    curl.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);
-    curl.easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+    setOption(easy, CURLOPT_URL, transport.c_str());
+    setOption(easy, CURLOPT_FOLLOWLOCATION, OptionFollowLocation);
+    setOption(easy, CURLOPT_MAXREDIRS, MaximumRedirects);
+    if (!OptionUserAgent.empty()) setOption(easy, CURLOPT_USERAGENT, OptionUserAgent.c_str());
+    setOption(easy, CURLOPT_CONNECTTIMEOUT, OptionConnectionTimeout);
+    setOption(easy, CURLOPT_TIMEOUT, OptionTimeOut);
+    setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    if (CollectOutputData) {
+        setOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
+        setOption(easy, CURLOPT_WRITEDATA, &body);
+    } else {
+        setOption(easy, CURLOPT_WRITEFUNCTION, discard);
+    }
+    setOption(easy, CURLOPT_NOPROGRESS, 0L);
+    setOption(easy, CURLOPT_XFERINFOFUNCTION, progressOf);
+    setOption(easy, CURLOPT_XFERINFODATA, this);
+    setOption(easy, CURLOPT_ERRORBUFFER, errorText);
     CURLcode result = curl.easy_perform(easy);
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+    if (progressFault) std::rethrow_exception(progressFault);
     long status = 0;
-    curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) status = 0;
     responseCode = status;
+    OutputData = std::move(body.Text);
+    StopReason = body.Reason();
     if (result != CURLE_OK) LasterrorMessage = errorText[0] != '\0' ? errorText : curl.easy_strerror(result);
+    if (!StopReason.empty()) LasterrorMessage = StopReason;
     return static_cast<std::int64_t>(result);
 }
 

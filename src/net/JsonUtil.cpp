@@ -63,7 +63,7 @@ const nlohmann::json* Member(const nlohmann::json& row, const std::string& key) 
 std::string TextForm(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::string:
-            return value.get_ref<const std::string&>();
+            return Strings::Printable(value.get_ref<const std::string&>());
         case nlohmann::json::value_t::number_integer:
             return std::to_string(value.get<std::int64_t>());
         case nlohmann::json::value_t::number_unsigned:
@@ -76,7 +76,7 @@ std::string TextForm(const nlohmann::json& value) {
         case nlohmann::json::value_t::discarded:
             return "";
         default:
-            return value.dump();
+            return Strings::Printable(value.dump());
     }
 }
 

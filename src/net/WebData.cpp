@@ -17,7 +17,9 @@
 #include "console/TextUtil.h"
 #include "net/JsonUtil.h"
 #include "net/Services.h"
+#include "net/TransferBody.h"
 #include "net/WebRequest.h"
+#include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "prefs/TimeTools.h"
 
@@ -49,9 +51,24 @@ bool offline = false;
 
 std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
 
+// Ends the requests still running as failures without an answer.
+void abandon(std::vector<std::unique_ptr<WebRequest>>& requests) {
+    for (auto& request : requests) {
+        if (request->Done) continue;
+        request->Abort();
+        request->Failure =
+            WebError{WebErrorKind::Other, "no answer within " + std::to_string(static_cast<long long>(AttemptSeconds)) +
+                                              " seconds"};
+    }
+}
+
 // Waits until every request of the attempt is done, keeping the busy notice
-// and Ctrl+C alive; a cancel aborts them all.
+// and Ctrl+C alive; a cancel aborts them all. Every request keeps its own
+// overall limit; one still running well past it (the event pump no longer
+// moves it) is aborted here, so the wait always ends.
 void waitForAll(std::vector<std::unique_ptr<WebRequest>>& requests) {
+    const double deadline =
+        static_cast<double>(Clock::MonotonicMicros()) + (AttemptSeconds + hedgeDelayMicroseconds / 1e6 + 5) * 1e6;
     while (true) {
         bool allDone = true;
         for (auto& request : requests) {
@@ -60,6 +77,10 @@ void waitForAll(std::vector<std::unique_ptr<WebRequest>>& requests) {
             allDone = false;
         }
         if (allDone) return;
+        if (static_cast<double>(Clock::MonotonicMicros()) > deadline) {
+            abandon(requests);
+            return;
+        }
         // A request waiting for its hedge may have nothing in flight for a moment.
         if (EventPump::Active() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
         EventPump::DoEvents(pollMilliseconds);
@@ -73,7 +94,7 @@ void waitForAll(std::vector<std::unique_ptr<WebRequest>>& requests) {
 }
 
 // Records the outcome of one finished request; true when it is worth another attempt.
-bool classify(const WebRequest& request, const std::string& address, std::string& body, std::string& error,
+bool classify(WebRequest& request, const std::string& address, std::string& body, std::string& error,
               std::int64_t& status) {
     error = "";
     status = request.Status;
@@ -91,7 +112,7 @@ bool classify(const WebRequest& request, const std::string& address, std::string
         return false;
     }
     if (request.Status >= 200 && request.Status <= 299) {
-        body = request.Body;
+        body = Strings::Printable(std::move(request.Body));
         Remember(address, body, request.Status);
         return false;
     }
@@ -204,6 +225,8 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
                 auto request = std::make_unique<WebRequest>();
                 request->URL = addresses[i];
                 request->AlternateURL = AlternateURL(addresses[i]);
+                request->MaximumBytes = AnswerLimit(addresses[i]);
+                request->TotalSeconds = AttemptSeconds;
                 request->Begin(true);
                 requests.push_back(std::move(request));
             }
@@ -232,7 +255,7 @@ std::string FetchPlain(const std::string& address) {
     FetchBatch({address}, bodies, errors, statuses);
     LastError = errors[0];
     LastStatus = statuses[0];
-    return bodies[0];
+    return std::move(bodies[0]);
 }
 
 std::vector<std::string> FetchMany(const std::vector<std::string>& addresses) {
@@ -268,7 +291,11 @@ std::string ErrorDetail(const std::string& body) {
         if (error != nullptr && (error->is_string() || error->is_number() || error->is_boolean()))
             detail = JsonUtil::TextForm(*error);
     }
-    return ": " + Strings::CharLeft(detail, detailLength);
+    return ": " + Strings::CharLeft(Strings::Printable(detail), detailLength);
+}
+
+std::size_t AnswerLimit(const std::string& address) {
+    return address == Services::StationList ? TransferBody::StationListLimit : TransferBody::DataAnswerLimit;
 }
 
 void ResetConnectionState() {

@@ -3,6 +3,7 @@
 // parallel batches, hedged second requests, retries and the offline state of
 // a command line; the data-service requests of the commands; raw products.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ inline std::int64_t LastStatus = 0;
 // Outcomes of the last FetchMany, one per address.
 inline std::vector<std::string> LastErrors;
 inline std::vector<std::int64_t> LastStatuses;
+// The longest one attempt at an answer may take in all, in seconds, besides
+// the stall limit of every connection; tests shorten it.
+inline double AttemptSeconds = 60;
 
 // The body of an address of the aviation weather data API (path after
 // "/api/data/"); LastError and LastStatus as Fetch leaves them.
@@ -42,6 +46,8 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
                 std::vector<std::string>& errors, std::vector<std::int64_t>& statuses);
 // The detail of an error answer: "" or ": " and a text of at most 160 characters.
 std::string ErrorDetail(const std::string& body);
+// The most bytes kept of the answer to an address: the station list's limit for it, else a data answer's.
+std::size_t AnswerLimit(const std::string& address);
 // Leaves the offline state and counts a new command line in CommandLine;
 // called at the start of every command line.
 void ResetConnectionState();

@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "common/Errors.h"
 #include "net/Services.h"
 #include "platform/Clock.h"
 #include "platform/CurlLibrary.h"
@@ -33,21 +35,31 @@ bool isNetworkFailure(CURLcode code) {
     }
 }
 
-// The write callback of a streamed GET: hands each piece to the request's sink.
-size_t passToSink(char* data, size_t size, size_t count, void* sink) {
-    auto& receiver = *static_cast<std::function<bool(const char*, std::size_t)>*>(sink);
-    const size_t bytes = size * count;
-    // Anything short of the whole piece makes libcurl end the transfer.
-    return receiver(data, bytes) ? bytes : 0;
+// Sets one option of a connection; an option libcurl refuses is a fault of
+// the installation, not of the service.
+template <typename Value>
+void setOption(CURL* easy, CURLoption option, Value value) {
+    const CurlLibrary::Functions& curl = CurlLibrary::Get();
+    CURLcode code = curl.easy_setopt(easy, option, value);
+    if (code != CURLE_OK)
+        throw RuntimeException("NetworkLibraryException",
+                               std::string("The network library refused a setting (") + curl.easy_strerror(code) + ").");
 }
+
+std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds + 0.5)); }
 
 }  // namespace
 
 // One GET on one libcurl easy handle; disconnects when destroyed.
 class WebRequest::Connection {
 public:
-    explicit Connection(const std::string& address) : address(address), easy(CurlLibrary::Get().easy_init()) {
+    Connection(const std::string& address, std::size_t maximumBytes, double totalSeconds,
+               const std::function<bool(const char*, std::size_t)>& sink)
+        : address(address), easy(CurlLibrary::Get().easy_init()), totalSeconds(totalSeconds), sink(sink) {
         if (easy == nullptr) throw std::runtime_error("could not make a web connection");
+        body.Limit = maximumBytes;
+        if (totalSeconds > 0)
+            deadlineMicros = static_cast<double>(Clock::MonotonicMicros()) + totalSeconds * 1000000.0;
         errorText[0] = '\0';
     }
     ~Connection() {
@@ -59,8 +71,66 @@ public:
 
     const std::string address;
     CURL* const easy;
-    std::string body;
+    const double totalSeconds;
+    double deadlineMicros = 0;
+    TransferBody body;
+    // The receiver of a streamed GET (empty: the body is kept), the bytes
+    // handed to it, and what it threw.
+    const std::function<bool(const char*, std::size_t)> sink;
+    std::size_t streamed = 0;
+    std::string sinkFault;
+    // The connection ran past its overall limit; it is on the event pump.
+    bool overTime = false;
+    bool started = false;
     char errorText[CURL_ERROR_SIZE];
+
+    // The libcurl progress callback, about once a second: ends a connection
+    // that trickles on past its overall limit.
+    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+        auto* connection = static_cast<Connection*>(self);
+        if (connection->deadlineMicros <= 0) return 0;
+        if (static_cast<double>(Clock::MonotonicMicros()) < connection->deadlineMicros) return 0;
+        connection->overTime = true;
+        return 1;
+    }
+
+    // The write callback of a streamed GET: hands each piece to the receiver
+    // while the limit allows; nothing the receiver throws passes into libcurl.
+    static size_t PassToSink(char* data, size_t size, size_t count, void* self) noexcept {
+        auto* connection = static_cast<Connection*>(self);
+        const size_t bytes = size * count;
+        TransferBody& body = connection->body;
+        if (bytes > body.Limit - std::min(body.Limit, connection->streamed)) {
+            body.Stopped = TransferBody::Stop::TooLarge;
+            return 0;
+        }
+        connection->streamed += bytes;
+        try {
+            // Anything short of the whole piece makes libcurl end the transfer.
+            return connection->sink(data, bytes) ? bytes : 0;
+        } catch (const std::exception& fault) {
+            connection->sinkFault = fault.what();
+        } catch (...) {
+            connection->sinkFault = "an unknown fault";
+        }
+        return 0;
+    }
+
+    // Why the transfer failed, with libcurl's result for it.
+    WebError ErrorOf(CURLcode result) const {
+        WebError error;
+        if (body.Stopped != TransferBody::Stop::None) {
+            error.Message = body.Reason();
+        } else if (!sinkFault.empty()) {
+            error.Message = "the answer could not be stored (" + sinkFault + ")";
+        } else if (overTime) {
+            error.Message = "the answer took longer than " + wholeSeconds(totalSeconds) + " seconds";
+        } else {
+            error.Kind = isNetworkFailure(result) ? WebErrorKind::NetworkError : WebErrorKind::Other;
+            error.Message = errorText[0] != '\0' ? errorText : CurlLibrary::Get().easy_strerror(result);
+        }
+        return error;
+    }
 };
 
 WebRequest::WebRequest() = default;
@@ -68,59 +138,66 @@ WebRequest::WebRequest() = default;
 WebRequest::~WebRequest() = default;
 
 std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::string& address) {
-    auto connection = std::make_unique<Connection>(address);
+    auto connection = std::make_unique<Connection>(address, MaximumBytes, TotalSeconds, BodySink);
     CURL* easy = connection->easy;
-    const CurlLibrary::Functions& curl = CurlLibrary::Get();
     std::string transport = Services::TransportAddress(address);
-    curl.easy_setopt(easy, CURLOPT_URL, transport.c_str());
-    curl.easy_setopt(easy, CURLOPT_USERAGENT, userAgent);
-    curl.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    // The limit is on silence, not on the whole transfer: a large chart keeps
-    // arriving for minutes, and its caller sets its own overall limit.
-    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
-    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
+    setOption(easy, CURLOPT_URL, transport.c_str());
+    setOption(easy, CURLOPT_USERAGENT, userAgent);
+    setOption(easy, CURLOPT_HTTPGET, 1L);
+    setOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    setOption(easy, CURLOPT_MAXREDIRS, MaximumRedirects);
+    setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setOption(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // The stall limit is on silence; the overall limit, where the caller sets
+    // one, is kept by the progress callback.
+    setOption(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
+    setOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    setOption(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
     if (BodySink) {
-        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, passToSink);
-        curl.easy_setopt(easy, CURLOPT_WRITEDATA, &BodySink);
+        setOption(easy, CURLOPT_WRITEFUNCTION, Connection::PassToSink);
+        setOption(easy, CURLOPT_WRITEDATA, connection.get());
     } else {
-        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, CurlLibrary::AppendToText);
-        curl.easy_setopt(easy, CURLOPT_WRITEDATA, &connection->body);
+        setOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
+        setOption(easy, CURLOPT_WRITEDATA, &connection->body);
     }
-    curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, connection->errorText);
+    setOption(easy, CURLOPT_NOPROGRESS, 0L);
+    setOption(easy, CURLOPT_XFERINFOFUNCTION, Connection::Progress);
+    setOption(easy, CURLOPT_XFERINFODATA, connection.get());
+    setOption(easy, CURLOPT_ERRORBUFFER, connection->errorText);
 
     Connection* raw = connection.get();
-    EventPump::Start(easy, [this, raw](CURLcode result) {
+    raw->started = EventPump::Start(easy, [this, raw](CURLcode result) {
+        long status = 0;
+        if (result == CURLE_OK) result = CurlLibrary::Get().easy_getinfo(raw->easy, CURLINFO_RESPONSE_CODE, &status);
         if (result == CURLE_OK) {
-            long status = 0;
-            CurlLibrary::Get().easy_getinfo(raw->easy, CURLINFO_RESPONSE_CODE, &status);
-            ReceivedContent(raw, raw->address, status, raw->body);
+            ReceivedContent(raw, raw->address, status, std::move(raw->body.Text));
             return;
         }
-        WebError error;
-        error.Kind = isNetworkFailure(result) ? WebErrorKind::NetworkError : WebErrorKind::Other;
-        error.Message = raw->errorText[0] != '\0' ? raw->errorText : CurlLibrary::Get().easy_strerror(result);
-        ReceivedError(raw, error);
+        ReceivedError(raw, raw->ErrorOf(result));
     });
     return connection;
+}
+
+// Starts a connection into the slot; one that could not be put on the event
+// pump fails at once.
+void WebRequest::Launch(std::unique_ptr<Connection>& slot, const std::string& address) {
+    slot = StartConnection(address);
+    pendingCount += 1;
+    if (!slot->started) ReceivedError(slot.get(), WebError{WebErrorKind::Other, "the web connection could not be started"});
 }
 
 void WebRequest::Begin(bool hedge) {
     canHedge = hedge && !AlternateURL.empty();
     startedMicroseconds = static_cast<double>(Clock::MonotonicMicros());
-    primary = StartConnection(URL);
-    pendingCount = 1;
+    pendingCount = 0;
+    Launch(primary, URL);
 }
 
 void WebRequest::CheckHedge(double delayMicroseconds) {
     if (Done || Hedged || !canHedge) return;
     if (static_cast<double>(Clock::MonotonicMicros()) - startedMicroseconds < delayMicroseconds) return;
     Hedged = true;
-    secondary = StartConnection(AlternateURL);
-    pendingCount += 1;
+    Launch(secondary, AlternateURL);
 }
 
 void WebRequest::Abort() {
@@ -129,17 +206,16 @@ void WebRequest::Abort() {
     secondary.reset();
 }
 
-void WebRequest::ReceivedContent(Connection* connection, const std::string&, std::int64_t status,
-                                 const std::string& content) {
+void WebRequest::ReceivedContent(Connection* connection, const std::string&, std::int64_t status, std::string content) {
     pendingCount -= 1;
     if (Done) return;
     if (status >= 200 && status <= 299) {
-        Finish(status, content, connection);
+        Finish(status, std::move(content), connection);
         return;
     }
     badStatus = status;
-    badBody = content;
-    if (pendingCount <= 0) Finish(status, content, connection);
+    badBody = std::move(content);
+    if (pendingCount <= 0) Finish(status, std::move(badBody), connection);
 }
 
 void WebRequest::ReceivedError(Connection* connection, const WebError& error) {
@@ -147,17 +223,17 @@ void WebRequest::ReceivedError(Connection* connection, const WebError& error) {
     if (Done) return;
     if (pendingCount > 0) return;
     if (badStatus != 0) {
-        Finish(badStatus, badBody, connection);
+        Finish(badStatus, std::move(badBody), connection);
         return;
     }
     Done = true;
     Failure = error;
 }
 
-void WebRequest::Finish(std::int64_t status, const std::string& body, Connection* winner) {
+void WebRequest::Finish(std::int64_t status, std::string body, Connection* winner) {
     Done = true;
     Status = status;
-    Body = body;
+    Body = std::move(body);
     if (primary && primary.get() != winner) primary.reset();
     if (secondary && secondary.get() != winner) secondary.reset();
 }

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "net/TransferBody.h"
+
 // Why a request got no answer: the network failed (worth retrying; it makes a
 // command line go offline) or something else went wrong.
 enum class WebErrorKind { NetworkError, Other };
@@ -23,8 +25,13 @@ public:
     // Set before Begin: the address of the first GET and of the hedged one ("" never hedges).
     std::string URL;
     std::string AlternateURL;
+    // Set before Begin: the most body bytes a connection keeps, and the
+    // longest a connection may take in all, in seconds (0: no such limit).
+    std::size_t MaximumBytes = TransferBody::DataAnswerLimit;
+    double TotalSeconds = 0;
     // Set before Begin to stream a large answer: each piece of the body goes
     // to it as it arrives instead of into Body; false from it stops the GET.
+    // The bytes streamed count against MaximumBytes all the same.
     std::function<bool(const char* data, std::size_t size)> BodySink;
     // Read once Done: the answer that ended the request, or the failure.
     bool Done = false;
@@ -48,6 +55,8 @@ public:
 
     // Connect and stall limit of every connection: no progress for this long fails it.
     static constexpr long TimeoutSeconds = 20;
+    // Redirects a connection follows before it fails.
+    static constexpr long MaximumRedirects = 10;
 
 private:
     class Connection;
@@ -61,8 +70,9 @@ private:
     std::string badBody;
 
     std::unique_ptr<Connection> StartConnection(const std::string& address);
+    void Launch(std::unique_ptr<Connection>& slot, const std::string& address);
     void ReceivedContent(Connection* connection, const std::string& address, std::int64_t status,
-                         const std::string& content);
+                         std::string content);
     void ReceivedError(Connection* connection, const WebError& error);
-    void Finish(std::int64_t status, const std::string& body, Connection* winner);
+    void Finish(std::int64_t status, std::string body, Connection* winner);
 };

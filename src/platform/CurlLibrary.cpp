@@ -80,11 +80,6 @@ std::thread& backgroundLoader() {
 
 }  // namespace
 
-size_t AppendToText(char* data, size_t size, size_t count, void* text) {
-    static_cast<std::string*>(text)->append(data, size * count);
-    return size * count;
-}
-
 const Functions& Get() {
     loadOnce();
     return functions;

@@ -26,9 +26,6 @@ struct Functions {
     decltype(&::curl_multi_cleanup) multi_cleanup;
 };
 
-// The write callback that appends what arrives to the std::string given as its data.
-size_t AppendToText(char* data, size_t size, size_t count, void* text);
-
 // The loaded and initialised library; loads it on the first call, or waits
 // for the background load to end. Throws RuntimeException when it cannot be
 // loaded (a broken installation).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/CurlLibrary.h"
@@ -46,9 +47,11 @@ bool deliverEnded() {
 
 }  // namespace
 
-void Start(CURL* easy, Completion done) {
+bool Start(CURL* easy, Completion done) {
+    CURLM* multi = multiHandle();
+    if (multi == nullptr || CurlLibrary::Get().multi_add_handle(multi, easy) != CURLM_OK) return false;
     completions()[easy] = std::move(done);
-    CurlLibrary::Get().multi_add_handle(multiHandle(), easy);
+    return true;
 }
 
 void Stop(CURL* easy) {
@@ -66,17 +69,23 @@ void DoEvents(int milliseconds) {
     const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(milliseconds);
     while (true) {
         int running = 0;
-        CurlLibrary::Get().multi_perform(multiHandle(), &running);
+        if (CurlLibrary::Get().multi_perform(multiHandle(), &running) != CURLM_OK) {
+            // A broken multi handle moves nothing; the callers' own deadlines
+            // end their waits, and this pause keeps them from spinning.
+            std::this_thread::sleep_for(deadline - Steady::now());
+            return;
+        }
         // The waiting loop that called us looks at the results at once.
         if (deliverEnded()) return;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
         if (left <= 0) return;
         // Wakes as soon as a socket is ready, or when libcurl's own timers are due.
         long wanted = -1;
-        CurlLibrary::Get().multi_timeout(multiHandle(), &wanted);
+        if (CurlLibrary::Get().multi_timeout(multiHandle(), &wanted) != CURLM_OK) wanted = -1;
         int wait = static_cast<int>(left);
         if (wanted >= 0 && wanted < wait) wait = wanted == 0 ? 1 : static_cast<int>(wanted);
-        CurlLibrary::Get().multi_poll(multiHandle(), nullptr, 0, wait, nullptr);
+        if (CurlLibrary::Get().multi_poll(multiHandle(), nullptr, 0, wait, nullptr) != CURLM_OK)
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
 }
 

@@ -13,8 +13,9 @@ namespace EventPump {
 using Completion = std::function<void(CURLcode result)>;
 
 // Starts a configured easy handle on the one multi handle; done runs later,
-// inside DoEvents. The caller keeps owning the handle.
-void Start(CURL* easy, Completion done);
+// inside DoEvents. The caller keeps owning the handle. False, and done never
+// runs, when the multi handle refuses it.
+bool Start(CURL* easy, Completion done);
 
 // Takes a transfer off the multi handle; its completion never runs. Safe for a
 // handle that was never started or has already ended.

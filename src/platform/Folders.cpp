@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace Folders {
 namespace {
@@ -17,12 +19,17 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-std::string home() {
-    std::string value = environment("HOME");
-    return value.empty() ? "/tmp" : value;
-}
-
 }  // namespace
+
+std::string Home() {
+    std::string value = environment("HOME");
+    if (!value.empty()) return value;
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return "";
+    return found->pw_dir != nullptr ? found->pw_dir : "";
+}
 
 std::string Join(const std::string& folder, const std::string& name) {
     if (folder.empty() || folder.back() == '/') return folder + name;
@@ -31,7 +38,9 @@ std::string Join(const std::string& folder, const std::string& name) {
 
 std::string ApplicationData() {
     std::string data = environment("XDG_DATA_HOME");
-    return data.empty() ? Join(home(), ".local/share") : data;
+    if (!data.empty()) return data;
+    std::string home = Home();
+    return home.empty() ? "" : Join(home, ".local/share");
 }
 
 std::string QuillwingFolder() {
@@ -43,7 +52,7 @@ std::string QuillwingFolder() {
 
 std::string Documents() {
     std::string documents = environment("XDG_DOCUMENTS_DIR");
-    return documents.empty() ? Join(home(), "Documents") : documents;
+    return documents.empty() ? Join(Home(), "Documents") : documents;
 }
 
 std::string Temporary() {

@@ -6,7 +6,11 @@
 
 namespace Folders {
 
-// The application-data folder ($XDG_DATA_HOME or ~/.local/share).
+// The user's home: $HOME, else the home the password database gives the
+// user (never a shared place such as /tmp); "" when there is none.
+std::string Home();
+
+// The application-data folder ($XDG_DATA_HOME or ~/.local/share); "" without either.
 std::string ApplicationData();
 
 // The program's own folder under the application-data folder, created on demand.

@@ -27,12 +27,23 @@ void readLines(const std::string& text) {
     for (const std::string& line : Strings::Lines(text)) {
         std::size_t equals = line.find('=');
         if (equals == std::string::npos || equals == 0) continue;
-        values[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Trim(line.substr(equals + 1));
+        values[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Printable(Strings::Trim(line.substr(equals + 1)));
     }
 }
 
 // The console's colours follow the colour preference from the first line printed.
 [[maybe_unused]] const bool colorModeInstalled = (ShellFormat::ColorModeSource = &ColorMode, true);
+
+// Another running instance may have changed the file since it was read: a
+// change starts from the file as it is now, so that instance's settings survive.
+void rereadFile() {
+    EnsureLoaded();
+    std::optional<std::string> path = FileFor();
+    std::string text;
+    if (!path || !TextFiles::ReadWhole(*path, text)) return;
+    values.clear();
+    readLines(text);
+}
 
 bool equalsWord(const std::string& key, const std::string& defaultValue, const char* word) {
     return Strings::EqualsNoCase(Value(key, defaultValue), word);
@@ -63,13 +74,13 @@ std::string Value(const std::string& key, const std::string& defaultValue) {
 }
 
 bool SetValue(const std::string& key, const std::string& value) {
-    EnsureLoaded();
+    rereadFile();
     values[Strings::ToLower(key)] = value;
     return SaveAll();
 }
 
 bool Remove(const std::string& key) {
-    EnsureLoaded();
+    rereadFile();
     auto found = values.find(Strings::ToLower(key));
     if (found == values.end()) return true;
     values.erase(found);

@@ -218,6 +218,10 @@ std::string HttpGet(const std::string& url, std::string& error) {
         const std::int64_t result = transfer.Perform();
         // A transfer stopped by Ctrl+C ends as a cancel, never as a connection failure.
         Cancel::Check();
+        if (!transfer.StopReason.empty()) {
+            error = "The forecast service's answer was not read: " + transfer.StopReason + ".";
+            return "";
+        }
         if (result != 0) {
             error = "The forecast service could not be reached (" + transfer.LasterrorMessage +
                     "). Check your connection and try again.";

@@ -28,3 +28,35 @@ TEST(Sqlite, TransactionRollsBackWhenLeftEarly) {
     EXPECT_TRUE(db.TableExists("t"));
     EXPECT_FALSE(db.TableExists("u"));
 }
+
+TEST(Sqlite, OrdinaryConditionsOfTheFileAreToldFromOurOwnMistakes) {
+    Sqlite::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", error)) << error;
+    database.Exec("CREATE TABLE Stations(code TEXT)");
+    struct Case { const char* sql; bool ordinary; };
+    const Case cases[] = {
+        {"SELECT station_id FROM Stations", true},   // a table of another layout
+        {"SELECT * FROM Missing", true},
+        {"INSERT INTO Stations(site) VALUES (1)", true},
+        {"SELEKT 1", false},                          // a statement of ours that is wrong
+        {"SELECT nofunction(1)", false},
+    };
+    for (const auto& c : cases) {
+        try {
+            Sqlite::Statement(database, c.sql).Run();
+            ADD_FAILURE() << c.sql << " ran";
+        } catch (const Sqlite::Error& failure) {
+            EXPECT_EQ(failure.Ordinary(), c.ordinary) << c.sql << ": " << failure.what();
+        }
+    }
+    try {
+        Sqlite::Statement like(database, "SELECT 1 WHERE 'a' LIKE ?");
+        like.Bind(1, std::string(60000, 'a'));
+        like.Step();
+        ADD_FAILURE() << "a pattern of 60,000 characters ran";
+    } catch (const Sqlite::Error& failure) {
+        EXPECT_TRUE(failure.Ordinary()) << failure.what();
+    }
+    EXPECT_TRUE(Sqlite::Error("database is locked", 5).Ordinary());
+}

@@ -65,3 +65,20 @@ TEST(Strings, PlainNumberIsTheShortestDecimalText) {
                           {36.063, "36.063"}};
     for (const auto& c : cases) EXPECT_EQ(Strings::PlainNumber(c.value), c.text) << c.text;
 }
+
+TEST(Strings, PrintableMarksEscapeAndC1ControlsOnly) {
+    const std::string mark = "\xEF\xBF\xBD";
+    struct Case { std::string text; std::string expected; };
+    const Case cases[] = {
+        {"plain text", "plain text"},
+        {"VFR\x1b[2J", "VFR" + mark + "[2J"},
+        {"\x1b]0;title\x07", mark + "]0;title\x07"},                 // BEL stays: only ESC starts a sequence
+        {"a\xc2\x9b" "2Jb", "a" + mark + "2Jb"},                     // C1 CSI as a character
+        {"a\x9b" "2Jb", "a" + mark + "2Jb"},                         // C1 CSI as a lone byte
+        {"\xc2\xa0\xc3\xa9 \xe2\x82\xac", "\xc2\xa0\xc3\xa9 \xe2\x82\xac"},  // no-break space, é, € stay
+        {"line\r\nETX\x03\ttab", "line\r\nETX\x03\ttab"},            // other controls stay
+        {"\xff\xa0", "\xff\xa0"},                                    // other stray bytes stay
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Strings::Printable(c.text), c.expected) << c.text;
+}

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "support/ProgramRun.h"
 
@@ -52,4 +54,31 @@ TEST(TextFiles, FailuresSayWhyAndKeepTheOldFile) {
     EXPECT_FALSE(TextFiles::ReadWhole(home.Path() + "/missing/settings.txt", text));
     EXPECT_FALSE(TextFiles::ReadWhole(folder + "/settings.txt", text));
     EXPECT_EQ(text, "unchanged");
+}
+
+TEST(TextFiles, LeftoversOfAKilledReplaceAreRemovedOnceAnHourOld) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "leftovers";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    struct Case { const char* name; bool old; bool removed; };
+    const Case cases[] = {
+        {"prefs.txt.a1B2c3", true, true},          // our own file's leftover
+        {"stationList.xml.Zz9999", true, true},
+        {"notes.md.qwerty", true, true},           // beside notes.md, which is there
+        {"prefs.txt.d4E5f6", false, false},        // young: maybe a running instance's
+        {"photo.backup", true, false},             // not the NAME.XXXXXX form
+        {"other.txt.abc123", true, false},         // no other.txt beside it
+        {"prefs.txt.ab-123", true, false},
+        {"prefs.txt", true, false},
+        {"notes.md", true, false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / c.name) << "x";
+        if (c.old) fs::last_write_time(folder / c.name, old);
+    }
+    EXPECT_EQ(TextFiles::RemoveLeftovers(folder.string(), 3600), 3);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+    fs::remove_all(folder);
 }

@@ -49,6 +49,18 @@ TEST_F(Download, TheTransportFailureIsHandedBack) {
     EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Atlanta.pdf"));
 }
 
+TEST_F(Download, AnEndlessFileStopsAtItsLimitAndLeavesNothing) {
+    FakeServices::Answer endless = FakeServices::Reply(200, ChartTest::FileBody("%PDF", 4096));
+    endless.Repeat = FakeServices::Endless;
+    services.Route(address, {endless});
+    ChartDownload::Request request = RequestFor(home.Path() + "/Atlanta.pdf");
+    request.MaximumBytes = std::size_t{2} << 20;
+    const ChartDownload::Outcome outcome = ChartDownload::Receive(request);
+    EXPECT_EQ(outcome.Kind, ChartDownload::Result::Failed);
+    EXPECT_EQ(outcome.Failure, "the answer is larger than the 2 MB allowed");
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Atlanta.pdf"));
+}
+
 TEST_F(Download, ThePrivateTemporaryFolderIsTheUsersAlone) {
     EnvironmentScope temporary{{"TMPDIR", home.Path().c_str()}};
     const std::string folder = ChartDownload::PrivateTemporaryFolder();

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -138,6 +139,52 @@ void lengthenListenQueue(int port) {
     if (fd >= 0) listen(fd, 256);
 }
 
+// One copy of the body a piece when trickling; else copies enough for about
+// 64 KiB a piece, so that a huge answer of a short body costs little to send.
+std::int64_t copiesPerPiece(const Answer& answer) {
+    if (answer.PauseMilliseconds > 0 || answer.Body.empty()) return 1;
+    return std::max<std::int64_t>(1, 65536 / static_cast<std::int64_t>(answer.Body.size()));
+}
+
+// Compresses a stream into the gzip format piece by piece.
+class GzipStream {
+public:
+    GzipStream() {
+        if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw std::runtime_error("the fake services could not start gzip");
+    }
+    ~GzipStream() { deflateEnd(&stream); }
+    GzipStream(const GzipStream&) = delete;
+    GzipStream& operator=(const GzipStream&) = delete;
+
+    // The compressed bytes for the next piece; the last piece also ends the stream.
+    std::string Compress(const std::string& piece, bool last) {
+        std::string output;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        stream.avail_in = static_cast<uInt>(piece.size());
+        char buffer[16384];
+        int result = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream.avail_out = sizeof buffer;
+            result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            output.append(buffer, sizeof buffer - stream.avail_out);
+        } while (stream.avail_out == 0 || (last && result != Z_STREAM_END));
+        return output;
+    }
+
+private:
+    z_stream stream{};
+};
+
+// What a streamed answer has still to send.
+struct StreamState {
+    Answer answer;
+    std::string piece;
+    std::int64_t copiesLeft = 0;
+    std::unique_ptr<GzipStream> gzip;
+};
+
 bool isWholeNumber(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -149,6 +196,13 @@ Answer Reply(int status, const std::string& body, int delayMilliseconds) {
     answer.Status = status;
     answer.Body = body;
     answer.DelayMilliseconds = delayMilliseconds;
+    return answer;
+}
+
+Answer Redirect(const std::string& location) {
+    Answer answer;
+    answer.Status = 302;
+    answer.Headers.emplace_back("Location", location);
     return answer;
 }
 
@@ -237,7 +291,45 @@ struct Server::State {
         }
         response.status = answer.Status;
         for (const auto& [name, value] : answer.Headers) response.set_header(name, value);
-        response.set_content(answer.Body, contentTypeOf(answer.Body).c_str());
+        if (answer.Repeat == 1 && !answer.Gzip && answer.PauseMilliseconds == 0) {
+            response.set_content(answer.Body, contentTypeOf(answer.Body).c_str());
+            return;
+        }
+        stream(answer, response);
+    }
+
+    // Sends the answer's body as it is made, in chunks. The content type is
+    // one the server library never compresses on its own.
+    void stream(const Answer& answer, httplib::Response& response) {
+        auto sending = std::make_shared<StreamState>();
+        sending->answer = answer;
+        sending->copiesLeft = answer.Repeat;
+        const std::int64_t copies = copiesPerPiece(answer);
+        for (std::int64_t i = 0; i < copies; ++i) sending->piece += answer.Body;
+        if (answer.Gzip) {
+            sending->gzip = std::make_unique<GzipStream>();
+            response.set_header("Content-Encoding", "gzip");
+        }
+        response.set_chunked_content_provider(
+            "application/octet-stream", [this, sending, copies](std::size_t, httplib::DataSink& sink) {
+                StreamState& s = *sending;
+                if (!sink.is_writable()) return false;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    if (stopping.wait_for(lock, std::chrono::milliseconds(s.answer.PauseMilliseconds),
+                                          [this] { return stopped; }))
+                        return false;
+                }
+                bool endless = s.copiesLeft < 0;
+                std::int64_t now = endless ? copies : std::min(copies, s.copiesLeft);
+                if (!endless) s.copiesLeft -= now;
+                bool last = !endless && s.copiesLeft == 0;
+                std::string bytes = now == copies ? s.piece : s.piece.substr(0, now * s.answer.Body.size());
+                if (s.gzip) bytes = s.gzip->Compress(bytes, last);
+                if (!bytes.empty() && !sink.write(bytes.data(), bytes.size())) return false;
+                if (last) sink.done();
+                return true;
+            });
     }
 };
 
@@ -308,6 +400,19 @@ bool Server::LoadRoutes(const std::string& path, std::string& error) {
                 answer.Status = std::stoi(word);
             } else if (word == "drop") {
                 answer.Drop = true;
+            } else if (word == "gzip") {
+                answer.Gzip = true;
+            } else if (word == "repeat=endless") {
+                answer.Repeat = Endless;
+            } else if (word.rfind("repeat=", 0) == 0 && isWholeNumber(word.substr(7))) {
+                answer.Repeat = std::stoll(word.substr(7));
+            } else if (word.rfind("pause=", 0) == 0 && isWholeNumber(word.substr(6))) {
+                answer.PauseMilliseconds = std::stoi(word.substr(6));
+            } else if (word.rfind("zeros=", 0) == 0 && isWholeNumber(word.substr(6))) {
+                answer.Body.assign(std::stoull(word.substr(6)), '\0');
+            } else if (word.rfind("header=", 0) == 0 && word.find(':') != std::string::npos) {
+                std::size_t colon = word.find(':');
+                answer.Headers.emplace_back(word.substr(7, colon - 7), word.substr(colon + 1));
             } else if (word.rfind("delay=", 0) == 0 && isWholeNumber(word.substr(6))) {
                 answer.DelayMilliseconds = std::stoi(word.substr(6));
             } else if (word.rfind("file=", 0) == 0) {

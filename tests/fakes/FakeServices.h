@@ -24,12 +24,24 @@ struct Answer {
     // Closes the connection without any answer.
     bool Drop = false;
     std::vector<std::pair<std::string, std::string>> Headers;
+    // The body is sent this many times in a row (Endless: until the client
+    // hangs up), made piece by piece so that the server never holds it whole.
+    std::int64_t Repeat = 1;
+    // The bytes sent are gzip-compressed as they go (Content-Encoding: gzip).
+    bool Gzip = false;
+    // Waits this long before each copy of the body: a trickle.
+    int PauseMilliseconds = 0;
 };
+
+// Repeat for a body that never ends.
+inline constexpr std::int64_t Endless = -1;
 
 // An answer with the status and body, given after the delay.
 Answer Reply(int status, const std::string& body, int delayMilliseconds = 0);
 // A connection closed without an answer after the delay.
 Answer Dropped(int delayMilliseconds = 0);
+// A redirect (302) to the location.
+Answer Redirect(const std::string& location);
 
 // One request as received: HOST/PATH?QUERY exactly as sent, when it came
 // (Clock::MonotonicMicros) and the User-Agent it carried.

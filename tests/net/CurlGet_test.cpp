@@ -96,3 +96,50 @@ TEST(CurlGet, RefusedConnectionIsAFailureWithLibcurlsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A progress event that fails, as an allocation failure inside it would.
+class FailingTransfer : public CurlGet {
+public:
+    bool Event_Progress(std::int64_t, std::int64_t, std::int64_t, std::int64_t, double) override {
+        throw std::runtime_error("progress failed");
+    }
+};
+
+TEST(CurlGet, HostileAnswersStopTheTransferWithTheirReason) {
+    FakeServices::Session services;
+    const std::string address = "https://api.open-meteo.com/v1/gfs?latitude=1&longitude=2";
+    FakeServices::Answer endless = Reply(200, std::string(65536, '0'));
+    endless.Repeat = FakeServices::Endless;
+    services.Route(address, {endless});
+    CurlGet transfer;
+    configure(transfer, address);
+    transfer.OptionMaximumBytes = 1 << 20;
+    EXPECT_NE(transfer.Perform(), 0);
+    EXPECT_EQ(transfer.StopReason, "the answer is larger than the 1 MB allowed");
+    EXPECT_EQ(transfer.LasterrorMessage, transfer.StopReason);
+    EXPECT_LE(transfer.OutputData.size(), std::size_t{1} << 20);
+
+    services.Route(address, {FakeServices::Redirect("/api.open-meteo.com/v1/gfs?latitude=1&longitude=2")});
+    CurlGet looping;
+    configure(looping, address);
+    EXPECT_EQ(looping.Perform(), CURLE_TOO_MANY_REDIRECTS);
+
+    EXPECT_EQ(services.CountOf(address), 1 + 1 + CurlGet::MaximumRedirects);
+}
+
+TEST(CurlGet, FaultInTheProgressEventEndsTheTransferAndIsThrownAfterIt) {
+    FakeServices::Session services;
+    const std::string address = "https://api.open-meteo.com/v1/gfs?latitude=3&longitude=4";
+    services.Route(address, {Reply(200, "{}", 200)});
+    FailingTransfer failing;
+    configure(failing, address);
+    EXPECT_THROW(failing.Perform(), std::runtime_error);
+    CurlGet next;
+    configure(next, address);
+    EXPECT_EQ(next.Perform(), 0) << next.LasterrorMessage;
+    EXPECT_EQ(next.OutputData, "{}");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "command/CommandParser.h"
+#include "common/TextFiles.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "prefs/PrefsHome.h"
@@ -92,6 +93,21 @@ TEST(Prefs, ChangesRewriteTheFileSortedAndKeepUnknownKeys) {
     Prefs::ForgetForTests();
     EXPECT_EQ(Prefs::ColorMode(), "safe");
     EXPECT_TRUE(Prefs::IsMetric());
+}
+
+TEST(Prefs, AChangeKeepsWhatAnotherInstanceWroteMeanwhile) {
+    PrefsHome home;
+    home.WritePrefs("units=us\nclock=24\n");
+    EXPECT_FALSE(Prefs::Clock12());
+    // Another running instance rewrites the file after this one read it.
+    std::string error;
+    ASSERT_TRUE(TextFiles::ReplaceWhole(home.PrefsPath(), "units=us\nclock=12\ncolor=off\n", error)) << error;
+    ASSERT_TRUE(Prefs::SetValue("units", "metric"));
+    EXPECT_EQ(home.ReadPrefs(), "clock=12\ncolor=off\nunits=metric\n");
+    EXPECT_TRUE(Prefs::Clock12());
+    ASSERT_TRUE(TextFiles::ReplaceWhole(home.PrefsPath(), "units=metric\nclock=12\ncolor=off\ntime=zulu\n", error));
+    ASSERT_TRUE(Prefs::Remove("color"));
+    EXPECT_EQ(home.ReadPrefs(), "clock=12\ntime=zulu\nunits=metric\n");
 }
 
 TEST(Prefs, RemovingAnAbsentKeyLeavesTheFileAlone) {

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Whole process: "update" answered by a hostile service, from starting
+# quillwing to its exit: a 1 MB gzip answer that inflates to 1 GiB, and a
+# 200 MB answer. Target: at most 100 MB peak memory each. The same command
+# with an ordinary answer is measured beside them as the baseline, and the
+# ratio to it is reported.
+# Usage: bench/hostile_answers.sh BUILD_FOLDER
+set -euo pipefail
+build="$(cd "${1:?build folder}" && pwd)"
+cd "$(dirname "$0")/.."
+binary="$build/quillwing"
+timer="$build/bench/quillwing_process_timer"
+runs="${QUILLWING_HOSTILE_RUNS:-3}"
+
+fakes=""
+for candidate in "$build/tests/quillwing_fakes" build-test/tests/quillwing_fakes build-bench-fakes/tests/quillwing_fakes; do
+  if [ -x "$candidate" ]; then fakes="$candidate"; break; fi
+done
+if [ -z "$fakes" ]; then
+  cmake -S . -B build-bench-fakes -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLWING_TESTS=ON >/dev/null
+  cmake --build build-bench-fakes --target quillwing_fakes >/dev/null
+  fakes=build-bench-fakes/tests/quillwing_fakes
+fi
+
+home="$(mktemp -d)"
+fakesPid=""
+stopFakes() {
+  if [ -n "$fakesPid" ]; then kill "$fakesPid" 2>/dev/null || true; wait "$fakesPid" 2>/dev/null || true; fi
+  fakesPid=""
+}
+cleanup() {
+  stopFakes
+  rm -rf "$home"
+}
+trap cleanup EXIT
+data="$home/.local/share"
+folder="$data/Quillwing"
+mkdir -p "$folder" "$home/tmp"
+printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
+: > "$folder/terms_accepted.txt"
+printf 'update\nexit\n' > "$home/update.txt"
+
+# Starts the fake services with one routes file; sets root.
+startFakes() {
+  stopFakes
+  rm -f "$home/root.txt"
+  "$fakes" --fixtures "" --routes "$1" > "$home/root.txt" 2>/dev/null &
+  fakesPid=$!
+  for _ in $(seq 100); do [ -s "$home/root.txt" ] && break; sleep 0.05; done
+  root="$(head -n 1 "$home/root.txt")"
+}
+run() {
+  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
+    QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2025-11-09T15:40:00Z "$@"
+}
+
+# Peak resident size (KiB) of the runs with one routes file; the first run
+# shows that the answer was refused (or, for the baseline, read).
+measure() {
+  local routes="$1" expected="$2" output rss
+  startFakes "$routes"
+  output="$(run "$binary" < "$home/update.txt")"
+  if ! grep -q "$expected" <<< "$output"; then
+    echo "update did not say \"$expected\":" >&2
+    echo "$output" >&2
+    exit 1
+  fi
+  read -r _ _ _ rss < <(run "$timer" "$runs" "$home/update.txt" "$binary")
+  echo "$rss"
+}
+
+baseline="$(measure bench/hostile/small.txt "1.0.0")"
+printf '%-36s max RSS %7d KiB\n' "ordinary answer (baseline)" "$baseline"
+for case in "bomb:1 MB gzip inflating to 1 GiB" "large:200 MB answer"; do
+  name="${case%%:*}"
+  label="${case#*:}"
+  rss="$(measure "bench/hostile/$name.txt" "larger than the 10 MB")"
+  verdict=$([ "$rss" -le 102400 ] && echo "within" || echo "OVER")
+  ratio=$(awk -v a="$rss" -v b="$baseline" 'BEGIN {printf "%.2f", a / b}')
+  printf '%-36s max RSS %7d KiB (%s 100 MB), %s x the baseline\n' "$label" "$rss" "$verdict" "$ratio"
+done

@@ -1,0 +1,32 @@
+#include "net/TransferBody.h"
+
+#include <algorithm>
+
+std::string TransferBody::Reason() const {
+    switch (Stopped) {
+        case Stop::TooLarge:
+            return "the answer is larger than the " + std::to_string(Limit >> 20) + " MB allowed";
+        case Stop::NoMemory:
+            return "there was not enough memory for the answer";
+        case Stop::None:
+            break;
+    }
+    return "";
+}
+
+std::size_t TransferBody::Receive(char* data, std::size_t size, std::size_t count, void* body) noexcept {
+    auto* self = static_cast<TransferBody*>(body);
+    const std::size_t bytes = size * count;
+    // Any count other than the one offered makes libcurl end the transfer.
+    if (bytes > self->Limit - std::min(self->Limit, self->Text.size())) {
+        self->Stopped = Stop::TooLarge;
+        return 0;
+    }
+    try {
+        self->Text.append(data, bytes);
+    } catch (...) {
+        self->Stopped = Stop::NoMemory;
+        return 0;
+    }
+    return bytes;
+}

@@ -1,0 +1,119 @@
+// Whole-program runs against a broken or hostile service: the program says
+// what went wrong in its usual words, never crashes and never ends in the
+// fault report.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Sqlite.h"
+#include "console/HistoryManager.h"
+#include "fakes/FakeServices.h"
+#include "support/ProgramSession.h"
+
+namespace {
+
+using FakeServices::Reply;
+using ProgramSession::Home;
+using ProgramSession::RunLines;
+
+const char* const ktriZone = "timeapi.io/api/TimeZone/coordinate?latitude=36.4797&longitude=-82.3989";
+const char* const ktriForecast =
+    "api.open-meteo.com/v1/forecast?latitude=36.4797&longitude=-82.3989&current=temperature_2m&timezone=auto&forecast_days=1";
+
+// About 600 KB of brackets, 300,000 levels deep.
+std::string deeplyNested() { return std::string(300000, '[') + std::string(300000, ']'); }
+
+void expectNoFault(const std::string& output) {
+    EXPECT_EQ(output.find("unexpected"), std::string::npos) << output;
+    EXPECT_EQ(output.find("errors.log"), std::string::npos) << output;
+}
+
+TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
+    Home home;
+    FakeServices::Server services("");
+    const std::string nested = deeplyNested();
+    for (const char* address :
+         {"aviationweather.gov/api/data/metar?format=json&ids=KTRI", "aviationweather.gov/api/data/taf?format=json&ids=KTRI",
+          ktriZone, ktriForecast, "aviationweather.gov/api/data/airport?format=json&ids=KXYZ",
+          "aviationweather.gov/api/data/navaid?format=json&ids=KXYZ", "aviationweather.gov/api/data/fix?format=json&ids=KXYZ",
+          "aviationweather.gov/api/data/stationinfo?format=json&ids=KXYZ"})
+        services.Route(address, {Reply(200, nested)});
+    ProgramSession::Outputs outputs =
+        RunLines(home, "metar --summary KTRI\ntaf --summary KTRI\ntime KTRI\ntime KXYZ\n", services);
+    expectNoFault(outputs.all);
+    ASSERT_EQ(outputs.commands.size(), 4u) << outputs.all;
+    EXPECT_EQ(outputs.commands[0],
+              "STATION  CAT        AGE  WIND  VIS  CEILING  TEMP / DEW C  ALT\n"
+              "KTRI          no report                                       \n"
+              "1 station.\n");
+    EXPECT_EQ(outputs.commands[1],
+              "STATION   ISSUED AGO  CAT NOW  WIND NOW  LOWEST IN FORECAST\n"
+              "KTRI     no forecast                   \n"
+              "1 station.\n");
+    EXPECT_EQ(outputs.commands[2],
+              "2026-11-09 15:40:43Z\n"
+              "\n"
+              "KTRI (Bristol/Tri-Cities Arpt)\n"
+              "  Local time: (time zone unknown)\n"
+              "  Sunrise 12:00Z   Sunset 22:27Z\n"
+              "  Civil twilight 11:33Z to 22:54Z\n");
+    EXPECT_EQ(outputs.commands[3], "2026-11-09 15:40:43Z\nCould not locate 'KXYZ'.\n");
+    EXPECT_TRUE(home.Zones().empty()) << "an unreadable answer remembers no zone";
+}
+
+TEST(HostileAnswersProgram, ZoneNamesTheTimeZoneDataCannotLoadAreNeverStored) {
+    Home home;
+    FakeServices::Server services("");
+    const std::string unknownNames[] = {"Etc/GMT+14", "America/Nowhere_Yet", "Europe/" + std::string(1000000, 'x')};
+    for (const std::string& name : unknownNames) {
+        services.Route(ktriZone, {Reply(200, "{\"timeZone\":\"" + name + "\"}")});
+        services.Route(ktriForecast, {Reply(200, "{\"timezone\":\"" + name + "\"}")});
+        ProgramSession::Outputs outputs = RunLines(home, "time KTRI\n", services);
+        expectNoFault(outputs.all);
+        ASSERT_EQ(outputs.commands.size(), 1u) << outputs.all;
+        EXPECT_NE(outputs.commands[0].find("Local time: (time zone unknown)"), std::string::npos)
+            << name.substr(0, 40) << ": " << outputs.commands[0];
+        EXPECT_TRUE(home.Zones().empty()) << name.substr(0, 40);
+    }
+    // A later run asks again, and keeps a zone it can use.
+    services.Route(ktriZone, {Reply(200, "{\"timeZone\":\"America/New_York\"}")});
+    ProgramSession::Outputs outputs = RunLines(home, "time KTRI\n", services);
+    EXPECT_NE(outputs.all.find("Local time: 11-09 10:41 EST"), std::string::npos) << outputs.all;
+    EXPECT_EQ(home.Zones().size(), 1u);
+}
+
+TEST(HostileAnswersProgram, TerminalSequencesFromOutsideAreShownAsMarks) {
+    Home home("color=off\nunits=us\nhome=K\x1b]0;title\x07TRI\n");
+    {
+        Sqlite::Database database;
+        std::string error;
+        ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
+        database.Exec(HistoryManager::CommandHistoryTable);
+        database.Exec("INSERT INTO CommandHistory(command, SQLDateTime) VALUES ('metar \x1b[2J\xc2\x9b" "2J', '2026-11-09')");
+    }
+    FakeServices::Server services("");
+    services.Route("quillwing.example/version.json",
+                   {Reply(200, R"({"version":"9.0.0","stage":"\u001b]0;Owned\u0007release",)"
+                               R"("notes":"\u001b[2J\u001b[8mhidden\u009b0m"})")});
+    services.Route("aviationweather.gov/api/data/metar?format=json&ids=KTRI",
+                   {Reply(200, R"([{"icaoId":"KTRI","fltCat":"VFR\u001b[2J"}])")});
+    ProgramSession::Outputs outputs =
+        RunLines(home, "update\nmetar --summary KTRI\ntime K\x1b[2JX\nhistory\nprefs\n", services);
+    expectNoFault(outputs.all);
+    const std::string mark = "\xEF\xBF\xBD";
+    EXPECT_EQ(outputs.all.find('\x1b'), std::string::npos) << outputs.all;
+    EXPECT_EQ(outputs.all.find("\xc2\x9b"), std::string::npos) << outputs.all;
+    ASSERT_EQ(outputs.commands.size(), 5u) << outputs.all;
+    EXPECT_NE(outputs.commands[0].find(mark + "]0;Owned"), std::string::npos) << outputs.commands[0];
+    EXPECT_NE(outputs.commands[0].find(mark + "[2J" + mark + "[8mhidden" + mark + "0m"), std::string::npos)
+        << outputs.commands[0];
+    EXPECT_NE(outputs.commands[1].find("KTRI     VFR" + mark + "[2J"), std::string::npos) << outputs.commands[1];
+    EXPECT_NE(outputs.commands[2].find("'K" + mark + "[2JX'"), std::string::npos) << outputs.commands[2];
+    EXPECT_NE(outputs.commands[3].find("metar " + mark + "[2J" + mark + "2J"), std::string::npos) << outputs.commands[3];
+    EXPECT_NE(outputs.commands[3].find("time K" + mark + "[2JX"), std::string::npos) << outputs.commands[3];
+    EXPECT_NE(outputs.commands[4].find("K" + mark + "]0;TITLE"), std::string::npos) << outputs.commands[4];
+}
+
+}  // namespace

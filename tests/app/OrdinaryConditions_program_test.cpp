@@ -1,0 +1,76 @@
+// Whole-program runs in ordinary conditions of the database that once ended in
+// the fault report: a search pattern too long for SQLite, the database locked
+// by another program, a Stations table of another layout.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/Sqlite.h"
+#include "fakes/FakeServices.h"
+#include "support/ProgramSession.h"
+
+namespace {
+
+using ProgramSession::Home;
+using ProgramSession::RunLines;
+
+void expectNoFault(const std::string& output) {
+    EXPECT_EQ(output.find("unexpected"), std::string::npos) << output.substr(0, 4000);
+    EXPECT_EQ(output.find("errors.log"), std::string::npos) << output.substr(0, 4000);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+void openDatabase(const Home& home, Sqlite::Database& database) {
+    std::string error;
+    if (!database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) ADD_FAILURE() << error;
+}
+
+TEST(OrdinaryConditionsProgram, AnIdentifierLongerThanTheSearchPatternLimitIsRefusedPolitely) {
+    Home home;
+    FakeServices::Server services("");
+    const std::string identifier(60000, 'A');
+    ProgramSession::Outputs outputs =
+        RunLines(home, "metar " + identifier + "\nfind " + identifier + "\ntime " + identifier + "\n", services);
+    expectNoFault(outputs.all);
+    EXPECT_EQ(outputs.commands.size(), 3u);
+}
+
+TEST(OrdinaryConditionsProgram, ADatabaseLockedByAnotherProgramGivesYellowMessages) {
+    Home home;
+    FakeServices::Server services("");
+    RunLines(home, "distance KTRI KATL\n", services);
+    Sqlite::Database other;
+    openDatabase(home, other);
+    other.Exec("BEGIN IMMEDIATE");
+    ProgramSession::Outputs outputs = RunLines(home, "airportdata --removeall\ny\ndistance KTRI KATL\n", services);
+    other.Exec("ROLLBACK");
+    expectNoFault(outputs.all);
+    EXPECT_EQ(occurrences(outputs.all, "The command history could not be saved ("), 1u) << outputs.all;
+    EXPECT_NE(outputs.all.find("The database could not be used, so the command did not finish ("), std::string::npos)
+        << outputs.all;
+    EXPECT_NE(outputs.all.find("locked"), std::string::npos) << outputs.all;
+}
+
+TEST(OrdinaryConditionsProgram, AStationsTableOfAnotherLayoutGivesYellowMessages) {
+    Home home;
+    {
+        Sqlite::Database database;
+        openDatabase(home, database);
+        database.Exec("DROP TABLE Stations");
+        database.Exec("CREATE TABLE Stations(code TEXT, name TEXT)");
+        database.Exec("INSERT INTO Stations VALUES ('KTRI', 'Bristol')");
+    }
+    FakeServices::Server services("");
+    ProgramSession::Outputs outputs =
+        RunLines(home, "metar KTRI\nfind Bristol\ntime KTRI\nairportdata --current\ndistance KTRI KATL\n", services);
+    expectNoFault(outputs.all);
+    EXPECT_EQ(outputs.commands.size(), 5u) << outputs.all;
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Answers of a broken or hostile service: too large, compressed to inflate
+// without end, endless, trickling, redirecting in a loop. Each ends as a
+// failure with its reason, after one request, and the next fetch works.
+
+#include <gtest/gtest.h>
+
+#include "net/NetTest.h"
+#include "net/Services.h"
+#include "net/TransferBody.h"
+#include "net/WebData.h"
+
+namespace {
+
+using FakeServices::Answer;
+using FakeServices::Reply;
+
+const std::string address = "https://timeapi.io/api/TimeZone/coordinate?latitude=36.48&longitude=-82.41";
+const std::string tooLarge = "Could not retrieve data: the answer is larger than the 10 MB allowed";
+
+Answer repeated(const std::string& body, std::int64_t times, bool gzip = false, int pause = 0) {
+    Answer answer = Reply(200, body);
+    answer.Repeat = times;
+    answer.Gzip = gzip;
+    answer.PauseMilliseconds = pause;
+    return answer;
+}
+
+class WebDataHostile : public NetTest {
+protected:
+    void TearDown() override {
+        WebData::AttemptSeconds = 60;
+        NetTest::TearDown();
+    }
+};
+
+TEST_F(WebDataHostile, AnswersPastTheLimitEndAsFailuresAndLaterFetchesWork) {
+    const std::string mebibyte(1 << 20, 'x');
+    const std::string zeros(1 << 20, '\0');
+    struct Case { const char* name; Answer answer; };
+    const Case cases[] = {
+        {"11 MB answer", repeated(mebibyte, 11)},
+        {"gzip answer inflating to 64 MB", repeated(zeros, 64, true)},
+        {"endless answer", repeated("[{\"a\":1},", FakeServices::Endless)},
+        {"endless gzip answer", repeated(zeros, FakeServices::Endless, true)},
+    };
+    for (const auto& c : cases) {
+        ResetWebAccess();
+        services.ClearRequests();
+        services.Route(address, {c.answer});
+        EXPECT_EQ(WebData::FetchPlain(address), "") << c.name;
+        EXPECT_EQ(WebData::LastError, tooLarge) << c.name;
+        EXPECT_EQ(services.CountOf(address), 1) << c.name << ": a refused answer is not asked for again";
+        services.Route(address, {Reply(200, "{\"timeZone\":\"America/New_York\"}")});
+        EXPECT_EQ(WebData::FetchPlain(address), "{\"timeZone\":\"America/New_York\"}") << c.name;
+        EXPECT_EQ(WebData::LastError, "") << c.name;
+    }
+}
+
+TEST_F(WebDataHostile, AnswersWithinTheirLimitArriveWhole) {
+    const std::string line = "<station><station_id>KTRI</station_id></station>\n";
+    struct Case { const char* name; std::string address; Answer answer; std::size_t size; };
+    const Case cases[] = {
+        {"gzip answer", address, repeated("{\"timeZone\":\"UTC\"}", 1, true), 18},
+        {"answer of exactly the limit", address, repeated(std::string(1 << 20, 'x'), 10), TransferBody::DataAnswerLimit},
+        {"station list above a data answer's limit", Services::StationList, repeated(line, 300000, true),
+         line.size() * 300000},
+    };
+    for (const auto& c : cases) {
+        services.Route(c.address, {c.answer});
+        std::string body = WebData::FetchPlain(c.address);
+        EXPECT_EQ(WebData::LastError, "") << c.name;
+        EXPECT_EQ(body.size(), c.size) << c.name;
+        EXPECT_EQ(body.substr(0, 10), c.answer.Body.substr(0, 10)) << c.name;
+    }
+}
+
+TEST_F(WebDataHostile, TrickleIsCutOffAtTheOverallLimitOfAnAttempt) {
+    WebData::AttemptSeconds = 2;
+    services.Route(address, {repeated("x", FakeServices::Endless, false, 200)});
+    EXPECT_EQ(WebData::FetchPlain(address), "");
+    EXPECT_EQ(WebData::LastError, "Could not retrieve data: the answer took longer than 2 seconds");
+    EXPECT_EQ(services.CountOf(address), 1);
+}
+
+TEST_F(WebDataHostile, RedirectLoopEndsAfterTenRedirects) {
+    services.Route(address, {FakeServices::Redirect("/timeapi.io/api/TimeZone/coordinate?latitude=36.48&longitude=-82.41")});
+    EXPECT_EQ(WebData::FetchPlain(address), "");
+    EXPECT_NE(WebData::LastError.find("Could not retrieve data: "), std::string::npos) << WebData::LastError;
+    EXPECT_NE(WebData::LastError.find("10"), std::string::npos) << WebData::LastError;
+    EXPECT_EQ(services.CountOf(address), 11) << "the first request and ten redirects";
+}
+
+}  // namespace
