@@ -5,6 +5,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "manual/ManPages.h"
 
 namespace manCommand {
@@ -13,8 +14,8 @@ void InterpretManCommand(ParsedCommand& command) {
     if (command.Args.empty()) {
         ConsoleOut::WriteLine("What manual page do you want? Example: man find");
         ConsoleOut::WriteLine("");
-        ConsoleOut::WriteLine("Manual pages are available for: " +
-                              Strings::Join(CommandRegistry::CommandNames(), ", "));
+        TextUtil::PrintWrapped("Manual pages are available for: " +
+                               Strings::Join(CommandRegistry::CommandNames(), ", "));
         return;
     }
     ShowPage(command.Args[0]);

@@ -20,10 +20,10 @@ std::string printedBy(const std::string& line) {
 TEST(ManCommand, AloneListsThePages) {
     EXPECT_EQ(printedBy("man"),
               "What manual page do you want? Example: man find\r\n\r\n"
-              "Manual pages are available for: abb, about, aircraft, airport, airportdata, airsigmet, areafcst, "
-              "chart, clear, contribute, convert, cwa, dataset, distance, exit, export, fcstdisc, feature, find, "
-              "fuel, gairmet, help, history, info, isigmet, man, metar, mis, obstacle, pirep, prefs, route, taf, "
-              "terms, time, update, website, windtemp, wx\r\n");
+              "Manual pages are available for: abb, about, aircraft, airport, airportdata, airsigmet, areafcst,\r\n"
+              "  chart, clear, contribute, convert, cwa, dataset, distance, exit, export, fcstdisc, feature, find,\r\n"
+              "  fuel, gairmet, help, history, info, isigmet, man, metar, mis, obstacle, pirep, prefs, route, taf,\r\n"
+              "  terms, time, update, website, windtemp, wx\r\n");
 }
 
 TEST(ManCommand, ShowsThePageOfAWordOrAlias) {
