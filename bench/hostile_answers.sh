@@ -12,29 +12,7 @@ binary="$build/quillwing"
 timer="$build/bench/quillwing_process_timer"
 runs="${QUILLWING_HOSTILE_RUNS:-3}"
 
-fakes=""
-for candidate in "$build/tests/quillwing_fakes" build-test/tests/quillwing_fakes build-bench-fakes/tests/quillwing_fakes; do
-  if [ -x "$candidate" ]; then fakes="$candidate"; break; fi
-done
-if [ -z "$fakes" ]; then
-  cmake -S . -B build-bench-fakes -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLWING_TESTS=ON >/dev/null
-  cmake --build build-bench-fakes --target quillwing_fakes >/dev/null
-  fakes=build-bench-fakes/tests/quillwing_fakes
-fi
-
-home="$(mktemp -d)"
-fakesPid=""
-stopFakes() {
-  if [ -n "$fakesPid" ]; then kill "$fakesPid" 2>/dev/null || true; wait "$fakesPid" 2>/dev/null || true; fi
-  fakesPid=""
-}
-cleanup() {
-  stopFakes
-  rm -rf "$home"
-}
-trap cleanup EXIT
-data="$home/.local/share"
-folder="$data/Quillwing"
+source bench/fakes.sh
 mkdir -p "$folder" "$home/tmp"
 printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
 : > "$folder/terms_accepted.txt"

@@ -13,25 +13,7 @@ timer="$build/bench/quillwing_process_timer"
 runs="${QUILLWING_INFO_RUNS:-20}"
 cases=tests/e2e/cases/airport_examples
 
-fakes=""
-for candidate in "$build/tests/quillwing_fakes" build-test/tests/quillwing_fakes build-bench-fakes/tests/quillwing_fakes; do
-  if [ -x "$candidate" ]; then fakes="$candidate"; break; fi
-done
-if [ -z "$fakes" ]; then
-  cmake -S . -B build-bench-fakes -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLWING_TESTS=ON >/dev/null
-  cmake --build build-bench-fakes --target quillwing_fakes >/dev/null
-  fakes=build-bench-fakes/tests/quillwing_fakes
-fi
-
-home="$(mktemp -d)"
-fakesPid=""
-cleanup() {
-  [ -n "$fakesPid" ] && kill "$fakesPid" 2>/dev/null && wait "$fakesPid" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-data="$home/.local/share"
-folder="$data/Quillwing"
+source bench/fakes.sh
 mkdir -p "$folder" "$home/tmp"
 cp "$cases"/home/.local/share/Quillwing/* "$folder/"
 # The case's station list and time zones, and the airspace answer of its cell kept a day ago.

@@ -11,25 +11,7 @@ binary="$build/quillwing"
 timer="$build/bench/quillwing_process_timer"
 megabytes="${QUILLWING_SECTIONAL_MB:-200}"
 
-fakes=""
-for candidate in "$build/tests/quillwing_fakes" build-test/tests/quillwing_fakes build-bench-fakes/tests/quillwing_fakes; do
-  if [ -x "$candidate" ]; then fakes="$candidate"; break; fi
-done
-if [ -z "$fakes" ]; then
-  cmake -S . -B build-bench-fakes -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLWING_TESTS=ON >/dev/null
-  cmake --build build-bench-fakes --target quillwing_fakes >/dev/null
-  fakes=build-bench-fakes/tests/quillwing_fakes
-fi
-
-home="$(mktemp -d)"
-fakesPid=""
-cleanup() {
-  [ -n "$fakesPid" ] && kill "$fakesPid" 2>/dev/null && wait "$fakesPid" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-data="$home/.local/share"
-folder="$data/Quillwing"
+source bench/fakes.sh
 mkdir -p "$folder" "$home/tmp" "$home/Documents"
 printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
 : > "$folder/terms_accepted.txt"

@@ -1,0 +1,28 @@
+# Shared by the whole-process benchmarks that talk to the fake services.
+# Sourced from the repository's top folder once $build is set: finds the
+# standalone fake services (making a test build beside the benchmark build when
+# none is at hand) and a temporary home that is removed, with the fakes
+# stopped, when the script exits.
+fakes=""
+for candidate in "$build/tests/quillwing_fakes" build-test/tests/quillwing_fakes build-bench-fakes/tests/quillwing_fakes; do
+  if [ -x "$candidate" ]; then fakes="$candidate"; break; fi
+done
+if [ -z "$fakes" ]; then
+  cmake -S . -B build-bench-fakes -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLWING_TESTS=ON >/dev/null
+  cmake --build build-bench-fakes --target quillwing_fakes >/dev/null
+  fakes=build-bench-fakes/tests/quillwing_fakes
+fi
+
+home="$(mktemp -d)"
+fakesPid=""
+stopFakes() {
+  if [ -n "$fakesPid" ]; then kill "$fakesPid" 2>/dev/null || true; wait "$fakesPid" 2>/dev/null || true; fi
+  fakesPid=""
+}
+cleanup() {
+  stopFakes
+  rm -rf "$home"
+}
+trap cleanup EXIT
+data="$home/.local/share"
+folder="$data/Quillwing"
