@@ -137,6 +137,7 @@ TEST(ManualSamples, StoredOutputsAreWhatTheCommandsPrint) {
     for (const char* example : {"metar -d KTRI KATL", "taf --route home --summary", "pirep KORD", "gairmet", "isigmet", "cwa -z ts",
                                 "airsigmet --state IL", "fcstdisc --list", "areafcst", "mis ZKC", "abb -c TS",
                                 "distance KTRI KATL KDEN --speed 120", "dataset list", "find bristol",
+                                "find --country=US --state=NY", "find --near KUOS -r 30 -s TN --limit 5",
                                 "airport KTRI", "info KTRI HMV ACABE --brief", "wx KTRI KATL"})
         EXPECT_TRUE(reproduced.count(example)) << example;
 }
