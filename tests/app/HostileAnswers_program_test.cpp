@@ -25,6 +25,15 @@ const char* const ktriForecast =
 // About 600 KB of brackets, 300,000 levels deep.
 std::string deeplyNested() { return std::string(300000, '[') + std::string(300000, ']'); }
 
+// The output of `time` after its clock line, checked for a time at most a few
+// minutes after the fixed start: the clock runs on from there, and reading
+// 300,000 brackets takes seconds on a loaded machine.
+std::string afterClockLine(const std::string& output) {
+    std::size_t end = output.find('\n');
+    EXPECT_EQ(output.rfind("2026-11-09 15:4", 0), 0u) << output;
+    return end == std::string::npos ? output : output.substr(end + 1);
+}
+
 void expectNoFault(const std::string& output) {
     EXPECT_EQ(output.find("unexpected"), std::string::npos) << output;
     EXPECT_EQ(output.find("errors.log"), std::string::npos) << output;
@@ -52,14 +61,13 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
               "STATION   ISSUED AGO  CAT NOW  WIND NOW  LOWEST IN FORECAST\n"
               "KTRI     no forecast                   \n"
               "1 station.\n");
-    EXPECT_EQ(outputs.commands[2],
-              "2026-11-09 15:40:43Z\n"
+    EXPECT_EQ(afterClockLine(outputs.commands[2]),
               "\n"
               "KTRI (Bristol/Tri-Cities Arpt)\n"
               "  Local time: (time zone unknown)\n"
               "  Sunrise 12:00Z   Sunset 22:27Z\n"
               "  Civil twilight 11:33Z to 22:54Z\n");
-    EXPECT_EQ(outputs.commands[3], "2026-11-09 15:40:43Z\nCould not locate 'KXYZ'.\n");
+    EXPECT_EQ(afterClockLine(outputs.commands[3]), "Could not locate 'KXYZ'.\n");
     EXPECT_TRUE(home.Zones().empty()) << "an unreadable answer remembers no zone";
 }
 

@@ -73,7 +73,8 @@ std::string WithoutCarriageReturns(const std::string& text) {
 
 std::string WithoutBusyNotices(const std::string& text) {
     static const Regex notice(
-        "(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service)\\.\\.\\."
+        "(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service|Looking up the airspace|"
+        "Downloading the FAA [^\n]* data|Downloading the airport frequency list)\\.\\.\\."
         "(  \\(Ctrl\\+C cancels\\))?(\x1b\\[0m)?\r?\n");
     return notice.ReplaceAll(text, "");
 }
