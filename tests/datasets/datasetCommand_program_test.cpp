@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fakes/FakeServices.h"
+#include "support/CaseFolder.h"
 #include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
@@ -106,4 +107,28 @@ TEST_F(SavedRun, APdfRunEndsWithTheChartsItsStepsQueued) {
               (std::vector<std::string>{"Dataset CHARTS @1 open", "  [1/2] chart --diagram KTRI @1",
                                         "  [2/2] convert -f 20 @1", "  Summary @1", "KTRI airport diagram @2"}));
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// The manual's runs of the dataset MORNING that save their output, with the
+// answers, stations and home airport of the whole-program case that shows them.
+TEST(ManualRuns, EachSavedFileHoldsTheRunAsTheScreenShowedIt) {
+    const fs::path folder = CaseFolder::Of("dataset_examples_runs");
+    ProgramRun::TempHome home;
+    CaseFolder::CopyHome(folder, home);
+    std::string error;
+    ASSERT_TRUE(CaseFolder::SeedDatabase(folder, home, error)) << error;
+    FakeServices::Server services;
+    ASSERT_TRUE(services.LoadRoutes((folder / "services.txt").string(), error)) << error;
+    auto environment = CaseFolder::Environment(folder);
+    environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(
+        ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment).output);
+    ASSERT_EQ(outputs.size(), 4u) << "the dataset is added, then run three times";
+    const std::string saved = home.Path() + "/Documents/morning/";
+    for (const auto& [output, file] : {std::pair{outputs[2], saved + "20261030_1709 EDT dataset morning.txt"},
+                                       std::pair{outputs[3], saved + "morning.txt"}}) {
+        const std::string text = ProgramRun::WithoutCarriageReturns(ProgramRun::ReadFile(file));
+        EXPECT_EQ(text.rfind("DATASET MORNING: 4 steps", 0), 0u) << file;
+        EXPECT_EQ(text + "Saved to " + file + "\n", output) << file;
+    }
 }

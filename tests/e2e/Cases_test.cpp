@@ -14,6 +14,7 @@
 //   services.txt  optional scripted answers of the fake services (see
 //                 tests/fixtures/README.md); every case runs against the fake
 //                 services, which otherwise answer from tests/fixtures/services
+// The temporary home's path shows as ~ in the output (where files were saved).
 // Set QUILLWING_E2E_WRITE=1 to write the actual output next to a failing case
 // as actual.txt, for review.
 
@@ -23,8 +24,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/Sqlite.h"
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
+#include "support/CaseFolder.h"
 #include "support/ProgramRun.h"
 #include "support/ZipFiles.h"
 
@@ -32,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path casesFolder = fs::path(QUILLWING_TESTS_DIR) / "e2e" / "cases";
+const fs::path casesFolder = CaseFolder::Root();
 
 std::vector<std::string> caseNames() {
     std::vector<std::string> names;
@@ -41,34 +43,6 @@ std::vector<std::string> caseNames() {
             if (entry.is_directory()) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::map<std::string, std::string> environmentOf(const fs::path& folder) {
-    std::map<std::string, std::string> environment{{"QUILLWING_NOW", "2025-11-09T15:00:00Z"}};
-    std::istringstream lines(ProgramRun::ReadFile((folder / "env.txt").string()));
-    for (std::string line; std::getline(lines, line);) {
-        std::size_t equals = line.find('=');
-        if (equals != std::string::npos && line[0] != '#') environment[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return environment;
-}
-
-void copyHome(const fs::path& folder, const ProgramRun::TempHome& home) {
-    fs::path source = folder / "home";
-    if (!fs::exists(source)) return;
-    for (const auto& entry : fs::recursive_directory_iterator(source))
-        if (entry.is_regular_file())
-            home.WriteFile(fs::relative(entry.path(), source).string(), ProgramRun::ReadFile(entry.path().string()));
-}
-
-// The program's database made beforehand from the case's SQL, when it has some.
-void seedDatabase(const fs::path& folder, const ProgramRun::TempHome& home) {
-    fs::path script = folder / "database.sql";
-    if (!fs::exists(script)) return;
-    Sqlite::Database database;
-    std::string error;
-    ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
-    database.Exec(ProgramRun::ReadFile(script.string()));
 }
 
 // The FAA list archives of the case, zipped here from their members.
@@ -90,21 +64,22 @@ class WholeProgram : public ::testing::TestWithParam<std::string> {};
 TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     fs::path folder = casesFolder / GetParam();
     ProgramRun::TempHome home;
-    copyHome(folder, home);
-    ASSERT_NO_FATAL_FAILURE(seedDatabase(folder, home));
-    FakeServices::Server services;
+    CaseFolder::CopyHome(folder, home);
     std::string error;
+    ASSERT_TRUE(CaseFolder::SeedDatabase(folder, home, error)) << error;
+    FakeServices::Server services;
     if (fs::exists(folder / "services.txt")) {
         ASSERT_TRUE(services.LoadRoutes((folder / "services.txt").string(), error)) << error;
     }
     serveArchives(folder, services);
-    auto environment = environmentOf(folder);
+    auto environment = CaseFolder::Environment(folder);
     environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
     ProgramRun::TerminalSize terminal;
     std::istringstream((ProgramRun::ReadFile((folder / "terminal.txt").string()))) >> terminal.rows >> terminal.columns;
     ProgramRun::Result result =
         ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment, terminal);
-    std::string actual = ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(result.output));
+    std::string actual = Strings::ReplaceAll(
+        ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(result.output)), home.Path(), "~");
     std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
     if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)
         std::ofstream(folder / "actual.txt", std::ios::binary) << actual;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,6 +61,52 @@ const std::map<std::string, std::string> knownDifferences = {
      "others differ by 0.1 to 0.4 NM), so its order differs too"},
     {"taf -d KTRI KATL", "the manual shows the local times of KTRI's one period of a whole day; the command leaves them out"},
 };
+
+// A stretch of stored lines that the command prints otherwise: from the
+// stored line `from` up to the next line `until`, which both hold again.
+struct Stretch {
+    std::string from, until;
+};
+
+struct KnownStretches {
+    std::vector<Stretch> stretches;
+    std::string reason;
+};
+
+const Stretch gairmetTable = {"HAZARD   TAG  PROD    FCST  VALID         SEV  ALTITUDE  DUE TO",
+                              "36 G-AIRMET advisories."};
+
+const char* const gairmetWords =
+    "the manual shows the gairmet step as a table of the service's codes, a form the gairmet command does not have: "
+    "it lists the advisories in words, grouped by hazard, as the manual's own gairmet examples show";
+
+// Examples whose stored text differs from the command only in some stretches:
+// the lines around them must still be what the command prints.
+const std::map<std::string, KnownStretches> knownDifferentStretches = {
+    {"dataset run morning", {{gairmetTable}, gairmetWords}},
+    {"dataset run morning KBNA --export",
+     {{{"  The station reports that it needs maintenance ($); its data may be unreliable.",
+        "KCLT 302052Z 00000KT 10SM FEW250 27/09 A3018 RMK AO2 SLP228 T02720094"},
+       gairmetTable},
+      std::string(gairmetWords) +
+          "; and under KBNA's raw report the manual gives the $ the decoded view's explaining sentence, where the "
+          "raw view notes \"Maintenance flag ($).\", as the manual's metar -h 6 KTRI example shows"}},
+    {"dataset run morning -o morning.txt", {{gairmetTable}, gairmetWords}},
+};
+
+// Leaves the known stretches out of both texts: each starts at the same line
+// in both, since the lines before it agree, and ends before its `until` line.
+void dropStretches(const std::vector<Stretch>& stretches, std::vector<std::string>& printed,
+                   std::vector<std::string>& stored) {
+    for (const Stretch& stretch : stretches) {
+        auto from = std::find(stored.begin(), stored.end(), stretch.from);
+        ASSERT_NE(from, stored.end()) << stretch.from;
+        std::size_t start = from - stored.begin();
+        stored.erase(from, std::find(from, stored.end(), stretch.until));
+        if (printed.size() < start) return;
+        printed.erase(printed.begin() + start, std::find(printed.begin() + start, printed.end(), stretch.until));
+    }
+}
 
 // The lines shown in place of examples whose stored output they printed.
 std::string exampleOf(const std::string& line) {
@@ -122,6 +169,9 @@ TEST(ManualSamples, StoredOutputsAreWhatTheCommandsPrint) {
             bool known = false;
             std::vector<std::string> stored = ManualSamples::Find(example, known);
             if (!known || knownDifferences.count(example)) continue;
+            auto partly = knownDifferentStretches.find(example);
+            if (partly != knownDifferentStretches.end())
+                ASSERT_NO_FATAL_FAILURE(dropStretches(partly->second.stretches, printed, stored));
             // A cut output stores the first lines and a marker for the rest.
             const std::string& last = stored.back();
             if (last.rfind("... (", 0) == 0 && printed.size() >= stored.size()) {
@@ -133,12 +183,14 @@ TEST(ManualSamples, StoredOutputsAreWhatTheCommandsPrint) {
         }
     }
     // The commands built so far reproduce at least the manual's examples of
-    // metar, taf, pirep, gairmet and the advisories.
+    // metar, taf, pirep, gairmet, the advisories and the dataset runs (those
+    // apart from their known stretches).
     for (const char* example : {"metar -d KTRI KATL", "taf --route home --summary", "pirep KORD", "gairmet", "isigmet", "cwa -z ts",
                                 "airsigmet --state IL", "fcstdisc --list", "areafcst", "mis ZKC", "abb -c TS",
                                 "distance KTRI KATL KDEN --speed 120", "dataset list", "find bristol",
                                 "find --country=US --state=NY", "find --near KUOS -r 30 -s TN --limit 5",
-                                "airport KTRI", "info KTRI HMV ACABE --brief", "wx KTRI KATL"})
+                                "airport KTRI", "info KTRI HMV ACABE --brief", "wx KTRI KATL", "dataset run morning",
+                                "dataset run morning KBNA --export", "dataset run morning -o morning.txt"})
         EXPECT_TRUE(reproduced.count(example)) << example;
 }
 

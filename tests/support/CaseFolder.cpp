@@ -1,0 +1,42 @@
+#include "support/CaseFolder.h"
+
+#include <sstream>
+
+#include "common/Sqlite.h"
+
+namespace fs = std::filesystem;
+
+namespace CaseFolder {
+
+fs::path Root() { return fs::path(QUILLWING_TESTS_DIR) / "e2e" / "cases"; }
+
+fs::path Of(const std::string& name) { return Root() / name; }
+
+std::map<std::string, std::string> Environment(const fs::path& folder) {
+    std::map<std::string, std::string> environment{{"QUILLWING_NOW", "2025-11-09T15:00:00Z"}};
+    std::istringstream lines(ProgramRun::ReadFile((folder / "env.txt").string()));
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t equals = line.find('=');
+        if (equals != std::string::npos && line[0] != '#') environment[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return environment;
+}
+
+void CopyHome(const fs::path& folder, const ProgramRun::TempHome& home) {
+    fs::path source = folder / "home";
+    if (!fs::exists(source)) return;
+    for (const auto& entry : fs::recursive_directory_iterator(source))
+        if (entry.is_regular_file())
+            home.WriteFile(fs::relative(entry.path(), source).string(), ProgramRun::ReadFile(entry.path().string()));
+}
+
+bool SeedDatabase(const fs::path& folder, const ProgramRun::TempHome& home, std::string& error) {
+    fs::path script = folder / "database.sql";
+    if (!fs::exists(script)) return true;
+    Sqlite::Database database;
+    if (!database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) return false;
+    database.Exec(ProgramRun::ReadFile(script.string()));
+    return true;
+}
+
+}  // namespace CaseFolder

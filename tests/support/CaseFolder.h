@@ -1,0 +1,29 @@
+#pragma once
+// CaseFolder: what a whole-program case folder (tests/e2e/cases/NAME) sets up
+// before its run: the environment, the files of the home and the database.
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/ProgramRun.h"
+
+namespace CaseFolder {
+
+// The folder that holds every case.
+std::filesystem::path Root();
+
+// The folder of the case with that name.
+std::filesystem::path Of(const std::string& name);
+
+// The cases' default instant with the KEY=VALUE lines of env.txt over it.
+std::map<std::string, std::string> Environment(const std::filesystem::path& folder);
+
+// Copies the files of home/ into the temporary home.
+void CopyHome(const std::filesystem::path& folder, const ProgramRun::TempHome& home);
+
+// Runs database.sql, when there is one, on the program's database file;
+// false with the error when that file cannot be opened.
+bool SeedDatabase(const std::filesystem::path& folder, const ProgramRun::TempHome& home, std::string& error);
+
+}  // namespace CaseFolder
