@@ -73,8 +73,9 @@ std::string WithoutCarriageReturns(const std::string& text) {
 
 std::string WithoutBusyNotices(const std::string& text) {
     static const Regex notice(
-        "(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service|Looking up the airspace|"
-        "Downloading the FAA [^\n]* data|Downloading the airport frequency list)\\.\\.\\."
+        "(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service|Retrieving the GFS forecast|"
+        "Looking up the airspace|Looking up time zones|Retrieving winds aloft forecasts|"
+        "Downloading the airport frequency list|Downloading the FAA \\w+ data)\\.\\.\\."
         "(  \\(Ctrl\\+C cancels\\))?(\x1b\\[0m)?\r?\n");
     return notice.ReplaceAll(text, "");
 }

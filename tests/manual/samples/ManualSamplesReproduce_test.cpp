@@ -59,6 +59,11 @@ const std::map<std::string, std::string> knownDifferences = {
     {"airport --route home -r 10",
      "the manual's distances from the route do not follow from the positions it prints (KIPJ, KAND, KHKY and "
      "others differ by 0.1 to 0.4 NM), so its order differs too"},
+    {"info --route home -r 15",
+     "the manual's distances from the route do not follow from the positions it prints (the navaid ATL at 33.6292N "
+     "084.4353W lies 0.6 NM from KATL's 33.6367N 084.4279W, the end of leg 2, not 10.4; KFQD at 35.4282N 081.9351W "
+     "lies 26.6 NM from leg 1, not 14.6), so its order and its lists differ too; it also lists KCEU both as an "
+     "airport and as a weather station"},
     {"taf -d KTRI KATL", "the manual shows the local times of KTRI's one period of a whole day; the command leaves them out"},
 };
 
@@ -133,8 +138,38 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-// What the case printed for each of its input lines, empty lines at both ends dropped.
-std::vector<std::pair<std::string, std::vector<std::string>>> printedPerLine(const fs::path& folder) {
+using PrintedLines = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+std::vector<std::string> withoutEmptyEnds(std::vector<std::string> lines) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
+    return lines;
+}
+
+// What each step of a dataset run printed: the lines under its step line
+// "=== [k/N] STEP ===", the run's summary line after the last step left out.
+// A dataset run only prints the pages that the line would open at the prompt,
+// as the manual's capture did, so the page examples reproduce as its steps.
+PrintedLines stepsOfRun(const std::vector<std::string>& lines) {
+    static const Regex stepLine(R"(^=== \[\d+/\d+\] (.*) ===$)");
+    PrintedLines steps;
+    RegexMatch match;
+    for (const std::string& line : lines) {
+        if (stepLine.Search(line, match)) steps.emplace_back(match.Group(1), std::vector<std::string>{});
+        else if (!steps.empty()) steps.back().second.push_back(line);
+    }
+    if (!steps.empty()) {
+        std::vector<std::string>& last = steps.back().second;
+        last = withoutEmptyEnds(last);
+        if (!last.empty()) last.pop_back();
+    }
+    for (auto& step : steps) step.second = withoutEmptyEnds(step.second);
+    return steps;
+}
+
+// What the case printed for each of its input lines (and each step of a
+// dataset run that is not a manual example itself), empty lines at both ends dropped.
+PrintedLines printedPerLine(const fs::path& folder) {
     std::vector<std::string> inputs = Strings::Lines(readFile(folder / "input.txt"));
     std::string expected = readFile(folder / "expected.txt");
     static const Regex prompt(R"(\d\d-\d\d \d\d:\d\dZ \([^)]*\) > )");
@@ -145,7 +180,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> printedPerLine(con
         from = match.End();
     }
     pieces.push_back(expected.substr(from));
-    std::vector<std::pair<std::string, std::vector<std::string>>> printed;
+    PrintedLines printed;
     for (std::size_t i = 0; i < inputs.size() && i + 1 < pieces.size(); ++i) {
         std::vector<std::string> lines;
         for (const std::string& line : Strings::Lines(pieces[i + 1])) {
@@ -153,9 +188,13 @@ std::vector<std::pair<std::string, std::vector<std::string>>> printedPerLine(con
             while (!kept.empty() && kept.back() == ' ') kept.pop_back();
             lines.push_back(kept);
         }
-        while (!lines.empty() && lines.back().empty()) lines.pop_back();
-        while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
-        printed.emplace_back(inputs[i], lines);
+        printed.emplace_back(inputs[i], withoutEmptyEnds(lines));
+        // A run that is an example of its own is compared whole; its steps
+        // ran against that example's data, not the manual's step examples'.
+        bool runIsAnExample = false;
+        ManualSamples::Find(inputs[i], runIsAnExample);
+        if (inputs[i].starts_with("dataset run ") && !runIsAnExample)
+            for (auto& step : stepsOfRun(lines)) printed.push_back(std::move(step));
     }
     return printed;
 }
@@ -183,14 +222,16 @@ TEST(ManualSamples, StoredOutputsAreWhatTheCommandsPrint) {
         }
     }
     // The commands built so far reproduce at least the manual's examples of
-    // metar, taf, pirep, gairmet, the advisories and the dataset runs (those
-    // apart from their known stretches).
+    // metar, taf, pirep, gairmet, the advisories, the dataset runs (those apart
+    // from their known stretches) and the pages only printed.
     for (const char* example : {"metar -d KTRI KATL", "taf --route home --summary", "pirep KORD", "gairmet", "isigmet", "cwa -z ts",
                                 "airsigmet --state IL", "fcstdisc --list", "areafcst", "mis ZKC", "abb -c TS",
                                 "distance KTRI KATL KDEN --speed 120", "dataset list", "find bristol",
                                 "find --country=US --state=NY", "find --near KUOS -r 30 -s TN --limit 5",
                                 "airport KTRI", "info KTRI HMV ACABE --brief", "wx KTRI KATL", "dataset run morning",
-                                "dataset run morning KBNA --export", "dataset run morning -o morning.txt"})
+                                "dataset run morning KBNA --export", "dataset run morning -o morning.txt",
+                                "chart gairmet", "chart turb ice", "chart --diagram KTRI", "airport KTRI --diagram",
+                                "info KTRI --diagram", "gairmet --map"})
         EXPECT_TRUE(reproduced.count(example)) << example;
 }
 
