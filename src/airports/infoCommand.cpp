@@ -22,11 +22,6 @@ const char* const topicWords[] = {"ident",  "contacts", "freq", "runways", "posi
                                   "nearby", "nearest",  "wx",   "navfreq", "metar",    "reports", "variation"};
 const char* const groupHeadings[] = {"POSITIONS", "AIRPORTS", "WEATHER STATIONS", "NAVAIDS", "FIXES"};
 
-void warn(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
 bool listMode(const ParsedCommand& command) { return command.Has("near") || command.Has("route"); }
 
 // Two numbers in a row are one position: "info 36.48 -82.40".
@@ -85,8 +80,9 @@ void InterpretKindCommand(ParsedCommand& command, const std::string& kind) {
             double heading = 0;
             std::string name;
             if (!WeatherDecode::ParseRunway(asked, heading, name)) {
-                warn("--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. "
-                     "See 'man airport'.");
+                ShellFormat::WarnThenLineEnd(
+                    "--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. "
+                    "See 'man airport'.");
                 return;
             }
             airportCommand::State.RunwayFilter = Strings::ToUpper(Strings::Trim(asked));
@@ -96,7 +92,7 @@ void InterpretKindCommand(ParsedCommand& command, const std::string& kind) {
         if (kind == "airport") {
             nearCommand::Everything(command, "airport");
         } else if (!command.Args.empty()) {
-            warn("Use --near by itself, without identifiers. See 'man " + command.Name + "'.");
+            ShellFormat::WarnThenLineEnd("Use --near by itself, without identifiers. See 'man " + command.Name + "'.");
         } else {
             findCommand::ShowStationsNear(command);
         }
@@ -109,12 +105,13 @@ void RunLookup(const ParsedCommand& command, const std::string& kind) {
     const std::vector<std::string> entries = entriesOf(command.Args);
     if (entries.empty()) {
         if (kind.empty()) {
-            warn("Specify one or more airports, navaids, fixes, stations or a lat,lon, for example: info KTRI. "
-                 "See 'man info'.");
+            ShellFormat::WarnThenLineEnd(
+                "Specify one or more airports, navaids, fixes, stations or a lat,lon, for example: info KTRI. "
+                "See 'man info'.");
         } else {
             const std::string word = CommandRegistry::Canonical(command.Name);
-            warn("Specify one or more " + KindPlural(kind) + ", for example: " + word + " " + KindExample(kind) +
-                 ". See 'man " + word + "'.");
+            ShellFormat::WarnThenLineEnd("Specify one or more " + KindPlural(kind) + ", for example: " + word + " " +
+                                         KindExample(kind) + ". See 'man " + word + "'.");
         }
         return;
     }

@@ -95,10 +95,7 @@ void printFrequencies(const nlohmann::json& airport) {
             ConsoleOut::WriteLine();
         }
     }
-    if (!error.empty()) {
-        ShellFormat::PrintYellow("  " + error);
-        ConsoleOut::WriteLine();
-    }
+    if (!error.empty()) ShellFormat::WarnThenLineEnd("  " + error);
 }
 
 std::string runwaySize(const std::string& dimension) {

@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void warn(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
 bool selected(const std::string& selection, const std::string& code) {
     return selection == "*" || (" " + selection + " ").find(" " + code + " ") != std::string::npos;
 }
@@ -55,7 +50,8 @@ std::string chartFolder(const std::string& identifier, const ParsedCommand& comm
     if (value.starts_with("/")) {
         std::error_code failed;
         if (!fs::is_directory(value, failed)) {
-            warn("The folder '" + command.Value("output", "") + "' does not exist. Nothing was saved.");
+            ShellFormat::WarnThenLineEnd("The folder '" + command.Value("output", "") +
+                                         "' does not exist. Nothing was saved.");
             return "";
         }
         base = value;
@@ -65,7 +61,8 @@ std::string chartFolder(const std::string& identifier, const ParsedCommand& comm
     // The identifier names a folder: it must not climb out of the base folder.
     const std::string name = cleanName(identifier);
     if (name.empty() || name == "." || name == "..") {
-        warn("The folder for the charts could not be made: '" + identifier + "' cannot name a folder.");
+        ShellFormat::WarnThenLineEnd("The folder for the charts could not be made: '" + identifier +
+                                     "' cannot name a folder.");
         return "";
     }
     const std::string folder = Folders::Join(base, name);
@@ -73,7 +70,7 @@ std::string chartFolder(const std::string& identifier, const ParsedCommand& comm
         Cancel::WillCreate(folder);
         if (!fs::exists(folder)) fs::create_directory(folder);
     } catch (const fs::filesystem_error& failure) {
-        warn("The folder for the charts could not be made: " + failure.code().message() + ".");
+        ShellFormat::WarnThenLineEnd("The folder for the charts could not be made: " + failure.code().message() + ".");
         return "";
     }
     return folder;
@@ -106,7 +103,7 @@ void saveCharts(const std::string& identifier, const std::vector<std::vector<std
         if (ok)
             ++saved;
         else
-            warn(chart[1] + " was not saved: " + error);
+            ShellFormat::WarnThenLineEnd(chart[1] + " was not saved: " + error);
     }
     ConsoleOut::WriteLine(std::to_string(saved) + " of " + count + " chart(s) saved in " + folder);
 }
@@ -130,7 +127,7 @@ void attachCharts(const std::string& identifier, const std::vector<std::string>&
                                             manyAirports ? PrintedCode(identifier) : ""))
             ++added;
         else
-            warn(chart[1] + " was not added: " + error);
+            ShellFormat::WarnThenLineEnd(chart[1] + " was not added: " + error);
     }
     ConsoleOut::WriteLine(std::to_string(added) + " of " + count + " chart(s) added at the end of the PDF.");
 }
@@ -167,7 +164,7 @@ void DownloadCharts(const std::string& identifier, const ParsedCommand& command)
     std::string error;
     const std::vector<std::string> items = DiagramLookup::Listing(identifier, error);
     if (!error.empty()) {
-        warn(error);
+        ShellFormat::WarnThenLineEnd(error);
         return;
     }
     std::vector<std::vector<std::string>> charts;

@@ -29,11 +29,6 @@ void heading(const std::string& title, const std::string& suffix) {
     ConsoleOut::WriteLine(ShellFormat::Formatted(title, true, false, ShellColor::Green, ShellColor::Black) + suffix);
 }
 
-void yellowLine(const std::string& line) {
-    ShellFormat::PrintYellow(line);
-    ConsoleOut::WriteLine();
-}
-
 void writeCategory(const std::string& category) {
     if (category == "VFR")
         ShellFormat::PrintGreen("VFR");
@@ -52,7 +47,8 @@ void printLatestMetar(const std::string& identifier) {
     const std::vector<nlohmann::json> reports =
         Lookup("metar?format=json&hours=3" + WebData::Param("ids", identifier), failed);
     if (reports.empty()) {
-        if (!failed) yellowLine("  No METAR has been reported by " + identifier + " in the last 3 hours.");
+        if (!failed)
+            ShellFormat::WarnThenLineEnd("  No METAR has been reported by " + identifier + " in the last 3 hours.");
         return;
     }
     const nlohmann::json& latest = reports.front();
@@ -61,7 +57,8 @@ void printLatestMetar(const std::string& identifier) {
     ConsoleOut::Write("  Latest METAR: ");
     writeCategory(text(latest, "fltCat"));
     ConsoleOut::WriteLine(", observed " + DataNotes::AgeText(age) + " ago");
-    if (age > oldObservation) yellowLine("  This observation is old and may not reflect current conditions.");
+    if (age > oldObservation)
+        ShellFormat::WarnThenLineEnd("  This observation is old and may not reflect current conditions.");
     const std::string raw = text(latest, "rawOb");
     if (raw.empty()) return;
     ConsoleOut::Write("    ");

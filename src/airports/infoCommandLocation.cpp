@@ -48,8 +48,7 @@ void addFromRow(std::vector<std::string>& rows, double latitude, double longitud
     double fromLat = 0, fromLon = 0;
     std::string label;
     if (!GeoTools::ResolvePoint(State.fromPoint, fromLat, fromLon, label)) {
-        ShellFormat::PrintYellow("Could not locate '" + State.fromPoint + "'.");
-        ConsoleOut::WriteLine();
+        ShellFormat::WarnThenLineEnd("Could not locate '" + State.fromPoint + "'.");
         return;
     }
     const double distance = GeoTools::DistanceNM(fromLat, fromLon, latitude, longitude);
@@ -79,10 +78,7 @@ void printAirspaceDetails(const std::vector<std::string>& lines, const std::stri
             "  FAA airspace data; hours of operation are not included (check the chart supplement and NOTAMs).");
         ConsoleOut::WriteLine();
     }
-    if (!error.empty()) {
-        ShellFormat::PrintYellow("  " + error);
-        ConsoleOut::WriteLine();
-    }
+    if (!error.empty()) ShellFormat::WarnThenLineEnd("  " + error);
 }
 
 }  // namespace

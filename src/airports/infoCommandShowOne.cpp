@@ -19,11 +19,6 @@ namespace {
 
 constexpr double feetPerMetre = 3.28084;
 
-void yellow(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
 void gray(const std::string& text) {
     ShellFormat::PrintGray(text);
     ConsoleOut::WriteLine();
@@ -148,13 +143,15 @@ void briefFix(const nlohmann::json& fix) {
 bool showPosition(const std::string& identifier, const std::string& kind) {
     if (identifier.find(',') == std::string::npos) return false;
     if (!kind.empty()) {
-        yellow("'" + identifier + "' is a position, not " + KindName(kind) + ". Use 'info' to look up a position.");
+        ShellFormat::WarnThenLineEnd("'" + identifier + "' is a position, not " + KindName(kind) +
+                                     ". Use 'info' to look up a position.");
         return true;
     }
     double latitude = 0, longitude = 0;
     std::string label;
     if (!GeoTools::ResolvePoint(identifier, latitude, longitude, label)) {
-        yellow("'" + identifier + "' is not a valid position. Use lat,lon, for example 36.48,-82.40.");
+        ShellFormat::WarnThenLineEnd("'" + identifier +
+                                     "' is not a valid position. Use lat,lon, for example 36.48,-82.40.");
         return true;
     }
     if (State.briefMode) {
@@ -178,7 +175,7 @@ bool topicsGiven() { return State.topics && !State.topics->empty(); }
 void ShowOne(const std::string& identifier, bool json, const ParsedCommand& command, const std::string& kind) {
     if (showPosition(identifier, kind)) return;
     if (!PlausibleIdentifier(identifier)) {
-        yellow("'" + identifier + "' is not an airport, navaid, fix or station identifier.");
+        ShellFormat::WarnThenLineEnd("'" + identifier + "' is not an airport, navaid, fix or station identifier.");
         return;
     }
     std::string lookup = stationListIdentifier(identifier);
@@ -248,12 +245,13 @@ void ShowOne(const std::string& identifier, bool json, const ParsedCommand& comm
     }
     const std::string word = CommandRegistry::Canonical(command.Name);
     if (found && !State.briefMode && topicsGiven() && !State.topicApplied)
-        yellow("'" + identifier + "': none of the options asked for applies to this kind of facility. See 'man " +
-               word + "'.");
+        ShellFormat::WarnThenLineEnd("'" + identifier +
+                                     "': none of the options asked for applies to this kind of facility. See 'man " +
+                                     word + "'.");
     if (records.airports.empty() && (command.Has("diagram") || command.Has("charts") || !ChartCodes(command).empty()))
-        yellow("'" + identifier + "' is not an airport, so it has no FAA charts.");
+        ShellFormat::WarnThenLineEnd("'" + identifier + "' is not an airport, so it has no FAA charts.");
     if (found) return;
-    yellow("'" + identifier + "' was not found as " + KindName(kind) + ".");
+    ShellFormat::WarnThenLineEnd("'" + identifier + "' was not found as " + KindName(kind) + ".");
     if (!kind.empty()) gray("  'info " + identifier + "' looks it up as any kind of facility.");
 }
 

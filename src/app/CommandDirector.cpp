@@ -63,14 +63,9 @@ struct Dispatch {
     Entry entry;
 };
 
-void warn(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
 // The one line for a command word whose command this build does not have yet.
 void warnNotAvailable(const std::string& word) {
-    warn("The command '" + word + "' is not available in this build yet.");
+    ShellFormat::WarnThenLineEnd("The command '" + word + "' is not available in this build yet.");
 }
 
 // The manual page of a word, for --help and for help with an argument.
@@ -164,7 +159,8 @@ void Interpret(const std::string& line) {
     } flags;
     for (const std::string& token : CommandParser::Tokenize(line))
         if (Strings::ToLower(token) == "--explain") Explaining = true;
-    if (CommandParser::UnclosedQuote) warn("A quotation mark is opened but never closed. Nothing was run.");
+    if (CommandParser::UnclosedQuote)
+        ShellFormat::WarnThenLineEnd("A quotation mark is opened but never closed. Nothing was run.");
     else RunCommand(line);
 }
 
@@ -182,10 +178,11 @@ void RunCommand(const std::string& line) {
     if (!CommandRegistry::IsKnown(command.Name)) {
         std::string suggestion = CommandRegistry::Suggest(command.Name);
         if (suggestion.empty())
-            warn("Command '" + command.Name + "' not recognized. Use 'help' to see available commands.");
+            ShellFormat::WarnThenLineEnd("Command '" + command.Name +
+                                         "' not recognized. Use 'help' to see available commands.");
         else
-            warn("Command '" + command.Name + "' not recognized. Did you mean '" + suggestion +
-                 "'? Use 'help' to see available commands.");
+            ShellFormat::WarnThenLineEnd("Command '" + command.Name + "' not recognized. Did you mean '" + suggestion +
+                                         "'? Use 'help' to see available commands.");
         return;
     }
     if (command.Has("help")) {
@@ -193,8 +190,8 @@ void RunCommand(const std::string& line) {
         return;
     }
     if (!command.Errors.empty()) {
-        for (const std::string& error : command.Errors) warn(error);
-        warn("Use 'man " + command.Name + "' to see the available options.");
+        for (const std::string& error : command.Errors) ShellFormat::WarnThenLineEnd(error);
+        ShellFormat::WarnThenLineEnd("Use 'man " + command.Name + "' to see the available options.");
         return;
     }
 #ifdef QUILLWING_TEST_HOOKS

@@ -130,8 +130,7 @@ void Quillwing::GatherUserInput() {
     if (trimmed[0] == '!') {
         std::string recalled = Strings::Printable(HistoryManager::Recall(line));
         if (recalled.empty()) {
-            ShellFormat::PrintYellow("No matching command in the history.");
-            ConsoleOut::WriteLine();
+            ShellFormat::WarnThenLineEnd("No matching command in the history.");
             ShowReadyPrompt();
             return;
         }
@@ -168,8 +167,7 @@ void Quillwing::GatherUserInput() {
         clearRunState();
         std::string note = Cancel::Undo();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
-        ShellFormat::PrintYellow(note.empty() ? "Cancelled." : "Cancelled. " + note);
-        ConsoleOut::WriteLine();
+        ShellFormat::WarnThenLineEnd(note.empty() ? "Cancelled." : "Cancelled. " + note);
     }
     ShowReadyPrompt();
 }

@@ -20,8 +20,7 @@ void Quillwing::ReportFault(std::exception_ptr error) {
     } catch (...) {
     }
     std::string description = FaultReport::Description(error);
-    ShellFormat::PrintYellow("That command stopped because of an unexpected error (" + description + ").");
-    ConsoleOut::WriteLine();
+    ShellFormat::WarnThenLineEnd("That command stopped because of an unexpected error (" + description + ").");
     std::string path;
     try {
         path = std::filesystem::absolute(FaultReport::LogPath()).string();

@@ -52,9 +52,8 @@ void Quillwing::showLogoLine(const std::string& text, bool throughOutput) {
 
 bool Quillwing::ShowStartupText() {
     if (splashWanted()) {
-        ShellFormat::PrintYellow(
+        ShellFormat::WarnThenLineEnd(
             "ALPHA: Quillwing is in alpha development. Features may change or break, and some output may be wrong.");
-        ConsoleOut::WriteLine();
         writeDirectLine("");
         writeWrappedLine("The data supplied by this software is obtained from the U.S. National Oceanic and "
                          "Atmospheric Administration and the U.S. Federal Aviation Administration.");

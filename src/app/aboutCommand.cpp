@@ -28,9 +28,8 @@ void showPage() {
     App().PrintLogo(true);
     ConsoleOut::WriteLine("Quillwing is an app for pilots who dig the command line.");
     ConsoleOut::WriteLine("");
-    ShellFormat::PrintYellow(
+    ShellFormat::WarnThenLineEnd(
         "This software is in alpha development. Features may change or break, and some output may be wrong.");
-    ConsoleOut::WriteLine();
     ConsoleOut::WriteLine("");
     TextUtil::Heading("DATA FROM");
     std::vector<std::string> terms = {"Aviation Weather Center", "NOAA GFS model", "FAA", "OurAirports",
@@ -110,9 +109,8 @@ void ShowLog() {
             ConsoleOut::WriteLine(notes[i]);
         }
     } catch (...) {
-        ShellFormat::PrintYellow("The error log could not be read (" +
-                                 FaultReport::ClassName(std::current_exception()) + ").");
-        ConsoleOut::WriteLine();
+        ShellFormat::WarnThenLineEnd("The error log could not be read (" +
+                                     FaultReport::ClassName(std::current_exception()) + ").");
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
-#include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 
 namespace commonFunctions {
@@ -299,8 +298,7 @@ void PrintStationNotFound(const std::string& identifier) {
         message = "Station '" + key +
                   "' not found in the station list. If it is outside the countries loaded, load its country with "
                   "'airportdata --load XX' (see 'airportdata --current'), or check the identifier.";
-    ShellFormat::PrintYellow(message);
-    ConsoleOut::WriteLine();
+    ShellFormat::WarnThenLineEnd(message);
 }
 
 std::string LookUpCountryName(const std::string& code) {

@@ -65,6 +65,11 @@ void PrintYellow(const std::string& text) {
 
 void Warn(const std::string& text) { PrintYellow(text + ConsoleOut::LineEnd); }
 
+void WarnThenLineEnd(const std::string& text) {
+    PrintYellow(text);
+    ConsoleOut::WriteLine();
+}
+
 void PrintGray(const std::string& text) { printWrapped(text, ShellColor::Gray); }
 void PrintRed(const std::string& text) { printWrapped(text, ShellColor::Red); }
 void PrintCyan(const std::string& text) { print(text, ShellColor::Cyan); }

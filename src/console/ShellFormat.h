@@ -40,6 +40,8 @@ std::string Colourise(const std::string& text, ShellColor foreground, ShellColor
 void PrintYellow(const std::string& text);
 // One warning line: PrintYellow of the text with the line end inside the colour.
 void Warn(const std::string& text);
+// One warning line: PrintYellow of the text, then the line end uncoloured.
+void WarnThenLineEnd(const std::string& text);
 // Secondary notes and hints: wrapped, gray.
 void PrintGray(const std::string& text);
 // The IFR category and shortfalls: wrapped, red.

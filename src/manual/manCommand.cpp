@@ -24,8 +24,7 @@ void InterpretManCommand(ParsedCommand& command) {
 void ShowPage(const std::string& word) {
     std::string canonical = CommandRegistry::Canonical(word);
     if (!CommandRegistry::IsKnown(canonical) || !ManPages::Has(canonical)) {
-        ShellFormat::PrintYellow("No manual entry for '" + word + "'. Use 'help' to see available commands.");
-        ConsoleOut::WriteLine();
+        ShellFormat::WarnThenLineEnd("No manual entry for '" + word + "'. Use 'help' to see available commands.");
         return;
     }
     for (const std::string& line : Strings::Lines(ManPages::ManPageWithOutputs(canonical)))

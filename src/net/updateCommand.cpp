@@ -38,7 +38,7 @@ std::vector<std::int64_t> versionParts(const std::string& text) {
     return parts;
 }
 
-void warn(const std::string& text) { ShellFormat::PrintYellow("Could not check for a newer version: " + text + ConsoleOut::LineEnd); }
+void warn(const std::string& text) { ShellFormat::Warn("Could not check for a newer version: " + text); }
 
 }  // namespace
 

@@ -185,11 +185,6 @@ void ForgetForTests() {
     loaded = false;
     values.clear();
 }
-
-void SetForTests(const std::string& key, const std::string& value) {
-    EnsureLoaded();
-    values[Strings::ToLower(key)] = value;
-}
 #endif
 
 }  // namespace Prefs

@@ -50,8 +50,6 @@ void ApplyCommandDefaults(ParsedCommand& command);
 #ifdef QUILLWING_TEST_HOOKS
 // Forgets the map so that the next call reads the file again.
 void ForgetForTests();
-// Sets a preference for this run only, without touching prefs.txt.
-void SetForTests(const std::string& key, const std::string& value);
 #endif
 
 }  // namespace Prefs

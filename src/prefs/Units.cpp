@@ -68,28 +68,30 @@ double visibilityPart(const std::string& part) {
 
 }  // namespace
 
-std::string Altimeter(double inchesOfMercury) {
+UnitSystem Preferred() { return Prefs::IsMetric() ? UnitSystem::Metric : UnitSystem::Us; }
+
+std::string Altimeter(double inchesOfMercury, UnitSystem units) {
     std::string hectopascals = masked(whole(inchesOfMercury * hectopascalsPerInch), 0);
-    if (Prefs::IsMetric()) return hectopascals + " hPa";
+    if (units == UnitSystem::Metric) return hectopascals + " hPa";
     return masked(inchesOfMercury, 2) + " inHg (" + hectopascals + " hPa)";
 }
 
-std::string AltimeterCell(double hectopascals) {
-    if (Prefs::IsMetric()) return masked(whole(hectopascals), 0);
+std::string AltimeterCell(double hectopascals, UnitSystem units) {
+    if (units == UnitSystem::Metric) return masked(whole(hectopascals), 0);
     return masked(hectopascals * inchesPerHectopascal, 2);
 }
 
-std::string AltimeterHeading() { return Prefs::IsMetric() ? "QNH" : "ALT"; }
+std::string AltimeterHeading(UnitSystem units) { return units == UnitSystem::Metric ? "QNH" : "ALT"; }
 
-std::string Visibility(double statuteMiles, bool plus) {
-    return Prefs::IsMetric() ? metricVisibility(statuteMiles, plus) : usVisibility(statuteMiles, plus);
+std::string Visibility(double statuteMiles, bool plus, UnitSystem units) {
+    return units == UnitSystem::Metric ? metricVisibility(statuteMiles, plus) : usVisibility(statuteMiles, plus);
 }
 
-std::string VisibilityFromText(const std::string& text) {
+std::string VisibilityFromText(const std::string& text, UnitSystem units) {
     bool plus = text.find('+') != std::string::npos;
     double miles = VisibilityMiles(Strings::ReplaceAll(text, "+", ""));
     if (miles >= 99) return text + " sm";
-    return Visibility(miles, plus);
+    return Visibility(miles, plus, units);
 }
 
 double VisibilityMiles(const std::string& text) {
@@ -102,15 +104,24 @@ double VisibilityMiles(const std::string& text) {
     return miles;
 }
 
-std::string Precipitation(const std::string& inches) {
-    if (!Prefs::IsMetric()) return inches + " in";
+std::string Precipitation(const std::string& inches, UnitSystem units) {
+    if (units != UnitSystem::Metric) return inches + " in";
     return masked(whole(numberOf(inches) * millimetresPerInch * 10) / 10, 1) + " mm";
 }
 
-std::string TemperaturePair(double celsius) {
+std::string TemperaturePair(double celsius, UnitSystem units) {
     std::string text = TextUtil::Fixed(celsius, 1) + " C";
-    if (Prefs::IsMetric()) return text;
+    if (units == UnitSystem::Metric) return text;
     return text + " / " + TextUtil::Fixed(celsius * 1.8 + 32, 1) + " F";
 }
+
+// A change of the preference applies to the next text: nothing is kept between calls.
+std::string Altimeter(double inchesOfMercury) { return Altimeter(inchesOfMercury, Preferred()); }
+std::string AltimeterCell(double hectopascals) { return AltimeterCell(hectopascals, Preferred()); }
+std::string AltimeterHeading() { return AltimeterHeading(Preferred()); }
+std::string Visibility(double statuteMiles, bool plus) { return Visibility(statuteMiles, plus, Preferred()); }
+std::string VisibilityFromText(const std::string& text) { return VisibilityFromText(text, Preferred()); }
+std::string Precipitation(const std::string& inches) { return Precipitation(inches, Preferred()); }
+std::string TemperaturePair(double celsius) { return TemperaturePair(celsius, Preferred()); }
 
 }  // namespace Units

@@ -39,11 +39,6 @@ const char* const headings[ColumnCount] = {"LOCATION", "COUNTRY", "STATE", "ICAO
                                            "LAT",      "LON",     "EL(ft)", "WX",  "FROM CENTER"};
 const char alignments[ColumnCount + 1] = "LLLLLLRRRLL";
 
-void warn(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
 void note(const std::string& text) {
     ShellFormat::PrintGray(text);
     ConsoleOut::WriteLine();
@@ -189,18 +184,18 @@ void IdentifyFlagsAndArguments(const ParsedCommand& command) {
 bool CheckNearOptions(const ParsedCommand& command) {
     if (!CommandParser::CheckPositive(command.Value("limit", ""), "limit")) return false;
     if (command.Has("radius") && !command.Has("near")) {
-        warn("--radius is used together with --near. See 'man " + command.Name + "'.");
+        ShellFormat::WarnThenLineEnd("--radius is used together with --near. See 'man " + command.Name + "'.");
         return false;
     }
     if (Run.findNear.empty()) return true;
     if (!CommandParser::CheckPositive(command.Value("radius", ""), "radius")) return false;
     if (!(Run.findRadius > 0)) {
-        warn("--radius must be greater than zero.");
+        ShellFormat::WarnThenLineEnd("--radius must be greater than zero.");
         return false;
     }
     std::string label;
     if (!GeoTools::ResolvePoint(Run.findNear, Run.nearLat, Run.nearLon, label)) {
-        warn("Could not locate '" + Run.findNear + "'.");
+        ShellFormat::WarnThenLineEnd("Could not locate '" + Run.findNear + "'.");
         return false;
     }
     return true;
@@ -217,7 +212,9 @@ void InterpretFindCommand(const ParsedCommand& command) {
     if (!CheckNearOptions(command)) return;
     if (ThereAreFlags()) PrintSearchResults(AdvancedSearch());
     else if (!Run.findText.empty()) PrintSearchResults(SimpleSearch(Run.findText));
-    else warn("Specify text to search for, or use options such as --state or --near. See 'man find'.");
+    else
+        ShellFormat::WarnThenLineEnd(
+            "Specify text to search for, or use options such as --state or --near. See 'man find'.");
 }
 
 void ShowStationsNear(const ParsedCommand& command) {
@@ -307,7 +304,7 @@ std::optional<std::vector<StationRow>> RunQuery(const std::string& sql, const st
             rows.push_back(std::move(row));
         }
     } catch (const Sqlite::Error& error) {
-        warn(std::string("The search could not be run: ") + error.what());
+        ShellFormat::WarnThenLineEnd(std::string("The search could not be run: ") + error.what());
         return std::nullopt;
     }
     if (rows.empty()) return std::nullopt;
@@ -328,9 +325,11 @@ void PrintSearchResults(const std::optional<std::vector<StationRow>>& rows) {
     printTable(lines);
     printCountLine(lines.size());
     std::string limit = std::to_string(Run.findLimit);
-    if (cut) warn("Only the nearest " + limit + " are shown. Use --limit to show more.");
+    if (cut)
+        ShellFormat::WarnThenLineEnd("Only the nearest " + limit + " are shown. Use --limit to show more.");
     else if (Run.findNear.empty() && static_cast<std::int64_t>(lines.size()) >= Run.findLimit)
-        warn("Only the first " + limit + " are shown. Narrow the search with more text or options, or use --limit.");
+        ShellFormat::WarnThenLineEnd("Only the first " + limit +
+                                     " are shown. Narrow the search with more text or options, or use --limit.");
 }
 
 }  // namespace findCommand

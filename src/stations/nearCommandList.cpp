@@ -44,11 +44,6 @@ struct Section {
 const char* const lookUpOptions[] = {"json",     "diagram",  "charts", "plates", "departures",
                                      "arrivals", "minimums", "all",    "output"};
 
-void warn(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
 std::string reportsText(bool metar, bool taf) {
     if (metar && taf) return "METAR, TAF";
     if (metar) return "METAR";
@@ -64,18 +59,19 @@ std::string elevationFeet(const nlohmann::json& item) {
 bool refused(const ParsedCommand& command) {
     const std::string manual = " See 'man " + command.Name + "'.";
     if (!command.Args.empty()) {
-        warn("Use --near or --route by itself, without identifiers." + manual);
+        ShellFormat::WarnThenLineEnd("Use --near or --route by itself, without identifiers." + manual);
         return true;
     }
     for (const char* option : lookUpOptions)
         if (command.Has(option)) {
-            warn("--near and --route give a list; the other options of info (--json and the chart options) are for "
-                 "looking up identifiers." +
-                 manual);
+            ShellFormat::WarnThenLineEnd(
+                "--near and --route give a list; the other options of info (--json and the chart options) are for "
+                "looking up identifiers." +
+                manual);
             return true;
         }
     if (command.Has("route") && command.Has("near")) {
-        warn("Use only one of --near and --route." + manual);
+        ShellFormat::WarnThenLineEnd("Use only one of --near and --route." + manual);
         return true;
     }
     return false;

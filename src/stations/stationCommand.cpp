@@ -22,11 +22,6 @@ namespace {
 // After a fault and before each test case, the command starts as new.
 [[maybe_unused]] const bool stateRegistered = RunState::Register([] { ResetFlags(); });
 
-void warn(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
 // The codes of countryList in order.
 std::vector<std::string> codesOf(const std::string& codes) {
     std::vector<std::string> result;
@@ -54,15 +49,17 @@ void import(const std::string& countries) {
 bool mayGoOn(const ParsedCommand& command) {
     bool load = command.Has("load"), remove = command.Has("remove");
     if ((load || remove) && Run.countryList.empty()) {
-        warn("Specify one or more country codes, for example: airportdata --load US. See 'man airportdata'.");
+        ShellFormat::WarnThenLineEnd(
+            "Specify one or more country codes, for example: airportdata --load US. See 'man airportdata'.");
         return false;
     }
     if (load || remove) {
         std::string bad = firstBadCode();
         if (!bad.empty()) {
-            warn("'" + bad +
-                 "' is not a country code. Use two letters, for example US or GB; 'airportdata --current' lists the "
-                 "ones in the database. Nothing was changed.");
+            ShellFormat::WarnThenLineEnd(
+                "'" + bad +
+                "' is not a country code. Use two letters, for example US or GB; 'airportdata --current' lists the "
+                "ones in the database. Nothing was changed.");
             return false;
         }
     }
@@ -71,11 +68,11 @@ bool mayGoOn(const ParsedCommand& command) {
         !Confirmation::Ask("Replace the station database with the stations of ALL countries (the current list is "
                            "replaced)?",
                            assumeYes)) {
-        warn("Nothing was changed.");
+        ShellFormat::WarnThenLineEnd("Nothing was changed.");
         return false;
     }
     if (Run.removeAll && !Confirmation::Ask("Remove ALL stations from the database?", assumeYes)) {
-        warn("Nothing was changed.");
+        ShellFormat::WarnThenLineEnd("Nothing was changed.");
         return false;
     }
     return true;
@@ -88,7 +85,7 @@ void runOneAction() {
     else if (Run.showCurrentCountries) ShowCountriesInDatabase();
     else if (Run.removeAll) RemoveAllData();
     else if (Run.removeSelectedCountries) RemoveCountriesFromDatabase(Run.countryList, true);
-    else warn("Specify an option. See 'man airportdata'.");
+    else ShellFormat::WarnThenLineEnd("Specify an option. See 'man airportdata'.");
 }
 
 void printInColumns(const std::vector<std::string>& items) {
@@ -148,7 +145,7 @@ void RemoveCountriesFromDatabase(const std::string& codes, bool report) {
                 ConsoleOut::WriteLine("Removed " + TextUtil::Fixed(static_cast<double>(rows), 0) + " stations for " +
                                       code + ".");
             else
-                warn("There are no stations for " + code + " in the database.");
+                ShellFormat::WarnThenLineEnd("There are no stations for " + code + " in the database.");
         }
         remove.Reset();
         remove.Bind(1, code).Run();
@@ -172,7 +169,7 @@ void ShowCountriesInDatabase() {
             if (!code.empty()) items.push_back(code + " " + commonFunctions::LookUpCountryName(code));
         }
     } catch (const Sqlite::Error& error) {
-        warn(std::string("Could not read the stations: ") + error.what());
+        ShellFormat::WarnThenLineEnd(std::string("Could not read the stations: ") + error.what());
         return;
     }
     if (items.empty()) {

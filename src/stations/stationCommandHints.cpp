@@ -35,13 +35,12 @@ void StartupHints() {
         bool listPresent = std::filesystem::exists(path);
         bool hinted = false;
         if (rows == 0) {
-            ShellFormat::PrintYellow(
+            ShellFormat::WarnThenLineEnd(
                 listPresent ? "No stations are loaded, so metar, taf, find and station lookups cannot check "
                               "identifiers. Load the U.S. stations with 'airportdata --load US'."
                             : "No stations are loaded, so metar, taf, find and station lookups cannot check "
                               "identifiers. First get the list with 'airportdata --download', then use "
                               "'airportdata --load US'.");
-            ConsoleOut::WriteLine();
             hinted = true;
         } else if (listPresent) {
             std::int64_t days = ageInDays(path);

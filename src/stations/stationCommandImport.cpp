@@ -28,12 +28,6 @@
 namespace stationCommand {
 namespace {
 
-void warn(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
-
 // A decimal number with "." as the point; 0 for a text that is not one.
 double numberOf(const std::string& text) {
     std::string trimmed = Strings::Trim(text);
@@ -185,7 +179,7 @@ std::optional<Station> ParseStationNode(const _xmlNode* node) {
 void DownloadStationList() {
     std::string body = WebData::Fetch(Services::StationList);
     if (!WebData::LastError.empty() || body.empty()) {
-        warn("Download error for station data. " + WebData::LastError);
+        ShellFormat::WarnThenLineEnd("Download error for station data. " + WebData::LastError);
         return;
     }
     // An error page served with a success status must not replace a good
@@ -197,14 +191,14 @@ void DownloadStationList() {
         return true;
     }, parseError);
     if (!wellFormed || !anyStation) {
-        warn("Download error for station data. The answer was not a station list.");
+        ShellFormat::WarnThenLineEnd("Download error for station data. The answer was not a station list.");
         return;
     }
     std::string error;
     // The list is replaced only when the new one is complete, so a failed
     // write keeps the earlier list.
     if (!TextFiles::ReplaceWhole(StationListPath(), body, error)) {
-        warn("Could not save the station data: " + error);
+        ShellFormat::WarnThenLineEnd("Could not save the station data: " + error);
         return;
     }
     ConsoleOut::WriteLine("Current station data downloaded.");
@@ -242,7 +236,8 @@ void ParseAndSave(const std::string& countries) {
 
     if (anyElement) ConsoleOut::WriteLine("");
     for (std::size_t i = 0; i < codes.size(); ++i)
-        if (!found[i]) warn("No stations were found for " + codes[i] + " in the downloaded list.");
+        if (!found[i])
+            ShellFormat::WarnThenLineEnd("No stations were found for " + codes[i] + " in the downloaded list.");
     if (total > 0) {
         saveStations(total, [&](const std::function<void(const Station&)>& visit) {
             std::vector<bool> again(codes.size(), false);

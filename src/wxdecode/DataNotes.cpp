@@ -37,7 +37,6 @@ std::string explained(const std::string& note, const char* explanation) {
 }
 
 void printGray(const std::string& line) { ShellFormat::PrintGray(line + ConsoleOut::LineEnd); }
-void printYellow(const std::string& line) { ShellFormat::PrintYellow(line + ConsoleOut::LineEnd); }
 
 std::vector<std::string> reportTokens(const std::string& raw) { return Strings::Split(Strings::Trim(raw), ' '); }
 
@@ -110,7 +109,7 @@ void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
     }
 
     for (const std::string& note : notes) printGray("  " + note);
-    for (const std::string& warning : warnings) printYellow("  " + warning);
+    for (const std::string& warning : warnings) ShellFormat::Warn("  " + warning);
 }
 
 void PrintTafNotes(const std::string& raw) {
@@ -142,16 +141,16 @@ void PrintTafNotes(const std::string& raw) {
     printGray(line + "; valid " + TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end) + ".");
 
     if (now > end)
-        printYellow("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - end) + " ago). Do not use it.");
+        ShellFormat::Warn("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - end) + " ago). Do not use it.");
     else if (start > now)
-        printYellow("  This forecast is not valid yet (it starts in " + AgeText(start - now) + ").");
+        ShellFormat::Warn("  This forecast is not valid yet (it starts in " + AgeText(start - now) + ").");
 }
 
 void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry) {
     double now = TimeTools::NowUnix();
     if (latestExpiry > 0 && now > latestExpiry) {
-        printYellow("These advisories have all EXPIRED (the last one ended " + AgeText(now - latestExpiry) +
-                    " ago). Do not use them.");
+        ShellFormat::Warn("These advisories have all EXPIRED (the last one ended " + AgeText(now - latestExpiry) +
+                          " ago). Do not use them.");
         return;
     }
     std::string text;
@@ -161,7 +160,7 @@ void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestE
                 TimeTools::ZuluText(earliestExpiry) + ").";
     if (!text.empty()) printGray(Strings::Trim(text));
     if (earliestExpiry > 0 && earliestExpiry < now)
-        printYellow("Some of these advisories have already expired; check the VALID column.");
+        ShellFormat::Warn("Some of these advisories have already expired; check the VALID column.");
 }
 
 }  // namespace DataNotes

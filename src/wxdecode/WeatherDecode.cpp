@@ -6,7 +6,6 @@
 
 #include "common/Strings.h"
 #include "net/JsonUtil.h"
-#include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
@@ -65,12 +64,16 @@ std::string ComposeWind(const std::string& direction, const std::string& speed, 
     return text;
 }
 
-std::string VisibilityText(const std::string& text, double miles) {
+std::string VisibilityText(const std::string& text, double miles, UnitSystem units) {
     bool orMore = text.find('+') != std::string::npos;
-    if (Prefs::IsMetric()) return Units::Visibility(miles, orMore);
+    if (units == UnitSystem::Metric) return Units::Visibility(miles, orMore, units);
     if (orMore) return text + " sm";
     if (miles >= 1) return ReportText::Shortest(miles, 1) + " sm";
     return ReportText::Shortest(miles, 2) + " sm";
+}
+
+std::string VisibilityText(const std::string& text, double miles) {
+    return VisibilityText(text, miles, Units::Preferred());
 }
 
 int CeilingOf(const nlohmann::json& clouds) {

@@ -1,6 +1,8 @@
 #pragma once
 // WeatherDecode: the fields and groups of weather reports turned into flight
-// categories, words, numbers and times. Stateless; nothing here prints or fails.
+// categories, words, numbers and times. Stateless: the display units come in
+// as a parameter (the forms without one ask the preferences); nothing here
+// prints or fails.
 
 #include <cstddef>
 #include <string>
@@ -34,7 +36,9 @@ std::string ComposeWind(const std::string& direction, const std::string& speed, 
                         bool colorSpeed);
 // Statute miles of a reported visibility (kept with the display units).
 using Units::VisibilityMiles;
-// The visibility in the user's units: 10+ sm, 1.5 sm, 0.25 sm, 16+ km, 800 m.
+// The visibility in the given units: 10+ sm, 1.5 sm, 0.25 sm, 16+ km, 800 m.
+std::string VisibilityText(const std::string& text, double miles, UnitSystem units);
+// VisibilityText in the units of the preferences.
 std::string VisibilityText(const std::string& text, double miles);
 // The lowest base of a BKN, OVC or OVX layer of a JSON cloud list; 99999 when none.
 int CeilingOf(const nlohmann::json& clouds);
@@ -84,8 +88,10 @@ double DensityAltitude(double pressureAltitude, double temperature);
 
 // --- Remarks ---
 
-// The remarks of a raw report as plain-language lines; the groups that started
-// no known remark come back, in order, in unrecognised.
+// The remarks of a raw report as plain-language lines, visibilities in the given
+// units; the groups that started no known remark come back, in order, in unrecognised.
+std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised, UnitSystem units);
+// DecodeRemarks with visibilities in the units of the preferences.
 std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised);
 // Few, Scattered, Broken or Overcast for the first three letters; else the text.
 std::string CoverWord(const std::string& code);

@@ -5,7 +5,6 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
-#include "prefs/Prefs.h"
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
 #include "wxdecode/WeatherDecode.h"
@@ -122,7 +121,7 @@ bool phenomenon(const std::string& current, Groups& groups, std::string& line) {
 
 // VIS, SFC VIS and TWR VIS with an optional sector, a value and an optional runway.
 // The groups it reads stay read even when no value follows.
-bool visibility(const std::string& current, Groups& groups, std::string& line) {
+bool visibility(const std::string& current, Groups& groups, UnitSystem units, std::string& line) {
     static const Regex valuePattern("^\\d+(/\\d+)?(V\\d+(/\\d+)?)?$", true);
     std::string label;
     if (isWord(current, "SFC") && groups.nextIs("VIS")) label = "Surface visibility";
@@ -158,7 +157,7 @@ bool visibility(const std::string& current, Groups& groups, std::string& line) {
 
     if (value.empty()) return false;
     if (value.find(" to ") == std::string::npos) {
-        line = label + sector + " " + Units::VisibilityFromText(value) + runway;
+        line = label + sector + " " + Units::VisibilityFromText(value, units) + runway;
         return true;
     }
     std::vector<std::string> ends;
@@ -168,9 +167,9 @@ bool visibility(const std::string& current, Groups& groups, std::string& line) {
         if (at == std::string::npos) break;
         start = at + 4;
     }
-    if (Prefs::IsMetric() && ends.size() == 2)
-        line = label + " variable " + Units::VisibilityFromText(ends[0]) + " to " + Units::VisibilityFromText(ends[1]) +
-               sector + runway;
+    if (units == UnitSystem::Metric && ends.size() == 2)
+        line = label + " variable " + Units::VisibilityFromText(ends[0], units) + " to " +
+               Units::VisibilityFromText(ends[1], units) + sector + runway;
     else
         line = label + " variable " + value + " sm" + sector + runway;
     return true;
@@ -263,17 +262,17 @@ bool isSkipped(const std::string& group) {
     return group.size() <= 9 && skipPattern.IsMatch(group);
 }
 
-bool recognise(const std::string& current, Groups& groups, std::string& line) {
+bool recognise(const std::string& current, Groups& groups, UnitSystem units, std::string& line) {
     return sensorStatus(current, line) || peakWind(current, groups, line) || windShift(current, groups, line) ||
            lightning(current, groups, line) || phenomenon(current, groups, line) ||
-           visibility(current, groups, line) || ceiling(current, groups, line) ||
+           visibility(current, groups, units, line) || ceiling(current, groups, line) ||
            variableCover(current, groups, line) || weatherTimes(current, line) ||
            obscuredMountains(current, groups, line) || oktaLayers(current, line);
 }
 
 }  // namespace
 
-std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised) {
+std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised, UnitSystem units) {
     unrecognised.clear();
     std::size_t start = ReportText::RemarksStart(raw);
     if (start == raw.size()) return {};
@@ -291,11 +290,15 @@ std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unre
         const std::string current = groups.list[groups.next++];
         if (isSkipped(current)) continue;
         std::string line;
-        if (recognise(current, groups, line)) lines.push_back(std::move(line));
+        if (recognise(current, groups, units, line)) lines.push_back(std::move(line));
         else unknown.push_back(current);
     }
     unrecognised = Strings::Join(unknown, " ");
     return lines;
+}
+
+std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised) {
+    return DecodeRemarks(raw, unrecognised, Units::Preferred());
 }
 
 }  // namespace WeatherDecode

@@ -122,6 +122,22 @@ TEST_F(ShellFormatTest, YellowMessageKeepsItsLineEndInsideTheColour) {
     EXPECT_EQ(printed([] { ShellFormat::PrintGray("Hint.\n"); }), sequence("90;40;22;24", "Hint.\r\n"));
 }
 
+TEST_F(ShellFormatTest, WarningLinesEndInsideOrAfterTheColour) {
+    struct Case { const char* name; void (*warn)(const std::string&); std::string expected; std::string logged; };
+    const Case cases[] = {
+        {"Warn", ShellFormat::Warn, sequence("33;40;22;24", "No data.\r\n"), "No data.\r\n"},
+        {"WarnThenLineEnd", ShellFormat::WarnThenLineEnd, sequence("33;40;22;24", "No data.") + "\r\n", "No data."},
+    };
+    for (const auto& c : cases) {
+        ShellFormat::NoticeLog.clear();
+        ShellFormat::LogNotices = true;
+        std::int64_t countBefore = ShellFormat::NoticeCount;
+        EXPECT_EQ(printed([&] { c.warn("No data."); }), c.expected) << c.name;
+        EXPECT_EQ(ShellFormat::NoticeCount, countBefore + 1) << c.name;
+        EXPECT_EQ(ShellFormat::NoticeLog, c.logged) << c.name;
+    }
+}
+
 TEST_F(ShellFormatTest, EveryYellowNoticeIsCountedAndLoggedOnlyWhileLogging) {
     std::string longText(60, 'a');
     longText += " " + std::string(60, 'b') + "\r\n";

@@ -10,7 +10,7 @@
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 
-// The decoders read the units preference: keep the user's own folders out of reach.
+// Colours outside a capture read the colour preference: keep the user's own folders out of reach.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FuzzSupport::UseTemporaryHome("wxdecode_fuzz");
     return 0;
@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
 
     std::string unrecognised;
-    WeatherDecode::DecodeRemarks(text, unrecognised);
-    WeatherDecode::DecodeRemarks("KXYZ 101153Z RMK " + text, unrecognised);
+    for (UnitSystem units : {UnitSystem::Us, UnitSystem::Metric}) {
+        WeatherDecode::DecodeRemarks(text, unrecognised, units);
+        WeatherDecode::DecodeRemarks("KXYZ 101153Z RMK " + text, unrecognised, units);
+    }
     WeatherDecode::DecodeWeather(text);
     WeatherDecode::CloudTypes(text);
     WeatherDecode::RunwayVisualRange(text);

@@ -6,11 +6,9 @@
 
 namespace {
 
-// Runs the body once with US units and once with metric units.
-struct UnitsHome {
-    PrefsHome home;
-    void Use(bool metric) { home.WritePrefs(metric ? "units=metric\n" : "units=us\n"); }
-};
+constexpr UnitSystem systems[] = {UnitSystem::Us, UnitSystem::Metric};
+
+const char* nameOf(UnitSystem units) { return units == UnitSystem::Metric ? " metric" : " us"; }
 
 }  // namespace
 
@@ -24,12 +22,11 @@ TEST(Units, VisibilityInMilesAndKilometres) {
         {0.5, false, "0.5 sm", "800 m"},  {0.25, false, "0.25 sm", "400 m"}, {0.125, false, "0.13 sm", "200 m"},
         {0, false, "0 sm", "0 m"},        {0.25, true, "0.25+ sm", "0+ km"},
     };
-    UnitsHome units;
-    for (bool metric : {false, true}) {
-        units.Use(metric);
+    for (UnitSystem units : systems) {
+        const bool metric = units == UnitSystem::Metric;
         for (const auto& c : cases)
-            EXPECT_EQ(Units::Visibility(c.miles, c.plus), metric ? c.metric : c.us)
-                << c.miles << (c.plus ? "+" : "") << (metric ? " metric" : " us");
+            EXPECT_EQ(Units::Visibility(c.miles, c.plus, units), metric ? c.metric : c.us)
+                << c.miles << (c.plus ? "+" : "") << nameOf(units);
     }
 }
 
@@ -40,12 +37,11 @@ TEST(Units, VisibilityFromReportText) {
         {"", " sm", " sm"},          {"P6SM", "6 sm", "10 km"},    {"+", "+ sm", "+ sm"},
         {"3SM", "3 sm", "4.8 km"},
     };
-    UnitsHome units;
-    for (bool metric : {false, true}) {
-        units.Use(metric);
+    for (UnitSystem units : systems) {
+        const bool metric = units == UnitSystem::Metric;
         for (const auto& c : cases)
-            EXPECT_EQ(Units::VisibilityFromText(c.text), metric ? c.metric : c.us)
-                << "'" << c.text << "'" << (metric ? " metric" : " us");
+            EXPECT_EQ(Units::VisibilityFromText(c.text, units), metric ? c.metric : c.us)
+                << "'" << c.text << "'" << nameOf(units);
     }
 }
 
@@ -56,15 +52,14 @@ TEST(Units, AltimeterTexts) {
     struct CellCase { double hectopascals; const char* us; const char* metric; };
     const CellCase cells[] = {{1013.2, "29.92", "1013"}, {1013, "29.91", "1013"}, {1000, "29.53", "1000"},
                               {1012.5, "29.90", "1013"}};
-    UnitsHome units;
-    for (bool metric : {false, true}) {
-        units.Use(metric);
+    for (UnitSystem units : systems) {
+        const bool metric = units == UnitSystem::Metric;
         for (const auto& c : cases)
-            EXPECT_EQ(Units::Altimeter(c.inches), metric ? c.metric : c.us) << c.inches << (metric ? " metric" : "");
+            EXPECT_EQ(Units::Altimeter(c.inches, units), metric ? c.metric : c.us) << c.inches << nameOf(units);
         for (const auto& c : cells)
-            EXPECT_EQ(Units::AltimeterCell(c.hectopascals), metric ? c.metric : c.us)
-                << c.hectopascals << (metric ? " metric" : "");
-        EXPECT_EQ(Units::AltimeterHeading(), metric ? "QNH" : "ALT");
+            EXPECT_EQ(Units::AltimeterCell(c.hectopascals, units), metric ? c.metric : c.us)
+                << c.hectopascals << nameOf(units);
+        EXPECT_EQ(Units::AltimeterHeading(units), metric ? "QNH" : "ALT");
     }
 }
 
@@ -72,11 +67,10 @@ TEST(Units, PrecipitationTexts) {
     struct Case { const char* inches; const char* us; const char* metric; };
     const Case cases[] = {{"0.01", "0.01 in", "0.3 mm"}, {"0.1", "0.1 in", "2.5 mm"}, {"2", "2 in", "50.8 mm"},
                           {"0.005", "0.005 in", "0.1 mm"}, {"trace", "trace in", "0.0 mm"}};
-    UnitsHome units;
-    for (bool metric : {false, true}) {
-        units.Use(metric);
+    for (UnitSystem units : systems) {
+        const bool metric = units == UnitSystem::Metric;
         for (const auto& c : cases)
-            EXPECT_EQ(Units::Precipitation(c.inches), metric ? c.metric : c.us) << c.inches << (metric ? " metric" : "");
+            EXPECT_EQ(Units::Precipitation(c.inches, units), metric ? c.metric : c.us) << c.inches << nameOf(units);
     }
 }
 
@@ -87,11 +81,29 @@ TEST(Units, TemperaturePairs) {
         {21.7, "21.7 C / 71.1 F", "21.7 C"},   {-17.8, "-17.8 C / 0.0 F", "-17.8 C"},
         {-0.04, "0.0 C / 31.9 F", "0.0 C"},    {0, "0.0 C / 32.0 F", "0.0 C"},
     };
-    UnitsHome units;
-    for (bool metric : {false, true}) {
-        units.Use(metric);
+    for (UnitSystem units : systems) {
+        const bool metric = units == UnitSystem::Metric;
         for (const auto& c : cases)
-            EXPECT_EQ(Units::TemperaturePair(c.celsius), metric ? c.metric : c.us) << c.celsius << (metric ? " metric" : "");
+            EXPECT_EQ(Units::TemperaturePair(c.celsius, units), metric ? c.metric : c.us) << c.celsius << nameOf(units);
+    }
+}
+
+TEST(Units, FormsWithoutUnitsFollowThePreference) {
+    const struct { const char* file; UnitSystem units; } cases[] = {
+        {"units=us\n", UnitSystem::Us},      {"units=metric\n", UnitSystem::Metric},
+        {"units=METRIC\n", UnitSystem::Metric}, {"units=kelvin\n", UnitSystem::Us}, {"", UnitSystem::Us},
+    };
+    PrefsHome home;
+    for (const auto& c : cases) {
+        home.WritePrefs(c.file);
+        EXPECT_EQ(Units::Preferred(), c.units) << c.file;
+        EXPECT_EQ(Units::Altimeter(29.92), Units::Altimeter(29.92, c.units)) << c.file;
+        EXPECT_EQ(Units::AltimeterCell(1013.2), Units::AltimeterCell(1013.2, c.units)) << c.file;
+        EXPECT_EQ(Units::AltimeterHeading(), Units::AltimeterHeading(c.units)) << c.file;
+        EXPECT_EQ(Units::Visibility(0.5, false), Units::Visibility(0.5, false, c.units)) << c.file;
+        EXPECT_EQ(Units::VisibilityFromText("1 1/2"), Units::VisibilityFromText("1 1/2", c.units)) << c.file;
+        EXPECT_EQ(Units::Precipitation("0.1"), Units::Precipitation("0.1", c.units)) << c.file;
+        EXPECT_EQ(Units::TemperaturePair(15), Units::TemperaturePair(15, c.units)) << c.file;
     }
 }
 

@@ -88,8 +88,7 @@ TEST(ReportCorpus, TheWholeCorpusIsRead) {
 }
 
 TEST(ReportCorpus, MetarDecodersTakeEveryReport) {
-    for (bool metric : {false, true}) {
-        UnitsScope units(metric);
+    for (UnitSystem units : {UnitSystem::Us, UnitSystem::Metric}) {
         for (const std::string& raw : corpus().metars) {
             SCOPED_TRACE(raw);
             std::string body = raw;
@@ -100,7 +99,7 @@ TEST(ReportCorpus, MetarDecodersTakeEveryReport) {
             for (const std::string& group : words(body)) {
                 WeatherDecode::DecodeWeather(group);
                 double miles = WeatherDecode::VisibilityMiles(group);
-                WeatherDecode::VisibilityText(group, miles);
+                WeatherDecode::VisibilityText(group, miles, units);
             }
 
             // One entry per sky layer of the body, and only of the body.
@@ -113,7 +112,7 @@ TEST(ReportCorpus, MetarDecodersTakeEveryReport) {
 
             // Remarks: the groups handed back were written in the remarks, in order.
             std::string unrecognised;
-            std::vector<std::string> remarkLines = WeatherDecode::DecodeRemarks(raw, unrecognised);
+            std::vector<std::string> remarkLines = WeatherDecode::DecodeRemarks(raw, unrecognised, units);
             EXPECT_TRUE(isSubsequence(words(unrecognised), words(remarksOf(raw)))) << unrecognised;
             for (const std::string& line : remarkLines) EXPECT_FALSE(line.empty());
 
@@ -147,7 +146,7 @@ TEST(ReportCorpus, RemarksAreNeverReadAsPresentWeather) {
     // come back as remark text, never as weather of the report.
     const std::string raw = "KXYZ 101153Z 00000KT 10SM CLR 10/05 A3000 RMK FCST RA SNRA TSRA FC";
     std::string unrecognised;
-    std::vector<std::string> remarkLines = WeatherDecode::DecodeRemarks(raw, unrecognised);
+    std::vector<std::string> remarkLines = WeatherDecode::DecodeRemarks(raw, unrecognised, UnitSystem::Us);
     EXPECT_EQ(remarkLines, std::vector<std::string>{});
     EXPECT_EQ(unrecognised, "FCST RA SNRA TSRA FC");
     EXPECT_EQ(WeatherDecode::CloudTypes("KXYZ 101153Z FEW020 RMK BKN030CB"), std::vector<std::string>{""});

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "wxdecode/DecodeTestSupport.h"
 #include "wxdecode/WeatherDecode.h"
-
-using namespace DecodeTest;
 
 namespace {
 
@@ -15,20 +12,20 @@ struct RemarkCase {
     const char* unrecognised;
 };
 
-void expectRemarksIn(const std::vector<RemarkCase>& cases, bool metric) {
-    UnitsScope units(metric);
+void expectRemarksIn(const std::vector<RemarkCase>& cases, UnitSystem units) {
+    const char* system = units == UnitSystem::Metric ? " (metric)" : "";
     for (const auto& c : cases) {
         std::string raw = std::string("KXYZ 101153Z 00000KT 10SM CLR 10/05 A3000 RMK ") + c.remarks;
         std::string unrecognised = "left over";
-        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised), c.lines) << c.remarks << (metric ? " (metric)" : "");
-        EXPECT_EQ(unrecognised, c.unrecognised) << c.remarks << (metric ? " (metric)" : "");
+        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised, units), c.lines) << c.remarks << system;
+        EXPECT_EQ(unrecognised, c.unrecognised) << c.remarks << system;
     }
 }
 
 // Remarks without a visibility read the same in both unit systems.
 void expectRemarks(const std::vector<RemarkCase>& cases) {
-    expectRemarksIn(cases, false);
-    expectRemarksIn(cases, true);
+    expectRemarksIn(cases, UnitSystem::Us);
+    expectRemarksIn(cases, UnitSystem::Metric);
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ TEST(Remarks, ReportsWithoutRemarks) {
     for (const char* raw : {"KXYZ 101153Z 00000KT 10SM CLR 10/05 A3000", "KXYZ 101153Z RMK", "", "RMK AO2",
                             "KXYZ 101153Z 00000KT 10SM CLR 10/05 A3000 RMK "}) {
         std::string unrecognised = "left over";
-        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised), Lines{}) << raw;
+        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised, UnitSystem::Us), Lines{}) << raw;
         EXPECT_EQ(unrecognised, "") << raw;
     }
 }
@@ -115,7 +112,7 @@ TEST(Remarks, VisibilityInUsUnits) {
         {"TWR VIS NE RWY 06 SLP101", {}, "TWR"},
         {"VIS NNE 2", {}, "VIS NNE 2"},
         {"VIS 2 3V4", {"Visibility variable 2 3 to 4 sm"}, ""},
-    }, false);
+    }, UnitSystem::Us);
 }
 
 TEST(Remarks, VisibilityInMetricUnits) {
@@ -128,7 +125,7 @@ TEST(Remarks, VisibilityInMetricUnits) {
         {"VIS 3/4 RWY 11", {"Visibility 1.2 km at runway 11"}, ""},
         {"VIS N-NE 1V2 RWY 24", {"Visibility variable 1.6 km to 3.2 km north to northeast at runway 24"}, ""},
         {"VIS 1V2 3V4", {"Visibility variable 1 to 2 3 to 4 sm"}, ""},
-    }, true);
+    }, UnitSystem::Metric);
 }
 
 TEST(Remarks, CeilingAndVariableCover) {

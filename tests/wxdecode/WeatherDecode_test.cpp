@@ -86,12 +86,22 @@ TEST(Visibility, DisplayTextInBothUnitSystems) {
         {"0.75", 0.75, "0.75 sm", "1.2 km"},
     };
     for (const auto& c : cases) {
-        {
-            UnitsScope us(false);
-            EXPECT_EQ(WeatherDecode::VisibilityText(c.text, c.miles), c.us) << c.text;
-        }
-        UnitsScope metric(true);
-        EXPECT_EQ(WeatherDecode::VisibilityText(c.text, c.miles), c.metric) << c.text;
+        EXPECT_EQ(WeatherDecode::VisibilityText(c.text, c.miles, UnitSystem::Us), c.us) << c.text;
+        EXPECT_EQ(WeatherDecode::VisibilityText(c.text, c.miles, UnitSystem::Metric), c.metric) << c.text;
+    }
+}
+
+TEST(Visibility, FormsWithoutUnitsFollowThePreference) {
+    const std::string raw = "KXYZ 101153Z 00000KT 10SM CLR 10/05 A3000 RMK VIS 1/2V2";
+    const struct { bool metric; const char* visibility; const char* remark; } cases[] = {
+        {false, "1.5 sm", "Visibility variable 1/2 to 2 sm"},
+        {true, "2.4 km", "Visibility variable 800 m to 3.2 km"},
+    };
+    for (const auto& c : cases) {
+        UnitsScope units(c.metric);
+        std::string unrecognised;
+        EXPECT_EQ(WeatherDecode::VisibilityText("1.5", 1.5), c.visibility);
+        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised), std::vector<std::string>{c.remark});
     }
 }
 

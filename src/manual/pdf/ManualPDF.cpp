@@ -30,11 +30,6 @@ constexpr double boxFontSize = 7;
 constexpr std::uint32_t ink = 0x1F2933, gray = 0x6B7683, band = 0x1F4E79, boxBack = 0x1E1E1E, boxInk = 0xE6E6E6;
 const std::string title = "Command reference manual";
 
-void warn(const std::string& text) {
-    ShellFormat::PrintYellow(text);
-    ConsoleOut::WriteLine();
-}
-
 // "2026-11-09 15:40Z": the generation time in UTC.
 std::string generatedUtc() {
     std::time_t now = static_cast<std::time_t>(Clock::UnixNow());
@@ -352,7 +347,7 @@ bool Generate(const std::string& file) {
     const std::string generated = generatedUtc();
     Pdf pdf;
     if (!pdf.CreateNewPDF(file)) {
-        warn("Could not create the PDF: " + pdf.GetErrorMessage());
+        ShellFormat::WarnThenLineEnd("Could not create the PDF: " + pdf.GetErrorMessage());
         return false;
     }
     Writer w(pdf);
@@ -363,7 +358,7 @@ bool Generate(const std::string& file) {
         pdf.SetDocInfo(Pdf::Info::Subject, title + ", generated " + generated);
         pdf.SetDocInfo(Pdf::Info::Creator, "Quillwing " + Version::CurrentAppVersion());
         if (!w.LoadFonts()) {
-            warn("Could not load the PDF fonts: " + pdf.GetErrorMessage());
+            ShellFormat::WarnThenLineEnd("Could not load the PDF fonts: " + pdf.GetErrorMessage());
             return false;
         }
         cover(w, generated);
@@ -383,11 +378,11 @@ bool Generate(const std::string& file) {
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& error) {
-        warn("Could not create the PDF (" + std::string(error.what()) + ").");
+        ShellFormat::WarnThenLineEnd("Could not create the PDF (" + std::string(error.what()) + ").");
         return false;
     }
     if (!pdf.CloseFile()) {
-        warn("Could not finish the PDF: " + pdf.GetErrorMessage());
+        ShellFormat::WarnThenLineEnd("Could not finish the PDF: " + pdf.GetErrorMessage());
         return false;
     }
     return true;
