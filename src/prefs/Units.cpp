@@ -119,7 +119,6 @@ std::string TemperaturePair(double celsius, UnitSystem units) {
 std::string Altimeter(double inchesOfMercury) { return Altimeter(inchesOfMercury, Preferred()); }
 std::string AltimeterCell(double hectopascals) { return AltimeterCell(hectopascals, Preferred()); }
 std::string AltimeterHeading() { return AltimeterHeading(Preferred()); }
-std::string Visibility(double statuteMiles, bool plus) { return Visibility(statuteMiles, plus, Preferred()); }
 std::string VisibilityFromText(const std::string& text) { return VisibilityFromText(text, Preferred()); }
 std::string Precipitation(const std::string& inches) { return Precipitation(inches, Preferred()); }
 std::string TemperaturePair(double celsius) { return TemperaturePair(celsius, Preferred()); }

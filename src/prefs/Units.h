@@ -36,7 +36,6 @@ std::string TemperaturePair(double celsius, UnitSystem units);
 std::string Altimeter(double inchesOfMercury);
 std::string AltimeterCell(double hectopascals);
 std::string AltimeterHeading();
-std::string Visibility(double statuteMiles, bool plus);
 std::string VisibilityFromText(const std::string& text);
 std::string Precipitation(const std::string& inches);
 std::string TemperaturePair(double celsius);

@@ -100,7 +100,6 @@ TEST(Units, FormsWithoutUnitsFollowThePreference) {
         EXPECT_EQ(Units::Altimeter(29.92), Units::Altimeter(29.92, c.units)) << c.file;
         EXPECT_EQ(Units::AltimeterCell(1013.2), Units::AltimeterCell(1013.2, c.units)) << c.file;
         EXPECT_EQ(Units::AltimeterHeading(), Units::AltimeterHeading(c.units)) << c.file;
-        EXPECT_EQ(Units::Visibility(0.5, false), Units::Visibility(0.5, false, c.units)) << c.file;
         EXPECT_EQ(Units::VisibilityFromText("1 1/2"), Units::VisibilityFromText("1 1/2", c.units)) << c.file;
         EXPECT_EQ(Units::Precipitation("0.1"), Units::Precipitation("0.1", c.units)) << c.file;
         EXPECT_EQ(Units::TemperaturePair(15), Units::TemperaturePair(15, c.units)) << c.file;
