@@ -418,7 +418,9 @@ std::string FilterBlocks(const std::string& raw, const std::vector<std::string>&
     std::vector<std::string> seen;
     for (const std::string& piece : splitAt(withConsoleLineEnds(raw), separator)) {
         std::string block = Strings::Trim(piece);
-        if (block.empty() || std::find(seen.begin(), seen.end(), block) != seen.end()) continue;
+        // A block repeated in other letter case is the same report; show it once.
+        auto sameBlock = [&](const std::string& earlier) { return Strings::EqualsNoCase(earlier, block); };
+        if (block.empty() || std::any_of(seen.begin(), seen.end(), sameBlock)) continue;
         seen.push_back(block);
         bool wanted = terms.empty() || std::any_of(terms.begin(), terms.end(), [&](const std::string& term) {
                           return Strings::ContainsNoCase(block, term);

@@ -12,6 +12,7 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "net/NetTest.h"
@@ -19,6 +20,8 @@
 
 class AdvisoryTest : public NetTest {
 protected:
+    using Entry = std::function<void(ParsedCommand&)>;
+
     AreaDatabase db;
 
     // The address of a data-service path as the command asks for it.
@@ -31,7 +34,7 @@ protected:
 
     // Runs one command line through the entry and gives what it printed,
     // without colours; every run starts with an empty cache and request log.
-    std::string Run(const std::string& line, const std::function<void(ParsedCommand&)>& entry) {
+    std::string Run(const std::string& line, const Entry& entry) {
         ResetWebAccess();
         services.ClearRequests();
         db.Printed();
@@ -41,8 +44,13 @@ protected:
         return db.Printed();
     }
 
-    // The same, colour sequences kept.
-    std::string RunRaw(const std::string& line, const std::function<void(ParsedCommand&)>& entry) {
+    // The same with CR LF as LF, for expected texts written with plain line ends.
+    std::string RunLf(const std::string& line, const Entry& entry) {
+        return Strings::ReplaceAll(Run(line, entry), "\r\n", "\n");
+    }
+
+    // The same as Run, colour sequences kept.
+    std::string RunRaw(const std::string& line, const Entry& entry) {
         ConsoleOut::EndAllCaptures();
         ConsoleOut::BeginCapture(true);
         ResetWebAccess();

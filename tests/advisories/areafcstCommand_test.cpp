@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "advisories/TextProductTest.h"
+#include "advisories/AdvisoryTestSupport.h"
 #include "advisories/areafcstCommand.h"
 
 namespace {
@@ -11,10 +11,10 @@ const std::string choices =
 
 std::string target(const std::string& region) { return host + "areafcst?format=raw&region=" + region; }
 
-class AreafcstCommand : public TextProductTest {
+class AreafcstCommand : public AdvisoryTest {
 protected:
     std::string Run(const std::string& line) {
-        return TextProductTest::Run(areafcstCommand::InterpretAreafcstCommand, line);
+        return RunLf(line, areafcstCommand::InterpretAreafcstCommand);
     }
 };
 
@@ -51,17 +51,15 @@ TEST_F(AreafcstCommand, AsksForTheRegionsInOrder) {
         {"areafcst ' aksouth '", {target("aksouth")}},
     };
     for (const Case& c : cases) {
-        WebData::ClearCache();
-        services.ClearRequests();
         Run(c.line);
         EXPECT_EQ(Targets(), c.targets) << c.line;
     }
 }
 
 TEST_F(AreafcstCommand, PrintsEachForecastUnderItsHeading) {
-    services.Route(Data("areafcst?format=raw&region=aksouth"), {FakeServices::Reply(200, "FA8H\nANCH FA 091315")});
-    services.Route(Data("areafcst?format=raw&region=akpanhandle"), {FakeServices::Reply(200, "\r\n")});
-    services.Route(Data("areafcst?format=raw&region=aknorth"), {FakeServices::Reply(404, "Not found")});
+    Answer("areafcst?format=raw&region=aksouth", "FA8H\nANCH FA 091315");
+    Answer("areafcst?format=raw&region=akpanhandle", "\r\n");
+    Answer("areafcst?format=raw&region=aknorth", "Not found", 404);
     struct Case {
         const char* line;
         std::string printed;

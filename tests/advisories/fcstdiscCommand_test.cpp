@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "advisories/TextProductTest.h"
+#include "advisories/AdvisoryTestSupport.h"
 #include "advisories/fcstdiscCommand.h"
 #include "console/RunFlags.h"
 
@@ -9,9 +9,9 @@ namespace {
 const std::string host = "aviationweather.gov/api/data/";
 const std::string notOffice = "' is not a forecast office. Use 'fcstdisc --list' to see the offices.\n";
 
-class FcstdiscCommand : public TextProductTest {
+class FcstdiscCommand : public AdvisoryTest {
 protected:
-    std::string Run(const std::string& line) { return TextProductTest::Run(fcstdiscCommand::InterpretFcstdiscCommand, line); }
+    std::string Run(const std::string& line) { return RunLf(line, fcstdiscCommand::InterpretFcstdiscCommand); }
 };
 
 TEST_F(FcstdiscCommand, RefusesWithoutSendingAnything) {
@@ -54,17 +54,15 @@ TEST_F(FcstdiscCommand, AsksForEachOfficeInTheOrderTypedWithItsType) {
         {"fcstdisc KMRX --radius 40", {host + "fcstdisc?cwa=KMRX&type=afd"}},
     };
     for (const Case& c : cases) {
-        WebData::ClearCache();
-        services.ClearRequests();
         Run(c.line);
         EXPECT_EQ(Targets(), c.targets) << c.line;
     }
 }
 
 TEST_F(FcstdiscCommand, PrintsEachOfficeInOrderWithItsOwnFailure) {
-    services.Route(Data("fcstdisc?cwa=KOHX&type=afd"), {FakeServices::Reply(500, "Internal Server Error")});
-    services.Route(Data("fcstdisc?cwa=KMEG&type=afd"), {FakeServices::Reply(200, " \n")});
-    services.Route(Data("fcstdisc?cwa=KBOX&type=afd"), {FakeServices::Reply(200, "(EXTRACTED)\nAVIATION TEXT")});
+    Answer("fcstdisc?cwa=KOHX&type=afd", "Internal Server Error", 500);
+    Answer("fcstdisc?cwa=KMEG&type=afd", " \n");
+    Answer("fcstdisc?cwa=KBOX&type=afd", "(EXTRACTED)\nAVIATION TEXT");
     std::string printed = Run("fcstdisc KBOX,KOHX kmeg KBOX");
     EXPECT_EQ(printed,
               "FORECAST DISCUSSION - KBOX\n(EXTRACTED)\nAVIATION TEXT\n\n"
@@ -75,14 +73,13 @@ TEST_F(FcstdiscCommand, PrintsEachOfficeInOrderWithItsOwnFailure) {
 }
 
 TEST_F(FcstdiscCommand, ControlCharactersOfTheProductArePrintedAsReceived) {
-    services.Route(Data("fcstdisc?cwa=KMRX&type=afd"), {FakeServices::Reply(200, "\x01\n000\nTEXT\n\n99\n\x03")});
+    Answer("fcstdisc?cwa=KMRX&type=afd", "\x01\n000\nTEXT\n\n99\n\x03");
     EXPECT_EQ(Run("fcstdisc KMRX"), "FORECAST DISCUSSION - KMRX\n\x01\n000\nTEXT\n\n99\n\x03\n\n");
 }
 
 TEST_F(FcstdiscCommand, HeadingIsOneBoldCyanLine) {
-    services.Route(Data("fcstdisc?cwa=KBOX&type=afd"), {FakeServices::Reply(200, "TEXT")});
-    ParsedCommand command = CommandParser::Parse("fcstdisc KBOX");
-    std::string printed = Printed([&] { fcstdiscCommand::InterpretFcstdiscCommand(command); }, true);
+    Answer("fcstdisc?cwa=KBOX&type=afd", "TEXT");
+    std::string printed = RunRaw("fcstdisc KBOX", fcstdiscCommand::InterpretFcstdiscCommand);
     EXPECT_EQ(printed.substr(0, printed.find("\r\n")), "\x1b[36;40;1;24mFORECAST DISCUSSION - KBOX\x1b[0m");
 }
 
@@ -117,25 +114,30 @@ TEST_F(FcstdiscCommand, ListsWithoutAnyRequest) {
 }
 
 TEST_F(FcstdiscCommand, ListScopesAndCounts) {
-    std::string all = Run("fcstdisc --list");
+    // A list of offices never asks the service.
+    auto list = [&](const std::string& line) {
+        std::string printed = Run(line);
+        EXPECT_TRUE(Targets().empty()) << line;
+        return printed;
+    };
+    std::string all = list("fcstdisc --list");
     EXPECT_EQ(all.substr(0, all.find('\n')), "WEATHER FORECAST OFFICES - ALL");
     EXPECT_NE(all.find("\nAS  Pago Pago                  KPPG\n"), std::string::npos);
     EXPECT_NE(all.find("\nGU  Tiyan                      KGUM\n"), std::string::npos);
     EXPECT_EQ(all.substr(all.size() - 15), "123 office(s).\n");
 
-    std::string wide = Run("fcstdisc --near 36.4765,-82.3984 --radius 1500");
+    std::string wide = list("fcstdisc --near 36.4765,-82.3984 --radius 1500");
     EXPECT_EQ(wide.substr(0, wide.find('\n')), "WEATHER FORECAST OFFICES - WITHIN 1,500 NM OF 36.4765,-82.3984");
-    std::string standard = Run("fcstdisc --near 36.4765,-82.3984");
+    std::string standard = list("fcstdisc --near 36.4765,-82.3984");
     EXPECT_EQ(standard.substr(0, standard.find('\n')), "WEATHER FORECAST OFFICES - WITHIN 100 NM OF 36.4765,-82.3984");
 
     RunFlags::Explaining = true;
-    std::string explained = Run("fcstdisc --state TN --explain");
+    std::string explained = list("fcstdisc --state TN --explain");
     RunFlags::Explaining = false;
     EXPECT_NE(explained.find("\n3 office(s). Use 'fcstdisc OFFICE' to see an office's discussion. Offices are placed "
                              "by the city\n  they are in.\n"),
               std::string::npos)
         << explained;
-    EXPECT_TRUE(Targets().empty());
 }
 
 TEST_F(FcstdiscCommand, PlaceThatCannotBeFound) {

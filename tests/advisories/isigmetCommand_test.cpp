@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "advisories/TextProductTest.h"
+#include "advisories/AdvisoryTestSupport.h"
 #include "advisories/isigmetCommand.h"
 
 namespace {
@@ -17,14 +17,14 @@ const std::string puntaArenas =
     "SCCZ PUNTA ARENAS FIR SEV TURB FCST E OF LINE S4700 W07800 - S6000\nW07600 FL160/360 STNR NC=";
 const std::string answer = kualaLumpur + "\n" + dashes + "\n" + puntaArenas;
 
-class IsigmetCommand : public TextProductTest {
+class IsigmetCommand : public AdvisoryTest {
 protected:
     void SetUp() override {
-        TextProductTest::SetUp();
-        services.Route(Data("isigmet?format=raw"), {FakeServices::Reply(200, answer)});
+        AdvisoryTest::SetUp();
+        Answer("isigmet?format=raw", answer);
     }
     std::string Run(const std::string& line) {
-        return TextProductTest::Run(isigmetCommand::InterpretIsigmetCommand, line);
+        return RunLf(line, isigmetCommand::InterpretIsigmetCommand);
     }
 };
 
@@ -60,8 +60,6 @@ TEST_F(IsigmetCommand, AsksWithHazardThenLevel) {
         {"isigmet --summary EGTT", host + "isigmet?format=raw"},
     };
     for (const Case& c : cases) {
-        WebData::ClearCache();
-        services.ClearRequests();
         Run(c.line);
         EXPECT_EQ(Targets(), std::vector<std::string>{c.target}) << c.line;
     }
@@ -92,9 +90,9 @@ TEST_F(IsigmetCommand, PrintsTheAdvisoriesThatMatchATerm) {
 }
 
 TEST_F(IsigmetCommand, BlankFailedAndEmptyAnswers) {
-    services.Route(Data("isigmet?format=raw&hazard=va"), {FakeServices::Reply(200, "\n  \n")});
-    services.Route(Data("isigmet?format=raw&hazard=ds"), {FakeServices::Reply(404, "Not found")});
-    services.Route(Data("isigmet?format=raw&hazard=ss"), {FakeServices::Reply(200, dashes + "\n \n" + dashes)});
+    Answer("isigmet?format=raw&hazard=va", "\n  \n");
+    Answer("isigmet?format=raw&hazard=ds", "Not found", 404);
+    Answer("isigmet?format=raw&hazard=ss", dashes + "\n \n" + dashes);
     struct Case {
         const char* line;
         std::string printed;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "advisories/TextProductTest.h"
+#include "advisories/AdvisoryTestSupport.h"
 #include "advisories/misCommand.h"
 
 namespace {
@@ -9,9 +9,9 @@ const std::string host = "aviationweather.gov/api/data/";
 const std::string noneAnywhere = "No Meteorological Information Statements are currently in effect.\n";
 const std::string zab = "ZAB MIS 02 VALID 281300-290300\n...FOR ATC PLANNING PURPOSES ONLY...\nAREAS OF TURBULENCE.";
 
-class MisCommand : public TextProductTest {
+class MisCommand : public AdvisoryTest {
 protected:
-    std::string Run(const std::string& line) { return TextProductTest::Run(misCommand::InterpretMisCommand, line); }
+    std::string Run(const std::string& line) { return RunLf(line, misCommand::InterpretMisCommand); }
 };
 
 TEST_F(MisCommand, OneRequestPerUnitInTheOrderTyped) {
@@ -28,18 +28,16 @@ TEST_F(MisCommand, OneRequestPerUnitInTheOrderTyped) {
         {"mis 'z&x'", {host + "mis?format=text&loc=z%26x"}},
     };
     for (const Case& c : cases) {
-        WebData::ClearCache();
-        services.ClearRequests();
         Run(c.line);
         EXPECT_EQ(Targets(), c.targets) << c.line;
     }
 }
 
 TEST_F(MisCommand, PrintsEachUnitUnderItsHeadingOrSaysNoneIsInEffect) {
-    services.Route(Data("mis?format=text&loc=zab"), {FakeServices::Reply(200, zab)});
-    services.Route(Data("mis?format=text&loc=zkc"), {FakeServices::Reply(200, "\n \n")});
-    services.Route(Data("mis?format=text&loc=ztl"), {FakeServices::Reply(500, "Internal Server Error")});
-    services.Route(Data("mis?format=text"), {FakeServices::Reply(200, zab)});
+    Answer("mis?format=text&loc=zab", zab);
+    Answer("mis?format=text&loc=zkc", "\n \n");
+    Answer("mis?format=text&loc=ztl", "Internal Server Error", 500);
+    Answer("mis?format=text", zab);
     struct Case {
         const char* line;
         std::string printed;
@@ -58,11 +56,11 @@ TEST_F(MisCommand, PrintsEachUnitUnderItsHeadingOrSaysNoneIsInEffect) {
 
 TEST_F(MisCommand, JsonIsPrintedAsReceivedOnlyWhenItIsTheList) {
     const std::string list = R"([{"cwsu":"ZAB","text":"ZAB MIS 02"}])";
-    services.Route(Data("mis?format=json&loc=zab"), {FakeServices::Reply(200, list)});
-    services.Route(Data("mis?format=json&loc=zkc"), {FakeServices::Reply(200, "[]")});
-    services.Route(Data("mis?format=json&loc=zny"), {FakeServices::Reply(200, "<html>busy</html>")});
-    services.Route(Data("mis?format=json&loc=zdc"), {FakeServices::Reply(200, R"({"error":"none"})")});
-    services.Route(Data("mis?format=json"), {FakeServices::Reply(200, "[]")});
+    Answer("mis?format=json&loc=zab", list);
+    Answer("mis?format=json&loc=zkc", "[]");
+    Answer("mis?format=json&loc=zny", "<html>busy</html>");
+    Answer("mis?format=json&loc=zdc", R"({"error":"none"})");
+    Answer("mis?format=json", "[]");
     const std::string unreadable = "The weather service sent an answer that could not be read.\n"
                                    "No information was obtained, so this says nothing about actual conditions.\n";
     struct Case {

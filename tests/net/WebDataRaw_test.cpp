@@ -21,6 +21,8 @@ TEST(WebDataRaw, FilterBlocksKeepsTheBlocksThatMentionATerm) {
         {"one block mentions ice", "A turb\n" + dashes + "\nB Ice here\n" + dashes + "\n", {"ICE"},
          "B Ice here\n" + dashes},
         {"identical blocks once", "SAME\n" + dashes + "\nSAME\n", {}, "SAME\n" + dashes},
+        {"blocks differing only in letter case once, first form kept", "Same ice\n" + dashes + "\nSAME ICE\n" + dashes +
+         "\nsame ice", {"ICE"}, "Same ice\n" + dashes},
         {"no terms takes all", "A\r\n" + dashes + "\r\nB", {}, "A\n" + dashes + "\nB\n" + dashes},
         {"nothing matches", "A\n" + dashes + "\nB", {"TS"}, ""},
         {"only blanks", " \n" + dashes + "\n\n", {}, ""},
