@@ -23,6 +23,10 @@ namespace {
 const char* const windtempNote =
     "the manual's capture breaks the source note before \"issued\"; the command wraps it at the console width";
 
+const char* const ownLineNotListed =
+    "the manual's history ends before the line that asked for it; typed at the prompt, the line is stored before it "
+    "runs and so is listed too";
+
 const char* const forecastTimes =
     "the manual names the valid times of the winds-aloft forecasts; the command names the model they come from";
 
@@ -39,6 +43,11 @@ const std::map<std::string, std::string> knownDifferences = {
     {"aircraft edit n172sp --clear taxi", "the same climb line wording"},
     {"aircraft delete skyhawk", "the manual shows the answer y typed after the question; piped answers are not echoed"},
     {"dataset delete night", "the manual shows the answer y typed after the question; piped answers are not echoed"},
+    {"route delete home",
+     "the manual shows no question, though without --yes the command asks \"Delete route 'home' (3 points)? (y/n): \" "
+     "before it deletes"},
+    {"history", ownLineNotListed},
+    {"history -s metar", ownLineNotListed},
     {"windtemp KTRI", windtempNote},
     {"windtemp KTRI KATL KBNA", windtempNote},
     {"windtemp KATL --fcst 6", windtempNote},
@@ -231,7 +240,7 @@ TEST(ManualSamples, StoredOutputsAreWhatTheCommandsPrint) {
                                 "airport KTRI", "info KTRI HMV ACABE --brief", "wx KTRI KATL", "dataset run morning",
                                 "dataset run morning KBNA --export", "dataset run morning -o morning.txt",
                                 "chart gairmet", "chart turb ice", "chart --diagram KTRI", "airport KTRI --diagram",
-                                "info KTRI --diagram", "gairmet --map"})
+                                "info KTRI --diagram", "gairmet --map", "history 100", "time", "time KTRI KATL"})
         EXPECT_TRUE(reproduced.count(example)) << example;
 }
 
