@@ -3,8 +3,12 @@
 //   expected.txt  what the program prints (LF line ends; the program's CR LF is folded)
 //   env.txt       optional KEY=VALUE lines added to the environment
 //   home/         optional files copied into the temporary home before the run
-//   database.sql  optional SQL run on the program's database file before the run
-//                 (saved routes, stations); the program then finds the file made
+//   database.sql  optional rows (saved routes, stations) put into the program's
+//                 database file before the run, after its tables are made with
+//                 the program's own statements (support/ProgramTables); the
+//                 program then finds the file made. A table of another layout
+//                 (an old one, to show it upgraded) may be made only with a
+//                 line "-- Own layout: WHY" saying why
 //   terminal.txt  optional "ROWS COLUMNS": standard output is a pseudo-terminal
 //                 of that size instead of a pipe, so colours are written
 //   status.txt    optional exit status expected instead of 0
@@ -21,11 +25,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
-#include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramTables.h"
 #include "support/ZipFiles.h"
 
 namespace fs = std::filesystem;
@@ -61,14 +66,38 @@ void copyHome(const fs::path& folder, const ProgramRun::TempHome& home) {
             home.WriteFile(fs::relative(entry.path(), source).string(), ProgramRun::ReadFile(entry.path().string()));
 }
 
-// The program's database made beforehand from the case's SQL, when it has some.
+// Whether the SQL makes no table or index, or says why it makes its own: a
+// copy of the program's layout would go on passing after the program changed it.
+bool makesOnlyExplainedTables(const std::string& sql) {
+    static const std::regex makesTable(R"(\bCREATE\s+(UNIQUE\s+)?(TABLE|INDEX)\b)", std::regex::icase);
+    static const std::regex explanation(R"((^|\n)-- Own layout: \S)");
+    return !std::regex_search(sql, makesTable) || std::regex_search(sql, explanation);
+}
+
+TEST(CaseDatabases, MakeNoTableWithoutSayingWhy) {
+    struct Case { const char* sql; bool accepted; };
+    const Case cases[] = {
+        {"INSERT INTO Routes VALUES('home','KTRI KATL','2026-11-01 12:00:00');", true},
+        {"-- The station list.\nINSERT INTO Stations(station_id) VALUES('KTRI');", true},
+        {"CREATE TABLE Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT);", false},
+        {"create table if not exists Timezones(key TEXT PRIMARY KEY, zone TEXT);", false},
+        {"CREATE UNIQUE INDEX byName ON Routes(name);", false},
+        {"-- The routes.\nCREATE\n  TABLE Routes(name TEXT);", false},
+        {"-- Own layout:\nCREATE TABLE Aircraft(name TEXT);", false},
+        {"-- Own layout: as made before climb existed.\nDROP TABLE Aircraft;\nCREATE TABLE Aircraft(name TEXT);", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(makesOnlyExplainedTables(c.sql), c.accepted) << c.sql;
+}
+
+// The program's database made beforehand, when the case has rows for it.
 void seedDatabase(const fs::path& folder, const ProgramRun::TempHome& home) {
     fs::path script = folder / "database.sql";
     if (!fs::exists(script)) return;
-    Sqlite::Database database;
-    std::string error;
-    ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
-    database.Exec(ProgramRun::ReadFile(script.string()));
+    const std::string sql = ProgramRun::ReadFile(script.string());
+    ASSERT_TRUE(makesOnlyExplainedTables(sql))
+        << script << " makes a table: leave that to the program's own statements, or say why on a line "
+        << "\"-- Own layout: WHY\" (as for a table of an older layout)";
+    ProgramTables::Seed(home.QuillwingFolder() + "/QWG_Data.sqlite", sql);
 }
 
 // The FAA list archives of the case, zipped here from their members.
