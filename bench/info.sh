@@ -10,6 +10,7 @@ build="$(cd "${1:?build folder}" && pwd)"
 cd "$(dirname "$0")/.."
 binary="$build/quillwing"
 timer="$build/bench/quillwing_process_timer"
+seed="$build/bench/quillwing_seed_database"
 runs="${QUILLWING_INFO_RUNS:-20}"
 cases=tests/e2e/cases/airport_examples
 
@@ -17,9 +18,8 @@ source bench/fakes.sh
 mkdir -p "$folder" "$home/tmp"
 cp "$cases"/home/.local/share/Quillwing/* "$folder/"
 # The case's station list and time zones, and the airspace answer of its cell kept a day ago.
-sqlite3 "$folder/QWG_Data.sqlite" < "$cases/database.sql"
-sqlite3 "$folder/QWG_Data.sqlite" "CREATE TABLE IF NOT EXISTS AirspaceCache(key TEXT PRIMARY KEY, lines TEXT, fetched REAL);
-  INSERT INTO AirspaceCache VALUES('v2:36.48,-82.41', 'Class D at the surface up to 4,000 ft MSL  (TRI-CITIES CLASS D)
+"$seed" "$folder/QWG_Data.sqlite" "$cases/database.sql"
+sqlite3 "$folder/QWG_Data.sqlite" "INSERT INTO AirspaceCache VALUES('v2:36.48,-82.41', 'Class D at the surface up to 4,000 ft MSL  (TRI-CITIES CLASS D)
 All the classes over this position, lowest first:
   Class D: the surface up to 4,000 ft MSL  (TRI-CITIES CLASS D)', 1794152280);"
 

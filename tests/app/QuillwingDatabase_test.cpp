@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/Quillwing.h"
+#include "geo/RouteStore.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(Database, AFileWithoutStationsGetsTheTableOnTheNextOpen) {
         Sqlite::Database other;
         std::string error;
         ASSERT_TRUE(other.Open(home.Folder() + "/QWG_Data.sqlite", error));
-        other.Exec("CREATE TABLE Routes(name TEXT)");
+        other.Exec(RouteStore::RoutesTable);
     }
     ASSERT_TRUE(App().Connect_to_QWG_database());
     EXPECT_EQ(stationColumns(App().QWG_database), expectedColumns);

@@ -93,7 +93,7 @@ TEST(HistoryManager, KeepsTheNewestThousandAcrossARestart) {
 
 TEST(HistoryManager, LoadsOnlyTheNewestThousandRows) {
     HistoryDatabase database;
-    database.Connection().Exec("CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)");
+    database.Connection().Exec(HistoryManager::CommandHistoryTable);
     for (int i = 1; i <= 1005; ++i)
         Sqlite::Statement(database.Connection(), "INSERT INTO CommandHistory(command, SQLDateTime) VALUES (?, ?)")
             .BindAll("taf k" + std::to_string(i), std::string("2025-11-09 10:00:00"))

@@ -3,8 +3,12 @@
 //   expected.txt  what the program prints (LF line ends; the program's CR LF is folded)
 //   env.txt       optional KEY=VALUE lines added to the environment
 //   home/         optional files copied into the temporary home before the run
-//   database.sql  optional SQL run on the program's database file before the run
-//                 (saved routes, stations); the program then finds the file made
+//   database.sql  optional rows (saved routes, stations) put into the program's
+//                 database file before the run, after its tables are made with
+//                 the program's own statements (support/ProgramTables); the
+//                 program then finds the file made. A table of another layout
+//                 (an old one, to show it upgraded) may be made only with a
+//                 line "-- Own layout: WHY" saying why
 //   terminal.txt  optional "ROWS COLUMNS": standard output is a pseudo-terminal
 //                 of that size instead of a pipe, so colours are written
 //   status.txt    optional exit status expected instead of 0
@@ -43,6 +47,21 @@ std::vector<std::string> caseNames() {
             if (entry.is_directory()) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+TEST(CaseDatabases, MakeNoTableWithoutSayingWhy) {
+    struct Case { const char* sql; bool accepted; };
+    const Case cases[] = {
+        {"INSERT INTO Routes VALUES('home','KTRI KATL','2026-11-01 12:00:00');", true},
+        {"-- The station list.\nINSERT INTO Stations(station_id) VALUES('KTRI');", true},
+        {"CREATE TABLE Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT);", false},
+        {"create table if not exists Timezones(key TEXT PRIMARY KEY, zone TEXT);", false},
+        {"CREATE UNIQUE INDEX byName ON Routes(name);", false},
+        {"-- The routes.\nCREATE\n  TABLE Routes(name TEXT);", false},
+        {"-- Own layout:\nCREATE TABLE Aircraft(name TEXT);", false},
+        {"-- Own layout: as made before climb existed.\nDROP TABLE Aircraft;\nCREATE TABLE Aircraft(name TEXT);", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CaseFolder::MakesOnlyExplainedTables(c.sql), c.accepted) << c.sql;
 }
 
 // The FAA list archives of the case, zipped here from their members.

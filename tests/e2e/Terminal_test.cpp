@@ -13,6 +13,7 @@
 
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "console/HistoryManager.h"
 #include "e2e/ProgramInTerminal.h"
 #include "support/ProgramRun.h"
 #include "support/TmuxSession.h"
@@ -109,7 +110,7 @@ public:
         Sqlite::Database database;
         std::string error;
         ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
-        database.Exec("CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT)");
+        database.Exec(HistoryManager::CommandHistoryTable);
         Sqlite::Transaction transaction(database);
         for (const auto& line : lines)
             Sqlite::Statement(database, "INSERT INTO CommandHistory(command, SQLDateTime) VALUES (?, ?)")

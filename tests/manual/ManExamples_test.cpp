@@ -13,6 +13,7 @@
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
+#include "geo/RouteStore.h"
 #include "manual/ManPages.h"
 #include "platform/Folders.h"
 
@@ -101,7 +102,7 @@ void changeEverything(const std::string&) {
     ++runs;
     Sqlite::Database& database = AppDatabase::Connection();
     databaseSeen = sqlite3_db_filename(database.Handle(), "main");
-    database.Exec("INSERT INTO Routes VALUES('home', 'KATL KBNA')");
+    database.Exec("INSERT OR REPLACE INTO Routes(name, waypoints) VALUES('home', 'KATL KBNA')");
     std::ofstream(Folders::Join(Folders::Documents(), "example.txt")) << "written by an example";
     ConsoleOut::WriteLine("done");
 }
@@ -115,8 +116,8 @@ TEST(ManExamples, LiveExamplesLeaveTheUsersDataAsItWas) {
     database.Close();
     bool created = false;
     ASSERT_TRUE(AppDatabase::Open(userFile, created));
-    database.Exec("CREATE TABLE Routes(name TEXT, waypoints TEXT)");
-    database.Exec("INSERT INTO Routes VALUES('home', 'KTRI KCLT KATL')");
+    database.Exec(RouteStore::RoutesTable);
+    database.Exec("INSERT INTO Routes(name, waypoints) VALUES('home', 'KTRI KCLT KATL')");
     database.Close();
     std::string before = contentsOf(home);
     ASSERT_TRUE(AppDatabase::Open(userFile, created));

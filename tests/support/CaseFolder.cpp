@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "common/Sqlite.h"
+#include "common/Regex.h"
+#include "support/ProgramTables.h"
 
 namespace fs = std::filesystem;
 
@@ -30,12 +31,22 @@ void CopyHome(const fs::path& folder, const ProgramRun::TempHome& home) {
             home.WriteFile(fs::relative(entry.path(), source).string(), ProgramRun::ReadFile(entry.path().string()));
 }
 
+bool MakesOnlyExplainedTables(const std::string& sql) {
+    static const Regex makesTable(R"(\bCREATE\s+(UNIQUE\s+)?(TABLE|INDEX)\b)", true);
+    static const Regex explanation(R"((^|\n)-- Own layout: \S)");
+    return !makesTable.IsMatch(sql) || explanation.IsMatch(sql);
+}
+
 bool SeedDatabase(const fs::path& folder, const ProgramRun::TempHome& home, std::string& error) {
     fs::path script = folder / "database.sql";
     if (!fs::exists(script)) return true;
-    Sqlite::Database database;
-    if (!database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) return false;
-    database.Exec(ProgramRun::ReadFile(script.string()));
+    const std::string sql = ProgramRun::ReadFile(script.string());
+    if (!MakesOnlyExplainedTables(sql)) {
+        error = script.string() + " makes a table: leave that to the program's own statements, or say why on a "
+                "line \"-- Own layout: WHY\" (as for a table of an older layout)";
+        return false;
+    }
+    ProgramTables::Seed(home.QuillwingFolder() + "/QWG_Data.sqlite", sql);
     return true;
 }
 

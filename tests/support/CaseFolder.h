@@ -22,8 +22,14 @@ std::map<std::string, std::string> Environment(const std::filesystem::path& fold
 // Copies the files of home/ into the temporary home.
 void CopyHome(const std::filesystem::path& folder, const ProgramRun::TempHome& home);
 
-// Runs database.sql, when there is one, on the program's database file;
-// false with the error when that file cannot be opened.
+// Whether the SQL makes no table or index, or says on a line "-- Own layout:
+// WHY" why it makes its own: a copy of the program's layout would go on
+// passing after the program changed it.
+bool MakesOnlyExplainedTables(const std::string& sql);
+
+// Makes the program's tables with its own statements and runs the rows of
+// database.sql, when there is one, on the program's database file; false with
+// the error when the SQL makes a table without saying why.
 bool SeedDatabase(const std::filesystem::path& folder, const ProgramRun::TempHome& home, std::string& error);
 
 }  // namespace CaseFolder

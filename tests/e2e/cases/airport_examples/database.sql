@@ -1,5 +1,4 @@
 -- The program's station table around KTRI and the time zone of its positions.
-CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations VALUES('KTRI','TRI','TRI',36.4797,-82.3989,456,1496,'Bristol/Tri-Cities Arpt','TN','US','1','1');
 INSERT INTO Stations VALUES('K0A9','','0A9',36.3711,-82.1768,479,1572,'Elizabethton Muni','TN','US','1','0');
 INSERT INTO Stations VALUES('KVJI','VJI','VJI',36.6872,-82.0370,632,2074,'Abingdon/Virginia Highlands Arpt','VA','US','1','0');
@@ -7,7 +6,6 @@ INSERT INTO Stations VALUES('KRVN','RVN','RVN',36.4570,-82.8850,409,1341,'Rogers
 INSERT INTO Stations VALUES('KGCY','GCY','GCY',36.1930,-82.8150,486,1594,'Greeneville/Greene Cnty','TN','US','1','0');
 INSERT INTO Stations VALUES('KLNP','LNP','LNP',36.9880,-82.5300,811,2661,'Wise/Lonesome Pine Arpt','VA','US','1','0');
 INSERT INTO Stations VALUES('KATL','ATL','ATL',33.6367,-84.4279,309,1014,'Atlanta/Hartsfield-Jackson Intl','GA','US','1','1');
-CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT);
 INSERT INTO Timezones VALUES('36.48,-82.41','America/New_York');
 INSERT INTO Timezones VALUES('36.48,-82.40','America/New_York');
 INSERT INTO Timezones VALUES('33.64,-84.43','America/New_York');
@@ -31,5 +29,4 @@ INSERT INTO Stations VALUES('KPDK','PDK','PDK',33.8756,-84.3020,305,1000,'Atlant
 INSERT INTO Stations VALUES('KFTY','FTY','FTY',33.7791,-84.5214,256,841,'Atlanta/Fulton Cnty','GA','US','1','1');
 INSERT INTO Stations VALUES('KD73','','D73',33.7823,-83.6926,267,876,'Monroe/Walton Cnty','GA','US','1','0');
 INSERT INTO Stations VALUES('KGYH','GYH','GYH',34.7630,-82.3750,290,952,'Greenville/Donaldson Fld','SC','US','1','0');
-CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT);
 INSERT INTO Routes VALUES('home','KTRI KCLT KATL','2026-11-01 12:00:00');

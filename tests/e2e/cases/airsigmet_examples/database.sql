@@ -1,4 +1,3 @@
-CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, site, state, country, METAR, TAF) VALUES
   ('KTRI', 'TRI', 'TRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'TN', 'US', '1', '1'),
   ('KCLT', 'CLT', 'CLT', 35.2140, -80.9431, 'Charlotte/Douglas Intl', 'NC', 'US', '1', '1'),
@@ -10,5 +9,4 @@ INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, site, sta
   ('KSAT', 'SAT', 'SAT', 29.5337, -98.4698, 'San Antonio Intl', 'TX', 'US', '1', '1'),
   ('KDFW', 'DFW', 'DFW', 32.8968, -97.0380, 'Dallas-Fort Worth Intl', 'TX', 'US', '1', '1'),
   ('KLCH', 'LCH', 'LCH', 30.1261, -93.2233, 'Lake Charles Rgnl', 'LA', 'US', '1', '1');
-CREATE TABLE Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT);
 INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KCLT KATL', '2026-11-08 09:30:00');

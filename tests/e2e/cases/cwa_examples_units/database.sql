@@ -1,4 +1,3 @@
-CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, site, state, country, METAR, TAF) VALUES
   ('KOKC', 'OKC', 'OKC', 35.3931, -97.6007, 'Oklahoma City/Will Rogers World', 'OK', 'US', '1', '1'),
   ('KTUL', 'TUL', 'TUL', 36.1984, -95.8881, 'Tulsa Intl', 'OK', 'US', '1', '1'),

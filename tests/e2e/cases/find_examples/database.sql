@@ -8,7 +8,6 @@
 -- figures, which no whole number of metres times 3.281 gives; elevation_m holds
 -- the nearest whole metre (9999 for the lighthouse without an elevation).
 -- The rows stand in the order of their identifiers, as the station list has them.
-CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, elevation_m, elevation_ft, site, state, country, METAR, TAF) VALUES
 ('ALBRG','','',34.950,-85.710,193,633,'Bridgeport Mesonet','AL','US','1','0'),
 ('ALSN6','','',40.459,-73.830,0,0,'Ambrose Light','NY','US','0','0'),

@@ -1,5 +1,4 @@
 -- The station list of the G-AIRMET examples (a few stations issue no TAF) and the saved route home.
-CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations(station_id, latitude, longitude, state, country, METAR, TAF) VALUES('KTRI',36.478,-82.396,'TN','US',1,1);
 INSERT INTO Stations(station_id, latitude, longitude, state, country, METAR, TAF) VALUES('KCLT',35.216,-80.958,'NC','US',1,1);
 INSERT INTO Stations(station_id, latitude, longitude, state, country, METAR, TAF) VALUES('KATL',33.635,-84.454,'GA','US',1,1);
@@ -209,5 +208,4 @@ INSERT INTO Stations(station_id, latitude, longitude, state, country, METAR, TAF
 INSERT INTO Stations(station_id, latitude, longitude, state, country, METAR, TAF) VALUES('PAOM',64.51,-165.44,'AK','US',1,1);
 INSERT INTO Stations(station_id, latitude, longitude, state, country, METAR, TAF) VALUES('PABR',71.29,-156.77,'AK','US',1,1);
 INSERT INTO Stations(station_id, latitude, longitude, state, country, METAR, TAF) VALUES('PAKN',58.68,-156.65,'AK','US',1,1);
-CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT);
 INSERT INTO Routes VALUES('home','KTRI KCLT KATL','2026-11-01 12:00:00');

@@ -1,6 +1,5 @@
 -- The command history of the manual's history examples: 131 lines typed on
 -- 9 November 2026 before 'history 100', which becomes entry 132 as it is typed.
-CREATE TABLE IF NOT EXISTS CommandHistory(command TEXT, SQLDateTime TEXT);
 INSERT INTO CommandHistory(command, SQLDateTime) VALUES
   ('help', '2026-11-09 08:00:50'),
   ('airportdata --download', '2026-11-09 08:01:40'),

@@ -1,5 +1,4 @@
 -- The program's station table around KTRI and the time zone of its positions.
-CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations VALUES('KTRI','TRI','TRI',36.4797,-82.3989,456,1496,'Bristol/Tri-Cities Arpt','TN','US','1','1');
 INSERT INTO Stations VALUES('K0A9','','0A9',36.3711,-82.1768,479,1572,'Elizabethton Muni','TN','US','1','0');
 INSERT INTO Stations VALUES('KVJI','VJI','VJI',36.6872,-82.0370,632,2074,'Abingdon/Virginia Highlands Arpt','VA','US','1','0');
@@ -17,7 +16,6 @@ INSERT INTO Stations VALUES('KX07','X07','X07',27.8989,-81.6200,44,145,'Lake Wal
 INSERT INTO Stations VALUES('KLAL','LAL','LAL',27.8019,-82.0396,43,142,'Lakeland Linder','FL','US','1','1');
 INSERT INTO Stations VALUES('KBOW','BOW','BOW',27.6489,-81.9611,38,125,'Bartow Muni','FL','US','1','0');
 INSERT INTO Stations VALUES('KGIF','GIF','GIF',28.0630,-81.7530,44,145,'Winter Haven Rgnl','FL','US','1','0');
-CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT);
 INSERT INTO Timezones VALUES('36.48,-82.41','America/New_York');
 INSERT INTO Timezones VALUES('36.48,-82.40','America/New_York');
 INSERT INTO Timezones VALUES('33.64,-84.43','America/New_York');
@@ -51,5 +49,4 @@ INSERT INTO Stations VALUES('KUZA','UZA','UZA',34.9878,-81.0572,203,666,'Rock Hi
 INSERT INTO Stations VALUES('KFQD','FQD','FQD',35.4282,-81.9351,329,1079,'Rutherfordton/Rutherford Cnty','NC','US','1','0');
 INSERT INTO Stations VALUES('KCNI','CNI','CNI',34.3122,-84.4238,372,1219,'Canton/Cherokee Cnty','GA','US','1','0');
 INSERT INTO Stations VALUES('K19A','','',34.1740,-83.5610,290,951,'Jefferson/Jackson Cnty','GA','US','1','0');
-CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT);
 INSERT INTO Routes VALUES('home','KTRI KCLT KATL','2026-11-01 12:00:00');

@@ -1,4 +1,3 @@
-CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, site, state, country, METAR, TAF) VALUES
   ('KTRI', 'TRI', 'TRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'TN', 'US', '1', '1'),
   ('KTYS', 'TYS', 'TYS', 35.8110, -83.9940, 'Knoxville/McGhee-Tyson', 'TN', 'US', '1', '1'),
@@ -10,5 +9,4 @@ INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, site, sta
   ('KVJI', 'VJI', 'VJI', 36.6873, -82.0333, 'Abingdon/Virginia Highlands', 'VA', 'US', '1', '0'),
   ('KCLT', 'CLT', 'CLT', 35.2140, -80.9431, 'Charlotte/Douglas Intl', 'NC', 'US', '1', '1'),
   ('KATL', 'ATL', 'ATL', 33.6297, -84.4422, 'Atlanta/Hartsfield-Jackson Intl', 'GA', 'US', '1', '1');
-CREATE TABLE Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT);
 INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KCLT KATL', '2026-11-08 09:30:00');

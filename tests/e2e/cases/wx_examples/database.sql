@@ -1,5 +1,4 @@
 -- The program's station table around KTRI and KATL and the time zones of the two stations.
-CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT);
 INSERT INTO Stations VALUES('KTRI','TRI','TRI',36.4797,-82.3989,456,1496,'Bristol/Tri-Cities Arpt','TN','US','1','1');
 INSERT INTO Stations VALUES('K0A9','','0A9',36.3711,-82.1768,479,1571,'Elizabethton Muni','TN','US','1','0');
 INSERT INTO Stations VALUES('KVJI','VJI','VJI',36.6872,-82.0370,636,2086,'Abingdon/Virginia Highlands Arpt','VA','US','1','0');
@@ -11,6 +10,5 @@ INSERT INTO Stations VALUES('KFTY','FTY','FTY',33.7791,-84.5214,256,841,'Atlanta
 INSERT INTO Stations VALUES('KHMP','HMP','HMP',33.3897,-84.3323,267,875,'Hampton/Henry Cnty','GA','US','1','0');
 INSERT INTO Stations VALUES('KPDK','PDK','PDK',33.8900,-84.3020,305,1000,'Atlanta/Dekalb-Peachtree Arpt','GA','US','1','1');
 INSERT INTO Stations VALUES('KFFC','FFC','FFC',33.3573,-84.5719,246,808,'Peachtree City/Falcon Fld','GA','US','1','0');
-CREATE TABLE IF NOT EXISTS Timezones(key TEXT PRIMARY KEY, zone TEXT);
 INSERT INTO Timezones VALUES('36.48,-82.4','America/New_York');
 INSERT INTO Timezones VALUES('33.63,-84.44','America/New_York');
