@@ -18,7 +18,7 @@ printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
 
 # A chart of the given size that begins as a PDF does.
 { printf '%%PDF-1.7\n'; head -c "$((megabytes * 1024 * 1024))" /dev/zero; } > "$home/Atlanta.pdf"
-cp bench/sectional/vfr_charts.html "$home/vfr_charts.html"
+cp tests/fixtures/faa/vfr_charts.html "$home/vfr_charts.html"
 cat > "$home/routes.txt" <<ROUTES
 https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/vfr/ file=vfr_charts.html
 https://aeronav.faa.gov/visual/11-27-2026/PDFs/Atlanta.pdf file=Atlanta.pdf

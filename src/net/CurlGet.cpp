@@ -12,16 +12,6 @@ namespace {
 
 size_t discard(char*, size_t size, size_t count, void*) noexcept { return size * count; }
 
-// Sets one option; an option libcurl refuses is a fault of the installation.
-template <typename Value>
-void setOption(CURL* easy, CURLoption option, Value value) {
-    const CurlLibrary::Functions& curl = CurlLibrary::Get();
-    CURLcode code = curl.easy_setopt(easy, option, value);
-    if (code != CURLE_OK)
-        throw RuntimeException("NetworkLibraryException",
-                               std::string("The network library refused a setting (") + curl.easy_strerror(code) + ").");
-}
-
 }  // namespace
 
 // Nothing may pass from here into libcurl: a fault stops the transfer and is
@@ -54,23 +44,23 @@ std::int64_t CurlGet::Perform() {
     TransferBody body;
     body.Limit = OptionMaximumBytes;
     const CurlLibrary::Functions& curl = CurlLibrary::Get();
-    setOption(easy, CURLOPT_URL, transport.c_str());
-    setOption(easy, CURLOPT_FOLLOWLOCATION, OptionFollowLocation);
-    setOption(easy, CURLOPT_MAXREDIRS, MaximumRedirects);
-    if (!OptionUserAgent.empty()) setOption(easy, CURLOPT_USERAGENT, OptionUserAgent.c_str());
-    setOption(easy, CURLOPT_CONNECTTIMEOUT, OptionConnectionTimeout);
-    setOption(easy, CURLOPT_TIMEOUT, OptionTimeOut);
-    setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    CurlLibrary::SetOption(easy, CURLOPT_URL, transport.c_str());
+    CurlLibrary::SetOption(easy, CURLOPT_FOLLOWLOCATION, OptionFollowLocation);
+    CurlLibrary::SetOption(easy, CURLOPT_MAXREDIRS, MaximumRedirects);
+    if (!OptionUserAgent.empty()) CurlLibrary::SetOption(easy, CURLOPT_USERAGENT, OptionUserAgent.c_str());
+    CurlLibrary::SetOption(easy, CURLOPT_CONNECTTIMEOUT, OptionConnectionTimeout);
+    CurlLibrary::SetOption(easy, CURLOPT_TIMEOUT, OptionTimeOut);
+    CurlLibrary::SetOption(easy, CURLOPT_NOSIGNAL, 1L);
     if (CollectOutputData) {
-        setOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
-        setOption(easy, CURLOPT_WRITEDATA, &body);
+        CurlLibrary::SetOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
+        CurlLibrary::SetOption(easy, CURLOPT_WRITEDATA, &body);
     } else {
-        setOption(easy, CURLOPT_WRITEFUNCTION, discard);
+        CurlLibrary::SetOption(easy, CURLOPT_WRITEFUNCTION, discard);
     }
-    setOption(easy, CURLOPT_NOPROGRESS, 0L);
-    setOption(easy, CURLOPT_XFERINFOFUNCTION, progressOf);
-    setOption(easy, CURLOPT_XFERINFODATA, this);
-    setOption(easy, CURLOPT_ERRORBUFFER, errorText);
+    CurlLibrary::SetOption(easy, CURLOPT_NOPROGRESS, 0L);
+    CurlLibrary::SetOption(easy, CURLOPT_XFERINFOFUNCTION, progressOf);
+    CurlLibrary::SetOption(easy, CURLOPT_XFERINFODATA, this);
+    CurlLibrary::SetOption(easy, CURLOPT_ERRORBUFFER, errorText);
     CURLcode result = curl.easy_perform(easy);
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
     curl.easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);

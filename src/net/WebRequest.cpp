@@ -35,17 +35,6 @@ bool isNetworkFailure(CURLcode code) {
     }
 }
 
-// Sets one option of a connection; an option libcurl refuses is a fault of
-// the installation, not of the service.
-template <typename Value>
-void setOption(CURL* easy, CURLoption option, Value value) {
-    const CurlLibrary::Functions& curl = CurlLibrary::Get();
-    CURLcode code = curl.easy_setopt(easy, option, value);
-    if (code != CURLE_OK)
-        throw RuntimeException("NetworkLibraryException",
-                               std::string("The network library refused a setting (") + curl.easy_strerror(code) + ").");
-}
-
 std::string wholeSeconds(double seconds) { return std::to_string(static_cast<long long>(seconds + 0.5)); }
 
 }  // namespace
@@ -141,29 +130,29 @@ std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::s
     auto connection = std::make_unique<Connection>(address, MaximumBytes, TotalSeconds, BodySink);
     CURL* easy = connection->easy;
     std::string transport = Services::TransportAddress(address);
-    setOption(easy, CURLOPT_URL, transport.c_str());
-    setOption(easy, CURLOPT_USERAGENT, userAgent);
-    setOption(easy, CURLOPT_HTTPGET, 1L);
-    setOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    setOption(easy, CURLOPT_MAXREDIRS, MaximumRedirects);
-    setOption(easy, CURLOPT_NOSIGNAL, 1L);
-    setOption(easy, CURLOPT_ACCEPT_ENCODING, "");
+    CurlLibrary::SetOption(easy, CURLOPT_URL, transport.c_str());
+    CurlLibrary::SetOption(easy, CURLOPT_USERAGENT, userAgent);
+    CurlLibrary::SetOption(easy, CURLOPT_HTTPGET, 1L);
+    CurlLibrary::SetOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    CurlLibrary::SetOption(easy, CURLOPT_MAXREDIRS, MaximumRedirects);
+    CurlLibrary::SetOption(easy, CURLOPT_NOSIGNAL, 1L);
+    CurlLibrary::SetOption(easy, CURLOPT_ACCEPT_ENCODING, "");
     // The stall limit is on silence; the overall limit, where the caller sets
     // one, is kept by the progress callback.
-    setOption(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
-    setOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    setOption(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
+    CurlLibrary::SetOption(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
+    CurlLibrary::SetOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    CurlLibrary::SetOption(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
     if (BodySink) {
-        setOption(easy, CURLOPT_WRITEFUNCTION, Connection::PassToSink);
-        setOption(easy, CURLOPT_WRITEDATA, connection.get());
+        CurlLibrary::SetOption(easy, CURLOPT_WRITEFUNCTION, Connection::PassToSink);
+        CurlLibrary::SetOption(easy, CURLOPT_WRITEDATA, connection.get());
     } else {
-        setOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
-        setOption(easy, CURLOPT_WRITEDATA, &connection->body);
+        CurlLibrary::SetOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
+        CurlLibrary::SetOption(easy, CURLOPT_WRITEDATA, &connection->body);
     }
-    setOption(easy, CURLOPT_NOPROGRESS, 0L);
-    setOption(easy, CURLOPT_XFERINFOFUNCTION, Connection::Progress);
-    setOption(easy, CURLOPT_XFERINFODATA, connection.get());
-    setOption(easy, CURLOPT_ERRORBUFFER, connection->errorText);
+    CurlLibrary::SetOption(easy, CURLOPT_NOPROGRESS, 0L);
+    CurlLibrary::SetOption(easy, CURLOPT_XFERINFOFUNCTION, Connection::Progress);
+    CurlLibrary::SetOption(easy, CURLOPT_XFERINFODATA, connection.get());
+    CurlLibrary::SetOption(easy, CURLOPT_ERRORBUFFER, connection->errorText);
 
     Connection* raw = connection.get();
     raw->started = EventPump::Start(easy, [this, raw](CURLcode result) {

@@ -102,4 +102,10 @@ void WaitForBackgroundLoad() {
     if (loader.joinable()) loader.join();
 }
 
+void CheckSetting(CURLcode code) {
+    if (code != CURLE_OK)
+        throw RuntimeException("NetworkLibraryException",
+                               std::string("The network library refused a setting (") + Get().easy_strerror(code) + ").");
+}
+
 }  // namespace CurlLibrary

@@ -31,6 +31,16 @@ struct Functions {
 // loaded (a broken installation).
 const Functions& Get();
 
+// Throws NetworkLibraryException when libcurl refused an option: a fault of
+// the installation, not of the service.
+void CheckSetting(CURLcode code);
+
+// Sets one option of a connection, through CheckSetting.
+template <typename Value>
+void SetOption(CURL* easy, CURLoption option, Value value) {
+    CheckSetting(Get().easy_setopt(easy, option, value));
+}
+
 // Starts loading the library on a thread of its own, which does nothing else;
 // later calls do nothing. A failure there is left for Get to meet again.
 void LoadInBackground();
