@@ -208,9 +208,7 @@ void ShowGroups() {
                                    std::to_string(State.groupCounts[group]) + ")");
         ConsoleOut::WriteLine();
         std::string text = State.groupTexts[group];
-        std::size_t start = 0;
-        while (text.compare(start, 2, "\r\n") == 0) start += 2;
-        text.erase(0, start);
+        text.erase(0, text.find_first_not_of("\r\n"));
         // The reports were captured in colour; a screen without colour must not
         // get the colour sequences.
         if (!ConsoleOut::IsCapturing() && Prefs::ColorMode() == "off") text = ConsoleOut::StripColors(text);

@@ -12,52 +12,52 @@ namespace {
 // The bodies hold tabs on purpose: they line the descriptions up on the
 // terminal's tab stops.
 const char* const weather =
-    "  airsigmet\tGet U.S. SIGMETs.\r\n"
-    "  areafcst\tGet Alaska area forecasts.\r\n"
-    "  chart\t\tOpen weather charts and maps in your web browser.\r\n"
-    "  cwa\t\tGet Center Weather Advisories issued by NWS Center Weather Service Units (CWSUs). \r\n"
-    "  fcstdisc\tGet U.S. forecast discussions.\r\n"
-    "  gairmet\tGet U.S. graphical AIRMETs.\r\n"
-    "  isigmet\tGet international SIGMETs.\r\n"
-    "  metar\t\tGet METARs for one or more stations.\r\n"
-    "  mis\t\tGet meteorological information statements.\r\n"
-    "  pirep\t\tGet pilot reports.\r\n"
-    "  taf\t\tGet TAFs for one or more stations.\r\n"
-    "  windtemp\tGet winds and temperatures aloft forecasts.\r\n"
+    "  airsigmet\tGet U.S. SIGMETs.\n"
+    "  areafcst\tGet Alaska area forecasts.\n"
+    "  chart\t\tOpen weather charts and maps in your web browser.\n"
+    "  cwa\t\tGet Center Weather Advisories issued by NWS Center Weather Service Units (CWSUs). \n"
+    "  fcstdisc\tGet U.S. forecast discussions.\n"
+    "  gairmet\tGet U.S. graphical AIRMETs.\n"
+    "  isigmet\tGet international SIGMETs.\n"
+    "  metar\t\tGet METARs for one or more stations.\n"
+    "  mis\t\tGet meteorological information statements.\n"
+    "  pirep\t\tGet pilot reports.\n"
+    "  taf\t\tGet TAFs for one or more stations.\n"
+    "  windtemp\tGet winds and temperatures aloft forecasts.\n"
     "  wx\t\tGet information about a weather station.";
 
 const char* const navigation =
-    "  aircraft\tSave information about your aircraft for fuel and route.\r\n"
-    "  airport\tGet airport information.\r\n"
-    "  airportdata\tManage which airports and weather stations are in the searchable database.\r\n"
-    "  distance\tCalculate the distance and direction between airports / stations, or along a route.\r\n"
-    "  feature\tGet information about geographical features.\r\n"
-    "  find\t\tFind facilities by searching country, state, location name and facility id codes.\r\n"
-    "  fuel\t\tEstimate fuel requirements.\r\n"
-    "  info\t\tGet information about an airport, navaid, fix or weather station.\r\n"
-    "  obstacle\tGet information about obstacles.\r\n"
+    "  aircraft\tSave information about your aircraft for fuel and route.\n"
+    "  airport\tGet airport information.\n"
+    "  airportdata\tManage which airports and weather stations are in the searchable database.\n"
+    "  distance\tCalculate the distance and direction between airports / stations, or along a route.\n"
+    "  feature\tGet information about geographical features.\n"
+    "  find\t\tFind facilities by searching country, state, location name and facility id codes.\n"
+    "  fuel\t\tEstimate fuel requirements.\n"
+    "  info\t\tGet information about an airport, navaid, fix or weather station.\n"
+    "  obstacle\tGet information about obstacles.\n"
     "  route\t\tCreate and manage routes.";
 
 const char* const tools =
-    "  abb\t\tLook up FAA abbreviation.\r\n"
-    "  convert\tConvert a number to other units.\r\n"
-    "  dataset\tSave lists of commands to run together and save the output in one file.\r\n"
+    "  abb\t\tLook up FAA abbreviation.\n"
+    "  convert\tConvert a number to other units.\n"
+    "  dataset\tSave lists of commands to run together and save the output in one file.\n"
     "  time/now/Z\tShow the current UTC / Zulu time";
 
 const char* const interface =
-    "  about\t\tInformation about this application.\r\n"
-    "  clear/clr/cls\tClear the screen.\r\n"
-    "  contribute\tSupport the development of Quillwing.\r\n"
-    "  export\tSave information to disk.\r\n"
-    "  help\t\tSee this summary of commands.\r\n"
-    "  history\tShow or search the command history.\r\n"
-    "  man\t\tGet more information about a command.\r\n"
+    "  about\t\tInformation about this application.\n"
+    "  clear/clr/cls\tClear the screen.\n"
+    "  contribute\tSupport the development of Quillwing.\n"
+    "  export\tSave information to disk.\n"
+    "  help\t\tSee this summary of commands.\n"
+    "  history\tShow or search the command history.\n"
+    "  man\t\tGet more information about a command.\n"
     "  prefs\t\tShow or change your preferences: units, time display, colours, home airport and pager.";
 
 const char* const notes =
-    "  - Commands often require arguments, and many have options. \r\n"
+    "  - Commands often require arguments, and many have options. \n"
     "  - To get more information about how to use a command, use the 'man' (manual page) command. Example: "
-    "'man find'\r\n"
+    "'man find'\n"
     "  - Options use UNIX style: -d (short), -dx (combined), -h 4 or --hours 4 (with a value), and --hours=4 "
     "also works.";
 

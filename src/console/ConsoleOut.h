@@ -9,7 +9,7 @@
 namespace ConsoleOut {
 
 // The platform line end of console text.
-inline constexpr const char* LineEnd = "\r\n";
+inline constexpr const char* LineEnd = "\n";
 
 // True while at least one capture is open.
 inline bool Capturing = false;
@@ -41,6 +41,9 @@ void WriteDirect(const std::string& text);
 // The characters written straight to the screen since its last line start
 // (colour sequences not counted): where the line editor's text begins.
 std::int64_t CursorColumn();
+// What was written straight to the screen since its last line start, as
+// written: the prompt, when the line editor starts.
+const std::string& CurrentRow();
 // Flushes standard output.
 void Flush();
 

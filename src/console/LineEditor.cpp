@@ -78,7 +78,7 @@ void insert(Edit& edit, int code) {
         ++edit.cursor;
         // A character in the window's last column leaves the cursor waiting
         // there; the line end puts it where the next character goes.
-        if ((promptColumns + edit.cursor) % windowColumns() == 0) character += "\r\n";
+        if ((promptColumns + edit.cursor) % windowColumns() == 0) character += ConsoleOut::LineEnd;
         if (Terminal::StdoutIsTerminal()) ConsoleOut::WriteDirect(character);
         ConsoleOut::Flush();
         return;
@@ -189,7 +189,7 @@ void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cur
     std::int64_t columns = windowColumns();
     std::int64_t length = static_cast<std::int64_t>(Strings::CharLength(line));
     std::string text = cursorUp((promptColumns + cursorBefore) / columns) + toColumn(promptColumns) + "\x1b[J" + line;
-    if (length > 0 && (promptColumns + length) % columns == 0) text += "\r\n";
+    if (length > 0 && (promptColumns + length) % columns == 0) text += ConsoleOut::LineEnd;
     std::int64_t endRow = (promptColumns + length) / columns;
     std::int64_t cursorRow = (promptColumns + cursorAfter) / columns;
     text += cursorUp(endRow - cursorRow) + toColumn((promptColumns + cursorAfter) % columns);

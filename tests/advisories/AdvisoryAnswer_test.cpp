@@ -44,8 +44,8 @@ TEST(AdvisoryAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
     std::string printed = ConsoleOut::EndCapture();
     EXPECT_FALSE(read);
     EXPECT_EQ(printed,
-              "The weather service sent an answer that could not be read.\r\n"
-              "No information was obtained, so this says nothing about actual conditions.\r\n");
+              "The weather service sent an answer that could not be read.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
     EXPECT_EQ(WebData::LastError, AdvisoryAnswer::UnreadableText);
     WebData::LastError.clear();
 }

@@ -47,39 +47,39 @@ const std::string aroundPlace = "[" + sigmet("SIGMET INSIDE", "SIGMET", square(3
 TEST_F(Listing, NearAPlaceEachAdvisorySaysWhyItApplies) {
     Answer("airsigmet?format=json", aroundPlace);
     EXPECT_EQ(Sigmets("airsigmet --near 35,-85 --radius 100"),
-              "ADVISORIES WITHIN 100 NM OF 35,-85\r\n"
-              "WSUS32 KKCI 091455\r\n"
-              "SIGMET INSIDE\r\n"
-              "AREA TS.\r\n"
-              "  35,-85 is inside this area.\r\n"
-              "\r\n"
-              "WSUS32 KKCI 091455\r\n"
-              "SIGMET NORTH\r\n"
-              "AREA TS.\r\n"
-              "  The edge of the area is 60 NM N of 35,-85.\r\n"
-              "\r\n"
-              "2 advisories.\r\n");
+              "ADVISORIES WITHIN 100 NM OF 35,-85\n"
+              "WSUS32 KKCI 091455\n"
+              "SIGMET INSIDE\n"
+              "AREA TS.\n"
+              "  35,-85 is inside this area.\n"
+              "\n"
+              "WSUS32 KKCI 091455\n"
+              "SIGMET NORTH\n"
+              "AREA TS.\n"
+              "  The edge of the area is 60 NM N of 35,-85.\n"
+              "\n"
+              "2 advisories.\n");
     EXPECT_EQ(Sigmets("airsigmet --near 35,-85 --radius 100 --limit 1"),
-              "ADVISORIES WITHIN 100 NM OF 35,-85\r\n"
-              "WSUS32 KKCI 091455\r\n"
-              "SIGMET INSIDE\r\n"
-              "AREA TS.\r\n"
-              "  35,-85 is inside this area.\r\n"
-              "\r\n"
-              "1 advisory.\r\n");
+              "ADVISORIES WITHIN 100 NM OF 35,-85\n"
+              "WSUS32 KKCI 091455\n"
+              "SIGMET INSIDE\n"
+              "AREA TS.\n"
+              "  35,-85 is inside this area.\n"
+              "\n"
+              "1 advisory.\n");
     EXPECT_EQ(Sigmets("airsigmet --near 35,-85 --type airmet"),
-              "No AIRMETs or SIGMETs are currently in effect within 25 NM of 35,-85.\r\n");
+              "No AIRMETs or SIGMETs are currently in effect within 25 NM of 35,-85.\n");
 }
 
 TEST_F(Listing, WithoutAnAreaTheLimitKeepsTheFirstAndRepeatsAreDropped) {
     Answer("airsigmet?format=json", aroundPlace);
     EXPECT_EQ(Sigmets("airsigmet --limit 2"),
-              "WSUS32 KKCI 091455\r\nSIGMET INSIDE\r\nAREA TS.\r\n\r\n"
-              "WSUS32 KKCI 091455\r\nSIGMET NORTH\r\nAREA TS.\r\n\r\n"
-              "2 advisories.\r\n");
+              "WSUS32 KKCI 091455\nSIGMET INSIDE\nAREA TS.\n\n"
+              "WSUS32 KKCI 091455\nSIGMET NORTH\nAREA TS.\n\n"
+              "2 advisories.\n");
     const std::string all = Sigmets("airsigmet --limit 10 -t SIGMET");
-    EXPECT_NE(all.find("SIGMET NO OUTLINE\r\n\r\n4 advisories.\r\n"), std::string::npos) << all;
-    EXPECT_EQ(Sigmets("airsigmet --limit 10 -t airmet"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
+    EXPECT_NE(all.find("SIGMET NO OUTLINE\n\n4 advisories.\n"), std::string::npos) << all;
+    EXPECT_EQ(Sigmets("airsigmet --limit 10 -t airmet"), "No AIRMETs or SIGMETs are currently in effect.\n");
 }
 
 TEST_F(Listing, JsonListsTheSelectedAdvisoriesOnOneLine) {
@@ -90,7 +90,7 @@ TEST_F(Listing, JsonListsTheSelectedAdvisoriesOnOneLine) {
     ASSERT_EQ(array.size(), 1u);
     EXPECT_EQ(array[0]["rawAirSigmet"], "WSUS32 KKCI 091455\nSIGMET INSIDE\nAREA TS.");
     EXPECT_EQ(printed.find('\n'), printed.size() - 1) << "one line";
-    EXPECT_EQ(Sigmets("airsigmet -z conv --json --near 80,0"), "[]\r\n");
+    EXPECT_EQ(Sigmets("airsigmet -z conv --json --near 80,0"), "[]\n");
 }
 
 TEST_F(Listing, AlongARouteAndInAState) {
@@ -102,19 +102,19 @@ TEST_F(Listing, AlongARouteAndInAState) {
     db.Route("north", "KCCC");
     Answer("airsigmet?format=json", aroundPlace);
     EXPECT_EQ(Sigmets("airsigmet --route home --limit 1"),
-              "ADVISORIES ALONG ROUTE HOME\r\n"
-              "WSUS32 KKCI 091455\r\nSIGMET INSIDE\r\nAREA TS.\r\n"
-              "  Route leg 1 (KAAA > KBBB)\r\n"
-              "\r\n"
-              "1 advisory.\r\n");
-    EXPECT_EQ(Sigmets("airsigmet --route north"), "No AIRMETs or SIGMETs are currently in effect along route NORTH.\r\n");
+              "ADVISORIES ALONG ROUTE HOME\n"
+              "WSUS32 KKCI 091455\nSIGMET INSIDE\nAREA TS.\n"
+              "  Route leg 1 (KAAA > KBBB)\n"
+              "\n"
+              "1 advisory.\n");
+    EXPECT_EQ(Sigmets("airsigmet --route north"), "No AIRMETs or SIGMETs are currently in effect along route NORTH.\n");
     EXPECT_EQ(Sigmets("airsigmet --state tn,ga --limit 1"),
-              "ADVISORIES IN TN GA\r\n"
-              "WSUS32 KKCI 091455\r\nSIGMET INSIDE\r\nAREA TS.\r\n"
-              "  Covers TN (states with a station inside the area: TN)\r\n"
-              "\r\n"
-              "1 advisory.\r\n");
-    EXPECT_EQ(Sigmets("airsigmet --state KY"), "No AIRMETs or SIGMETs are currently in effect in KY.\r\n");
+              "ADVISORIES IN TN GA\n"
+              "WSUS32 KKCI 091455\nSIGMET INSIDE\nAREA TS.\n"
+              "  Covers TN (states with a station inside the area: TN)\n"
+              "\n"
+              "1 advisory.\n");
+    EXPECT_EQ(Sigmets("airsigmet --state KY"), "No AIRMETs or SIGMETs are currently in effect in KY.\n");
 }
 
 TEST_F(Listing, CenterWeatherAdvisoriesOfTheGivenUnits) {
@@ -122,25 +122,25 @@ TEST_F(Listing, CenterWeatherAdvisoriesOfTheGivenUnits) {
     const std::string zjx = cwa("zjx", R"(FAUS21 KZJX 061700\nZJX CWA 101\n=)", square(10, 10, 1));
     Answer("cwa?format=json", "[" + zab + "," + zjx + "," + zab + "]");
     EXPECT_EQ(Cwas("cwa --limit 5 ZAB"),
-              "FAUS21 KZAB 061813\r\nZAB CWA 102\r\n=\r\n\r\n"
-              "FAUS21 KZAB 061813\r\nZAB CWA 102\r\n=\r\n\r\n"
-              "2 advisories.\r\n");
-    EXPECT_EQ(Cwas("cwa --json ZJX"), "[" + nlohmann::json::parse(zjx).dump() + "]\r\n");
+              "FAUS21 KZAB 061813\nZAB CWA 102\n=\n\n"
+              "FAUS21 KZAB 061813\nZAB CWA 102\n=\n\n"
+              "2 advisories.\n");
+    EXPECT_EQ(Cwas("cwa --json ZJX"), "[" + nlohmann::json::parse(zjx).dump() + "]\n");
     EXPECT_EQ(Cwas("cwa --near 35,-85 ZJX,zdv"),
-              "No Center Weather Advisories are currently in effect within 25 NM of 35,-85 for ZJX ZDV.\r\n");
+              "No Center Weather Advisories are currently in effect within 25 NM of 35,-85 for ZJX ZDV.\n");
     EXPECT_EQ(Cwas("cwa --near 35,-85 --radius 60"),
-              "CENTER WEATHER ADVISORIES WITHIN 60 NM OF 35,-85\r\n"
-              "FAUS21 KZAB 061813\r\nZAB CWA 102\r\n=\r\n"
-              "  35,-85 is inside this area.\r\n\r\n"
-              "FAUS21 KZAB 061813\r\nZAB CWA 102\r\n=\r\n"
-              "  35,-85 is inside this area.\r\n\r\n"
-              "2 advisories.\r\n");
+              "CENTER WEATHER ADVISORIES WITHIN 60 NM OF 35,-85\n"
+              "FAUS21 KZAB 061813\nZAB CWA 102\n=\n"
+              "  35,-85 is inside this area.\n\n"
+              "FAUS21 KZAB 061813\nZAB CWA 102\n=\n"
+              "  35,-85 is inside this area.\n\n"
+              "2 advisories.\n");
 }
 
 TEST_F(Listing, AnswersThatAreNoListAreFailures) {
     const std::string unreadable =
-        "The weather service sent an answer that could not be read.\r\n"
-        "No information was obtained, so this says nothing about actual conditions.\r\n";
+        "The weather service sent an answer that could not be read.\n"
+        "No information was obtained, so this says nothing about actual conditions.\n";
     for (const char* body : {"<html>Service Unavailable</html>", "{\"features\": [], \"type\": \"FeatureCollection\"}",
                              "[{\"cwsu\":\"ZAB\""}) {
         Answer("cwa?format=json", body);
@@ -150,15 +150,15 @@ TEST_F(Listing, AnswersThatAreNoListAreFailures) {
     }
     Answer("cwa?format=json", "[]");
     Answer("airsigmet?format=json", "[null]");
-    EXPECT_EQ(Cwas("cwa --limit 2"), "No Center Weather Advisories are currently in effect.\r\n");
-    EXPECT_EQ(Cwas("cwa --json"), "[]\r\n");
-    EXPECT_EQ(Sigmets("airsigmet --limit 2"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
+    EXPECT_EQ(Cwas("cwa --limit 2"), "No Center Weather Advisories are currently in effect.\n");
+    EXPECT_EQ(Cwas("cwa --json"), "[]\n");
+    EXPECT_EQ(Sigmets("airsigmet --limit 2"), "No AIRMETs or SIGMETs are currently in effect.\n");
     Answer("cwa?format=json", "   ");
-    EXPECT_EQ(Cwas("cwa --json"), "No Center Weather Advisories are currently in effect.\r\n");
+    EXPECT_EQ(Cwas("cwa --json"), "No Center Weather Advisories are currently in effect.\n");
     Answer("cwa?format=json", "Not Found", 404);
     EXPECT_EQ(Cwas("cwa --json"),
-              "The weather service returned an error (HTTP 404): Not Found.\r\n"
-              "No information was obtained, so this says nothing about actual conditions.\r\n");
+              "The weather service returned an error (HTTP 404): Not Found.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
 }
 
 }  // namespace

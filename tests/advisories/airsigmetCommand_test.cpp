@@ -30,20 +30,18 @@ const std::string turbulence =
     "OCNL SEV TURB BTN FL280 AND FL380.\n";
 const std::string separator = "----------------------";
 
-std::string crlf(const std::string& text) { return Strings::ReplaceAll(text, "\n", "\r\n"); }
-
 TEST_F(Airsigmet, RefusalsComeBeforeAnyRequest) {
     struct Case { const char* line; const char* message; };
     const Case cases[] = {
-        {"airsigmet -t pirep", "Invalid value 'pirep' for --type. Valid values: sigmet, airmet.\r\n"},
-        {"airsigmet -z wind", "Invalid value 'wind' for --hazard. Valid values: conv, turb, ice, ifr.\r\n"},
-        {"airsigmet -l high", "Option --level requires a number, but 'high' was given.\r\n"},
-        {"airsigmet --limit 0", "Option --limit must be greater than zero, but '0' was given.\r\n"},
-        {"airsigmet --limit three", "Option --limit requires a number, but 'three' was given.\r\n"},
-        {"airsigmet -t airmet -z wind --near 36,-82", "Invalid value 'wind' for --hazard. Valid values: conv, turb, ice, ifr.\r\n"},
-        {"airsigmet --radius 30", "--radius is used together with --near or --route. See 'man airsigmet'.\r\n"},
-        {"airsigmet --near 36,-82 --state TN", "Use only one of --near, --route and --state. See 'man airsigmet'.\r\n"},
-        {"airsigmet --near 95,0", "Could not locate '95,0'.\r\n"},
+        {"airsigmet -t pirep", "Invalid value 'pirep' for --type. Valid values: sigmet, airmet.\n"},
+        {"airsigmet -z wind", "Invalid value 'wind' for --hazard. Valid values: conv, turb, ice, ifr.\n"},
+        {"airsigmet -l high", "Option --level requires a number, but 'high' was given.\n"},
+        {"airsigmet --limit 0", "Option --limit must be greater than zero, but '0' was given.\n"},
+        {"airsigmet --limit three", "Option --limit requires a number, but 'three' was given.\n"},
+        {"airsigmet -t airmet -z wind --near 36,-82", "Invalid value 'wind' for --hazard. Valid values: conv, turb, ice, ifr.\n"},
+        {"airsigmet --radius 30", "--radius is used together with --near or --route. See 'man airsigmet'.\n"},
+        {"airsigmet --near 36,-82 --state TN", "Use only one of --near, --route and --state. See 'man airsigmet'.\n"},
+        {"airsigmet --near 95,0", "Could not locate '95,0'.\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.line), c.message) << c.line;
@@ -75,34 +73,34 @@ TEST_F(Airsigmet, RequestsKeepTheirKeysInOneOrder) {
 
 TEST_F(Airsigmet, RawRoadPrintsEachBlockOnceOfTheWantedType) {
     Answer("airsigmet?format=raw", convective + separator + "\n" + turbulence + separator + "\n\n" + convective);
-    const std::string both = crlf(convective) + separator + "\r\n" + crlf(turbulence) + separator + "\r\n";
+    const std::string both = convective + separator + "\n" + turbulence + separator + "\n";
     EXPECT_EQ(Run("airsigmet"), both);
     EXPECT_EQ(Run("airsigmet -t SIGMET"), both);
     EXPECT_EQ(Run("airsigmet -t airmet"),
-              "No AIRMETs are currently in effect. The weather service now carries only SIGMETs here; AIRMETs are\r\n"
-              "  issued as G-AIRMETs (see 'gairmet').\r\n");
+              "No AIRMETs are currently in effect. The weather service now carries only SIGMETs here; AIRMETs are\n"
+              "  issued as G-AIRMETs (see 'gairmet').\n");
 
     Answer("airsigmet?format=raw", "Hazard: TURB\nSIGMET UNIFORM 4 VALID UNTIL 070650\n");
-    EXPECT_EQ(Run("airsigmet -t sigmet"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
+    EXPECT_EQ(Run("airsigmet -t sigmet"), "No AIRMETs or SIGMETs are currently in effect.\n");
     Answer("airsigmet?format=raw", "\r\n");
-    EXPECT_EQ(Run("airsigmet"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
+    EXPECT_EQ(Run("airsigmet"), "No AIRMETs or SIGMETs are currently in effect.\n");
 }
 
 TEST_F(Airsigmet, HeaderLinesAreCyan) {
     Answer("airsigmet?format=raw", convective);
     const std::string printed = RunRaw("airsigmet", airsigmetCommand::InterpretAirsigmetCommand);
-    EXPECT_EQ(printed.rfind("\x1b[36;40;22;24mType: SIGMET Hazard: CONVECTIVE\r\n\x1b[0mWSUS31 KKCI 162355\r\n", 0), 0u)
+    EXPECT_EQ(printed.rfind("\x1b[36;40;22;24mType: SIGMET Hazard: CONVECTIVE\n\x1b[0mWSUS31 KKCI 162355\n", 0), 0u)
         << printed;
 }
 
 TEST_F(Airsigmet, FailuresOfTheService) {
     Answer("airsigmet?format=raw", "Not Found", 404);
     EXPECT_EQ(Run("airsigmet"),
-              "The weather service returned an error (HTTP 404): Not Found.\r\n"
-              "No information was obtained, so this says nothing about actual conditions.\r\n");
+              "The weather service returned an error (HTTP 404): Not Found.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
     services.Route(Address("airsigmet?format=raw"),
                    {FakeServices::Reply(503, "busy"), FakeServices::Reply(200, turbulence)});
-    EXPECT_EQ(Run("airsigmet"), crlf(turbulence) + separator + "\r\n");
+    EXPECT_EQ(Run("airsigmet"), turbulence + separator + "\n");
 }
 
 }  // namespace

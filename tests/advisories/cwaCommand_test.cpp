@@ -18,19 +18,18 @@ const std::string zab = "Hazard: TS\nFAUS21 KZAB 061813\nZAB1 CWA 061813\nZAB CW
 // A block of another unit that names ZAB in its text.
 const std::string zlaNamingZab = "Hazard: TURB\nFAUS21 KZLA 061800\nZLA1 CWA 061800\nSEE ALSO ZAB CWA 102\n=";
 
-std::string crlf(const std::string& text) { return Strings::ReplaceAll(text, "\n", "\r\n"); }
-std::string block(const std::string& text) { return crlf(text) + "\r\n" + separator + "\r\n"; }
+std::string block(const std::string& text) { return text + "\n" + separator + "\n"; }
 
 TEST_F(Cwa, RefusalsComeBeforeAnyRequest) {
     struct Case { const char* line; const char* message; };
     const Case cases[] = {
-        {"cwa -z wind", "Invalid value 'wind' for --hazard. Valid values: ts, turb, ice, ifr, pcpn, unk.\r\n"},
-        {"cwa -z tstorm ZAB --near 36,-82", "Invalid value 'tstorm' for --hazard. Valid values: ts, turb, ice, ifr, pcpn, unk.\r\n"},
-        {"cwa -z \" ifr \"", "Invalid value ' ifr ' for --hazard. Valid values: ts, turb, ice, ifr, pcpn, unk.\r\n"},
-        {"cwa --limit -1", "Option --limit must be greater than zero, but '-1' was given.\r\n"},
-        {"cwa --limit few", "Option --limit requires a number, but 'few' was given.\r\n"},
-        {"cwa -r 50 ZAB", "--radius is used together with --near or --route. See 'man cwa'.\r\n"},
-        {"cwa --route home --state CO", "Use only one of --near, --route and --state. See 'man cwa'.\r\n"},
+        {"cwa -z wind", "Invalid value 'wind' for --hazard. Valid values: ts, turb, ice, ifr, pcpn, unk.\n"},
+        {"cwa -z tstorm ZAB --near 36,-82", "Invalid value 'tstorm' for --hazard. Valid values: ts, turb, ice, ifr, pcpn, unk.\n"},
+        {"cwa -z \" ifr \"", "Invalid value ' ifr ' for --hazard. Valid values: ts, turb, ice, ifr, pcpn, unk.\n"},
+        {"cwa --limit -1", "Option --limit must be greater than zero, but '-1' was given.\n"},
+        {"cwa --limit few", "Option --limit requires a number, but 'few' was given.\n"},
+        {"cwa -r 50 ZAB", "--radius is used together with --near or --route. See 'man cwa'.\n"},
+        {"cwa --route home --state CO", "Use only one of --near, --route and --state. See 'man cwa'.\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.line), c.message) << c.line;
@@ -62,17 +61,17 @@ TEST_F(Cwa, RawRoadKeepsTheBlocksThatMentionAUnit) {
     EXPECT_EQ(Run("cwa ZJX ZAB"), block(zab) + block(zlaNamingZab));
     EXPECT_EQ(Run("cwa zjx,zab"), block(zab) + block(zlaNamingZab));
     EXPECT_EQ(Run("cwa ZFW"), block("CWA - Center Weather Advisories\n" + zfw));
-    EXPECT_EQ(Run("cwa ZXX"), "No Center Weather Advisories match 'ZXX'.\r\n");
+    EXPECT_EQ(Run("cwa ZXX"), "No Center Weather Advisories match 'ZXX'.\n");
     EXPECT_EQ(Run("cwa"), block("CWA - Center Weather Advisories\n" + zfw) + block(zab) + block(zlaNamingZab));
     Answer("cwa?format=raw", "");
-    EXPECT_EQ(Run("cwa ZAB"), "No Center Weather Advisories are currently in effect.\r\n");
+    EXPECT_EQ(Run("cwa ZAB"), "No Center Weather Advisories are currently in effect.\n");
 }
 
 TEST_F(Cwa, FailuresOfTheService) {
     Answer("cwa?format=raw&hazard=turb", "Not Found", 404);
     EXPECT_EQ(Run("cwa -z turb"),
-              "The weather service returned an error (HTTP 404): Not Found.\r\n"
-              "No information was obtained, so this says nothing about actual conditions.\r\n");
+              "The weather service returned an error (HTTP 404): Not Found.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
     services.Route(Address("cwa?format=raw"), {FakeServices::Reply(502, "bad gateway"), FakeServices::Reply(200, zab)});
     EXPECT_EQ(Run("cwa"), block(zab));
 }

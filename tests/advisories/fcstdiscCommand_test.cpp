@@ -80,7 +80,7 @@ TEST_F(FcstdiscCommand, ControlCharactersOfTheProductArePrintedAsReceived) {
 TEST_F(FcstdiscCommand, HeadingIsOneBoldCyanLine) {
     Answer("fcstdisc?cwa=KBOX&type=afd", "TEXT");
     std::string printed = RunRaw("fcstdisc KBOX", fcstdiscCommand::InterpretFcstdiscCommand);
-    EXPECT_EQ(printed.substr(0, printed.find("\r\n")), "\x1b[36;40;1;24mFORECAST DISCUSSION - KBOX\x1b[0m");
+    EXPECT_EQ(printed.substr(0, printed.find("\n")), "\x1b[36;40;1;24mFORECAST DISCUSSION - KBOX\x1b[0m");
 }
 
 TEST_F(FcstdiscCommand, ListsWithoutAnyRequest) {

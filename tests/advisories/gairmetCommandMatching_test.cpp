@@ -122,7 +122,7 @@ TEST(GairmetMatching, AirportsInsideAnArea) {
     addPlace(run, 30.2, -99.8, "KCCC");
     MatchAdvisories(run);
     ASSERT_EQ(run.entryTexts.size(), 1u) << "a line never applies to airports";
-    EXPECT_EQ(run.entryTexts[0], "  3C: Icing.\r\n      Area: 30.0N-31.0N, 100.0W-99.0W\r\n      Applies to: KAAA, KCCC");
+    EXPECT_EQ(run.entryTexts[0], "  3C: Icing.\n      Area: 30.0N-31.0N, 100.0W-99.0W\n      Applies to: KAAA, KCCC");
 }
 
 TEST(GairmetMatching, RouteLegsTouched) {
@@ -159,7 +159,7 @@ TEST(GairmetMatching, NearPlacesWithinTheRadius) {
         if (!c.applies) continue;
         EXPECT_EQ(run.entrySortKeys[0], "03|002500|0033W|000|001");
         EXPECT_EQ(run.entryLegSets[0], "|1|");
-        EXPECT_TRUE(run.entryTexts[0].ends_with("\r\n      The edge of the area is 25 NM E of HERE.")) << run.entryTexts[0];
+        EXPECT_TRUE(run.entryTexts[0].ends_with("\n      The edge of the area is 25 NM E of HERE.")) << run.entryTexts[0];
     }
 }
 
@@ -171,7 +171,7 @@ TEST(GairmetMatching, NearPlaceInsideAndSecondPlaceOnly) {
     MatchAdvisories(inside);
     ASSERT_EQ(inside.entryTexts.size(), 1u);
     EXPECT_EQ(inside.entrySortKeys[0], "01|000000|0011C|000|001");
-    EXPECT_TRUE(inside.entryTexts[0].ends_with("\r\n      MID is inside this area.")) << inside.entryTexts[0];
+    EXPECT_TRUE(inside.entryTexts[0].ends_with("\n      MID is inside this area.")) << inside.entryTexts[0];
 
     GairmetRun two = runOver({area});
     two.placeMode = "near";
@@ -182,7 +182,7 @@ TEST(GairmetMatching, NearPlaceInsideAndSecondPlaceOnly) {
     EXPECT_EQ(two.entryLegSets[0], "|2|");
     EXPECT_EQ(two.entryPlaceLines[0], "\t      MID is inside this area.");
     EXPECT_EQ(two.entrySortKeys[0], "01|00|0011C|000|001") << "no distance key with two places";
-    EXPECT_EQ(two.entryTexts[0], "  ICING 1C: Icing.\r\n      Area: 10.0N-11.0N, 10.0E-11.0E");
+    EXPECT_EQ(two.entryTexts[0], "  ICING 1C: Icing.\n      Area: 10.0N-11.0N, 10.0E-11.0E");
 }
 
 TEST(GairmetMatching, StatesThroughTheStationsInsideOrNearALine) {
@@ -207,7 +207,7 @@ TEST(GairmetMatching, StatesThroughTheStationsInsideOrNearALine) {
     run.stationsLoaded = true;
     MatchAdvisories(run);
     ASSERT_EQ(run.entryTexts.size(), 1u);
-    EXPECT_EQ(run.entryTexts[0], "  1C: Freezing level at 8,000 ft.\r\n      Line from 36.7N 84.0W to 36.7N 81.0W. Passes near: TN.");
+    EXPECT_EQ(run.entryTexts[0], "  1C: Freezing level at 8,000 ft.\n      Line from 36.7N 84.0W to 36.7N 81.0W. Passes near: TN.");
     stations = StationCache{};
 }
 

@@ -113,14 +113,14 @@ TEST(IsigmetAdvisories, SplitAtHazardLinesEachOnce) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"two advisories", "Hazard: TS\nA=\nHazard: ICE\nB=\n", {"Hazard: TS\r\nA=", "Hazard: ICE\r\nB="}},
-        {"text before the first hazard line", "PREAMBLE\nHazard: TS\nA=", {"PREAMBLE", "Hazard: TS\r\nA="}},
+        {"two advisories", "Hazard: TS\nA=\nHazard: ICE\nB=\n", {"Hazard: TS\nA=", "Hazard: ICE\nB="}},
+        {"text before the first hazard line", "PREAMBLE\nHazard: TS\nA=", {"PREAMBLE", "Hazard: TS\nA="}},
         {"repeat kept once in its first place", "Hazard: TS\nA=\nHazard: ICE\nB=\nhazard: ts\na= \t\n",
-         {"Hazard: TS\r\nA=", "Hazard: ICE\r\nB="}},
-        {"indented hazard line opens nothing", "Hazard: TS\n Hazard: ICE\nA=", {"Hazard: TS\r\n Hazard: ICE\r\nA="}},
-        {"leading blanks stay, trailing go", "  Hazard: TS\r\n A=  \r\n\r\n", {"  Hazard: TS\r\n A="}},
+         {"Hazard: TS\nA=", "Hazard: ICE\nB="}},
+        {"indented hazard line opens nothing", "Hazard: TS\n Hazard: ICE\nA=", {"Hazard: TS\n Hazard: ICE\nA="}},
+        {"leading blanks stay, trailing go", "  Hazard: TS\r\n A=  \r\n\r\n", {"  Hazard: TS\n A="}},
         {"a copy with its separator differs", "Hazard: TS\nA=\n" + dashes + "\nHazard: TS\nA=",
-         {"Hazard: TS\r\nA=\r\n" + dashes, "Hazard: TS\r\nA="}},
+         {"Hazard: TS\nA=\n" + dashes, "Hazard: TS\nA="}},
         {"blank text", " \n\n", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(isigmetCommand::Advisories(c.raw), c.expected) << c.name;

@@ -16,8 +16,8 @@ protected:
 
 // A message that wrapping cut into lines, as one line again.
 std::string oneLine(const std::string& printed) {
-    std::string text = Strings::ReplaceAll(printed, "\r\n  ", " ");
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+    std::string text = Strings::ReplaceAll(printed, "\n  ", " ");
+    if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }
 
@@ -119,29 +119,29 @@ TEST_F(Pirep, PlainListingShowsEachStationUnderItsHeading) {
            "PIA UA /OV PIA/TM 0952/FL370/TP B38M/TB CONS LGT CAT\r\n\n");
     Answer("pirep?format=raw&age=6&id=KATL&distance=100", " \n");
     EXPECT_EQ(Run("pirep KORD KXYZ KATL"),
-              "PILOT REPORTS WITHIN 100 SM OF KORD\r\n"
-              "BIV UA /OV PMM275040/TM 1502/FL140/TP E75L/TB NEG\r\n"
-              "PIA UA /OV PIA/TM 0952/FL370/TP B38M/TB CONS LGT CAT\r\n"
-              "\r\n"
-              "Station 'KXYZ' not found in the station list. Check the identifier.\r\n"
-              "No pilot reports found within 100 sm of KATL.\r\n");
+              "PILOT REPORTS WITHIN 100 SM OF KORD\n"
+              "BIV UA /OV PMM275040/TM 1502/FL140/TP E75L/TB NEG\n"
+              "PIA UA /OV PIA/TM 0952/FL370/TP B38M/TB CONS LGT CAT\n"
+              "\n"
+              "Station 'KXYZ' not found in the station list. Check the identifier.\n"
+              "No pilot reports found within 100 sm of KATL.\n");
     EXPECT_EQ(Targets().size(), 2u);
 
     Answer("pirep?format=raw&age=6&id=KORD&distance=1500", "");
-    EXPECT_EQ(Run("pirep -d 1500 KORD"), "No pilot reports found within 1,500 sm of KORD.\r\n");
+    EXPECT_EQ(Run("pirep -d 1500 KORD"), "No pilot reports found within 1,500 sm of KORD.\n");
     Answer("pirep?format=raw&age=6&bbox=36,-90,42,-80", "");
-    EXPECT_EQ(Run("pirep --bbox 36,-90,42,-80"), "No pilot reports found in that area.\r\n");
+    EXPECT_EQ(Run("pirep --bbox 36,-90,42,-80"), "No pilot reports found in that area.\n");
 }
 
 TEST_F(Pirep, PlainListingGoesOnAfterAFailedStation) {
     Answer("pirep?format=raw&age=6&id=KORD&distance=100", "Not Found", 404);
     Answer("pirep?format=raw&age=6&id=KATL&distance=100", "ATL UA /OV SUG/TM 1139/FL300/TP BCS3/TB LGT");
     EXPECT_EQ(Run("pirep KORD KATL"),
-              "The weather service returned an error (HTTP 404): Not Found.\r\n"
-              "No information was obtained, so this says nothing about actual conditions.\r\n"
-              "PILOT REPORTS WITHIN 100 SM OF KATL\r\n"
-              "ATL UA /OV SUG/TM 1139/FL300/TP BCS3/TB LGT\r\n"
-              "\r\n");
+              "The weather service returned an error (HTTP 404): Not Found.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n"
+              "PILOT REPORTS WITHIN 100 SM OF KATL\n"
+              "ATL UA /OV SUG/TM 1139/FL300/TP BCS3/TB LGT\n"
+              "\n");
 }
 
 TEST_F(Pirep, ReportKindsAreFoundByTheirGroups) {
@@ -189,17 +189,17 @@ TEST_F(Pirep, DecodedReportNearAPlace) {
                      decodedBlock("vji ua /ov gzg/tm 1536/fl360/tp b737/tb cons lgt chop/rm ztlfd-15",
                                   "36.5 latitude, -82.4 longitude"));
     EXPECT_EQ(Run("pirep -e -n 36.5,-82.4 -r 30"),
-              "PILOT REPORTS WITHIN 30 NM OF 36.5,-82.4\r\n"
-              "PIREP Text: VJI UA /OV GZG/TM 1536/FL360/TP B737/TB CONS LGT CHOP/RM ZTLFD-15\r\n"
-              "  Observed at 2026-11-09T15:36:00.000Z\r\n"
-              "  Aircraft type: B737\r\n"
-              "  Location: 36.8251 latitude, -82.079 longitude\r\n"
-              "  Flight level: 360 (36,000ft)\r\n"
-              "  Flight type: OTHER\r\n"
-              "  Turbulence: Continuous Light Chop\r\n"
-              "  Distance: 24.9 NM NE of 36.5,-82.4\r\n"
-              "\r\n"
-              "1 pilot report.\r\n");
+              "PILOT REPORTS WITHIN 30 NM OF 36.5,-82.4\n"
+              "PIREP Text: VJI UA /OV GZG/TM 1536/FL360/TP B737/TB CONS LGT CHOP/RM ZTLFD-15\n"
+              "  Observed at 2026-11-09T15:36:00.000Z\n"
+              "  Aircraft type: B737\n"
+              "  Location: 36.8251 latitude, -82.079 longitude\n"
+              "  Flight level: 360 (36,000ft)\n"
+              "  Flight type: OTHER\n"
+              "  Turbulence: Continuous Light Chop\n"
+              "  Distance: 24.9 NM NE of 36.5,-82.4\n"
+              "\n"
+              "1 pilot report.\n");
 }
 
 // A position that is no number would read as 0,0, right beside the place.
@@ -209,10 +209,10 @@ TEST_F(Pirep, APositionThatIsNoNumberCountsAsNone) {
                      decodedBlock("BBB UA /OV BBB/TM 1500/FL100/TP C172", "1.2.3 latitude, 0.0.1 longitude") +
                      decodedBlock("CCC UA /OV CCC/TM 1500/FL100/TP C172", "0.2 latitude, 0.1 longitude"));
     EXPECT_EQ(Run("pirep -n 0.1,0.1 -r 30"),
-              "PILOT REPORTS WITHIN 30 NM OF 0.1,0.1\r\n"
-              "CCC UA /OV CCC/TM 1500/FL100/TP C172   6.0 NM N of 0.1,0.1\r\n"
-              "\r\n"
-              "1 pilot report.\r\n");
+              "PILOT REPORTS WITHIN 30 NM OF 0.1,0.1\n"
+              "CCC UA /OV CCC/TM 1500/FL100/TP C172   6.0 NM N of 0.1,0.1\n"
+              "\n"
+              "1 pilot report.\n");
 }
 
 // The first occurrence of a report decides, even when the area leaves it out.
@@ -223,10 +223,10 @@ TEST_F(Pirep, ARepeatedReportCountsOnlyAtItsFirstOccurrence) {
                decodedBlock("FAR UA /OV ORD/TM 1500/FL100/TP C172/TB LGT", "41.95 latitude, -87.9 longitude") +
                decodedBlock("NEAR UA /OV ORD/TM 1400/FL100/TP C172/TB LGT", "41.95 latitude, -87.9 longitude"));
     EXPECT_EQ(Run("pirep --near KORD -r 10"),
-              "PILOT REPORTS WITHIN 10 NM OF KORD\r\n"
-              "NEAR UA /OV ORD/TM 1400/FL100/TP C172/TB LGT   1.7 NM S of KORD\r\n"
-              "\r\n"
-              "1 pilot report.\r\n");
+              "PILOT REPORTS WITHIN 10 NM OF KORD\n"
+              "NEAR UA /OV ORD/TM 1400/FL100/TP C172/TB LGT   1.7 NM S of KORD\n"
+              "\n"
+              "1 pilot report.\n");
 }
 
 TEST_F(Pirep, RawLinesCarryTheirPlaceInGray) {
@@ -235,7 +235,7 @@ TEST_F(Pirep, RawLinesCarryTheirPlaceInGray) {
     const std::string printed = RunRaw("pirep -n 36.5,-82.4 -r 30", pirepCommand::InterpretPirepCommand);
     EXPECT_NE(printed.find("VJI UA /OV GZG/TM 1536/FL360/TP B737/TB CONS LGT CHOP/RM ZTLFD-15" +
                            ShellFormat::Colourise("   24.9 NM NE of 36.5,-82.4", ShellColor::Gray, ShellColor::Black) +
-                           "\r\n"),
+                           "\n"),
               std::string::npos)
         << printed;
 }
@@ -246,19 +246,19 @@ TEST_F(Pirep, ListingWithoutAnAreaKeepsTheOrderReceivedAndCutsToTheLimit) {
                decodedBlock("MDW UA /OV MDW/TM 1450/FL100/TP C172/TB MOD", "41.7 latitude, -87.7 longitude") +
                decodedBlock("RFD UA /OV RFD/TM 1440/FL100/TP C172/TB LGT", "42.2 latitude, -89.1 longitude"));
     EXPECT_EQ(Run("pirep --limit 2 KORD"),
-              "PILOT REPORTS WITHIN 100 SM OF KORD\r\n"
-              "ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT\r\n"
-              "MDW UA /OV MDW/TM 1450/FL100/TP C172/TB MOD\r\n"
-              "\r\n"
-              "2 pilot reports.\r\n");
-    EXPECT_EQ(Run("pirep --limit 9 KORD --type wx"), "No pilot reports found of the kind wx.\r\n");
+              "PILOT REPORTS WITHIN 100 SM OF KORD\n"
+              "ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT\n"
+              "MDW UA /OV MDW/TM 1450/FL100/TP C172/TB MOD\n"
+              "\n"
+              "2 pilot reports.\n");
+    EXPECT_EQ(Run("pirep --limit 9 KORD --type wx"), "No pilot reports found of the kind wx.\n");
     EXPECT_EQ(Run("pirep --type TURB,ice KORD --decoded --limit 1"),
-              "PILOT REPORTS WITHIN 100 SM OF KORD\r\n"
-              "PIREP Text: ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT\r\n"
-              "  Aircraft type: C172\r\n"
-              "  Location: 41.9 latitude, -87.9 longitude\r\n"
-              "\r\n"
-              "1 pilot report.\r\n");
+              "PILOT REPORTS WITHIN 100 SM OF KORD\n"
+              "PIREP Text: ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT\n"
+              "  Aircraft type: C172\n"
+              "  Location: 41.9 latitude, -87.9 longitude\n"
+              "\n"
+              "1 pilot report.\n");
 }
 
 TEST_F(Pirep, StationsOfTheListingAreCheckedFirstAndAllNamedInTheHeading) {
@@ -266,12 +266,12 @@ TEST_F(Pirep, StationsOfTheListingAreCheckedFirstAndAllNamedInTheHeading) {
     Answer("pirep?format=decoded&age=6&id=KORD&distance=100",
            decodedBlock("ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT", "41.9 latitude, -87.9 longitude"));
     EXPECT_EQ(Run("pirep --limit 3 KORD,kxyz"),
-              "Station 'KXYZ' not found in the station list. Check the identifier.\r\n"
-              "PILOT REPORTS WITHIN 100 SM OF KORD KXYZ\r\n"
-              "ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT\r\n"
-              "\r\n"
-              "1 pilot report.\r\n");
-    EXPECT_EQ(Run("pirep --json KXYZ"), "Station 'KXYZ' not found in the station list. Check the identifier.\r\n");
+              "Station 'KXYZ' not found in the station list. Check the identifier.\n"
+              "PILOT REPORTS WITHIN 100 SM OF KORD KXYZ\n"
+              "ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT\n"
+              "\n"
+              "1 pilot report.\n");
+    EXPECT_EQ(Run("pirep --json KXYZ"), "Station 'KXYZ' not found in the station list. Check the identifier.\n");
     EXPECT_TRUE(Targets().empty());
 }
 
@@ -284,22 +284,22 @@ TEST_F(Pirep, JsonListsTheKeptReportsOnOneLine) {
     EXPECT_EQ(Run("pirep --json KORD --limit 2"),
               R"([{"lat":41.9,"lon":-87.9,"rawOb":"ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT"},)"
               R"({"lat":"41.7","lon":"-87.7","rawOb":"MDW UA /OV MDW/TM 1450/FL100/TP C172/IC NEG","temp":null}])"
-              "\r\n");
+              "\n");
     EXPECT_EQ(Run("pirep --json KORD --type turb"),
               R"([{"lat":41.9,"lon":-87.9,"rawOb":"ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT"},)"
               R"({"lat":42.2,"lon":-89.1,"rawOb":"RFD UA /OV RFD/TM 1440/FL100/TP C172/TB MOD"}])"
-              "\r\n");
-    EXPECT_EQ(Run("pirep --json KORD --type ice"), "No pilot reports found of the kind ice.\r\n");
+              "\n");
+    EXPECT_EQ(Run("pirep --json KORD --type ice"), "No pilot reports found of the kind ice.\n");
     Answer("pirep?format=json&age=6&id=KORD&distance=100", "[]");
-    EXPECT_EQ(Run("pirep --json KORD"), "No pilot reports found.\r\n");
+    EXPECT_EQ(Run("pirep --json KORD"), "No pilot reports found.\n");
 }
 
 TEST_F(Pirep, AnUnreadableJsonAnswerIsAFailure) {
     for (const char* body : {"<html>Bad Gateway</html>", "{\"rawOb\":\"ORD UA\"}", "[{\"rawOb\":\"ORD UA\""}) {
         Answer("pirep?format=json&age=6&id=KORD&distance=100", body);
         EXPECT_EQ(Run("pirep --json KORD"),
-                  "The weather service sent an answer that could not be read.\r\n"
-                  "No information was obtained, so this says nothing about actual conditions.\r\n")
+                  "The weather service sent an answer that could not be read.\n"
+                  "No information was obtained, so this says nothing about actual conditions.\n")
             << body;
     }
 }
@@ -310,8 +310,8 @@ TEST_F(Pirep, OneFailedRequestSpoilsTheWholeListing) {
     Answer("pirep?format=decoded&age=6&id=KATL&distance=100", "Internal Server Error", 500);
     Answer("pirep?format=decoded&age=6&id=KBNA&distance=100", "");
     EXPECT_EQ(Run("pirep --limit 5 KORD KATL KBNA"),
-              "The weather service returned an error (HTTP 500): Internal Server Error.\r\n"
-              "No information was obtained, so this says nothing about actual conditions.\r\n");
+              "The weather service returned an error (HTTP 500): Internal Server Error.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
     EXPECT_EQ(Targets().size(), 2u);
 }
 

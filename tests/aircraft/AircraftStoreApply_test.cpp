@@ -48,7 +48,7 @@ TEST(AircraftOptions, TheDefaultFillsWhatATriggerLacks) {
     db.Save(def);
     Applied a = apply(db, "fuel --distance 200 --speed 120", fuelFill, fuelTrigger);
     EXPECT_TRUE(a.result);
-    EXPECT_EQ(a.printed, "Aircraft DEF (your default aircraft): using fuel burn 9.0 gal/hr, reserve 45 min.\r\n");
+    EXPECT_EQ(a.printed, "Aircraft DEF (your default aircraft): using fuel burn 9.0 gal/hr, reserve 45 min.\n");
     EXPECT_EQ(a.aircraft, "def");
     EXPECT_EQ(a.flags["speed"], "120");
     EXPECT_EQ(a.flags["burn"], "9");
@@ -106,8 +106,8 @@ TEST(AircraftOptions, ANamedAircraftFillsInTheCallersOrder) {
         Applied a = apply(db, c.line, c.fill, c.trigger);
         EXPECT_TRUE(a.result) << c.line;
         std::string flat = a.printed;
-        for (std::size_t at; (at = flat.find("\r\n  ")) != std::string::npos;) flat.replace(at, 4, " ");
-        EXPECT_EQ(flat, c.printed + "\r\n") << c.line;
+        for (std::size_t at; (at = flat.find("\n  ")) != std::string::npos;) flat.replace(at, 3, " ");
+        EXPECT_EQ(flat, c.printed + "\n") << c.line;
         EXPECT_EQ(a.aircraft, "n172sp") << c.line;
         EXPECT_EQ(a.flags["aircraftname"], "N172SP (Cessna 172S)") << c.line;
         EXPECT_EQ(a.order, c.order) << c.line;
@@ -129,7 +129,7 @@ TEST(AircraftOptions, OnlyRecordedValuesAreFilled) {
     db.Save(r);
     Applied a = apply(db, "route show home --aircraft glider", routeFill, routeTrigger);
     EXPECT_TRUE(a.result);
-    EXPECT_EQ(a.printed, "Aircraft GLIDER: it has no values recorded that apply here.\r\n");
+    EXPECT_EQ(a.printed, "Aircraft GLIDER: it has no values recorded that apply here.\n");
     EXPECT_EQ(a.flags["ceiling"], "18000");
     EXPECT_EQ(a.flags.count("speed"), 0u);
     EXPECT_EQ(a.flags.count("altitude"), 0u);
@@ -139,21 +139,21 @@ TEST(AircraftOptions, ANamedDefaultIsNotCalledTheDefault) {
     AircraftDatabase db;
     db.Save(Skyhawk());
     Applied a = apply(db, "distance KTRI KATL --aircraft n172sp", {"speed"}, {"speed"});
-    EXPECT_EQ(a.printed, "Aircraft N172SP (Cessna 172S): using speed 120 kt.\r\n");
+    EXPECT_EQ(a.printed, "Aircraft N172SP (Cessna 172S): using speed 120 kt.\n");
 }
 
 TEST(AircraftOptions, RefusesAnEmptyOrUnknownName) {
     AircraftDatabase db;
     db.Save(Skyhawk());
     db.Save(Baron());
-    const std::string empty = "--aircraft needs the name of a saved aircraft. Use 'aircraft list' to see them.\r\n";
+    const std::string empty = "--aircraft needs the name of a saved aircraft. Use 'aircraft list' to see them.\n";
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
         {"fuel -d 100 --aircraft \"\"", empty},
         {"fuel -d 100 --aircraft \"   \"", empty},
-        {"fuel -d 100 --aircraft Cub", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\r\n"},
+        {"fuel -d 100 --aircraft Cub", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\n"},
         // A typed speed does not excuse an unknown aircraft.
-        {"fuel -d 100 -s 100 -b 9 --aircraft cub", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\r\n"},
+        {"fuel -d 100 -s 100 -b 9 --aircraft cub", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\n"},
     };
     for (const auto& c : cases) {
         Applied a = apply(db, c.line, fuelFill, fuelTrigger);

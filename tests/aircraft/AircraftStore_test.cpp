@@ -267,18 +267,18 @@ TEST(AircraftStore, NotFoundNamesTheSavedAircraft) {
     AircraftDatabase db;
     AircraftStore::PrintNotFound("Cub");
     EXPECT_EQ(db.Printed(),
-              "No aircraft named 'Cub' (none are saved yet). Save one with: aircraft add NAME --speed KT --burn\r\n"
-              "  GPH. See 'man aircraft'.\r\n");
+              "No aircraft named 'Cub' (none are saved yet). Save one with: aircraft add NAME --speed KT --burn\n"
+              "  GPH. See 'man aircraft'.\n");
     AircraftRecord a = Baron(), b = Baron();
     a.Name = "skyhawk", b.Name = "baron";
     db.Save(a), db.Save(b);
     AircraftStore::PrintNotFound(" Cub ");
-    EXPECT_EQ(db.Printed(), "No aircraft named ' Cub " + notSaved + "BARON, SKYHAWK.\r\n");
+    EXPECT_EQ(db.Printed(), "No aircraft named ' Cub " + notSaved + "BARON, SKYHAWK.\n");
 }
 
 TEST(AircraftStore, WithoutADatabaseEveryOperationFails) {
     ConsoleOut::BeginCapture(true);
-    const std::string unavailable = "The database is not available.\r\n";
+    const std::string unavailable = "The database is not available.\n";
     EXPECT_TRUE(AircraftStore::All().empty());
     EXPECT_FALSE(AircraftStore::Load("n55"));
     EXPECT_FALSE(AircraftStore::DefaultAircraft());

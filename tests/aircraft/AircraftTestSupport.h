@@ -63,7 +63,7 @@ private:
 
 // The text with the lines that wrapping made joined again.
 inline std::string Unwrapped(std::string text) {
-    for (std::size_t at; (at = text.find("\r\n  ")) != std::string::npos;) text.replace(at, 4, " ");
+    for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");
     return text;
 }
 

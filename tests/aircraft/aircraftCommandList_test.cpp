@@ -10,20 +10,20 @@
 TEST(AircraftList, ListsEveryAircraftWithTheDefaultMarked) {
     AircraftDatabase db;
     aircraftCommand::ListAircraft();
-    EXPECT_EQ(db.Printed(), "No aircraft saved. Save one with: aircraft add NAME --type TEXT --speed KT --burn GPH --fuel GAL\r\n");
+    EXPECT_EQ(db.Printed(), "No aircraft saved. Save one with: aircraft add NAME --type TEXT --speed KT --burn GPH --fuel GAL\n");
     db.Save(Skyhawk());
     db.Save(Baron());
     aircraftCommand::ListAircraft();
     EXPECT_EQ(db.Printed(),
-              "NAME      TYPE         TAS KT  BURN GPH  FUEL GAL  RES MIN  ALT FT\r\n"
-              "N172SP *  Cessna 172S     120       9.0      53.0       45   8,000\r\n"
-              "N55       Beech Baron     190      28.0     136.0        -  10,000\r\n"
-              "* = default aircraft\r\n");
+              "NAME      TYPE         TAS KT  BURN GPH  FUEL GAL  RES MIN  ALT FT\n"
+              "N172SP *  Cessna 172S     120       9.0      53.0       45   8,000\n"
+              "N55       Beech Baron     190      28.0     136.0        -  10,000\n"
+              "* = default aircraft\n");
     RunFlags::Explaining = true;
     aircraftCommand::ListAircraft();
     RunFlags::Explaining = false;
     const std::string printed = db.Printed();
-    EXPECT_NE(printed.find("* = default aircraft (used by fuel and route show when you give no speed or fuel burn)\r\n"),
+    EXPECT_NE(printed.find("* = default aircraft (used by fuel and route show when you give no speed or fuel burn)\n"),
               std::string::npos)
         << printed;
 }
@@ -39,9 +39,9 @@ TEST(AircraftList, WithoutADefaultThereIsNoMarkOrLegend) {
     db.Save(fast);
     aircraftCommand::ListAircraft();
     EXPECT_EQ(db.Printed(),
-              "NAME    TYPE         TAS KT  BURN GPH  FUEL GAL  RES MIN  ALT FT\r\n"
-              "GLIDER                    -         -         -        -       -\r\n"
-              "N55     Beech Baron   1,251      28.0   1,234.6        -  10,000\r\n");
+              "NAME    TYPE         TAS KT  BURN GPH  FUEL GAL  RES MIN  ALT FT\n"
+              "GLIDER                    -         -         -        -       -\n"
+              "N55     Beech Baron   1,251      28.0   1,234.6        -  10,000\n");
 }
 
 TEST(AircraftList, SummariesLeaveOutWhatIsNotRecorded) {

@@ -10,7 +10,7 @@
 namespace {
 
 const std::string stray =
-    "'. A value with spaces needs quotes, for example --type \"Cessna 172S\". Nothing was changed.\r\n";
+    "'. A value with spaces needs quotes, for example --type \"Cessna 172S\". Nothing was changed.\n";
 
 // Makes every update of isdefault to the value fail, as a locked database would.
 void refuseDefaultFlag(AircraftDatabase& db, int value) {
@@ -24,14 +24,14 @@ TEST(AircraftRename, MovesTheAircraftWithItsDefaultFlag) {
     AircraftDatabase db;
     db.Save(Skyhawk(), "2020-01-01 00:00:00");
     db.Save(Baron());
-    EXPECT_EQ(db.Run("aircraft rename n55 baron"), "Aircraft N55 is now called BARON.\r\n");
-    EXPECT_EQ(db.Run("aircraft mv N172SP \" skyhawk \""), "Aircraft N172SP is now called SKYHAWK.\r\n");
-    EXPECT_EQ(db.Run("aircraft default"), "The default aircraft is SKYHAWK (Cessna 172S).\r\n");
+    EXPECT_EQ(db.Run("aircraft rename n55 baron"), "Aircraft N55 is now called BARON.\n");
+    EXPECT_EQ(db.Run("aircraft mv N172SP \" skyhawk \""), "Aircraft N172SP is now called SKYHAWK.\n");
+    EXPECT_EQ(db.Run("aircraft default"), "The default aircraft is SKYHAWK (Cessna 172S).\n");
     auto renamed = AircraftStore::Load("skyhawk");
     EXPECT_EQ(renamed->Created, "2020-01-01 00:00:00");
     // The same name in other letters is no clash; the row keeps its name and gets a new modified time.
     db.Connection().Exec("UPDATE Aircraft SET modified = '2020-01-01 00:00:00'");
-    EXPECT_EQ(db.Run("aircraft rename skyhawk SKYHAWK"), "Aircraft SKYHAWK is now called SKYHAWK.\r\n");
+    EXPECT_EQ(db.Run("aircraft rename skyhawk SKYHAWK"), "Aircraft SKYHAWK is now called SKYHAWK.\n");
     EXPECT_EQ(AircraftStore::Load("skyhawk")->Name, "skyhawk");
     EXPECT_NE(AircraftStore::Load("skyhawk")->Modified, "2020-01-01 00:00:00");
 }
@@ -42,13 +42,13 @@ TEST(AircraftRename, Refusals) {
     db.Save(Baron());
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
-        {"aircraft rename", "Usage: aircraft rename NAME NEWNAME\r\n"},
-        {"aircraft rename n55", "Usage: aircraft rename NAME NEWNAME\r\n"},
+        {"aircraft rename", "Usage: aircraft rename NAME NEWNAME\n"},
+        {"aircraft rename n55", "Usage: aircraft rename NAME NEWNAME\n"},
         {"aircraft rename n55 baron two", "Unexpected text 'two" + stray},
-        {"aircraft rename cub baron", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\r\n"},
+        {"aircraft rename cub baron", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\n"},
         {"aircraft rename n55 \"the baron\"",
-         "'the baron' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\r\n"},
-        {"aircraft rename n55 \"N172sp \"", "Aircraft 'N172SP ' already exists. Nothing was renamed.\r\n"},
+         "'the baron' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\n"},
+        {"aircraft rename n55 \"N172sp \"", "Aircraft 'N172SP ' already exists. Nothing was renamed.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Unwrapped(db.Run(c.line)), c.printed) << c.line;
     EXPECT_TRUE(AircraftStore::Load("n55"));
@@ -67,16 +67,16 @@ TEST(AircraftDelete, AsksFirstAndTellsWhatWasRemoved) {
     // Live manual examples (like a script) answer no by themselves.
     RunFlags::LiveExamples = true;
     EXPECT_EQ(db.Run("aircraft delete skyhawk"),
-              "Delete aircraft SKYHAWK (Cessna 172S)? (y/n): n (script run: add --yes to confirm)\r\n"
-              "Nothing was deleted.\r\n");
+              "Delete aircraft SKYHAWK (Cessna 172S)? (y/n): n (script run: add --yes to confirm)\n"
+              "Nothing was deleted.\n");
     EXPECT_TRUE(AircraftStore::Load("skyhawk"));
     EXPECT_EQ(db.Run("aircraft rm SKYHAWK --yes"),
-              "Aircraft SKYHAWK (Cessna 172S) deleted.\r\n"
-              "  It had: 120 kt, 8.5 gal/hr, 53.0 gal usable, 45 min reserve, cruise 8,000 ft, 700 ft/min climb\r\n");
+              "Aircraft SKYHAWK (Cessna 172S) deleted.\n"
+              "  It had: 120 kt, 8.5 gal/hr, 53.0 gal usable, 45 min reserve, cruise 8,000 ft, 700 ft/min climb\n");
     RunFlags::LiveExamples = false;
     EXPECT_FALSE(AircraftStore::Load("skyhawk"));
     EXPECT_EQ(db.Run("aircraft remove glider --yes"),
-              "Aircraft GLIDER deleted.\r\n  It had: no values recorded\r\n");
+              "Aircraft GLIDER deleted.\n  It had: no values recorded\n");
 }
 
 TEST(AircraftDelete, TheDefaultLeavesNoneBehind) {
@@ -85,15 +85,15 @@ TEST(AircraftDelete, TheDefaultLeavesNoneBehind) {
     db.Save(Baron());
     const std::string printed = db.Run("aircraft delete n172sp --yes");
     EXPECT_EQ(printed,
-              "Aircraft N172SP (Cessna 172S) deleted.\r\n"
-              "  It had: 120 kt, 9.0 gal/hr, 53.0 gal usable, 45 min reserve, cruise 8,000 ft, 700 ft/min climb\r\n"
-              "It was your default aircraft, so there is none now. Choose one with: aircraft default NAME\r\n");
+              "Aircraft N172SP (Cessna 172S) deleted.\n"
+              "  It had: 120 kt, 9.0 gal/hr, 53.0 gal usable, 45 min reserve, cruise 8,000 ft, 700 ft/min climb\n"
+              "It was your default aircraft, so there is none now. Choose one with: aircraft default NAME\n");
     EXPECT_FALSE(AircraftStore::DefaultAircraft());
     // The last aircraft goes without the notice, default or not.
     AircraftStore::SetDefault("n55");
     EXPECT_EQ(db.Run("aircraft delete n55 --yes"),
-              "Aircraft N55 (Beech Baron) deleted.\r\n"
-              "  It had: 190 kt, 28.0 gal/hr, 136.0 gal usable, cruise 10,000 ft\r\n");
+              "Aircraft N55 (Beech Baron) deleted.\n"
+              "  It had: 190 kt, 28.0 gal/hr, 136.0 gal usable, cruise 10,000 ft\n");
 }
 
 TEST(AircraftDelete, Refusals) {
@@ -101,10 +101,10 @@ TEST(AircraftDelete, Refusals) {
     db.Save(Baron());
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
-        {"aircraft delete", "Usage: aircraft delete NAME\r\n"},
-        {"aircraft delete --yes", "Usage: aircraft delete NAME\r\n"},
+        {"aircraft delete", "Usage: aircraft delete NAME\n"},
+        {"aircraft delete --yes", "Usage: aircraft delete NAME\n"},
         {"aircraft delete n55 now --yes", "Unexpected text 'now" + stray},
-        {"aircraft delete Cub --yes", "No aircraft named 'Cub'. Saved aircraft: N55.\r\n"},
+        {"aircraft delete Cub --yes", "No aircraft named 'Cub'. Saved aircraft: N55.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Unwrapped(db.Run(c.line)), c.printed) << c.line;
     EXPECT_TRUE(AircraftStore::Load("n55"));
@@ -116,16 +116,16 @@ TEST(AircraftDefault, ShowsChoosesAndClearsTheDefault) {
     db.Save(Baron());
     struct Case { const char* line; std::string printed; const char* defaultAfter; };
     const Case cases[] = {
-        {"aircraft default", "The default aircraft is N172SP (Cessna 172S).\r\n", "n172sp"},
-        {"aircraft default N55", "The default aircraft is now N55 (Beech Baron).\r\n", "n55"},
-        {"aircraft default n55", "The default aircraft is now N55 (Beech Baron).\r\n", "n55"},
-        {"aircraft default off", "No aircraft named 'off'. Saved aircraft: N172SP, N55.\r\n", "n55"},
+        {"aircraft default", "The default aircraft is N172SP (Cessna 172S).\n", "n172sp"},
+        {"aircraft default N55", "The default aircraft is now N55 (Beech Baron).\n", "n55"},
+        {"aircraft default n55", "The default aircraft is now N55 (Beech Baron).\n", "n55"},
+        {"aircraft default off", "No aircraft named 'off'. Saved aircraft: N172SP, N55.\n", "n55"},
         {"aircraft default n172sp n55", "Unexpected text 'n55" + stray, "n55"},
-        {"aircraft default cub", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\r\n", "n55"},
+        {"aircraft default cub", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\n", "n55"},
         // Plain words beside --off are ignored.
-        {"aircraft default whatever --off", "There is no default aircraft now.\r\n", ""},
-        {"aircraft default --off", "There is no default aircraft now.\r\n", ""},
-        {"aircraft default", "There is no default aircraft. Choose one with: aircraft default NAME\r\n", ""},
+        {"aircraft default whatever --off", "There is no default aircraft now.\n", ""},
+        {"aircraft default --off", "There is no default aircraft now.\n", ""},
+        {"aircraft default", "There is no default aircraft. Choose one with: aircraft default NAME\n", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Unwrapped(db.Run(c.line)), c.printed) << c.line;
@@ -137,9 +137,9 @@ TEST(AircraftDefault, ShowsChoosesAndClearsTheDefault) {
     const std::string set = Unwrapped(db.Run("aircraft default n55 --explain"));
     RunFlags::Explaining = false;
     EXPECT_EQ(off, "There is no default aircraft now. fuel and route show use only the values you type, or --aircraft "
-                   "NAME.\r\n");
+                   "NAME.\n");
     EXPECT_EQ(set, "The default aircraft is now N55 (Beech Baron). fuel and route show use it when you do not give a "
-                   "speed or fuel burn.\r\n");
+                   "speed or fuel burn.\n");
 }
 
 TEST(AircraftDefault, AFailedChangeKeepsTheDefaultAndClaimsNothing) {

@@ -19,8 +19,8 @@ struct Read {
 
 std::string flat(const std::string& text) {
     std::string out = text;
-    for (std::size_t at; (at = out.find("\r\n  ")) != std::string::npos;) out.replace(at, 4, " ");
-    if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
+    for (std::size_t at; (at = out.find("\n  ")) != std::string::npos;) out.replace(at, 3, " ");
+    if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 

@@ -13,7 +13,7 @@ bool startsWith(const std::string& text, const std::string& start) { return text
 
 const std::string missingNote =
     "Note: the cruise speed and fuel burn are what the other commands use most. Add what is missing with: aircraft "
-    "edit cub --speed KT --burn GPH\r\n";
+    "edit cub --speed KT --burn GPH\n";
 
 }  // namespace
 
@@ -21,23 +21,23 @@ TEST(AircraftAdd, RefusalsSaveNothing) {
     AircraftDatabase db;
     db.Save(Skyhawk());
     const std::string usage =
-        "Usage: aircraft add NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... See 'man aircraft'.\r\n";
+        "Usage: aircraft add NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... See 'man aircraft'.\n";
     const std::string exists =
-        "Aircraft 'N172SP' already exists. To change it use: aircraft edit n172sp --speed KT ... See 'man aircraft'.\r\n";
+        "Aircraft 'N172SP' already exists. To change it use: aircraft edit n172sp --speed KT ... See 'man aircraft'.\n";
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
         {"aircraft add", usage},
         {"aircraft add --speed 100", usage},
         {"aircraft add cub extra --speed 100",
          "Unexpected text 'extra'. A value with spaces needs quotes, for example --type \"Cessna 172S\". Nothing was "
-         "changed.\r\n"},
+         "changed.\n"},
         {"aircraft add \"my plane\"",
-         "'my plane' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\r\n"},
-        {"aircraft add \"  \"", "An aircraft needs a name, for example N123AB or skyhawk.\r\n"},
+         "'my plane' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\n"},
+        {"aircraft add \"  \"", "An aircraft needs a name, for example N123AB or skyhawk.\n"},
         {"aircraft add N172SP", exists},
         {"aircraft new \" n172Sp \"", exists},
         {"aircraft add cub --speed 100 --burn 0",
-         "The fuel burn (gallons per hour) must be between 0.1 and 1000, but 0 was given. Nothing was changed.\r\n"},
+         "The fuel burn (gallons per hour) must be between 0.1 and 1000, but 0 was given. Nothing was changed.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Unwrapped(db.Run(c.line)), c.printed) << c.line;
     EXPECT_EQ(AircraftStore::All().size(), 1u);
@@ -49,16 +49,16 @@ TEST(AircraftAdd, OnlyTheFirstAircraftBecomesTheDefault) {
     const std::string first = db.Run("aircraft add N172SP -y \"Cessna 172S\" -s 120 -b 9 --explain");
     RunFlags::Explaining = false;
     EXPECT_TRUE(startsWith(first,
-                           "Aircraft N172SP (Cessna 172S) saved.\r\n"
+                           "Aircraft N172SP (Cessna 172S) saved.\n"
                            "It is your default aircraft. fuel and route show use it when you do not give a speed or "
-                           "fuel burn.\r\n"
-                           "  Change that with 'aircraft default NAME'.\r\n"
-                           "AIRCRAFT N172SP  (default)\r\n"))
+                           "fuel burn.\n"
+                           "  Change that with 'aircraft default NAME'.\n"
+                           "AIRCRAFT N172SP  (default)\n"))
         << first;
     EXPECT_TRUE(AircraftStore::Load("n172sp")->IsDefault);
     db.Run("aircraft default --off");
     const std::string second = db.Run("aircraft save n55 -y \"Beech Baron\" -s 190 -b 28");
-    EXPECT_TRUE(startsWith(second, "Aircraft N55 (Beech Baron) saved.\r\nAIRCRAFT N55\r\n")) << second;
+    EXPECT_TRUE(startsWith(second, "Aircraft N55 (Beech Baron) saved.\nAIRCRAFT N55\n")) << second;
     EXPECT_FALSE(AircraftStore::Load("n55")->IsDefault);
     EXPECT_FALSE(AircraftStore::DefaultAircraft());
 }
@@ -75,7 +75,7 @@ TEST(AircraftAdd, AskForWhatTheOtherCommandsUseMost) {
     };
     for (const auto& c : cases) {
         const std::string raw = db.Run(c.line);
-        EXPECT_TRUE(startsWith(raw, "Aircraft CUB saved.\r\nAIRCRAFT CUB\r\n")) << c.line << "\n" << raw;
+        EXPECT_TRUE(startsWith(raw, "Aircraft CUB saved.\nAIRCRAFT CUB\n")) << c.line << "\n" << raw;
         const std::string printed = Unwrapped(raw);
         const bool endsWithNote = printed.size() >= missingNote.size() &&
                                   printed.compare(printed.size() - missingNote.size(), missingNote.size(),
@@ -89,9 +89,9 @@ TEST(AircraftEdit, ChangesOnlyWhatIsGiven) {
     AircraftDatabase db;
     db.Save(Skyhawk(), "2020-01-01 00:00:00");
     const std::string printed = db.Run("aircraft edit N172SP --burn 8.5 --taxi 1.5");
-    EXPECT_TRUE(startsWith(printed, "Aircraft N172SP (Cessna 172S) updated.\r\nAIRCRAFT N172SP  (default)\r\n"))
+    EXPECT_TRUE(startsWith(printed, "Aircraft N172SP (Cessna 172S) updated.\nAIRCRAFT N172SP  (default)\n"))
         << printed;
-    EXPECT_NE(printed.find("  Taxi / start fuel:   1.5 gal\r\n"), std::string::npos);
+    EXPECT_NE(printed.find("  Taxi / start fuel:   1.5 gal\n"), std::string::npos);
     auto record = AircraftStore::Load("n172sp");
     EXPECT_EQ(record->Burn, 8.5);
     EXPECT_EQ(record->Speed, 120);
@@ -109,17 +109,17 @@ TEST(AircraftEdit, RefusalsChangeNothing) {
     const Case cases[] = {
         {"aircraft edit",
          "Usage: aircraft edit NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... [--clear FIELD,FIELD]. "
-         "See 'man aircraft'.\r\n"},
+         "See 'man aircraft'.\n"},
         {"aircraft edit n172sp",
          "Nothing to change: give at least one of --type, --speed, --burn, --fuel, --reserve, --taxi, --ceiling, "
-         "--altitude, --climb, --notes or --clear. See 'man aircraft'.\r\n"},
-        {"aircraft set N99 --speed 100", "No aircraft named 'N99'. Saved aircraft: N172SP.\r\n"},
-        {"aircraft update \"my plane\" --speed 100", "No aircraft named 'my plane'. Saved aircraft: N172SP.\r\n"},
+         "--altitude, --climb, --notes or --clear. See 'man aircraft'.\n"},
+        {"aircraft set N99 --speed 100", "No aircraft named 'N99'. Saved aircraft: N172SP.\n"},
+        {"aircraft update \"my plane\" --speed 100", "No aircraft named 'my plane'. Saved aircraft: N172SP.\n"},
         {"aircraft edit n172sp --speed 100 --altitude 0",
-         "'0' is not an altitude for --altitude. Use feet (8000) or a flight level (FL080). Nothing was changed.\r\n"},
+         "'0' is not an altitude for --altitude. Use feet (8000) or a flight level (FL080). Nothing was changed.\n"},
         {"aircraft edit n172sp 100",
          "Unexpected text '100'. A value with spaces needs quotes, for example --type \"Cessna 172S\". Nothing was "
-         "changed.\r\n"},
+         "changed.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Unwrapped(db.Run(c.line)), c.printed) << c.line;
     EXPECT_EQ(db.Query("SELECT modified FROM Aircraft"), "2020-01-01 00:00:00");
@@ -133,7 +133,7 @@ TEST(AircraftCopy, CopiesTheValuesButNotTheFlagOrTimes) {
     source.Ceiling = 14000;
     db.Save(source, "2020-01-01 00:00:00");
     EXPECT_EQ(Unwrapped(db.Run("aircraft copy N172SP Skyhawk")),
-              "Aircraft N172SP copied to SKYHAWK. Change the copy with 'aircraft edit skyhawk ...'.\r\n");
+              "Aircraft N172SP copied to SKYHAWK. Change the copy with 'aircraft edit skyhawk ...'.\n");
     auto copy = AircraftStore::Load("skyhawk");
     ASSERT_TRUE(copy);
     EXPECT_FALSE(copy->IsDefault);
@@ -151,15 +151,15 @@ TEST(AircraftCopy, Refusals) {
     db.Save(Baron());
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
-        {"aircraft copy n172sp", "Usage: aircraft copy NAME NEWNAME\r\n"},
+        {"aircraft copy n172sp", "Usage: aircraft copy NAME NEWNAME\n"},
         {"aircraft cp a b c",
          "Unexpected text 'c'. A value with spaces needs quotes, for example --type \"Cessna 172S\". Nothing was "
-         "changed.\r\n"},
-        {"aircraft copy cub new", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\r\n"},
+         "changed.\n"},
+        {"aircraft copy cub new", "No aircraft named 'cub'. Saved aircraft: N172SP, N55.\n"},
         {"aircraft copy n172sp \"new one\"",
-         "'new one' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\r\n"},
-        {"aircraft copy n172sp N172sp", "Aircraft 'N172SP' already exists. Nothing was copied.\r\n"},
-        {"aircraft copy n172sp \" n55\"", "Aircraft ' N55' already exists. Nothing was copied.\r\n"},
+         "'new one' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\n"},
+        {"aircraft copy n172sp N172sp", "Aircraft 'N172SP' already exists. Nothing was copied.\n"},
+        {"aircraft copy n172sp \" n55\"", "Aircraft ' N55' already exists. Nothing was copied.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Unwrapped(db.Run(c.line)), c.printed) << c.line;
     EXPECT_EQ(AircraftStore::All().size(), 2u);

@@ -16,7 +16,7 @@ std::string shown(const AircraftRecord& record) {
     return ConsoleOut::EndCapture();
 }
 
-bool has(const std::string& text, const std::string& line) { return text.find(line + "\r\n") != std::string::npos; }
+bool has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
 
 AircraftRecord named(const char* name) {
     AircraftRecord r;
@@ -30,18 +30,18 @@ AircraftRecord named(const char* name) {
 
 TEST(AircraftDisplay, AProfileWithOnlyANameShowsWhatIsNotSet) {
     EXPECT_EQ(shown(named("cub")),
-              "AIRCRAFT CUB\r\n"
-              "  Type:                not set\r\n"
-              "  Cruise speed (TAS):  not set\r\n"
-              "  Cruise altitude:     not set\r\n"
-              "  Rate of climb:       not set\r\n"
-              "  Service ceiling:     not set\r\n"
-              "  Fuel burn:           not set\r\n"
-              "  Usable fuel:         not set\r\n"
-              "  Reserve:             not set (45 min is used)\r\n"
-              "  Taxi / start fuel:   not set\r\n"
-              "  Saved 2026-10-30 13:36, last changed 2026-10-31 08:00 (local time).\r\n"
-              "\r\n");
+              "AIRCRAFT CUB\n"
+              "  Type:                not set\n"
+              "  Cruise speed (TAS):  not set\n"
+              "  Cruise altitude:     not set\n"
+              "  Rate of climb:       not set\n"
+              "  Service ceiling:     not set\n"
+              "  Fuel burn:           not set\n"
+              "  Usable fuel:         not set\n"
+              "  Reserve:             not set (45 min is used)\n"
+              "  Taxi / start fuel:   not set\n"
+              "  Saved 2026-10-30 13:36, last changed 2026-10-31 08:00 (local time).\n"
+              "\n");
 }
 
 TEST(AircraftDisplay, DerivedLinesNeedTheirValues) {
@@ -100,17 +100,17 @@ TEST(AircraftDisplay, NotesTheCeilingNoteAndTheExplanation) {
     const std::string text = shown(r);
     RunFlags::Explaining = false;
     const std::string tail =
-        "  Time to climb:       0:11 to the cruise altitude, at a constant rate\r\n"
-        "  Notes:              " + std::string(120, 'x') + "\r\n"
-        "  Note: the cruise altitude is above the service ceiling.\r\n"
-        "  Saved 2026-10-30 13:36, last changed 2026-10-30 13:36 (local time).\r\n"
-        "  Use it with: fuel --aircraft n172sp ...   route show NAME --aircraft n172sp\r\n"
-        "  These are numbers you entered. Check them against the aircraft's flight manual; results are\r\n"
-        "  estimates only.\r\n"
-        "\r\n";
+        "  Time to climb:       0:11 to the cruise altitude, at a constant rate\n"
+        "  Notes:              " + std::string(120, 'x') + "\n"
+        "  Note: the cruise altitude is above the service ceiling.\n"
+        "  Saved 2026-10-30 13:36, last changed 2026-10-30 13:36 (local time).\n"
+        "  Use it with: fuel --aircraft n172sp ...   route show NAME --aircraft n172sp\n"
+        "  These are numbers you entered. Check them against the aircraft's flight manual; results are\n"
+        "  estimates only.\n"
+        "\n";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
-    EXPECT_EQ(text.rfind("AIRCRAFT N172SP  (default)\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind("AIRCRAFT N172SP  (default)\n", 0), 0u);
 }
 
 TEST(AircraftDisplay, HoursAndMinutes) {
@@ -127,11 +127,11 @@ TEST(AircraftDisplay, ShowFindsTheNameInAnyCase) {
     db.Save(Baron());
     struct Case { const char* line; std::string start; };
     const Case cases[] = {
-        {"aircraft show N55", "AIRCRAFT N55\r\n"},
-        {"aircraft view n55", "AIRCRAFT N55\r\n"},
-        {"aircraft display \" n55 \"", "AIRCRAFT N55\r\n"},
-        {"aircraft show", "Usage: aircraft show NAME\r\n"},
-        {"aircraft show N5", "No aircraft named 'N5'. Saved aircraft: N55.\r\n"},
+        {"aircraft show N55", "AIRCRAFT N55\n"},
+        {"aircraft view n55", "AIRCRAFT N55\n"},
+        {"aircraft display \" n55 \"", "AIRCRAFT N55\n"},
+        {"aircraft show", "Usage: aircraft show NAME\n"},
+        {"aircraft show N5", "No aircraft named 'N5'. Saved aircraft: N55.\n"},
         {"aircraft show n55 extra", "Unexpected text 'extra'."},
     };
     for (const auto& c : cases) {

@@ -10,12 +10,12 @@ TEST(AircraftCommand, ChoosesTheSubcommandByItsWord) {
     AircraftDatabase db;
     db.Save(Skyhawk());
     db.Save(Baron());
-    const std::string usage = "Usage: aircraft add|edit|show|list|delete|rename|copy|default. See 'man aircraft'.\r\n";
+    const std::string usage = "Usage: aircraft add|edit|show|list|delete|rename|copy|default. See 'man aircraft'.\n";
     const std::string list =
-        "NAME      TYPE         TAS KT  BURN GPH  FUEL GAL  RES MIN  ALT FT\r\n"
-        "N172SP *  Cessna 172S     120       9.0      53.0       45   8,000\r\n"
-        "N55       Beech Baron     190      28.0     136.0        -  10,000\r\n"
-        "* = default aircraft\r\n";
+        "NAME      TYPE         TAS KT  BURN GPH  FUEL GAL  RES MIN  ALT FT\n"
+        "N172SP *  Cessna 172S     120       9.0      53.0       45   8,000\n"
+        "N55       Beech Baron     190      28.0     136.0        -  10,000\n"
+        "* = default aircraft\n";
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
         {"aircraft", usage},
@@ -24,8 +24,8 @@ TEST(AircraftCommand, ChoosesTheSubcommandByItsWord) {
         {"aircraft LIST", list},
         {"aircraft ls", list},
         {"aircraft list these words too", list},
-        {"aircraft Fly", "Unknown aircraft command 'Fly'. Use add, edit, show, list, delete, rename, copy or default.\r\n"},
-        {"aircraft Default", "The default aircraft is N172SP (Cessna 172S).\r\n"},
+        {"aircraft Fly", "Unknown aircraft command 'Fly'. Use add, edit, show, list, delete, rename, copy or default.\n"},
+        {"aircraft Default", "The default aircraft is N172SP (Cessna 172S).\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(db.Run(c.line), c.printed) << c.line;
 }

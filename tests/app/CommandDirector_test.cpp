@@ -25,16 +25,16 @@ TEST(Dispatcher, RefusesWordsThatAreNoCommand) {
         const char* expected;
     };
     const Case cases[] = {
-        {"METARS KTRI", "Command 'metars' not recognized. Did you mean 'metar'? Use 'help' to see available commands.\r\n"},
-        {"weather", "Command 'weather' not recognized. Use 'help' to see available commands.\r\n"},
-        {"histroy", "Command 'histroy' not recognized. Did you mean 'history'? Use 'help' to see available commands.\r\n"},
-        {"cl", "Command 'cl' not recognized. Did you mean 'clr'? Use 'help' to see available commands.\r\n"},
+        {"METARS KTRI", "Command 'metars' not recognized. Did you mean 'metar'? Use 'help' to see available commands.\n"},
+        {"weather", "Command 'weather' not recognized. Use 'help' to see available commands.\n"},
+        {"histroy", "Command 'histroy' not recognized. Did you mean 'history'? Use 'help' to see available commands.\n"},
+        {"cl", "Command 'cl' not recognized. Did you mean 'clr'? Use 'help' to see available commands.\n"},
         {"", ""},
         {"   \t ", ""},
         {"\"\" KTRI", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Strings::ReplaceAll(run(c.line), "\r\n", " "),
-                                          Strings::ReplaceAll(c.expected, "\r\n", " ")) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(Strings::ReplaceAll(run(c.line), "\n", " "),
+                                          Strings::ReplaceAll(c.expected, "\n", " ")) << c.line;
 }
 
 TEST(Dispatcher, OptionErrorsAreListedThenThePointerToTheManual) {
@@ -56,7 +56,7 @@ TEST(Dispatcher, HelpOptionComesBeforeOptionErrors) {
                           {"help quit", "exit"}, {"man z", "time"}};
     for (const Case& c : cases)
         EXPECT_EQ(run(c.line), ShellTest::Printed([&] { manCommand::ShowPage(c.page); })) << c.line;
-    EXPECT_EQ(run("help bogus"), "No manual entry for 'bogus'. Use 'help' to see available commands.\r\n");
+    EXPECT_EQ(run("help bogus"), "No manual entry for 'bogus'. Use 'help' to see available commands.\n");
 }
 
 TEST(Dispatcher, FacilityWordsReachTheirLookUps) {
@@ -67,24 +67,24 @@ TEST(Dispatcher, FacilityWordsReachTheirLookUps) {
     };
     const Case cases[] = {
         {"stationinfo", "Specify one or more airports, navaids, fixes, stations or a lat,lon, for example: info KTRI. "
-                        "See\r\n  'man info'.\r\n"},
-        {"airport", "Specify one or more airports, for example: airport KTRI. See 'man airport'.\r\n"},
-        {"wx", "Specify one or more weather stations, for example: wx KTRI. See 'man wx'.\r\n"},
+                        "See\n  'man info'.\n"},
+        {"airport", "Specify one or more airports, for example: airport KTRI. See 'man airport'.\n"},
+        {"wx", "Specify one or more weather stations, for example: wx KTRI. See 'man wx'.\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.line), c.printed) << c.line;
 }
 
 TEST(Dispatcher, RunsTheShellsOwnCommands) {
-    EXPECT_EQ(run("about -v"), "Quillwing " + App().CurrentAppVersion() + "\r\n");
+    EXPECT_EQ(run("about -v"), "Quillwing " + App().CurrentAppVersion() + "\n");
     EXPECT_EQ(run("? "), ShellTest::Printed(helpCommand::ShowHelpText));
-    EXPECT_EQ(run("terms anything").rfind("QUILLWING - TERMS OF USE\r\n", 0), 0u);
+    EXPECT_EQ(run("terms anything").rfind("QUILLWING - TERMS OF USE\n", 0), 0u);
 }
 
 TEST(Dispatcher, ClearWritesTheResetSequenceStraightToTheScreen) {
     for (const char* line : {"clear", "cls", "CLR"}) {
         ScreenOutput screen(100);
         std::string captured = run(line);
-        EXPECT_EQ(screen.Take(), "\x1b" "c\r\n") << line;
+        EXPECT_EQ(screen.Take(), "\x1b" "c\n") << line;
         EXPECT_EQ(captured, "") << "never captured: " << line;
     }
     // A file or a pipe, or NO_COLOR on a terminal, gets no sequence at all.
@@ -112,7 +112,7 @@ TEST(Dispatcher, ExitAndQuitStopTheProgram) {
 }
 
 TEST(Dispatcher, UnclosedQuoteRunsNothing) {
-    EXPECT_EQ(run("about \"--version"), "A quotation mark is opened but never closed. Nothing was run.\r\n");
+    EXPECT_EQ(run("about \"--version"), "A quotation mark is opened but never closed. Nothing was run.\n");
     EXPECT_FALSE(CommandDirector::Explaining);
     run("about 'x --explain");
     EXPECT_FALSE(CommandDirector::Explaining) << "each line gives the flag back";

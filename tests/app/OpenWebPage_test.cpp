@@ -65,7 +65,7 @@ TEST(OpenWebPage, AFailingOpenerBeeps) {
 TEST(OpenWebPage, WithoutAnOpenerTheAddressIsShown) {
     FakeOpener opener(0, false);
     std::string printed = ShellTest::Printed([] { App().OpenWebPage("https://www.faa.gov/charts"); });
-    EXPECT_EQ(printed, "https://www.faa.gov/charts\r\n");
+    EXPECT_EQ(printed, "https://www.faa.gov/charts\n");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(ReportFault, EndsOnlyTheInnermostCaptureAndDropsItsText) {
     std::string outer = ConsoleOut::EndCapture();
     EXPECT_FALSE(ConsoleOut::Capturing);
     EXPECT_EQ(outer.find("half-made output"), std::string::npos);
-    EXPECT_EQ(outer.rfind("outer text\r\nThat command stopped because of an unexpected error (RuntimeException: boom).", 0),
+    EXPECT_EQ(outer.rfind("outer text\nThat command stopped because of an unexpected error (RuntimeException: boom).", 0),
               0u)
         << outer;
 }
@@ -85,7 +85,7 @@ TEST(ReportFault, AnUnwritableLogLeavesOnlyTheFaultLine) {
     std::filesystem::create_directories(home.Folder() + "/errors.log");  // a folder cannot be appended to
     std::string printed =
         ShellTest::PrintedAroundAFault([] { App().ReportFault(raised(std::runtime_error("boom"))); });
-    EXPECT_EQ(printed, "That command stopped because of an unexpected error (RuntimeException: boom).\r\n");
+    EXPECT_EQ(printed, "That command stopped because of an unexpected error (RuntimeException: boom).\n");
 }
 
 TEST(UnhandledException, EndsEveryCaptureAndReportsOnScreen) {

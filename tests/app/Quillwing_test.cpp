@@ -50,7 +50,7 @@ TEST(Application, BannerHasTwoBlocksOfArtAndTheVersionLine) {
     std::string captured = ShellTest::Printed([] { App().PrintLogo(false); });
     std::string direct = screen.Take();
     EXPECT_EQ(captured, "") << "straight to standard output, never captured";
-    EXPECT_EQ(direct, Strings::Join(lines, "\r\n"));
+    EXPECT_EQ(direct, Strings::Join(lines, "\n"));
 }
 
 TEST(Application, PromptShowsUtcThenLocalTimeThenTheMarker) {
@@ -114,7 +114,7 @@ TEST(MainLoop, EndOfInputStopsLikeExit) {
     LineEditor::InputEnded = false;
     ScreenOutput screen;
     App().GatherUserInput();
-    EXPECT_EQ(screen.Take(), "\r\n");
+    EXPECT_EQ(screen.Take(), "\n");
     EXPECT_TRUE(App().Done);
     EXPECT_FALSE(App().QWG_database.IsOpen());
     App().ForgetStopForTests();

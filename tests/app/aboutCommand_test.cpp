@@ -25,7 +25,7 @@ std::string note(int number) {
 
 TEST(About, VersionWinsOverEveryOtherView) {
     ShellTest::DataHome home;
-    const std::string version = "Quillwing " + App().CurrentAppVersion() + "\r\n";
+    const std::string version = "Quillwing " + App().CurrentAppVersion() + "\n";
     struct Case {
         ParsedCommand command;
         std::string expected;
@@ -34,7 +34,7 @@ TEST(About, VersionWinsOverEveryOtherView) {
         {aboutWith({{"v", "version"}}), version},
         {aboutWith({{"v", "version"}, {"l", "log"}}), version},
         {aboutWith({{"l", "log"}, {"v", "version"}}), version},
-        {aboutWith({{"l", "log"}}), "No errors have been recorded.\r\n"},
+        {aboutWith({{"l", "log"}}), "No errors have been recorded.\n"},
     };
     for (Case c : cases)
         EXPECT_EQ(ShellTest::Printed([&] { aboutCommand::About(c.command); }), c.expected) << c.expected;
@@ -49,15 +49,15 @@ TEST(About, PageShowsBannerSourcesAndPointers) {
     std::string logo = ShellTest::Printed([] { App().PrintLogo(true); });
     ASSERT_EQ(page.rfind(logo, 0), 0u);
     std::string rest = page.substr(logo.size());
-    EXPECT_EQ(rest.rfind("Quillwing is an app for pilots who dig the command line.\r\n\r\n"
+    EXPECT_EQ(rest.rfind("Quillwing is an app for pilots who dig the command line.\n\n"
                          "This software is in alpha development.",
                          0),
               0u)
         << rest;
     for (const char* expected :
-         {"DATA FROM\r\n  Aviation Weather Center", "(aviationweather.gov)", "Open-Meteo (api.open-meteo.com, CC BY 4.0)",
+         {"DATA FROM\n  Aviation Weather Center", "(aviationweather.gov)", "Open-Meteo (api.open-meteo.com, CC BY 4.0)",
           "nfdc.faa.gov", "aeronav.faa.gov", "(davidmegginson.github.io)", "timeapi.io, Open-Meteo",
-          "SOFTWARE\r\n  Magnetic variation: World Magnetic Model 2025 (NOAA / British Geological Survey).\r\n\r\n"})
+          "SOFTWARE\n  Magnetic variation: World Magnetic Model 2025 (NOAA / British Geological Survey).\n\n"})
         EXPECT_TRUE(page.find(expected) != std::string::npos ||
                     ShellTest::Unwrapped(page).find(expected) != std::string::npos)
             << expected;
@@ -78,9 +78,9 @@ TEST(AboutLog, ShowsTheLastFiveNotesOldestFirst) {
         home.Home().WriteFile(".local/share/Quillwing/errors.log", log);
         int shown = c.notes - c.firstShown + 1;
         std::string expected = "Showing the last " + std::to_string(shown) + " of " + std::to_string(c.notes) +
-                               " notes in " + home.Folder() + "/errors.log\r\n";
+                               " notes in " + home.Folder() + "/errors.log\n";
         for (int i = c.firstShown; i <= c.notes; ++i)
-            expected += "\r\n" + Strings::ReplaceAll(note(i), "\n", "\r\n");
+            expected += "\n" + note(i);
         EXPECT_EQ(ShellTest::Printed(aboutCommand::ShowLog), expected) << c.notes << " notes";
     }
 }
@@ -94,14 +94,14 @@ TEST(AboutLog, EdgesOfTheLogFile) {
     const Case cases[] = {
         {"", "", "0 of 0"},
         {"\n\n\r\n", "", "0 of 0"},
-        {"    stray stack line\nheader\n", "\r\n    stray stack line\r\n\r\nheader\r\n", "2 of 2"},
-        {"one\rtwo\r", "\r\none\r\n\r\ntwo\r\n", "2 of 2"},
+        {"    stray stack line\nheader\n", "\n    stray stack line\n\nheader\n", "2 of 2"},
+        {"one\rtwo\r", "\none\n\ntwo\n", "2 of 2"},
     };
     for (const Case& c : cases) {
         ShellTest::DataHome home;
         home.Home().WriteFile(".local/share/Quillwing/errors.log", c.content);
         std::string expected = std::string("Showing the last ") + c.counts + " notes in " + home.Folder() +
-                               "/errors.log\r\n" + c.expectedAfterCount;
+                               "/errors.log\n" + c.expectedAfterCount;
         EXPECT_EQ(ShellTest::Printed(aboutCommand::ShowLog), expected) << c.content;
     }
 }
@@ -109,7 +109,7 @@ TEST(AboutLog, EdgesOfTheLogFile) {
 TEST(AboutLog, AnUnreadableLogGivesOneNotice) {
     ShellTest::DataHome home;
     std::filesystem::create_directories(home.Folder() + "/errors.log");
-    EXPECT_EQ(ShellTest::Printed(aboutCommand::ShowLog), "The error log could not be read (IOException).\r\n");
+    EXPECT_EQ(ShellTest::Printed(aboutCommand::ShowLog), "The error log could not be read (IOException).\n");
 }
 
 }  // namespace

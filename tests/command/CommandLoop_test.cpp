@@ -83,7 +83,7 @@ TEST(CommandLoop, CtrlCDuringALongCommandRemovesWhatItMadeAndThePromptWorksAgain
     EXPECT_TRUE(fs::exists(kept + "/old.txt"));
     EXPECT_EQ(next, "next") << "keys typed before Ctrl+C are dropped, the prompt works again";
     std::string output = console.Output();
-    EXPECT_NE(output.find("Cancelled. The 3 files and folders made by it were removed.\r\n"), std::string::npos)
+    EXPECT_NE(output.find("Cancelled. The 3 files and folders made by it were removed.\n"), std::string::npos)
         << output;
     EXPECT_EQ(output.find("Drill finished."), std::string::npos);
 }
@@ -108,7 +108,7 @@ TEST(CommandLoop, ADrillIntoAnExistingFolderRemovesOnlyItsFiles) {
     EXPECT_TRUE(fs::exists(folder + "/old.txt"));
     EXPECT_FALSE(fs::exists(folder + "/drill-1.txt"));
     EXPECT_FALSE(fs::exists(folder + "/drill-2.txt"));
-    EXPECT_NE(console.Output().find("Cancelled. The 2 files and folders made by it were removed.\r\n"),
+    EXPECT_NE(console.Output().find("Cancelled. The 2 files and folders made by it were removed.\n"),
               std::string::npos);
 }
 

@@ -270,9 +270,9 @@ TEST(OptionChecks, ChoiceMatchesOneOfTheListIgnoringCase) {
         {"", "lgt,mod,sev", true, ""},
         {"MOD", "lgt,mod,sev", true, ""},
         {"sev", "lgt, mod ,sev", true, ""},
-        {"x", "lgt,mod,sev", false, "Invalid value 'x' for --intensity. Valid values: lgt, mod, sev.\r\n"},
-        {" mod", "lgt,mod,sev", false, "Invalid value ' mod' for --intensity. Valid values: lgt, mod, sev.\r\n"},
-        {"mo", "lgt,mod,sev", false, "Invalid value 'mo' for --intensity. Valid values: lgt, mod, sev.\r\n"},
+        {"x", "lgt,mod,sev", false, "Invalid value 'x' for --intensity. Valid values: lgt, mod, sev.\n"},
+        {" mod", "lgt,mod,sev", false, "Invalid value ' mod' for --intensity. Valid values: lgt, mod, sev.\n"},
+        {"mo", "lgt,mod,sev", false, "Invalid value 'mo' for --intensity. Valid values: lgt, mod, sev.\n"},
     };
     for (const auto& c : cases) {
         auto result = runCheck([&] { return CommandParser::CheckChoice(c.value, c.choices, "intensity"); });
@@ -284,7 +284,7 @@ TEST(OptionChecks, ChoiceMatchesOneOfTheListIgnoringCase) {
 TEST(OptionChecks, NumberMustBeWithinTenMillion) {
     const std::string notNumber = "Option --level requires a number, but '";
     const std::string outOfRange = "Option --level is out of range: '";
-    const std::string given = "' was given.\r\n";
+    const std::string given = "' was given.\n";
     struct Case { std::string value; bool passed; std::string printed; };
     const Case cases[] = {
         {"", true, ""},
@@ -316,7 +316,7 @@ TEST(OptionChecks, NumberMustBeWithinTenMillion) {
 
 TEST(OptionChecks, PositiveNumberIsAboveZero) {
     const std::string notPositive = "Option --radius must be greater than zero, but '";
-    const std::string given = "' was given.\r\n";
+    const std::string given = "' was given.\n";
     struct Case { std::string value; bool passed; std::string printed; };
     const Case cases[] = {
         {"", true, ""},
@@ -326,8 +326,8 @@ TEST(OptionChecks, PositiveNumberIsAboveZero) {
         {"-5", false, notPositive + "-5" + given},
         {"-0", false, notPositive + "-0" + given},
         {"0e5", false, notPositive + "0e5" + given},
-        {"abc", false, "Option --radius requires a number, but 'abc' was given.\r\n"},
-        {"20000000", false, "Option --radius is out of range: '20000000' was given.\r\n"},
+        {"abc", false, "Option --radius requires a number, but 'abc' was given.\n"},
+        {"20000000", false, "Option --radius is out of range: '20000000' was given.\n"},
     };
     for (const auto& c : cases) {
         auto result = runCheck([&] { return CommandParser::CheckPositive(c.value, "radius"); });

@@ -35,7 +35,7 @@ std::string run(int count, const std::string& line) {
 std::string entryLine(int number, const std::string& text) {
     std::string digits = std::to_string(number);
     if (number >= 1000) digits.insert(digits.size() - 3, ",");
-    return std::string(5 - digits.size(), ' ') + digits + "  " + text + "\r\n";
+    return std::string(5 - digits.size(), ' ') + digits + "  " + text + "\n";
 }
 
 std::string entries(int from, int to, int total, const std::string& last) {
@@ -57,25 +57,25 @@ TEST(historyCommand, ListsSearchesAndClears) {
         {"the newest fifty of 132",
          131,
          "history",
-         entries(83, 132, 132, "history") + "Showing the last 50 of 132. Use 'history N' to show more.\r\n"},
+         entries(83, 132, 132, "history") + "Showing the last 50 of 132. Use 'history N' to show more.\n"},
         {"more than there are", 131, "history 200", entries(1, 132, 132, "history 200")},
         {"a given count", 131, "history 3", entries(130, 132, 132, "history 3") +
-                                                 "Showing the last 3 of 132. Use 'history N' to show more.\r\n"},
+                                                 "Showing the last 3 of 132. Use 'history N' to show more.\n"},
         {"only the first argument counts", 9, "history 2 x",
-         entries(9, 10, 10, "history 2 x") + "Showing the last 2 of 10. Use 'history N' to show more.\r\n"},
-        {"zero is refused", 5, "history 0", "'0' is not a number of commands. See 'man history'.\r\n"},
-        {"words are refused", 5, "history ten", "'ten' is not a number of commands. See 'man history'.\r\n"},
+         entries(9, 10, 10, "history 2 x") + "Showing the last 2 of 10. Use 'history N' to show more.\n"},
+        {"zero is refused", 5, "history 0", "'0' is not a number of commands. See 'man history'.\n"},
+        {"words are refused", 5, "history ten", "'ten' is not a number of commands. See 'man history'.\n"},
         {"negative counts are refused", 5, "history -- -4",
-         "'-4' is not a number of commands. See 'man history'.\r\n"},
+         "'-4' is not a number of commands. See 'man history'.\n"},
         {"search ignores case and keeps numbers", 7, "history -s TAF",
          entryLine(3, "taf k3") + entryLine(6, "taf k6") + entryLine(8, "history -s TAF")},
         {"search by the long name", 4, "history --search k4",
          entryLine(4, "metar k4") + entryLine(5, "history --search k4")},
-        {"clear", 4, "history --clear", "Command history cleared.\r\n"},
-        {"clear wins over everything", 4, "history -c -s metar 5", "Command history cleared.\r\n"},
+        {"clear", 4, "history --clear", "Command history cleared.\n"},
+        {"clear wins over everything", 4, "history -c -s metar 5", "Command history cleared.\n"},
         {"numbers of a thousand entries", 999, "history 2",
          entryLine(999, "taf k999") + entryLine(1000, "history 2") +
-             "Showing the last 2 of 1,000. Use 'history N' to show more.\r\n"},
+             "Showing the last 2 of 1,000. Use 'history N' to show more.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(run(c.count, c.line), c.expected) << c.name;
 }
@@ -90,7 +90,7 @@ TEST(historyCommand, SaysWhenTheSearchFindsNothing) {
         std::string expected;
     };
     const Case cases[] = {
-        {"history --search WX", "No commands in the history contain 'WX'.\r\n"},
+        {"history --search WX", "No commands in the history contain 'WX'.\n"},
         {"history -s", entryLine(1, "metar ktri")},
     };
     for (const auto& c : cases) EXPECT_EQ(printedBy(c.line), c.expected) << c.line;
@@ -99,7 +99,7 @@ TEST(historyCommand, SaysWhenTheSearchFindsNothing) {
 TEST(historyCommand, AnEmptyHistorySaysSo) {
     AppDatabase::Connection().Close();
     HistoryManager::Load();
-    EXPECT_EQ(printedBy("history"), "No commands in the history yet.\r\n");
+    EXPECT_EQ(printedBy("history"), "No commands in the history yet.\n");
 }
 
 TEST(historyCommand, AfterClearingOnlyTheNextLineIsListed) {

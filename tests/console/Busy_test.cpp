@@ -15,7 +15,7 @@ namespace {
 const std::int64_t halfSecond = 500000;
 
 // The gray notice line as the terminal receives it.
-std::string notice(const std::string& text) { return "\x1b[90;40;22;24m" + text + "\x1b[0m\r\n"; }
+std::string notice(const std::string& text) { return "\x1b[90;40;22;24m" + text + "\x1b[0m\n"; }
 
 // Runs the steps with standard input piped (so no Ctrl+C hint) and standard
 // output on a terminal (so colours are written); what reached the terminal.
@@ -170,7 +170,7 @@ TEST(Busy, NoticeIsNeverCaptured) {
         Busy::Finish();
         captured = ConsoleOut::EndCapture();
     });
-    EXPECT_EQ(captured, "METAR KTRI\r\n");
+    EXPECT_EQ(captured, "METAR KTRI\n");
     EXPECT_NE(printed.find(notice("Working...")), std::string::npos) << printed;
 }
 

@@ -31,7 +31,7 @@ TEST(Confirmation, LiveExamplesAnswerNoWithoutReading) {
     std::string printed = ShellTest::Printed([&] { answer = Confirmation::Ask("Delete route 'home'?", false); });
     RunFlags::LiveExamples = false;
     EXPECT_FALSE(answer);
-    EXPECT_EQ(printed, "Delete route 'home'? (y/n): n (script run: add --yes to confirm)\r\n");
+    EXPECT_EQ(printed, "Delete route 'home'? (y/n): n (script run: add --yes to confirm)\n");
 }
 
 TEST(Confirmation, OnlyYOrYesMeanYes) {
@@ -54,9 +54,9 @@ TEST(Confirmation, OnlyYOrYesMeanYes) {
 }
 
 TEST(Consent, AnswersToTheQuestion) {
-    const std::string question = "\r\n(Type 'terms' to read them in full first.)\r\n";
+    const std::string question = "\n(Type 'terms' to read them in full first.)\n";
     const std::string ask = "Do you agree? [y/n] ";
-    const std::string again = "Please answer y or n.\r\n";
+    const std::string again = "Please answer y or n.\n";
     struct Case {
         const char* typed;
         bool agreed;

@@ -35,20 +35,20 @@ protected:
 TEST_F(ConsoleOutTest, ScreenGetsOneLineEndPerLine) {
     struct Case { const char* name; std::function<void()> step; std::string expected; };
     const Case cases[] = {
-        {"Write of two lines", [] { ConsoleOut::Write("a\nb"); }, "a\r\nb"},
-        {"WriteLine of two lines", [] { ConsoleOut::WriteLine("a\nb"); }, "a\r\nb\r\n"},
-        {"WriteLine of nothing", [] { ConsoleOut::WriteLine(""); }, "\r\n"},
+        {"Write of two lines", [] { ConsoleOut::Write("a\nb"); }, "a\nb"},
+        {"WriteLine of two lines", [] { ConsoleOut::WriteLine("a\nb"); }, "a\nb\n"},
+        {"WriteLine of nothing", [] { ConsoleOut::WriteLine(""); }, "\n"},
         {"Write of nothing", [] { ConsoleOut::Write(""); }, ""},
-        {"CR LF inside", [] { ConsoleOut::WriteLine("one\r\ntwo\r\n"); }, "one\r\ntwo\r\n\r\n"},
-        {"lone CR stays", [] { ConsoleOut::Write("a\rb\n"); }, "a\rb\r\n"},
-        {"Write then WriteLine", [] { ConsoleOut::Write("x"); ConsoleOut::WriteLine("y"); }, "xy\r\n"},
+        {"CR LF inside", [] { ConsoleOut::WriteLine("one\r\ntwo\r\n"); }, "one\ntwo\n\n"},
+        {"lone CR stays", [] { ConsoleOut::Write("a\rb\n"); }, "a\rb\n"},
+        {"Write then WriteLine", [] { ConsoleOut::Write("x"); ConsoleOut::WriteLine("y"); }, "xy\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(screenOf(c.step), c.expected) << c.name;
 }
 
 TEST_F(ConsoleOutTest, ScreenColoursFlightCategories) {
     std::string screen = screenOf([] { ConsoleOut::WriteLine("VFR then IFR.\nLIFR"); });
-    EXPECT_EQ(screen, green("VFR") + " then " + red("IFR") + ".\r\nLIFR\r\n");
+    EXPECT_EQ(screen, green("VFR") + " then " + red("IFR") + ".\nLIFR\n");
 }
 
 TEST_F(ConsoleOutTest, SilentCaptureKeepsTextOffTheScreen) {
@@ -58,7 +58,7 @@ TEST_F(ConsoleOutTest, SilentCaptureKeepsTextOffTheScreen) {
         ConsoleOut::WriteLine("x");
         captured = ConsoleOut::EndCaptureRaw();
     });
-    EXPECT_EQ(captured, "x\r\n");
+    EXPECT_EQ(captured, "x\n");
     EXPECT_EQ(screen, "");
 }
 
@@ -70,19 +70,19 @@ TEST_F(ConsoleOutTest, VisibleCaptureShowsTextInOneUnchangedWrite) {
         ConsoleOut::WriteLine("");
         captured = ConsoleOut::EndCaptureRaw();
     });
-    EXPECT_EQ(captured, "one\ntwo\r\n" + yellow("MVFR") + "\r\n");
+    EXPECT_EQ(captured, "one\ntwo\r\n" + yellow("MVFR") + "\n");
     // Line breaks reach the screen as written: no pager, no CR LF folding; the
     // open capture colours whatever the preference.
-    EXPECT_EQ(screen, "one\ntwo\r\n" + esc + "[33;40;22;24mMVFR" + esc + "[0m\r\n");
+    EXPECT_EQ(screen, "one\ntwo\r\n" + esc + "[33;40;22;24mMVFR" + esc + "[0m\n");
 }
 
 TEST_F(ConsoleOutTest, OnlyTheInnermostCaptureDecidesAboutTheScreen) {
     struct Case { bool outerSilent; bool innerSilent; std::string expectedScreen; };
     const Case cases[] = {
         {false, true, ""},
-        {true, false, "inner\r\n"},
+        {true, false, "inner\n"},
         {true, true, ""},
-        {false, false, "inner\r\n"},
+        {false, false, "inner\n"},
     };
     for (const auto& c : cases) {
         std::string inner, outer;
@@ -96,7 +96,7 @@ TEST_F(ConsoleOutTest, OnlyTheInnermostCaptureDecidesAboutTheScreen) {
         std::string label = std::string("outer ") + (c.outerSilent ? "silent" : "visible") + ", inner " +
                             (c.innerSilent ? "silent" : "visible");
         EXPECT_EQ(screen, c.expectedScreen) << label;
-        EXPECT_EQ(inner, "inner\r\n") << label;
+        EXPECT_EQ(inner, "inner\n") << label;
         // The outer buffer never sees what the inner one collected.
         EXPECT_EQ(outer, "") << label;
     }
@@ -121,7 +121,7 @@ TEST_F(ConsoleOutTest, EndingACaptureWhenNoneIsOpenGivesNothing) {
     EXPECT_EQ(ConsoleOut::EndCaptureRaw(), "");
     EXPECT_FALSE(ConsoleOut::Capturing);
     // Text written afterwards still reaches the screen.
-    EXPECT_EQ(screenOf([] { ConsoleOut::WriteLine("after"); }), "after\r\n");
+    EXPECT_EQ(screenOf([] { ConsoleOut::WriteLine("after"); }), "after\n");
 }
 
 TEST_F(ConsoleOutTest, EndAllCapturesDropsEveryBuffer) {
@@ -134,7 +134,7 @@ TEST_F(ConsoleOutTest, EndAllCapturesDropsEveryBuffer) {
         ConsoleOut::WriteLine("screen");
     });
     EXPECT_FALSE(ConsoleOut::Capturing);
-    EXPECT_EQ(screen, "screen\r\n");
+    EXPECT_EQ(screen, "screen\n");
     EXPECT_EQ(ConsoleOut::EndCapture(), "");
 }
 

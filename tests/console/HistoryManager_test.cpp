@@ -181,7 +181,7 @@ TEST(HistoryManager, ClearSaysWhenTheTableCannotBeErased) {
     HistoryManager::Clear();
     ConsoleOut::Flush();
     std::string printed = ConsoleOut::StripColors(testing::internal::GetCapturedStdout());
-    EXPECT_EQ(printed, "Could not erase the saved history: no such table: CommandHistory\r\n");
+    EXPECT_EQ(printed, "Could not erase the saved history: no such table: CommandHistory\n");
     EXPECT_EQ(HistoryManager::Count(), 0);
 }
 

@@ -135,28 +135,28 @@ TEST(LineEditor, WritesTheEchoAndRedrawsAsTheTerminalNeedsThem) {
         std::string echo;
     };
     const Case cases[] = {
-        {"typing at the end echoes each character", {}, "ab" + enter, "ab\r\n"},
+        {"typing at the end echoes each character", {}, "ab" + enter, "ab\n"},
         {"inserting in the middle redraws the line",
          {},
          "metar ktri" + home + right + right + right + right + right + "s" + enter,
          "metar ktri" + redraw("metar ktri", 0) + redraw("metar ktri", 1) + redraw("metar ktri", 2) +
              redraw("metar ktri", 3) + redraw("metar ktri", 4) + redraw("metar ktri", 5) + redraw("metars ktri", 6) +
-             "\r\n"},
-        {"Esc on an empty line erases only", {}, esc + enter, redraw("", 0) + "\r\n"},
-        {"Esc on a line goes back over it", {}, "abc" + esc + enter, "abc" + redraw("", 0) + "\r\n"},
+             "\n"},
+        {"Esc on an empty line erases only", {}, esc + enter, redraw("", 0) + "\n"},
+        {"Esc on a line goes back over it", {}, "abc" + esc + enter, "abc" + redraw("", 0) + "\n"},
         {"keys that do nothing write nothing",
          {"metar ktri"},
          backspace + left + del + right + down + "\t" + enter,
-         "\r\n"},
+         "\n"},
         {"Up at the oldest writes nothing",
          {"metar ktri"},
          up + up + enter,
-         redraw("metar ktri", 10) + "\r\n"},
+         redraw("metar ktri", 10) + "\n"},
         {"a shorter entry erases the rest of a longer line",
          {"taf"},
          "metar ktri" + up + enter,
-         "metar ktri" + redraw("taf", 3) + "\r\n"},
-        {"Backspace at the end", {}, "ab" + backspace + enter, "ab" + redraw("a", 1) + "\r\n"},
+         "metar ktri" + redraw("taf", 3) + "\n"},
+        {"Backspace at the end", {}, "ab" + backspace + enter, "ab" + redraw("a", 1) + "\n"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine(c.history, c.keys);
@@ -176,19 +176,19 @@ TEST(LineEditor, EditsALineThatWrapsOverRows) {
     };
     const Case cases[] = {
         {"typing past the last column goes on at the next row's start", line + enter, line,
-         first + "\r\n" + "stuvw" + "\r\n"},
+         first + "\n" + "stuvw" + "\n"},
         {"Home goes up to the first row; Enter then goes down below the line",
          line + home + enter, line,
-         first + "\r\nstuvw" + redraw(1, line, 1, 2) + sequence(1, 'B') + "\r\n"},
+         first + "\nstuvw" + redraw(1, line, 1, 2) + sequence(1, 'B') + "\n"},
         {"inserting on the first row redraws both rows",
          line + home + "x" + enter, "x" + line,
-         first + "\r\nstuvw" + redraw(1, line, 1, 2) + redraw(0, "x" + line, 1, 3) + sequence(1, 'B') + "\r\n"},
+         first + "\nstuvw" + redraw(1, line, 1, 2) + redraw(0, "x" + line, 1, 3) + sequence(1, 'B') + "\n"},
         {"Backspace across the row boundary",
          first + "s" + backspace + backspace + enter, first.substr(0, 17),
-         first + "\r\ns" + redraw(1, first + "\r\n", 0, 0) + redraw(1, first.substr(0, 17), 0, 19) + "\r\n"},
+         first + "\ns" + redraw(1, first + "\n", 0, 0) + redraw(1, first.substr(0, 17), 0, 19) + "\n"},
         {"Ctrl+U from the second row clears both",
          line + "\x15" + enter, "",
-         first + "\r\nstuvw" + redraw(1, "", 0, 2) + "\r\n"},
+         first + "\nstuvw" + redraw(1, "", 0, 2) + "\n"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine({}, c.keys, 20);

@@ -40,7 +40,7 @@ std::string paged(int rows, int columns, const std::string& keys, const std::fun
 
 std::string numberedLines(int from, int to) {
     std::string text;
-    for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\r\n";
+    for (int i = from; i <= to; ++i) text += "line " + std::to_string(i) + "\n";
     return text;
 }
 
@@ -91,7 +91,7 @@ TEST(Pager, QuitLastsUntilTheNextCommandLine) {
         ConsoleOut::ResetPager();
         ConsoleOut::WriteLine("next command");
     });
-    EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + "next command\r\n");
+    EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + "next command\n");
 }
 
 TEST(Pager, AllLastsUntilTheNextCommandLine) {
@@ -128,7 +128,7 @@ TEST(Pager, CountsWrappedRowsAtTheWindowWidth) {
             for (int i = 0; i < 12; ++i) ConsoleOut::WriteLine(c.line);
         });
         std::string expected;
-        for (int i = 0; i < c.linesBeforePause; ++i) expected += ConsoleOut::ColorizeFlightCategories(c.line) + "\r\n";
+        for (int i = 0; i < c.linesBeforePause; ++i) expected += ConsoleOut::ColorizeFlightCategories(c.line) + "\n";
         EXPECT_EQ(shown, expected + "<More>") << c.name;
     }
 }
@@ -148,7 +148,7 @@ TEST(Pager, ALineWrittenInPiecesCountsTheRowsItShows) {
              ConsoleOut::Write("Continue? ");
              ConsoleOut::WriteLine("yes");
          },
-         numberedLines(1, 9) + "<More>" + "Continue? yes\r\n"},
+         numberedLines(1, 9) + "<More>" + "Continue? yes\n"},
         {"a heading and its line end stay together on the page",
          [] {
              writeNumberedLines(8);
@@ -156,14 +156,14 @@ TEST(Pager, ALineWrittenInPiecesCountsTheRowsItShows) {
              ConsoleOut::WriteLine();
              ConsoleOut::WriteLine("line 10");
          },
-         numberedLines(1, 8) + "NAVIGATION:\r\n<More>line 10\r\n"},
+         numberedLines(1, 8) + "NAVIGATION:\n<More>line 10\n"},
         {"a line that wraps on the last row ends its row before the prompt",
          [&] {
              writeNumberedLines(8);
              ConsoleOut::Write(half);
              ConsoleOut::WriteLine("0123456789");
          },
-         numberedLines(1, 8) + half + "\r\n<More>0123456789\r\n"},
+         numberedLines(1, 8) + half + "\n<More>0123456789\n"},
         {"a progress line written over itself keeps its one row",
          [] {
              writeNumberedLines(8);
@@ -174,7 +174,7 @@ TEST(Pager, ALineWrittenInPiecesCountsTheRowsItShows) {
              std::string progress;
              for (int i = 1; i <= 30; ++i) progress += "\rImporting: " + std::to_string(i) + " / 30";
              return progress;
-         }() + "\r\n"},
+         }() + "\n"},
     };
     for (const auto& c : cases) {
         PagerHome home;
@@ -198,7 +198,7 @@ TEST(Pager, QuittingTheTextLeavesTheQuestionAfterIt) {
         Confirmation::Ask("Go on?", false);
         ConsoleOut::WriteLine("after");
     });
-    EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + "Go on? (y/n): n\r\nafter\r\n");
+    EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + "Go on? (y/n): n\nafter\n");
 }
 
 TEST(Pager, ALineTallerThanThePageIsWrittenWhole) {
@@ -210,7 +210,7 @@ TEST(Pager, ALineTallerThanThePageIsWrittenWhole) {
         ConsoleOut::WriteLine(tall);
         ConsoleOut::WriteLine("b");
     });
-    EXPECT_EQ(shown, "a\r\n<More>" + tall + "\r\n<More>b\r\n");
+    EXPECT_EQ(shown, "a\n<More>" + tall + "\n<More>b\n");
 }
 
 TEST(Pager, MeasuresTheWindowForEveryLine) {
@@ -278,7 +278,7 @@ TEST(Pager, SavesBothSettingsOnlyIntoAnExistingFolder) {
         ConsoleOut::PagerOn = false;
         ConsoleOut::PagerLines = 42;
         ConsoleOut::SavePagerSettings();
-        EXPECT_EQ(home.ReadSettings(), "off\r\n42\r\n");
+        EXPECT_EQ(home.ReadSettings(), "off\n42\n");
         ConsoleOut::ForgetPagerSettings();
         ConsoleOut::ResetPager();
         EXPECT_FALSE(ConsoleOut::PagerOn);
@@ -344,7 +344,7 @@ TEST(Pager, CapturedOutputIsNeverPaged) {
         ConsoleOut::WriteLine("after");
     });
     EXPECT_EQ(captured, numberedLines(1, 20));
-    EXPECT_EQ(shown, numberedLines(1, 20) + "after\r\n") << "nor counted";
+    EXPECT_EQ(shown, numberedLines(1, 20) + "after\n") << "nor counted";
 }
 
 TEST(Pager, NothingReachesTheScreenOnceCtrlCWasSeen) {
@@ -355,5 +355,5 @@ TEST(Pager, NothingReachesTheScreenOnceCtrlCWasSeen) {
         ConsoleOut::WriteLine("after");
         Cancel::Requested = false;
     });
-    EXPECT_EQ(shown, "before\r\n");
+    EXPECT_EQ(shown, "before\n");
 }

@@ -118,15 +118,15 @@ TEST_F(ShellFormatTest, PrintRoutinesColourAndWrapAsTheirKind) {
 }
 
 TEST_F(ShellFormatTest, YellowMessageKeepsItsLineEndInsideTheColour) {
-    EXPECT_EQ(printed([] { ShellFormat::PrintYellow("No data.\r\n"); }), sequence("33;40;22;24", "No data.\r\n"));
-    EXPECT_EQ(printed([] { ShellFormat::PrintGray("Hint.\n"); }), sequence("90;40;22;24", "Hint.\r\n"));
+    EXPECT_EQ(printed([] { ShellFormat::PrintYellow("No data.\n"); }), sequence("33;40;22;24", "No data.\n"));
+    EXPECT_EQ(printed([] { ShellFormat::PrintGray("Hint.\n"); }), sequence("90;40;22;24", "Hint.\n"));
 }
 
 TEST_F(ShellFormatTest, WarningLinesEndInsideOrAfterTheColour) {
     struct Case { const char* name; void (*warn)(const std::string&); std::string expected; std::string logged; };
     const Case cases[] = {
-        {"Warn", ShellFormat::Warn, sequence("33;40;22;24", "No data.\r\n"), "No data.\r\n"},
-        {"WarnThenLineEnd", ShellFormat::WarnThenLineEnd, sequence("33;40;22;24", "No data.") + "\r\n", "No data."},
+        {"Warn", ShellFormat::Warn, sequence("33;40;22;24", "No data.\n"), "No data.\n"},
+        {"WarnThenLineEnd", ShellFormat::WarnThenLineEnd, sequence("33;40;22;24", "No data.") + "\n", "No data."},
     };
     for (const auto& c : cases) {
         ShellFormat::NoticeLog.clear();
@@ -140,11 +140,11 @@ TEST_F(ShellFormatTest, WarningLinesEndInsideOrAfterTheColour) {
 
 TEST_F(ShellFormatTest, EveryYellowNoticeIsCountedAndLoggedOnlyWhileLogging) {
     std::string longText(60, 'a');
-    longText += " " + std::string(60, 'b') + "\r\n";
+    longText += " " + std::string(60, 'b') + "\n";
     struct Case { bool logging; std::string text; std::string expectedLog; };
     const Case cases[] = {
-        {false, "No data.\r\n", ""},
-        {true, "No data.\r\n", "No data.\r\n"},
+        {false, "No data.\n", ""},
+        {true, "No data.\n", "No data.\n"},
         {true, "", ""},
         // The log keeps the text as passed, not wrapped or coloured.
         {true, longText, longText},

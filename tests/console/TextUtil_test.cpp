@@ -87,32 +87,32 @@ TEST_F(TextUtilTest, WrapProseWrapsPlainLinesAndKeepsLaidOutOnes) {
     std::string edgeBlanks = "  " + std::string(30, 'a') + " " + std::string(30, 'b') + "   ";
     struct Case { std::string text; std::int64_t width; std::string expected; };
     const Case cases[] = {
-        {"Use the --near option with a place and --radius in nautical miles; the default radius is 25.\r\n", 50,
-         "Use the --near option with a place and --radius in\r\n  nautical miles; the default radius is 25.\r\n"},
+        {"Use the --near option with a place and --radius in nautical miles; the default radius is 25.\n", 50,
+         "Use the --near option with a place and --radius in\n  nautical miles; the default radius is 25.\n"},
         {"  An indented paragraph keeps its indent on every line that follows it here.", 50,
-         "  An indented paragraph keeps its indent on every\r\n  line that follows it here."},
+         "  An indented paragraph keeps its indent on every\n  line that follows it here."},
         {"    - The first item of a list, long enough to need a second line of text.", 50,
-         "    - The first item of a list, long enough to\r\n      need a second line of text."},
+         "    - The first item of a list, long enough to\n      need a second line of text."},
         {"- A list item without indent continues under its text when it wraps.", 50,
-         "- A list item without indent continues under its\r\n  text when it wraps."},
-        {"See the manual:\n" + token + " follows", 50, "See the manual:\r\n" + token + "\r\n  follows"},
+         "- A list item without indent continues under its\n  text when it wraps."},
+        {"See the manual:\n" + token + " follows", 50, "See the manual:\n" + token + "\n  follows"},
         {spaced, 50, spaced},
         {tabbed, 50, tabbed},
         {"", 50, ""},
-        {"\n", 50, "\r\n"},
-        {"a\rb\r\nc\nd", 50, "ab\r\nc\r\nd"},
+        {"\n", 50, "\n"},
+        {"a\rb\r\nc\nd", 50, "ab\nc\nd"},
         {std::string(60, ' '), 50, std::string(60, ' ')},
         // Blank runs at the ends only: the line is wrapped, its trailing blanks gone.
-        {edgeBlanks, 50, "  " + std::string(30, 'a') + "\r\n  " + std::string(30, 'b')},
+        {edgeBlanks, 50, "  " + std::string(30, 'a') + "\n  " + std::string(30, 'b')},
         // A line exactly as long as the width stays whole, blanks included.
         {std::string(48, 'a') + " b", 50, std::string(48, 'a') + " b"},
-        {std::string(48, 'a') + " bc", 50, std::string(48, 'a') + "\r\n  bc"},
+        {std::string(48, 'a') + " bc", 50, std::string(48, 'a') + "\n  bc"},
         // Lengths count characters, not bytes.
-        {"ééééé ééééé ééééé", 11, "ééééé ééééé\r\n  ééééé"},
+        {"ééééé ééééé ééééé", 11, "ééééé ééééé\n  ééééé"},
         // Words gathered until the next one would pass the width.
         {"one two three four five six seven eight nine ten eleven twelve thirteen", 50,
-         "one two three four five six seven eight nine ten\r\n  eleven twelve thirteen"},
-        {"tiny words", 1, "tiny\r\n  words"},
+         "one two three four five six seven eight nine ten\n  eleven twelve thirteen"},
+        {"tiny words", 1, "tiny\n  words"},
     };
     for (const auto& c : cases) EXPECT_EQ(TextUtil::WrapProse(c.text, c.width), c.expected) << c.text;
 }
@@ -137,10 +137,10 @@ TEST_F(TextUtilTest, PrintWrappedWritesOneUncolouredBlock) {
     std::string text = "Use the --near option with a place and --radius in nautical miles; the default radius is 25.";
     struct Case { std::string text; int columns; std::string expected; };
     const Case cases[] = {
-        {text, 52, "Use the --near option with a place and --radius in\r\n  nautical miles; the default radius is 25.\r\n"},
-        {text, 200, text + "\r\n"},
+        {text, 52, "Use the --near option with a place and --radius in\n  nautical miles; the default radius is 25.\n"},
+        {text, 200, text + "\n"},
         // A text ending with a line end gets an empty line after it.
-        {"Done.\r\n", 80, "Done.\r\n\r\n"},
+        {"Done.\r\n", 80, "Done.\n\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(onTerminal(c.columns, [&] { TextUtil::PrintWrapped(c.text); }), c.expected) << c.text;
@@ -211,10 +211,10 @@ TEST_F(TextUtilTest, PrintTableMakesTheHeaderBoldWhite) {
     struct Case { const char* name; std::string header; Lines rows; std::string alignments; std::string expected; };
     const Case cases[] = {
         {"rows", "ID\tName\tElev", {"KTRI\tTri-Cities\t1519", "KATL\tAtlanta\t1026"}, "LLR",
-         esc + "[37;40;1;24mID    Name        Elev" + esc + "[0m\r\nKTRI  Tri-Cities  1519\r\nKATL  Atlanta     1026\r\n"},
+         esc + "[37;40;1;24mID    Name        Elev" + esc + "[0m\nKTRI  Tri-Cities  1519\nKATL  Atlanta     1026\n"},
         {"header wider than the rows", "Identifier\tN", {"K\tx"}, "LL",
-         esc + "[37;40;1;24mIdentifier  N" + esc + "[0m\r\nK           x\r\n"},
-        {"no rows", "ID\tName", {}, "LL", esc + "[37;40;1;24mID  Name" + esc + "[0m\r\n"},
+         esc + "[37;40;1;24mIdentifier  N" + esc + "[0m\nK           x\n"},
+        {"no rows", "ID\tName", {}, "LL", esc + "[37;40;1;24mID  Name" + esc + "[0m\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(captured([&] { TextUtil::PrintTable(c.header, c.rows, c.alignments); }), c.expected) << c.name;
@@ -227,13 +227,13 @@ TEST_F(TextUtilTest, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
     struct Case { const char* name; int columns; Lines terms; Lines definitions; std::string expected; };
     const Case cases[] = {
         {"console width 100", 200, {"METAR", "TAF"}, {"routine weather report", "terminal aerodrome forecast"},
-         "  METAR  routine weather report\r\n  TAF    terminal aerodrome forecast\r\n"},
+         "  METAR  routine weather report\n  TAF    terminal aerodrome forecast\n"},
         {"console width 50", 52, {"LONGTERM", "X"}, {letters, "short"},
-         "  LONGTERM  a b c d e f g h i j k l m n o p q r s\r\n" + std::string(12, ' ') +
-             "t u v w x y z aa bb cc dd ee ff\r\n  X         short\r\n"},
+         "  LONGTERM  a b c d e f g h i j k l m n o p q r s\n" + std::string(12, ' ') +
+             "t u v w x y z aa bb cc dd ee ff\n  X         short\n"},
         {"at least 30 for the definitions", 52, {twenty}, {thirtyWords},
-         "  " + twenty + "  one two three four five six\r\n" + std::string(24, ' ') + "seven eight\r\n"},
-        {"empty definition", 80, {"TERM", "LONGER"}, {"", "x"}, "  TERM    \r\n  LONGER  x\r\n"},
+         "  " + twenty + "  one two three four five six\n" + std::string(24, ' ') + "seven eight\n"},
+        {"empty definition", 80, {"TERM", "LONGER"}, {"", "x"}, "  TERM    \n  LONGER  x\n"},
         {"no terms", 80, {}, {}, ""},
     };
     for (const auto& c : cases)
@@ -243,7 +243,7 @@ TEST_F(TextUtilTest, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
 
 TEST_F(TextUtilTest, HeadingIsOneBoldCyanLine) {
     EXPECT_EQ(captured([] { TextUtil::Heading("Stations near KTRI"); }),
-              esc + "[36;40;1;24mStations near KTRI" + esc + "[0m\r\n");
+              esc + "[36;40;1;24mStations near KTRI" + esc + "[0m\n");
 }
 
 TEST_F(TextUtilTest, FixedRoundsHalvesAwayAndGroupsThousands) {

@@ -13,10 +13,10 @@
 namespace {
 
 const std::string usage =
-    "Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.\r\n";
-const std::string range = "A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.\r\n";
-const std::string askLines = "Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.\r\n";
-const std::string notHere = "It is not used here, because the program is not being typed at in a console.\r\n";
+    "Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.\n";
+const std::string range = "A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.\n";
+const std::string askLines = "Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.\n";
+const std::string notHere = "It is not used here, because the program is not being typed at in a console.\n";
 
 std::string printed(const std::function<void()>& action) {
     testing::internal::CaptureStdout();
@@ -34,25 +34,25 @@ TEST(pagerCommand, ShowsAndChangesTheSettings) {
         std::string output;
         std::string after;  // pager.txt after the run
     };
-    const std::string status = "The pager is on; a page is the height of the window.\r\n";
+    const std::string status = "The pager is on; a page is the height of the window.\n";
     const Case cases[] = {
         {{}, "", status, ""},
-        {{"lines", "30"}, "", "The pager is on; a page is 30 lines.\r\n", "on\r\n30\r\n"},
-        {{"30"}, "", "The pager is on; a page is 30 lines.\r\n", "on\r\n30\r\n"},
-        {{"lines", "5"}, "", "The pager is on; a page is 5 lines.\r\n", "on\r\n5\r\n"},
-        {{"lines", "500"}, "", "The pager is on; a page is 500 lines.\r\n", "on\r\n500\r\n"},
-        {{"lines", "4"}, "on\r\n30\r\n", range, "on\r\n30\r\n"},
-        {{"lines", "501"}, "on\r\n30\r\n", range, "on\r\n30\r\n"},
-        {{"0"}, "on\r\n30\r\n", range, "on\r\n30\r\n"},
+        {{"lines", "30"}, "", "The pager is on; a page is 30 lines.\n", "on\n30\n"},
+        {{"30"}, "", "The pager is on; a page is 30 lines.\n", "on\n30\n"},
+        {{"lines", "5"}, "", "The pager is on; a page is 5 lines.\n", "on\n5\n"},
+        {{"lines", "500"}, "", "The pager is on; a page is 500 lines.\n", "on\n500\n"},
+        {{"lines", "4"}, "on\n30\n", range, "on\n30\n"},
+        {{"lines", "501"}, "on\n30\n", range, "on\n30\n"},
+        {{"0"}, "on\n30\n", range, "on\n30\n"},
         {{"lines", "many"}, "", range, ""},
-        {{"auto"}, "on\r\n30\r\n", usage, "on\r\n30\r\n"},
-        {{"lines", "auto"}, "on\r\n30\r\n", status, "on\r\n0\r\n"},
-        {{"lines", "AUTO"}, "off\r\n30\r\n", "The pager is off; a page is the height of the window.\r\n",
-         "off\r\n0\r\n"},
-        {{"OFF"}, "on\r\n30\r\n", "The pager is off; a page is 30 lines.\r\n", "off\r\n30\r\n"},
-        {{"on", "extra"}, "off\r\n0\r\n", status, "on\r\n0\r\n"},
+        {{"auto"}, "on\n30\n", usage, "on\n30\n"},
+        {{"lines", "auto"}, "on\n30\n", status, "on\n0\n"},
+        {{"lines", "AUTO"}, "off\n30\n", "The pager is off; a page is the height of the window.\n",
+         "off\n0\n"},
+        {{"OFF"}, "on\n30\n", "The pager is off; a page is 30 lines.\n", "off\n30\n"},
+        {{"on", "extra"}, "off\n0\n", status, "on\n0\n"},
         {{"LINES"}, "", askLines, ""},
-        {{"test"}, "on\r\n30\r\n", "", "on\r\n30\r\n"},
+        {{"test"}, "on\n30\n", "", "on\n30\n"},
         {{"canceltest"}, "", "", ""},
         {{"sometimes"}, "", usage, ""},
     };
@@ -85,8 +85,8 @@ TEST(pagerCommand, NotesThatPipedInputIsNeverPaged) {
     PagerHome home("");
     PseudoTerminal::PipedInput input("");
     EXPECT_EQ(printed([] { pagerCommand::Run({"lines", "30"}); }),
-              "The pager is on; a page is 30 lines.\r\n" + notHere);
-    EXPECT_EQ(printed([] { pagerCommand::Run({}); }), "The pager is on; a page is 30 lines.\r\n" + notHere);
+              "The pager is on; a page is 30 lines.\n" + notHere);
+    EXPECT_EQ(printed([] { pagerCommand::Run({}); }), "The pager is on; a page is 30 lines.\n" + notHere);
 }
 
 TEST(pagerCommand, ANewValueHoldsForTheRunWhenItCannotBeSaved) {
@@ -94,7 +94,7 @@ TEST(pagerCommand, ANewValueHoldsForTheRunWhenItCannotBeSaved) {
     std::string folder = home.Folder();
     std::filesystem::remove_all(folder);
     PseudoTerminal::Console console(24, 80, false);
-    EXPECT_EQ(printed([] { pagerCommand::Run({"off"}); }), "The pager is off; a page is the height of the window.\r\n");
+    EXPECT_EQ(printed([] { pagerCommand::Run({"off"}); }), "The pager is off; a page is the height of the window.\n");
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_FALSE(ConsoleOut::PagerOn);
 }

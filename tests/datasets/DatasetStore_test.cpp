@@ -35,7 +35,7 @@ public:
     std::string Printed() {
         std::string text = ConsoleOut::EndCapture();
         ConsoleOut::BeginCapture(true);
-        return Strings::ReplaceAll(text, "\r\n  ", " ");
+        return Strings::ReplaceAll(text, "\n  ", " ");
     }
     static DatasetRecord Record(const std::string& name, std::vector<std::string> steps,
                                 const std::string& description = "") {
@@ -210,11 +210,11 @@ TEST(DatasetStore, NotFoundNamesTheSavedDatasets) {
     DatasetStore::PrintNotFound(" Morning");
     EXPECT_EQ(db.Printed(),
               "No dataset named ' Morning' (none are saved yet). Save one with: dataset add NAME \"metar KTRI\" "
-              "\"taf KTRI\". See 'man dataset'.\r\n");
+              "\"taf KTRI\". See 'man dataset'.\n");
     ASSERT_TRUE(DatasetStore::Save(db.Record("b2", {"abb ovc"})));
     ASSERT_TRUE(DatasetStore::Save(db.Record("a1", {"abb ovc"})));
     DatasetStore::PrintNotFound("x");
-    EXPECT_EQ(db.Printed(), "No dataset named 'x'. Saved datasets: a1, b2.\r\n");
+    EXPECT_EQ(db.Printed(), "No dataset named 'x'. Saved datasets: a1, b2.\n");
 }
 
 TEST(DatasetStore, WithoutADatabaseNothingIsRead) {
@@ -223,8 +223,8 @@ TEST(DatasetStore, WithoutADatabaseNothingIsRead) {
     EXPECT_TRUE(DatasetStore::All().empty());
     EXPECT_FALSE(DatasetStore::Save(DatasetRecord{}));
     DatasetStore::PrintNotFound("x");
-    EXPECT_EQ(Strings::ReplaceAll(ConsoleOut::EndCapture(), "\r\n  ", " "),
-              "The database is not available.\r\nThe database is not available.\r\nThe database is not "
-              "available.\r\nNo dataset named 'x' (none are saved yet). Save one with: dataset add NAME \"metar "
-              "KTRI\" \"taf KTRI\". See 'man dataset'.\r\n");
+    EXPECT_EQ(Strings::ReplaceAll(ConsoleOut::EndCapture(), "\n  ", " "),
+              "The database is not available.\nThe database is not available.\nThe database is not "
+              "available.\nNo dataset named 'x' (none are saved yet). Save one with: dataset add NAME \"metar "
+              "KTRI\" \"taf KTRI\". See 'man dataset'.\n");
 }

@@ -54,7 +54,7 @@ TEST_F(SavedRun, TheTextFileHoldsTheRunFromHeaderToSummary) {
         "problem or warning.\n";
     EXPECT_EQ(outputs[1], "Note: 1 extra value(s) at the end were not used by any step.\n" + run + "Saved to " +
                               file + "\n");
-    EXPECT_EQ(ProgramRun::WithoutCarriageReturns(ProgramRun::ReadFile(file)), run);
+    EXPECT_EQ(ProgramRun::ReadFile(file), run);
     EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), file);
 }
 
@@ -127,7 +127,7 @@ TEST(ManualRuns, EachSavedFileHoldsTheRunAsTheScreenShowedIt) {
     const std::string saved = home.Path() + "/Documents/morning/";
     for (const auto& [output, file] : {std::pair{outputs[2], saved + "20261030_1709 EDT dataset morning.txt"},
                                        std::pair{outputs[3], saved + "morning.txt"}}) {
-        const std::string text = ProgramRun::WithoutCarriageReturns(ProgramRun::ReadFile(file));
+        const std::string text = ProgramRun::ReadFile(file);
         EXPECT_EQ(text.rfind("DATASET MORNING: 4 steps", 0), 0u) << file;
         EXPECT_EQ(text + "Saved to " + file + "\n", output) << file;
     }

@@ -24,7 +24,7 @@ std::vector<std::string> ranLines;
 void fakeDispatcher(const std::string& line) {
     ranLines.push_back(line);
     ConsoleOut::WriteLine("(ran " + line + ")");
-    if (line.find("warn") != std::string::npos) ShellFormat::PrintYellow("a warning\r\n");
+    if (line.find("warn") != std::string::npos) ShellFormat::PrintYellow("a warning\n");
     if (line.find("fail") != std::string::npos) throw std::runtime_error("it broke");
     if (line.find("cancel") != std::string::npos) throw CancelledException();
     if (line.find("quit") != std::string::npos) NestedRun::QuitRequested = true;
@@ -57,7 +57,7 @@ protected:
         return text;
     }
     // The one message a refused line printed, its wrapped lines joined again.
-    std::string Refusal(const std::string& line) { return Strings::ReplaceAll(Run(line), "\r\n  ", " "); }
+    std::string Refusal(const std::string& line) { return Strings::ReplaceAll(Run(line), "\n  ", " "); }
     // The steps of a saved dataset.
     static std::vector<std::string> StepsOf(const std::string& name) {
         return DatasetStore::Load(name).value_or(DatasetRecord{}).Steps;
@@ -74,39 +74,39 @@ bool startsWith(const std::string& text, const std::string& start) { return text
 TEST_F(DatasetCommandTest, SubCommandWordsAndUsage) {
     struct Case { const char* line; const char* printed; };
     const Case cases[] = {
-        {"dataset", "Usage: dataset add|edit|show|list|run|delete|rename|copy. See 'man dataset'.\r\n"},
-        {"dataset --stop", "Usage: dataset add|edit|show|list|run|delete|rename|copy. See 'man dataset'.\r\n"},
-        {"dataset Foo", "Unknown dataset command 'Foo'. Use add, edit, show, list, run, delete, rename or copy.\r\n"},
-        {"dataset LIST extra words", "No datasets saved. Save one with: dataset add NAME \"metar KTRI\" \"taf KTRI\"\r\n"},
-        {"dataset Ls", "No datasets saved. Save one with: dataset add NAME \"metar KTRI\" \"taf KTRI\"\r\n"},
-        {"dataset show", "Usage: dataset show NAME\r\n"},
-        {"dataset show a b", "Usage: dataset show NAME\r\n"},
-        {"dataset copy a", "Usage: dataset copy NAME NEWNAME\r\n"},
-        {"dataset mv a b c", "Usage: dataset rename NAME NEWNAME\r\n"},
-        {"dataset rm", "Usage: dataset delete NAME\r\n"},
-        {"dataset go", "Usage: dataset run NAME [VALUE ...] [--export] [-o FILE] [--stop]. See 'man dataset'.\r\n"},
+        {"dataset", "Usage: dataset add|edit|show|list|run|delete|rename|copy. See 'man dataset'.\n"},
+        {"dataset --stop", "Usage: dataset add|edit|show|list|run|delete|rename|copy. See 'man dataset'.\n"},
+        {"dataset Foo", "Unknown dataset command 'Foo'. Use add, edit, show, list, run, delete, rename or copy.\n"},
+        {"dataset LIST extra words", "No datasets saved. Save one with: dataset add NAME \"metar KTRI\" \"taf KTRI\"\n"},
+        {"dataset Ls", "No datasets saved. Save one with: dataset add NAME \"metar KTRI\" \"taf KTRI\"\n"},
+        {"dataset show", "Usage: dataset show NAME\n"},
+        {"dataset show a b", "Usage: dataset show NAME\n"},
+        {"dataset copy a", "Usage: dataset copy NAME NEWNAME\n"},
+        {"dataset mv a b c", "Usage: dataset rename NAME NEWNAME\n"},
+        {"dataset rm", "Usage: dataset delete NAME\n"},
+        {"dataset go", "Usage: dataset run NAME [VALUE ...] [--export] [-o FILE] [--stop]. See 'man dataset'.\n"},
         {"dataset set", "Usage: dataset edit NAME --append \"command\"...  |  --insert N \"command\"...  |  --remove "
-                        "N...  |  --replace N \"command\"  |  --description TEXT. See 'man dataset'.\r\n"},
+                        "N...  |  --replace N \"command\"  |  --description TEXT. See 'man dataset'.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.line), c.printed) << c.line;
 }
 
 TEST_F(DatasetCommandTest, AddingRefusesAndSavesNothing) {
-    ASSERT_TRUE(startsWith(Run("dataset add morning \"metar KTRI\""), "Dataset MORNING saved with 1 step.\r\n"));
+    ASSERT_TRUE(startsWith(Run("dataset add morning \"metar KTRI\""), "Dataset MORNING saved with 1 step.\n"));
     struct Case { const char* line; const char* printed; };
     const Case cases[] = {
         {"dataset add Morning \"taf KTRI\"",
          "Dataset 'morning' already exists. To change it use: dataset edit morning --append \"command\" ... See "
-         "'man dataset'.\r\n"},
+         "'man dataset'.\n"},
         {"dataset add trip metar KTRI",
-         "'KTRI': 'KTRI' is not a command. Nothing was saved.\r\n"},
-        {"dataset add trip \"metar KTRI\" --last 3", "Use either --last or commands in quotes, not both. Nothing was saved.\r\n"},
-        {"dataset add trip --last 0", "--last needs a number from 1 to 50. Nothing was saved.\r\n"},
-        {"dataset add trip --last 51", "--last needs a number from 1 to 50. Nothing was saved.\r\n"},
-        {"dataset add trip --last abc", "--last needs a number from 1 to 50. Nothing was saved.\r\n"},
-        {"dataset add trip --last nan", "--last needs a number from 1 to 50. Nothing was saved.\r\n"},
+         "'KTRI': 'KTRI' is not a command. Nothing was saved.\n"},
+        {"dataset add trip \"metar KTRI\" --last 3", "Use either --last or commands in quotes, not both. Nothing was saved.\n"},
+        {"dataset add trip --last 0", "--last needs a number from 1 to 50. Nothing was saved.\n"},
+        {"dataset add trip --last 51", "--last needs a number from 1 to 50. Nothing was saved.\n"},
+        {"dataset add trip --last abc", "--last needs a number from 1 to 50. Nothing was saved.\n"},
+        {"dataset add trip --last nan", "--last needs a number from 1 to 50. Nothing was saved.\n"},
         {"dataset add \"my set\" \"metar KTRI\"",
-         "'my set' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\r\n"},
+         "'my set' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.line), c.printed) << c.line;
     EXPECT_FALSE(DatasetStore::Load("trip").has_value());
@@ -118,29 +118,29 @@ TEST_F(DatasetCommandTest, EditingRefusalsChangeNothing) {
                            "Dataset MORNING saved"));
     struct Case { const char* line; const char* printed; };
     const Case cases[] = {
-        {"dataset edit nosuch --append abb", "No dataset named 'nosuch'. Saved datasets: morning.\r\n"},
+        {"dataset edit nosuch --append abb", "No dataset named 'nosuch'. Saved datasets: morning.\n"},
         {"dataset edit MORNING \"abb ovc\"",
          "Nothing to change: give one of --append, --insert N, --remove, --replace N or --description. See 'man "
-         "dataset'.\r\n"},
+         "dataset'.\n"},
         {"dataset edit morning -a -d 2",
-         "Use only one of --append, --insert, --remove and --replace at a time. Nothing was changed.\r\n"},
+         "Use only one of --append, --insert, --remove and --replace at a time. Nothing was changed.\n"},
         {"dataset edit morning --append --description x",
-         "Give the command(s) to add, each in quotes. Nothing was changed.\r\n"},
+         "Give the command(s) to add, each in quotes. Nothing was changed.\n"},
         {"dataset edit morning --insert x pirep",
-         "--insert needs a step number, for example --insert 2. Nothing was changed.\r\n"},
-        {"dataset edit morning --insert x exit", "'exit': exit cannot be used in a dataset. Nothing was changed.\r\n"},
+         "--insert needs a step number, for example --insert 2. Nothing was changed.\n"},
+        {"dataset edit morning --insert x exit", "'exit': exit cannot be used in a dataset. Nothing was changed.\n"},
         {"dataset edit morning --insert 0 pirep",
-         "--insert 0: the dataset has 3 steps, so use 1 to 4. Nothing was changed.\r\n"},
-        {"dataset edit morning --remove 2 x", "'x' is not a step number of MORNING (1 to 3). Nothing was changed.\r\n"},
+         "--insert 0: the dataset has 3 steps, so use 1 to 4. Nothing was changed.\n"},
+        {"dataset edit morning --remove 2 x", "'x' is not a step number of MORNING (1 to 3). Nothing was changed.\n"},
         {"dataset edit morning --remove 1 2 3",
          "A dataset needs at least one command. Use 'dataset delete morning' to remove the whole dataset. Nothing "
-         "was changed.\r\n"},
+         "was changed.\n"},
         {"dataset edit morning --replace 5 pirep",
-         "--replace needs a step number from 1 to 3, then the new command in quotes. Nothing was changed.\r\n"},
-        {"dataset edit morning --replace 2", "--replace takes one new command, in quotes. Nothing was changed.\r\n"},
-        {"dataset edit morning --replace 2 a b", "--replace takes one new command, in quotes. Nothing was changed.\r\n"},
+         "--replace needs a step number from 1 to 3, then the new command in quotes. Nothing was changed.\n"},
+        {"dataset edit morning --replace 2", "--replace takes one new command, in quotes. Nothing was changed.\n"},
+        {"dataset edit morning --replace 2 a b", "--replace takes one new command, in quotes. Nothing was changed.\n"},
         {"dataset edit morning --append \" \" --description changed",
-         "A step cannot be empty. Nothing was changed.\r\n"},
+         "A step cannot be empty. Nothing was changed.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.line), c.printed) << c.line;
     const DatasetRecord record = DatasetStore::Load("morning").value();
@@ -164,13 +164,13 @@ TEST_F(DatasetCommandTest, StepOperations) {
     };
     for (const auto& c : cases) {
         const std::string printed = Run(c.line);
-        EXPECT_TRUE(startsWith(printed, std::string("Dataset MORNING updated.\r\n") + c.note + "\r\nDATASET MORNING"))
+        EXPECT_TRUE(startsWith(printed, std::string("Dataset MORNING updated.\n") + c.note + "\nDATASET MORNING"))
             << c.line << "\n" << printed;
         EXPECT_EQ(StepsOf("morning"), c.steps) << c.line;
     }
     EXPECT_EQ(DatasetStore::Load("morning").value().Description, "Home");
     EXPECT_TRUE(startsWith(Run("dataset edit morning --description \"\" extra"),
-                           "Dataset MORNING updated.\r\nDATASET MORNING\r\n  1.  metar KTRI"));
+                           "Dataset MORNING updated.\nDATASET MORNING\n  1.  metar KTRI"));
 }
 
 TEST_F(DatasetCommandTest, ARunChecksEveryStepBeforeTheFirstRuns) {
@@ -181,13 +181,13 @@ TEST_F(DatasetCommandTest, ARunChecksEveryStepBeforeTheFirstRuns) {
     ASSERT_TRUE(DatasetStore::Save(one));
     struct Case { const char* line; const char* printed; };
     const Case cases[] = {
-        {"dataset run nosuch", "No dataset named 'nosuch'. Saved datasets: morning, one.\r\n"},
+        {"dataset run nosuch", "No dataset named 'nosuch'. Saved datasets: morning, one.\n"},
         {"dataset run morning",
          "Step 1 (metar $1) needs a value for $1. Give the values after the name, for example: dataset run morning "
-         "KTRI. Nothing was run.\r\n"},
-        {"dataset run one exit", "Step 1: 'exit': exit cannot be used in a dataset. Nothing was run.\r\n"},
+         "KTRI. Nothing was run.\n"},
+        {"dataset run one exit", "Step 1: 'exit': exit cannot be used in a dataset. Nothing was run.\n"},
         {"dataset run morning KCLT -o a?b",
-         "'a?b' has a character that Windows does not allow in a file name (?). Nothing was saved.\r\n"},
+         "'a?b' has a character that Windows does not allow in a file name (?). Nothing was saved.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Refusal(c.line), c.printed) << c.line;
     EXPECT_TRUE(ranLines.empty());
@@ -197,14 +197,14 @@ TEST_F(DatasetCommandTest, ARunFillsInRunsAndSummarises) {
     Run("dataset add morning \"metar $1\" \"taf ${2:KTRI}\" --description \"Home airports\"");
     const std::string printed = Run("dataset run MORNING KCLT KAVL KGSP");
     EXPECT_EQ(ranLines, (std::vector<std::string>{"metar KCLT", "taf KAVL"}));
-    const std::string body = printed.substr(printed.find("local time\r\n"));
-    EXPECT_TRUE(startsWith(printed, "Note: 1 extra value(s) at the end were not used by any step.\r\nDATASET "
+    const std::string body = printed.substr(printed.find("local time\n"));
+    EXPECT_TRUE(startsWith(printed, "Note: 1 extra value(s) at the end were not used by any step.\nDATASET "
                                     "MORNING: 2 steps, "))
         << printed;
     EXPECT_EQ(body,
-              "local time\r\nHome airports\r\n\r\n=== [1/2] metar KCLT ===\r\n(ran metar KCLT)\r\n\r\n=== [2/2] taf "
-              "KAVL ===\r\n(ran taf KAVL)\r\n\r\nDataset MORNING: 2 of 2 steps run, none reported a problem or "
-              "warning.\r\n");
+              "local time\nHome airports\n\n=== [1/2] metar KCLT ===\n(ran metar KCLT)\n\n=== [2/2] taf "
+              "KAVL ===\n(ran taf KAVL)\n\nDataset MORNING: 2 of 2 steps run, none reported a problem or "
+              "warning.\n");
     EXPECT_FALSE(RunFlags::RunningDataset);
 }
 
@@ -214,12 +214,12 @@ TEST_F(DatasetCommandTest, ProblemStepsAndStop) {
     struct Case { const char* line; const char* summary; std::size_t ran; };
     const Case cases[] = {
         {"dataset run three",
-         "Dataset THREE: 3 of 3 steps run; reported a problem or warning (yellow text): step 1, 2.\r\n", 3},
+         "Dataset THREE: 3 of 3 steps run; reported a problem or warning (yellow text): step 1, 2.\n", 3},
         {"dataset run three --stop",
          "Dataset THREE: 1 of 3 steps run; reported a problem or warning (yellow text): step 1. Stopped early "
-         "because of --stop.\r\n", 1},
+         "because of --stop.\n", 1},
         {"dataset run last --stop",
-         "Dataset LAST: 2 of 2 steps run; reported a problem or warning (yellow text): step 2.\r\n", 2},
+         "Dataset LAST: 2 of 2 steps run; reported a problem or warning (yellow text): step 2.\n", 2},
     };
     for (const auto& c : cases) {
         ranLines.clear();
@@ -228,7 +228,7 @@ TEST_F(DatasetCommandTest, ProblemStepsAndStop) {
         EXPECT_EQ(ranLines.size(), c.ran) << c.line;
     }
     ranLines.clear();
-    EXPECT_NE(Run("dataset run three").find("(ran abb fail)\r\nThis step stopped with an error: it broke\r\n"),
+    EXPECT_NE(Run("dataset run three").find("(ran abb fail)\nThis step stopped with an error: it broke\n"),
               std::string::npos);
 }
 
@@ -243,7 +243,7 @@ TEST_F(DatasetCommandTest, CtrlCEndsTheRunWithoutASummary) {
 
 TEST_F(DatasetCommandTest, AQuitEndsTheRunAfterItsStep) {
     Run("dataset add trip \"abb quit\" \"abb b\"");
-    EXPECT_TRUE(Run("dataset run trip").ends_with("Dataset TRIP: 1 of 2 steps run, none reported a problem or warning.\r\n"));
+    EXPECT_TRUE(Run("dataset run trip").ends_with("Dataset TRIP: 1 of 2 steps run, none reported a problem or warning.\n"));
     EXPECT_EQ(ranLines, std::vector<std::string>{"abb quit"});
 }
 
@@ -251,7 +251,7 @@ TEST_F(DatasetCommandTest, ADatasetNeverRunsInsideARunningDataset) {
     Run("dataset add loop \"abb a\"");
     RunFlags::RunningDataset = true;
     const std::int64_t notices = ShellFormat::NoticeCount;
-    EXPECT_EQ(Run("dataset run loop"), "A dataset cannot be run from inside a running dataset. Nothing was run.\r\n");
+    EXPECT_EQ(Run("dataset run loop"), "A dataset cannot be run from inside a running dataset. Nothing was run.\n");
     EXPECT_GT(ShellFormat::NoticeCount, notices) << "the refusal counts as the outer step's problem";
     EXPECT_TRUE(ranLines.empty());
 }
@@ -261,20 +261,20 @@ TEST_F(DatasetCommandTest, CopyRenameAndDelete) {
     Run("dataset add other \"abb\"");
     struct Case { const char* line; const char* printed; };
     const Case refusals[] = {
-        {"dataset copy nosuch \"bad name\"", "No dataset named 'nosuch'. Saved datasets: morning, other.\r\n"},
+        {"dataset copy nosuch \"bad name\"", "No dataset named 'nosuch'. Saved datasets: morning, other.\n"},
         {"dataset copy morning \"bad name\"",
-         "'bad name' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\r\n"},
-        {"dataset copy morning morning", "Dataset 'morning' already exists. Nothing was copied.\r\n"},
-        {"dataset rename morning MORNING", "Dataset 'morning' already exists. Nothing was renamed.\r\n"},
-        {"dataset rename morning other", "Dataset 'other' already exists. Nothing was renamed.\r\n"},
+         "'bad name' is not a usable name. Use 1 to 20 letters, digits, hyphens or underscores, with no spaces.\n"},
+        {"dataset copy morning morning", "Dataset 'morning' already exists. Nothing was copied.\n"},
+        {"dataset rename morning MORNING", "Dataset 'morning' already exists. Nothing was renamed.\n"},
+        {"dataset rename morning other", "Dataset 'other' already exists. Nothing was renamed.\n"},
     };
     for (const auto& c : refusals) EXPECT_EQ(Refusal(c.line), c.printed) << c.line;
     const Case outcomes[] = {
         {"dataset copy morning Evening",
-         "Dataset MORNING copied to EVENING. Change the copy with 'dataset edit evening ...'.\r\n"},
-        {"dataset rename evening night", "Dataset EVENING is now NIGHT.\r\n"},
-        {"dataset delete night --yes", "Dataset NIGHT deleted.\r\n  It had: metar KTRI  |  taf KTRI\r\n"},
-        {"dataset delete other --yes", "Dataset OTHER deleted.\r\n  It had: abb\r\n"},
+         "Dataset MORNING copied to EVENING. Change the copy with 'dataset edit evening ...'.\n"},
+        {"dataset rename evening night", "Dataset EVENING is now NIGHT.\n"},
+        {"dataset delete night --yes", "Dataset NIGHT deleted.\n  It had: metar KTRI  |  taf KTRI\n"},
+        {"dataset delete other --yes", "Dataset OTHER deleted.\n  It had: abb\n"},
     };
     for (const auto& c : outcomes) EXPECT_EQ(Run(c.line), c.printed) << c.line;
     EXPECT_EQ(StepsOf("morning"), (std::vector<std::string>{"metar KTRI", "taf KTRI"}));

@@ -1,6 +1,6 @@
 // Whole-program cases: each folder under tests/e2e/cases holds
 //   input.txt     the command lines piped into the program
-//   expected.txt  what the program prints (LF line ends; the program's CR LF is folded)
+//   expected.txt  what the program prints, byte for byte
 //   env.txt       optional KEY=VALUE lines added to the environment
 //   home/         optional files copied into the temporary home before the run
 //   database.sql  optional rows (saved routes, stations) put into the program's
@@ -97,8 +97,7 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     std::istringstream((ProgramRun::ReadFile((folder / "terminal.txt").string()))) >> terminal.rows >> terminal.columns;
     ProgramRun::Result result =
         ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment, terminal);
-    std::string actual = Strings::ReplaceAll(
-        ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(result.output)), home.Path(), "~");
+    std::string actual = Strings::ReplaceAll(ProgramRun::WithoutBusyNotices(result.output), home.Path(), "~");
     std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
     if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)
         std::ofstream(folder / "actual.txt", std::ios::binary) << actual;

@@ -45,7 +45,7 @@ TEST(WholeShell, RefusalTouchesNeitherPreferencesNorDatabase) {
         ProgramRun::TempHome home;
         ProgramRun::Result result = ProgramRun::Run(home, input, environment);
         EXPECT_EQ(result.exitCode, 1) << "a refusal is a failed start for a script: " << input;
-        EXPECT_NE(result.output.find("You must agree to the terms of use to use Quillwing. Press return to quit.\r\n"),
+        EXPECT_NE(result.output.find("You must agree to the terms of use to use Quillwing. Press return to quit.\n"),
                   std::string::npos)
             << input;
         EXPECT_FALSE(std::filesystem::exists(home.Path() + "/" + folder + "QWG_Data.sqlite")) << input;
@@ -62,7 +62,7 @@ TEST(WholeShell, AFaultIsReportedLoggedAndTheNextPromptWorks) {
     faulty["QUILLWING_TEST_FAULT"] = "terms";
     ProgramRun::Result result = ProgramRun::Run(home, "terms\nabout -v\nabout --log\nexit\n", faulty);
     EXPECT_EQ(result.exitCode, 0);
-    std::string output = ProgramRun::WithoutCarriageReturns(result.output);
+    std::string output = result.output;
     std::string logPath = home.Path() + "/" + folder + "errors.log";
     // The gray note is wrapped to the width, and a long path wraps it.
     EXPECT_NE(ShellTest::Unwrapped(result.output)
@@ -95,7 +95,7 @@ TEST(WholeShell, ADatabaseThatCannotBeOpenedEndsTheProgram) {
     home.WriteFile(folder + "QWG_Data.sqlite", std::string(8192, 'x'));
     ProgramRun::Result result = ProgramRun::Run(home, "\nabout -v\n", environment);
     EXPECT_EQ(result.exitCode, 1) << "the start failed";
-    std::string output = ProgramRun::WithoutCarriageReturns(result.output);
+    std::string output = result.output;
     EXPECT_NE(output.find("\nDatabase error. Press return to quit.\n"), std::string::npos) << output;
     EXPECT_EQ(output.substr(output.size() - std::string("Press return to quit.\n").size()), "Press return to quit.\n")
         << "no prompt and no command after it";

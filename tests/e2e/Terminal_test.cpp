@@ -417,7 +417,7 @@ TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
     session.Keys({"q"});
     ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
     terminal.Exit();
-    EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "on\r\n5\r\n");
+    EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "on\n5\n");
 
     terminal.Start(30, 100);
     screen = terminal.Run("prefs pager");
@@ -426,7 +426,7 @@ TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
     EXPECT_TRUE(contains(screen, "\nThe pager is off; a page is 5 lines.\n")) << screen;
     screen = terminal.Run("history 20");
     EXPECT_FALSE(contains(screen, "-- More --")) << screen;
-    EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "off\r\n5\r\n");
+    EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "off\n5\n");
 }
 
 TEST(Terminal, CtrlCCancelsALongCommandAndRemovesOnlyWhatItMade) {

@@ -64,7 +64,7 @@ TEST_F(ExportRun, SavesTheScreenTextAndOpensItAgain) {
     EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nSaved to " + file + "\n");
     EXPECT_EQ(outputs[1], "Opening " + file + "\n");
     EXPECT_EQ(outputs[2], "Showing " + file + "\n");
-    EXPECT_EQ(ProgramRun::ReadFile(file), "20 celsius = 68.0 fahrenheit\r\n");
+    EXPECT_EQ(ProgramRun::ReadFile(file), "20 celsius = 68.0 fahrenheit\n");
     EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), file);
     EXPECT_EQ(home.ReadFile("opened.txt"), file + "\n" + Documents() + "\n");
 }
@@ -73,7 +73,7 @@ TEST_F(ExportRun, AppendingAndReplacing) {
     Run("export -o notes convert -f 20\nexport -a -o notes convert -f 30\nexport -o notes convert -f 0\nn\n"
         "export --yes -o notes.txt abb ovc\n");
     EXPECT_EQ(ProgramRun::ReadFile(Documents() + "/notes"),
-              "20 celsius = 68.0 fahrenheit\r\n30 celsius = 86.0 fahrenheit\r\n");
+              "20 celsius = 68.0 fahrenheit\n30 celsius = 86.0 fahrenheit\n");
     EXPECT_EQ(FilesInDocuments(), (std::vector<std::string>{"notes", "notes.txt"}));
 }
 

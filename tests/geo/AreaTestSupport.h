@@ -62,11 +62,10 @@ public:
         const std::string text = Printed();
         std::string flat;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text.compare(i, 2, "\r\n") != 0) {
+            if (text[i] != '\n') {
                 flat += text[i];
                 continue;
             }
-            ++i;
             if (i + 1 == text.size()) break;
             flat += ' ';
             while (i + 1 < text.size() && text[i + 1] == ' ') ++i;

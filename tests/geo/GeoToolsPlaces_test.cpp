@@ -211,9 +211,9 @@ TEST_F(GeoToolsPlaces, SeveralStationsAreRankedAndNamed) {
     EXPECT_TRUE(resolved.found);
     EXPECT_EQ(resolved.lat, 10);
     EXPECT_EQ(resolved.label, "XYZ");
-    EXPECT_EQ(Strings::ReplaceAll(resolved.printed, "\r\n  ", " "),
+    EXPECT_EQ(Strings::ReplaceAll(resolved.printed, "\n  ", " "),
               "'XYZ' matches 4 stations (XYZ, KXYZ, EGLL, CXYZ); using XYZ. Use the full identifier to choose "
-              "another.\r\n");
+              "another.\n");
     EXPECT_TRUE(Targets().empty());
     // Silent the second time.
     EXPECT_EQ(Resolve("xyz").printed, "");
@@ -227,9 +227,9 @@ TEST_F(GeoToolsPlaces, ANavaidWinsOverANonUsAirportsIataCode) {
     EXPECT_EQ(resolved.lat, 49.0);
     EXPECT_EQ(resolved.lon, 2.6);
     EXPECT_EQ(resolved.label, "CDG");
-    EXPECT_EQ(Strings::ReplaceAll(resolved.printed, "\r\n  ", " "),
+    EXPECT_EQ(Strings::ReplaceAll(resolved.printed, "\n  ", " "),
               "'CDG' is both a navaid and the IATA code of airport LFPG; using the navaid. Use LFPG for the "
-              "airport.\r\n");
+              "airport.\n");
     resolved = Resolve("CDG");
     EXPECT_EQ(resolved.printed, "");
     EXPECT_EQ(resolved.lat, 49.0);
@@ -294,7 +294,7 @@ TEST_F(GeoToolsPlaces, ResolveNamesStopsAtTheFirstUnknownPlace) {
     bool all = true;
     std::string printed = Printed([&] { all = GeoTools::ResolveNames({"KTRI", "XXXX", "KATL"}, lats, lons, labels); });
     EXPECT_FALSE(all);
-    EXPECT_EQ(printed, "Could not locate 'XXXX'.\r\n");
+    EXPECT_EQ(printed, "Could not locate 'XXXX'.\n");
     EXPECT_EQ(labels, (std::vector<std::string>{"before", "KTRI"}));
     EXPECT_EQ(lats, (std::vector<double>{1, 36.4752}));
     for (const auto& target : Targets()) EXPECT_EQ(target.find("KATL"), std::string::npos) << target;
@@ -317,7 +317,7 @@ TEST_F(GeoToolsPlaces, ARouteThatIsNotSavedIsSaid) {
     std::string printed = Printed([&] { found = GeoTools::RoutePoints("Home Run", lats, lons, labels); });
     AppDatabase::Connection().Close();
     EXPECT_FALSE(found);
-    EXPECT_EQ(printed, "Route 'Home Run' not found. Use 'route list' to see saved routes.\r\n");
+    EXPECT_EQ(printed, "Route 'Home Run' not found. Use 'route list' to see saved routes.\n");
     EXPECT_EQ(labels.size(), 1u);
 }
 

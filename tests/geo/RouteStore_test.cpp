@@ -83,7 +83,7 @@ TEST(RouteStore, FailuresPrintTheirReason) {
         const char* printedStart;
     };
     const Case cases[] = {
-        {"no connection", "", "", true, false, "The database is not available.\r\n"},
+        {"no connection", "", "", true, false, "The database is not available.\n"},
         {"a file that is no database", "This is a text file, not a database, and it is long enough to be read.", "",
          false, false, "Could not open the routes table: "},
         {"a table without the waypoints column", "", "CREATE TABLE Routes(name TEXT)", false, true,
@@ -98,6 +98,6 @@ TEST(RouteStore, FailuresPrintTheirReason) {
         EXPECT_TRUE(RouteStore::LoadRoute(db.database, "home").empty()) << c.name;
         const std::string printed = db.Printed();
         EXPECT_EQ(printed.rfind(c.printedStart, 0), 0u) << c.name << ": " << printed;
-        EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n") << c.name;
+        EXPECT_TRUE(printed.ends_with("\n")) << c.name;
     }
 }

@@ -36,38 +36,38 @@ TEST(DistanceCommand, LegTables) {
     struct Case { const char* line; const char* printed; };
     const Case cases[] = {
         {"distance KTRI KATL",
-         "FROM  TO       NM     SM     KM  TRUE COURSE\r\n"
-         "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW\r\n"},
+         "FROM  TO       NM     SM     KM  TRUE COURSE\n"
+         "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW\n"},
         {"distance KTRI KCLT KATL",
-         "FROM   TO       NM     SM     KM  TRUE COURSE\r\n"
-         "KTRI   KCLT  103.1  118.7  191.0  137\u00B0 SE\r\n"
-         "KCLT   KATL  197.4  227.2  365.6  242\u00B0 WSW\r\n"
-         "TOTAL        300.6  345.9  556.7\r\n"},
+         "FROM   TO       NM     SM     KM  TRUE COURSE\n"
+         "KTRI   KCLT  103.1  118.7  191.0  137\u00B0 SE\n"
+         "KCLT   KATL  197.4  227.2  365.6  242\u00B0 WSW\n"
+         "TOTAL        300.6  345.9  556.7\n"},
         {"distance ktri,kclt katl",
-         "FROM   TO       NM     SM     KM  TRUE COURSE\r\n"
-         "KTRI   KCLT  103.1  118.7  191.0  137\u00B0 SE\r\n"
-         "KCLT   KATL  197.4  227.2  365.6  242\u00B0 WSW\r\n"
-         "TOTAL        300.6  345.9  556.7\r\n"},
+         "FROM   TO       NM     SM     KM  TRUE COURSE\n"
+         "KTRI   KCLT  103.1  118.7  191.0  137\u00B0 SE\n"
+         "KCLT   KATL  197.4  227.2  365.6  242\u00B0 WSW\n"
+         "TOTAL        300.6  345.9  556.7\n"},
         {"distance --route Home KDEN",
-         "FROM   TO       NM     SM     KM  TRUE COURSE\r\n"
-         "KTRI   KCLT  103.1  118.7  191.0  137\u00B0 SE\r\n"
-         "KCLT   KATL  197.4  227.2  365.6  242\u00B0 WSW\r\n"
-         "TOTAL        300.6  345.9  556.7\r\n"},
+         "FROM   TO       NM     SM     KM  TRUE COURSE\n"
+         "KTRI   KCLT  103.1  118.7  191.0  137\u00B0 SE\n"
+         "KCLT   KATL  197.4  227.2  365.6  242\u00B0 WSW\n"
+         "TOTAL        300.6  345.9  556.7\n"},
         {"distance 36.47,-82.40 KATL",
-         "FROM          TO       NM     SM     KM  TRUE COURSE\r\n"
-         "36.47,-82.40  KATL  197.9  227.7  366.5  211\u00B0 SSW\r\n"},
+         "FROM          TO       NM     SM     KM  TRUE COURSE\n"
+         "36.47,-82.40  KATL  197.9  227.7  366.5  211\u00B0 SSW\n"},
         {"distance KTRI KATL KDEN --speed 120",
-         "FROM   TO         NM       SM       KM  TRUE COURSE   TIME\r\n"
-         "KTRI   KATL    198.4    228.3    367.4  211\u00B0 SSW      1:39\r\n"
-         "KATL   KDEN  1,038.9  1,195.5  1,924.0  297\u00B0 WNW      8:39\r\n"
-         "TOTAL        1,237.3  1,423.8  2,291.4               10:19\r\n"
-         "Times are for 120 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does\r\n"
-         "  allow for them.\r\n"},
+         "FROM   TO         NM       SM       KM  TRUE COURSE   TIME\n"
+         "KTRI   KATL    198.4    228.3    367.4  211\u00B0 SSW      1:39\n"
+         "KATL   KDEN  1,038.9  1,195.5  1,924.0  297\u00B0 WNW      8:39\n"
+         "TOTAL        1,237.3  1,423.8  2,291.4               10:19\n"
+         "Times are for 120 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does\n"
+         "  allow for them.\n"},
         {"distance KTRI KTRI -s 95.6",
-         "FROM  TO     NM   SM   KM  TRUE COURSE  TIME\r\n"
-         "KTRI  KTRI  0.0  0.0  0.0  000\u00B0 N       0:00\r\n"
-         "Times are for 96 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does allow\r\n"
-         "  for them.\r\n"},
+         "FROM  TO     NM   SM   KM  TRUE COURSE  TIME\n"
+         "KTRI  KTRI  0.0  0.0  0.0  000\u00B0 N       0:00\n"
+         "Times are for 96 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does allow\n"
+         "  for them.\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(run(db, c.line), c.printed) << c.line;
 }
@@ -82,7 +82,7 @@ TEST(DistanceCommand, CourseNumberAndCompassPointRoundApart) {
     };
     for (const auto& c : cases) {
         const std::string printed = run(db, c.line);
-        EXPECT_NE(printed.find(std::string("11.1  ") + c.course + "\r\n"), std::string::npos) << c.line << "\n"
+        EXPECT_NE(printed.find(std::string("11.1  ") + c.course + "\n"), std::string::npos) << c.line << "\n"
                                                                                            << printed;
     }
 }
@@ -135,29 +135,29 @@ TEST(DistanceCommand, TakesTheSpeedFromASavedAircraft) {
     ASSERT_TRUE(AircraftStore::Insert(skyhawk));
     ASSERT_TRUE(AircraftStore::Insert(glider));
     const std::string legTimed =
-        "FROM  TO       NM     SM     KM  TRUE COURSE  TIME\r\n"
-        "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW     1:39\r\n";
+        "FROM  TO       NM     SM     KM  TRUE COURSE  TIME\n"
+        "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW     1:39\n";
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
         {"distance KTRI KATL --aircraft N172SP",
-         "Aircraft N172SP (Cessna 172S): using speed 120 kt.\r\n" + legTimed +
-             "Times are for 120 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does\r\n"
-             "  allow for them.\r\n"},
+         "Aircraft N172SP (Cessna 172S): using speed 120 kt.\n" + legTimed +
+             "Times are for 120 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does\n"
+             "  allow for them.\n"},
         // The typed speed wins over the profile's.
         {"distance KTRI KATL --aircraft n172sp -s 60",
-         "Aircraft N172SP (Cessna 172S): it has no values recorded that apply here.\r\n"
-         "FROM  TO       NM     SM     KM  TRUE COURSE  TIME\r\n"
-         "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW     3:18\r\n"
-         "Times are for 60 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does allow\r\n"
-         "  for them.\r\n"},
+         "Aircraft N172SP (Cessna 172S): it has no values recorded that apply here.\n"
+         "FROM  TO       NM     SM     KM  TRUE COURSE  TIME\n"
+         "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW     3:18\n"
+         "Times are for 60 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does allow\n"
+         "  for them.\n"},
         {"distance KTRI KATL --aircraft glider",
-         "Aircraft GLIDER: it has no values recorded that apply here.\r\n"
-         "Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man\r\n"
-         "  distance'.\r\n"},
+         "Aircraft GLIDER: it has no values recorded that apply here.\n"
+         "Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man\n"
+         "  distance'.\n"},
         // Without --speed or --aircraft the default aircraft is never consulted.
         {"distance KTRI KATL",
-         "FROM  TO       NM     SM     KM  TRUE COURSE\r\n"
-         "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW\r\n"},
+         "FROM  TO       NM     SM     KM  TRUE COURSE\n"
+         "KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(run(db, c.line), c.printed) << c.line;
 }
@@ -165,14 +165,14 @@ TEST(DistanceCommand, TakesTheSpeedFromASavedAircraft) {
 TEST(DistanceCommand, PrintLegsOfOnePlace) {
     AreaDatabase db;
     EXPECT_TRUE(distanceCommand::PrintLegs({"36,-82"}, 0));
-    EXPECT_EQ(db.Printed(), "FROM  TO  NM  SM  KM  TRUE COURSE\r\n");
+    EXPECT_EQ(db.Printed(), "FROM  TO  NM  SM  KM  TRUE COURSE\n");
     EXPECT_TRUE(distanceCommand::PrintLegs({}, 0));
-    EXPECT_EQ(db.Printed(), "FROM  TO  NM  SM  KM  TRUE COURSE\r\n");
+    EXPECT_EQ(db.Printed(), "FROM  TO  NM  SM  KM  TRUE COURSE\n");
     EXPECT_TRUE(distanceCommand::PrintLegs({"36,-82"}, 100));
     EXPECT_EQ(db.Printed(),
-              "FROM  TO  NM  SM  KM  TRUE COURSE  TIME\r\n"
-              "Times are for 100 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does\r\n"
-              "  allow for them.\r\n");
+              "FROM  TO  NM  SM  KM  TRUE COURSE  TIME\n"
+              "Times are for 100 kt in still air; winds are not allowed for. 'route show NAME --speed KT' does\n"
+              "  allow for them.\n");
 }
 
 TEST(DistanceCommand, TotalDistanceOfARoute) {

@@ -86,7 +86,7 @@ TEST(timeCommand, TheTimeLineShowsSeconds) {
     ConsoleOut::BeginCapture(true);
     timeCommand::PrintTime();
     std::string raw = ConsoleOut::EndCaptureRaw();
-    EXPECT_EQ(raw, "\x1b[36;40;22;24m" + timeCommand::Run.CurrentTime + "\r\n\x1b[0m");
+    EXPECT_EQ(raw, "\x1b[36;40;22;24m" + timeCommand::Run.CurrentTime + "\n\x1b[0m");
     EXPECT_TRUE(form.IsMatch(timeCommand::Run.CurrentTime)) << timeCommand::Run.CurrentTime;
 }
 
@@ -120,7 +120,7 @@ protected:
         return Printed([&] { timeCommand::PrintPlaces(command); });
     }
     // The output without its first line, the UTC time of the moment.
-    static std::string Places(const std::string& output) { return output.substr(output.find("\r\n") + 2); }
+    static std::string Places(const std::string& output) { return output.substr(output.find("\n") + 1); }
 };
 
 TEST_F(timeCommandPlaces, ABlockPerPlace) {
@@ -147,21 +147,21 @@ TEST_F(timeCommandPlaces, ABlockPerPlace) {
 
 TEST_F(timeCommandPlaces, HeadingsAndPlacesThatCannotBeFound) {
     std::string output = Places(Run("time XXXXX KTRI"));
-    EXPECT_EQ(output.rfind("Could not locate 'XXXXX'.\r\n\r\nKTRI (Bristol/Tri-Cities Arpt)\r\n", 0), 0u) << output;
+    EXPECT_EQ(output.rfind("Could not locate 'XXXXX'.\n\nKTRI (Bristol/Tri-Cities Arpt)\n", 0), 0u) << output;
     output = Places(Run("time 36.5,-82.4"));
-    EXPECT_EQ(output.rfind("\r\n36.5,-82.4\r\n  Local time: ", 0), 0u) << output;
+    EXPECT_EQ(output.rfind("\n36.5,-82.4\n  Local time: ", 0), 0u) << output;
     // The heading is bold green.
     ParsedCommand command = CommandParser::Parse("time KATL");
     ConsoleOut::BeginCapture(true);
     timeCommand::PrintPlaces(command);
     std::string raw = ConsoleOut::EndCaptureRaw();
-    EXPECT_NE(raw.find("\x1b[32;40;1;24mKATL\x1b[0m (Atlanta/Hartsfield-Jackson Intl)\r\n"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("\x1b[32;40;1;24mKATL\x1b[0m (Atlanta/Hartsfield-Jackson Intl)\n"), std::string::npos) << raw;
 }
 
 TEST_F(timeCommandPlaces, AnUnknownZoneGivesUtcSunTimes) {
     services.Route("https://api.open-meteo.com/v1/forecast?latitude=10&longitude=20&current=temperature_2m&timezone=auto&forecast_days=1",
                    {Reply(200, "{}")});
     std::string output = Places(Run("time 10,20"));
-    EXPECT_EQ(output.rfind("\r\n10,20\r\n  Local time: (time zone unknown)\r\n  Sunrise ", 0), 0u) << output;
+    EXPECT_EQ(output.rfind("\n10,20\n  Local time: (time zone unknown)\n  Sunrise ", 0), 0u) << output;
     EXPECT_EQ(output.find(" (1"), std::string::npos) << "no local clock in the sun times: " << output;
 }

@@ -37,12 +37,12 @@ TEST(ManExamples, ReasonsNotToRunAnExampleLive) {
 
 TEST(ManExamples, RenderShowsTheStoredLinesIndentedThenAnEmptyLine) {
     ManExamples::LiveExamples = false;
-    EXPECT_EQ(ManExamples::Render("abb ovc"), "abb ovc\r\n    OVC = overcast\r\n\r\n");
-    EXPECT_EQ(ManExamples::Render("route list"), "route list\r\n\r\n");
+    EXPECT_EQ(ManExamples::Render("abb ovc"), "abb ovc\n    OVC = overcast\n\n");
+    EXPECT_EQ(ManExamples::Render("route list"), "route list\n\n");
     std::string shown = ManExamples::Render("pirep -a 30000 KORD");
-    EXPECT_EQ(shown.rfind("pirep -a 30000 KATL\r\n", 0), 0u) << shown;
+    EXPECT_EQ(shown.rfind("pirep -a 30000 KATL\n", 0), 0u) << shown;
     std::string time = ManExamples::Render("time KTRI KATL");
-    EXPECT_NE(time.find("\r\n\r\n    KTRI (Bristol/Tri-Cities Arpt)\r\n"), std::string::npos) << time;
+    EXPECT_NE(time.find("\n\n    KTRI (Bristol/Tri-Cities Arpt)\n"), std::string::npos) << time;
 }
 
 // Runs as the dispatcher while a test stands in for it: "metar N" prints N

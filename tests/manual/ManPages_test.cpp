@@ -123,7 +123,7 @@ TEST(ManPages, PageWithoutOutputsListsOnlyTheExampleLines) {
     EXPECT_EQ(lines.back(), "    time KTRI KATL");
     std::string page = ManPages::ManPage("time");
     EXPECT_NE(page.find("\x1b["), std::string::npos);
-    EXPECT_EQ(page.find("\n"), page.find("\r\n") + 1);
+    EXPECT_EQ(page.find('\r'), std::string::npos) << "lines end with LF alone";
 }
 
 }  // namespace
@@ -139,20 +139,20 @@ TEST(ManPages, TextExportHoldsTheHeadAndEveryPage) {
 
     std::vector<std::string> lines = Strings::Split(text, '\n');
     ASSERT_GT(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "QUILLWING - MANUAL PAGES\r");
+    EXPECT_EQ(lines[0], "QUILLWING - MANUAL PAGES");
     EXPECT_EQ(lines[1].rfind("Version 0.2.0.51 alpha, generated ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[1].substr(lines[1].size() - 14), " (local time)\r");
-    EXPECT_EQ(lines[2], "\r");
-    EXPECT_EQ(lines[3], "Commands: " + Strings::Join(CommandRegistry::CommandNames(), ", ") + "\r");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 13), " (local time)");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "Commands: " + Strings::Join(CommandRegistry::CommandNames(), ", "));
     std::vector<std::string> pageNames;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i] == std::string(72, '-') + "\r") pageNames.push_back(lines[i + 2]);
+        if (lines[i] == std::string(72, '-')) pageNames.push_back(lines[i + 2]);
     ASSERT_EQ(pageNames.size(), 39u);
     EXPECT_EQ(pageNames[0].rfind("    abb - ", 0), 0u) << pageNames[0];
     EXPECT_EQ(pageNames[38].rfind("    wx - ", 0), 0u) << pageNames[38];
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-    EXPECT_EQ(text.find("\n\n"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_FALSE(ManExamples::ShowProgress);
 }
 

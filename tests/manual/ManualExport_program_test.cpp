@@ -78,7 +78,7 @@ TEST(ManualExportProgram, LiveExamplesLeaveTheUsersDatabaseAndDocumentsAsTheyWer
                                                 {{"QUILLWING_NOW", "2026-11-09T15:40:00Z"},
                                                  {"QUILLWING_SERVICE_ROOT", services.Root()},
                                                  {"PATH", "/usr/bin:/bin"}});
-    const std::string output = ProgramRun::WithoutCarriageReturns(result.output);
+    const std::string output = result.output;
     EXPECT_NE(output.find("Running the examples of every command to show their output; this takes a few minutes."),
               std::string::npos);
     EXPECT_NE(output.find("  running the examples of metar..."), std::string::npos);
@@ -108,7 +108,7 @@ TEST(ManualExportProgram, ThePdfManualIsSavedAndReadable) {
     fs::create_directories(home.Path() + "/out");
     ProgramRun::Result result = ProgramRun::Run(home, "export --man --pdf -o " + file + "\nexit\n",
                                                 {{"QUILLWING_NOW", "2026-11-09T15:40:00Z"}, {"PATH", "/usr/bin:/bin"}});
-    EXPECT_NE(ProgramRun::WithoutCarriageReturns(result.output).find("Saved to " + file), std::string::npos);
+    EXPECT_NE(result.output.find("Saved to " + file), std::string::npos);
     std::string info;
     FILE* pipe = popen(("pdfinfo '" + file + "' 2>&1").c_str(), "r");
     char buffer[4096];

@@ -19,11 +19,11 @@ std::string printedBy(const std::string& line) {
 
 TEST(ManCommand, AloneListsThePages) {
     EXPECT_EQ(printedBy("man"),
-              "What manual page do you want? Example: man find\r\n\r\n"
-              "Manual pages are available for: abb, about, aircraft, airport, airportdata, airsigmet, areafcst,\r\n"
-              "  chart, clear, contribute, convert, cwa, dataset, distance, exit, export, fcstdisc, feature, find,\r\n"
-              "  fuel, gairmet, help, history, info, isigmet, man, metar, mis, obstacle, pirep, prefs, route, taf,\r\n"
-              "  terms, time, update, website, windtemp, wx\r\n");
+              "What manual page do you want? Example: man find\n\n"
+              "Manual pages are available for: abb, about, aircraft, airport, airportdata, airsigmet, areafcst,\n"
+              "  chart, clear, contribute, convert, cwa, dataset, distance, exit, export, fcstdisc, feature, find,\n"
+              "  fuel, gairmet, help, history, info, isigmet, man, metar, mis, obstacle, pirep, prefs, route, taf,\n"
+              "  terms, time, update, website, windtemp, wx\n");
 }
 
 TEST(ManCommand, ShowsThePageOfAWordOrAlias) {
@@ -41,7 +41,7 @@ TEST(ManCommand, ShowsThePageOfAWordOrAlias) {
 TEST(ManCommand, WarnsWhenThereIsNoPage) {
     for (const char* word : {"bogus", "METARS"})
         EXPECT_EQ(ConsoleOut::StripColors(printedBy(std::string("man ") + word)),
-                  std::string("No manual entry for '") + word + "'. Use 'help' to see available commands.\r\n");
+                  std::string("No manual entry for '") + word + "'. Use 'help' to see available commands.\n");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(ColoredReport, EveryPieceOfALineInItsColour) {
                                  white(" 270") + yellow("15") + red("G25") + white("KT") + white(" ") +
                                  white("10SM") + white(" ") + white("FEW050") + white(" ") + green("22") +
                                  white("/") + green("14") + white(" ") + white("A3012") + white(" ") + white("RMK") +
-                                 white(" ") + white("AO2") + "\r\n";
+                                 white(" ") + white("AO2") + "\n";
     EXPECT_EQ(line, expected);
 }
 
@@ -58,13 +58,13 @@ TEST(ColoredReport, HeadOfTheLineForEachKindOfReport) {
         {"UUEE 121830Z 27003G11MPS", green("UUEE") + white(" 12") + yellow("1830") + white("Z") + white(" 270") +
                                          green("03") + red("G11") + white("MPS")},
     };
-    for (const Case& c : cases) EXPECT_EQ(colouredLine(c.report), c.head + "\r\n") << c.report;
+    for (const Case& c : cases) EXPECT_EQ(colouredLine(c.report), c.head + "\n") << c.report;
 }
 
 TEST(ColoredReport, MissingDewPointKeepsTheSlash) {
     EXPECT_EQ(colouredLine("KTRI 121853Z 27009KT 15/ A3012"),
               green("KTRI") + white(" 12") + yellow("1853") + white("Z") + white(" 270") + green("09") + white("KT") +
-                  white(" ") + green("15") + white("/") + white(" ") + white("A3012") + "\r\n");
+                  white(" ") + green("15") + white("/") + white(" ") + white("A3012") + "\n");
 }
 
 // Reports whose field in the wind's place is no wind group print as they stand, in one line.
@@ -88,10 +88,10 @@ TEST(ColoredReport, ShortAndNilReportsPrintAsTheyAre) {
     for (const Case& c : cases) {
         std::string line;
         ASSERT_NO_THROW(line = colouredLine(c.report)) << c.report;
-        EXPECT_EQ(ConsoleOut::StripColors(line), std::string(c.plain) + "\r\n") << c.report;
+        EXPECT_EQ(ConsoleOut::StripColors(line), std::string(c.plain) + "\n") << c.report;
     }
     EXPECT_EQ(colouredLine("KTRI 101200Z NIL"), green("KTRI") + white(" 10") + yellow("1200") + white("Z") +
-                                                    white(" NIL") + "\r\n");
+                                                    white(" NIL") + "\n");
 }
 
 }  // namespace

@@ -242,11 +242,11 @@ TEST(DecodedViewLines, DetailLabelsAndContinuations) {
         const char* printed;
     };
     const Case cases[] = {
-        {"Winds:", "Calm", "  Winds:     Calm\r\n"},
-        {"Clouds:", "Few|Broken", "  Clouds:    Few\r\n             Broken\r\n"},
-        {"24-h range:", "9 to 20 C", "  24-h range:9 to 20 C\r\n"},
-        {"A very long label:", "x", "  A very longx\r\n"},
-        {"", "alone", "             alone\r\n"},
+        {"Winds:", "Calm", "  Winds:     Calm\n"},
+        {"Clouds:", "Few|Broken", "  Clouds:    Few\n             Broken\n"},
+        {"24-h range:", "9 to 20 C", "  24-h range:9 to 20 C\n"},
+        {"A very long label:", "x", "  A very longx\n"},
+        {"", "alone", "             alone\n"},
         {"Winds:", "", ""},
     };
     for (const Case& c : cases) {
@@ -277,9 +277,9 @@ TEST(DecodedViewLines, ForecastVerdictAgainstTheObservedCategory) {
         ASSERT_EQ(lines.size(), 3u) << c.observed;
         std::string taf = ConsoleOut::StripColors(lines[0]);
         EXPECT_EQ(taf, std::string("  TAF:       ") + c.forecast + " forecast (winds 270 deg at 6 kt)" +
-                           (*c.possible ? std::string("; possibly ") + c.possible : "") + "\r")
+                           (*c.possible ? std::string("; possibly ") + c.possible : ""))
             << c.observed;
-        EXPECT_EQ(lines[1], "             " + c.verdict + "\r") << c.observed;
+        EXPECT_EQ(lines[1], "             " + c.verdict) << c.observed;
     }
 }
 

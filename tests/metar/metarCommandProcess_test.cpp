@@ -111,7 +111,7 @@ TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsReported) {
     metarCommand::Run.showXML = true;
     metarCommand::Run.showDecoded = true;
     metarCommand::Last.METAR_XML = answer;
-    EXPECT_EQ(Printed([] { metarCommand::Process_METAR_XML(); }), "\r\n" + answer + "\r\n");
+    EXPECT_EQ(Printed([] { metarCommand::Process_METAR_XML(); }), "\n" + answer + "\n");
     EXPECT_TRUE(services.Requests().empty());
 
     struct Case {
@@ -180,9 +180,9 @@ TEST_F(ReportProcessing, DecodedHeadingNamesTheStationFromTheList) {
     metarCommand::Process_METAR_XML();
     std::string printed = capture.Text();
     EXPECT_TRUE(Strings::StartsWithNoCase(printed, DecodeTest::Paint("KTWO", DecodeTest::Green, true) +
-                                                       " (Second Field)\r\n"))
+                                                       " (Second Field)\n"))
         << printed;
-    EXPECT_NE(printed.find("\r\n\r\n" + DecodeTest::Paint("KEXT", DecodeTest::Green, true) + "\r\n"), std::string::npos)
+    EXPECT_NE(printed.find("\n\n" + DecodeTest::Paint("KEXT", DecodeTest::Green, true) + "\n"), std::string::npos)
         << printed;
 }
 

@@ -49,11 +49,11 @@ protected:
 TEST_F(Summary, ThreeStationsInTheOrderAskedFromTheFixture) {
     std::string printed = Printed([] { metarCommand::PrintSummary({"KTRI", "KATL", "KBOS"}); });
     EXPECT_EQ(printed,
-              "STATION  CAT     AGE  WIND                VIS   CEILING  TEMP / DEW C    ALT\r\n"
-              "KTRI     VFR  47 min  Calm             10+ sm      none    11.1 / 3.9  30.20\r\n"
-              "KATL     VFR  48 min  310 deg 6 kt     10+ sm      none    14.4 / 2.8  30.17\r\n"
-              "KBOS     VFR  46 min  270 deg 9G17 kt  10+ sm  7,000 ft    11.1 / 3.9  29.66\r\n"
-              "3 stations.\r\n");
+              "STATION  CAT     AGE  WIND                VIS   CEILING  TEMP / DEW C    ALT\n"
+              "KTRI     VFR  47 min  Calm             10+ sm      none    11.1 / 3.9  30.20\n"
+              "KATL     VFR  48 min  310 deg 6 kt     10+ sm      none    14.4 / 2.8  30.17\n"
+              "KBOS     VFR  46 min  270 deg 9G17 kt  10+ sm  7,000 ft    11.1 / 3.9  29.66\n"
+              "3 stations.\n");
 }
 
 TEST_F(Summary, CellsOfOneRow) {
@@ -152,10 +152,10 @@ TEST_F(Summary, AnswerThatIsNoListGivesRowsWithoutReports) {
 TEST_F(Summary, FailureAndEmptyAnswer) {
     services.Route(summaryAddress + "KTRI", {FakeServices::Reply(500, "Internal Server Error")});
     EXPECT_EQ(Printed([] { metarCommand::PrintSummary({"KTRI"}); }),
-              "The weather service returned an error (HTTP 500): Internal Server Error.\r\n"
-              "No information was obtained, so this says nothing about actual conditions.\r\n");
+              "The weather service returned an error (HTTP 500): Internal Server Error.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
     services.Route(summaryAddress + "KATL", {FakeServices::Reply(200, "")});
-    EXPECT_EQ(Printed([] { metarCommand::PrintSummary({"KATL"}); }), "No reports were found for those stations.\r\n");
+    EXPECT_EQ(Printed([] { metarCommand::PrintSummary({"KATL"}); }), "No reports were found for those stations.\n");
 }
 
 TEST_F(Summary, OneRequestWithTheStationsAsOneValue) {

@@ -14,7 +14,7 @@ namespace {
 const std::string metarAddress = "https://aviationweather.gov/api/data/metar";
 
 // Printed text with wrapped lines joined again.
-std::string unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\r\n  ", " "); }
+std::string unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\n  ", " "); }
 
 std::string printedBy(const std::function<void()>& action) {
     ConsoleOut::BeginCapture(true);
@@ -33,10 +33,10 @@ TEST(MetarOptions, HoursValueAndItsNotices) {
         {"metar -h 6 KTRI", "6", ""},
         {"metar -h 2.5 KTRI", "2.5", ""},
         {"metar -h 96 KTRI", "96", ""},
-        {"metar -h 200 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\r\n"},
-        {"metar --hours 96.5 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\r\n"},
-        {"metar --hours=-3 KTRI", "0", "Option --hours cannot be negative; showing the latest observation only.\r\n"},
-        {"metar -h abc KTRI", "0", "Option --hours requires a number; showing the latest observation only.\r\n"},
+        {"metar -h 200 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
+        {"metar --hours 96.5 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
+        {"metar --hours=-3 KTRI", "0", "Option --hours cannot be negative; showing the latest observation only.\n"},
+        {"metar -h abc KTRI", "0", "Option --hours requires a number; showing the latest observation only.\n"},
     };
     for (const Case& c : cases) {
         MetarTest::ResetOptions();
@@ -73,9 +73,9 @@ TEST(MetarOptions, ViewsChosenByTheOptions) {
 
 TEST(MetarOptions, RunwayAndLimitAreCheckedAndSet) {
     const std::string runwayRefusal =
-        "--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. See 'man metar'.\r\n";
+        "--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. See 'man metar'.\n";
     const std::string limitRefusal =
-        "--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man metar'.\r\n";
+        "--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man metar'.\n";
     struct Case {
         const char* line;
         bool accepted;
@@ -94,7 +94,7 @@ TEST(MetarOptions, RunwayAndLimitAreCheckedAndSet) {
         {"metar KATL --runway 09L --limit 12.5", true, 90, "09L", false, 12.5, ""},
         {"metar KATL --runway 37", false, -1, "", false, 0, runwayRefusal},
         {"metar KATL --runway 0", false, -1, "", false, 0, runwayRefusal},
-        {"metar KATL --limit 15", false, -1, "", false, 0, "--limit is used with --runway. See 'man metar'.\r\n"},
+        {"metar KATL --limit 15", false, -1, "", false, 0, "--limit is used with --runway. See 'man metar'.\n"},
         {"metar KATL --runway --limit 0", false, -1, "", true, 0, limitRefusal},
         {"metar KATL --runway --limit abc", false, -1, "", true, 0, limitRefusal},
         {"metar KATL --runway --limit=-5", false, -1, "", true, 0, limitRefusal},
@@ -164,13 +164,13 @@ TEST_F(MetarCommand, RefusalsStopBeforeAnyRequest) {
         const char* message;
     };
     const Case cases[] = {
-        {"metar", "Specify one or more stations, for example: metar KTRI. See 'man metar'.\r\n"},
-        {"metar ,", "Specify one or more stations, for example: metar KTRI. See 'man metar'.\r\n"},
-        {"metar KTRI --near KATL", "Give stations, or --route, or --near, not a mixture. See 'man metar'.\r\n"},
-        {"metar KTRI --route home", "Give stations, or --route, or --near, not a mixture. See 'man metar'.\r\n"},
+        {"metar", "Specify one or more stations, for example: metar KTRI. See 'man metar'.\n"},
+        {"metar ,", "Specify one or more stations, for example: metar KTRI. See 'man metar'.\n"},
+        {"metar KTRI --near KATL", "Give stations, or --route, or --near, not a mixture. See 'man metar'.\n"},
+        {"metar KTRI --route home", "Give stations, or --route, or --near, not a mixture. See 'man metar'.\n"},
         {"metar KTRI --runway 40", "--runway needs a runway number from 1 to 36, for example --runway 27 or --runway "
-                                   "09L. See 'man metar'.\r\n"},
-        {"metar --summary KTRI --limit 10", "--limit is used with --runway. See 'man metar'.\r\n"},
+                                   "09L. See 'man metar'.\n"},
+        {"metar --summary KTRI --limit 10", "--limit is used with --runway. See 'man metar'.\n"},
     };
     for (const Case& c : cases) {
         services.ClearRequests();
@@ -182,17 +182,17 @@ TEST_F(MetarCommand, RefusalsStopBeforeAnyRequest) {
 TEST_F(MetarCommand, StationWithoutReportIsNamedAfterTheReportsThatCame) {
     std::string printed = run("metar KTRI KXYZ");
     EXPECT_EQ(printed,
-              "KTRI 091453Z 00000KT 10SM CLR 11/04 A3020 RMK AO2 SLP221 T01110039 51014\r\n"
-              "  Observed 47 min ago.\r\n"
-              "No recent METAR has been reported by KXYZ. The weather service answered normally; the station has\r\n"
-              "  not reported lately.\r\n");
+              "KTRI 091453Z 00000KT 10SM CLR 11/04 A3020 RMK AO2 SLP221 T01110039 51014\n"
+              "  Observed 47 min ago.\n"
+              "No recent METAR has been reported by KXYZ. The weather service answered normally; the station has\n"
+              "  not reported lately.\n");
     EXPECT_EQ(services.CountOf(metarAddress + "?ids=KTRI,KXYZ&format=xml&taf=true&hours=0"), 1);
 }
 
 TEST_F(MetarCommand, HoursAboveTheLimitAskForNinetySixAndSaySo) {
     std::string printed = run("metar -h 200 KTRI");
     EXPECT_TRUE(Strings::StartsWithNoCase(
-        printed, "The weather service keeps 96 hours of reports; showing the last 96 hours.\r\nKTRI 091453Z"))
+        printed, "The weather service keeps 96 hours of reports; showing the last 96 hours.\nKTRI 091453Z"))
         << printed;
     EXPECT_EQ(services.CountOf(metarAddress + "?ids=KTRI&format=xml&taf=true&hours=96"), 1);
 }
@@ -201,8 +201,8 @@ TEST_F(MetarCommand, FailedServiceGivesTheTwoFailureLinesOnly) {
     services.Route(metarAddress + "?ids=KBAD&format=xml&taf=true&hours=0",
                    {FakeServices::Reply(500, "Internal Server Error")});
     EXPECT_EQ(run("metar KBAD"),
-              "The weather service returned an error (HTTP 500): Internal Server Error.\r\n"
-              "No information was obtained, so this says nothing about actual conditions.\r\n");
+              "The weather service returned an error (HTTP 500): Internal Server Error.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
 }
 
 TEST_F(MetarCommand, EmptyAnswerNamesEveryStationAskedFor) {
@@ -210,7 +210,7 @@ TEST_F(MetarCommand, EmptyAnswerNamesEveryStationAskedFor) {
     metarCommand::Last.METAR_XML = "earlier answer";
     EXPECT_EQ(unwrapped(run("metar kaaa,kbbb")),
               "No recent METAR has been reported by KAAA, KBBB. The weather service answered normally; the station "
-              "has not reported lately.\r\n");
+              "has not reported lately.\n");
     EXPECT_EQ(metarCommand::Last.METAR_XML, "earlier answer");
 }
 
@@ -219,8 +219,8 @@ TEST_F(MetarCommand, StationTypedTwiceIsAskedForAndShownTwice) {
                    {FakeServices::Reply(200, MetarTest::Answer({"<raw_text>KTRI 091453Z 00000KT 10SM CLR 11/04 A3020"
                                                                 "</raw_text><station_id>KTRI</station_id>"}))});
     EXPECT_EQ(run("metar KTRI KTRI"),
-              "KTRI 091453Z 00000KT 10SM CLR 11/04 A3020\r\n  Observed 47 min ago.\r\n"
-              "KTRI 091453Z 00000KT 10SM CLR 11/04 A3020\r\n  Observed 47 min ago.\r\n");
+              "KTRI 091453Z 00000KT 10SM CLR 11/04 A3020\n  Observed 47 min ago.\n"
+              "KTRI 091453Z 00000KT 10SM CLR 11/04 A3020\n  Observed 47 min ago.\n");
 }
 
 TEST_F(MetarCommand, StationsNotInTheListAreRefusedAndTheOthersShown) {
@@ -231,13 +231,13 @@ TEST_F(MetarCommand, StationsNotInTheListAreRefusedAndTheOthersShown) {
         "'Bristol/Tri-Cities Arpt', 1, 1)");
     std::string printed = run("metar KXYZ KTRI");
     EXPECT_TRUE(Strings::StartsWithNoCase(
-        printed, "Station 'KXYZ' not found in the station list. Check the identifier.\r\nKTRI 091453Z"))
+        printed, "Station 'KXYZ' not found in the station list. Check the identifier.\nKTRI 091453Z"))
         << printed;
     EXPECT_EQ(services.CountOf(metarAddress + "?ids=KTRI&format=xml&taf=true&hours=0"), 1);
     EXPECT_EQ(metarCommand::Run.askedFor, std::vector<std::string>{"KTRI"});
 
     services.ClearRequests();
-    EXPECT_EQ(run("metar KXYZ"), "Station 'KXYZ' not found in the station list. Check the identifier.\r\n");
+    EXPECT_EQ(run("metar KXYZ"), "Station 'KXYZ' not found in the station list. Check the identifier.\n");
     EXPECT_TRUE(services.Requests().empty());
 }
 

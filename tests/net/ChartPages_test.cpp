@@ -12,7 +12,7 @@
 namespace {
 
 const char* const printedPage =
-    "G-AIRMET map (Sierra, Tango and Zulu) (Aviation Weather Center):\r\n  https://aviationweather.gov/gfa/#gairmet\r\n";
+    "G-AIRMET map (Sierra, Tango and Zulu) (Aviation Weather Center):\n  https://aviationweather.gov/gfa/#gairmet\n";
 
 // A per-user folder of its own and no program on PATH to open pages with, so
 // an opened page's address is shown instead of starting a browser.
@@ -61,8 +61,8 @@ TEST(ChartPages, OpeningRemembersTheAddress) {
     ScreenOutput screen;
     ChartPages::OpenChart("gairmet", CommandParser::Parse("gairmet --map"));
     EXPECT_EQ(screen.Take(),
-              "Opening G-AIRMET map (Sierra, Tango and Zulu) (Aviation Weather Center) in your web browser:\r\n"
-              "  https://aviationweather.gov/gfa/#gairmet\r\nhttps://aviationweather.gov/gfa/#gairmet\r\n");
+              "Opening G-AIRMET map (Sierra, Tango and Zulu) (Aviation Weather Center) in your web browser:\n"
+              "  https://aviationweather.gov/gfa/#gairmet\nhttps://aviationweather.gov/gfa/#gairmet\n");
     EXPECT_EQ(home.LastChart(), "https://aviationweather.gov/gfa/#gairmet");
     EXPECT_TRUE(captured("gairmet --map --open").starts_with("Opening G-AIRMET map")) << "--open overrides a capture";
 }

@@ -35,7 +35,7 @@ TEST(WebDataRaw, FilterBlocksKeepsTheBlocksThatMentionATerm) {
         std::string filtered = WebData::FilterBlocks(c.raw, c.terms);
         EXPECT_EQ(lf(filtered), c.expected) << c.name;
         if (!filtered.empty()) {
-            EXPECT_EQ(filtered.find('\n'), filtered.find("\r\n") + 1) << c.name << ": console line ends";
+            EXPECT_EQ(filtered.find('\r'), std::string::npos) << c.name << ": console line ends";
         }
     }
 }

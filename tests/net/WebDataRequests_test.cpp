@@ -66,7 +66,7 @@ TEST_F(WebDataRequests, RetrieveWhileOfflinePrintsThePlainNoConnectionText) {
     services.ClearRequests();
     std::string printed = Printed([] { WebData::Retrieve("mis?format=raw", "none"); });
     // Long notices wrap to the console width; the words are what matters here.
-    EXPECT_EQ(Strings::ReplaceAll(Strings::ReplaceAll(printed, "\r\n  ", " "), "\r\n", "\n"),
+    EXPECT_EQ(Strings::ReplaceAll(Strings::ReplaceAll(printed, "\n  ", " "), "\r\n", "\n"),
               "There is no internet connection, or the weather service cannot be reached. Check your connection and "
               "try again.\n" + note + "\n");
     EXPECT_TRUE(services.Requests().empty());
@@ -78,7 +78,7 @@ TEST_F(WebDataRequests, PrintFailureWritesTwoYellowNotices) {
     std::string printed = Printed([] { WebData::PrintFailure(); }, true);
     EXPECT_EQ(ShellFormat::NoticeCount - before, 2);
     EXPECT_NE(printed.find("\x1b[33;"), std::string::npos) << printed;
-    EXPECT_EQ(ConsoleOut::StripColors(printed), "Could not retrieve data: something\r\n" + note + "\r\n");
+    EXPECT_EQ(ConsoleOut::StripColors(printed), "Could not retrieve data: something\n" + note + "\n");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(WebDataFetch, ASlowAnswerShowsTheBusyNoticeOnce) {
         ConsoleOut::Flush();
         shown = ConsoleOut::StripColors(screen.Take());
     }
-    EXPECT_EQ(shown, "Contacting the weather service...\r\n") << "straight to the screen, once";
+    EXPECT_EQ(shown, "Contacting the weather service...\n") << "straight to the screen, once";
 }
 
 TEST_F(WebDataFetch, HedgedSuccessBeatsAnEarlierErrorAnswer) {

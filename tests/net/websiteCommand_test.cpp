@@ -117,7 +117,7 @@ TEST(ContributeCommand, SaysNoLinkIsSetUpEvenInsideAnExport) {
         contributeCommand::Contribute();
         std::string text = ConsoleOut::EndCapture();
         if (captured) ConsoleOut::EndCapture();
-        EXPECT_EQ(text, "Thanks for the thought! The contribution link has not been set up yet.\r\n") << captured;
+        EXPECT_EQ(text, "Thanks for the thought! The contribution link has not been set up yet.\n") << captured;
     }
 }
 

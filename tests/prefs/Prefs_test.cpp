@@ -197,14 +197,14 @@ TEST(Prefs, FirstRunStoresAndAnnouncesTheRegionUnits) {
     struct Case { const char* lang; const char* file; const char* notice; };
     const Case cases[] = {
         {"de_DE.UTF-8", "region=DE\nunits=metric\nunits.source=detected\n",
-         "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and\r\n"
-         "  meters). Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\r\n\r\n"},
+         "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and\n"
+         "  meters). Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\n\n"},
         {"en_CA.UTF-8", "region=CA\nunits=us\nunits.source=detected\n",
-         "Preferences set from this computer's region (CA): U.S. units (inches of mercury, statute miles).\r\n"
-         "  Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\r\n\r\n"},
+         "Preferences set from this computer's region (CA): U.S. units (inches of mercury, statute miles).\n"
+         "  Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\n\n"},
         {"C", "region=\nunits=us\nunits.source=default\n",
-         "The region of this computer could not be found, so U.S. units are used. Change them with 'prefs\r\n"
-         "  units metric'; see 'man prefs'.\r\n\r\n"},
+         "The region of this computer could not be found, so U.S. units are used. Change them with 'prefs\n"
+         "  units metric'; see 'man prefs'.\n\n"},
     };
     for (const auto& c : cases) {
         PrefsHome home;
@@ -259,6 +259,6 @@ TEST(Prefs, TheHomeAirportJoinsStationCommandsTypedWithoutAStation) {
         Prefs::ApplyCommandDefaults(command);
         std::string printed = ConsoleOut::EndCapture();
         EXPECT_EQ(command.Args, c.args) << c.line;
-        EXPECT_EQ(printed, c.note ? "Using your home airport, KTRI.\r\n" : "") << c.line;
+        EXPECT_EQ(printed, c.note ? "Using your home airport, KTRI.\n" : "") << c.line;
     }
 }

@@ -35,11 +35,11 @@ Output run(const std::string& line) {
 
 // Long warnings are wrapped to the console width with an indent; the tables
 // compare the message as one line.
-std::string unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\r\n  ", " "); }
+std::string unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\n  ", " "); }
 
 const char* const germanNotice =
-    "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and\r\n"
-    "  meters). Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\r\n\r\n";
+    "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and\n"
+    "  meters). Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.\n\n";
 
 }  // namespace
 
@@ -47,37 +47,37 @@ TEST(prefsCommand, ShowsEveryPreference) {
     struct Case { const char* file; const char* table; };
     const Case cases[] = {
         {"",
-         "Your preferences:\r\n"
-         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\r\n"
-         "            (the default)\r\n"
-         "  time      Zulu with local time beside it\r\n"
-         "  clock     24-hour local times\r\n"
-         "  color     on\r\n"
-         "  home      none\r\n"},
+         "Your preferences:\n"
+         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\n"
+         "            (the default)\n"
+         "  time      Zulu with local time beside it\n"
+         "  clock     24-hour local times\n"
+         "  color     on\n"
+         "  home      none\n"},
         {"units=metric\nunits.source=detected\nregion=DE\ntime=zulu\nclock=12\ncolor=SAFE\nhome=ktri\n",
-         "Your preferences:\r\n"
-         "  units     metric (hPa, km and m, mm, Celsius)\r\n"
-         "            (detected from this computer's region; region DE)\r\n"
-         "  time      Zulu only\r\n"
-         "  clock     12-hour local times\r\n"
-         "  color     safe\r\n"
-         "  home      KTRI\r\n"},
+         "Your preferences:\n"
+         "  units     metric (hPa, km and m, mm, Celsius)\n"
+         "            (detected from this computer's region; region DE)\n"
+         "  time      Zulu only\n"
+         "  clock     12-hour local times\n"
+         "  color     safe\n"
+         "  home      KTRI\n"},
         {"units=us\nunits.source=Chosen\nregion=DE\n",
-         "Your preferences:\r\n"
-         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\r\n"
-         "            (chosen by you; region DE)\r\n"
-         "  time      Zulu with local time beside it\r\n"
-         "  clock     24-hour local times\r\n"
-         "  color     on\r\n"
-         "  home      none\r\n"},
+         "Your preferences:\n"
+         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\n"
+         "            (chosen by you; region DE)\n"
+         "  time      Zulu with local time beside it\n"
+         "  clock     24-hour local times\n"
+         "  color     on\n"
+         "  home      none\n"},
         {"units=us\nunits.source=default\nregion=\n",
-         "Your preferences:\r\n"
-         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\r\n"
-         "            (the default)\r\n"
-         "  time      Zulu with local time beside it\r\n"
-         "  clock     24-hour local times\r\n"
-         "  color     on\r\n"
-         "  home      none\r\n"},
+         "Your preferences:\n"
+         "  units     us (inHg, statute miles, inches, Celsius and Fahrenheit)\n"
+         "            (the default)\n"
+         "  time      Zulu with local time beside it\n"
+         "  clock     24-hour local times\n"
+         "  color     on\n"
+         "  home      none\n"},
     };
     PrefsHome home;
     for (const auto& c : cases) {
@@ -87,7 +87,7 @@ TEST(prefsCommand, ShowsEveryPreference) {
         EXPECT_EQ(table, c.table) << c.file;
         std::string tail = shown.console.substr(table.size());
         EXPECT_TRUE(tail.rfind("  pager     ", 0) == 0) << tail;
-        EXPECT_TRUE(tail.find("\r\n\r\nAltitudes are in feet, winds in knots, distances in nautical miles.\r\n") !=
+        EXPECT_TRUE(tail.find("\n\nAltitudes are in feet, winds in knots, distances in nautical miles.\n") !=
                     std::string::npos)
             << tail;
         for (const char* same : {"prefs show", "prefs LIST", "prefs show extra words"})
@@ -98,64 +98,64 @@ TEST(prefsCommand, ShowsEveryPreference) {
 TEST(prefsCommand, ChangesOnePreferenceAtATime) {
     struct Case { const char* line; const char* printed; const char* file; };
     const Case cases[] = {
-        {"prefs units metric", "Units set to metric (hPa, km and m, mm, Celsius).\r\n",
+        {"prefs units metric", "Units set to metric (hPa, km and m, mm, Celsius).\n",
          "units=metric\nunits.source=chosen\n"},
-        {"PREFS UNITS Metric", "Units set to metric (hPa, km and m, mm, Celsius).\r\n",
+        {"PREFS UNITS Metric", "Units set to metric (hPa, km and m, mm, Celsius).\n",
          "units=metric\nunits.source=chosen\n"},
-        {"prefs units USA", "Units set to us (inHg, statute miles, inches, Celsius and Fahrenheit).\r\n",
+        {"prefs units USA", "Units set to us (inHg, statute miles, inches, Celsius and Fahrenheit).\n",
          "units=us\nunits.source=chosen\n"},
-        {"prefs units si", "Units set to metric (hPa, km and m, mm, Celsius).\r\n", "units=metric\nunits.source=chosen\n"},
-        {"prefs units", "Say which units: prefs units us or prefs units metric. See 'man prefs'.\r\n", ""},
+        {"prefs units si", "Units set to metric (hPa, km and m, mm, Celsius).\n", "units=metric\nunits.source=chosen\n"},
+        {"prefs units", "Say which units: prefs units us or prefs units metric. See 'man prefs'.\n", ""},
         {"prefs units Kelvin",
          "'Kelvin' is not a set of units. Use us (inches of mercury, statute miles) or metric (hectopascals, "
-         "kilometers and meters). See 'man prefs'.\r\n",
+         "kilometers and meters). See 'man prefs'.\n",
          ""},
-        {"prefs time", "Times are shown in Zulu with the local time beside it (both).\r\n", ""},
-        {"prefs time UTC", "Times are shown in Zulu only.\r\n", "time=zulu\n"},
-        {"prefs time local", "Times are shown in Zulu with the local time beside it.\r\n", "time=both\n"},
-        {"prefs time later", "Use prefs time zulu or prefs time both. See 'man prefs'.\r\n", ""},
-        {"prefs clock", "Local times use a 24-hour clock.\r\n", ""},
-        {"prefs clock 12", "Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.\r\n", "clock=12\n"},
-        {"prefs clock 24h", "Local times use a 24-hour clock.\r\n", "clock=24\n"},
-        {"prefs clock 13", "Use prefs clock 12 or prefs clock 24. See 'man prefs'.\r\n", ""},
-        {"prefs color", "Color is on. Use prefs color on, prefs color off or prefs color safe.\r\n", ""},
-        {"prefs color safe", "Color is safe (green is shown as cyan and red as bold white; LIFR stays magenta).\r\n",
+        {"prefs time", "Times are shown in Zulu with the local time beside it (both).\n", ""},
+        {"prefs time UTC", "Times are shown in Zulu only.\n", "time=zulu\n"},
+        {"prefs time local", "Times are shown in Zulu with the local time beside it.\n", "time=both\n"},
+        {"prefs time later", "Use prefs time zulu or prefs time both. See 'man prefs'.\n", ""},
+        {"prefs clock", "Local times use a 24-hour clock.\n", ""},
+        {"prefs clock 12", "Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.\n", "clock=12\n"},
+        {"prefs clock 24h", "Local times use a 24-hour clock.\n", "clock=24\n"},
+        {"prefs clock 13", "Use prefs clock 12 or prefs clock 24. See 'man prefs'.\n", ""},
+        {"prefs color", "Color is on. Use prefs color on, prefs color off or prefs color safe.\n", ""},
+        {"prefs color safe", "Color is safe (green is shown as cyan and red as bold white; LIFR stays magenta).\n",
          "color=safe\n"},
         {"prefs colour colourblind",
-         "Color is safe (green is shown as cyan and red as bold white; LIFR stays magenta).\r\n", "color=safe\n"},
-        {"prefs color plain", "Color is off (plain text).\r\n", "color=off\n"},
-        {"prefs color on", "Color is on.\r\n", "color=on\n"},
+         "Color is safe (green is shown as cyan and red as bold white; LIFR stays magenta).\n", "color=safe\n"},
+        {"prefs color plain", "Color is off (plain text).\n", "color=off\n"},
+        {"prefs color on", "Color is on.\n", "color=on\n"},
         {"prefs color blue",
          "Use prefs color on, prefs color off or prefs color safe (colors that do not depend on telling red from "
-         "green). See 'man prefs'.\r\n",
+         "green). See 'man prefs'.\n",
          ""},
-        {"prefs home", "No home airport is set. Use prefs home KTRI.\r\n", ""},
+        {"prefs home", "No home airport is set. Use prefs home KTRI.\n", ""},
         {"prefs home ktri",
          "Your home airport is KTRI. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when "
-         "you give no station.\r\n",
+         "you give no station.\n",
          "home=KTRI\n"},
         {"prefs home \"  ktri  \"",
          "Your home airport is KTRI. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when "
-         "you give no station.\r\n",
+         "you give no station.\n",
          "home=KTRI\n"},
         {"prefs home 12345",
          "Your home airport is 12345. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when "
-         "you give no station.\r\n",
+         "you give no station.\n",
          "home=12345\n"},
-        {"prefs home K1", "'K1' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\r\n", ""},
+        {"prefs home K1", "'K1' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\n", ""},
         {"prefs home ABCDEF",
-         "'ABCDEF' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\r\n", ""},
-        {"prefs home K-TR", "'K-TR' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\r\n",
+         "'ABCDEF' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\n", ""},
+        {"prefs home K-TR", "'K-TR' does not look like an airport code. Use the ICAO code, for example prefs home KTRI.\n",
          ""},
-        {"prefs home Off", "No home airport is set now.\r\n", ""},
-        {"prefs home none", "No home airport is set now.\r\n", ""},
+        {"prefs home Off", "No home airport is set now.\n", ""},
+        {"prefs home none", "No home airport is set now.\n", ""},
         {"prefs frobnicate",
          "'frobnicate' is not a preference. They are: units, time, clock, color, home and pager (and prefs detect, "
-         "prefs reset). See 'man prefs'.\r\n",
+         "prefs reset). See 'man prefs'.\n",
          ""},
-        {"prefs reset colour", "'colour' cannot be reset. Use prefs reset for all, or one of units, time, clock, color, home.\r\n",
+        {"prefs reset colour", "'colour' cannot be reset. Use prefs reset for all, or one of units, time, clock, color, home.\n",
          ""},
-        {"prefs reset home", "The home preference is back to its default.\r\n", ""},
+        {"prefs reset home", "The home preference is back to its default.\n", ""},
     };
     for (const auto& c : cases) {
         PrefsHome home;
@@ -171,8 +171,8 @@ TEST(prefsCommand, TheStoredValuesAreThoseShownLater) {
     run("prefs clock 12");
     run("prefs home katl");
     run("prefs home");
-    EXPECT_EQ(run("prefs home").console, "Your home airport is KATL.\r\n");
-    EXPECT_EQ(run("prefs clock").console, "Local times use a 12-hour clock.\r\n");
+    EXPECT_EQ(run("prefs home").console, "Your home airport is KATL.\n");
+    EXPECT_EQ(run("prefs clock").console, "Local times use a 12-hour clock.\n");
     run("prefs home off");
     EXPECT_EQ(home.ReadPrefs(), "clock=12\n");
     run("prefs reset clock");
@@ -196,13 +196,13 @@ TEST(prefsCommand, ThePagerWordsGoToThePager) {
 TEST(prefsCommand, DetectsTheRegionAgain) {
     struct Case { const char* lang; const char* printed; const char* file; };
     const Case cases[] = {
-        {"en_CA.UTF-8", "Region CA detected: us (inHg, statute miles, inches, Celsius and Fahrenheit).\r\n",
+        {"en_CA.UTF-8", "Region CA detected: us (inHg, statute miles, inches, Celsius and Fahrenheit).\n",
          "region=CA\nunits=us\nunits.source=detected\n"},
-        {"de_DE.UTF-8", "Region DE detected: metric (hPa, km and m, mm, Celsius).\r\n",
+        {"de_DE.UTF-8", "Region DE detected: metric (hPa, km and m, mm, Celsius).\n",
          "region=DE\nunits=metric\nunits.source=detected\n"},
         {"C",
          "The region of this computer could not be found, so nothing was changed. Use prefs units us or prefs units "
-         "metric.\r\n",
+         "metric.\n",
          "units=us\nunits.source=chosen\n"},
     };
     for (const auto& c : cases) {
@@ -221,7 +221,7 @@ TEST(prefsCommand, ResetPutsTheDefaultsBackAndAnnouncesTheRegion) {
     Output output = run("prefs reset");
     EXPECT_EQ(output.direct, germanNotice);
     EXPECT_EQ(output.console,
-              "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\r\n");
+              "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\n");
     EXPECT_EQ(home.ReadPrefs(), "region=DE\ntheme=dark\nunits=metric\nunits.source=detected\n");
 
     home.WritePrefs("units=us\nunits.source=chosen\nclock=12\n");
@@ -233,13 +233,13 @@ TEST(prefsCommand, ResetPutsTheDefaultsBackAndAnnouncesTheRegion) {
 
 TEST(prefsCommand, FailedSavesAreSaidEvenForRemovals) {
     struct Case { const char* line; const char* printed; };
-    const char* warning = "The preference could not be saved, so it lasts only until you quit.\r\n";
+    const char* warning = "The preference could not be saved, so it lasts only until you quit.\n";
     const Case cases[] = {
-        {"prefs clock 12", "Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.\r\n"},
-        {"prefs units metric", "Units set to metric (hPa, km and m, mm, Celsius).\r\n"},
-        {"prefs home off", "No home airport is set now.\r\n"},
-        {"prefs reset home", "The home preference is back to its default.\r\n"},
-        {"prefs reset", "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\r\n"},
+        {"prefs clock 12", "Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.\n"},
+        {"prefs units metric", "Units set to metric (hPa, km and m, mm, Celsius).\n"},
+        {"prefs home off", "No home airport is set now.\n"},
+        {"prefs reset home", "The home preference is back to its default.\n"},
+        {"prefs reset", "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\n"},
     };
     for (const auto& c : cases) {
         PrefsHome home;
@@ -263,9 +263,9 @@ TEST(prefsCommand, FailedSavesAreSaidEvenForRemovals) {
 TEST(prefsCommand, AHomeMissingFromALoadedStationListGetsANote) {
     const std::string stored =
         "Your home airport is KXYZ. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when "
-        "you give no station.\r\n";
+        "you give no station.\n";
     const std::string note =
-        "It is not in the station list, so it can be used for airport and info but not for weather reports.\r\n";
+        "It is not in the station list, so it can be used for airport and info but not for weather reports.\n";
     PrefsHome home;
     AppDatabase::Connection().Close();
     // Without a station list there is nothing to check against.
@@ -277,6 +277,6 @@ TEST(prefsCommand, AHomeMissingFromALoadedStationListGetsANote) {
     EXPECT_EQ(home.ReadPrefs(), "home=KXYZ\n");
     EXPECT_EQ(unwrapped(run("prefs home ktri").console),
               "Your home airport is KTRI. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it "
-              "when you give no station.\r\n");
+              "when you give no station.\n");
     AppDatabase::Connection().Close();
 }

@@ -164,8 +164,8 @@ TEST(StationImport, ShowsTheProgressLineRewrittenInPlace) {
     StationTest::Home home;
     home.WriteList(ListOf(StationElement("KAAA", "US") + StationElement("KBBB", "US") + StationElement("KCCC", "US")));
     EXPECT_EQ(imported("US"),
-              "\r\n\rImporting station data: 1 / 3 (33%)\rImporting station data: 2 / 3 (67%)"
-              "\rImporting station data: 3 / 3 (100%)\r\n");
+              "\n\rImporting station data: 1 / 3 (33%)\rImporting station data: 2 / 3 (67%)"
+              "\rImporting station data: 3 / 3 (100%)\n");
 }
 
 TEST(StationImport, WritesTheProgressLineOncePerWholePercent) {
@@ -325,7 +325,7 @@ TEST_F(StationDownload, KeepsTheAnswerByteForByte) {
     std::string body = readFile(FakeServices::TestFixtures() + "/aviationweather.gov/data/cache/stations.cache.xml");
     ASSERT_FALSE(body.empty());
     home.WriteList("earlier list");
-    EXPECT_EQ(downloaded(), "Current station data downloaded.\r\n");
+    EXPECT_EQ(downloaded(), "Current station data downloaded.\n");
     EXPECT_EQ(readFile(home.ListPath()), body);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(home.Data().Folder()))

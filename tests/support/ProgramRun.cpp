@@ -63,14 +63,6 @@ std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
-std::string WithoutCarriageReturns(const std::string& text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) result += text[i];
-    return result;
-}
-
 std::string WithoutBusyNotices(const std::string& text) {
     static const Regex notice(
         "(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service|Retrieving the GFS forecast|"
@@ -119,7 +111,7 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
         if (device < 0) throw std::runtime_error("cannot open the terminal device");
         termios settings{};
         tcgetattr(device, &settings);
-        // The program writes CR LF itself; its bytes must arrive unchanged.
+        // The program's bytes must arrive unchanged, line ends included.
         settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         tcsetattr(device, TCSANOW, &settings);
         winsize size{};

@@ -28,7 +28,7 @@ private:
 };
 
 struct Result {
-    std::string output;  // standard output and standard error, CR LF kept
+    std::string output;  // standard output and standard error, byte for byte
     int exitCode = -1;
 };
 
@@ -43,9 +43,6 @@ struct TerminalSize {
 // environment entries override the defaults (TZ=UTC, LANG=en_US.UTF-8, TERM=dumb).
 Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment = {},
            TerminalSize terminal = {});
-
-// The text with every CR LF turned into LF.
-std::string WithoutCarriageReturns(const std::string& text);
 
 // The text without the busy notices, which show only when a step happens to
 // take half a second and so depend on the machine's load. A notice can follow

@@ -47,19 +47,19 @@ public:
 };
 
 // What each command line printed: the output cut at every prompt, without the
-// start-up before the first prompt, CR LF folded to LF. The busy notice, which
-// shows only when a request happens to take half a second, is left out.
+// start-up before the first prompt. The busy notice, which shows only when a
+// request happens to take half a second, is left out.
 inline std::vector<std::string> CommandOutputs(const std::string& output) {
     static const Regex prompt(R"((\x1b\[[0-9;]*m)?\d\d-\d\d \d\d:\d\dZ(\x1b\[0m)? (\x1b\[[0-9;]*m)?\([^)]*\)(\x1b\[0m)? > )");
     std::vector<std::string> pieces;
-    std::string text = ProgramRun::WithoutBusyNotices(ProgramRun::WithoutCarriageReturns(output));
+    std::string text = ProgramRun::WithoutBusyNotices(output);
     std::vector<RegexMatch> prompts = prompt.FindAll(text);
     for (std::size_t i = 0; i + 1 < prompts.size(); ++i)
         pieces.push_back(text.substr(prompts[i].End(), prompts[i + 1].Start() - prompts[i].End()));
     return pieces;
 }
 
-// One run: everything printed (CR LF folded) and what each command line printed.
+// One run: everything printed and what each command line printed.
 struct Outputs {
     std::string all;
     std::vector<std::string> commands;
@@ -74,7 +74,7 @@ inline Outputs RunLines(const Home& home, const std::string& input, const FakeSe
     environment.emplace("TZ", "America/New_York");
     ProgramRun::Result result = ProgramRun::Run(home, input + "exit\n", environment);
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    Outputs outputs{ProgramRun::WithoutCarriageReturns(result.output), CommandOutputs(result.output)};
+    Outputs outputs{result.output, CommandOutputs(result.output)};
     // The exit line prints nothing but the line end after the last prompt.
     const std::string end = " > \n";
     EXPECT_TRUE(outputs.all.size() >= end.size() && outputs.all.compare(outputs.all.size() - end.size(), end.size(), end) == 0)

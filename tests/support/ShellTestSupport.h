@@ -74,9 +74,9 @@ inline std::string PrintedAroundAFault(const std::function<void()>& body) {
 inline std::string Unwrapped(const std::string& text) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\r\n") == 0) {
+        if (text[i] == '\n') {
             result += ' ';
-            i += 2;
+            i += 1;
             while (i < text.size() && text[i] == ' ') ++i;
             --i;
         } else {

@@ -110,7 +110,7 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
         tafCommand::Run.askedFor.clear();
         std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
         EXPECT_NE(out.find("Winds:"), std::string::npos) << c.file;
-        EXPECT_NE(out.find(std::string(c.firstLine) + "\r\n"), std::string::npos) << c.file << "\n" << out;
+        EXPECT_NE(out.find(std::string(c.firstLine) + "\n"), std::string::npos) << c.file << "\n" << out;
     }
     Prefs::ForgetForTests();
 }
@@ -168,7 +168,7 @@ TEST_F(TafViews, FormsOfTheCategoryLine) {
         tafCommand::Run.TAF_XML = ktriForecast(c.forecasts);
         tafCommand::Run.askedFor = {"KTRI"};
         std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
-        EXPECT_NE(out.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << c.name << "\n" << out;
+        EXPECT_NE(out.find(std::string("\n") + c.line + "\n"), std::string::npos) << c.name << "\n" << out;
     }
     Prefs::ForgetForTests();
 }
@@ -187,7 +187,7 @@ TEST_F(TafViews, EveryRunwayOfAnAirportWithoutRunwayData) {
     tafCommand::Run.askedFor = {"KTRI"};
     std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
     ReportStations::RunwayCache.reset();
-    EXPECT_NE(out.find("\r\n  No runway data found for KTRI, so no crosswind is shown.\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  No runway data found for KTRI, so no crosswind is shown.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Rwy "), std::string::npos) << out;
     Prefs::ForgetForTests();
 }
@@ -214,7 +214,7 @@ TEST_F(TafViews, XmlViewAndMalformedDocuments) {
     tafCommand::Run.askedFor = {"KTRI"};
     tafCommand::Run.TAFShowXML = true;
     tafCommand::Run.TAF_XML = "<response><data></data></response>";
-    EXPECT_EQ(printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); }), "\r\n<response><data></data></response>\r\n");
+    EXPECT_EQ(printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); }), "\n<response><data></data></response>\n");
     tafCommand::Run.TAF_XML = "<response><data>";
     std::string out = printed([] { EXPECT_FALSE(tafCommand::Process_TAF_XML()); });
     EXPECT_EQ(out.rfind("XML error: ", 0), 0u) << out;
@@ -223,8 +223,8 @@ TEST_F(TafViews, XmlViewAndMalformedDocuments) {
     tafCommand::Run.TAF_XML = "<response><data></data></response>";
     out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
     EXPECT_EQ(out,
-              "No current TAF has been issued for KTRI. The weather service answered normally; many airports do not\r\n"
-              "  have a TAF.\r\n");
+              "No current TAF has been issued for KTRI. The weather service answered normally; many airports do not\n"
+              "  have a TAF.\n");
 }
 
 }  // namespace

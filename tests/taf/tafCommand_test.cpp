@@ -91,12 +91,12 @@ TEST(TafOptions, AcceptsOrRefusesWithOneMessage) {
     DecodeTest::NowScope now("2026-03-10T12:30:00Z");
     const std::string at =
         "--at needs a Zulu time such as 1800 or 18:00, a day and time such as 02/1800, or a window such as "
-        "1800-2100. See 'man taf'.\r\n";
+        "1800-2100. See 'man taf'.\n";
     const std::string runway =
-        "--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. See 'man taf'.\r\n";
+        "--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. See 'man taf'.\n";
     const std::string limit =
-        "--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man taf'.\r\n";
-    const std::string limitRunway = "--limit is used with --runway. See 'man taf'.\r\n";
+        "--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man taf'.\n";
+    const std::string limitRunway = "--limit is used with --runway. See 'man taf'.\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"taf KTRI --at 1800", ""},
         {"taf KTRI --at 2400", at},
@@ -117,7 +117,7 @@ TEST(TafOptions, AcceptsOrRefusesWithOneMessage) {
     for (const auto& [line, message] : cases) {
         bool ok = false;
         // Long refusals wrap at the console width; compare them unwrapped.
-        std::string printed = Strings::ReplaceAll(readOptions(line, ok), "\r\n  ", " ");
+        std::string printed = Strings::ReplaceAll(readOptions(line, ok), "\n  ", " ");
         EXPECT_EQ(ok, message.empty()) << line;
         EXPECT_EQ(printed, message) << line;
     }

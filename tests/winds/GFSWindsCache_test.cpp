@@ -77,7 +77,7 @@ TEST_F(GFSWindsCache, FailedLoadKeepsWhatWasCached) {
     Answer({tri, atl}, "", 500);
     bool loaded = true;
     EXPECT_EQ(Printed([&] { loaded = GFSWinds::Load({tri.first, atl.first}, {tri.second, atl.second}); }),
-              "Could not get the GFS forecast: The forecast service answered with status 500.\r\n");
+              "Could not get the GFS forecast: The forecast service answered with status 500.\n");
     EXPECT_FALSE(loaded);
     EXPECT_EQ(GFSWinds::cachedPoints.size(), 1u);
     EXPECT_EQ(GFSWinds::cachedPoints.at(GFSWinds::KeyFor(tri.first, tri.second)), before);

@@ -116,7 +116,7 @@ TEST_F(GFSWindsFetch, EachFailureHasItsOwnMessageAndStoresNothing) {
         bool fetched = true;
         std::string printed = Printed([&] { fetched = fetch(twoPlaces); });
         EXPECT_FALSE(fetched) << c.name;
-        EXPECT_EQ(Unwrapped(printed), c.message + "\r\n") << c.name;
+        EXPECT_EQ(Unwrapped(printed), c.message + "\n") << c.name;
         EXPECT_TRUE(GFSWinds::cachedPoints.empty()) << c.name;
     }
 }
@@ -127,7 +127,7 @@ TEST_F(GFSWindsFetch, UnreachableServiceNamesLibcurlsReason) {
     std::string printed = Unwrapped(Printed([&] { fetched = fetch(twoPlaces); }));
     EXPECT_FALSE(fetched);
     const std::string start = "Could not get the GFS forecast: The forecast service could not be reached (";
-    const std::string end = "). Check your connection and try again.\r\n";
+    const std::string end = "). Check your connection and try again.\n";
     EXPECT_EQ(printed.substr(0, start.size()), start) << printed;
     ASSERT_GT(printed.size(), start.size() + end.size()) << "libcurl's text stands inside: " << printed;
     EXPECT_EQ(printed.substr(printed.size() - end.size()), end) << printed;

@@ -46,7 +46,7 @@ protected:
     }
 
     // A printed message with the console's wrapping undone.
-    static std::string Unwrapped(const std::string& printed) { return Strings::ReplaceAll(printed, "\r\n  ", " "); }
+    static std::string Unwrapped(const std::string& printed) { return Strings::ReplaceAll(printed, "\n  ", " "); }
 
     // Answers the request for the positions with one item per position.
     void Answer(const std::vector<std::pair<double, double>>& positions, const std::string& body, int status = 200) {

@@ -18,8 +18,8 @@ using GfsAnswers::Item;
 
 // Wrapped at the width of captured output, 100.
 const std::string footnote =
-    "Model forecast (NOAA GFS, via Open-Meteo), not an official FD bulletin; those are no longer issued\r\n"
-    "  for the United States.\r\n";
+    "Model forecast (NOAA GFS, via Open-Meteo), not an official FD bulletin; those are no longer issued\n"
+    "  for the United States.\n";
 
 // Every level the same: 20 kt from the west and -5 C, so that every cell of
 // the table that is looked up reads alike.
@@ -88,20 +88,20 @@ TEST_F(WindtempCommand, RefusalsEndTheRunBeforeAnythingIsFetched) {
         {"windtemp 36.4,-82.4 --at 2400", "--at needs a Zulu time such as 1800 or 18:00. See 'man windtemp'."},
         {"windtemp 36.4,-82.4 --at 1860", "--at needs a Zulu time such as 1800 or 18:00. See 'man windtemp'."},
     };
-    for (const auto& c : cases) EXPECT_EQ(Unwrapped(Run(c.line)), std::string(c.message) + "\r\n") << c.line;
+    for (const auto& c : cases) EXPECT_EQ(Unwrapped(Run(c.line)), std::string(c.message) + "\n") << c.line;
     EXPECT_TRUE(services.Requests().empty());
 }
 
 TEST_F(WindtempCommand, PlacesNotFoundAreNamedAsTypedAndTheRestGoOn) {
     Answer({{36.4, -82.4}}, Item("2026-11-09T14:00", 4, uniformLevels()).dump());
     EXPECT_EQ(Run("windtemp KXYZ 36.4,-82.4 kqqq"),
-              "Could not locate 'KXYZ'.\r\n"
-              "Could not locate 'kqqq'.\r\n"
-              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n"
-              "FT              3000    6000    9000   12000   18000   24000   30000   34000   39000\r\n"
-              "36.4,-82.4      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005\r\n" +
+              "Could not locate 'KXYZ'.\n"
+              "Could not locate 'kqqq'.\n"
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n"
+              "FT              3000    6000    9000   12000   18000   24000   30000   34000   39000\n"
+              "36.4,-82.4      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005\n" +
                   footnote);
-    EXPECT_EQ(Run("windtemp kxyz kqqq"), "Could not locate 'kxyz'.\r\nCould not locate 'kqqq'.\r\n");
+    EXPECT_EQ(Run("windtemp kxyz kqqq"), "Could not locate 'kxyz'.\nCould not locate 'kqqq'.\n");
     EXPECT_EQ(ForecastRequests(), 1);
 }
 
@@ -116,9 +116,9 @@ TEST_F(WindtempCommand, CellsNearTheGroundStayBlank) {
         GFSWinds::cachedPoints.clear();
         Answer({{10, 10}}, Item("2026-11-09T14:00", 4, uniformLevels(), c.groundFeet / 3.28084).dump());
         EXPECT_EQ(Run("windtemp 10,10"),
-                  "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n"
-                  "FT         3000    6000    9000   12000   18000   24000   30000   34000   39000\r\n" +
-                      std::string(c.row) + "\r\n" + footnote)
+                  "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n"
+                  "FT         3000    6000    9000   12000   18000   24000   30000   34000   39000\n" +
+                      std::string(c.row) + "\n" + footnote)
             << c.groundFeet << " ft: a row is printed even when every cell is blank";
     }
 }
@@ -127,18 +127,18 @@ TEST_F(WindtempCommand, DecodedLinesForEachPlaceInTheOrderTyped) {
     Answer({{36.478, -82.396}, {36.4, -82.4}},
            nlohmann::json::array({Item("2026-11-09T14:00", 4, uniformLevels()), Item("2026-11-09T14:00", 4, uniformLevels())})
                .dump());
-    const std::string block = "  24,000 ft   270 deg at 20 kt, -5 C\r\n"
-                              "  30,000 ft   270 deg at 20 kt, -5 C\r\n"
-                              "  34,000 ft   270 deg at 20 kt, -5 C\r\n"
-                              "  39,000 ft   270 deg at 20 kt, -5 C\r\n"
-                              "  45,000 ft   270 deg at 20 kt, -5 C\r\n"
-                              "  53,000 ft   270 deg at 20 kt, -5 C\r\n";
+    const std::string block = "  24,000 ft   270 deg at 20 kt, -5 C\n"
+                              "  30,000 ft   270 deg at 20 kt, -5 C\n"
+                              "  34,000 ft   270 deg at 20 kt, -5 C\n"
+                              "  39,000 ft   270 deg at 20 kt, -5 C\n"
+                              "  45,000 ft   270 deg at 20 kt, -5 C\n"
+                              "  53,000 ft   270 deg at 20 kt, -5 C\n";
     EXPECT_EQ(Run("windtemp ktri 36.4,-82.4 -d -l HIGH"),
-              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n\r\nKTRI\r\n" + block +
-                  "\r\n36.4,-82.4\r\n" + block + "\r\n" + footnote);
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n\nKTRI\n" + block +
+                  "\n36.4,-82.4\n" + block + "\n" + footnote);
     EXPECT_EQ(Run("windtemp 36.4,-82.4 --altitude FL240 --level high"),
-              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n\r\n36.4,-82.4\r\n"
-              "  24,000 ft   270 deg at 20 kt, -5 C\r\n\r\n" + footnote);
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n\n36.4,-82.4\n"
+              "  24,000 ft   270 deg at 20 kt, -5 C\n\n" + footnote);
     EXPECT_EQ(ForecastRequests(), 1) << "the second line finds the columns cached";
 }
 
@@ -152,7 +152,7 @@ TEST_F(WindtempCommand, TheValidTimeComesFromFcstOrAt) {
     };
     for (const auto& c : cases) {
         const std::string printed = Run(std::string("windtemp 10,10 --altitude 9000 ") + c.options);
-        EXPECT_EQ(printed.substr(0, printed.find("\r\n")),
+        EXPECT_EQ(printed.substr(0, printed.find("\n")),
                   std::string("Winds and temperatures aloft: GFS forecast valid ") + c.valid)
             << c.options;
     }
@@ -161,11 +161,11 @@ TEST_F(WindtempCommand, TheValidTimeComesFromFcstOrAt) {
 TEST_F(WindtempCommand, NotesFollowTheFootnote) {
     Answer({{10, 10}}, Item("2026-11-09T14:00", 4, uniformLevels()).dump());
     EXPECT_EQ(Run("windtemp 10,10 --fcst 12 --altitude 60000"),
-              "Winds and temperatures aloft: GFS forecast valid 11-10 03:41Z\r\n\r\n10,10\r\n"
-              "  60,000 ft   270 deg at 20 kt, -5 C\r\n\r\n" + footnote +
-                  "Note: A time after the forecast ends (11-09 17:00Z) was asked for; the last hour is used.\r\n"
-                  "Note: The altitude is above the highest forecast level (about 53,000 ft); the winds of that level\r\n"
-                  "  are used.\r\n");
+              "Winds and temperatures aloft: GFS forecast valid 11-10 03:41Z\n\n10,10\n"
+              "  60,000 ft   270 deg at 20 kt, -5 C\n\n" + footnote +
+                  "Note: A time after the forecast ends (11-09 17:00Z) was asked for; the last hour is used.\n"
+                  "Note: The altitude is above the highest forecast level (about 53,000 ft); the winds of that level\n"
+                  "  are used.\n");
     EXPECT_EQ(GFSWinds::Notes().size(), 2u) << "kept until the next run clears them";
 }
 
@@ -173,24 +173,24 @@ TEST_F(WindtempCommand, NothingFoundIsSaidPlainly) {
     nlohmann::json noSeries = Item("2026-11-09T14:00", 4, {});
     Answer({{10, 10}}, noSeries.dump());
     EXPECT_EQ(Run("windtemp 10,10 -d"),
-              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n\r\n10,10\r\n\r\n"
-              "No forecast winds could be found for that place and altitude.\r\n" + footnote);
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n\n10,10\n\n"
+              "No forecast winds could be found for that place and altitude.\n" + footnote);
 }
 
 TEST_F(WindtempCommand, AFailedFetchPrintsOnlyItsReason) {
     Answer({{10, 10}}, "", 500);
     EXPECT_EQ(Run("windtemp 10,10"),
-              "Could not get the GFS forecast: The forecast service answered with status 500.\r\n");
+              "Could not get the GFS forecast: The forecast service answered with status 500.\n");
 }
 
 TEST_F(WindtempCommand, TheSamePlaceTwiceGivesTwoRows) {
     Answer({{10, 10}, {10, 10}},
            nlohmann::json::array({Item("2026-11-09T14:00", 4, uniformLevels()), Item("2026-11-09T14:00", 4, uniformLevels())})
                .dump());
-    const std::string row = "10,10      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005\r\n";
+    const std::string row = "10,10      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005\n";
     EXPECT_EQ(Run("windtemp 10,10 10,10"),
-              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\r\n"
-              "FT         3000    6000    9000   12000   18000   24000   30000   34000   39000\r\n" +
+              "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n"
+              "FT         3000    6000    9000   12000   18000   24000   30000   34000   39000\n" +
                   row + row + footnote);
 }
 
@@ -254,10 +254,10 @@ TEST_F(WindtempCommand, TemperaturesAreColouredInBothForms) {
     };
     const std::string row = "10,10      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005";
     const std::string table = raw("windtemp 10,10");
-    EXPECT_NE(table.find(TempColor::ColorizeWindTempRow(row) + "\r\n"), std::string::npos) << table;
+    EXPECT_NE(table.find(TempColor::ColorizeWindTempRow(row) + "\n"), std::string::npos) << table;
     EXPECT_NE(TempColor::ColorizeWindTempRow(row), row) << "the colours are there to be seen";
     const std::string decoded = raw("windtemp 10,10 --altitude 9000");
-    EXPECT_NE(decoded.find("   9,000 ft   270 deg at 20 kt, " + TempColor::Colorize("-5 C", -5) + "\r\n"),
+    EXPECT_NE(decoded.find("   9,000 ft   270 deg at 20 kt, " + TempColor::Colorize("-5 C", -5) + "\n"),
               std::string::npos)
         << decoded;
 }

@@ -35,9 +35,9 @@ Notes notesOf(const std::string& captured) {
         EXPECT_EQ(match.Start(), covered) << "text outside a note: " << captured;
         covered = match.End();
         std::string text = match.Group(2);
-        EXPECT_TRUE(Strings::EndsWithNoCase(text, "\r\n")) << "a note without its line end: " << text;
-        if (text.size() >= 2) text.resize(text.size() - 2);
-        notes.push_back({std::stoi(match.Group(1)), Strings::ReplaceAll(text, "\r\n  ", " ")});
+        EXPECT_TRUE(Strings::EndsWithNoCase(text, "\n")) << "a note without its line end: " << text;
+        if (!text.empty()) text.pop_back();
+        notes.push_back({std::stoi(match.Group(1)), Strings::ReplaceAll(text, "\n  ", " ")});
     }
     EXPECT_EQ(covered, captured.size()) << captured;
     return notes;

@@ -42,7 +42,7 @@ TEST(TempColor, MetarRemainder) {
     for (const auto& c : cases) {
         Capture capture;
         TempColor::PrintMetarRemainder(c.text);
-        EXPECT_EQ(capture.Text(), c.expected + "\r\n") << c.text;
+        EXPECT_EQ(capture.Text(), c.expected + "\n") << c.text;
     }
 }
 
@@ -56,14 +56,14 @@ TEST(TempColor, TafTokens) {
              Paint("Z", White) + " " + Paint("1012/1112", White) + " " + Paint("180", White) + Paint("15", Yellow) +
              Paint("G35", Red) + Paint("KT", White) + " " + Paint("P6SM", White) + " " + Paint("BKN040", White)},
         {"KTRI 101130Z\nFM121800 VRB05KT SHRA\r\n  TX25/1218Z TNM03/1310Z",
-         Paint("KTRI", Green) + " " + Paint("10", White) + Paint("1130", Yellow) + Paint("Z", White) + "\r\n" +
+         Paint("KTRI", Green) + " " + Paint("10", White) + Paint("1130", Yellow) + Paint("Z", White) + "\n" +
              Paint("FM121800", White) + " " + Paint("VRB", White) + Paint("05", Green) + Paint("KT", White) + " " +
-             Paint("SHRA", White) + "\r\n  " + Paint("TX", White) + Paint("25", Green) + Paint("/1218Z", White) + " " +
+             Paint("SHRA", White) + "\n  " + Paint("TX", White) + Paint("25", Green) + Paint("/1218Z", White) + " " +
              Paint("TN", White) + Paint("M03", Blue) + Paint("/1310Z", White)},
-        {"KAAA KBBB\rKCCC", Paint("KAAA", Green) + " " + Paint("KBBB", White) + "\r\n" + Paint("KCCC", White)},
+        {"KAAA KBBB\rKCCC", Paint("KAAA", Green) + " " + Paint("KBBB", White) + "\n" + Paint("KCCC", White)},
         {"27025KT", Paint("270", White) + Paint("25", Red) + Paint("KT", White)},
         {"", ""},
-        {"\n", "\r\n"},
+        {"\n", "\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(TempColor::ColorizeTaf(c.taf), c.expected) << c.taf;
 }

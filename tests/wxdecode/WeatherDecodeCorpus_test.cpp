@@ -119,7 +119,7 @@ TEST(ReportCorpus, MetarDecodersTakeEveryReport) {
             // Colouring changes colours only, never the text.
             Capture capture;
             TempColor::PrintMetarRemainder(raw);
-            EXPECT_EQ(ConsoleOut::StripColors(capture.Text()), raw + "\r\n");
+            EXPECT_EQ(ConsoleOut::StripColors(capture.Text()), raw + "\n");
 
             Capture notes;
             DataNotes::PrintMetarNotes(raw, true, false);

@@ -24,29 +24,29 @@ std::string blue(const std::string& text) { return "\x1b[94;40;22;24m" + text + 
 TEST(convertCommand, LengthAndSpeedConversions) {
     struct Case { const char* line; const char* output; };
     const Case cases[] = {
-        {"convert -km 100", "100 statute miles = 160.93 kilometers\r\n100 nautical miles = 185.20 kilometers\r\n"},
-        {"convert -kt 120", "120 miles per hour = 104.28 knots\r\n120 meters per second = 233.26 knots\r\n"},
+        {"convert -km 100", "100 statute miles = 160.93 kilometers\n100 nautical miles = 185.20 kilometers\n"},
+        {"convert -kt 120", "120 miles per hour = 104.28 knots\n120 meters per second = 233.26 knots\n"},
         {"convert -sm -km 50",
-         "50 nautical miles = 57.54 statute miles\r\n50 kilometers = 31.07 statute miles\r\n"
-         "50 statute miles = 80.47 kilometers\r\n50 nautical miles = 92.60 kilometers\r\n"},
-        {"convert -mi 10", "10 kilometers = 6.21 statute miles\r\n10 kilometers = 5.40 nautical miles\r\n"},
-        {"convert -m 12345", "12,345 feet = 3,762.76 meters\r\n"},
-        {"convert -mps 0", "0 knots = 0.00 meters per second\r\n0 miles per hour = 0.00 meters per second\r\n"},
-        {"convert -mph 100", "100 knots = 115.08 miles per hour\r\n100 meters per second = 223.69 miles per hour\r\n"},
-        {"convert -nm 100", "100 statute miles = 86.90 nautical miles\r\n100 kilometers = 54.00 nautical miles\r\n"},
+         "50 nautical miles = 57.54 statute miles\n50 kilometers = 31.07 statute miles\n"
+         "50 statute miles = 80.47 kilometers\n50 nautical miles = 92.60 kilometers\n"},
+        {"convert -mi 10", "10 kilometers = 6.21 statute miles\n10 kilometers = 5.40 nautical miles\n"},
+        {"convert -m 12345", "12,345 feet = 3,762.76 meters\n"},
+        {"convert -mps 0", "0 knots = 0.00 meters per second\n0 miles per hour = 0.00 meters per second\n"},
+        {"convert -mph 100", "100 knots = 115.08 miles per hour\n100 meters per second = 223.69 miles per hour\n"},
+        {"convert -nm 100", "100 statute miles = 86.90 nautical miles\n100 kilometers = 54.00 nautical miles\n"},
         {"convert -ft 1000000000000",
-         "1,000,000,000,000 meters = 3,280,839,900,000.00 feet\r\n"
-         "1,000,000,000,000 statute miles = 5,280,000,000,000,000.00 feet\r\n"
-         "1,000,000,000,000 nautical miles = 6,076,115,490,000,000.00 feet\r\n"},
-        {"convert -km -km 5", "5 statute miles = 8.05 kilometers\r\n5 nautical miles = 9.26 kilometers\r\n"},
-        {"convert --km 1", "1 statute miles = 1.61 kilometers\r\n1 nautical miles = 1.85 kilometers\r\n"},
-        {"convert -m -1234.5", "-1,234.5 feet = -376.28 meters\r\n"},
-        {"convert -m +5", "+5 feet = 1.52 meters\r\n"},
-        {"convert -m .5", ".5 feet = 0.15 meters\r\n"},
-        {"convert -m 5.", "5. feet = 1.52 meters\r\n"},
-        {"convert -m 1.5E-3", "1.5E-3 feet = 0.00 meters\r\n"},
-        {"convert -m -0.01", "-0.01 feet = 0.00 meters\r\n"},
-        {"convert -f 20 30", "20 celsius = 68.0 fahrenheit\r\n"},
+         "1,000,000,000,000 meters = 3,280,839,900,000.00 feet\n"
+         "1,000,000,000,000 statute miles = 5,280,000,000,000,000.00 feet\n"
+         "1,000,000,000,000 nautical miles = 6,076,115,490,000,000.00 feet\n"},
+        {"convert -km -km 5", "5 statute miles = 8.05 kilometers\n5 nautical miles = 9.26 kilometers\n"},
+        {"convert --km 1", "1 statute miles = 1.61 kilometers\n1 nautical miles = 1.85 kilometers\n"},
+        {"convert -m -1234.5", "-1,234.5 feet = -376.28 meters\n"},
+        {"convert -m +5", "+5 feet = 1.52 meters\n"},
+        {"convert -m .5", ".5 feet = 0.15 meters\n"},
+        {"convert -m 5.", "5. feet = 1.52 meters\n"},
+        {"convert -m 1.5E-3", "1.5E-3 feet = 0.00 meters\n"},
+        {"convert -m -0.01", "-0.01 feet = 0.00 meters\n"},
+        {"convert -f 20 30", "20 celsius = 68.0 fahrenheit\n"},
     };
     PrefsHome home;
     for (const auto& c : cases) EXPECT_EQ(printed(c.line), c.output) << c.line;
@@ -54,21 +54,21 @@ TEST(convertCommand, LengthAndSpeedConversions) {
 
 TEST(convertCommand, RefusalsArePlainLines) {
     struct Case { const char* line; const char* output; };
-    const char* usage = "Usage: convert -UNIT VALUE, for example: convert -f 20. See 'man convert'.\r\n";
+    const char* usage = "Usage: convert -UNIT VALUE, for example: convert -f 20. See 'man convert'.\n";
     const Case cases[] = {
         {"convert 20", usage},
         {"convert -f", usage},
         {"convert --explain", usage},
         {"convert --explain 20", ""},
-        {"convert -m 1,000", "'1,000' is not a number.\r\n"},
-        {"convert -m 12abc", "'12abc' is not a number.\r\n"},
-        {"convert -m 0x10", "'0x10' is not a number.\r\n"},
-        {"convert -m 1e", "'1e' is not a number.\r\n"},
-        {"convert -m \"\"", "'' is not a number.\r\n"},
-        {"convert -m \" 5\"", "' 5' is not a number.\r\n"},
-        {"convert -ft 1000000000000.5", "'1000000000000.5' is too large to convert.\r\n"},
-        {"convert -ft 2e12", "'2e12' is too large to convert.\r\n"},
-        {"convert -m -1e13", "'-1e13' is too large to convert.\r\n"},
+        {"convert -m 1,000", "'1,000' is not a number.\n"},
+        {"convert -m 12abc", "'12abc' is not a number.\n"},
+        {"convert -m 0x10", "'0x10' is not a number.\n"},
+        {"convert -m 1e", "'1e' is not a number.\n"},
+        {"convert -m \"\"", "'' is not a number.\n"},
+        {"convert -m \" 5\"", "' 5' is not a number.\n"},
+        {"convert -ft 1000000000000.5", "'1000000000000.5' is too large to convert.\n"},
+        {"convert -ft 2e12", "'2e12' is too large to convert.\n"},
+        {"convert -m -1e13", "'-1e13' is too large to convert.\n"},
     };
     PrefsHome home;
     for (const auto& c : cases) EXPECT_EQ(printed(c.line, true), c.output) << c.line;
@@ -77,15 +77,15 @@ TEST(convertCommand, RefusalsArePlainLines) {
 TEST(convertCommand, TemperaturesTakeTheColourOfTheirCelsiusValue) {
     struct Case { const char* line; std::string output; };
     const Case cases[] = {
-        {"convert -f 20", green("20 celsius") + " = " + green("68.0 fahrenheit") + "\r\n"},
-        {"convert -c 14", blue("14 fahrenheit") + " = " + blue("-10.0 celsius") + "\r\n"},
-        {"convert -c 32", blue("32 fahrenheit") + " = " + blue("0.0 celsius") + "\r\n"},
-        {"convert -c 32.01", green("32.01 fahrenheit") + " = " + green("0.0 celsius") + "\r\n"},
-        {"convert -c -40", blue("-40 fahrenheit") + " = " + blue("-40.0 celsius") + "\r\n"},
-        {"convert -f 1000", green("1000 celsius") + " = " + green("1,832.0 fahrenheit") + "\r\n"},
-        {"convert -f -0.01", blue("-0.01 celsius") + " = " + blue("32.0 fahrenheit") + "\r\n"},
-        {"convert -f -c 0", blue("0 celsius") + " = " + blue("32.0 fahrenheit") + "\r\n" + blue("0 fahrenheit") +
-                                " = " + blue("-17.8 celsius") + "\r\n"},
+        {"convert -f 20", green("20 celsius") + " = " + green("68.0 fahrenheit") + "\n"},
+        {"convert -c 14", blue("14 fahrenheit") + " = " + blue("-10.0 celsius") + "\n"},
+        {"convert -c 32", blue("32 fahrenheit") + " = " + blue("0.0 celsius") + "\n"},
+        {"convert -c 32.01", green("32.01 fahrenheit") + " = " + green("0.0 celsius") + "\n"},
+        {"convert -c -40", blue("-40 fahrenheit") + " = " + blue("-40.0 celsius") + "\n"},
+        {"convert -f 1000", green("1000 celsius") + " = " + green("1,832.0 fahrenheit") + "\n"},
+        {"convert -f -0.01", blue("-0.01 celsius") + " = " + blue("32.0 fahrenheit") + "\n"},
+        {"convert -f -c 0", blue("0 celsius") + " = " + blue("32.0 fahrenheit") + "\n" + blue("0 fahrenheit") +
+                                " = " + blue("-17.8 celsius") + "\n"},
     };
     PrefsHome home;
     for (const auto& c : cases) EXPECT_EQ(printed(c.line, true), c.output) << c.line;
@@ -98,7 +98,7 @@ TEST(convertCommand, ColoursOffGivesPlainTemperatures) {
     testing::internal::CaptureStdout();
     convertCommand::InterpretConvertCommand(command);
     std::fflush(stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "20 celsius = 68.0 fahrenheit\r\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "20 celsius = 68.0 fahrenheit\n");
 }
 
 TEST(convertCommand, AnUnknownTargetIsNamed) {
@@ -107,5 +107,5 @@ TEST(convertCommand, AnUnknownTargetIsNamed) {
     convertCommand::ConvertTo("-x", "5");
     convertCommand::ConvertTo("-KM", "5");
     EXPECT_EQ(ConsoleOut::EndCapture(),
-              "Conversion '-x' not recognized.\r\n5 statute miles = 8.05 kilometers\r\n5 nautical miles = 9.26 kilometers\r\n");
+              "Conversion '-x' not recognized.\n5 statute miles = 8.05 kilometers\n5 nautical miles = 9.26 kilometers\n");
 }
