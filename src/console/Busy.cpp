@@ -7,6 +7,7 @@
 #include "console/LineEditor.h"
 #include "console/ShellFormat.h"
 #include "platform/Clock.h"
+#include "platform/Terminal.h"
 
 namespace Busy {
 namespace {
@@ -58,6 +59,8 @@ void Tick() {
 void ShowNoticeIfSlow() {
     if (depth == 0 || noticeShown) return;
     if (clockMicros() - startMicroseconds < noticeDelayMicros) return;
+    // A file or a pipe gets the output without the terminal's furniture.
+    if (!Terminal::StdoutIsTerminal()) return;
     // Straight to the terminal: the notice is never captured, paged or counted.
     ConsoleOut::WriteDirect(noticeLine());
     ConsoleOut::Flush();

@@ -1,6 +1,6 @@
 #pragma once
-// Busy: the gray "Working..." notice shown when a command takes longer than
-// half a second.
+// Busy: the gray "Working..." notice shown on a terminal when a command takes
+// longer than half a second.
 
 #include <string>
 

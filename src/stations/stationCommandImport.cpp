@@ -23,6 +23,7 @@
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "platform/Folders.h"
+#include "platform/Terminal.h"
 #include "stations/stationCommand.h"
 
 namespace stationCommand {
@@ -90,11 +91,16 @@ void deleteRowsOf(Sqlite::Database& database, const std::string& countries) {
 // Hands each station to import, one at a time, to the visit.
 using StationSource = std::function<void(const std::function<void(const Station&)>&)>;
 
+// The progress line is rewritten in place on the screen of a terminal; a
+// file, a pipe or a capture gets only its final state.
+bool progressInPlace() { return Terminal::StdoutIsTerminal() && !ConsoleOut::IsCapturing(); }
+
 // Deletes the countries' rows and inserts the total stations of the source, with the progress line.
 void writeRows(Sqlite::Database& database, std::size_t total, const StationSource& source,
                const std::string& countries, std::size_t& written) {
     deleteRowsOf(database, countries);
     Sqlite::Statement insert(database, insertStation);
+    const bool inPlace = progressInPlace();
     std::string lastShare;
     source([&](const Station& station) {
         if (station.country.empty()) return;
@@ -107,12 +113,13 @@ void writeRows(Sqlite::Database& database, std::size_t total, const StationSourc
         // Once per whole percent, and the last row's count: rewriting the line
         // for every row cost a tenth of the import.
         std::string line = progressLine(written, total);
-        if (line.substr(line.rfind(" (")) != lastShare || written == total) {
+        if (inPlace && (line.substr(line.rfind(" (")) != lastShare || written == total)) {
             lastShare = line.substr(line.rfind(" ("));
             ConsoleOut::Write(line);
         }
         if (written % 200 == 0) Cancel::Check();
     });
+    if (!inPlace) ConsoleOut::Write(progressLine(written, total).substr(1));
     ConsoleOut::WriteLine("");
 }
 
@@ -129,7 +136,8 @@ void saveStations(std::size_t total, const StationSource& source, const std::str
         writeRows(database, total, source, countries, written);
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        if (written > 0) ConsoleOut::WriteLine("");
+        // Ends a progress line left open on the screen.
+        if (written > 0 && progressInPlace()) ConsoleOut::WriteLine("");
         ConsoleOut::WriteLine(std::string("Error: ") + error.what());
     } catch (const CancelledException& cancelled) {
         Run.stationArray.clear();

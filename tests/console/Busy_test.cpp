@@ -174,6 +174,20 @@ TEST(Busy, NoticeIsNeverCaptured) {
     EXPECT_NE(printed.find(notice("Working...")), std::string::npos) << printed;
 }
 
+TEST(Busy, AFileOrAPipeGetsNoNotice) {
+    PseudoTerminal::PipedInput input("");
+    Busy::Reset();
+    ScreenOutput file;
+    Busy::Start("Working");
+    ConsoleOut::WriteLine("METAR KTRI");
+    Busy::ShowNow();
+    Busy::Tick();
+    Busy::Finish();
+    ConsoleOut::Flush();
+    EXPECT_EQ(file.Take(), "METAR KTRI\n");
+    Busy::Reset();
+}
+
 TEST(Busy, TickWithACtrlCPendingRaisesBeforeWriting) {
     std::string printed = printedBy([] {
         Cancel::Begin();

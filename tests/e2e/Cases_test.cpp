@@ -97,7 +97,10 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     std::istringstream((ProgramRun::ReadFile((folder / "terminal.txt").string()))) >> terminal.rows >> terminal.columns;
     ProgramRun::Result result =
         ProgramRun::Run(home, ProgramRun::ReadFile((folder / "input.txt").string()), environment, terminal);
-    std::string actual = Strings::ReplaceAll(ProgramRun::WithoutBusyNotices(result.output), home.Path(), "~");
+    // On a terminal the busy notice shows when a step happens to take half a
+    // second; output to a pipe never holds one.
+    const std::string output = terminal.rows > 0 ? ProgramRun::WithoutBusyNotices(result.output) : result.output;
+    std::string actual = Strings::ReplaceAll(output, home.Path(), "~");
     std::string expected = ProgramRun::ReadFile((folder / "expected.txt").string());
     if (actual != expected && std::getenv("QUILLWING_E2E_WRITE") != nullptr)
         std::ofstream(folder / "actual.txt", std::ios::binary) << actual;

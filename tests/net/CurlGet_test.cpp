@@ -6,6 +6,7 @@
 
 #include "console/Busy.h"
 #include "console/Cancel.h"
+#include "console/ConsoleOut.h"
 #include "fakes/FakeServices.h"
 #include "support/PseudoTerminal.h"
 
@@ -62,7 +63,7 @@ TEST(CurlGet, CtrlCStopsTheTransferAndCancelsTheCommand) {
     FakeServices::Session services;
     const std::string address = "https://api.open-meteo.com/v1/gfs?slow=2";
     services.Route(address, {Reply(200, "late", 8000)});
-    PseudoTerminal::Console console(24, 80, false);
+    PseudoTerminal::Console console(24, 80, true);
     Cancel::Begin();
     Busy::Reset();
     Busy::Start("Retrieving the GFS forecast");
@@ -72,12 +73,12 @@ TEST(CurlGet, CtrlCStopsTheTransferAndCancelsTheCommand) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         console.Type("\x03");
     });
-    testing::internal::CaptureStdout();
     CurlGet transfer;
     configure(transfer, address);
     std::int64_t result = transfer.Perform();
-    std::string notices = testing::internal::GetCapturedStdout();
+    ConsoleOut::Flush();
     user.join();
+    std::string notices = console.Output();
     EXPECT_EQ(result, CURLE_ABORTED_BY_CALLBACK);
     EXPECT_THROW(Cancel::Check(), CancelledException) << "the caller's check turns it into a cancel";
     Busy::Finish();

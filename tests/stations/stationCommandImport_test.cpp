@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/Xml.h"
+#include "support/ScreenOutput.h"
 #include "support/ShellTestSupport.h"
 #include "fakes/FakeServices.h"
 #include "net/Services.h"
@@ -29,6 +30,14 @@ std::optional<Station> readElement(const std::string& element) {
 
 std::string imported(const std::string& countries) {
     return ShellTest::Printed([&] { stationCommand::ParseAndSave(countries); });
+}
+
+// What an import writes on the screen of a terminal, where nothing captures it.
+std::string importedOnScreen(const std::string& countries) {
+    ScreenOutput screen(100);
+    stationCommand::ParseAndSave(countries);
+    ConsoleOut::Flush();
+    return screen.Take();
 }
 
 // The warnings and plain lines of an import, without the progress line.
@@ -160,12 +169,18 @@ TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
     EXPECT_EQ(nulls.Int(0), 0);
 }
 
-TEST(StationImport, ShowsTheProgressLineRewrittenInPlace) {
+TEST(StationImport, ShowsTheProgressLineRewrittenInPlaceOnlyOnATerminal) {
     StationTest::Home home;
     home.WriteList(ListOf(StationElement("KAAA", "US") + StationElement("KBBB", "US") + StationElement("KCCC", "US")));
-    EXPECT_EQ(imported("US"),
+    EXPECT_EQ(importedOnScreen("US"),
               "\n\rImporting station data: 1 / 3 (33%)\rImporting station data: 2 / 3 (67%)"
               "\rImporting station data: 3 / 3 (100%)\n");
+    const std::string finalLine = "\nImporting station data: 3 / 3 (100%)\n";
+    EXPECT_EQ(imported("US"), finalLine) << "captured for an export or a dataset";
+    ScreenOutput file;
+    stationCommand::ParseAndSave("US");
+    ConsoleOut::Flush();
+    EXPECT_EQ(file.Take(), finalLine) << "a file or a pipe";
 }
 
 TEST(StationImport, WritesTheProgressLineOncePerWholePercent) {
@@ -173,7 +188,7 @@ TEST(StationImport, WritesTheProgressLineOncePerWholePercent) {
     std::string stations;
     for (int i = 0; i < 1000; ++i) stations += StationElement("K" + std::to_string(1000 + i), "US");
     home.WriteList(ListOf(stations));
-    std::vector<std::string> lines = Strings::Split(Strings::ReplaceAll(imported("US"), "\r\n", "\n"), '\r');
+    std::vector<std::string> lines = Strings::Split(importedOnScreen("US"), '\r');
     ASSERT_EQ(lines.size(), 103u) << "the blank line first, then 0% to 100%, then the whole count";
     for (int percent = 0; percent <= 100; ++percent)
         EXPECT_NE(lines[static_cast<std::size_t>(percent) + 1].find("(" + std::to_string(percent) + "%)"), std::string::npos)
@@ -261,9 +276,7 @@ TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     }
     std::string output = ConsoleOut::EndCapture();
     EXPECT_TRUE(cancelled);
-    // 199 rows first make 80%; the line is not written again until 81%.
-    EXPECT_NE(output.find("Importing station data: 199 / 250 (80%)"), std::string::npos);
-    EXPECT_EQ(output.find("(81%)"), std::string::npos);
+    EXPECT_EQ(output, "") << "a capture gets only the final state of the progress line, never reached";
     EXPECT_EQ(Cancel::UndoNote, "The station database was left as it was.");
     EXPECT_TRUE(stationCommand::Run.stationArray.empty());
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
@@ -294,7 +307,7 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
         "CREATE TRIGGER refuse BEFORE INSERT ON Stations WHEN NEW.station_id = 'KBAD' "
         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     home.WriteList(ListOf(StationElement("KGOOD", "US") + StationElement("KBAD", "US")));
-    Lines lines = StationTest::LinesOf(imported("US"));
+    Lines lines = StationTest::LinesOf(importedOnScreen("US"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "\rImporting station data: 1 / 2 (50%)");
