@@ -71,9 +71,11 @@ void warnNotAvailable(const std::string& word) {
 // The manual page of a word, for --help and for help with an argument.
 void showPage(const std::string& word) { manCommand::ShowPage(word); }
 
+// The screen and its scroll-back, cursor at the top; a full reset of the
+// terminal would also drop settings the user made in it.
 void clearScreen() {
-    if (!Terminal::SequencesAllowed()) return;
-    ConsoleOut::WriteDirect(std::string("\x1b") + "c" + ConsoleOut::LineEnd);
+    if (!Terminal::ScreenControlAllowed()) return;
+    ConsoleOut::WriteDirect("\x1b[H\x1b[2J\x1b[3J");
     ConsoleOut::Flush();
 }
 

@@ -4,9 +4,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace Terminal {
 namespace {
+
+// A dumb terminal shows control sequences as text.
+bool dumbTerminal() {
+    const char* name = std::getenv("TERM");
+    return name != nullptr && std::strcmp(name, "dumb") == 0;
+}
 
 bool windowSize(winsize& size) {
     return ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
@@ -16,7 +23,9 @@ bool windowSize(winsize& size) {
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
-bool SequencesAllowed() { return StdoutIsTerminal() && std::getenv("NO_COLOR") == nullptr; }
+bool SequencesAllowed() { return ScreenControlAllowed() && std::getenv("NO_COLOR") == nullptr; }
+
+bool ScreenControlAllowed() { return StdoutIsTerminal() && !dumbTerminal(); }
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "app/Quillwing.h"
 #include "app/helpCommand.h"
@@ -11,6 +12,7 @@
 #include "common/Strings.h"
 #include "manual/ManExamples.h"
 #include "manual/manCommand.h"
+#include "support/EnvironmentScope.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -80,25 +82,33 @@ TEST(Dispatcher, RunsTheShellsOwnCommands) {
     EXPECT_EQ(run("terms anything").rfind("QUILLWING - TERMS OF USE\n", 0), 0u);
 }
 
-TEST(Dispatcher, ClearWritesTheResetSequenceStraightToTheScreen) {
+TEST(Dispatcher, ClearEmptiesTheScreenAndItsScrollBackStraightAway) {
+    const std::string clearing = "\x1b[H\x1b[2J\x1b[3J";
     for (const char* line : {"clear", "cls", "CLR"}) {
         ScreenOutput screen(100);
         std::string captured = run(line);
-        EXPECT_EQ(screen.Take(), "\x1b" "c\n") << line;
+        EXPECT_EQ(screen.Take(), clearing) << line;
         EXPECT_EQ(captured, "") << "never captured: " << line;
     }
-    // A file or a pipe, or NO_COLOR on a terminal, gets no sequence at all.
-    {
-        ScreenOutput file;
+    struct Case {
+        const char* name;
+        bool terminal;
+        const char* noColor;  // nullptr: not set
+        const char* term;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"NO_COLOR is about colour only", true, "1", "xterm-256color", clearing},
+        {"a file or a pipe", false, nullptr, "xterm-256color", ""},
+        {"a dumb terminal shows sequences as text", true, nullptr, "dumb", ""},
+    };
+    for (const auto& c : cases) {
+        EnvironmentScope environment{{"NO_COLOR", c.noColor}, {"TERM", c.term}};
+        std::unique_ptr<ScreenOutput> screen =
+            c.terminal ? std::make_unique<ScreenOutput>(100) : std::make_unique<ScreenOutput>();
         run("clear");
-        EXPECT_EQ(file.Take(), "");
+        EXPECT_EQ(screen->Take(), c.written) << c.name;
     }
-    setenv("NO_COLOR", "1", 1);
-    ScreenOutput screen(100);
-    run("clear");
-    std::string written = screen.Take();
-    unsetenv("NO_COLOR");
-    EXPECT_EQ(written, "");
 }
 
 TEST(Dispatcher, ExitAndQuitStopTheProgram) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "console/ShellFormat.h"
+#include "support/EnvironmentScope.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -154,26 +155,28 @@ TEST_F(ConsoleOutTest, ColoursReachOnlyATerminalWithoutNoColor) {
         const char* name;
         bool terminal;
         const char* noColor;  // nullptr: not set
+        const char* term;
         bool coloured;
     };
     const Case cases[] = {
-        {"a terminal", true, nullptr, true},
-        {"a file or a pipe", false, nullptr, false},
-        {"NO_COLOR set to a value", true, "1", false},
-        {"NO_COLOR set to nothing", true, "", false},
+        {"a terminal", true, nullptr, "xterm-256color", true},
+        {"a file or a pipe", false, nullptr, "xterm-256color", false},
+        {"NO_COLOR set to a value", true, "1", "xterm-256color", false},
+        {"NO_COLOR set to nothing", true, "", "xterm-256color", false},
+        {"a dumb terminal", true, nullptr, "dumb", false},
+        {"a terminal that does not say what it is", true, nullptr, nullptr, true},
     };
     const std::string coloured = esc + "[31;40;22;4mIFR" + esc + "[0m ceiling";
     for (const auto& c : cases) {
-        if (c.noColor != nullptr) setenv("NO_COLOR", c.noColor, 1);
         std::string written;
         {
+            EnvironmentScope environment{{"NO_COLOR", c.noColor}, {"TERM", c.term}};
             std::unique_ptr<ScreenOutput> screen =
                 c.terminal ? std::make_unique<ScreenOutput>(100) : std::make_unique<ScreenOutput>();
             ConsoleOut::WriteDirect(coloured);
             ConsoleOut::Flush();
             written = screen->Take();
         }
-        unsetenv("NO_COLOR");
         EXPECT_EQ(written, c.coloured ? coloured : "IFR ceiling") << c.name;
     }
 }

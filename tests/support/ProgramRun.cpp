@@ -87,7 +87,7 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
     variables["TMPDIR"] = home.Path() + "/tmp";
     variables["TZ"] = "UTC";
     variables["LANG"] = "en_US.UTF-8";
-    variables["TERM"] = "dumb";
+    variables["TERM"] = "xterm-256color";
     for (const auto& [name, value] : environment) variables[name] = value;
 
     std::vector<std::string> texts;

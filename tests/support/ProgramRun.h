@@ -40,7 +40,7 @@ struct TerminalSize {
 
 // Runs the program with input on standard input (and standard output on a
 // pseudo-terminal when a size is given, where colours are written); extra
-// environment entries override the defaults (TZ=UTC, LANG=en_US.UTF-8, TERM=dumb).
+// environment entries override the defaults (TZ=UTC, LANG=en_US.UTF-8, TERM=xterm-256color).
 Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment = {},
            TerminalSize terminal = {});
 
