@@ -1,20 +1,30 @@
 #include "console/ConsoleOut.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ShellFormat.h"
+#include "platform/ConsoleInput.h"
 #include "platform/Terminal.h"
 
 namespace ConsoleOut {
 namespace {
 
 std::vector<std::string> captureBuffers;
-// Characters written on the screen's current row, for the line editor.
+// Characters written on the screen's current row, and the row as written,
+// for the line editor.
 std::int64_t column = 0;
+std::string row;
 std::vector<bool> captureSilent;
+
+// Nobody reads standard output any more (the pipe's reader quit): the
+// program ends quietly instead of working on for nobody.
+void endIfOutputClosed(bool failed) {
+    if (failed && errno == EPIPE) ConsoleInput::EndForClosedOutput();
+}
 
 // Closes the innermost capture and hands back its text as collected.
 std::string closeInnermost() {
@@ -112,20 +122,27 @@ std::string StringOfSpaces(int count) { return count > 0 ? std::string(static_ca
 
 void WriteDirect(const std::string& text) {
     // A file, a pipe or NO_COLOR gets plain text whatever the colour preference says.
+    std::string plain;
+    const std::string* written = &text;
     if (text.find('\x1b') != std::string::npos && !Terminal::SequencesAllowed()) {
-        std::string plain = StripColors(text);
-        std::fwrite(plain.data(), 1, plain.size(), stdout);
-    } else {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        plain = StripColors(text);
+        written = &plain;
     }
-    std::size_t rowStart = text.find_last_of("\r\n");
-    std::string tail = rowStart == std::string::npos ? text : text.substr(rowStart + 1);
-    if (rowStart != std::string::npos) column = 0;
+    endIfOutputClosed(std::fwrite(written->data(), 1, written->size(), stdout) < written->size());
+    std::size_t rowStart = written->find_last_of("\r\n");
+    std::string tail = rowStart == std::string::npos ? *written : written->substr(rowStart + 1);
+    if (rowStart != std::string::npos) {
+        column = 0;
+        row.clear();
+    }
     column += static_cast<std::int64_t>(Strings::CharLength(StripColors(tail)));
+    row += tail;
 }
 
 std::int64_t CursorColumn() { return column; }
 
-void Flush() { std::fflush(stdout); }
+const std::string& CurrentRow() { return row; }
+
+void Flush() { endIfOutputClosed(std::fflush(stdout) != 0); }
 
 }  // namespace ConsoleOut

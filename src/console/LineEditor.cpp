@@ -1,5 +1,8 @@
 #include "console/LineEditor.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -12,8 +15,22 @@ namespace {
 
 bool interactive = false;
 bool interactiveChecked = false;
-// Where the line being edited starts on its first row: the prompt's width.
-std::int64_t promptColumns = 0;
+
+// The screen as the editor keeps it. Rows are counted from the first row of
+// the prompt; a position is a character's place on that run of rows, the
+// prompt's characters coming first.
+struct Screen {
+    // The prompt the line follows, as written, and its length in characters.
+    std::string prompt;
+    std::int64_t promptLength = 0;
+    // The first row still on the screen: a line taller than the window has
+    // lost its first rows over the top.
+    std::int64_t topRow = 0;
+    // The last row of the line written: the rows beyond the bottom of the
+    // window are written only when the cursor goes there.
+    std::int64_t drawnRow = 0;
+};
+Screen screen;
 
 // The window's width, or a usual one when it cannot be measured.
 std::int64_t windowColumns() {
@@ -21,10 +38,70 @@ std::int64_t windowColumns() {
     return width > 0 ? width : 80;
 }
 
-// Rows and columns are counted from the start of the edited text's first row.
+// The window's height; a window that cannot be measured never cuts a line.
+std::int64_t windowRows() {
+    int height = Terminal::WindowHeight();
+    return height > 0 ? height : INT32_MAX;
+}
+
+std::int64_t rowOf(std::int64_t position) { return position / windowColumns(); }
+std::int64_t positionOf(std::int64_t character) { return screen.promptLength + character; }
+
 std::string cursorDown(std::int64_t rows) { return rows > 0 ? "\x1b[" + std::to_string(rows) + "B" : ""; }
 std::string cursorUp(std::int64_t rows) { return rows > 0 ? "\x1b[" + std::to_string(rows) + "A" : ""; }
 std::string toColumn(std::int64_t column) { return "\r" + (column > 0 ? "\x1b[" + std::to_string(column) + "C" : ""); }
+const char* const eraseBelow = "\x1b[J";
+// A character written in the window's last column leaves the cursor waiting
+// there; a blank takes it to the next row as the next character would, so
+// the terminal keeps the rows joined when it reflows them for a new width.
+const char* const nextRowStart = " \r";
+
+// The characters of the line from one to another (character counts).
+std::string piece(const std::string& line, std::int64_t from, std::int64_t to) {
+    return Strings::CharMid(line, static_cast<std::size_t>(from),
+                            static_cast<std::size_t>(std::max<std::int64_t>(0, to - from)));
+}
+
+// The prompt's characters on the row where the line starts, without colours.
+std::string promptTail() {
+    std::string plain = ConsoleOut::StripColors(screen.prompt);
+    std::int64_t shown = screen.promptLength % windowColumns();
+    return Strings::CharMid(plain, static_cast<std::size_t>(screen.promptLength - shown));
+}
+
+// Writes the line from the row the cursor stands on (its first row, or the
+// top of the window) down to as far as the cursor's row lets the window
+// show, then puts the cursor at its place; fromRow is where the writing
+// starts, already erased, with the prompt's part of it written.
+void drawFrom(std::int64_t fromRow, const std::string& line, std::int64_t cursor) {
+    std::int64_t columns = windowColumns();
+    std::int64_t length = static_cast<std::int64_t>(Strings::CharLength(line));
+    std::int64_t endRow = rowOf(positionOf(length));
+    std::int64_t cursorRow = rowOf(positionOf(cursor));
+    std::int64_t lastRow = std::min(endRow, cursorRow + windowRows() - 1);
+    std::int64_t first = std::max<std::int64_t>(0, fromRow * columns - screen.promptLength);
+    std::string text;
+    if (lastRow == endRow) {
+        text = piece(line, first, length);
+        if (length > 0 && positionOf(length) % columns == 0) text += nextRowStart;
+    } else {
+        text = piece(line, first, (lastRow + 1) * columns - screen.promptLength);
+    }
+    text += cursorUp(lastRow - cursorRow) + toColumn(positionOf(cursor) % columns);
+    ConsoleOut::WriteDirect(text);
+    ConsoleOut::Flush();
+    screen.drawnRow = lastRow;
+    screen.topRow = std::max(screen.topRow, lastRow - windowRows() + 1);
+}
+
+// Writes the prompt and the line again from the prompt's first row: after a
+// new window size, which the terminal has laid out again, or a stop.
+void drawAll(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
+    if (!Terminal::StdoutIsTerminal()) return;
+    ConsoleOut::WriteDirect(cursorUp(rowOf(positionOf(cursorBefore))) + "\r" + eraseBelow + screen.prompt);
+    screen.topRow = 0;
+    drawFrom(rowOf(screen.promptLength), line, cursorAfter);
+}
 
 // One edit: the line, the cursor in characters, and the walk through the history.
 struct Edit {
@@ -76,11 +153,12 @@ void insert(Edit& edit, int code) {
     if (edit.cursor == edit.length()) {
         edit.line += character;
         ++edit.cursor;
-        // A character in the window's last column leaves the cursor waiting
-        // there; the line end puts it where the next character goes.
-        if ((promptColumns + edit.cursor) % windowColumns() == 0) character += ConsoleOut::LineEnd;
+        std::int64_t position = positionOf(edit.cursor);
+        if (position % windowColumns() == 0) character += nextRowStart;
         if (Terminal::StdoutIsTerminal()) ConsoleOut::WriteDirect(character);
         ConsoleOut::Flush();
+        screen.drawnRow = rowOf(position);
+        screen.topRow = std::max(screen.topRow, screen.drawnRow - windowRows() + 1);
         return;
     }
     edit.show(edit.before() + character + edit.from(edit.cursor), edit.cursor + 1);
@@ -137,8 +215,22 @@ std::string ReadLineWindows() {
     }
 }
 
+// Below the last row of a wrapped line, so the output that follows spares
+// it; a line cut at the bottom of the window is written whole first.
+void leaveLine(Edit& edit) {
+    if (Terminal::StdoutIsTerminal()) {
+        std::int64_t endRow = rowOf(positionOf(edit.length()));
+        if (screen.drawnRow < endRow) edit.show(edit.line, edit.length());
+        ConsoleOut::WriteDirect(cursorDown(endRow - rowOf(positionOf(edit.cursor))));
+    }
+    ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+    ConsoleOut::Flush();
+}
+
 std::string ReadLineWindowsKeys() {
-    promptColumns = ConsoleOut::CursorColumn() % windowColumns();
+    screen = Screen{ConsoleOut::CurrentRow(), ConsoleOut::CursorColumn(), 0, rowOf(ConsoleOut::CursorColumn())};
+    // The prompt was just written at the window's size.
+    ConsoleInput::DropRedraw();
     Edit edit;
     while (true) {
         ConsoleInput::Key key = ConsoleInput::ReadKey();
@@ -146,18 +238,17 @@ std::string ReadLineWindowsKeys() {
             InputEnded = true;
             return "";
         }
+        if (key.redraw) {
+            drawAll(edit.cursor, edit.line, edit.cursor);
+            continue;
+        }
         if (key.extended) {
             extendedKey(edit, key.code);
             continue;
         }
         switch (key.code) {
             case ConsoleInput::Enter:
-                // Below the last row of a wrapped line, so the output that follows spares it.
-                if (Terminal::StdoutIsTerminal())
-                    ConsoleOut::WriteDirect(cursorDown((promptColumns + edit.length()) / windowColumns() -
-                                                       (promptColumns + edit.cursor) / windowColumns()));
-                ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
-                ConsoleOut::Flush();
+                leaveLine(edit);
                 return edit.line;
             case ConsoleInput::Backspace:
                 if (edit.cursor > 0) edit.show(Strings::CharLeft(edit.line, static_cast<std::size_t>(edit.cursor - 1)) +
@@ -184,17 +275,22 @@ std::string ReadLineWindowsKeys() {
 void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
     // Cursor sequences mean nothing in a file or a pipe.
     if (!Terminal::StdoutIsTerminal()) return;
-    // The text may wrap over several rows: go to its start on the first row,
-    // erase to the end of the screen, write it, and put the cursor back.
-    std::int64_t columns = windowColumns();
-    std::int64_t length = static_cast<std::int64_t>(Strings::CharLength(line));
-    std::string text = cursorUp((promptColumns + cursorBefore) / columns) + toColumn(promptColumns) + "\x1b[J" + line;
-    if (length > 0 && (promptColumns + length) % columns == 0) text += ConsoleOut::LineEnd;
-    std::int64_t endRow = (promptColumns + length) / columns;
-    std::int64_t cursorRow = (promptColumns + cursorAfter) / columns;
-    text += cursorUp(endRow - cursorRow) + toColumn((promptColumns + cursorAfter) % columns);
+    // The line may wrap over several rows: go to its first row still on the
+    // screen, erase to the end of the screen, write it, and put the cursor
+    // back. A cursor going above the top of the window brings its row back
+    // there, and the rows below it follow.
+    std::int64_t lineRow = rowOf(screen.promptLength);
+    std::int64_t fromRow = std::max(lineRow, std::min(screen.topRow, rowOf(positionOf(cursorAfter))));
+    std::int64_t standRow = std::max(fromRow, screen.topRow);
+    std::string text = cursorUp(rowOf(positionOf(cursorBefore)) - standRow);
+    if (fromRow == lineRow && standRow == lineRow) {
+        text += toColumn(screen.promptLength % windowColumns()) + eraseBelow;
+    } else {
+        text += std::string("\r") + eraseBelow + (fromRow == lineRow ? promptTail() : "");
+        screen.topRow = fromRow;
+    }
     ConsoleOut::WriteDirect(text);
-    ConsoleOut::Flush();
+    drawFrom(fromRow, line, cursorAfter);
 }
 
 bool IsInteractive() {

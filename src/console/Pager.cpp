@@ -24,13 +24,17 @@ namespace fs = std::filesystem;
 const std::string morePrompt =
     "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit";
 // Shorter forms for narrow windows, longest first: a prompt that wrapped
-// would leave its tail on the screen after the erase.
+// would leave its tail on the screen after the erase. The last one, cut to
+// the width, still shows in the narrowest window.
 const char* const shorterPrompts[] = {"-- More --  Space: page   Enter: line   A: all   Q: quit",
-                                      "-- More --  Space Enter A Q", "-- More --", "--More--"};
+                                      "-- More --  Space Enter A Q", "-- More --"};
+const std::string narrowestPrompt = "--More--";
 // The full prompt's characters and two more, so nothing of it is left on the row.
 constexpr int promptErase = 77;
 // No page is shorter than this, however small the window or the setting.
 constexpr std::int64_t smallestPage = 3;
+// Terminals stop a tab at every eighth column.
+constexpr std::int64_t tabStop = 8;
 
 bool pagerLoaded = false;
 std::int64_t linesOnPage = 0;
@@ -66,6 +70,24 @@ struct RowCount {
     std::int64_t rows = 0;
 };
 
+// The cells a piece takes when it starts after the given cells of its line:
+// one a character, and a tab up to the next stop of its row, as the terminal
+// draws it (never past the row's last column, never onto the next row).
+std::int64_t cellsOf(const std::string& piece, std::int64_t start) {
+    std::int64_t width = std::max(1, windowColumns);
+    std::int64_t at = start;
+    for (char byte : piece) {
+        if ((static_cast<unsigned char>(byte) & 0xc0) == 0x80) continue;
+        if (byte != '\t') {
+            ++at;
+        } else if (at == 0 || at % width != 0) {
+            std::int64_t column = at % width;
+            at += std::max<std::int64_t>(0, std::min((column / tabStop + 1) * tabStop, width - 1) - column);
+        }
+    }
+    return at - start;
+}
+
 RowCount rowsOf(const std::string& text, bool endsLine, std::int64_t columns, std::int64_t rows) {
     std::vector<std::string> pieces = Strings::Split(Strings::ReplaceAll(StripColors(text), "\r\n", "\n"), '\n');
     RowCount count{0, columns, rows};
@@ -78,7 +100,7 @@ RowCount rowsOf(const std::string& text, bool endsLine, std::int64_t columns, st
             piece.erase(0, rowStart + 1);
             count.columns = 0;
         }
-        std::int64_t length = count.columns + static_cast<std::int64_t>(Strings::CharLength(piece));
+        std::int64_t length = count.columns + cellsOf(piece, count.columns);
         std::int64_t taken = rowsOfLength(length, ends);
         count.added += std::max<std::int64_t>(0, taken - count.rows);
         count.columns = ends ? 0 : length;
@@ -91,13 +113,31 @@ std::string promptForWidth() {
     if (windowColumns <= 0 || windowColumns > static_cast<int>(morePrompt.size())) return morePrompt;
     for (const char* shorter : shorterPrompts)
         if (static_cast<int>(std::string(shorter).size()) < windowColumns) return shorter;
-    return "";
+    return narrowestPrompt.substr(0, static_cast<std::size_t>(windowColumns));
+}
+
+// Erases the prompt from the screen and leaves the cursor at the start of its
+// first row. A window narrowed meanwhile has wrapped it over more rows.
+std::string eraseOf(const std::string& prompt) {
+    std::int64_t width = std::max(1, windowColumns);
+    std::int64_t length = static_cast<std::int64_t>(prompt.size());
+    std::int64_t rows = std::max<std::int64_t>(1, (length + width - 1) / width);
+    if (rows > 1) return "\x1b[" + std::to_string(rows - 1) + "A\r\x1b[J";
+    std::int64_t blanks = prompt == morePrompt ? promptErase : length;
+    return "\r" + StringOfSpaces(static_cast<int>(std::min(blanks, width))) + "\r";
+}
+
+// Writes the prompt that fits the window and hands it back.
+std::string showPrompt() {
+    std::string prompt = promptForWidth();
+    WriteDirect(ShellFormat::Formatted(prompt, true, false, ShellColor::White, ShellColor::Cyan));
+    Flush();
+    return prompt;
 }
 
 enum class PageKey { NextPage, NextLine, All, Quit };
 
-PageKey readPageKey() {
-    ConsoleInput::Key key = ConsoleInput::ReadKey();
+PageKey pageKeyOf(const ConsoleInput::Key& key) {
     // Nobody is left to read the rest once the terminal is gone.
     if (key.endOfInput) return PageKey::Quit;
     if (key.extended) return key.code == ConsoleInput::Down ? PageKey::NextLine : PageKey::NextPage;
@@ -140,14 +180,20 @@ void PausePage(std::int64_t size) {
     if (openColumns > 0) WriteDirect(LineEnd);
     openColumns = 0;
     openRows = 0;
-    std::string prompt = promptForWidth();
-    WriteDirect(ShellFormat::Formatted(prompt, true, false, ShellColor::White, ShellColor::Cyan));
+    ConsoleInput::DropRedraw();
+    std::string prompt = showPrompt();
+    ConsoleInput::Key key = ConsoleInput::ReadKey();
+    // A new window size (or a return from a stop): the prompt again, fitting the window now.
+    while (key.redraw) {
+        PagerWindowHeight();
+        WriteDirect(eraseOf(prompt));
+        prompt = showPrompt();
+        key = ConsoleInput::ReadKey();
+    }
+    PagerWindowHeight();
+    WriteDirect(eraseOf(prompt));
     Flush();
-    PageKey key = readPageKey();
-    int erase = prompt == morePrompt ? promptErase : static_cast<int>(prompt.size());
-    WriteDirect("\r" + StringOfSpaces(erase) + "\r");
-    Flush();
-    switch (key) {
+    switch (pageKeyOf(key)) {
         case PageKey::NextLine: linesOnPage = size - 1; break;
         case PageKey::All: pagerAll = true; break;
         case PageKey::Quit: pagerSuppressed = true; break;

@@ -1,5 +1,6 @@
 #include "platform/ConsoleInput.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -26,13 +27,27 @@ const tcflag_t rawInputFlags = ICRNL;
 std::deque<unsigned char> typeAhead;
 
 // The settings found before the program first changed them; written back at
-// exit and when the program dies of a signal, so the user's shell never
-// inherits a terminal without echo.
+// exit and when the program ends by a signal or stops, so the user's shell
+// never inherits a terminal without echo.
 termios originalSettings{};
 volatile sig_atomic_t originalSaved = 0;
+// The settings the program last wrote, put back when it continues after a stop.
+termios programSettings{};
+bool programSettingsSaved = false;
 
-const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction previousActions[std::size(fatalSignals)];
+// Every signal whose default action ends the process and that a handler can
+// catch, but SIGINT, which the program ignores; real-time signals are added.
+const int endingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
+                             SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT,
+                             SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSYS};
+struct sigaction previousActions[NSIG];
+
+// Set by their handlers; the key reader acts on them. A byte in the wake pipe
+// ends its wait, however close to the wait the signal came.
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+int wakeRead = -1;
+int wakeWrite = -1;
 
 void restoreOriginal() {
     if (originalSaved) tcsetattr(STDIN_FILENO, TCSANOW, &originalSettings);
@@ -42,9 +57,61 @@ void restoreOriginal() {
 // crash report of the sanitizers, or the default end of the process).
 void restoreAndDie(int signalNumber) {
     restoreOriginal();
-    for (std::size_t i = 0; i < std::size(fatalSignals); ++i)
-        if (fatalSignals[i] == signalNumber) sigaction(signalNumber, &previousActions[i], nullptr);
+    sigaction(signalNumber, &previousActions[signalNumber], nullptr);
     raise(signalNumber);
+}
+
+// A stop asked from outside: the shell gets the terminal as it gave it, and
+// the program stops as it would have.
+void restoreAndStop(int signalNumber) {
+    int savedErrno = errno;
+    restoreOriginal();
+    struct sigaction ours {};
+    sigaction(signalNumber, &previousActions[signalNumber], &ours);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(signalNumber);
+    // Continued: the mode comes back at the next look for keys.
+    sigaction(signalNumber, &ours, nullptr);
+    errno = savedErrno;
+}
+
+void noteSignal(int signalNumber) {
+    int savedErrno = errno;
+    if (signalNumber == SIGWINCH) resized = 1;
+    if (signalNumber == SIGCONT) continued = 1;
+    char byte = 0;
+    if (wakeWrite >= 0 && write(wakeWrite, &byte, 1) < 0) {
+        // A full pipe already holds a wake-up.
+    }
+    errno = savedErrno;
+}
+
+// Installs the handler unless the signal is ignored (as under nohup, or by a
+// program that handles closed connections itself).
+void handle(int signalNumber, void (*handler)(int)) {
+    struct sigaction previous {};
+    if (sigaction(signalNumber, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, &previousActions[signalNumber]);
+}
+
+void installHandlers() {
+    std::atexit(restoreOriginal);
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+        wakeRead = ends[0];
+        wakeWrite = ends[1];
+    }
+    for (int signalNumber : endingSignals) handle(signalNumber, restoreAndDie);
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) handle(signalNumber, restoreAndDie);
+    handle(SIGTSTP, restoreAndStop);
+    handle(SIGWINCH, noteSignal);
+    handle(SIGCONT, noteSignal);
 }
 
 void saveOriginalOnce() {
@@ -54,37 +121,72 @@ void saveOriginalOnce() {
     originalSaved = 1;
     if (handlersInstalled) return;
     handlersInstalled = true;
-    std::atexit(restoreOriginal);
-    for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
-        struct sigaction action {};
-        action.sa_handler = restoreAndDie;
-        sigemptyset(&action.sa_mask);
-        sigaction(fatalSignals[i], &action, &previousActions[i]);
-    }
+    installHandlers();
 }
 
+// After a stop the shell may have left its own settings: the program's come back.
+void settingsAfterStop() {
+    if (!continued) return;
+    continued = 0;
+    if (programSettingsSaved) tcsetattr(STDIN_FILENO, TCSANOW, &programSettings);
+}
+
+// Acts on the signals that came since the last look; true when the screen
+// must be drawn again (a new window size, or back from a stop).
+bool takeSignals() {
+    char drained[64];
+    while (wakeRead >= 0 && read(wakeRead, drained, sizeof drained) > 0) {
+    }
+    bool redraw = resized || continued;
+    resized = 0;
+    settingsAfterStop();
+    return redraw;
+}
+
+// What a wait on standard input brought.
+enum class Arrival { Nothing, Input, Signal };
+
 // Waits up to waitMs (forever when negative) for input and moves what is
-// there into the type-ahead buffer, at most limit bytes; false when nothing came.
-bool fill(int waitMs, std::size_t limit) {
-    pollfd descriptor{STDIN_FILENO, POLLIN, 0};
+// there into the type-ahead buffer, at most limit bytes. With watchSignals a
+// noted signal ends the wait too.
+Arrival fill(int waitMs, std::size_t limit, bool watchSignals = false) {
+    pollfd descriptors[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    nfds_t watched = watchSignals && wakeRead >= 0 ? 2 : 1;
     int ready;
-    do ready = poll(&descriptor, 1, waitMs);
+    do ready = poll(descriptors, watched, waitMs);
     while (ready < 0 && errno == EINTR);
-    if (ready <= 0 || (descriptor.revents & (POLLIN | POLLHUP)) == 0) return false;
+    if (ready <= 0) return Arrival::Nothing;
+    if ((descriptors[0].revents & (POLLIN | POLLHUP)) == 0)
+        return watched == 2 && (descriptors[1].revents & POLLIN) != 0 ? Arrival::Signal : Arrival::Nothing;
     unsigned char bytes[readChunk];
     std::size_t wanted = limit < readChunk ? limit : readChunk;
-    if (wanted == 0) return false;
+    if (wanted == 0) return Arrival::Nothing;
     ssize_t count;
     do count = read(STDIN_FILENO, bytes, wanted);
     while (count < 0 && errno == EINTR);
-    if (count <= 0) return false;
+    if (count <= 0) return Arrival::Nothing;
     typeAhead.insert(typeAhead.end(), bytes, bytes + count);
-    return true;
+    return Arrival::Input;
 }
 
 // The next byte, waiting up to waitMs (forever when negative); -1 when none came.
 int nextByte(int waitMs) {
-    if (typeAhead.empty() && !fill(waitMs, readChunk)) return -1;
+    if (typeAhead.empty() && fill(waitMs, readChunk) != Arrival::Input) return -1;
+    int byte = typeAhead.front();
+    typeAhead.pop_front();
+    return byte;
+}
+
+constexpr int redrawWanted = -2;
+
+// The first byte of a key, waiting as long as it takes: -1 at the end of
+// input, redrawWanted when a signal asks for the screen to be drawn again.
+int firstByte() {
+    while (typeAhead.empty()) {
+        if (takeSignals()) return redrawWanted;
+        Arrival arrival = fill(-1, readChunk, true);
+        if (arrival == Arrival::Nothing) return -1;
+    }
     int byte = typeAhead.front();
     typeAhead.pop_front();
     return byte;
@@ -138,19 +240,6 @@ Key controlSequence() {
     }
 }
 
-Key escapeKey() {
-    int byte = nextByte(sequenceWaitMs);
-    if (byte < 0) return Key{false, 27, false};
-    if (byte == '[') return controlSequence();
-    if (byte == 'O') {
-        int final = nextByte(sequenceWaitMs);
-        return extendedKey(final < 0 ? OtherExtended : scanOfFinal(static_cast<char>(final)));
-    }
-    // Esc followed by an ordinary key: the Esc key, then that key.
-    typeAhead.push_front(static_cast<unsigned char>(byte));
-    return Key{false, 27, false};
-}
-
 // The rest of a UTF-8 character whose first byte is lead; code 0 (ignored) when malformed.
 Key utf8Character(int lead) {
     int following = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
@@ -168,6 +257,24 @@ Key utf8Character(int lead) {
     bool overlong = (following == 2 && code < 0x800) || (following == 3 && code < 0x10000);
     if (overlong || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return Key{false, 0, false};
     return Key{false, code, false};
+}
+
+Key escapeKey() {
+    int byte = nextByte(sequenceWaitMs);
+    if (byte < 0) return Key{false, 27, false};
+    if (byte == '[') return controlSequence();
+    if (byte == 'O') {
+        int final = nextByte(sequenceWaitMs);
+        return extendedKey(final < 0 ? OtherExtended : scanOfFinal(static_cast<char>(final)));
+    }
+    // Esc followed by a control key (Enter, another Esc): the Esc key, then that key.
+    if (byte < 0x20 || byte == 0x7f) {
+        typeAhead.push_front(static_cast<unsigned char>(byte));
+        return Key{false, 27, false};
+    }
+    // Alt with a character arrives as Esc and the character: a key of its own.
+    if (byte >= 0x80) utf8Character(byte);
+    return extendedKey(OtherExtended);
 }
 
 // Keys are read one by one without echo whatever mode the terminal is in;
@@ -216,7 +323,10 @@ bool WriteMode(const Mode& mode) {
     settings.c_lflag = static_cast<tcflag_t>(mode.localFlags);
     settings.c_cc[VMIN] = mode.minimumBytes;
     settings.c_cc[VTIME] = mode.waitTenths;
-    return tcsetattr(STDIN_FILENO, TCSANOW, &settings) == 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0) return false;
+    programSettings = settings;
+    programSettingsSaved = true;
+    return true;
 }
 
 bool ProcessedInput(const Mode& mode) { return (mode.localFlags & (ISIG | ICANON | ECHO)) != 0; }
@@ -250,7 +360,15 @@ void ForgetOriginalMode() { originalSaved = 0; }
 
 void IgnoreInterrupt() { signal(SIGINT, SIG_IGN); }
 
+void EndForClosedOutput() {
+    restoreOriginal();
+    signal(SIGPIPE, SIG_DFL);
+    raise(SIGPIPE);
+    _exit(EXIT_FAILURE);
+}
+
 void GatherPending() {
+    settingsAfterStop();
     if (typeAhead.size() < TypeAheadLimit) fill(0, TypeAheadLimit - typeAhead.size());
 }
 
@@ -283,8 +401,10 @@ bool ReadPlainLine(std::string& line) {
 }
 
 Key ReadKey() {
+    saveOriginalOnce();
     RawForOneKey raw;
-    int byte = nextByte(-1);
+    int byte = firstByte();
+    if (byte == redrawWanted) return Key{false, 0, false, true};
     if (byte < 0) return Key{false, 0, true};
     if (byte == Esc) return escapeKey();
     // Terminals send DEL (127) for Backspace, some send Ctrl+H (8): both are Backspace.
@@ -292,5 +412,7 @@ Key ReadKey() {
     if (byte < 0x80) return Key{false, byte, false};
     return utf8Character(byte);
 }
+
+void DropRedraw() { takeSignals(); }
 
 }  // namespace ConsoleInput

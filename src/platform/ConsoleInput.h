@@ -28,6 +28,9 @@ struct Key {
     int code = 0;
     // Standard input has ended (the terminal was closed); no key was read.
     bool endOfInput = false;
+    // No key either: the window changed size, or the program continued after
+    // a stop; whoever waits for a key draws its part of the screen again.
+    bool redraw = false;
 };
 
 // The saved state of the terminal's input settings.
@@ -60,6 +63,10 @@ void ForgetOriginalMode();
 // The process ignores the interrupt signal from now on.
 void IgnoreInterrupt();
 
+// Ends the process as a closed standard output ends it (nobody reads on),
+// with the terminal's settings put back.
+[[noreturn]] void EndForClosedOutput();
+
 // Moves what is pending on standard input, without waiting, into the
 // type-ahead buffer, which holds at most TypeAheadLimit bytes.
 inline constexpr std::size_t TypeAheadLimit = 64;
@@ -74,7 +81,11 @@ void DiscardPending();
 bool ReadPlainLine(std::string& line);
 
 // Reads one key without echo and without waiting for Enter: from the
-// type-ahead buffer first, then waiting on the terminal.
+// type-ahead buffer first, then waiting on the terminal. After a stop the
+// program's settings of the terminal come back.
 Key ReadKey();
+// Forgets a window change or a stop noted so far: the screen has been drawn
+// since (the settings still come back after a stop).
+void DropRedraw();
 
 }  // namespace ConsoleInput

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -231,4 +234,21 @@ TEST_F(ConsoleOutTest, StringOfSpaces) {
     struct Case { int count; std::string expected; };
     const Case cases[] = {{0, ""}, {-3, ""}, {1, " "}, {4, "    "}};
     for (const auto& c : cases) EXPECT_EQ(ConsoleOut::StringOfSpaces(c.count), c.expected) << c.count;
+}
+
+TEST(ConsoleOutDeathTest, AClosedOutputEndsTheProgramQuietly) {
+    // Even where closed connections are ignored, the screen's reader gone
+    // means nobody reads on.
+    EXPECT_EXIT(
+        {
+            signal(SIGPIPE, SIG_IGN);
+            int ends[2];
+            if (pipe(ends) != 0) std::exit(3);
+            close(ends[0]);
+            dup2(ends[1], STDOUT_FILENO);
+            ConsoleOut::WriteDirect("line\n");
+            ConsoleOut::Flush();
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGPIPE), "^$");
 }

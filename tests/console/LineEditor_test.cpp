@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "common/AppDatabase.h"
@@ -36,11 +39,11 @@ const std::string prompt = "> ";
 
 // Types the keys after the prompt at a console whose history holds the
 // entries, and reads one line; the echo leaves out the prompt.
-Typed typeLine(const std::vector<std::string>& history, const std::string& keys, int columns = 80) {
+Typed typeLine(const std::vector<std::string>& history, const std::string& keys, int columns = 80, int rows = 24) {
     AppDatabase::Connection().Close();
     HistoryManager::Load();
     for (const auto& entry : history) HistoryManager::Add(entry);
-    PseudoTerminal::Console console(24, columns, true);
+    PseudoTerminal::Console console(rows, columns, true);
     Cancel::ProcessedInputOff();
     ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
     ConsoleOut::WriteDirect(prompt);
@@ -85,7 +88,8 @@ TEST(LineEditor, EditsTheLineKeyByKey) {
         {"Left then Right", "ac" + left + right + left + "b" + enter, "abc"},
         {"Right at the end does nothing", "ab" + right + "c" + enter, "abc"},
         {"Left at the start does nothing", "b" + home + left + "a" + enter, "ab"},
-        {"Esc empties the line", "metar" + esc + "taf" + enter, "taf"},
+        {"Esc empties the line", "metar" + esc + enter, ""},
+        {"Alt with a letter is no Esc", "metar" + esc + "t" + "s" + enter, "metars"},
         {"Ctrl+U empties the line", "metar\x15taf" + enter, "taf"},
         {"Ctrl+C empties the line", "metar\x03taf" + enter, "taf"},
         {"Enter in the middle returns the whole line", "metar ktri" + home + right + enter, "metar ktri"},
@@ -175,26 +179,102 @@ TEST(LineEditor, EditsALineThatWrapsOverRows) {
         std::string echo;
     };
     const Case cases[] = {
-        {"typing past the last column goes on at the next row's start", line + enter, line,
-         first + "\n" + "stuvw" + "\n"},
+        {"typing past the last column goes on at the next row's start, the rows kept joined", line + enter, line,
+         first + " \r" + "stuvw" + "\n"},
         {"Home goes up to the first row; Enter then goes down below the line",
          line + home + enter, line,
-         first + "\nstuvw" + redraw(1, line, 1, 2) + sequence(1, 'B') + "\n"},
+         first + " \rstuvw" + redraw(1, line, 1, 2) + sequence(1, 'B') + "\n"},
         {"inserting on the first row redraws both rows",
          line + home + "x" + enter, "x" + line,
-         first + "\nstuvw" + redraw(1, line, 1, 2) + redraw(0, "x" + line, 1, 3) + sequence(1, 'B') + "\n"},
+         first + " \rstuvw" + redraw(1, line, 1, 2) + redraw(0, "x" + line, 1, 3) + sequence(1, 'B') + "\n"},
         {"Backspace across the row boundary",
          first + "s" + backspace + backspace + enter, first.substr(0, 17),
-         first + "\ns" + redraw(1, first + "\n", 0, 0) + redraw(1, first.substr(0, 17), 0, 19) + "\n"},
+         first + " \rs" + redraw(1, first + " \r", 0, 0) + redraw(1, first.substr(0, 17), 0, 19) + "\n"},
         {"Ctrl+U from the second row clears both",
          line + "\x15" + enter, "",
-         first + "\nstuvw" + redraw(1, "", 0, 2) + "\n"},
+         first + " \rstuvw" + redraw(1, "", 0, 2) + "\n"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine({}, c.keys, 20);
         EXPECT_EQ(typed.line, c.line) << c.name;
         EXPECT_EQ(typed.echo, c.echo) << c.name;
     }
+}
+
+TEST(LineEditor, ALineTallerThanTheWindowShowsItsStartAgainOnHome) {
+    // A window of 5 rows of 20 columns: the prompt and 110 characters take 6 rows,
+    // so the first row has scrolled away over the top.
+    std::string line;
+    for (int i = 0; i < 110; ++i) line += static_cast<char>('a' + i % 26);
+    std::string echo;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        echo += line[i];
+        if ((2 + i + 1) % 20 == 0) echo += " \r";
+    }
+    Typed typed = typeLine({}, line + home + enter, 20, 5);
+    EXPECT_EQ(typed.line, line);
+    EXPECT_EQ(typed.echo, echo +
+                              // Home: up to the top row, the prompt's end and the rows the window holds.
+                              sequence(4, 'A') + "\r\x1b[J> " + line.substr(0, 98) + sequence(4, 'A') + "\r" +
+                              sequence(2, 'C') +
+                              // Enter: the whole line, then below it.
+                              "\r" + sequence(2, 'C') + "\x1b[J" + line + "\r" + sequence(12, 'C') + "\n");
+}
+
+// Reads a line while a second thread, once the typed text shows, does what
+// comes before the signal, sends the signal to the program and, once the
+// redraw shows, does what comes after it and types the rest of the line.
+Typed lineAcrossASignal(int signalNumber, const std::function<void()>& before, const std::function<void()>& after) {
+    AppDatabase::Connection().Close();
+    HistoryManager::Load();
+    PseudoTerminal::Console console(24, 80, true);
+    Cancel::ProcessedInputOff();
+    ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+    ConsoleOut::WriteDirect(prompt);
+    ConsoleOut::Flush();
+    std::size_t promptEnd = console.Output().size();
+    console.Type("abc");
+    std::thread user([&] {
+        EXPECT_TRUE(console.WaitForOutput("> abc"));
+        before();
+        kill(getpid(), signalNumber);
+        EXPECT_TRUE(console.WaitForOutput("\x1b[J> abc"));
+        after();
+        console.Type("d" + enter, false);
+    });
+    Typed typed;
+    typed.line = LineEditor::ReadLine();
+    user.join();
+    typed.echo = console.Output().substr(promptEnd);
+    return typed;
+}
+
+TEST(LineEditor, ANewWindowSizeDrawsThePromptAndTheLineAgain) {
+    Typed typed = lineAcrossASignal(SIGWINCH, [] {}, [] {});
+    EXPECT_EQ(typed.line, "abcd");
+    EXPECT_EQ(typed.echo, "abc\r\x1b[J> abc\r" + sequence(5, 'C') + "d\n");
+}
+
+TEST(LineEditor, BackFromAStopTheKeysAreTheEditorsAgain) {
+    bool rawAgain = false;
+    Typed typed = lineAcrossASignal(
+        SIGCONT,
+        [] {
+            // The shell that stopped the program gives the terminal back as it keeps it.
+            termios settings{};
+            tcgetattr(STDIN_FILENO, &settings);
+            settings.c_lflag |= ISIG | ICANON | ECHO;
+            settings.c_iflag |= ICRNL;
+            tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+        },
+        [&] {
+            termios settings{};
+            tcgetattr(STDIN_FILENO, &settings);
+            rawAgain = (settings.c_lflag & (ISIG | ICANON | ECHO)) == 0 && (settings.c_iflag & ICRNL) == 0;
+        });
+    EXPECT_EQ(typed.line, "abcd") << "Enter ends the line, once";
+    EXPECT_EQ(typed.echo, "abc\r\x1b[J> abc\r" + sequence(5, 'C') + "d\n") << "the typed text is not echoed twice";
+    EXPECT_TRUE(rawAgain);
 }
 
 TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
+#include <thread>
 
 #include "common/Strings.h"
 #include "console/Cancel.h"
@@ -16,12 +21,23 @@
 namespace {
 
 // The More prompt as a window of the given width shows it, and its erasure.
+std::string moreAndErase(int columns);
+
+// The More prompt, as written, for a window of the given width.
+std::string moreFor(int columns) {
+    std::string erased = moreAndErase(columns);
+    return erased.substr(0, erased.find('\r'));
+}
+
 std::string moreAndErase(int columns) {
     std::string prompt = columns >= 76   ? "-- More --  Space: next page   Enter: next line   A: all the rest   Q: quit"
                          : columns >= 57 ? "-- More --  Space: page   Enter: line   A: all   Q: quit"
                          : columns >= 28 ? "-- More --  Space Enter A Q"
-                                         : "-- More --";
-    std::size_t erase = columns >= 76 ? 77 : prompt.size();
+                         : columns >= 11 ? "-- More --"
+                         : columns >= 9  ? "--More--"
+                                         : std::string("--More--").substr(0, static_cast<std::size_t>(columns));
+    // Two blanks more than the longest prompt, as far as the row goes.
+    std::size_t erase = columns >= 76 ? std::min(77, columns) : prompt.size();
     return ShellFormat::Formatted(prompt, true, false, ShellColor::White, ShellColor::Cyan) + "\r" +
            std::string(erase, ' ') + "\r";
 }
@@ -118,6 +134,10 @@ TEST(Pager, CountsWrappedRowsAtTheWindowWidth) {
         {"three rows", std::string(41, 'x'), 3},
         {"empty lines take a row", "", 9},
         {"colours take no room", ShellFormat::Colourise(std::string(20, 'x'), ShellColor::Cyan, ShellColor::Black), 9},
+        {"a tab takes the room to the next stop", "\t\t" + std::string(10, 'x'), 4},
+        {"a tab stops at the last column", std::string(17, 'x') + "\ty", 9},
+        {"a tab in the last column stays there", std::string(19, 'x') + "\t", 9},
+        {"tabs of a help line", "  cwa\t\tGet Center", 4},
         {"characters, not bytes", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
                                   "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
          9},
@@ -184,10 +204,38 @@ TEST(Pager, ALineWrittenInPiecesCountsTheRowsItShows) {
 }
 
 TEST(Pager, ThePromptFitsNarrowWindows) {
-    for (int columns : {100, 76, 75, 60, 57, 56, 40, 28, 27, 20}) {
+    for (int columns : {100, 77, 76, 75, 60, 57, 56, 40, 28, 27, 20, 11, 10, 9, 8, 7, 6}) {
         PagerHome home;
         std::string shown = paged(5, columns, "q", [] { writeNumberedLines(6); });
         EXPECT_EQ(shown, numberedLines(1, 4) + "<More>") << columns << " columns";
+    }
+}
+
+TEST(Pager, ANewWindowSizeWritesThePromptAgainToFit) {
+    struct Case {
+        const char* name;
+        int columns;
+        std::string erase;  // of the prompt for 80 columns, at the new width
+    };
+    const Case cases[] = {
+        {"narrowed: the wrapped prompt is erased from its first row", 40, "\x1b[1A\r\x1b[J"},
+        {"widened", 100, "\r" + std::string(77, ' ') + "\r"},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        PseudoTerminal::Console console(10, 80, true);
+        Cancel::ProcessedInputOff();
+        ConsoleOut::ResetPager();
+        std::thread user([&] {
+            EXPECT_TRUE(console.WaitForOutput(moreFor(80))) << c.name;
+            console.Resize(10, c.columns);
+            kill(getpid(), SIGWINCH);
+            EXPECT_TRUE(console.WaitForOutput(c.erase + moreFor(c.columns))) << c.name;
+            console.Type("q", false);
+        });
+        writeNumberedLines(12);
+        user.join();
+        EXPECT_EQ(console.Output(), numberedLines(1, 9) + moreFor(80) + c.erase + moreAndErase(c.columns)) << c.name;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "common/Sqlite.h"
@@ -54,6 +55,12 @@ public:
     // Starts the program under sh -c with the script, "$0" being the program.
     void StartUnderShell(const std::string& script) { startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120); }
 
+    // Starts the script under sh -c, "$0" being the program, and waits until the screen shows the text.
+    void StartUnderShellUntil(const std::string& script, const std::string& shown) {
+        startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120,
+                     [shown](const std::string& screen) { return screen.find(shown) != std::string::npos; });
+    }
+
     // Sends a signal to the program running under the shell.
     void KillProgram(int signalNumber) {
         std::string shell = std::to_string(session->PanePid());
@@ -98,6 +105,13 @@ public:
         if (!back) ADD_FAILURE() << "no prompt came back:\n" << session->LastScreen();
         return session->LastScreen();
     }
+    // Types the line, presses Enter and waits for the More prompt; the screen then.
+    std::string UntilMore(const std::string& line) {
+        session->Type(line);
+        session->Keys({"Enter"});
+        if (!session->WaitFor("-- More --")) ADD_FAILURE() << "no More prompt:\n" << session->LastScreen();
+        return session->Settled();
+    }
     // Ends the program with exit and waits for it to end.
     void Exit() {
         session->Type("exit");
@@ -123,12 +137,13 @@ public:
     TmuxSession::Session& Session() { return *session; }
 
 private:
-    void startCommand(const std::vector<std::string>& command, int rows, int columns) {
+    void startCommand(const std::vector<std::string>& command, int rows, int columns,
+                      const std::function<bool(const std::string&)>& ready = AtPrompt) {
         std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
         environment["ASAN_OPTIONS"] = "detect_leaks=1";
         session.reset();
         session = std::make_unique<TmuxSession::Session>(command, environment, rows, columns);
-        ASSERT_TRUE(session->WaitUntil(AtPrompt)) << session->LastScreen();
+        ASSERT_TRUE(session->WaitUntil(ready)) << session->LastScreen();
     }
 
     ProgramRun::TempHome home;
@@ -166,7 +181,10 @@ TEST(Terminal, EditsTheLineWithTheCursorKeys) {
     session.Type("garbage");
     session.Keys({"C-c"});
     session.Type("more");
+    terminal.Echoed("more");
     session.Keys({"Escape"});
+    // Typed at once after Esc, a letter would make Alt with that letter.
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
     session.Type("also");
     session.Keys({"C-u"});
     std::string screen = terminal.Run("history");
@@ -386,11 +404,7 @@ TEST(Terminal, PagerCountsWrappedRows) {
     for (int i = 1; i <= 9; ++i) lines.push_back(i <= 3 ? std::to_string(i) + std::string(72, 'a') : std::to_string(i) + std::string(73, 'b'));
     terminal.SeedHistory(lines);
     terminal.StartSmall(12, 40);
-    auto& session = terminal.Session();
-    session.Type("history 9");
-    session.Keys({"Enter"});
-    ASSERT_TRUE(session.WaitFor("-- More --")) << session.LastScreen();
-    std::string screen = session.Settled();
+    std::string screen = terminal.UntilMore("history 9");
     // Pages of 11 rows: entries 2 and 3 take 2 rows each, 4 and 5 take 3: 10 rows; entry 6 would make 13.
     EXPECT_TRUE(contains(screen, "    5  5bbb")) << screen;
     EXPECT_FALSE(contains(screen, "    6  6bbb")) << screen;
@@ -465,34 +479,166 @@ TEST(Terminal, CtrlCCancelsALongCommandAndRemovesOnlyWhatItMade) {
 }
 
 // The program runs under a shell that shows the terminal's settings once it has ended.
+// Whether stty -a on the screen shows the terminal as the shell keeps it.
+void expectSaneSettings(const std::string& screen, const std::string& name) {
+    EXPECT_FALSE(contains(screen, "-isig")) << name << "\n" << screen;
+    EXPECT_FALSE(contains(screen, "-icanon")) << name << "\n" << screen;
+    EXPECT_FALSE(contains(screen, "-echo ")) << name << "\n" << screen;
+    EXPECT_FALSE(contains(screen, "-icrnl")) << name << "\n" << screen;
+}
+
 TEST(Terminal, TheTerminalSettingsComeBackWhenTheProgramEnds) {
     struct Case {
         const char* name;
-        bool crash;
+        int signalNumber;  // 0: the program is left with exit
     };
-    const Case cases[] = {{"after exit", false}, {"after a crash", true}};
+    const Case cases[] = {
+        {"after exit", 0},          {"after a crash", SIGSEGV}, {"terminated", SIGTERM},
+        {"hung up", SIGHUP},        {"user signal", SIGUSR1},   {"alarm", SIGALRM},
+        {"broken pipe", SIGPIPE},   {"quit", SIGQUIT},
+    };
     for (const auto& c : cases) {
         Terminal terminal;
         terminal.StartUnderShell("\"$0\"; echo ended; stty -a; sleep 30");
         auto& session = terminal.Session();
         terminal.Run("drill " + terminal.Home().Path() + "/made 0");
-        if (c.crash) {
+        if (c.signalNumber != 0) {
             session.Type("drill " + terminal.Home().Path() + "/other");
             session.Keys({"Enter"});
             ASSERT_TRUE(session.WaitFor("Drilling")) << c.name << "\n" << session.LastScreen();
-            terminal.KillProgram(SIGSEGV);
+            terminal.KillProgram(c.signalNumber);
         } else {
             session.Type("exit");
             session.Keys({"Enter"});
         }
         ASSERT_TRUE(session.WaitFor("ended")) << c.name << "\n" << session.LastScreen();
         ASSERT_TRUE(session.WaitFor("isig icanon iexten echo ")) << c.name << "\n" << session.LastScreen();
-        std::string screen = session.Screen();
-        EXPECT_FALSE(contains(screen, "-isig")) << c.name << "\n" << screen;
-        EXPECT_FALSE(contains(screen, "-icanon")) << c.name << "\n" << screen;
-        EXPECT_FALSE(contains(screen, "-echo ")) << c.name << "\n" << screen;
-        EXPECT_FALSE(contains(screen, "-icrnl")) << c.name << "\n" << screen;
+        expectSaneSettings(session.Screen(), c.name);
     }
+}
+
+TEST(Terminal, AClosedOutputEndsTheProgramQuietlyWithTheTerminalBack) {
+    Terminal terminal;
+    // The reader takes the first line and leaves; the program waits at its prompt.
+    terminal.StartUnderShellUntil("\"$0\" | (head -1; echo reader gone); echo ended; stty -a; sleep 30", "reader gone");
+    auto& session = terminal.Session();
+    // The next output meets the closed pipe; the reader may take a moment to go.
+    bool ended = false;
+    for (int attempt = 0; attempt < 5 && !ended; ++attempt) {
+        session.Type("help");
+        session.Keys({"Enter"});
+        ended = session.WaitFor("ended", 5000);
+    }
+    ASSERT_TRUE(ended) << session.LastScreen();
+    ASSERT_TRUE(session.WaitFor("isig icanon iexten echo ")) << session.LastScreen();
+    std::string screen = session.Screen();
+    expectSaneSettings(screen, "closed output");
+    std::string between = screen.substr(screen.find("reader gone"), screen.find("ended") - screen.find("reader gone"));
+    EXPECT_FALSE(contains(between, "rror")) << "no message\n" << screen;
+}
+
+TEST(Terminal, SuspendedFromOutsideAndBroughtBackTheLineGoesOn) {
+    Terminal terminal;
+    terminal.StartUnderShellUntil("exec /bin/bash --norc --noprofile -i", "bash-");
+    auto& session = terminal.Session();
+    session.Type(QUILLWING_BINARY);
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
+    session.Type("ab");
+    terminal.Echoed("ab");
+    terminal.KillProgram(SIGTSTP);
+    ASSERT_TRUE(session.WaitFor("Stopped")) << session.LastScreen();
+    session.Type("fg");
+    session.Keys({"Enter"});
+    // Back in front: the prompt and the line so far are drawn again.
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return endsWith(lastRow(screen), "> ab"); }))
+        << session.LastScreen();
+    session.Type("out -v");
+    terminal.Echoed("about -v");
+    std::string screen = terminal.Enter();
+    EXPECT_TRUE(contains(screen, "> about -v\nQuillwing ")) << "echoed once, and Enter ran the line\n" << screen;
+}
+
+TEST(Terminal, AltWithALetterLeavesTheLine) {
+    Terminal terminal;
+    terminal.Start(30, 100);
+    auto& session = terminal.Session();
+    session.Type("metar");
+    terminal.Echoed("metar");
+    session.Keys({"M-b"});
+    session.Type(" ktri");
+    terminal.Echoed("metar ktri");
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << "Esc alone still empties the line\n" << session.LastScreen();
+}
+
+TEST(Terminal, NothingScrollsAwayBeforeThePauseWhenTabsLineUpTheText) {
+    Terminal terminal;
+    terminal.StartSmall(24, 45);
+    std::string screen = terminal.UntilMore("help");
+    EXPECT_TRUE(contains(screen, "WEATHER:")) << screen;
+    EXPECT_TRUE(contains(screen, "airsigmet")) << screen;
+}
+
+TEST(Terminal, NarrowingTheWindowAtTheMorePromptLeavesNoPieceOfIt) {
+    Terminal terminal;
+    terminal.SeedHistory(numbered("entry ", 1, 60));
+    terminal.StartSmall(12, 80);
+    ASSERT_TRUE(contains(terminal.UntilMore("history 60"), morePrompt));
+    auto& session = terminal.Session();
+    session.Resize(12, 40);
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return lastRow(screen) == "-- More --  Space Enter A Q"; }))
+        << session.LastScreen();
+    std::string screen = session.Settled();
+    EXPECT_FALSE(contains(screen, "next page")) << screen;
+    EXPECT_FALSE(contains(screen, "all the rest")) << screen;
+    session.Keys({"q"});
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
+    EXPECT_FALSE(contains(session.Screen(), "Q: quit")) << session.Screen();
+}
+
+TEST(Terminal, WideningTheWindowWhileALineIsEditedLeavesOneCopyOfIt) {
+    Terminal terminal;
+    terminal.StartSmall(30, 40);
+    auto& session = terminal.Session();
+    const std::string line = "abb " + std::string(50, 'x');
+    session.Type(line);
+    terminal.Echoed(line);
+    session.Resize(30, 120);
+    ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) { return endsWith(lastRow(screen), "> " + line); }))
+        << session.LastScreen();
+    std::string screen = session.Settled();
+    std::vector<std::string> rows = Rows(screen);
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+        EXPECT_FALSE(contains(rows[i], "xxxxx")) << "row " << i << " holds an old copy\n" << screen;
+    terminal.Enter();
+}
+
+TEST(Terminal, HomeOnALineTallerThanTheWindowShowsItsStart) {
+    Terminal terminal;
+    terminal.StartSmall(6, 20);
+    auto& session = terminal.Session();
+    const std::string line = "abb " + std::string(150, 'x');
+    session.Type(line);
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return endsWith(lastRow(screen), "xxxx"); }))
+        << session.LastScreen();
+    session.Settled();
+    session.Keys({"Home"});
+    // The top row holds the end of the prompt (13 of its characters) and the line's start.
+    auto topRowIs = [](const std::string& start) {
+        return [start](const std::string& screen) {
+            std::vector<std::string> rows = Rows(screen);
+            return !rows.empty() && rows[0].size() > 5 && rows[0].compare(5, start.size(), start) == 0;
+        };
+    };
+    ASSERT_TRUE(session.WaitUntil(topRowIs(" UTC) > abb xxx"))) << session.LastScreen();
+    session.Type("Z");
+    ASSERT_TRUE(session.WaitUntil(topRowIs(" UTC) > Zabb xx"))) << session.LastScreen();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("Did you m")) << session.LastScreen();
+    // A taller window brings back the rows that scrolled away.
+    session.Resize(30, 120);
+    ASSERT_TRUE(session.WaitFor("Command 'zabb' not recognized")) << session.LastScreen();
 }
 
 TEST(Terminal, KeysTypedDuringACommandReachTheNextPrompt) {
