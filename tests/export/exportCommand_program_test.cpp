@@ -94,6 +94,13 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
          "20 celsius = 68.0 fahrenheit\n'a:b' has a character that Windows does not allow in a file name (:). Nothing was saved.\n"},
         {"export -o Reports convert -f 20",
          "20 celsius = 68.0 fahrenheit\n'Reports' is a folder; give a file name. Nothing was saved.\n"},
+        {"export --pdf -o Reports/ convert -f 20",
+         "20 celsius = 68.0 fahrenheit\n'Reports/' names a folder; give a file name in it. Nothing was saved.\n"},
+        {"export -o New/ convert -f 20",
+         "20 celsius = 68.0 fahrenheit\n'New/' names a folder; give a file name in it. Nothing was saved.\n"},
+        {"export -o \"a\x01z\" convert -f 20",
+         "20 celsius = 68.0 fahrenheit\n'a\xEF\xBF\xBDz' has a control character, which a file name cannot hold. "
+         "Nothing was saved.\n"},
         {"export --openlast", "Nothing has been exported yet.\n"},
         {"export --openlast metar", "--openlast is used by itself (with --folder if you want the folder). See 'man export'.\n"},
         {"export --man metar", "Use either --man or a command to export, not both. See 'man export'.\n"},
@@ -123,14 +130,23 @@ TEST_F(ExportRun, APdfOfTheColouredOutput) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+TEST_F(ExportRun, AWordOfTheLineInADefaultNameNeverLeavesTheFolder) {
+    FakeServices::Server services("");
+    ChartPdfs::ServeKtriDiagram(services);
+    ProgramRun::Result result = ProgramRun::Run(home, "export --pdf chart ../../x --diagram KTRI\n",
+                                                {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"},
+                                                 {"QUILLWING_SERVICE_ROOT", services.Root()},
+                                                 {"PATH", home.Path() + "/bin:/usr/bin:/bin"}});
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 1u);
+    const std::string file = Documents() + "/20261030_2109 UTC ....X airport diagram.pdf";
+    EXPECT_TRUE(outputs[0].ends_with("Saved to " + file + "\n")) << outputs[0];
+    EXPECT_EQ(FilesInDocuments(), std::vector<std::string>{"20261030_2109 UTC ....X airport diagram.pdf"});
+}
+
 TEST_F(ExportRun, APdfOfTheChartCommandEndsWithTheDiagram) {
     FakeServices::Server services("");
-    const std::string search = "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
-    const std::string diagram = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
-    services.Route(search, {FakeServices::Reply(200, "<option value=\"2611\" selected=\"selected\">Oct 29</option>")});
-    services.Route(search + "results/?ident=KTRI&diagrams=1&cycle=2611",
-                   {FakeServices::Reply(200, "<td><a href=\"" + diagram + "#nameddest=(TRI)\">AIRPORT DIAGRAM</a></td>")});
-    services.Route(diagram, {FakeServices::Reply(200, ChartPdfs::Make({{"TRI-CITIES AIRPORT DIAGRAM"}}))});
+    const std::string diagram = ChartPdfs::ServeKtriDiagram(services, "#nameddest=(TRI)");
     ProgramRun::Result result = ProgramRun::Run(home, "export --pdf chart --diagram KTRI\n",
                                                 {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"},
                                                  {"QUILLWING_SERVICE_ROOT", services.Root()},

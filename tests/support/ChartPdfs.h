@@ -1,7 +1,8 @@
 #pragma once
 // ChartPdfs: small FAA-like chart PDFs made in a test (a page of text lines
-// each) and what poppler-utils and PoDoFo read back from a PDF: its pages'
-// text, its outline, and whether pdfinfo and pdftotext accept it.
+// each), served by the fake services, and what poppler-utils and PoDoFo read
+// back from a PDF: its pages' text, its outline, and whether pdfinfo and
+// pdftotext accept it.
 
 #include <gtest/gtest.h>
 #include <podofo/podofo.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/FakeServices.h"
 #include "platform/Pdf.h"
 #include "support/ProgramRun.h"
 
@@ -41,6 +43,19 @@ inline std::string Make(const std::vector<std::vector<std::string>>& pages) {
     const std::string bytes = ProgramRun::ReadFile(file);
     std::filesystem::remove(file);
     return bytes;
+}
+
+// KTRI's airport diagram on the fake services: the d-TPP search page naming
+// cycle 2611, the diagram search results linking it (with the fragment, if
+// any) and the diagram PDF itself; the diagram's address without the fragment.
+inline std::string ServeKtriDiagram(FakeServices::Server& services, const std::string& fragment = "") {
+    const std::string search = "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
+    const std::string diagram = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
+    services.Route(search, {FakeServices::Reply(200, "<option value=\"2611\" selected=\"selected\">Oct 29</option>")});
+    services.Route(search + "results/?ident=KTRI&diagrams=1&cycle=2611",
+                   {FakeServices::Reply(200, "<td><a href=\"" + diagram + fragment + "\">AIRPORT DIAGRAM</a></td>")});
+    services.Route(diagram, {FakeServices::Reply(200, Make({{"TRI-CITIES AIRPORT DIAGRAM"}}))});
+    return diagram;
 }
 
 // What a shell command prints on standard output and error; exit status in status.
