@@ -86,8 +86,14 @@ void PrintSummary(const std::vector<std::string>& stations) {
                                                "No reports were found for those stations.");
     if (body.empty()) return;
 
+    // An answer that cannot be read is a failure, never "no report" for every station.
+    std::vector<nlohmann::json> answer;
+    if (!JsonUtil::ReadArray(body, answer)) {
+        WebData::PrintUnreadable();
+        return;
+    }
     std::map<std::string, nlohmann::json> reports;
-    for (const nlohmann::json& report : JsonUtil::ParseArray(body))
+    for (const nlohmann::json& report : answer)
         reports.emplace(Strings::ToUpper(text(report, "icaoId")), report);
 
     const double now = TimeTools::NowUnix();

@@ -347,6 +347,11 @@ void PrintFailure() {
                              ConsoleOut::LineEnd);
 }
 
+void PrintUnreadable() {
+    LastError = UnreadableText;
+    PrintFailure();
+}
+
 // ---- Response cache and report freshness ----
 
 std::string ProductOf(const std::string& address) {

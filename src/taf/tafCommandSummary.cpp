@@ -40,8 +40,14 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
                                                "No forecasts were found for those stations.");
     if (body.empty()) return;
 
+    // An answer that cannot be read is a failure, never "no forecast" for every station.
+    std::vector<nlohmann::json> answer;
+    if (!JsonUtil::ReadArray(body, answer)) {
+        WebData::PrintUnreadable();
+        return;
+    }
     std::map<std::string, nlohmann::json> records;
-    for (const nlohmann::json& record : JsonUtil::ParseArray(body)) {
+    for (const nlohmann::json& record : answer) {
         if (!record.is_object()) continue;
         const std::string key = Strings::ToUpper(JsonUtil::Text(record, "icaoId", ""));
         auto found = records.find(key);

@@ -53,14 +53,11 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
         RunLines(home, "metar --summary KTRI\ntaf --summary KTRI\ntime KTRI\ntime KXYZ\n", services);
     expectNoFault(outputs.all);
     ASSERT_EQ(outputs.commands.size(), 4u) << outputs.all;
-    EXPECT_EQ(outputs.commands[0],
-              "STATION  CAT        AGE  WIND  VIS  CEILING  TEMP / DEW C  ALT\n"
-              "KTRI          no report                                       \n"
-              "1 station.\n");
-    EXPECT_EQ(outputs.commands[1],
-              "STATION   ISSUED AGO  CAT NOW  WIND NOW  LOWEST IN FORECAST\n"
-              "KTRI     no forecast                   \n"
-              "1 station.\n");
+    // Never "no report" or "no forecast": nothing was learnt about the station.
+    const std::string unreadable = "The weather service sent an answer that could not be read.\n"
+                                   "No information was obtained, so this says nothing about actual conditions.\n";
+    EXPECT_EQ(outputs.commands[0], unreadable);
+    EXPECT_EQ(outputs.commands[1], unreadable);
     EXPECT_EQ(afterClockLine(outputs.commands[2]),
               "\n"
               "KTRI (Bristol/Tri-Cities Arpt)\n"
