@@ -9,6 +9,16 @@ namespace {
 
 using namespace gairmetCommand;
 
+// One station of the cache, added by hand.
+void station(const char* id, double lat, double lon, const char* state, bool us = true, bool taf = true) {
+    stations.stationIDs.push_back(id);
+    stations.stationLats.push_back(lat);
+    stations.stationLons.push_back(lon);
+    stations.stationStates.push_back(state);
+    stations.stationUS.push_back(us);
+    stations.stationHasTAF.push_back(taf);
+}
+
 TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     AreaDatabase db;
     EXPECT_FALSE(LoadStations()) << "an empty table";
@@ -39,14 +49,6 @@ TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
 
 TEST(GairmetStations, ScanOfAreasAndLines) {
     stations = StationCache{};
-    auto station = [](const char* id, double lat, double lon, const char* state, bool us, bool taf) {
-        stations.stationIDs.push_back(id);
-        stations.stationLats.push_back(lat);
-        stations.stationLons.push_back(lon);
-        stations.stationStates.push_back(state);
-        stations.stationUS.push_back(us);
-        stations.stationHasTAF.push_back(taf);
-    };
     station("KBBB", 40.5, -99.2, "NE", true, true);
     station("KAAA", 40.5, -99.8, "KS", true, true);
     station("KNOS", 40.2, -99.5, "", true, true);      // a US station without a state
@@ -74,14 +76,6 @@ TEST(GairmetStations, ScanOfAreasAndLines) {
 
 TEST(GairmetStations, ScanOfAnAreaAcrossTheAntimeridian) {
     stations = StationCache{};
-    auto station = [](const char* id, double lat, double lon, const char* state) {
-        stations.stationIDs.push_back(id);
-        stations.stationLats.push_back(lat);
-        stations.stationLons.push_back(lon);
-        stations.stationStates.push_back(state);
-        stations.stationUS.push_back(true);
-        stations.stationHasTAF.push_back(true);
-    };
     station("PADK", 51.878, -176.646, "AK");
     station("PASY", 52.72, 174.12, "AK");
     station("PACD", 55.206, -162.726, "AK");  // east of the area
