@@ -19,11 +19,12 @@ int backgroundCode(ShellColor colour) {
 }
 
 // A warning is one sentence of prose even where it quotes blanks (a usage
-// line's "   or   ", a name typed with two blanks): for it runs of blanks do not
-// keep a long line from wrapping.
+// line's "   or   ", a name typed with two blanks): on a window runs of blanks
+// do not keep a long one from wrapping, so the window never cuts its words.
 void printWrapped(const std::string& text, ShellColor foreground, bool isWarning = false) {
     const std::int64_t width = TextUtil::ConsoleWidth();
-    const std::string wrapped = isWarning ? TextUtil::WrapMessage(text, width) : TextUtil::WrapProse(text, width);
+    const bool asMessage = isWarning && TextUtil::WindowWidth() != 0;
+    const std::string wrapped = asMessage ? TextUtil::WrapMessage(text, width) : TextUtil::WrapProse(text, width);
     ConsoleOut::Write(Colourise(wrapped, foreground, ShellColor::Black));
 }
 
