@@ -1,6 +1,7 @@
-// The manual against the commands on numbers: for each numeric option the
-// page's unit, default and range are what the command itself prints in its
-// refusals, headings and notes, so a change to either shows here.
+// The manual against the commands: for each numeric option the page's unit,
+// default and range, and for each option with a fixed set of values the
+// page's list, are what the command itself prints in its refusals, headings
+// and notes, so a change to either shows here.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/Sqlite.h"
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "manual/ManPages.h"
 #include "support/ProgramSession.h"
@@ -75,6 +77,30 @@ const Case cases[] = {
      "--speed '2000' is not a speed"},
 };
 
+// The options whose values are words: a wrong one is refused with the list of the valid ones.
+const Case choiceCases[] = {
+    {"airsigmet", "-t, --type=VALUE", {"airmet or sigmet"}, "airsigmet -t x", "Valid values: sigmet, airmet."},
+    {"airsigmet", "-z, --hazard=VALUE", {"(conv, turb, ice, ifr)"}, "airsigmet -z x",
+     "Valid values: conv, turb, ice, ifr."},
+    {"cwa", "-z, --hazard=VALUE", {"(ts, turb, ice, ifr, pcpn, unk)"}, "cwa -z x",
+     "Valid values: ts, turb, ice, ifr, pcpn, unk."},
+    {"isigmet", "-z, --hazard=VALUE", {"(ts, turb, mtw, ice, ds, ss, tc, va)"}, "isigmet -z x",
+     "Valid values: ts, turb, mtw, ice, ds, ss, tc, va."},
+    {"gairmet", "-p, --product=VALUE", {"(sierra, tango, zulu)"}, "gairmet -p x", "Valid values: sierra, tango, zulu."},
+    {"gairmet", "-z, --hazard=VALUE", {"(turb-hi, turb-lo, llws, sfc_wind, ifr, mtn_obs, ice, fzlvl)"}, "gairmet -z x",
+     "Valid values: turb-hi, turb-lo, llws, sfc_wind, ifr, mtn_obs, ice, fzlvl."},
+    {"gairmet", "-f, --fore=VALUE", {"(0, 3, 6, 9 or 12)"}, "gairmet -f 1", "Valid values: 0, 3, 6, 9, 12."},
+    {"areafcst", "-r, --region=VALUE",
+     {"(aknorth, akcentral, akaleutian, aksouth, aksouthwest, aksoutheast, akpanhandle)"}, "areafcst -r x",
+     "Valid values: aknorth, akcentral, akaleutian, aksouth, aksouthwest, aksoutheast, akpanhandle."},
+    {"pirep", "-i, --intensity=VALUE", {"(lgt, mod, sev)"}, "pirep -i x KTRI", "Valid values: lgt, mod, sev."},
+    {"pirep", "--type=VALUE", {"turb, ice, cloud, wx, wind, temp, shear, urgent"}, "pirep --type x KTRI",
+     "Valid values: turb, ice, cloud, wx, wind, temp, shear, urgent."},
+    {"windtemp", "-l, --level=VALUE", {"low or high"}, "windtemp KTRI -l x", "Valid values: low, high."},
+    {"obstacle", "--sort=VALUE", {"name, type, position, msl, agl, agl/nm", "distance (with --near)", "route (with --route)"},
+     "obstacle --near KTRI --sort x", "Use name, type, position, msl, agl, agl/nm (with --near or --route), distance"},
+};
+
 // The text the page gives the option, or "" when it lists no such option.
 std::string optionText(const std::string& page, const std::string& option) {
     const ManPageEntry entry = ManPages::Entry(page, false);
@@ -83,9 +109,9 @@ std::string optionText(const std::string& page, const std::string& option) {
     return "";
 }
 
-}  // namespace
-
-TEST(ManPagesNumbers, EveryNumericOptionReadsAsItsCommandActs) {
+// Runs the lines of the cases and checks each page's words and each line's output.
+template <std::size_t count>
+void expectPagesAgree(const Case (&table)[count]) {
     ProgramSession::Home home;
     {
         Sqlite::Database database;
@@ -98,14 +124,22 @@ TEST(ManPagesNumbers, EveryNumericOptionReadsAsItsCommandActs) {
                    {Reply(200, "TRI UA /OV TRI/TM 1450/FL080/TP C172/TB NEG\n")});
     // A route whose end lies out at sea, far from any station.
     std::string input = "route add far KTRI 30,-70\n";
-    for (const Case& c : cases) input += std::string(c.line) + "\n";
+    for (const Case& c : table) input += std::string(c.line) + "\n";
     const std::vector<std::string> outputs = ProgramSession::RunLines(home, input, services).commands;
-    ASSERT_EQ(outputs.size(), std::size(cases) + 1);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
+    ASSERT_EQ(outputs.size(), count + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Case& c = table[i];
         const std::string text = optionText(c.page, c.option);
         ASSERT_FALSE(text.empty()) << "man " << c.page << " lists no " << c.option;
         for (const char* fact : c.pageSays) EXPECT_NE(text.find(fact), std::string::npos) << c.option << ": " << text;
-        EXPECT_NE(outputs[i + 1].find(c.commandSays), std::string::npos) << c.line << "\n" << outputs[i + 1];
+        // Messages are wrapped at the console width: read them as one line.
+        const std::string said = Strings::ReplaceAll(outputs[i + 1], "\n  ", " ");
+        EXPECT_NE(said.find(c.commandSays), std::string::npos) << c.line << "\n" << outputs[i + 1];
     }
 }
+
+}  // namespace
+
+TEST(ManPagesAgree, EveryNumericOptionReadsAsItsCommandActs) { expectPagesAgree(cases); }
+
+TEST(ManPagesAgree, EveryOptionOfFixedWordsListsTheCommandsWords) { expectPagesAgree(choiceCases); }
