@@ -67,7 +67,11 @@ std::string pageText(const ManPageEntry& entry, bool withOutputs, std::int64_t w
     if (!entry.Notes.empty()) {
         lines.push_back("");
         lines.push_back(heading("NOTES"));
-        for (const std::string& note : entry.Notes) addWrapped(lines, note, indent, indent, width);
+        // An empty line between notes keeps each one apart.
+        for (std::size_t i = 0; i < entry.Notes.size(); ++i) {
+            if (i > 0) lines.push_back("");
+            addWrapped(lines, entry.Notes[i], indent, indent, width);
+        }
     }
     lines.push_back("");
     lines.push_back(heading("EXAMPLES"));
