@@ -101,3 +101,26 @@ TEST(WindowWidth, WideWindowsAndFilesKeepTheFullLayout) {
         EXPECT_NE(output.find("Aviation info at the command line."), std::string::npos) << c.columns << " columns";
     }
 }
+
+TEST(WindowWidth, HelpDescriptionsGoOnUnderTheirColumn) {
+    ProgramRun::TempHome home;
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\n");
+    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+    struct Case { int columns; const char* shown; };
+    const Case cases[] = {
+        {60, "  cwa\t\tGet Center Weather Advisories issued by\n"
+             "                NWS Center Weather Service Units (CWSUs).\n"},
+        {80, "  cwa\t\tGet Center Weather Advisories issued by NWS Center Weather\n"
+             "                Service Units (CWSUs).\n"},
+        // A file keeps the lines as they are written, tabs and all.
+        {0, "  cwa\t\tGet Center Weather Advisories issued by NWS Center Weather Service Units (CWSUs). \n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun::TerminalSize terminal;
+        if (c.columns > 0) terminal = {40, c.columns};
+        const std::string output =
+            ProgramRun::WithoutCarriageReturns(ProgramRun::Run(home, "help\nexit\n", {}, terminal).output);
+        EXPECT_NE(output.find(c.shown), std::string::npos) << c.columns << " columns\n" << output;
+    }
+}
