@@ -13,6 +13,7 @@
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
+#include "prefs/ValueRanges.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
@@ -20,12 +21,19 @@
 namespace tafCommand {
 namespace {
 
+// A time member (Unix seconds); 0 (none) for one that cannot be a forecast's time.
+double timeOf(const nlohmann::json& member, const char* key) {
+    const double time = JsonUtil::Number(member, key, 0);
+    return TimeTools::IsWithinCentury(time) ? time : 0;
+}
+
 std::string windNow(const nlohmann::json& period) {
-    const std::string speed = JsonUtil::Text(period, "wspd", "");
+    const std::string speed = WeatherDecode::MeasuredMember(period, "wspd", ValueRanges::WindSpeed);
     if (speed == "0") return "Calm";
     if (speed.empty()) return "";
-    const std::string direction = JsonUtil::Text(period, "wdir", "");
-    const std::string gust = JsonUtil::Text(period, "wgst", "");
+    const std::string direction = WeatherDecode::DirectionMember(period, "wdir");
+    const std::string gust = WeatherDecode::MeasuredMember(period, "wgst", ValueRanges::WindSpeed);
+    if (direction.empty()) return "";
     std::string text = (direction == "VRB" ? std::string("VRB") : direction + " deg") + " " +
                        ShellFormat::Colourise(speed, WeatherDecode::WindSpeedColor(speed), ShellColor::Black);
     if (!gust.empty())
@@ -66,15 +74,18 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
         if (periods != nullptr && periods->is_array()) {
             for (const nlohmann::json& period : *periods) {
                 if (!period.is_object()) continue;
-                const double start = JsonUtil::Number(period, "timeFrom", 0);
-                const double end = JsonUtil::Number(period, "timeTo", 0);
+                const double start = timeOf(period, "timeFrom");
+                const double end = timeOf(period, "timeTo");
                 const std::string change = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
                 const bool temporary = change == "TEMPO" || change == "PROB";
-                if (now >= end) continue;
+                // A period without real times cannot be placed in the forecast.
+                if (start == 0 || now >= end) continue;
                 const nlohmann::json* clouds = JsonUtil::Member(period, "clouds");
                 const nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
+                const std::string visibility = JsonUtil::Text(period, "visib", "");
                 const std::string category = WeatherDecode::FlightCategoryOf(
-                    WeatherDecode::VisibilityMiles(JsonUtil::Text(period, "visib", "")), WeatherDecode::CeilingOf(layers));
+                    WeatherDecode::VisibilityMiles(ValueRanges::IsVisibility(visibility) ? visibility : ""),
+                    WeatherDecode::CeilingOf(layers));
                 if (!temporary && now >= start && start >= nowStart) {
                     nowCategory = category;
                     nowStart = start;
@@ -88,9 +99,10 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
                 }
             }
         }
-        const std::string issue = JsonUtil::Text(record, "issueTime", "");
-        const std::string issuedAgo = issue.empty() ? "" : DataNotes::AgeText(now - WeatherDecode::IsoToUnix(issue));
-        const double validTo = JsonUtil::Number(record, "validTimeTo", 0);
+        const double issued = WeatherDecode::IsoToUnix(JsonUtil::Text(record, "issueTime", ""));
+        // A time not given, or none that can be real, leaves the cell empty as a missing one does.
+        const std::string issuedAgo = DataNotes::AgeCell(issued, now);
+        const double validTo = timeOf(record, "validTimeTo");
         if (validTo > 0 && now > validTo) nowCategory = "expired";
         std::string lowest =
             lowestCategory.empty() ? "" : lowestCategory + " from " + TimeTools::ZuluText(lowestStart) + lowestLabel;
