@@ -78,10 +78,14 @@ bool sensorStatus(const std::string& current, std::string& line) {
     return true;
 }
 
-// A time of a remark that a clock can show: hhmm (0000 to 2359) or the minutes mm (00 to 59).
-bool isClockTime(const std::string& time) {
-    static const Regex clock("^(?:(?:[01]\\d|2[0-3])[0-5]\\d|[0-5]\\d)$");
-    return clock.IsMatch(time);
+// A time of a remark written as a clock time (hhmm or the minutes mm) that no
+// clock shows (9999, 2460, 75); other texts are passed on as written.
+bool impossibleTime(const std::string& time) {
+    static const Regex clockForm("^\\d{2}(?:\\d{2})?$");
+    if (!clockForm.IsMatch(time)) return false;
+    const int minutes = std::stoi(time.substr(time.size() - 2));
+    const int hours = time.size() == 4 ? std::stoi(time.substr(0, 2)) : 0;
+    return hours > 23 || minutes > 59;
 }
 
 // PK WND 28045/1955: direction, speed and the time of the peak. A wind no
@@ -95,7 +99,7 @@ bool peakWind(const std::string& current, Groups& groups, std::string& line) {
     if (Strings::CharLength(speedPart) < 5) return false;
     std::size_t fieldEnd = wind.find('/', slash + 1);
     std::string time = wind.substr(slash + 1, fieldEnd == std::string::npos ? std::string::npos : fieldEnd - slash - 1);
-    if (!soundWind(Strings::CharLeft(speedPart, 3), Strings::CharMid(speedPart, 3)) || !isClockTime(time)) return false;
+    if (!soundWind(Strings::CharLeft(speedPart, 3), Strings::CharMid(speedPart, 3)) || impossibleTime(time)) return false;
     line = "Peak wind " + Strings::CharLeft(speedPart, 3) + " deg at " + Strings::CharMid(speedPart, 3) + " kt " +
            RemarkTime(time);
     groups.next += 2;
@@ -103,7 +107,7 @@ bool peakWind(const std::string& current, Groups& groups, std::string& line) {
 }
 
 bool windShift(const std::string& current, Groups& groups, std::string& line) {
-    if (!isWord(current, "WSHFT") || groups.remaining() < 1 || !isClockTime(groups.peek())) return false;
+    if (!isWord(current, "WSHFT") || groups.remaining() < 1 || impossibleTime(groups.peek())) return false;
     line = "Wind shift " + RemarkTime(groups.peek());
     groups.next += 1;
     if (groups.nextIs("FROPA")) {
@@ -252,7 +256,7 @@ bool weatherTimes(const std::string& current, std::string& line) {
         std::size_t end = times.find_first_of("BEbe", start + 1);
         if (end == std::string::npos) end = times.size();
         bool began = times[start] == 'B' || times[start] == 'b';
-        if (!isClockTime(times.substr(start + 1, end - start - 1))) return false;
+        if (impossibleTime(times.substr(start + 1, end - start - 1))) return false;
         pieces.push_back((began ? "began " : "ended ") + RemarkTime(times.substr(start + 1, end - start - 1)));
         start = end;
     }
