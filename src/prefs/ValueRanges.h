@@ -38,6 +38,8 @@ inline constexpr Range Height{0, 100000};
 inline constexpr Range Latitude{-90, 90};
 inline constexpr Range Longitude{-180, 180};
 inline constexpr Range Elevation{-500, 9000};
+// Navaid frequencies: MHz for VORs, kHz for NDBs.
+inline constexpr Range Frequency{0, 2000};
 
 // Typed figures: a speed over the ground or through the air in knots (as
 // aircraft profiles hold it), and a crosswind limit in knots.
