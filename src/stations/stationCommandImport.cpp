@@ -40,11 +40,15 @@ std::optional<double> numberOf(const std::string& text, ValueRanges::Range range
     return value;
 }
 
+// The station table's mark of an elevation that is not known ("n/a" in find).
+constexpr std::int64_t unknownMetres = 9999;
+
 // Whole metres, also from a text with decimals (438.0), truncated toward zero;
-// 0 (not known) for a text that is no elevation a station can have.
+// not known for a text that is no elevation a station can have, which would
+// otherwise show as sea level.
 std::int64_t metresOf(const std::string& text) {
     const std::optional<double> metres = numberOf(text, ValueRanges::Elevation);
-    return metres ? WholeNumber::Truncated(*metres).value_or(0) : 0;
+    return metres ? WholeNumber::Truncated(*metres).value_or(unknownMetres) : unknownMetres;
 }
 
 // Sets the coordinate from its text; false for a text that is no place on the globe.

@@ -73,10 +73,10 @@ TEST(StationElement, ReadsEveryFieldOfTheList) {
         {"<Station><elevation_m>-2.9</elevation_m></Station>", "", "", "", 0, 0, -2, -6, "", "", "", false, false},
         {"<Station><elevation_m>1</elevation_m></Station>", "", "", "", 0, 0, 1, 3, "", "", "", false, false},
         {"<Station><elevation_m>1000</elevation_m></Station>", "", "", "", 0, 0, 1000, 3281, "", "", "", false, false},
-        {"<Station><elevation_m>abc</elevation_m></Station>", "", "", "", 0, 0, 0, 0, "", "", "", false, false},
-        {"<Station><elevation_m>1000000</elevation_m></Station>", "", "", "", 0, 0, 0, 0, "", "", "", false, false},
-        {"<Station><elevation_m>9001</elevation_m></Station>", "", "", "", 0, 0, 0, 0, "", "", "", false, false},
-        {"<Station><elevation_m>nan</elevation_m></Station>", "", "", "", 0, 0, 0, 0, "", "", "", false, false},
+        {"<Station><elevation_m>abc</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>1000000</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>9001</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>nan</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
         {"<Station><elevation_m>4411.9</elevation_m></Station>", "", "", "", 0, 0, 4411, 14472, "", "", "", false, false},
         {"<Station><latitude>-90</latitude><longitude>180</longitude></Station>",
          "", "", "", -90, 180, 0, 0, "", "", "", false, false},
@@ -187,7 +187,7 @@ TEST(StationImport, StationsPlacedOffTheGlobeAreNotWritten) {
     const std::string output = imported("US");
     EXPECT_EQ(StationTest::Home::Identifiers(), (std::vector<std::string>{"KTRI", "KHIGH"}));
     // The later elevation of the element wins; one no station can have is not known.
-    EXPECT_EQ(StationTest::Home::AllRows().back()[5], "0");
+    EXPECT_EQ(StationTest::Home::AllRows().back()[5], "9999");
     EXPECT_EQ(output.find("No stations were found"), std::string::npos) << output;
 }
 
