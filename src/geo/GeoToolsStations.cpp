@@ -118,7 +118,7 @@ bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, s
         return false;
     }
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
-    if (!CommandParser::CheckCount(cmd.Value("count", ""), "count")) return false;
+    if (!CommandParser::CheckPositive(cmd.Value("count", ""), "count")) return false;
     const double radius = cmd.DoubleValue("radius", route ? routeRadiusNM : nearRadiusNM);
     const std::int64_t count = cmd.IntegerValue("count", defaultCount);
     if (radius <= 0 || count < 1) {
