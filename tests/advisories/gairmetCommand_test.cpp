@@ -11,7 +11,7 @@
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "net/WebData.h"
-#include "support/AbsurdFigures.h"
+#include "support/ExtremeValues.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {
@@ -188,7 +188,7 @@ TEST_F(GairmetCommand, ForecastHoursOutsideTwoDaysCountAsMissing) {
         const std::string printed = run("gairmet -z ice");
         EXPECT_TRUE(printed.starts_with(std::string("Valid 11-09 15:00Z ") + c.shown + ".  ICING 3C: Moderate"))
             << c.forecastHour << ": " << printed;
-        EXPECT_EQ(AbsurdFigures::LineWithOne(printed), "") << c.forecastHour;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.forecastHour;
         if (std::string(c.shown) != "(current)") continue;
         services.ClearRequests();
         WebData::ClearCache();
@@ -213,7 +213,7 @@ TEST_F(GairmetCommand, IssueTimesBeyondACenturyCountAsMissing) {
         EXPECT_EQ(printed.find("Issued ") != std::string::npos, c.issuedLine) << c.issueTime << ": " << printed;
         EXPECT_NE(printed.find("The first advisory expires in 5 h 21 min (11-09 21:00Z)."), std::string::npos)
             << c.issueTime << ": " << printed;
-        EXPECT_EQ(AbsurdFigures::LineWithOne(printed), "") << c.issueTime;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.issueTime;
     }
 }
 
@@ -226,7 +226,7 @@ TEST_F(GairmetCommand, TheNearRadiusIsWrittenRounded) {
         const std::string printed = run(std::string("gairmet --near KTRI -r ") + c.radius);
         EXPECT_NE(printed.find(std::string("within ") + c.written + " NM of KTRI"), std::string::npos)
             << c.radius << ": " << printed;
-        EXPECT_EQ(AbsurdFigures::LineWithOne(printed), "") << c.radius;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.radius;
     }
 }
 

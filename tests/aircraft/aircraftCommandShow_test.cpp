@@ -9,7 +9,7 @@
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
-#include "support/AbsurdFigures.h"
+#include "support/ExtremeValues.h"
 
 namespace {
 
@@ -134,8 +134,8 @@ TEST(AircraftDisplay, ARowEditedOutsideTheProgramShowsNoFigureWorkedFromIt) {
         db.Connection().Exec(std::string("UPDATE Aircraft SET ") + c.change);
         const std::string shown = db.Run("aircraft show n172sp");
         EXPECT_NE(shown.find(std::string(c.notSet) + ConsoleOut::LineEnd), std::string::npos) << c.change << ":\n" << shown;
-        EXPECT_EQ(AbsurdFigures::LineWithOne(shown), "") << c.change;
-        EXPECT_EQ(AbsurdFigures::LineWithOne(db.Run("aircraft list")), "") << c.change;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(shown), "") << c.change;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(db.Run("aircraft list")), "") << c.change;
     }
 }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "faa/ChartTestSupport.h"
-#include "support/AbsurdFigures.h"
+#include "support/ExtremeValues.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(Features, FiguresNoPlaceCanHaveCountAsMissing) {
         const std::string printed = Run("feature --bbox -90,-180,90,180");
         EXPECT_NE(printed.find(c.shown), std::string::npos) << c.member << " " << c.value << ":\n" << printed;
         EXPECT_NE(printed.find("1 features found."), std::string::npos) << c.member << " " << c.value;
-        EXPECT_EQ(AbsurdFigures::LineWithOne(printed), "") << c.member << " " << c.value;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.member << " " << c.value;
     }
 }
 

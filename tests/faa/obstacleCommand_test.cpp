@@ -4,7 +4,7 @@
 
 #include "faa/AreaSearch.h"
 #include "faa/ChartTestSupport.h"
-#include "support/AbsurdFigures.h"
+#include "support/ExtremeValues.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(Obstacles, FiguresNoObstacleCanHaveCountAsMissing) {
         const std::string printed = Run("obstacle --bbox -90,-180,90,180");
         EXPECT_NE(printed.find(c.cell), std::string::npos) << c.member << " " << c.value << ":\n" << printed;
         EXPECT_NE(printed.find("1 obstacles found."), std::string::npos) << c.member << " " << c.value;
-        EXPECT_EQ(AbsurdFigures::LineWithOne(printed), "") << c.member << " " << c.value;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.member << " " << c.value;
     }
 }
 

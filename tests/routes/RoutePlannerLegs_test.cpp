@@ -11,7 +11,7 @@
 #include "console/TextUtil.h"
 #include "geo/MagneticVariation.h"
 #include "routes/RoutePlanner.h"
-#include "support/AbsurdFigures.h"
+#include "support/ExtremeValues.h"
 #include "support/GfsAnswers.h"
 #include "winds/WindsTest.h"
 
@@ -166,7 +166,7 @@ TEST_F(RoutePlannerLegs, RefusesASpeedTooLowToArriveWithinAYear) {
         EXPECT_EQ(printed, leg + ": the speed is too low to fly the leg within a year. Try a higher speed or a "
                                  "different altitude." + ConsoleOut::LineEnd)
             << c.speed;
-        EXPECT_EQ(AbsurdFigures::LineWithOne(printed), "") << c.speed;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.speed;
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(RoutePlannerLegs, TinyButSufficientSpeedsArePlannedWithSoundFigures) {
     // 0.01 kt flies the 49 NM leg in some seven months; the plan is printed with figures a clock can show.
     const std::string printed = Plan({"35,-84", "35,-85"}, {Item(uniformWind(270, 0)), Item(uniformWind(270, 0))}, "0.01");
     EXPECT_TRUE(has(printed, "WARNING")) << printed;
-    EXPECT_EQ(AbsurdFigures::LineWithOne(printed), "") << printed;
+    EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << printed;
 }
 
 TEST_F(RoutePlannerLegs, TheVariationOfALegAcrossTheDateLineIsTakenThere) {

@@ -10,7 +10,7 @@
 #include "common/RunState.h"
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
-#include "support/AbsurdFigures.h"
+#include "support/ExtremeValues.h"
 #include "support/GfsAnswers.h"
 #include "winds/WindsTest.h"
 #include "wxdecode/TempColor.h"
@@ -196,7 +196,7 @@ TEST_F(WindtempCommand, ValuesNoAirHasAreLeftOutOfBothForms) {
         Answer({{10, 10}}, Item("2026-11-09T14:00", 4, levels).dump());
         for (const char* line : {"windtemp 10,10", "windtemp 10,10 -d", "windtemp 10,10 --altitude 9000"}) {
             const std::string printed = ConsoleOut::StripColors(Run(line));
-            EXPECT_EQ(AbsurdFigures::LineWithOne(printed), "") << line << " with " << c.speed << " kt, " << c.temperature;
+            EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << line << " with " << c.speed << " kt, " << c.temperature;
             for (const char* wrong : {"9900", "7799", "light and variable", " deg at "})
                 EXPECT_EQ(printed.find(wrong), std::string::npos) << line << " with " << c.speed << " kt, " << c.temperature
                                                                   << ":\n" << printed;
