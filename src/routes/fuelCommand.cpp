@@ -11,6 +11,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/distanceCommand.h"
+#include "prefs/ValueRanges.h"
 #include "routes/routeCommand.h"
 
 namespace fuelCommand {
@@ -51,7 +52,14 @@ bool checkNumbers(const ParsedCommand& command) {
             return false;
         }
     // A speed of 0 was given, so it is the number that is wrong, not missing.
-    return CommandParser::CheckPositive(command.Value("speed", ""), "speed");
+    if (!CommandParser::CheckPositive(command.Value("speed", ""), "speed")) return false;
+    // Under a knot no trip ends in a time that can be written, as distance and aircraft refuse it too.
+    if (command.Has("speed") && !ValueRanges::Holds(ValueRanges::Speed, command.DoubleValue("speed", 0))) {
+        ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::Speed, command.Value("speed", "")) +
+                          " See 'man fuel'.");
+        return false;
+    }
+    return true;
 }
 
 // The trip distance: the typed one, or the length of the saved route.

@@ -151,16 +151,18 @@ TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsNeverFailsOnTheWind) {
 }
 
 TEST_F(RoutePlannerLegs, RefusesASpeedTooLowToArriveWithinAYear) {
-    // Each leg of about 49 NM; at 0.0096 kt the first takes some seven months and the second ends beyond the year.
-    struct Case { const char* speed; double windSpeed; int leg; };
+    // Legs of about 49 NM flown west into a headwind all but as strong as the
+    // airspeed: at 0.0096 kt over the ground the first takes some seven months
+    // and the second ends beyond the year.
+    struct Case { const char* speed; double headwind; int leg; };
     const Case cases[] = {
-        {"1e-300", 0, 1}, {"1e-300", 30, 1}, {"1e-5", 0, 1}, {"1e-5 kt", 30, 1}, {"0.005", 0, 1}, {"0.0096", 0, 2},
+        {"30", 29.999, 1}, {"1", 0.9999, 1}, {"120 kt", 119.995, 1}, {"30", 29.9904, 2},
     };
     for (const auto& c : cases) {
         GFSWinds::cachedPoints.clear();
         const std::string printed = Plan({"35,-84", "35,-85", "35,-86"},
-                                         {Item(uniformWind(360, c.windSpeed)), Item(uniformWind(360, c.windSpeed)),
-                                          Item(uniformWind(360, c.windSpeed))},
+                                         {Item(uniformWind(270, c.headwind)), Item(uniformWind(270, c.headwind)),
+                                          Item(uniformWind(270, c.headwind))},
                                          c.speed);
         const std::string leg = c.leg == 1 ? "Leg 1 (35,-84 to 35,-85)" : "Leg 2 (35,-85 to 35,-86)";
         EXPECT_EQ(printed, leg + ": the speed is too low to fly the leg within a year. Try a higher speed or a "
@@ -170,10 +172,11 @@ TEST_F(RoutePlannerLegs, RefusesASpeedTooLowToArriveWithinAYear) {
     }
 }
 
-TEST_F(RoutePlannerLegs, TinyButSufficientSpeedsArePlannedWithSoundFigures) {
-    // 0.01 kt flies the 49 NM leg in some seven months; the plan is printed with figures a clock can show.
-    const std::string printed = Plan({"35,-84", "35,-85"}, {Item(uniformWind(270, 0)), Item(uniformWind(270, 0))}, "0.01");
+TEST_F(RoutePlannerLegs, TheSlowestSpeedIsPlannedWithSoundFigures) {
+    // 1 kt flies the 49 NM leg in two days; the plan is printed with figures a clock can show.
+    const std::string printed = Plan({"35,-84", "35,-85"}, {Item(uniformWind(270, 0)), Item(uniformWind(270, 0))}, "1");
     EXPECT_TRUE(has(printed, "WARNING")) << printed;
+    EXPECT_TRUE(has(printed, "49:")) << printed;
     EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << printed;
 }
 
