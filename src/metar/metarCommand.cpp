@@ -24,10 +24,23 @@ namespace {
     Last = {};
 });
 
+// "metar --hours KTRI" gives the station to --hours: the notice that the
+// latest report will do would be followed by no report at all, so the line is
+// refused before anything is shown.
+bool hoursHoldsStation(const ParsedCommand& command) {
+    if (!command.Has("hours")) return false;
+    const std::string value = command.Value("hours", "");
+    if (ParsedCommand::IsNumber(value) || !commonFunctions::StationIsKnown(Strings::ToUpper(value))) return false;
+    ShellFormat::Warn("Option --hours requires a number of hours, but the station '" + value +
+                      "' was given. Put the number after it: metar --hours 6 " + Strings::ToUpper(value) + ".");
+    return true;
+}
+
 }  // namespace
 
 void InterpretMETARCommand(ParsedCommand& command) {
     Run = {};
+    if (hoursHoldsStation(command)) return;
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
     if (!ChooseStations(command, "metar", Run.stationList)) return;
