@@ -6,6 +6,7 @@
 
 #include "advisories/gairmetCommand.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
@@ -51,7 +52,8 @@ std::string airportsText(const std::vector<std::string>& ids, const std::vector<
         // The westernmost, the easternmost and eight spread evenly between them.
         for (std::size_t k = 0; k < airportsShown; ++k) {
             const double position = static_cast<double>(k * (n - 1)) / static_cast<double>(airportsShown - 1);
-            taken.push_back(ids[order[static_cast<std::size_t>(std::lround(position))]]);
+            // Between 0 and n - 1 by its making, so the rounded index always exists.
+            taken.push_back(ids[order[static_cast<std::size_t>(WholeNumber::Rounded(position).value_or(0))]]);
         }
     }
     const std::string count =

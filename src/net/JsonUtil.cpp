@@ -97,6 +97,12 @@ double Number(const nlohmann::json& row, const std::string& key, double fallback
     return readsAsNumber(Text(row, key, ""), value) ? value : fallback;
 }
 
+double NumberWithin(const nlohmann::json& row, const std::string& key, double lowest, double highest,
+                    double fallback) {
+    const double value = Number(row, key, fallback);
+    return value >= lowest && value <= highest ? value : fallback;
+}
+
 std::vector<std::string> Strings(const nlohmann::json& row, const std::string& key) {
     std::vector<std::string> texts;
     const nlohmann::json* member = Member(row, key);

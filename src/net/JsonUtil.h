@@ -31,6 +31,10 @@ std::string Text(const nlohmann::json& row, const std::string& key, const std::s
 
 // A member as a number (a text of digits counts); the default otherwise.
 double Number(const nlohmann::json& row, const std::string& key, double fallback);
+// The same, but a number outside lowest to highest (inclusive) also gives the
+// default: a value the field cannot hold counts as missing.
+double NumberWithin(const nlohmann::json& row, const std::string& key, double lowest, double highest,
+                    double fallback);
 
 // A member that is an array, as the texts of its elements.
 std::vector<std::string> Strings(const nlohmann::json& row, const std::string& key);

@@ -182,7 +182,7 @@ void IdentifyFlagsAndArguments(const ParsedCommand& command) {
 }
 
 bool CheckNearOptions(const ParsedCommand& command) {
-    if (!CommandParser::CheckPositive(command.Value("limit", ""), "limit")) return false;
+    if (!CommandParser::CheckCount(command.Value("limit", ""), "limit")) return false;
     if (command.Has("radius") && !command.Has("near")) {
         ShellFormat::WarnThenLineEnd("--radius is used together with --near. See 'man " + command.Name + "'.");
         return false;

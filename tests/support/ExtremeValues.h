@@ -18,10 +18,11 @@ inline bool IsAbsurd(const std::string& text) {
     return text == "1e300" || text == "-1e300" || text == "nan" || text == "inf" || text == "3e15";
 }
 
-// The first line that holds a run of more than 12 digits or the smallest
-// 64-bit integer (what an overflowed cast prints); "" when there is none.
+// The first line that holds a number of more than 12 digits, grouped by
+// commas or not, or the smallest 64-bit integer (what an overflowed cast
+// prints); "" when there is none.
 inline std::string AbsurdLine(const std::string& output) {
-    static const Regex longRun("\\d{13}");
+    static const Regex longRun("\\d(?:,?\\d){12}");
     for (const std::string& line : Strings::Split(output, '\n'))
         if (longRun.IsMatch(line) || line.find("-9223372036854775808") != std::string::npos) return line;
     return "";
