@@ -27,7 +27,8 @@ struct ObservationRecord {
 
 // --- State of the current command ---
 
-// What one metar command works with; each run starts from a fresh one.
+// What one metar command works with: made fresh by the entry and handed to the
+// steps, so that nothing of one line is left for the next.
 struct CommandState {
     // The stations of the line, or those that --route or --near chose.
     std::vector<std::string> stationList;
@@ -47,6 +48,12 @@ struct CommandState {
     bool METARAllRunways = false;
     // The crosswind limit in knots; 0 for none.
     double METARLimit = 0;
+    // The address of the METAR request.
+    std::string theURL;
+    // The METAR answer; an empty one is not put here.
+    std::string METAR_XML;
+    // The last raw report printed, without its type word.
+    std::string rawMETAR;
     // The station whose decoded report is being printed (the airport of the runway winds).
     std::string currentStationID;
     // The TAF answer of the current decoded view, and its TAF elements by station.
@@ -58,18 +65,6 @@ struct CommandState {
     std::string failingStationForTests;
 #endif
 };
-inline CommandState Run;
-
-// The last request and what came of it, kept from one command to the next.
-struct LastExchange {
-    // The address of the last METAR or TAF XML request of the decoded view.
-    std::string theURL;
-    // The body of the last non-empty METAR answer.
-    std::string METAR_XML;
-    // The last raw report printed, without its type word.
-    std::string rawMETAR;
-};
-inline LastExchange Last;
 
 // --- The command ---
 
@@ -84,26 +79,27 @@ using ReportStations::RunwayEnds;
 // The command's entry: options, stations, then the summary or the reports.
 void InterpretMETARCommand(ParsedCommand& command);
 // Sets the views and the hours value, with a notice when the hours are replaced.
-void IdentifyFlagsAndArguments(const ParsedCommand& command);
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command);
 // Sets the runway, limit and forecast options; false after printing a refusal.
-bool ReadDecodeOptions(const ParsedCommand& command);
+bool ReadDecodeOptions(CommandState& run, const ParsedCommand& command);
 // Sets theURL to the METAR request of the stations (identifiers joined by ",").
-void BuildURL(const std::string& ids);
+void BuildURL(CommandState& run, const std::string& ids);
 // Fetches the reports of the stations and shows them, or says why there are none.
-void Retrieve_METAR_XML(const std::string& ids);
+void Retrieve_METAR_XML(CommandState& run, const std::string& ids);
 
 // --- Showing the answer ---
 
 // Shows METAR_XML in the chosen view: XML, raw or decoded.
-void Process_METAR_XML();
+void Process_METAR_XML(CommandState& run);
 // Replaces the forecast state with the TAFs of the stations; empty on any failure.
-void LoadForecasts(const std::string& ids);
+void LoadForecasts(CommandState& run, const std::string& ids);
 // The TAF element of the station in the forecast state; nullptr when none.
-const _xmlNode* ForecastNodeFor(const std::string& station);
+const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station);
 // One report of the raw view: the coloured line and its notes.
-void PrintMETAR(const _xmlNode* report);
+void PrintMETAR(CommandState& run, const _xmlNode* report);
 // One station of the decoded view: heading, table of several reports, the newest in words.
-void PrintDecodedStation(const std::string& station, const std::vector<ObservationRecord>& records);
+void PrintDecodedStation(CommandState& run, const std::string& station,
+                         const std::vector<ObservationRecord>& records);
 
 // --- Observation records ---
 
@@ -125,7 +121,7 @@ std::string StripReportType(const std::string& raw);
 // --- Decoded view ---
 
 // The newest report of a station in words, compared with its forecast when one is given.
-void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast);
+void PrintObservation(const CommandState& run, const ObservationRecord& record, const _xmlNode* forecast);
 // One labelled line per "|"-separated piece of the value; nothing for an empty value.
 void Detail(const std::string& label, const std::string& value);
 // A magnetic variation as written beside runway winds: "5.6 W", "0.0 E".
@@ -137,20 +133,20 @@ void PrintForecastComparison(const std::string& observedCategory, const std::str
 // --- Tables ---
 
 // Several reports of one station as one table, in the order given.
-void PrintObservationTable(const std::vector<ObservationRecord>& records);
+void PrintObservationTable(const CommandState& run, const std::vector<ObservationRecord>& records);
 // One summary row per station from the JSON reports, and the count line.
 void PrintSummary(const std::vector<std::string>& stations);
 
 // --- Runways ---
 
 // The runway end of the current station with the most headwind; false when none.
-bool BestRunway(const ObservationRecord& record, double variation, std::string& name, double& crosswind,
-                double& headwind);
+bool BestRunway(const CommandState& run, const ObservationRecord& record, double variation, std::string& name,
+                double& crosswind, double& headwind);
 // The magnetic variation at the report's place, field height and time (today's
 // when the report's time is not known).
 double ReportVariation(const ObservationRecord& record);
 // The crosswind line of every runway end and the variation applied, joined by "|".
-std::string RunwayLines(const ObservationRecord& record, double variation);
+std::string RunwayLines(const CommandState& run, const ObservationRecord& record, double variation);
 
 // --- Coloured line ---
 

@@ -15,7 +15,8 @@ namespace tafCommand {
 
 // --- State of the current command ---
 
-// What one taf command works with; each run starts from a fresh one.
+// What one taf command works with: made fresh by the entry and handed to the
+// steps, so that nothing of one line is left for the next.
 struct CommandState {
     bool TAFShowDecoded = false;
     bool TAFShowXML = false;
@@ -37,34 +38,33 @@ struct CommandState {
     std::string theURL;
     std::string TAF_XML;
 };
-inline CommandState Run;
 
 // --- The command and its options ---
 
 // The entry of the taf command.
 void InterpretTAFCommand(ParsedCommand& command);
 // Sets the view flags; --at, --runway and --limit imply the decoded view.
-void IdentifyFlagsAndArguments(const ParsedCommand& command);
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command);
 // Reads --at, --runway and --limit into the state; false after one refusal.
-bool ReadDecodeOptions(const ParsedCommand& command);
+bool ReadDecodeOptions(CommandState& run, const ParsedCommand& command);
 // A Zulu time (1800, 18:00Z, 02/1800) or window (1800-2100) resolved against now.
 bool ParseAtText(const std::string& text, double& start, double& end, bool& window);
 
 // --- Retrieval and the views ---
 
 // Sets theURL to the TAF request of the stations (identifiers joined by ",").
-void BuildURL(const std::string& ids);
+void BuildURL(CommandState& run, const std::string& ids);
 // Fetches the TAFs of the stations and prints them in the chosen view.
-void Retrieve_TAF_XML(const std::string& ids);
+void Retrieve_TAF_XML(CommandState& run, const std::string& ids);
 // Parses TAF_XML and prints each forecast in the order asked for.
-bool Process_TAF_XML();
+bool Process_TAF_XML(const CommandState& run);
 // One TAF element: raw with token colours, or the header and decoded listing.
-void PrintTAF(const _xmlNode* taf);
+void PrintTAF(const CommandState& run, const _xmlNode* taf);
 // The decoded listing of one TAF element.
-void PrintForecastNodes(const _xmlNode* taf);
-// The crosswind items of one period for every runway, joined by "|".
+void PrintForecastNodes(const CommandState& run, const _xmlNode* taf);
+// The crosswind items of one period for every runway, joined by "|"; limit is --limit (0 for none).
 std::string RunwayLinesFor(const std::string& direction, const std::string& speed, const std::string& gust,
-                           const std::vector<std::string>& runways, double declination);
+                           const std::vector<std::string>& runways, double declination, double limit);
 // One labelled detail of a period, a line per "|" piece.
 void PrintDetail(const std::string& label, const std::string& value, bool unchanged);
 // "local 13:00 until 19:00 EST" for a period; "" without a usable zone.
