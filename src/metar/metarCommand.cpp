@@ -2,6 +2,7 @@
 // the one request that fetches the reports of all of them.
 
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"

@@ -8,7 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "geo/TimeZoneLookup.h"

@@ -17,6 +17,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "wxdecode/DataNotes.h"

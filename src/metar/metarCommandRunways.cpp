@@ -9,7 +9,7 @@
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "geo/MagneticVariation.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"

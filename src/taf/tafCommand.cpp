@@ -2,6 +2,7 @@
 // per-forecast printer of the raw and decoded views.
 
 #include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 
 #include <cstdint>

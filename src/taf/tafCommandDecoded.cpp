@@ -17,7 +17,7 @@
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "geo/TimeZoneLookup.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 #include "wxdecode/WeatherDecode.h"
 

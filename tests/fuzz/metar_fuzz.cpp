@@ -10,6 +10,7 @@
 #include "FuzzSupport.h"
 #include "console/ConsoleOut.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 
 // Zulu times only, so the decoded view looks up no time zone on the network;
 // and the user's own folders out of reach.

@@ -16,6 +16,7 @@
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
 #include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 
 // Zulu times only, so no time zone is looked up on the network; the user's own
 // folders out of reach; an empty station table for the station names.

@@ -12,7 +12,7 @@
 #include "command/CommandParser.h"
 #include "common/RunState.h"
 #include "common/Xml.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 
 namespace MetarTest {
 

@@ -4,7 +4,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
 #include "geo/TimeZoneLookup.h"

@@ -6,6 +6,7 @@
 #include "common/Strings.h"
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 #include "stations/StationTestSupport.h"
 #include "support/ExtremeValues.h"

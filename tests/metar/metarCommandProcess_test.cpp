@@ -3,7 +3,7 @@
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "metar/MetarTestSupport.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"

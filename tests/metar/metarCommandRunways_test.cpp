@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 
 namespace {

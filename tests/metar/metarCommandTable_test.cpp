@@ -3,7 +3,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "metar/MetarTestSupport.h"
 #include "net/NetTest.h"
 #include "support/ShellTestSupport.h"

@@ -13,7 +13,7 @@
 #include "fakes/FakeServices.h"
 #include "prefs/Prefs.h"
 #include "support/ShellTestSupport.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "wxdecode/ReportStations.h"
 #include "tafTest.h"
 #include "wxdecode/DecodeTestSupport.h"

@@ -7,7 +7,7 @@
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "tafTest.h"
 #include "wxdecode/DecodeTestSupport.h"
 
