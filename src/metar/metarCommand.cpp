@@ -16,8 +16,24 @@
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
+namespace {
+
+// "metar --hours KTRI" gives the station to --hours: the notice that the
+// latest report will do would be followed by no report at all, so the line is
+// refused before anything is shown.
+bool hoursHoldsStation(const ParsedCommand& command) {
+    if (!command.Has("hours")) return false;
+    const std::string value = command.Value("hours", "");
+    if (ParsedCommand::IsNumber(value) || !commonFunctions::StationIsKnown(Strings::ToUpper(value))) return false;
+    ShellFormat::Warn("Option --hours requires a number of hours, but the station '" + value +
+                      "' was given. Put the number after it: metar --hours 6 " + Strings::ToUpper(value) + ".");
+    return true;
+}
+
+}  // namespace
 
 void InterpretMETARCommand(ParsedCommand& command) {
+    if (hoursHoldsStation(command)) return;
     CommandState run;
     IdentifyFlagsAndArguments(run, command);
     if (!ReadDecodeOptions(run, command)) return;

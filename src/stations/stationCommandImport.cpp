@@ -231,19 +231,19 @@ void ParseAndSave(const std::string& countries) {
         ConsoleOut::WriteLine("Could not locate station data file.");
         return;
     }
-    Busy::ShowNow();
     std::string message;
     std::vector<std::string> codes = requestedCodes(countries);
     std::vector<bool> found(codes.size(), false);
-    bool anyElement = false;
     std::size_t total = 0;
     // The list is read twice as a stream, to count and then to write, so no
     // list however long is ever held in memory whole.
     bool wellFormed = Xml::StreamFile(path, "Station", [&](const _xmlNode* node) {
-        anyElement = true;
         Busy::Tick();
         const std::optional<Station> station = ParseStationNode(node);
-        if (station && requested(*station, codes, found)) ++total;
+        if (!station || !requested(*station, codes, found)) return true;
+        // Loading is announced once there is something to load: a country
+        // missing from the list is refused without it.
+        if (total++ == 0) Busy::ShowNow();
         return true;
     }, message);
     // A list found faulty part way through is not imported at all.
@@ -252,7 +252,7 @@ void ParseAndSave(const std::string& countries) {
         return;
     }
 
-    if (anyElement) ConsoleOut::WriteLine("");
+    if (total > 0) ConsoleOut::WriteLine("");
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!found[i])
             ShellFormat::WarnThenLineEnd("No stations were found for " + codes[i] + " in the downloaded list.");

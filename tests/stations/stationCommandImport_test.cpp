@@ -223,8 +223,9 @@ TEST(StationImport, ReplacesOnlyTheRowsOfTheImportedCountries) {
         {"US", {""}, {"OLDCA", "OLDXX", "NEWUS1", "NEWUS2"}},
         {"us ca", {""}, {"OLDXX", "NEWUS1", "NEWCA", "NEWUS2"}},
         {"US XX", {"", "No stations were found for XX in the downloaded list."}, {"OLDCA", "NEWUS1", "NEWUS2"}},
+        // Nothing to load: the refusals alone, without the blank line that ends the loading notice.
         {"XX YY",
-         {"", "No stations were found for XX in the downloaded list.",
+         {"No stations were found for XX in the downloaded list.",
           "No stations were found for YY in the downloaded list."},
          {"OLDUS", "OLDCA", "OLDXX"}},
         {"", {""}, {"NEWUS1", "NEWCA", "NEWUS2"}},
