@@ -10,6 +10,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 

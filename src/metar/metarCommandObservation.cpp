@@ -10,7 +10,7 @@
 #include "common/WholeNumber.h"
 #include "common/Xml.h"
 #include "console/TextUtil.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
 #include "prefs/ValueRanges.h"

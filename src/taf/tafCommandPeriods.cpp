@@ -12,7 +12,7 @@
 #include "common/WholeNumber.h"
 #include "common/Xml.h"
 #include "console/TextUtil.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 #include "prefs/ReportText.h"
 #include "prefs/ValueRanges.h"

@@ -15,7 +15,7 @@
 #include "prefs/ReportText.h"
 #include "prefs/TimeTools.h"
 #include "prefs/ValueRanges.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
 

@@ -6,6 +6,7 @@
 #include "common/Strings.h"
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 #include "stations/StationTestSupport.h"
 #include "support/ExtremeValues.h"
@@ -154,8 +155,9 @@ TEST_F(MetarExtremes, HoursGoToTheServiceAsAWholeNumber) {
                           {"3e15", "96"}, {"1e300", "96"}, {"-1e300", "0"}, {"nan", "0"}, {"inf", "0"}};
     for (const Case& c : cases) {
         ParsedCommand command = MetarTest::Parse("metar -h " + std::string(c.typed) + " KATL");
-        const std::string printed = Printed([&] { metarCommand::IdentifyFlagsAndArguments(command); });
-        EXPECT_EQ(metarCommand::Run.numberOfHours, c.sent) << c.typed;
+        metarCommand::CommandState state;
+        const std::string printed = Printed([&] { metarCommand::IdentifyFlagsAndArguments(state, command); });
+        EXPECT_EQ(state.numberOfHours, c.sent) << c.typed;
         EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.typed;
     }
 }

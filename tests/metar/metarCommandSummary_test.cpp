@@ -2,7 +2,7 @@
 
 #include "common/Strings.h"
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 #include "wxdecode/DecodeTestSupport.h"
 

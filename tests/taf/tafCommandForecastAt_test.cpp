@@ -6,6 +6,7 @@
 #include "common/Xml.h"
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "tafTest.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "common/Strings.h"
 #include "net/NetTest.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {
