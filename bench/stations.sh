@@ -6,9 +6,11 @@
 # Usage: bench/stations.sh BUILD_FOLDER
 set -euo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
+cd "$(dirname "$0")/.."
+source bench/verdicts.sh
 binary="$build/quillwing"
 timer="$build/bench/quillwing_process_timer"
-runs="${QUILLWING_STATIONS_RUNS:-5}"
+pairCount="${QUILLWING_STATIONS_PAIRS:-5}"
 count="${QUILLWING_STATIONS_COUNT:-50000}"
 
 home="$(mktemp -d)"
@@ -32,15 +34,8 @@ awk -v n="$count" 'BEGIN {
 
 echo "exit" > "$home/exit.txt"
 printf 'airportdata --loadall --yes\nexit\n' > "$home/import.txt"
-run() {
-  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 "$timer" "$runs" "$1" "$binary"
-}
-run "$home/exit.txt" > /dev/null  # the first start creates the database
-read -r exitWall _ exitCpu exitRss < <(run "$home/exit.txt")
-read -r importWall _ importCpu importRss < <(run "$home/import.txt")
-printf '%-34s wall median %7.1f ms; processor %7.1f ms; max RSS %6d KiB (baseline)\n' \
-  "start-up and exit alone" "$exitWall" "$exitCpu" "$exitRss"
-awk -v w="$importWall" -v c="$importCpu" -v r="$importRss" -v b="$exitRss" -v n="$count" 'BEGIN {
-  printf "%-34s wall median %7.1f ms; processor %7.1f ms; max RSS %6d KiB (%s 30 MB); %.2f of the baseline memory\n", \
-    "import of " n " stations", w, c, r, (r <= 30720) ? "within" : "OVER", r / b
-}'
+pairEnv=(env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8)
+"${pairEnv[@]}" "$binary" < "$home/exit.txt" > /dev/null  # the first start creates the database
+pairs "$home/exit.txt" "$binary" -- "$home/import.txt" "$binary"
+printf '%-34s wall median %7.1f ms; processor %7.1f ms beyond start-up and exit alone%s; max RSS %6d KiB (%s 30 MB)\n' \
+  "import of $count stations" "$wall" "$cpuBeyond" "$(belowBaseline "$cpuBeyond")" "$rss" "$(atMost "$rss" 30720)"

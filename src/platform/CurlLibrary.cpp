@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -64,14 +65,16 @@ void loadOnce() {
     std::call_once(loaded, [] { functions = load(); });
 }
 
-// The background loader; joined before the program ends, and at the latest
-// when this holder goes (a joinable thread left behind would abort the process).
+// The background loader; joined at the latest when this holder goes (a
+// joinable thread left behind would abort the process).
 struct LoaderHolder {
     std::thread thread;
     ~LoaderHolder() {
         if (thread.joinable()) thread.join();
     }
 };
+
+std::atomic<bool> backgroundRunning = false;
 
 std::thread& backgroundLoader() {
     static LoaderHolder holder;
@@ -88,19 +91,18 @@ const Functions& Get() {
 void LoadInBackground() {
     std::thread& loader = backgroundLoader();
     if (loader.joinable()) return;
+    backgroundRunning = true;
     loader = std::thread([] {
         try {
             loadOnce();
         } catch (...) {
             // The first transfer loads again and reports the failure where it can be shown.
         }
+        backgroundRunning = false;
     });
 }
 
-void WaitForBackgroundLoad() {
-    std::thread& loader = backgroundLoader();
-    if (loader.joinable()) loader.join();
-}
+bool BackgroundLoadRunning() { return backgroundRunning; }
 
 void CheckSetting(CURLcode code) {
     if (code != CURLE_OK)
