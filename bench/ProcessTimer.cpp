@@ -14,8 +14,9 @@
 //     wall ratio median, 25th and 75th percentile; processor ratio median,
 //     25th and 75th percentile; processor and wall difference medians (ms);
 //     the measured program's wall and processor medians (ms); its largest
-//     peak resident size (KiB). A ratio or difference from separate blocks
-//     of runs would let a load that came and went decide the verdict.
+//     peak resident size and the baseline's (KiB). A ratio or difference
+//     from separate blocks of runs would let a load that came and went
+//     decide the verdict.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -108,7 +109,7 @@ int timeOne(int runs, const Subject& subject) {
 
 int timePairs(int pairs, const Subject& baseline, const Subject& measured) {
     std::vector<double> wallRatios, cpuRatios, wallDifferences, cpuDifferences, walls, cpus;
-    long peak = 0;
+    long peak = 0, basePeak = 0;
     for (int i = 0; i < pairs; ++i) {
         Run base, run;
         // Alternating which goes first keeps a steady drift from favouring one side.
@@ -122,11 +123,12 @@ int timePairs(int pairs, const Subject& baseline, const Subject& measured) {
         walls.push_back(run.wallMs);
         cpus.push_back(run.cpuMs);
         peak = std::max(peak, run.peakKib);
+        basePeak = std::max(basePeak, base.peakKib);
     }
-    std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.1f %.1f %.1f %.1f %ld\n", percentile(wallRatios, 0.5),
+    std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.1f %.1f %.1f %.1f %ld %ld\n", percentile(wallRatios, 0.5),
                 percentile(wallRatios, 0.25), percentile(wallRatios, 0.75), percentile(cpuRatios, 0.5),
                 percentile(cpuRatios, 0.25), percentile(cpuRatios, 0.75), percentile(cpuDifferences, 0.5),
-                percentile(wallDifferences, 0.5), percentile(walls, 0.5), percentile(cpus, 0.5), peak);
+                percentile(wallDifferences, 0.5), percentile(walls, 0.5), percentile(cpus, 0.5), peak, basePeak);
     return 0;
 }
 

@@ -13,22 +13,11 @@ timer="$build/bench/quillwing_process_timer"
 floor="$build/bench/quillwing_empty_main"
 pairCount="${QUILLWING_STARTUP_PAIRS:-30}"
 source bench/verdicts.sh
-
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-data="$home/.local/share"
-folder="$data/Quillwing"
-mkdir -p "$folder" "$home/tmp"
-printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
-echo "exit" > "$home/input.txt"
-pairEnv=(env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8)
-
-"${pairEnv[@]}" "$binary" < "$home/input.txt" > /dev/null  # the first start creates the database
+source bench/home.sh
 
 measure() {
   local label="$1" limit="$2"
-  pairs /dev/null "$floor" -- "$home/input.txt" "$binary"
+  pairs /dev/null "$floor" -- "$home/exit.txt" "$binary"
   printf '%-28s %5.2fx the floor (middle half %.2f-%.2f, %s the %dx target); wall median %5.1f ms; processor %5.1fx; max RSS %6d KiB\n' \
     "$label" "$wallRatio" "$wallLow" "$wallHigh" "$(atMost "$wallRatio" "$limit")" "$limit" "$wall" "$cpuRatio" "$rss"
 }

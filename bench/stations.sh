@@ -13,13 +13,7 @@ timer="$build/bench/quillwing_process_timer"
 pairCount="${QUILLWING_STATIONS_PAIRS:-5}"
 count="${QUILLWING_STATIONS_COUNT:-50000}"
 
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-data="$home/.local/share"
-folder="$data/Quillwing"
-mkdir -p "$folder" "$home/tmp"
-printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
+source bench/home.sh
 
 # A list shaped like the service's, every station in the United States.
 awk -v n="$count" 'BEGIN {
@@ -32,10 +26,7 @@ awk -v n="$count" 'BEGIN {
   print "</data></response>"
 }' > "$folder/stationList.xml"
 
-echo "exit" > "$home/exit.txt"
 printf 'airportdata --loadall --yes\nexit\n' > "$home/import.txt"
-pairEnv=(env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8)
-"${pairEnv[@]}" "$binary" < "$home/exit.txt" > /dev/null  # the first start creates the database
 pairs "$home/exit.txt" "$binary" -- "$home/import.txt" "$binary"
 printf '%-34s wall median %7.1f ms; processor %7.1f ms beyond start-up and exit alone%s; max RSS %6d KiB (%s 30 MB)\n' \
   "import of $count stations" "$wall" "$cpuBeyond" "$(belowBaseline "$cpuBeyond")" "$rss" "$(atMost "$rss" 30720)"

@@ -25,10 +25,10 @@ belowBaseline() {
 #   pairs BASE_INPUT BASE_PROGRAM... -- INPUT PROGRAM...
 # Sets wallRatio wallLow wallHigh cpuRatio cpuLow cpuHigh (median, 25th and
 # 75th percentile of the per-pair ratios), cpuBeyond wallBeyond (median
-# per-pair differences, ms), wall cpu (the measured program's medians, ms)
-# and rss (its largest peak, KiB).
+# per-pair differences, ms), wall cpu (the measured program's medians, ms),
+# rss (its largest peak, KiB) and baseRss (the baseline's).
 pairs() {
-  read -r wallRatio wallLow wallHigh cpuRatio cpuLow cpuHigh cpuBeyond wallBeyond wall cpu rss \
+  read -r wallRatio wallLow wallHigh cpuRatio cpuLow cpuHigh cpuBeyond wallBeyond wall cpu rss baseRss \
     < <("${pairEnv[@]}" "$timer" --paired "$pairCount" "$@")
-  [ -n "$rss" ] || { echo "the paired runs did not finish" >&2; exit 1; }
+  [ -n "$baseRss" ] || { echo "the paired runs did not finish" >&2; exit 1; }
 }
