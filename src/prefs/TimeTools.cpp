@@ -109,9 +109,12 @@ double IsoToUnix(const std::string& text) {
 
 
 double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) {
-    double now = TimeTools::NowUnix();
+    return ResolveDayTime(day, hour, minute, TimeTools::NowUnix());
+}
+
+double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute, double reference) {
     std::int64_t year, month, today, hours, minutes, seconds;
-    TimeTools::UnixToCivil(now, year, month, today, hours, minutes, seconds);
+    TimeTools::UnixToCivil(reference, year, month, today, hours, minutes, seconds);
     struct Month { std::int64_t year, month; };
     const Month candidates[] = {
         month == 1 ? Month{year - 1, 12} : Month{year, month - 1},
@@ -119,12 +122,12 @@ double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) 
         month == 12 ? Month{year + 1, 1} : Month{year, month + 1},
     };
     bool found = false;
-    double best = now, bestDistance = 0;
+    double best = reference, bestDistance = 0;
     for (const Month& candidate : candidates) {
         if (day < 1 || day > TimeTools::DaysInMonth(candidate.year, candidate.month)) continue;
         double time = TimeTools::CivilToUnix(candidate.year, candidate.month, day, 0, 0, 0) +
                       static_cast<double>(hour) * 3600 + static_cast<double>(minute) * 60;
-        double distance = std::fabs(time - now);
+        double distance = std::fabs(time - reference);
         if (!found || distance < bestDistance) {
             found = true;
             best = time;

@@ -29,5 +29,7 @@ double IsoToUnix(const std::string& text);
 // The Unix time of a day of the month, hour and minute in whichever of the
 // previous, current and next UTC month puts it nearest to now; now when none fits.
 double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute);
+// The same, nearest to the reference time instead of now (the reference when none fits).
+double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute, double reference);
 
 }  // namespace TimeTools

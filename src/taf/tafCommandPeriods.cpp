@@ -134,15 +134,24 @@ std::vector<TafDerived> periodTimes(const std::vector<TafPeriod>& periods) {
     return derived;
 }
 
-// Step 2: a non-temporary period ends where the next one that begins inside it begins.
-void endAtTheNextBase(std::vector<TafDerived>& derived) {
+// A BECMG change whose window opens where the earlier period ends: the
+// service ends that period at the window's start, but its conditions hold
+// until the change is complete.
+bool becomingAfterTheEnd(const TafPeriod& next, const TafDerived& nextTimes, const TafDerived& earlier) {
+    return earlier.effectiveEnd > 0 && next.fromTime <= earlier.effectiveEnd &&
+           nextTimes.effectiveStart > earlier.effectiveEnd;
+}
+
+// Step 2: a non-temporary period ends where the next one that begins inside
+// it, or whose BECMG window opens at its end, takes over.
+void endAtTheNextBase(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived) {
     const std::size_t n = derived.size();
     for (std::size_t b = 0; b < n; ++b) {
         if (derived[b].isTemporary) continue;
         for (std::size_t c = b + 1; c < n; ++c) {
-            if (derived[c].isTemporary) continue;
-            if (derived[c].effectiveStart < derived[b].effectiveEnd &&
-                derived[c].effectiveStart >= derived[b].effectiveStart) {
+            if (derived[c].isTemporary || derived[c].effectiveStart < derived[b].effectiveStart) continue;
+            if (derived[c].effectiveStart < derived[b].effectiveEnd ||
+                becomingAfterTheEnd(periods[c], derived[c], derived[b])) {
                 derived[b].effectiveEnd = derived[c].effectiveStart;
                 break;
             }
@@ -216,9 +225,14 @@ void resolveTemporaryPeriods(const std::vector<TafPeriod>& periods, std::vector<
 
 }  // namespace
 
-std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
+std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods) {
     std::vector<TafDerived> derived = periodTimes(periods);
-    endAtTheNextBase(derived);
+    endAtTheNextBase(periods, derived);
+    return derived;
+}
+
+std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
+    std::vector<TafDerived> derived = PeriodTimes(periods);
     const std::size_t lastBase = resolveBasePeriods(periods, derived);
     resolveTemporaryPeriods(periods, derived, lastBase);
     return derived;

@@ -12,6 +12,7 @@
 #include "console/TextUtil.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "prefs/ReportText.h"
 #include "prefs/TimeTools.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
@@ -26,11 +27,49 @@ std::string windNow(const nlohmann::json& period) {
     if (speed.empty()) return "";
     const std::string direction = JsonUtil::Text(period, "wdir", "");
     const std::string gust = JsonUtil::Text(period, "wgst", "");
-    std::string text = (direction == "VRB" ? std::string("VRB") : direction + " deg") + " " +
+    const bool variable = WeatherDecode::IsVariableWind(direction, ReportText::Leading(speed));
+    std::string text = (variable ? std::string("VRB") : direction + " deg") + " " +
                        ShellFormat::Colourise(speed, WeatherDecode::WindSpeedColor(speed), ShellColor::Black);
     if (!gust.empty())
         text += ShellFormat::Colourise("G" + gust, WeatherDecode::WindSpeedColor(gust), ShellColor::Black);
     return text + " kt";
+}
+
+// The cloud layers of a period; a vertical visibility is the base of its obscured layer.
+nlohmann::json layersOf(const nlohmann::json& period) {
+    const nlohmann::json* clouds = JsonUtil::Member(period, "clouds");
+    nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
+    if (JsonUtil::Text(period, "vertVis", "").empty()) return layers;
+    for (nlohmann::json& layer : layers)
+        if (layer.is_object() && Strings::EqualsNoCase(JsonUtil::Text(layer, "cover", ""), "OVX"))
+            layer["base"] = JsonUtil::Number(period, "vertVis", 0);
+    return layers;
+}
+
+// The periods of a record, and their times as the decoded view reads them: a
+// BECMG change starts at "timeBec", and the period before it holds until then.
+struct RecordPeriods {
+    std::vector<const nlohmann::json*> periods;
+    std::vector<TafDerived> times;
+};
+
+RecordPeriods periodsOf(const nlohmann::json& record) {
+    RecordPeriods result;
+    const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
+    if (periods == nullptr || !periods->is_array()) return result;
+    std::vector<TafPeriod> rows;
+    for (const nlohmann::json& period : *periods) {
+        if (!period.is_object()) continue;
+        TafPeriod row;
+        row.fromTime = JsonUtil::Number(period, "timeFrom", 0);
+        row.toTime = JsonUtil::Number(period, "timeTo", 0);
+        row.becomingTime = JsonUtil::Number(period, "timeBec", 0);
+        row.changeIndicator = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
+        rows.push_back(row);
+        result.periods.push_back(&period);
+    }
+    result.times = PeriodTimes(rows);
+    return result;
 }
 
 }  // namespace
@@ -62,30 +101,27 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
         const nlohmann::json& record = found->second;
         std::string nowCategory, nowWind, lowestCategory, lowestLabel;
         double nowStart = 0, lowestStart = 0;
-        const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
-        if (periods != nullptr && periods->is_array()) {
-            for (const nlohmann::json& period : *periods) {
-                if (!period.is_object()) continue;
-                const double start = JsonUtil::Number(period, "timeFrom", 0);
-                const double end = JsonUtil::Number(period, "timeTo", 0);
-                const std::string change = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
-                const bool temporary = change == "TEMPO" || change == "PROB";
-                if (now >= end) continue;
-                const nlohmann::json* clouds = JsonUtil::Member(period, "clouds");
-                const nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
-                const std::string category = WeatherDecode::FlightCategoryOf(
-                    WeatherDecode::VisibilityMiles(JsonUtil::Text(period, "visib", "")), WeatherDecode::CeilingOf(layers));
-                if (!temporary && now >= start && start >= nowStart) {
-                    nowCategory = category;
-                    nowStart = start;
-                    nowWind = windNow(period);
-                }
-                if (lowestCategory.empty() ||
-                    WeatherDecode::CategoryRank(lowestCategory) < WeatherDecode::CategoryRank(category)) {
-                    lowestCategory = category;
-                    lowestStart = start > now ? start : now;
-                    lowestLabel = temporary ? " (" + change + ")" : "";
-                }
+        const RecordPeriods periods = periodsOf(record);
+        for (std::size_t i = 0; i < periods.periods.size(); ++i) {
+            const nlohmann::json& period = *periods.periods[i];
+            const double start = periods.times[i].effectiveStart;
+            const double end = periods.times[i].effectiveEnd;
+            const std::string change = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
+            const bool temporary = periods.times[i].isTemporary;
+            if (now >= end) continue;
+            const std::string category =
+                WeatherDecode::FlightCategoryOf(WeatherDecode::VisibilityMiles(JsonUtil::Text(period, "visib", "")),
+                                                WeatherDecode::CeilingOf(layersOf(period)));
+            if (!temporary && now >= start && start >= nowStart) {
+                nowCategory = category;
+                nowStart = start;
+                nowWind = windNow(period);
+            }
+            if (lowestCategory.empty() ||
+                WeatherDecode::CategoryRank(lowestCategory) < WeatherDecode::CategoryRank(category)) {
+                lowestCategory = category;
+                lowestStart = start > now ? start : now;
+                lowestLabel = temporary ? " (" + change + ")" : "";
             }
         }
         const std::string issue = JsonUtil::Text(record, "issueTime", "");

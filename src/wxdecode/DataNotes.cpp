@@ -112,7 +112,46 @@ void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
     for (const std::string& warning : warnings) ShellFormat::Warn("  " + warning);
 }
 
-void PrintTafNotes(const std::string& raw) {
+namespace {
+
+// The validity group's times, each day dated against the issue time (a
+// forecast read weeks later still starts the day it was issued, not next
+// month); false when the token is no validity group.
+bool tafValidity(const std::string& period, double issued, double& start, double& end) {
+    static const Regex validity("^(\\d{2})(\\d{2})/(\\d{2})(\\d{2})$", true);
+    RegexMatch match;
+    if (period.size() != 9 || !validity.Search(period, match)) return false;
+    auto number = [&](std::size_t group) { return static_cast<std::int64_t>(ReportText::Leading(match.Group(group))); };
+    start = ResolveDayTime(number(1), 0, 0, issued) + static_cast<double>(number(2)) * 3600;
+    end = ResolveDayTime(number(3), 0, 0, issued) + static_cast<double>(number(4)) * 3600;
+    return true;
+}
+
+// The issue age, the validity and whether it has expired or not begun.
+void printTafTimes(const std::vector<std::string>& tokens, double issueTime) {
+    std::size_t position = 0;
+    if (!FindTimeGroup(tokens, position)) return;
+    double now = TimeTools::NowUnix();
+    double issued = issueTime > 0 ? issueTime : timeOfGroup(tokens[position]);
+    if (position + 1 == tokens.size()) return;
+
+    std::string line = "  Issued " + AgeText(now - issued) + " ago";
+    double start = 0, end = 0;
+    if (!tafValidity(tokens[position + 1], issued, start, end)) {
+        printGray(line + ".");
+        return;
+    }
+    printGray(line + "; valid " + TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end) + ".");
+
+    if (now > end)
+        ShellFormat::Warn("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - end) + " ago). Do not use it.");
+    else if (start > now)
+        ShellFormat::Warn("  This forecast is not valid yet (it starts in " + AgeText(start - now) + ").");
+}
+
+}  // namespace
+
+void PrintTafNotes(const std::string& raw, double issueTime) {
     std::vector<std::string> tokens = reportTokens(raw);
     if (tokens.size() >= 2) {
         if (Strings::EqualsNoCase(tokens[1], "AMD"))
@@ -120,30 +159,9 @@ void PrintTafNotes(const std::string& raw) {
         else if (Strings::EqualsNoCase(tokens[1], "COR"))
             printGray("  Corrected forecast (COR).");
     }
-
-    std::size_t position = 0;
-    if (!FindTimeGroup(tokens, position)) return;
-    double now = TimeTools::NowUnix();
-    double issued = timeOfGroup(tokens[position]);
-    if (position + 1 == tokens.size()) return;
-
-    std::string line = "  Issued " + AgeText(now - issued) + " ago";
-    static const Regex validity("^(\\d{2})(\\d{2})/(\\d{2})(\\d{2})$", true);
-    RegexMatch match;
-    const std::string& period = tokens[position + 1];
-    if (period.size() != 9 || !validity.Search(period, match)) {
-        printGray(line + ".");
-        return;
-    }
-    auto number = [&](std::size_t group) { return static_cast<std::int64_t>(ReportText::Leading(match.Group(group))); };
-    double start = ResolveDayTime(number(1), 0, 0) + static_cast<double>(number(2)) * 3600;
-    double end = ResolveDayTime(number(3), 0, 0) + static_cast<double>(number(4)) * 3600;
-    printGray(line + "; valid " + TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end) + ".");
-
-    if (now > end)
-        ShellFormat::Warn("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - end) + " ago). Do not use it.");
-    else if (start > now)
-        ShellFormat::Warn("  This forecast is not valid yet (it starts in " + AgeText(start - now) + ").");
+    printTafTimes(tokens, issueTime);
+    // Nothing was forecast: said last, as under a NIL observation.
+    if (IsNilReport(raw)) ShellFormat::Warn("  This station sent no forecast (NIL).");
 }
 
 void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry) {

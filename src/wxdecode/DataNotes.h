@@ -22,8 +22,10 @@ using TimeTools::ResolveDayTime;
 bool IsNilReport(const std::string& raw);
 // Notes under one METAR or SPECI: its kind, age and station marks, warnings last.
 void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView);
-// Notes under one TAF: amended or corrected, issue age, validity, expired or not yet valid.
-void PrintTafNotes(const std::string& raw);
+// Notes under one TAF: amended or corrected, issue age, validity, expired or
+// not yet valid, NIL. The issue time, when known (else 0), dates the issue
+// group; the validity's days are dated against the issue time.
+void PrintTafNotes(const std::string& raw, double issueTime = 0);
 // Notes under a G-AIRMET listing: issue age, first expiry, expired advisories (times 0 when missing).
 void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry);
 

@@ -51,11 +51,18 @@ ShellColor WindSpeedColor(const std::string& speed) {
     return ShellColor::Green;
 }
 
+bool IsVariableWind(const std::string& direction, double knots) {
+    if (Strings::EqualsNoCase(Strings::Trim(direction), "VRB")) return true;
+    // The service writes a variable wind (VRB06KT) as direction 0 with its speed.
+    double degrees = 0;
+    return ReportText::Read(Strings::Trim(direction), degrees) && degrees == 0 && knots > 0;
+}
+
 std::string ComposeWind(const std::string& direction, const std::string& speed, const std::string& gust,
                         bool colorSpeed) {
     if (direction.empty() && speed.empty()) return "";
     if (speed == "0") return "Calm";
-    std::string text = Strings::EqualsNoCase(direction, "VRB") ? "Variable" : direction + " deg";
+    std::string text = IsVariableWind(direction, ReportText::Leading(speed)) ? "Variable" : direction + " deg";
     std::string speedPiece = speed + " kt";
     text += " at " + (colorSpeed ? ShellFormat::Colourise(speedPiece, WindSpeedColor(speed), ShellColor::Black)
                                  : speedPiece);

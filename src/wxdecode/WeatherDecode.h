@@ -31,6 +31,8 @@ std::string CategoryColored(const std::string& category);
 int CategoryRank(const std::string& category);
 // Green below 10 kt, Yellow from 10, Red from 20.
 ShellColor WindSpeedColor(const std::string& speed);
+// The wind varies: "VRB", or direction 0 with a speed (a wind from the north is 360).
+bool IsVariableWind(const std::string& direction, double knots);
 // "270 deg at 12 kt with gusts to 25 kt", "Variable at 4 kt", "Calm" or "".
 std::string ComposeWind(const std::string& direction, const std::string& speed, const std::string& gust,
                         bool colorSpeed);

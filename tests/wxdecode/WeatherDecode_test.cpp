@@ -60,6 +60,10 @@ TEST(WindText, ComposesDirectionSpeedAndGust) {
         {"", "", "30", true, ""},
         {"240", "0", "15", true, "Calm"},
         {"vrb", "3", "", false, "Variable at 3 kt"},
+        // The service writes VRB06KT as direction 0 with its speed; a north wind is 360.
+        {"0", "6", "", false, "Variable at 6 kt"},
+        {"000", "6", "12", false, "Variable at 6 kt with gusts to " + Paint("12 kt", Yellow)},
+        {"360", "6", "", false, "360 deg at 6 kt"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WeatherDecode::ComposeWind(c.direction, c.speed, c.gust, c.colour), c.expected)
