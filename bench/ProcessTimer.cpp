@@ -14,9 +14,9 @@
 //     wall ratio median, 25th and 75th percentile; processor ratio median,
 //     25th and 75th percentile; processor and wall difference medians (ms);
 //     the measured program's wall and processor medians (ms); its largest
-//     peak resident size and the baseline's (KiB). A ratio or difference
-//     from separate blocks of runs would let a load that came and went
-//     decide the verdict.
+//     peak resident size and the baseline's (KiB); the 75th percentile of
+//     the wall differences (ms). A ratio or difference from separate blocks
+//     of runs would let a load that came and went decide the verdict.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -125,10 +125,11 @@ int timePairs(int pairs, const Subject& baseline, const Subject& measured) {
         peak = std::max(peak, run.peakKib);
         basePeak = std::max(basePeak, base.peakKib);
     }
-    std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.1f %.1f %.1f %.1f %ld %ld\n", percentile(wallRatios, 0.5),
+    std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.1f %.1f %.1f %.1f %ld %ld %.1f\n", percentile(wallRatios, 0.5),
                 percentile(wallRatios, 0.25), percentile(wallRatios, 0.75), percentile(cpuRatios, 0.5),
                 percentile(cpuRatios, 0.25), percentile(cpuRatios, 0.75), percentile(cpuDifferences, 0.5),
-                percentile(wallDifferences, 0.5), percentile(walls, 0.5), percentile(cpus, 0.5), peak, basePeak);
+                percentile(wallDifferences, 0.5), percentile(walls, 0.5), percentile(cpus, 0.5), peak, basePeak,
+                percentile(wallDifferences, 0.75));
     return 0;
 }
 

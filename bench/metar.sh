@@ -5,7 +5,8 @@
 # same run beside one. The second command's cost must stay within 10 ms of
 # processor time, now that libcurl is loaded in the background after the
 # first prompt. Thirty quick lines beside start-up and exit alone: the main
-# loop must not wait after each line (within 1 ms a line). Peak memory stays
+# loop must not wait after each line (within 1 ms a line in three pairs of
+# four). Peak memory stays
 # under 30 MB. A process that only loads and initialises libcurl is measured
 # beside them.
 # Usage: bench/metar.sh BUILD_FOLDER
@@ -59,9 +60,13 @@ printf '%-34s processor %5.1f ms beyond the first (%s 10 ms); %.2f of the first\
   "$(awk -v s="$cpuBeyond" -v f="$first" 'BEGIN {printf "%.2f", (f > 0) ? s / f : 0}')"
 printf '%-34s max RSS %6d KiB (%s 30 MB)\n' "both in one run" "$rss" "$(atMost "$rss" 30720)"
 pairs "$home/exit.txt" "$binary" -- "$home/thirty.txt" "$binary"
-perLine=$(awk -v d="$wallBeyond" 'BEGIN {printf "%.2f", d / 30}')
-printf '%-34s wall %.2f ms a line beyond start-up and exit alone (%s 1 ms)\n' \
-  "thirty quick lines" "$perLine" "$(beyondBaseline "$perLine" 1)"
+# A loop that does not wait costs next to nothing a line, so the median often
+# falls below zero by chance; the verdict takes the 75th percentile of the
+# pairs, which a wait of even 1 ms a line would put above the limit.
+perLine=$(awk -v d="$wallBeyondHigh" 'BEGIN {printf "%.2f", d / 30}')
+printf '%-34s wall %.2f ms a line beyond start-up and exit alone in three pairs of four (%s 1 ms); median %.2f\n' \
+  "thirty quick lines" "$perLine" "$(beyondBaseline "$perLine" 1)" \
+  "$(awk -v d="$wallBeyond" 'BEGIN {printf "%.2f", d / 30}')"
 read -r _ _ curlCpu _ < <("$timer" 10 /dev/null "$build/bench/quillwing_curl_load_reference")
 printf '%-34s processor median %5.1f ms (the load done while the prompt waits)\n' \
   "a process loading libcurl" "$curlCpu"

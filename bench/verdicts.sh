@@ -26,9 +26,10 @@ belowBaseline() {
 # Sets wallRatio wallLow wallHigh cpuRatio cpuLow cpuHigh (median, 25th and
 # 75th percentile of the per-pair ratios), cpuBeyond wallBeyond (median
 # per-pair differences, ms), wall cpu (the measured program's medians, ms),
-# rss (its largest peak, KiB) and baseRss (the baseline's).
+# rss (its largest peak, KiB), baseRss (the baseline's) and wallBeyondHigh
+# (the 75th percentile of the per-pair wall differences, ms).
 pairs() {
-  read -r wallRatio wallLow wallHigh cpuRatio cpuLow cpuHigh cpuBeyond wallBeyond wall cpu rss baseRss \
+  read -r wallRatio wallLow wallHigh cpuRatio cpuLow cpuHigh cpuBeyond wallBeyond wall cpu rss baseRss wallBeyondHigh \
     < <("${pairEnv[@]}" "$timer" --paired "$pairCount" "$@")
-  [ -n "$baseRss" ] || { echo "the paired runs did not finish" >&2; exit 1; }
+  [ -n "$wallBeyondHigh" ] || { echo "the paired runs did not finish" >&2; exit 1; }
 }
