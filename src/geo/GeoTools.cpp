@@ -7,6 +7,7 @@
 
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 
 namespace GeoTools {
 namespace {
@@ -107,6 +108,10 @@ double DistanceNM(double lat1, double lon1, double lat2, double lon2) {
 }
 
 double BearingDegrees(double lat1, double lon1, double lat2, double lon2) {
+    // At a pole every direction is one: south from the North Pole, north from
+    // the South Pole (the formula would turn on the rounding of cos 90).
+    if (lat1 >= 90) return 180;
+    if (lat1 <= -90) return 0;
     double phi1 = radians(lat1), phi2 = radians(lat2), dLambda = radians(lon2 - lon1);
     double theta = degrees(std::atan2(std::sin(dLambda) * std::cos(phi2),
                                       std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)));
@@ -116,7 +121,7 @@ double BearingDegrees(double lat1, double lon1, double lat2, double lon2) {
 std::string CompassPoint(double bearing) {
     static const char* const points[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
-    long long index = std::llround(bearing / 22.5) % 16;
+    std::int64_t index = WholeNumber::Rounded(bearing / 22.5).value_or(0) % 16;
     if (index < 0) index += 16;
     return points[index];
 }

@@ -7,6 +7,7 @@
 #include "command/commonFunctions.h"
 #include "common/RunState.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -59,6 +60,9 @@ void IdentifyFlagsAndArguments(const ParsedCommand& command) {
     } else if (hours < 0) {
         ShellFormat::Warn("Option --hours cannot be negative; showing the latest observation only.");
         Run.numberOfHours = "0";
+    } else {
+        // The service counts whole hours; a value as typed (1e-300, 2.50, 1,0) would go out as it stands.
+        Run.numberOfHours = std::to_string(WholeNumber::Rounded(hours).value_or(0));
     }
 }
 

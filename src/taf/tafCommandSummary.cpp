@@ -14,6 +14,7 @@
 #include "net/WebData.h"
 #include "prefs/ReportText.h"
 #include "prefs/TimeTools.h"
+#include "prefs/ValueRanges.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
@@ -21,12 +22,20 @@
 namespace tafCommand {
 namespace {
 
+// A time member (Unix seconds); 0 (none) for one that cannot be a forecast's time.
+double timeOf(const nlohmann::json& member, const char* key) {
+    const double time = JsonUtil::Number(member, key, 0);
+    return TimeTools::IsWithinCentury(time) ? time : 0;
+}
+
 std::string windNow(const nlohmann::json& period) {
-    const std::string speed = JsonUtil::Text(period, "wspd", "");
+    const std::string speed = WeatherDecode::MeasuredMember(period, "wspd", ValueRanges::WindSpeed);
     if (speed == "0") return "Calm";
     if (speed.empty()) return "";
-    const std::string direction = JsonUtil::Text(period, "wdir", "");
-    const std::string gust = JsonUtil::Text(period, "wgst", "");
+    const std::string direction = WeatherDecode::DirectionMember(period, "wdir");
+    const std::string gust = WeatherDecode::MeasuredMember(period, "wgst", ValueRanges::WindSpeed);
+    // Direction and speed are one reading: without either there is no wind.
+    if (direction.empty()) return "";
     const bool variable = WeatherDecode::IsVariableWind(direction, ReportText::Leading(speed));
     std::string text = (variable ? std::string("VRB") : direction + " deg") + " " +
                        ShellFormat::Colourise(speed, WeatherDecode::WindSpeedColor(speed), ShellColor::Black);
@@ -61,9 +70,9 @@ RecordPeriods periodsOf(const nlohmann::json& record) {
     for (const nlohmann::json& period : *periods) {
         if (!period.is_object()) continue;
         TafPeriod row;
-        row.fromTime = JsonUtil::Number(period, "timeFrom", 0);
-        row.toTime = JsonUtil::Number(period, "timeTo", 0);
-        row.becomingTime = JsonUtil::Number(period, "timeBec", 0);
+        row.fromTime = timeOf(period, "timeFrom");
+        row.toTime = timeOf(period, "timeTo");
+        row.becomingTime = timeOf(period, "timeBec");
         row.changeIndicator = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
         rows.push_back(row);
         result.periods.push_back(&period);
@@ -108,10 +117,12 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
             const double end = periods.times[i].effectiveEnd;
             const std::string change = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
             const bool temporary = periods.times[i].isTemporary;
-            if (now >= end) continue;
-            const std::string category =
-                WeatherDecode::FlightCategoryOf(WeatherDecode::VisibilityMiles(JsonUtil::Text(period, "visib", "")),
-                                                WeatherDecode::CeilingOf(layersOf(period)));
+            // A period without real times cannot be placed in the forecast.
+            if (start == 0 || now >= end) continue;
+            const std::string visibility = JsonUtil::Text(period, "visib", "");
+            const std::string category = WeatherDecode::FlightCategoryOf(
+                WeatherDecode::VisibilityMiles(ValueRanges::IsVisibility(visibility) ? visibility : ""),
+                WeatherDecode::CeilingOf(layersOf(period)));
             if (!temporary && now >= start && start >= nowStart) {
                 nowCategory = category;
                 nowStart = start;
@@ -124,9 +135,10 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
                 lowestLabel = temporary ? " (" + change + ")" : "";
             }
         }
-        const std::string issue = JsonUtil::Text(record, "issueTime", "");
-        const std::string issuedAgo = issue.empty() ? "" : DataNotes::AgeText(now - WeatherDecode::IsoToUnix(issue));
-        const double validTo = JsonUtil::Number(record, "validTimeTo", 0);
+        const double issued = WeatherDecode::IsoToUnix(JsonUtil::Text(record, "issueTime", ""));
+        // A time not given, or none that can be real, leaves the cell empty as a missing one does.
+        const std::string issuedAgo = DataNotes::AgeCell(issued, now);
+        const double validTo = timeOf(record, "validTimeTo");
         if (validTo > 0 && now > validTo) nowCategory = "expired";
         std::string lowest =
             lowestCategory.empty() ? "" : lowestCategory + " from " + TimeTools::ZuluText(lowestStart) + lowestLabel;

@@ -45,6 +45,26 @@ TEST(GeoTools, InitialTrueBearings) {
     }
 }
 
+TEST(GeoTools, FromAPoleEveryDirectionIsOne) {
+    // From 90,0 a point to the south once read "330 NNW": the formula turned on the rounding of cos 90.
+    struct Case { double poleLat, lat2, lon2, bearing; };
+    const Case cases[] = {
+        {90, 0, 0, 180},      {90, 36.48, -82.4, 180}, {90, -45, 179.9, 180}, {90, 89.9, 120, 180},
+        {-90, 0, 0, 0},       {-90, 36.48, -82.4, 0},  {-90, 45, -179.9, 0},  {-90, -89.9, 60, 0},
+    };
+    for (const auto& c : cases)
+        for (double poleLon : {0.0, 45.0, -170.0}) {
+            const double bearing = GeoTools::BearingDegrees(c.poleLat, poleLon, c.lat2, c.lon2);
+            EXPECT_EQ(bearing, c.bearing) << c.poleLat << "," << poleLon << " to " << c.lat2 << "," << c.lon2;
+            EXPECT_EQ(GeoTools::CompassPoint(bearing), c.bearing == 180 ? "S" : "N");
+        }
+}
+
+TEST(GeoTools, CompassPointOfNoNumberIsNorth) {
+    for (double bearing : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300})
+        EXPECT_EQ(GeoTools::CompassPoint(bearing), "N") << bearing;
+}
+
 TEST(GeoTools, CompassPoints) {
     struct Case { double bearing; const char* point; };
     const Case cases[] = {
