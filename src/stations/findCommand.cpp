@@ -158,8 +158,8 @@ std::optional<std::vector<Nearby>> nearest(const Search& search, std::size_t& ro
     return nearby;
 }
 
-// A shown line's cells held in one text, a fifth of the room of one text a
-// cell when tens of thousands of lines wait for the distance order.
+// A shown line's cells held in one text: about half the room of one text a
+// cell, when tens of thousands of lines wait for the distance order.
 struct HeldLine {
     std::string text;
     std::array<std::size_t, ColumnCount> ends{};
