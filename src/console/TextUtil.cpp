@@ -229,6 +229,34 @@ std::string PadRight(const std::string& text, std::int64_t width) { return pad(t
 
 std::string Row(const std::vector<std::string>& cells) { return Strings::Join(cells, "\t"); }
 
+void WidenColumns(std::vector<std::int64_t>& widths, const std::vector<std::string>& cells) {
+    if (widths.size() < cells.size()) widths.resize(cells.size(), 0);
+    for (std::size_t j = 0; j < cells.size(); ++j) widths[j] = std::max(widths[j], VisibleLength(cells[j]));
+}
+
+std::string AlignRow(const std::vector<std::string>& cells, const std::vector<std::int64_t>& widths,
+                     const std::string& alignSpec, std::int64_t gap) {
+    std::string separator(static_cast<std::size_t>(std::max<std::int64_t>(gap, 0)), ' ');
+    std::string line;
+    bool firstPiece = true;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const std::string& cell = cells[k];
+        std::int64_t width = k < widths.size() ? widths[k] : 0;
+        bool rightAligned = k < alignSpec.size() && alignSpec[k] == 'R';
+        bool lastCell = k + 1 == cells.size();
+        std::string piece;
+        if (rightAligned) piece = PadLeft(cell, cellWidth(cell, width));
+        else if (lastCell) {
+            if (cell.empty()) break;
+            piece = cell;
+        } else piece = PadRight(cell, cellWidth(cell, width));
+        if (!firstPiece) line += separator;
+        line += piece;
+        firstPiece = false;
+    }
+    return line;
+}
+
 std::vector<std::string> AlignColumns(const std::vector<std::string>& rows, const std::string& alignSpec,
                                       std::int64_t gap) {
     std::vector<std::vector<std::string>> cells;
@@ -236,34 +264,16 @@ std::vector<std::string> AlignColumns(const std::vector<std::string>& rows, cons
     std::vector<std::int64_t> widths;
     for (const std::string& row : rows) {
         cells.push_back(Strings::Split(row, '\t'));
-        const std::vector<std::string>& rowCells = cells.back();
-        if (widths.size() < rowCells.size()) widths.resize(rowCells.size(), 0);
-        for (std::size_t j = 0; j < rowCells.size(); ++j) widths[j] = std::max(widths[j], VisibleLength(rowCells[j]));
+        WidenColumns(widths, cells.back());
     }
-
-    std::string separator(static_cast<std::size_t>(std::max<std::int64_t>(gap, 0)), ' ');
     std::vector<std::string> lines;
     lines.reserve(rows.size());
-    for (const std::vector<std::string>& rowCells : cells) {
-        std::string line;
-        bool firstPiece = true;
-        for (std::size_t k = 0; k < rowCells.size(); ++k) {
-            const std::string& cell = rowCells[k];
-            bool rightAligned = k < alignSpec.size() && alignSpec[k] == 'R';
-            bool lastCell = k + 1 == rowCells.size();
-            std::string piece;
-            if (rightAligned) piece = PadLeft(cell, cellWidth(cell, widths[k]));
-            else if (lastCell) {
-                if (cell.empty()) break;
-                piece = cell;
-            } else piece = PadRight(cell, cellWidth(cell, widths[k]));
-            if (!firstPiece) line += separator;
-            line += piece;
-            firstPiece = false;
-        }
-        lines.push_back(std::move(line));
-    }
+    for (const std::vector<std::string>& rowCells : cells) lines.push_back(AlignRow(rowCells, widths, alignSpec, gap));
     return lines;
+}
+
+void PrintTableHeader(const std::string& line) {
+    ConsoleOut::WriteLine(ShellFormat::Formatted(line, true, false, ShellColor::White, ShellColor::Black));
 }
 
 void PrintTable(const std::string& header, const std::vector<std::string>& rows, const std::string& alignSpec) {
@@ -272,7 +282,7 @@ void PrintTable(const std::string& header, const std::vector<std::string>& rows,
     all.push_back(header);
     all.insert(all.end(), rows.begin(), rows.end());
     std::vector<std::string> lines = AlignColumns(all, alignSpec, 2);
-    ConsoleOut::WriteLine(ShellFormat::Formatted(lines[0], true, false, ShellColor::White, ShellColor::Black));
+    PrintTableHeader(lines[0]);
     for (std::size_t i = 1; i < lines.size(); ++i) ConsoleOut::WriteLine(lines[i]);
 }
 

@@ -49,6 +49,14 @@ std::vector<std::string> AlignColumns(const std::vector<std::string>& rows, cons
                                       std::int64_t gap);
 // Prints the bold header row and the rows, aligned.
 void PrintTable(const std::string& header, const std::vector<std::string>& rows, const std::string& alignSpec);
+// Widens the column widths to one row's cells: a table too long to hold is
+// measured a row at a time, then printed with AlignRow and PrintTableHeader.
+void WidenColumns(std::vector<std::int64_t>& widths, const std::vector<std::string>& cells);
+// One row's cells aligned at the widths, as AlignColumns lays out each row.
+std::string AlignRow(const std::vector<std::string>& cells, const std::vector<std::int64_t>& widths,
+                     const std::string& alignSpec, std::int64_t gap);
+// Prints an aligned header line as PrintTable does, bold.
+void PrintTableHeader(const std::string& line);
 // Prints each term with its definition, definitions wrapped beside the terms.
 void PrintDefinitions(const std::vector<std::string>& terms, const std::vector<std::string>& definitions);
 // One bold cyan line ended by a line end.

@@ -16,6 +16,7 @@
 #include "faa/FaaData.h"
 #include "faa/SectionalLookup.h"
 #include "net/Services.h"
+#include "platform/ArchiveLibrary.h"
 #include "platform/Folders.h"
 
 namespace FaaData {
@@ -94,7 +95,7 @@ std::string memberText(archive* handle) {
     text.reserve(memberLimit);
     std::string piece(readPiece, '\0');
     for (;;) {
-        const la_ssize_t got = archive_read_data(handle, piece.data(), piece.size());
+        const la_ssize_t got = ArchiveLibrary::Get().read_data(handle, piece.data(), piece.size());
         if (got == 0) {
             text.shrink_to_fit();
             return text;
@@ -105,8 +106,8 @@ std::string memberText(archive* handle) {
 }
 
 struct ArchiveReader {
-    archive* handle = archive_read_new();
-    ~ArchiveReader() { archive_read_free(handle); }
+    archive* handle = ArchiveLibrary::Get().read_new();
+    ~ArchiveReader() { ArchiveLibrary::Get().read_free(handle); }
 };
 
 }  // namespace
@@ -154,12 +155,12 @@ std::string ListText(const std::string& list, const std::string& member) {
 std::string TextFromZip(const std::string& archivePath, const std::string& member) {
     try {
         ArchiveReader reader;
-        archive_read_support_filter_all(reader.handle);
-        archive_read_support_format_all(reader.handle);
-        if (archive_read_open_filename(reader.handle, archivePath.c_str(), 10240) != ARCHIVE_OK) return "";
+        ArchiveLibrary::Get().read_support_filter_all(reader.handle);
+        ArchiveLibrary::Get().read_support_format_all(reader.handle);
+        if (ArchiveLibrary::Get().read_open_filename(reader.handle, archivePath.c_str(), 10240) != ARCHIVE_OK) return "";
         archive_entry* entry = nullptr;
-        while (archive_read_next_header(reader.handle, &entry) == ARCHIVE_OK) {
-            const char* path = archive_entry_pathname(entry);
+        while (ArchiveLibrary::Get().read_next_header(reader.handle, &entry) == ARCHIVE_OK) {
+            const char* path = ArchiveLibrary::Get().entry_pathname(entry);
             if (path == nullptr || !Strings::EndsWithNoCase(path, member)) continue;
             return memberText(reader.handle);
         }

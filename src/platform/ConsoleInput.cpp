@@ -55,6 +55,7 @@ void saveOriginalOnce() {
     if (handlersInstalled) return;
     handlersInstalled = true;
     std::atexit(restoreOriginal);
+    std::at_quick_exit(restoreOriginal);
     for (std::size_t i = 0; i < std::size(fatalSignals); ++i) {
         struct sigaction action {};
         action.sa_handler = restoreAndDie;

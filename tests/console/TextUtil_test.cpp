@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "support/ScreenOutput.h"
@@ -284,7 +285,16 @@ TEST_F(TextUtilTest, AlignColumnsLinesUpCells) {
         {"right-aligned empty last cell", {"a\t", "b\tccc"}, "LR", 1, {"a    ", "b ccc"}},
         {"gap of zero", {"ab\tc", "d\te"}, "LL", 0, {"abc", "d e"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(TextUtil::AlignColumns(c.rows, c.alignments, c.gap), c.expected) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextUtil::AlignColumns(c.rows, c.alignments, c.gap), c.expected) << c.name;
+        // Measured a row at a time and then aligned a row at a time, the table lines up the same.
+        std::vector<std::int64_t> widths;
+        for (const std::string& row : c.rows) TextUtil::WidenColumns(widths, Strings::Split(row, '\t'));
+        Lines rowByRow;
+        for (const std::string& row : c.rows)
+            rowByRow.push_back(TextUtil::AlignRow(Strings::Split(row, '\t'), widths, c.alignments, c.gap));
+        EXPECT_EQ(rowByRow, c.expected) << c.name << ", row by row";
+    }
 }
 
 TEST_F(TextUtilTest, PrintTableMakesTheHeaderBoldWhite) {
