@@ -100,11 +100,11 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
         {"export -o Reports convert -f 20",
          "20 celsius = 68.0 fahrenheit\n'Reports' is a folder; give a file name. Nothing was saved.\n"},
         {"export --pdf -o Reports/ convert -f 20",
-         "20 celsius = 68.0 fahrenheit\n'Reports/' names a folder; give a file name in it. Nothing was saved.\n"},
+         "'Reports/' names a folder; give a file name in it. Nothing was saved.\n"},
         {"export -o New/ convert -f 20",
-         "20 celsius = 68.0 fahrenheit\n'New/' names a folder; give a file name in it. Nothing was saved.\n"},
+         "'New/' names a folder; give a file name in it. Nothing was saved.\n"},
         {"export -o \"a\x01z\" convert -f 20",
-         "20 celsius = 68.0 fahrenheit\n'a\xEF\xBF\xBDz' has a control character, which a file name cannot hold. "
+         "'a\xEF\xBF\xBDz' has a control character, which a file name cannot hold. "
          "Nothing was saved.\n"},
         {"export --openlast", "Nothing has been exported yet.\n"},
         {"export --openlast metar", "--openlast is used by itself (with --folder if you want the folder). See 'man export'.\n"},
