@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "support/ChartPdfs.h"
 #include "support/FailingFiles.h"
@@ -161,12 +162,6 @@ const char* const longDataset =
     "dataset add long \"man metar\" \"man taf\" \"man route\" \"man export\" \"man info\" \"man dataset\" "
     "\"man chart\" \"man airport\"\n";
 
-// The text with the program's wrapping of long lines undone.
-std::string unwrapped(std::string text) {
-    for (std::size_t at = text.find("\n  "); at != std::string::npos; at = text.find("\n  ", at)) text.replace(at, 3, " ");
-    return text;
-}
-
 }  // namespace
 
 // As on a full disk: every PDF save of the second run fails when its file is
@@ -214,7 +209,8 @@ TEST_F(ExportRun, AFolderThatTakesNoFileAndADocumentsFolderInTheWaySayWhy) {
     ASSERT_EQ(outputs.size(), 3u);
     EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nCould not create the PDF: " + reason + "\n");
     EXPECT_EQ(outputs[1], "Could not create the PDF: " + reason + "\n");
-    EXPECT_EQ(unwrapped(outputs[2]), "20 celsius = 68.0 fahrenheit\nThe folder '" + Documents() +
+    // Long lines come wrapped with an indent of two.
+    EXPECT_EQ(Strings::ReplaceAll(outputs[2], "\n  ", " "), "20 celsius = 68.0 fahrenheit\nThe folder '" + Documents() +
                               "' cannot be used: Not a directory. Nothing was saved.\n");
     EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
 }
