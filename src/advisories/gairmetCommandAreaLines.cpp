@@ -8,6 +8,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
+#include "geo/GeoTools.h"
 
 namespace gairmetCommand {
 namespace {
@@ -15,10 +16,13 @@ namespace {
 // At most this many airports are named, spread from west to east.
 constexpr std::size_t airportsShown = 10;
 
+// From west to east: an area across the 180th meridian reads 170.0E-170.0W.
 std::string extentText(const std::vector<double>& lats, const std::vector<double>& lons) {
     const auto [minLat, maxLat] = std::minmax_element(lats.begin(), lats.end());
-    const auto [minLon, maxLon] = std::minmax_element(lons.begin(), lons.end());
-    return LatText(*minLat) + "-" + LatText(*maxLat) + ", " + LonText(*minLon) + "-" + LonText(*maxLon);
+    double west = 0, east = 0;
+    GeoTools::LongitudeExtent(lons, west, east);
+    return LatText(*minLat) + "-" + LatText(*maxLat) + ", " + LonText(GeoTools::NormalLongitude(west)) + "-" +
+           LonText(GeoTools::NormalLongitude(east));
 }
 
 std::string lineText(const std::vector<double>& lats, const std::vector<double>& lons,

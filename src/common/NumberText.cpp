@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <locale.h>
 #include <string>
+
+#include "common/WholeNumber.h"
 
 namespace NumberText {
 namespace {
@@ -107,10 +110,9 @@ std::int64_t ToInteger(std::string_view text) {
     NumberParts number;
     if (!scanNumber(text, number)) return 0;
     if (number.exponent.empty()) return wholeOf(number);
-    double value = std::round(valueOf(number));
-    if (value >= 9223372036854775808.0) return largest;
-    if (value < -9223372036854775808.0) return smallest;
-    return static_cast<std::int64_t>(value);
+    const double value = valueOf(number);
+    if (const std::optional<std::int64_t> whole = WholeNumber::Rounded(value)) return *whole;
+    return value > 0 ? largest : smallest;
 }
 
 }  // namespace NumberText

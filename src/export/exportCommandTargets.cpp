@@ -63,16 +63,26 @@ std::optional<std::string> resolvePath(const std::string& target) {
     return path;
 }
 
-std::optional<std::string> resolve(const std::string& given, const std::string& prefix, const std::string& extension,
-                                   const NextTarget& taken) {
-    if (given.empty()) return Folders::Join(SaveFolder(taken.FacilityFolder), defaultName(prefix, extension, taken));
+// The typed name with its extension; refused for a character kept out of names.
+std::optional<std::string> namedTarget(const std::string& given, const std::string& extension) {
     std::string target = given;
     if (!extension.empty() && !Strings::ToLower(target).ends_with(extension)) target += extension;
     for (char forbidden : forbiddenCharacters)
         if (target.find(forbidden) != std::string::npos)
             return refuse("'" + target + "' has a character that Windows does not allow in a file name (" +
                           std::string(1, forbidden) + "). Nothing was saved.");
-    if (target.starts_with("/") || target.starts_with("~/")) return resolvePath(target);
+    return target;
+}
+
+bool isPath(const std::string& target) { return target.starts_with("/") || target.starts_with("~/"); }
+
+std::optional<std::string> resolve(const std::string& given, const std::string& prefix, const std::string& extension,
+                                   const NextTarget& taken) {
+    if (given.empty()) return Folders::Join(SaveFolder(taken.FacilityFolder), defaultName(prefix, extension, taken));
+    std::optional<std::string> named = namedTarget(given, extension);
+    if (!named) return std::nullopt;
+    const std::string& target = *named;
+    if (isPath(target)) return resolvePath(target);
     const std::string joined = Folders::Join(SaveFolder(taken.FacilityFolder), target);
     if (FolderExists(joined)) return refuse("'" + target + "' is a folder; give a file name. Nothing was saved.");
     return joined;
@@ -93,6 +103,14 @@ std::optional<std::string> ResolveTarget(const std::string& target, const std::s
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::string GivenTargetProblem(const std::string& given, const std::string& extension) {
+    lastTargetProblem.clear();
+    if (given.empty()) return "";
+    std::optional<std::string> named = namedTarget(given, extension);
+    if (named && isPath(*named)) resolvePath(*named);
+    return lastTargetProblem;
 }
 
 std::string TargetProblem(const std::string& target) {

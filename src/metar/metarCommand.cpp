@@ -7,6 +7,7 @@
 #include "command/commonFunctions.h"
 #include "common/RunState.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -23,10 +24,23 @@ namespace {
     Last = {};
 });
 
+// "metar --hours KTRI" gives the station to --hours: the notice that the
+// latest report will do would be followed by no report at all, so the line is
+// refused before anything is shown.
+bool hoursHoldsStation(const ParsedCommand& command) {
+    if (!command.Has("hours")) return false;
+    const std::string value = command.Value("hours", "");
+    if (ParsedCommand::IsNumber(value) || !commonFunctions::StationIsKnown(Strings::ToUpper(value))) return false;
+    ShellFormat::Warn("Option --hours requires a number of hours, but the station '" + value +
+                      "' was given. Put the number after it: metar --hours 6 " + Strings::ToUpper(value) + ".");
+    return true;
+}
+
 }  // namespace
 
 void InterpretMETARCommand(ParsedCommand& command) {
     Run = {};
+    if (hoursHoldsStation(command)) return;
     IdentifyFlagsAndArguments(command);
     if (!ReadDecodeOptions(command)) return;
     if (!ChooseStations(command, "metar", Run.stationList)) return;
@@ -59,6 +73,9 @@ void IdentifyFlagsAndArguments(const ParsedCommand& command) {
     } else if (hours < 0) {
         ShellFormat::Warn("Option --hours cannot be negative; showing the latest observation only.");
         Run.numberOfHours = "0";
+    } else {
+        // The service counts whole hours; a value as typed (1e-300, 2.50, 1,0) would go out as it stands.
+        Run.numberOfHours = std::to_string(WholeNumber::Rounded(hours).value_or(0));
     }
 }
 

@@ -146,6 +146,9 @@ void PrintSummary(const std::vector<std::string>& stations);
 // The runway end of the current station with the most headwind; false when none.
 bool BestRunway(const ObservationRecord& record, double variation, std::string& name, double& crosswind,
                 double& headwind);
+// The magnetic variation at the report's place, field height and time (today's
+// when the report's time is not known).
+double ReportVariation(const ObservationRecord& record);
 // The crosswind line of every runway end and the variation applied, joined by "|".
 std::string RunwayLines(const ObservationRecord& record, double variation);
 

@@ -8,7 +8,6 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "geo/MagneticVariation.h"
 #include "metar/metarCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
@@ -46,14 +45,14 @@ std::string localPart(const ObservationRecord& record, double time, const std::s
 }
 
 std::string observedText(const ObservationRecord& record, double time) {
+    if (time == 0) return TimeTools::UnknownTime;
     const std::string utc = TimeTools::ZuluText(time);
-    return utc + ", " + DataNotes::AgeText(TimeTools::NowUnix() - time) + " ago" + localPart(record, time, utc);
+    return utc + ", " + DataNotes::AgoText(time, TimeTools::NowUnix()) + localPart(record, time, utc);
 }
 
-std::string crosswindText(const ObservationRecord& record, double time, double elevationFeet) {
+std::string crosswindText(const ObservationRecord& record) {
     if (!Run.METARAllRunways && Run.METARRunwayHeading < 0) return "";
-    const double variation =
-        MagneticVariation::Declination(number(record, "lat"), number(record, "lon"), elevationFeet, time);
+    const double variation = ReportVariation(record);
     if (Run.METARAllRunways) return RunwayLines(record, variation);
     return WeatherDecode::CrosswindText(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"),
                                         Run.METARRunwayHeading, variation, Run.METARLimit) +
@@ -182,7 +181,7 @@ void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast)
     const std::string winds =
         WeatherDecode::ComposeWind(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"), false);
     Detail("Winds:", winds);
-    if (!winds.empty()) Detail("Crosswind:", crosswindText(record, time, elevationFeet));
+    if (!winds.empty()) Detail("Crosswind:", crosswindText(record));
     Detail("Vis:", visibilityText(record));
     if (has(record, "wx")) Detail("Weather:", WeatherDecode::DecodeWeather(Field(record, "wx")));
     Detail("Clouds:", Field(record, "clouds"));

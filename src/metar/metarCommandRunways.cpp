@@ -8,17 +8,30 @@
 
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "geo/MagneticVariation.h"
 #include "metar/metarCommand.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "prefs/TimeTools.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
 namespace {
 
+constexpr double feetPerMetre = 3.281;
+
 double speedOf(const ObservationRecord& record) { return ParsedCommand::ToDouble(Field(record, "spd")); }
 
+double numberOf(const ObservationRecord& record, const char* key) { return ParsedCommand::ToDouble(Field(record, key)); }
+
 }  // namespace
+
+double ReportVariation(const ObservationRecord& record) {
+    // Without the report's time the variation of today serves.
+    const double time = ObservedTime(record) == 0 ? TimeTools::NowUnix() : ObservedTime(record);
+    return MagneticVariation::Declination(numberOf(record, "lat"), numberOf(record, "lon"),
+                                          numberOf(record, "elev") * feetPerMetre, time);
+}
 
 bool BestRunway(const ObservationRecord& record, double variation, std::string& name, double& crosswind,
                 double& headwind) {

@@ -8,7 +8,6 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "geo/MagneticVariation.h"
 #include "metar/metarCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
@@ -20,7 +19,6 @@ namespace {
 
 enum class Layout { AllRunways, OneRunway, Plain };
 
-constexpr double feetPerMetre = 3.281;
 constexpr double hectopascalsPerInch = 33.8639;
 
 std::string wholeNumber(double value) { return Strings::PlainNumber(std::round(value)); }
@@ -53,9 +51,7 @@ RunwayCells runwayCells(const ObservationRecord& record, Layout layout) {
     bool found = false;
     double crosswind = 0, headwind = 0;
     if (!speedText.empty() && speed > 0) {
-        const double variation = MagneticVariation::Declination(
-            ParsedCommand::ToDouble(Field(record, "lat")), ParsedCommand::ToDouble(Field(record, "lon")),
-            ParsedCommand::ToDouble(Field(record, "elev")) * feetPerMetre, ObservedTime(record));
+        const double variation = ReportVariation(record);
         if (layout == Layout::AllRunways)
             found = BestRunway(record, variation, cells.runway, crosswind, headwind);
         else

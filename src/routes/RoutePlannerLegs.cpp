@@ -21,8 +21,8 @@ constexpr int maximumPasses = 8;
 constexpr double anHour = 3600;
 constexpr double threeDays = 259200;
 
-// Reads altitude and airspeed; false after the message of the first problem.
-bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
+// Reads the altitude and airspeed typed; false after the message of the first problem.
+bool readTyped(const ParsedCommand& command, LegPlan& plan) {
     if (command.Has("altitude")) {
         const std::string value = command.Value("altitude", "");
         if (!ParseAltitude(value, plan.Altitude)) {
@@ -39,6 +39,12 @@ bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
             return false;
         }
     }
+    return true;
+}
+
+// Reads altitude and airspeed; false after the message of the first problem.
+bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
+    if (!readTyped(command, plan)) return false;
     if (!command.Has("speed") && !command.Has("altitude")) {
         ShellFormat::Warn(
             "The effect of winds needs both --altitude and --speed (and, if you like, --depart), or --aircraft NAME "
@@ -197,6 +203,11 @@ void addWarnings(const LegPlan& plan) {
 }
 
 }  // namespace
+
+bool TypedValuesUsable(const ParsedCommand& command) {
+    LegPlan scratch;
+    return readTyped(command, scratch);
+}
 
 bool Show(const std::string&, const std::vector<std::string>& waypoints, ParsedCommand& command) {
     LegPlan plan;

@@ -213,8 +213,11 @@ bool Process_TAF_XML() {
 
 void PrintTAF(const _xmlNode* taf) {
     std::string raw;
-    for (const _xmlNode* child : Xml::Children(taf))
+    double issued = 0;
+    for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text") && Xml::HasChildren(child)) raw = Xml::Text(child);
+        else if (named(child, "issue_time")) issued = WeatherDecode::IsoToUnix(Xml::Text(child));
+    }
 
     bool listed = false;
     for (const _xmlNode* child : Xml::Children(taf)) {
@@ -223,7 +226,7 @@ void PrintTAF(const _xmlNode* taf) {
             const std::string value = Xml::Text(child);
             const std::string broken = Strings::ReplaceAll(value, " FM", std::string(ConsoleOut::LineEnd) + "     FM");
             ConsoleOut::WriteLine(TempColor::ColorizeTaf(broken));
-            DataNotes::PrintTafNotes(value);
+            DataNotes::PrintTafNotes(value, issued);
             ConsoleOut::WriteLine();
             return;
         }
@@ -234,7 +237,7 @@ void PrintTAF(const _xmlNode* taf) {
             const std::string name = commonFunctions::LocationName(id);
             if (!name.empty()) ConsoleOut::Write(" (" + name + ")");
             ConsoleOut::WriteLine();
-            if (!raw.empty()) DataNotes::PrintTafNotes(raw);
+            if (!raw.empty()) DataNotes::PrintTafNotes(raw, issued);
             ConsoleOut::WriteLine();
         } else if (named(child, "forecast") && !listed) {
             listed = true;

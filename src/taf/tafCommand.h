@@ -135,6 +135,9 @@ std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf);
 bool IsTemporary(const TafPeriod& period);
 // The text of one cloud layer; lowers the ceiling for a based BKN, OVC or OVX layer.
 std::string LayerText(const std::string& cover, const std::string& base, std::int64_t& ceiling);
+// Kind, effective start and end of every period: a non-temporary period holds
+// until the next one takes over, through the window of a BECMG change.
+std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods);
 // Kinds, effective times and resolved conditions of every period.
 std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods);
 

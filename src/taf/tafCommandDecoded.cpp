@@ -8,6 +8,7 @@
 
 #include "console/RunFlags.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -31,7 +32,7 @@ std::string variationText(double declination) {
 
 std::string headingText(double heading) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(std::lround(heading)));
+    std::snprintf(buffer, sizeof buffer, "%03d", WholeNumber::RoundedInt(heading).value_or(0));
     return buffer;
 }
 

@@ -82,6 +82,17 @@ TEST_F(Listing, WithoutAnAreaTheLimitKeepsTheFirstAndRepeatsAreDropped) {
     EXPECT_EQ(Sigmets("airsigmet --limit 10 -t airmet"), "No AIRMETs or SIGMETs are currently in effect.\r\n");
 }
 
+TEST_F(Listing, ARepeatInOtherLetterCaseIsTheSameAdvisory) {
+    Answer("airsigmet?format=json",
+           "[" + sigmet("SIGMET ONE", "SIGMET", square(34, -86, 2)) + "," +
+               R"({"airSigmetType":"SIGMET","rawAirSigmet":"wsus32 kkci 091455\nsigmet one\narea ts."},)" +
+               sigmet("SIGMET TWO", "SIGMET", square(34, -86, 2)) + "]");
+    EXPECT_EQ(Sigmets("airsigmet --limit 10"),
+              "WSUS32 KKCI 091455\r\nSIGMET ONE\r\nAREA TS.\r\n\r\n"
+              "WSUS32 KKCI 091455\r\nSIGMET TWO\r\nAREA TS.\r\n\r\n"
+              "2 advisories.\r\n");
+}
+
 TEST_F(Listing, JsonListsTheSelectedAdvisoriesOnOneLine) {
     Answer("airsigmet?format=json&hazard=conv", aroundPlace);
     const std::string printed = Sigmets("airsigmet -z conv --json --near 35,-85 --radius 100 --limit 1");

@@ -92,8 +92,13 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
         {"export convert -f 20 -o x.txt",
          "Unknown option '-o'.\nUse 'man convert' to see the available options.\n"
          "The command printed only a problem message, so no file was written.\n"},
+        // A name no output could be saved under is refused before the command runs.
         {"export -o a:b convert -f 20",
-         "20 celsius = 68.0 fahrenheit\n'a:b' has a character that Windows does not allow in a file name (:). Nothing was saved.\n"},
+         "'a:b' has a character that Windows does not allow in a file name (:). Nothing was saved.\n"},
+        {"export -o /missing/folder/x.txt convert -f 20", "The folder '/missing/folder' does not exist. Nothing was saved.\n"},
+        {"export --pdf -o /missing/folder/x convert -f 20",
+         "The folder '/missing/folder' does not exist. Nothing was saved.\n"},
+        {"export --man -o /missing/folder/manual.txt", "The folder '/missing/folder' does not exist. Nothing was saved.\n"},
         {"export -o Reports convert -f 20",
          "20 celsius = 68.0 fahrenheit\n'Reports' is a folder; give a file name. Nothing was saved.\n"},
         {"export --openlast", "Nothing has been exported yet.\n"},

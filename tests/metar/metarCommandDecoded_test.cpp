@@ -181,7 +181,7 @@ TEST_F(DecodedView, LinesThatNeedTheirFields) {
          {"  Vis:       0.25 sm", "             "}, {}},
         {"undecoded remarks alone", "<raw_text>KXXX 091453Z 00000KT 10SM CLR 11/04 A3020 RMK QWERTY</raw_text>",
          {"  Remarks:   Other: QWERTY"}, {}},
-        {"no observation time", "<temp_c>5</temp_c>", {"  Observed:  01-01 00:00Z, "}, {}},
+        {"no observation time", "<temp_c>5</temp_c>", {"  Observed:  time not given"}, {"  Observed:  01-01"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = viewOf(c.inside);

@@ -31,7 +31,9 @@ TEST(MetarOptions, HoursValueAndItsNotices) {
     const Case cases[] = {
         {"metar KTRI", "0", ""},
         {"metar -h 6 KTRI", "6", ""},
-        {"metar -h 2.5 KTRI", "2.5", ""},
+        {"metar -h 2.5 KTRI", "3", ""},
+        {"metar -h 2.49 KTRI", "2", ""},
+        {"metar -h 1e-300 KTRI", "0", ""},
         {"metar -h 96 KTRI", "96", ""},
         {"metar -h 200 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\r\n"},
         {"metar --hours 96.5 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\r\n"},

@@ -87,16 +87,18 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
         const char* file;
         const char* now;
         const char* firstLine;  // the category line of the first forecast, checked by hand against the document
+        const char* winds;      // a wind of the first forecast, in words
     };
     const std::vector<Case> cases = {
         {"KPHL_TAF_XML.xml", "2019-10-27T11:00:00Z",
-         "  Flight category now: MVFR. Lowest in the forecast: IFR from 10-27 13:00Z."},
-        {"KTCC_TAF_WindSheer_XML.xml", "2019-01-01T00:00:00Z", "  VFR throughout the forecast."},
+         "  Flight category now: MVFR. Lowest in the forecast: IFR from 10-27 13:00Z.", "110 deg at 8 kt"},
+        {"KTCC_TAF_WindSheer_XML.xml", "2019-01-01T00:00:00Z", "  VFR throughout the forecast.", "Variable at 6 kt"},
         {"PASY_Icing_Turbulence_TAF_XML.xml", "2019-01-01T00:00:00Z",
-         "  Lowest flight category in the forecast: MVFR from 12-13 23:00Z."},
-        {"KMUI_TAF_XML.xml", "2019-11-05T06:00:00Z", "  Flight category now: VFR. VFR throughout the forecast."},
+         "  Lowest flight category in the forecast: MVFR from 12-13 23:00Z.", "350 deg at 25 kt with gusts to 35 kt"},
+        {"KMUI_TAF_XML.xml", "2019-11-05T06:00:00Z", "  Flight category now: VFR. VFR throughout the forecast.",
+         "Variable at 6 kt"},
         {"TAF_URSS_ADDS.xml", "2019-01-01T00:00:00Z",
-         "  Lowest flight category in the forecast: IFR from 06-07 18:00Z (TEMPO)."},
+         "  Lowest flight category in the forecast: IFR from 06-07 18:00Z (TEMPO).", "Variable at 12 kt with gusts to 21 kt"},
     };
     ShellTest::DataHome home;
     home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
@@ -109,10 +111,30 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
         ASSERT_FALSE(tafCommand::Run.TAF_XML.empty()) << c.file;
         tafCommand::Run.askedFor.clear();
         std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
-        EXPECT_NE(out.find("Winds:"), std::string::npos) << c.file;
+        EXPECT_NE(out.find(std::string("      Winds:     ") + c.winds + ConsoleOut::LineEnd), std::string::npos)
+            << c.file << "\n" << out;
+        // The service sends a variable wind as direction 0: never shown as a direction.
+        EXPECT_EQ(out.find(" 0 deg"), std::string::npos) << c.file << "\n" << out;
         EXPECT_NE(out.find(std::string(c.firstLine) + "\r\n"), std::string::npos) << c.file << "\n" << out;
     }
     Prefs::ForgetForTests();
+}
+
+TEST_F(TafViews, ANilForecastSaysSoInBothViews) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    DecodeTest::NowScope now("2026-11-05T11:20:00Z");
+    tafTest::Document doc("<TAF><raw_text>TAF KXYZ 051100Z NIL</raw_text><station_id>KXYZ</station_id>"
+                          "<issue_time>2026-11-05T11:00:00Z</issue_time></TAF>");
+    ASSERT_NE(doc.Root(), nullptr);
+    for (bool decoded : {false, true}) {
+        tafCommand::Run.TAFShowDecoded = decoded;
+        const std::string out = printed([&] { tafCommand::PrintTAF(doc.Root()); });
+        EXPECT_NE(out.find(std::string("  Issued 20 min ago.") + ConsoleOut::LineEnd +
+                           "  This station sent no forecast (NIL)." + ConsoleOut::LineEnd),
+                  std::string::npos)
+            << (decoded ? "decoded" : "raw") << "\n" << out;
+    }
 }
 
 // One forecast document of KTRI valid from 12Z on the 9th to 12Z on the 10th.
