@@ -114,8 +114,11 @@ std::optional<std::string> ResolveTarget(const std::string& target, const std::s
     const NextTarget taken = std::exchange(Next, NextTarget{});
     try {
         return resolve(target, prefix, extension, taken);
+    } catch (const fs::filesystem_error& error) {
+        // A Documents or facility folder that cannot be made, or a file where it should be.
+        return refuse("The folder '" + error.path1().string() + "' cannot be used: " + error.code().message() +
+                      ". Nothing was saved.");
     } catch (const std::exception&) {
-        // No Documents folder, a facility folder that cannot be made: TargetProblem says so.
         return std::nullopt;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // ChartPdfs: small FAA-like chart PDFs made in a test (a page of text lines
 // each), served by the fake services, and what poppler-utils and PoDoFo read
-// back from a PDF: its pages' text, its outline, and whether pdfinfo and
-// pdftotext accept it.
+// back from a PDF: its pages' text, its outline, the font each piece of text
+// is set in, and whether pdfinfo and pdftotext accept it.
 
 #include <gtest/gtest.h>
 #include <podofo/podofo.h>
@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,37 @@ inline std::vector<std::string> Outline(const std::string& file) {
     PoDoFo::PdfOutlines* outlines = pdf.GetOutlines(false);
     if (outlines != nullptr) detail::outlineLines(pdf, outlines->First(), "", lines);
     return lines;
+}
+
+// The base font each piece of text on the page is drawn in, by the text as
+// drawn ("Courier-Bold" for "BOLD"); a text drawn twice keeps its last font.
+inline std::map<std::string, std::string> FontsOfTexts(const std::string& file, int page) {
+    PoDoFo::PdfMemDocument pdf;
+    pdf.Load(file.c_str());
+    PoDoFo::PdfPage* drawn = pdf.GetPage(page - 1);
+    const PoDoFo::PdfObject* fonts = drawn->GetResources()->GetIndirectKey("Font");
+    PoDoFo::PdfContentsTokenizer tokens(drawn);
+    PoDoFo::EPdfContentsType type;
+    const char* keyword = nullptr;
+    PoDoFo::PdfVariant value;
+    std::vector<PoDoFo::PdfVariant> operands;
+    std::string font;
+    std::map<std::string, std::string> result;
+    while (tokens.ReadNext(type, keyword, value)) {
+        if (type == PoDoFo::ePdfContentsType_Variant) {
+            operands.push_back(value);
+            continue;
+        }
+        const std::string op = keyword;
+        if (op == "Tf" && operands.size() >= 2 && operands[0].IsName()) {
+            const PoDoFo::PdfObject* entry = fonts->GetIndirectKey(operands[0].GetName());
+            font = entry != nullptr ? entry->GetIndirectKey("BaseFont")->GetName().GetName() : "?";
+        } else if (op == "Tj" && !operands.empty() && (operands[0].IsString() || operands[0].IsHexString())) {
+            result[operands[0].GetString().GetString()] = font;
+        }
+        operands.clear();
+    }
+    return result;
 }
 
 }  // namespace ChartPdfs

@@ -40,9 +40,10 @@ struct TerminalSize {
 
 // Runs the program with input on standard input (and standard output on a
 // pseudo-terminal when a size is given, where colours are written); extra
-// environment entries override the defaults (TZ=UTC, LANG=en_US.UTF-8, TERM=dumb).
+// environment entries override the defaults (TZ=UTC, LANG=en_US.UTF-8, TERM=dumb);
+// the built program unless another copy of it is named.
 Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment = {},
-           TerminalSize terminal = {});
+           TerminalSize terminal = {}, const std::string& program = QUILLWING_BINARY);
 
 // The text with every CR LF turned into LF.
 std::string WithoutCarriageReturns(const std::string& text);

@@ -316,6 +316,7 @@ void footers(Writer& w, const std::string& generated) {
               w.body, 8, gray);
         std::string number = "Page " + std::to_string(p) + " of " + std::to_string(total);
         w.Put(pageWidth - marginX - w.Width(number, w.body, 8), f + 7, number, w.body, 8, gray);
+        w.Put(marginX, f + 19, OutputPDF::FooterDisclaimer, w.body, 7.5, gray);
         w.pdf.EndPage();
     }
 }
