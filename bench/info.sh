@@ -11,10 +11,11 @@ cd "$(dirname "$0")/.."
 binary="$build/quillwing"
 timer="$build/bench/quillwing_process_timer"
 seed="$build/bench/quillwing_seed_database"
-runs="${QUILLWING_INFO_RUNS:-20}"
+pairCount="${QUILLWING_INFO_PAIRS:-20}"
 cases=tests/e2e/cases/airport_examples
 
 source bench/fakes.sh
+source bench/verdicts.sh
 mkdir -p "$folder" "$home/tmp"
 cp "$cases"/home/.local/share/Quillwing/* "$folder/"
 # The case's station list and time zones, and the airspace answer of its cell kept a day ago.
@@ -42,11 +43,9 @@ if ! grep -q "Latest METAR: VFR" <<< "$output" || ! grep -q "GLADE SPRINGS RCAG"
   exit 1
 fi
 
-read -r _ _ infoCpu infoRss < <(run "$timer" "$runs" "$home/info.txt" "$binary")
-read -r _ _ exitCpu _ < <(run "$timer" "$runs" "$home/exit.txt" "$binary")
-beyond=$(awk -v a="$infoCpu" -v b="$exitCpu" 'BEGIN {printf "%.1f", a - b}')
-verdict=$(awk -v d="$beyond" 'BEGIN {print (d <= 20) ? "within" : "OVER"}')
-printf '%-30s processor median %5.1f ms; max RSS %6d KiB\n' "info KTRI, kept data" "$infoCpu" "$infoRss"
-printf '%-30s processor median %5.1f ms\n' "start-up and exit alone" "$exitCpu"
-printf '%-30s %5.1f ms (%s 20 ms); ratio to start-up %.2f\n' "info KTRI beyond start-up" "$beyond" "$verdict" \
-  "$(awk -v a="$infoCpu" -v b="$exitCpu" 'BEGIN {printf "%.2f", (b > 0) ? a / b : 0}')"
+pairEnv=(env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8
+  QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2026-11-09T15:38:00Z)
+pairs "$home/exit.txt" "$binary" -- "$home/info.txt" "$binary"
+printf '%-30s processor median %5.1f ms; max RSS %6d KiB\n' "info KTRI, kept data" "$cpu" "$rss"
+printf '%-30s %5.1f ms (%s 20 ms); %.2fx start-up and exit alone (middle half %.2f-%.2f)\n' \
+  "info KTRI beyond start-up" "$cpuBeyond" "$(beyondBaseline "$cpuBeyond" 20)" "$cpuRatio" "$cpuLow" "$cpuHigh"

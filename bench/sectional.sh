@@ -16,8 +16,8 @@ mkdir -p "$folder" "$home/tmp" "$home/Documents"
 printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
 : > "$folder/terms_accepted.txt"
 
-# A chart of the given size that begins as a PDF does.
-{ printf '%%PDF-1.7\n'; head -c "$((megabytes * 1024 * 1024))" /dev/zero; } > "$home/Atlanta.pdf"
+# A chart of the given size that begins and ends as a PDF does.
+{ printf '%%PDF-1.7\n'; head -c "$((megabytes * 1024 * 1024))" /dev/zero; printf '\n%%%%EOF\n'; } > "$home/Atlanta.pdf"
 cp tests/fixtures/faa/vfr_charts.html "$home/vfr_charts.html"
 cat > "$home/routes.txt" <<ROUTES
 https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/vfr/ file=vfr_charts.html

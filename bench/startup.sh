@@ -1,41 +1,28 @@
 #!/usr/bin/env bash
-# Whole-process start-up: the time from starting quillwing to its exit on a
-# piped "exit" (banner, notices, database upkeep, prompt), with an empty
-# station table and with 10,000 stations. Targets: 50 ms and 100 ms of wall time.
+# Whole-process start-up: starting quillwing until it ends on a piped "exit"
+# (banner, notices, database upkeep, prompt), with an empty station table and
+# with 10,000 stations, run in pairs beside an empty C++ main linked with the
+# standard library alone. Targets: at most 3x that floor with the empty
+# table and 4x with 10,000 stations (median of the per-pair wall ratios).
 # Usage: bench/startup.sh BUILD_FOLDER
 set -euo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
+cd "$(dirname "$0")/.."
 binary="$build/quillwing"
 timer="$build/bench/quillwing_process_timer"
-runs="${QUILLWING_STARTUP_RUNS:-30}"
+floor="$build/bench/quillwing_empty_main"
+pairCount="${QUILLWING_STARTUP_PAIRS:-30}"
+source bench/verdicts.sh
+source bench/home.sh
 
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-data="$home/.local/share"
-folder="$data/Quillwing"
-mkdir -p "$folder" "$home/tmp"
-printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
-echo "exit" > "$home/input.txt"
-
-run() {
-  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
-    "$@" "$binary"
-}
-
-# Wall time (median and worst), the median processor time (user and system,
-# which a busy machine inflates far less than wall time) and the peak
-# resident size, from the kernel's accounting of each run.
 measure() {
-  local label="$1" limit="$2" wall worst cpu rss verdict
-  read -r wall worst cpu rss < <(run "$timer" "$runs" "$home/input.txt")
-  verdict=$(awk -v w="$wall" -v l="$limit" 'BEGIN {print (w <= l) ? "within" : "OVER"}')
-  printf '%-28s wall median %6.1f ms, worst %6.1f ms; processor %5.1f ms; max RSS %6d KiB (%s the %d ms target)\n' \
-    "$label" "$wall" "$worst" "$cpu" "$rss" "$verdict" "$limit"
+  local label="$1" limit="$2"
+  pairs /dev/null "$floor" -- "$home/exit.txt" "$binary"
+  printf '%-28s %5.2fx the floor (middle half %.2f-%.2f, %s the %dx target); wall median %5.1f ms; processor %5.1fx; max RSS %6d KiB\n' \
+    "$label" "$wallRatio" "$wallLow" "$wallHigh" "$(atMost "$wallRatio" "$limit")" "$limit" "$wall" "$cpuRatio" "$rss"
 }
 
-run < "$home/input.txt" > /dev/null  # the first start creates the database
-measure "start-up, empty database" 50
+measure "start-up, empty database" 3
 
 {
   echo "BEGIN;"
@@ -44,4 +31,4 @@ measure "start-up, empty database" 50
   done
   echo "COMMIT;"
 } | sqlite3 "$folder/QWG_Data.sqlite"
-measure "start-up, 10,000 stations" 100
+measure "start-up, 10,000 stations" 4

@@ -6,18 +6,14 @@
 # Usage: bench/stations.sh BUILD_FOLDER
 set -euo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
+cd "$(dirname "$0")/.."
+source bench/verdicts.sh
 binary="$build/quillwing"
 timer="$build/bench/quillwing_process_timer"
-runs="${QUILLWING_STATIONS_RUNS:-5}"
+pairCount="${QUILLWING_STATIONS_PAIRS:-5}"
 count="${QUILLWING_STATIONS_COUNT:-50000}"
 
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-data="$home/.local/share"
-folder="$data/Quillwing"
-mkdir -p "$folder" "$home/tmp"
-printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
+source bench/home.sh
 
 # A list shaped like the service's, every station in the United States.
 awk -v n="$count" 'BEGIN {
@@ -30,17 +26,7 @@ awk -v n="$count" 'BEGIN {
   print "</data></response>"
 }' > "$folder/stationList.xml"
 
-echo "exit" > "$home/exit.txt"
 printf 'airportdata --loadall --yes\nexit\n' > "$home/import.txt"
-run() {
-  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 "$timer" "$runs" "$1" "$binary"
-}
-run "$home/exit.txt" > /dev/null  # the first start creates the database
-read -r exitWall _ exitCpu exitRss < <(run "$home/exit.txt")
-read -r importWall _ importCpu importRss < <(run "$home/import.txt")
-printf '%-34s wall median %7.1f ms; processor %7.1f ms; max RSS %6d KiB (baseline)\n' \
-  "start-up and exit alone" "$exitWall" "$exitCpu" "$exitRss"
-awk -v w="$importWall" -v c="$importCpu" -v r="$importRss" -v b="$exitRss" -v n="$count" 'BEGIN {
-  printf "%-34s wall median %7.1f ms; processor %7.1f ms; max RSS %6d KiB (%s 30 MB); %.2f of the baseline memory\n", \
-    "import of " n " stations", w, c, r, (r <= 30720) ? "within" : "OVER", r / b
-}'
+pairs "$home/exit.txt" "$binary" -- "$home/import.txt" "$binary"
+printf '%-34s wall median %7.1f ms; processor %7.1f ms beyond start-up and exit alone%s; max RSS %6d KiB (%s 30 MB)\n' \
+  "import of $count stations" "$wall" "$cpuBeyond" "$(belowBaseline "$cpuBeyond")" "$rss" "$(atMost "$rss" 30720)"

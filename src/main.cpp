@@ -1,5 +1,6 @@
 // Quillwing: flight information for pilots at a command prompt.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "app/Quillwing.h"
@@ -24,7 +25,13 @@ int main() {
         // program then ends, signalling the failure to whoever started it.
         app.Event_UnhandledException(std::current_exception());
     }
-    // The transfer library's exit handlers must not meet it half loaded.
-    CurlLibrary::WaitForBackgroundLoad();
+    // A session that ends before the background load of the transfer library
+    // does must not wait for it, and that library's exit handlers must not
+    // meet it half loaded: end at once, with only our own quick-exit work
+    // (the terminal's settings put back).
+    if (CurlLibrary::BackgroundLoadRunning()) {
+        std::fflush(nullptr);
+        std::quick_exit(status);
+    }
     return status;
 }

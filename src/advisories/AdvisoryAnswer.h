@@ -9,18 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "net/JsonUtil.h"
+#include "net/WebData.h"
+
 namespace AdvisoryAnswer {
 
 // The line that says an answer could not be read.
-inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";
-
+using WebData::UnreadableText;
 // The elements of an answer that is a JSON array, in order (none for "[]"), and
 // true; false, with the elements left empty and nothing printed, otherwise.
-bool ReadArray(const std::string& body, std::vector<nlohmann::json>& elements);
+using JsonUtil::ReadArray;
 // ReadArray, saying in yellow why nothing can be shown when it fails.
 bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
 // Reports an unreadable answer as a failed fetch: it becomes WebData::LastError
 // and is printed with the note that nothing was learnt.
-void PrintUnreadable();
+using WebData::PrintUnreadable;
 
 }  // namespace AdvisoryAnswer

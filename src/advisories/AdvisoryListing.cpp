@@ -39,8 +39,9 @@ std::vector<Selected> select(const std::vector<nlohmann::json>& elements, const 
     std::unordered_set<std::string> rawTexts;
     for (const nlohmann::json& element : elements) {
         if (!element.is_object()) continue;
-        // A repeated text is dropped whatever became of its first copy.
-        if (product.dropRepeatedText && !rawTexts.insert(JsonUtil::Text(element, product.rawMember, "")).second)
+        // A repeated text, in any letter case, is dropped whatever became of its first copy.
+        if (product.dropRepeatedText &&
+            !rawTexts.insert(Strings::ToUpper(JsonUtil::Text(element, product.rawMember, ""))).second)
             continue;
         if (product.wanted && !product.wanted(element)) continue;
         std::string why;

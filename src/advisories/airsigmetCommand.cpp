@@ -21,7 +21,7 @@ bool checkOptions(const ParsedCommand& cmd) {
     return CommandParser::CheckChoice(cmd.Value("type", ""), "sigmet,airmet", "type") &&
            CommandParser::CheckChoice(cmd.Value("hazard", ""), "conv,turb,ice,ifr", "hazard") &&
            CommandParser::CheckNumber(cmd.Value("level", ""), "level") &&
-           CommandParser::CheckPositive(cmd.Value("limit", ""), "limit");
+           CommandParser::CheckCount(cmd.Value("limit", ""), "limit");
 }
 
 // The keys in the order format, hazard, level, whatever the order typed.

@@ -19,7 +19,7 @@ const std::string noneInEffect = "No Center Weather Advisories are currently in 
 
 bool checkOptions(const ParsedCommand& cmd) {
     return CommandParser::CheckChoice(cmd.Value("hazard", ""), "ts,turb,ice,ifr,pcpn,unk", "hazard") &&
-           CommandParser::CheckPositive(cmd.Value("limit", ""), "limit");
+           CommandParser::CheckCount(cmd.Value("limit", ""), "limit");
 }
 
 // The units are not sent: the service knows no such key.

@@ -8,8 +8,10 @@
 #include "command/ParsedCommand.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "net/ChartPages.h"
 #include "net/JsonUtil.h"
@@ -58,7 +60,7 @@ bool takeNearPlaces(const ParsedCommand& cmd) {
         return false;
     run.placeMode = "near";
     run.placeLabel = Strings::Join(run.placeNames, ", ");
-    const std::string radius = Strings::PlainNumber(run.radiusNM);
+    const std::string radius = RadiusText(run.radiusNM);
     run.nearHeadline = "Advisories within " + radius + " NM of " + run.placeLabel;
     run.nearNoneLine = "No current G-AIRMET is within " + radius + " NM of " + run.placeLabel + ".";
     return true;
@@ -173,7 +175,7 @@ bool chooseSnapshot(const ParsedCommand& cmd) {
         return false;
     }
     const nlohmann::json& first = run.advisories.front();
-    const auto firstForecastHour = static_cast<std::int64_t>(std::trunc(JsonUtil::Number(first, "forecastHour", 0)));
+    const std::int64_t firstForecastHour = ForecastHourOf(first);
     double validUnix = 0;
     if (!readValidTime(JsonUtil::Text(first, "validTime", ""), validUnix)) {
         // Without the base time no snapshot can be chosen; the one sent is shown.
@@ -221,13 +223,24 @@ std::int64_t NearestForecastHour(double hoursAhead) {
     return chosen;
 }
 
+std::string RadiusText(double radiusNM) {
+    // Rounded, so that a radius typed as 1e-300 is not written with 300 digits.
+    return TextUtil::Masked(radiusNM, "0.##");
+}
+
+std::int64_t ForecastHourOf(const nlohmann::json& row) {
+    // The snapshots reach two days ahead; what lies beyond is no forecast hour.
+    constexpr double latestHour = 48;
+    return WholeNumber::Truncated(JsonUtil::NumberWithin(row, "forecastHour", 0, latestHour, 0)).value_or(0);
+}
+
 void CollectValidTimes(GairmetRun& state) {
     state.validTimes.clear();
     for (const nlohmann::json& row : state.advisories) {
         const std::string valid = ValidText(JsonUtil::Text(row, "validTime", ""));
         if (std::find(state.validTimes.begin(), state.validTimes.end(), valid) == state.validTimes.end())
             state.validTimes.push_back(valid);
-        state.shownForecastHour = static_cast<std::int64_t>(std::trunc(JsonUtil::Number(row, "forecastHour", 0)));
+        state.shownForecastHour = ForecastHourOf(row);
     }
 }
 

@@ -68,6 +68,11 @@ void InterpretGairmetCommand(ParsedCommand& cmd);
 using TimeTools::ParseAtTime;
 // Under --at: the snapshot hour nearest to the time, of 0, 3, 6, 9 and 12 (a tie keeps the smaller).
 std::int64_t NearestForecastHour(double hoursAhead);
+// The --near radius as the lines write it, to two decimals without trailing zeros (25, 12.5).
+std::string RadiusText(double radiusNM);
+// The "forecastHour" of an advisory in whole hours (toward zero); a value
+// outside 0 to 48 counts as missing, as an absent one does, and gives 0.
+std::int64_t ForecastHourOf(const nlohmann::json& row);
 // The distinct short valid times in first-seen order, and the last advisory's forecast hour.
 void CollectValidTimes(GairmetRun& run);
 

@@ -6,8 +6,10 @@
 
 #include "advisories/gairmetCommand.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
+#include "geo/GeoTools.h"
 
 namespace gairmetCommand {
 namespace {
@@ -15,10 +17,13 @@ namespace {
 // At most this many airports are named, spread from west to east.
 constexpr std::size_t airportsShown = 10;
 
+// From west to east: an area across the 180th meridian reads 170.0E-170.0W.
 std::string extentText(const std::vector<double>& lats, const std::vector<double>& lons) {
     const auto [minLat, maxLat] = std::minmax_element(lats.begin(), lats.end());
-    const auto [minLon, maxLon] = std::minmax_element(lons.begin(), lons.end());
-    return LatText(*minLat) + "-" + LatText(*maxLat) + ", " + LonText(*minLon) + "-" + LonText(*maxLon);
+    double west = 0, east = 0;
+    GeoTools::LongitudeExtent(lons, west, east);
+    return LatText(*minLat) + "-" + LatText(*maxLat) + ", " + LonText(GeoTools::NormalLongitude(west)) + "-" +
+           LonText(GeoTools::NormalLongitude(east));
 }
 
 std::string lineText(const std::vector<double>& lats, const std::vector<double>& lons,
@@ -47,7 +52,8 @@ std::string airportsText(const std::vector<std::string>& ids, const std::vector<
         // The westernmost, the easternmost and eight spread evenly between them.
         for (std::size_t k = 0; k < airportsShown; ++k) {
             const double position = static_cast<double>(k * (n - 1)) / static_cast<double>(airportsShown - 1);
-            taken.push_back(ids[order[static_cast<std::size_t>(std::lround(position))]]);
+            // Between 0 and n - 1 by its making, so the rounded index always exists.
+            taken.push_back(ids[order[static_cast<std::size_t>(WholeNumber::Rounded(position).value_or(0))]]);
         }
     }
     const std::string count =

@@ -6,6 +6,7 @@
 #include "advisories/gairmetCommand.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
@@ -39,9 +40,16 @@ std::string zeroPadded(std::int64_t value, std::size_t digits) {
 
 bool isNumeric(const std::string& text) { return ParsedCommand::IsNumber(text); }
 
+// A time member (Unix seconds) within a century of now; any other counts as missing: 0.
+double timeOf(const nlohmann::json& row, const std::string& key) {
+    constexpr double century = 100 * 365.25 * 86400;
+    const double now = TimeTools::NowUnix();
+    return JsonUtil::NumberWithin(row, key, now - century, now + century, 0);
+}
+
 void noteTimes(GairmetRun& run, const nlohmann::json& row) {
-    const double issue = JsonUtil::Number(row, "issueTime", 0);
-    const double expiry = JsonUtil::Number(row, "expireTime", 0);
+    const double issue = timeOf(row, "issueTime");
+    const double expiry = timeOf(row, "expireTime");
     if (issue > run.newestIssue) run.newestIssue = issue;
     if (expiry > run.latestExpiry) run.latestExpiry = expiry;
     if (expiry > 0 && (run.firstExpiry == 0 || run.firstExpiry > expiry)) run.firstExpiry = expiry;
@@ -114,7 +122,8 @@ void testNear(const GairmetRun& run, Advisory& item) {
     item.entryLegSet = places;
     item.entryPlaceLine = Strings::Join(texts, "\t");
     if (run.placeLats.size() == 1) {
-        item.nearSortKey = zeroPadded(std::llround(least), 4);
+        // The distance is at most the radius, a typed number of at most ten million.
+        item.nearSortKey = zeroPadded(WholeNumber::Rounded(least).value_or(0), 4);
         item.appliesLine = texts.front();
     }
 }
@@ -182,7 +191,7 @@ void MatchAdvisories(GairmetRun& run) {
         Advisory item;
         item.row = &row;
         item.hazardText = JsonUtil::Text(row, "hazard", "");
-        item.itemForecastHour = static_cast<std::int64_t>(std::trunc(JsonUtil::Number(row, "forecastHour", 0)));
+        item.itemForecastHour = ForecastHourOf(row);
         item.tagText = JsonUtil::Text(row, "tag", "");
         item.isLine = Strings::EqualsNoCase(JsonUtil::Text(row, "geometryType", ""), "LINE");
         if (run.altitudeFeet >= 0 && !AltitudeIncluded(row, item.hazardText, run.altitudeFeet)) continue;
@@ -230,8 +239,9 @@ bool ParsePolygon(const nlohmann::json& row, std::vector<double>& lats, std::vec
             lons.clear();
             return false;
         }
-        lats.push_back(JsonUtil::Number(point, "lat", 0));
-        lons.push_back(JsonUtil::Number(point, "lon", 0));
+        // A coordinate off the globe counts as missing, as an absent one does.
+        lats.push_back(JsonUtil::NumberWithin(point, "lat", -90, 90, 0));
+        lons.push_back(JsonUtil::NumberWithin(point, "lon", -180, 180, 0));
     }
     return !lats.empty();
 }

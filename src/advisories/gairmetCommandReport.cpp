@@ -109,7 +109,7 @@ void printPlaces(const GairmetRun& run, const std::vector<std::size_t>& order) {
             if (k <= places.size() && !places[k - 1].empty()) TextUtil::PrintWrapped(places[k - 1]);
             printed = true;
         }
-        if (!printed) ConsoleOut::WriteLine("  No G-AIRMET within " + Strings::PlainNumber(run.radiusNM) + " NM.");
+        if (!printed) ConsoleOut::WriteLine("  No G-AIRMET within " + RadiusText(run.radiusNM) + " NM.");
     }
 }
 

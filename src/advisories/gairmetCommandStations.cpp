@@ -35,7 +35,7 @@ void append(const std::string& id, double lat, double lon, std::string state, co
 }
 
 // The cached stations inside the box, in cache order. Only the stations of
-// the box's latitude band are looked at.
+// the box's latitude band are looked at; the box's longitudes may pass 180.
 std::vector<std::size_t> stationsInBand(double minLat, double maxLat, double minLon, double maxLon) {
     std::vector<std::size_t>& order = stations.latitudeOrder;
     if (order.size() != stations.stationIDs.size()) {
@@ -48,8 +48,7 @@ std::vector<std::size_t> stationsInBand(double minLat, double maxLat, double min
                                   [](std::size_t i, double lat) { return stations.stationLats[i] < lat; });
     std::vector<std::size_t> found;
     for (auto it = first; it != order.end() && stations.stationLats[*it] <= maxLat; ++it) {
-        const double lon = stations.stationLons[*it];
-        if (lon >= minLon && lon <= maxLon) found.push_back(*it);
+        if (GeoTools::WithinLongitudes(stations.stationLons[*it], minLon, maxLon)) found.push_back(*it);
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -75,15 +74,15 @@ bool LoadStations() {
 
 void ScanStations(bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,
                   std::vector<std::string>& states, std::vector<std::string>& ids, std::vector<double>& idLons) {
-    if (lats.empty() || lats.size() != lons.size()) return;
+    double west = 0, east = 0;
+    if (lats.empty() || lats.size() != lons.size() || !GeoTools::LongitudeExtent(lons, west, east)) return;
     const double margin = isLine ? 1.0 : 0.0;
     const double minLat = *std::min_element(lats.begin(), lats.end()) - margin;
     const double maxLat = *std::max_element(lats.begin(), lats.end()) + margin;
-    const double minLon = *std::min_element(lons.begin(), lons.end()) - margin;
-    const double maxLon = *std::max_element(lons.begin(), lons.end()) + margin;
-    for (std::size_t i : stationsInBand(minLat, maxLat, minLon, maxLon)) {
+    for (std::size_t i : stationsInBand(minLat, maxLat, west - margin, east + margin)) {
         const double lat = stations.stationLats[i];
-        const double lon = stations.stationLons[i];
+        // West to east across the 180th meridian too.
+        const double lon = GeoTools::LongitudeNear(stations.stationLons[i], (west + east) / 2);
         const bool inside = isLine ? GeoTools::NearPolyline(lat, lon, lats, lons, lineReachNM)
                                    : GeoTools::PointInPolygon(lat, lon, lats, lons);
         if (!inside) continue;

@@ -42,6 +42,14 @@ std::string firNameOf(const std::string& line) {
     return name;
 }
 
+// The identifier that opens the SIGMET line, or the word just before
+// "SIGMET" when a one-line bulletin opens with its WMO heading instead.
+std::string firOf(const std::string& line, std::size_t sigmetAt) {
+    const std::vector<std::string> before = Strings::Split(Strings::Trim(line.substr(0, sigmetAt)), ' ');
+    if (before.size() > 1) return before.back();
+    return line.substr(0, line.find(' '));
+}
+
 }  // namespace
 
 std::vector<std::string> SummaryCells(const std::string& advisory) {
@@ -53,8 +61,7 @@ std::vector<std::string> SummaryCells(const std::string& advisory) {
     RegexMatch match;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (!sigmetLine().Search(lines[i], match) || match.GroupCount() < 4) continue;
-        const std::string& line = lines[i];
-        cells[Fir] = line.substr(0, line.find(' '));
+        cells[Fir] = firOf(lines[i], match.Start());
         cells[Number] = match.Group(1);
         cells[Valid] = match.Group(2) + "/" + match.Group(3);
         // The FIR's name stands on one of the two lines after the SIGMET line, if anywhere.

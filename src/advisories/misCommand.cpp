@@ -10,19 +10,13 @@
 namespace misCommand {
 namespace {
 
-// A JSON answer is printed as received, but only when it is the service's list:
-// anything else is a failure, and an empty list means nothing is in effect.
-bool jsonShowable(const std::string& answer, const std::string& unit) {
+// A JSON answer is printed as received, an empty list too, but only when it
+// is the service's list: anything else is a failure.
+bool jsonShowable(const std::string& answer) {
     std::vector<nlohmann::json> statements;
-    if (!AdvisoryAnswer::ReadArray(answer, statements)) {
-        AdvisoryAnswer::PrintUnreadable();
-        return false;
-    }
-    if (statements.empty()) {
-        TextUtil::PrintWrapped(EmptyAnswerMessage(unit));
-        return false;
-    }
-    return true;
+    if (AdvisoryAnswer::ReadArray(answer, statements)) return true;
+    AdvisoryAnswer::PrintUnreadable();
+    return false;
 }
 
 }  // namespace
@@ -47,7 +41,7 @@ void InterpretMisCommand(const ParsedCommand& command) {
     for (const std::string& unit : units) {
         std::string answer = WebData::Retrieve(RequestPath(format, unit), EmptyAnswerMessage(unit));
         if (answer.empty()) continue;
-        if (format == "json" && !jsonShowable(answer, unit)) continue;
+        if (format == "json" && !jsonShowable(answer)) continue;
         if (!unit.empty()) TextUtil::Heading("METEOROLOGICAL INFORMATION STATEMENT - " + unit);
         WebData::PrintRaw(answer);
     }

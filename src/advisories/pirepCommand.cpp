@@ -31,7 +31,7 @@ bool checkValues(const ParsedCommand& cmd) {
     if (!CommandParser::CheckNumber(cmd.Value("altitude", ""), "altitude")) return false;
     if (!CommandParser::CheckNumber(cmd.Value("distance", ""), "distance")) return false;
     if (!CommandParser::CheckNumber(cmd.Value("hours", ""), "hours")) return false;
-    return CommandParser::CheckPositive(cmd.Value("limit", ""), "limit");
+    return CommandParser::CheckCount(cmd.Value("limit", ""), "limit");
 }
 
 bool checkKinds(const ParsedCommand& cmd) {

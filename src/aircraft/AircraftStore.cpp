@@ -19,9 +19,10 @@ std::string textColumn(const Sqlite::Statement& row, const char* name) {
     return column < 0 ? "" : row.Text(column);
 }
 
-double numberColumn(const Sqlite::Statement& row, const char* name) {
+double numberColumn(const Sqlite::Statement& row, const char* name, Bounds bounds) {
     const int column = row.ColumnIndex(name);
-    return column < 0 ? 0 : row.Double(column);
+    const double value = column < 0 ? 0 : row.Double(column);
+    return value >= bounds.Lowest && value <= bounds.Highest ? value : 0;
 }
 
 bool hasClimbColumn() {
@@ -84,14 +85,14 @@ AircraftRecord ReadRow(const Sqlite::Statement& row) {
     record.Notes = textColumn(row, "notes");
     record.Created = textColumn(row, "created");
     record.Modified = textColumn(row, "modified");
-    record.Speed = numberColumn(row, "speed");
-    record.Burn = numberColumn(row, "burn");
-    record.Fuel = numberColumn(row, "fuel");
-    record.Reserve = numberColumn(row, "reserve");
-    record.Taxi = numberColumn(row, "taxi");
-    record.Ceiling = numberColumn(row, "ceiling");
-    record.Altitude = numberColumn(row, "altitude");
-    record.Climb = numberColumn(row, "climb");
+    record.Speed = numberColumn(row, "speed", SpeedBounds);
+    record.Burn = numberColumn(row, "burn", BurnBounds);
+    record.Fuel = numberColumn(row, "fuel", FuelBounds);
+    record.Reserve = numberColumn(row, "reserve", ReserveBounds);
+    record.Taxi = numberColumn(row, "taxi", TaxiBounds);
+    record.Ceiling = numberColumn(row, "ceiling", AltitudeBounds);
+    record.Altitude = numberColumn(row, "altitude", AltitudeBounds);
+    record.Climb = numberColumn(row, "climb", ClimbBounds);
     const int flag = row.ColumnIndex("isdefault");
     record.IsDefault = flag >= 0 && row.Int(flag) == 1;
     return record;

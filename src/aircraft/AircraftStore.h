@@ -5,6 +5,7 @@
 // is kept in memory: every call reads and writes the table afresh, and a
 // database failure is one yellow line plus the operation's failure value.
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,16 @@ inline constexpr const char* CreateTableSql =
     "CREATE TABLE IF NOT EXISTS Aircraft(name TEXT PRIMARY KEY, typename TEXT, speed REAL, burn REAL, fuel REAL, "
     "reserve REAL, taxi REAL, ceiling REAL, altitude REAL, notes TEXT, isdefault INTEGER, created TEXT, modified TEXT)";
 inline constexpr const char* AddClimbSql = "ALTER TABLE Aircraft ADD COLUMN climb REAL DEFAULT 0";
+
+// The bounds of each profile number, as the aircraft options accept it. A
+// stored number outside them (a row edited outside the program) reads as 0,
+// not recorded, so no figure is ever worked from it.
+struct Bounds {
+    double Lowest, Highest;
+};
+inline constexpr Bounds SpeedBounds{1, 1999}, BurnBounds{0.1, 1000}, FuelBounds{0.1, 100000},
+    ReserveBounds{1, 600}, TaxiBounds{0.1, 1000}, ClimbBounds{50, 20000},
+    AltitudeBounds{std::numeric_limits<double>::denorm_min(), 60000};
 
 // Adds the aircraft's values to the command as options the user did not type:
 // the one named by --aircraft, else the default aircraft when a trigger option

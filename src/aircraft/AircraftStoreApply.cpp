@@ -13,12 +13,15 @@ namespace {
 
 // What the summary line says about one filled option; "" for one it fills silently.
 std::string pieceOf(const std::string& name, double value) {
-    if (name == "speed") return "speed " + TextUtil::Fixed(value, 0) + " kt";
-    if (name == "altitude") return "altitude " + TextUtil::Fixed(value, 0) + " ft";
-    if (name == "burn") return "fuel burn " + TextUtil::Fixed(value, 1) + " gal/hr";
-    if (name == "reserve") return "reserve " + TextUtil::Fixed(value, 0) + " min";
-    if (name == "taxi") return "taxi fuel " + TextUtil::Fixed(value, 1) + " gal";
-    if (name == "capacity") return "usable fuel " + TextUtil::Fixed(value, 1) + " gal";
+    // The masks of the planning lines, so the summary and the plan round a value alike.
+    const char* const whole = "###,###,##0";
+    const char* const tenths = "###,###,##0.0";
+    if (name == "speed") return "speed " + TextUtil::Masked(value, whole) + " kt";
+    if (name == "altitude") return "altitude " + TextUtil::Masked(value, whole) + " ft";
+    if (name == "burn") return "fuel burn " + TextUtil::Masked(value, tenths) + " gal/hr";
+    if (name == "reserve") return "reserve " + TextUtil::Masked(value, whole) + " min";
+    if (name == "taxi") return "taxi fuel " + TextUtil::Masked(value, tenths) + " gal";
+    if (name == "capacity") return "usable fuel " + TextUtil::Masked(value, tenths) + " gal";
     return "";
 }
 

@@ -37,16 +37,15 @@ bool NoExtraText(const ParsedCommand& command, int allowed);
 
 // Prints one profile with its endurance, range with reserve and time to climb.
 void ShowOne(const AircraftRecord& record);
-// Minutes as hours and two-digit minutes, rounded to the minute first: 59.6 gives 1:00.
+// Minutes as hours and two-digit minutes, rounded to the minute first: 59.6
+// gives 1:00; "unknown" for a count of minutes no clock can show.
 std::string HoursMinutes(double minutes);
 
 // The recorded values in one line ("no values recorded" when there are none).
 std::string Summary(const AircraftRecord& record);
-// A value through a number mask, or "-" when it is 0 or below (not recorded).
+// A value through a number mask (TextUtil::Masked), or "-" when it is 0 or
+// below (not recorded).
 std::string NumberText(double value, const std::string& mask);
-// A value through a number mask: "0" a digit always written, "#" one written
-// when needed, "," grouping by thousands, the places after "." the decimals.
-std::string Masked(double value, const std::string& mask);
 
 // Shared by the subcommands: a yellow refusal (the line end added); the saved
 // aircraft named by the second word of a line of at most `words` words, or

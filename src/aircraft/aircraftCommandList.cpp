@@ -1,8 +1,7 @@
-// aircraftCommand: the list of saved aircraft, one-line summaries and number masks.
+// aircraftCommand: the list of saved aircraft and one-line summaries.
 
 #include "aircraft/aircraftCommand.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "aircraft/AircraftStore.h"
@@ -37,12 +36,14 @@ void ListAircraft() {
             (RunFlags::Explaining ? " (used by fuel and route show when you give no speed or fuel burn)" : ""));
 }
 
-std::string NumberText(double value, const std::string& mask) { return value > 0 ? Masked(value, mask) : "-"; }
+std::string NumberText(double value, const std::string& mask) {
+    return value > 0 ? TextUtil::Masked(value, mask) : "-";
+}
 
 std::string Summary(const AircraftRecord& r) {
     std::vector<std::string> parts;
     auto add = [&](double value, const char* before, const char* mask, const char* after) {
-        if (value > 0) parts.push_back(before + Masked(value, mask) + after);
+        if (value > 0) parts.push_back(before + TextUtil::Masked(value, mask) + after);
     };
     add(r.Speed, "", "###,###,##0", " kt");
     add(r.Burn, "", "###,###,##0.0", " gal/hr");
@@ -53,22 +54,6 @@ std::string Summary(const AircraftRecord& r) {
     add(r.Climb, "", "###,###,##0", " ft/min climb");
     add(r.Ceiling, "ceiling ", "###,###,##0", " ft");
     return parts.empty() ? "no values recorded" : Strings::Join(parts, ", ");
-}
-
-std::string Masked(double value, const std::string& mask) {
-    const std::size_t point = mask.find('.');
-    const std::string whole = mask.substr(0, point);
-    const std::int64_t decimals = point == std::string::npos ? 0 : static_cast<std::int64_t>(mask.size() - point - 1);
-    std::string text = TextUtil::Fixed(value, decimals);
-    if (whole.find(',') == std::string::npos) std::erase(text, ',');
-    // Each "0" before the point is a digit always written.
-    const std::size_t digitsWanted = static_cast<std::size_t>(std::count(whole.begin(), whole.end(), '0'));
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::size_t digitsStart = negative ? 1 : 0;
-    std::size_t digits = text.find('.', digitsStart);
-    digits = (digits == std::string::npos ? text.size() : digits) - digitsStart;
-    if (digits < digitsWanted) text.insert(digitsStart, digitsWanted - digits, '0');
-    return text;
 }
 
 }  // namespace aircraftCommand

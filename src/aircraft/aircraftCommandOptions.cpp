@@ -15,19 +15,18 @@ namespace {
 struct NumericField {
     const char* option;
     const char* description;
-    double lowest;
-    double highest;
+    AircraftStore::Bounds bounds;
     double AircraftRecord::*field;
 };
 
 // In the order they are read, so the first bad one on a line is the one reported.
 constexpr NumericField numericFields[] = {
-    {"speed", "speed (knots)", 1, 1999, &AircraftRecord::Speed},
-    {"burn", "fuel burn (gallons per hour)", 0.1, 1000, &AircraftRecord::Burn},
-    {"fuel", "usable fuel (gallons)", 0.1, 100000, &AircraftRecord::Fuel},
-    {"reserve", "reserve (minutes)", 1, 600, &AircraftRecord::Reserve},
-    {"taxi", "taxi fuel (gallons)", 0.1, 1000, &AircraftRecord::Taxi},
-    {"climb", "rate of climb (feet per minute)", 50, 20000, &AircraftRecord::Climb},
+    {"speed", "speed (knots)", AircraftStore::SpeedBounds, &AircraftRecord::Speed},
+    {"burn", "fuel burn (gallons per hour)", AircraftStore::BurnBounds, &AircraftRecord::Burn},
+    {"fuel", "usable fuel (gallons)", AircraftStore::FuelBounds, &AircraftRecord::Fuel},
+    {"reserve", "reserve (minutes)", AircraftStore::ReserveBounds, &AircraftRecord::Reserve},
+    {"taxi", "taxi fuel (gallons)", AircraftStore::TaxiBounds, &AircraftRecord::Taxi},
+    {"climb", "rate of climb (feet per minute)", AircraftStore::ClimbBounds, &AircraftRecord::Climb},
 };
 
 void readText(const ParsedCommand& command, const char* option, std::string& field, int& changed) {
@@ -114,7 +113,8 @@ bool ReadFields(const ParsedCommand& command, AircraftRecord& record, int& chang
     for (std::size_t i = 0; i < std::size(numericFields); ++i) working[i] = record.*numericFields[i].field;
     for (std::size_t i = 0; i < std::size(numericFields); ++i) {
         const NumericField& f = numericFields[i];
-        if (!ReadNumber(command, f.option, f.description, f.lowest, f.highest, working[i], changed)) return false;
+        if (!ReadNumber(command, f.option, f.description, f.bounds.Lowest, f.bounds.Highest, working[i], changed))
+            return false;
     }
     for (std::size_t i = 0; i < std::size(numericFields); ++i) record.*numericFields[i].field = working[i];
     if (!readAltitude(command, "ceiling", record.Ceiling, changed)) return false;

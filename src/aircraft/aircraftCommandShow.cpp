@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "aircraft/AircraftStore.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
@@ -22,7 +24,7 @@ constexpr double usualReserveMinutes = 45;
 void line(const std::string& label, const std::string& value) { ConsoleOut::WriteLine(label + value); }
 
 std::string valueOrNotSet(double value, const std::string& mask, const std::string& unit) {
-    return value > 0 ? Masked(value, mask) + unit : "not set";
+    return value > 0 ? TextUtil::Masked(value, mask) + unit : "not set";
 }
 
 void printValues(const AircraftRecord& r) {
@@ -33,7 +35,7 @@ void printValues(const AircraftRecord& r) {
     line("  Service ceiling:     ", valueOrNotSet(r.Ceiling, "###,###,##0", " ft"));
     line("  Fuel burn:           ", valueOrNotSet(r.Burn, "###,###,##0.0", " gal/hr"));
     line("  Usable fuel:         ", valueOrNotSet(r.Fuel, "###,###,##0.0", " gal"));
-    line("  Reserve:             ", r.Reserve > 0 ? Masked(r.Reserve, "###,###,##0") + " min at cruise burn"
+    line("  Reserve:             ", r.Reserve > 0 ? TextUtil::Masked(r.Reserve, "###,###,##0") + " min at cruise burn"
                                                   : "not set (45 min is used)");
     line("  Taxi / start fuel:   ", valueOrNotSet(r.Taxi, "###,###,##0.0", " gal"));
 }
@@ -48,8 +50,8 @@ void printDerived(const AircraftRecord& r) {
         if (r.Speed > 0) {
             const double reserve = r.Reserve > 0 ? r.Reserve : usualReserveMinutes;
             const double flying = std::max(endurance - reserve, 0.0);
-            line("  Range with reserve:  ", Masked(r.Speed * flying / 60, "###,###,##0") +
-                                                " nm in still air (full tanks, " + Masked(reserve, "0") +
+            line("  Range with reserve:  ", TextUtil::Masked(r.Speed * flying / 60, "###,###,##0") +
+                                                " nm in still air (full tanks, " + TextUtil::Masked(reserve, "0") +
                                                 " min reserve)");
         }
     }
@@ -86,8 +88,9 @@ void ShowOne(const AircraftRecord& r) {
 
 std::string HoursMinutes(double minutes) {
     // Rounding comes first, so the minutes part is never 60.
-    const std::int64_t whole = static_cast<std::int64_t>(std::round(minutes));
-    return std::to_string(whole / 60) + ":" + Masked(static_cast<double>(whole % 60), "00");
+    const std::optional<std::int64_t> whole = WholeNumber::Rounded(minutes);
+    if (!whole) return "unknown";
+    return std::to_string(*whole / 60) + ":" + TextUtil::Masked(static_cast<double>(*whole % 60), "00");
 }
 
 }  // namespace aircraftCommand

@@ -4,6 +4,7 @@
 
 #include "airports/airportCommand.h"
 #include "command/CommandRegistry.h"
+#include "geo/GeoTools.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -58,6 +59,15 @@ void printBriefTable() {
     TextUtil::PrintTable(TextUtil::Row("KIND", "ID", "NAME", "DETAIL", "POSITION", "ELEV(ft)"), State.briefRows,
                          "LLLLLR");
     ConsoleOut::WriteLine();
+}
+
+// A --from place that cannot be found is refused before any facility is shown.
+bool locateFrom() {
+    if (!State.topics || !State.topics->contains("from")) return true;
+    std::string label;
+    if (GeoTools::ResolvePoint(State.fromPoint, State.fromLatitude, State.fromLongitude, label)) return true;
+    ShellFormat::WarnThenLineEnd("Could not locate '" + State.fromPoint + "'.");
+    return false;
 }
 
 }  // namespace
@@ -116,6 +126,7 @@ void RunLookup(const ParsedCommand& command, const std::string& kind) {
         return;
     }
     SetTopics(command);
+    if (!locateFrom()) return;
     State.grouping = entries.size() >= 2 && !command.Has("json") && !command.Has("brief");
     State.groupTexts = {};
     State.groupCounts = {};

@@ -22,8 +22,10 @@ struct RunState {
     std::optional<std::map<std::string, bool>> topics;
     // A printer used one of the asked topics for the current entry.
     bool topicApplied = false;
-    // The trimmed place of --from.
+    // The trimmed place of --from and its position, found before any answer.
     std::string fromPoint;
+    double fromLatitude = 0;
+    double fromLongitude = 0;
     // --brief: one table row per facility, collected here.
     bool briefMode = false;
     std::vector<std::string> briefRows;

@@ -26,12 +26,7 @@ bool selected(const std::string& selection, const std::string& code) {
 }
 
 // The characters a file name cannot hold on the systems the charts are shared with.
-std::string cleanName(const std::string& name) {
-    std::string clean = name;
-    for (char& c : clean)
-        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '-';
-    return clean;
-}
+std::string cleanName(const std::string& name) { return Strings::ForFileName(name, "-"); }
 
 void listCharts(const std::string& identifier, const std::vector<std::vector<std::string>>& charts) {
     ConsoleOut::WriteLine();

@@ -45,12 +45,8 @@ void addPositionRows(std::vector<std::string>& rows, double latitude, double lon
 }
 
 void addFromRow(std::vector<std::string>& rows, double latitude, double longitude) {
-    double fromLat = 0, fromLon = 0;
-    std::string label;
-    if (!GeoTools::ResolvePoint(State.fromPoint, fromLat, fromLon, label)) {
-        ShellFormat::WarnThenLineEnd("Could not locate '" + State.fromPoint + "'.");
-        return;
-    }
+    const double fromLat = State.fromLatitude;
+    const double fromLon = State.fromLongitude;
     const double distance = GeoTools::DistanceNM(fromLat, fromLon, latitude, longitude);
     const double bearing = GeoTools::BearingDegrees(fromLat, fromLon, latitude, longitude);
     char degrees[8];

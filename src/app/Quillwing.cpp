@@ -17,6 +17,9 @@
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "export/OutputPDF.h"
+#include "faa/ChartDownload.h"
+#include "faa/FaaData.h"
+#include "faa/chartCommand.h"
 #include "manual/ManExamples.h"
 #include "manual/ManPages.h"
 #include "manual/pdf/ManualPDF.h"
@@ -41,6 +44,17 @@ void clearRunState() {
     OutputPDF::CollectAttachments = false;
 }
 
+// A kill during a replace or a download leaves its temporary or partial file
+// behind; an hour old, it belongs to no running instance.
+void removeLeftovers() {
+    constexpr double hour = 3600;
+    TextFiles::RemoveLeftovers(Folders::QuillwingFolder(), hour);
+    FaaData::RemoveLeftovers(hour);
+    ChartDownload::RemoveLeftovers(Folders::PrivateTemporary(), hour);
+    const std::string sectionals = chartCommand::SectionalsFolder();
+    if (!sectionals.empty()) ChartDownload::RemoveLeftovers(sectionals, hour);
+}
+
 }  // namespace
 
 Quillwing& App() {
@@ -61,8 +75,7 @@ int Quillwing::Event_Run() {
         LineEditor::ReadLine();
         return 1;
     }
-    // A kill during a replace leaves its temporary file behind; an hour old, it belongs to no running instance.
-    TextFiles::RemoveLeftovers(Folders::QuillwingFolder(), 3600);
+    removeLeftovers();
     Prefs::ApplyFirstRunDefaults();
     Cancel::Install();
     abbCommand::BuildAbbreviationsDictionary();

@@ -34,11 +34,22 @@ void writeWrappedLine(const std::string& text) {
     writeDirectLine(TextUtil::WrapProse(text, TextUtil::ConsoleWidth()));
 }
 
+// The block letters are drawn whole or not at all: rows cut by a narrow window
+// would scatter them over twice as many lines.
+bool logoFitsWindow() {
+    const std::int64_t window = TextUtil::WindowWidth();
+    if (window == 0) return true;
+    for (const char* row : logoRows)
+        if (row != nullptr && TextUtil::VisibleLength(row) > window) return false;
+    return true;
+}
+
 }  // namespace
 
 void Quillwing::PrintLogo(bool throughOutput) {
     showLogoLine("", throughOutput);
-    for (const char* row : logoRows) showLogoLine(row != nullptr ? row : "", throughOutput);
+    if (logoFitsWindow())
+        for (const char* row : logoRows) showLogoLine(row != nullptr ? row : "", throughOutput);
     showLogoLine("     Aviation info at the command line.     v. " + CurrentAppVersion(), throughOutput);
     showLogoLine("", throughOutput);
     showLogoLine("     Weather, airports, charts and routes for pilots, at the prompt.", throughOutput);
@@ -46,8 +57,9 @@ void Quillwing::PrintLogo(bool throughOutput) {
 }
 
 void Quillwing::showLogoLine(const std::string& text, bool throughOutput) {
-    if (throughOutput) ConsoleOut::WriteLine(text);
-    else writeDirectLine(text);
+    if (throughOutput) TextUtil::WriteLineFitted(text);
+    else
+        for (const std::string& line : TextUtil::FitToWindow(text)) writeDirectLine(line);
 }
 
 bool Quillwing::ShowStartupText() {

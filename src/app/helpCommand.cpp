@@ -1,7 +1,9 @@
 #include "app/helpCommand.h"
 
 #include <string>
+#include <vector>
 
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -61,10 +63,54 @@ const char* const notes =
     "  - Options use UNIX style: -d (short), -dx (combined), -h 4 or --hours 4 (with a value), and --hours=4 "
     "also works.";
 
+constexpr std::size_t tabStop = 8;
+
+// The columns a line takes on the screen, its tabs moved to the next tab stop.
+std::size_t screenColumns(const std::string& line) {
+    std::size_t column = 0;
+    for (char c : line) {
+        if (c == '\t') column = (column / tabStop + 1) * tabStop;
+        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
+    }
+    return column;
+}
+
+// The line as it fits the window: a description too long for it goes on under
+// itself, so the word column stays clear and no word is cut by the window.
+std::vector<std::string> fittedLine(const std::string& line, std::size_t width) {
+    if (width == 0 || screenColumns(line) <= width) return {line};
+    std::size_t lastTab = line.rfind('\t');
+    if (lastTab == std::string::npos) return TextUtil::FitToWindow(line);
+    std::string lead = line.substr(0, lastTab + 1);
+    std::size_t column = screenColumns(lead);
+    std::int64_t room = static_cast<std::int64_t>(width > column ? width - column : 1);
+    std::vector<std::string> pieces = TextUtil::WrapWords(line.substr(lastTab + 1), room);
+    pieces.front().insert(0, lead);
+    for (std::size_t i = 1; i < pieces.size(); ++i) pieces[i].insert(0, std::string(column, ' '));
+    return pieces;
+}
+
+void writeBody(const char* body) {
+    std::size_t width = static_cast<std::size_t>(TextUtil::WindowWidth());
+    std::vector<std::string> lines;
+    bool fits = true;
+    for (std::string line : Strings::Split(body, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fitted = fittedLine(line, width);
+        fits = fits && fitted.size() == 1;
+        lines.insert(lines.end(), fitted.begin(), fitted.end());
+    }
+    if (fits) {
+        ConsoleOut::WriteLine(body);
+        return;
+    }
+    for (const std::string& line : lines) ConsoleOut::WriteLine(line);
+}
+
 void block(const char* title, const char* body) {
     ShellFormat::PrintCyanBold(title);
     ConsoleOut::WriteLine();
-    ConsoleOut::WriteLine(body);
+    writeBody(body);
     ConsoleOut::WriteLine("");
 }
 

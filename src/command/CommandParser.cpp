@@ -132,6 +132,11 @@ void readShortToken(ParsedCommand& command, const std::vector<OptionEntry>& entr
     }
 }
 
+bool refuseNotPositive(const std::string& value, const std::string& optionName) {
+    ShellFormat::Warn("Option --" + optionName + " must be greater than zero, but '" + value + "' was given.");
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> Tokenize(std::string_view line) {
@@ -303,8 +308,13 @@ bool CheckPositive(const std::string& value, const std::string& optionName) {
     if (value.empty()) return true;
     if (!CheckNumber(value, optionName)) return false;
     if (ParsedCommand::ToDouble(value) > 0) return true;
-    ShellFormat::Warn("Option --" + optionName + " must be greater than zero, but '" + value + "' was given.");
-    return false;
+    return refuseNotPositive(value, optionName);
+}
+
+bool CheckCount(const std::string& value, const std::string& optionName) {
+    if (!CheckPositive(value, optionName)) return false;
+    if (value.empty() || ParsedCommand::ToInteger(value) >= 1) return true;
+    return refuseNotPositive(value, optionName);
 }
 
 }  // namespace CommandParser

@@ -38,6 +38,9 @@ bool CheckChoice(const std::string& value, const std::string& choices, const std
 bool CheckNumber(const std::string& value, const std::string& optionName);
 // Checks that a value is a number above zero and within CheckNumber's range.
 bool CheckPositive(const std::string& value, const std::string& optionName);
+// Checks a count (--limit, --count): CheckPositive, and since a count drops
+// its fraction (IntegerValue), it must hold one whole item: 0.5 is refused as 0 is.
+bool CheckCount(const std::string& value, const std::string& optionName);
 
 // Reads one option given by its long name; next moves past a value it takes.
 void ApplyLongOption(ParsedCommand& command, const std::vector<OptionEntry>& entries, const std::string& name,

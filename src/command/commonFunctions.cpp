@@ -1,5 +1,7 @@
 #include "command/commonFunctions.h"
 
+#include <cmath>
+
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ShellFormat.h"
@@ -317,6 +319,24 @@ std::string LocationName(const std::string& identifier) {
     Sqlite::Statement query(AppDatabase::Connection(), "SELECT site FROM Stations WHERE station_id LIKE ? ESCAPE '\\'");
     query.Bind(1, LikeEscape(Strings::Trim(identifier)));
     return query.Step() ? query.Text(0) : "";
+}
+
+bool StationPosition(const std::string& identifier, double& latitude, double& longitude) {
+    if (!AppDatabase::Connection().IsOpen()) return false;
+    try {
+        Sqlite::Statement query(AppDatabase::Connection(),
+                                "SELECT latitude, longitude FROM Stations WHERE station_id LIKE ? ESCAPE '\\'");
+        query.Bind(1, LikeEscape(Strings::Trim(identifier)));
+        if (!query.Step() || query.IsNull(0) || query.IsNull(1)) return false;
+        const double lat = query.Double(0), lon = query.Double(1);
+        if (!(std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) return false;
+        latitude = lat;
+        longitude = lon;
+        return true;
+    } catch (const Sqlite::Error&) {
+        // A station list that cannot be read places no station.
+        return false;
+    }
 }
 
 }  // namespace commonFunctions

@@ -27,6 +27,9 @@ std::int64_t StationCount();
 bool ICAOCodeExists(const std::string& identifier);
 // The station's name, or "" when the identifier is not in Stations.
 std::string LocationName(const std::string& identifier);
+// The position of a station in Stations; false when it is not listed or its
+// position is no place on the globe.
+bool StationPosition(const std::string& identifier, double& latitude, double& longitude);
 // The English name of a two-letter country code ("" when unknown).
 std::string LookUpCountryName(const std::string& code);
 

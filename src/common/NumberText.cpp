@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <locale.h>
 #include <string>
+
+#include "common/WholeNumber.h"
 
 namespace NumberText {
 namespace {
@@ -71,7 +74,7 @@ double valueOf(const NumberParts& number) {
 constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
 
-// Digits and a rounding step, held within the 64-bit range.
+// The whole digits (the fraction dropped), held within the 64-bit range.
 std::int64_t wholeOf(const NumberParts& number) {
     // Counting down from zero reaches the smallest value, which has no positive twin.
     std::int64_t magnitude = 0;  // kept as a negative number
@@ -82,10 +85,6 @@ std::int64_t wholeOf(const NumberParts& number) {
     };
     for (char c : number.whole)
         if (!saturated) addDigit(c - '0');
-    if (!saturated && !number.fraction.empty() && number.fraction[0] >= '5') {
-        if (magnitude == smallest) saturated = true;
-        else --magnitude;
-    }
     if (number.negative) return saturated ? smallest : magnitude;
     if (saturated || magnitude == smallest) return largest;
     return -magnitude;
@@ -107,10 +106,9 @@ std::int64_t ToInteger(std::string_view text) {
     NumberParts number;
     if (!scanNumber(text, number)) return 0;
     if (number.exponent.empty()) return wholeOf(number);
-    double value = std::round(valueOf(number));
-    if (value >= 9223372036854775808.0) return largest;
-    if (value < -9223372036854775808.0) return smallest;
-    return static_cast<std::int64_t>(value);
+    const double value = valueOf(number);
+    if (const std::optional<std::int64_t> whole = WholeNumber::Truncated(value)) return *whole;
+    return value > 0 ? largest : smallest;
 }
 
 }  // namespace NumberText

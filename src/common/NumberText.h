@@ -15,8 +15,9 @@ bool IsNumber(std::string_view text);
 // The number a text that passes the test stands for (commas ignored); 0 for
 // any other text. Too large a magnitude gives the largest double.
 double ToDouble(std::string_view text);
-// The same number as a whole number, halves away from zero, held within the
-// 64-bit range; 0 for a text that is not a number.
+// The same number as a whole number, its fraction dropped (2.9 gives 2, as a
+// count of 2.9 items is 2 whole ones), held within the 64-bit range; 0 for a
+// text that is not a number.
 std::int64_t ToInteger(std::string_view text);
 
 }  // namespace NumberText

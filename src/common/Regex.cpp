@@ -30,16 +30,26 @@ Regex::Regex(std::string_view pattern, bool ignoreCase) {
     }
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
     data = pcre2_match_data_create_from_pattern(code, nullptr);
+    context = pcre2_match_context_create(nullptr);
+    if (context != nullptr) pcre2_set_match_limit(context, MatchLimit);
 }
 
 Regex::~Regex() {
+    pcre2_match_context_free(context);
     pcre2_match_data_free(data);
     pcre2_code_free(code);
 }
 
 bool Regex::Search(std::string_view text, RegexMatch& match, std::size_t start) const {
     if (start > text.size()) return false;
-    int count = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, data, nullptr);
+    int count = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, data, context);
+    switch (count) {
+        case PCRE2_ERROR_MATCHLIMIT:
+        case PCRE2_ERROR_DEPTHLIMIT:
+        case PCRE2_ERROR_HEAPLIMIT:
+        case PCRE2_ERROR_JIT_STACKLIMIT: throw RegexLimitException();
+        default: break;
+    }
     if (count <= 0) return false;
     PCRE2_SIZE* vector = pcre2_get_ovector_pointer(data);
     uint32_t pairs = pcre2_get_ovector_count(data);
@@ -55,11 +65,12 @@ bool Regex::IsMatch(std::string_view text) const {
     return Search(text, ignored);
 }
 
-std::vector<RegexMatch> Regex::FindAll(std::string_view text) const {
+std::vector<RegexMatch> Regex::FindAll(std::string_view text, const std::function<void()>& betweenSearches) const {
     std::vector<RegexMatch> matches;
     std::size_t start = 0;
     RegexMatch match;
     while (start <= text.size() && Search(text, match, start)) {
+        if (betweenSearches) betweenSearches();
         matches.push_back(match);
         // An empty match moves one byte on so the search always ends.
         start = match.Length() == 0 ? match.End() + 1 : match.End();

@@ -3,13 +3,25 @@
 // Compile a pattern once (a static const Regex) and keep it; matching is JIT-compiled.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/Errors.h"
+
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
+struct pcre2_real_match_context_8;
+
+// One search took more steps than Regex::MatchLimit: the text is not of the
+// shape the pattern was made for, and no answer about it can be trusted.
+class RegexLimitException : public RuntimeException {
+public:
+    RegexLimitException() : RuntimeException("RegexLimitException", "The text could not be searched in reasonable time.") {}
+};
 
 class RegexMatch {
 public:
@@ -31,6 +43,10 @@ private:
 
 class Regex {
 public:
+    // The most backtracking steps one search may take before it gives up with
+    // RegexLimitException, so that a hostile text can never keep it busy for long.
+    static constexpr std::uint32_t MatchLimit = 10000000;
+
     // Compiles the pattern; an invalid pattern is a programming fault and throws std::logic_error.
     explicit Regex(std::string_view pattern, bool ignoreCase = false);
     ~Regex();
@@ -43,8 +59,9 @@ public:
     // Finds the first match at or after byte offset start.
     bool Search(std::string_view text, RegexMatch& match, std::size_t start = 0) const;
 
-    // Every non-overlapping match from the start.
-    std::vector<RegexMatch> FindAll(std::string_view text) const;
+    // Every non-overlapping match from the start; between two searches the
+    // check runs, so that Ctrl+C can end a long run over a large text.
+    std::vector<RegexMatch> FindAll(std::string_view text, const std::function<void()>& betweenSearches = {}) const;
 
     // Every match replaced; "$1".."$9" and "${10}" in the replacement name sub-expressions.
     std::string ReplaceAll(std::string_view text, std::string_view replacement) const;
@@ -55,4 +72,5 @@ public:
 private:
     pcre2_real_code_8* code = nullptr;
     pcre2_real_match_data_8* data = nullptr;
+    pcre2_real_match_context_8* context = nullptr;
 };

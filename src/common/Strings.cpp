@@ -189,4 +189,18 @@ std::string Printable(std::string text) {
     return result;
 }
 
+std::string ForFileName(std::string_view text, std::string_view replacement) {
+    static constexpr std::string_view refused = "\\/:*?\"<>|";
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || refused.find(c) != std::string_view::npos)
+            result += replacement;
+        else
+            result += c;
+    }
+    return result;
+}
+
 }  // namespace Strings

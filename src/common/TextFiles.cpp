@@ -12,11 +12,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
 namespace TextFiles {
 namespace {
+
+// As many links in a row as the system itself follows before it gives up.
+constexpr int maximumLinkHops = 40;
 
 bool writeAll(int file, const std::string& text, std::string& error) {
     for (std::size_t done = 0; done < text.size();) {
@@ -29,6 +33,36 @@ bool writeAll(int file, const std::string& text, std::string& error) {
         done += static_cast<std::size_t>(count);
     }
     return true;
+}
+
+// The file a path finally names: links of the user's own are followed, so that
+// the text goes to the file a link points to and the link itself stays. A link
+// someone else planted (in a shared folder) is replaced, never followed.
+bool finalTarget(const std::string& path, std::string& target, std::string& error) {
+    namespace fs = std::filesystem;
+    target = path;
+    for (int hop = 0; hop < maximumLinkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode) || status.st_uid != ::getuid())
+            return true;
+        std::error_code failed;
+        const fs::path next = fs::read_symlink(target, failed);
+        if (failed) {
+            error = failed.message();
+            return false;
+        }
+        target = next.is_absolute() ? next.string() : (fs::path(target).parent_path() / next).string();
+    }
+    error = std::strerror(ELOOP);
+    return false;
+}
+
+// A file that is there keeps its permissions (a private file stays private);
+// a new one is an ordinary user file. mkstemp alone would make every file private.
+mode_t modeFor(const std::string& target) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 07777;
+    return 0644;
 }
 
 }  // namespace
@@ -45,15 +79,16 @@ bool ReadWhole(const std::string& path, std::string& text) {
 }
 
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
-    std::string temporary = path + ".XXXXXX";
+    std::string target;
+    if (!finalTarget(path, target, error)) return false;
+    std::string temporary = target + ".XXXXXX";
     int file = mkstemp(temporary.data());
     if (file < 0) {
         error = std::strerror(errno);
         return false;
     }
-    // mkstemp makes the file private; these are ordinary user files.
     bool written = writeAll(file, text, error);
-    if (written && fchmod(file, 0644) != 0) {
+    if (written && fchmod(file, modeFor(target)) != 0) {
         error = std::strerror(errno);
         written = false;
     }
@@ -61,40 +96,30 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
         error = std::strerror(errno);
         written = false;
     }
-    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    if (written && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
     if (written) error = std::strerror(errno);
     std::remove(temporary.c_str());
     return false;
 }
 
-namespace {
-
-// NAME.XXXXXX as mkstemp makes it: six letters or digits after the last point.
-bool looksTemporary(const std::string& name, std::string& original) {
-    if (name.size() < 8 || name[name.size() - 7] != '.') return false;
-    for (std::size_t i = name.size() - 6; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    original = name.substr(0, name.size() - 7);
-    return true;
+std::string OriginalOf(const std::string& temporaryName) {
+    // Six letters or digits after the last point, as mkstemp makes them.
+    const std::size_t size = temporaryName.size();
+    if (size < 8 || temporaryName[size - 7] != '.') return "";
+    for (std::size_t i = size - 6; i < size; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(temporaryName[i]))) return "";
+    return temporaryName.substr(0, size - 7);
 }
 
-}  // namespace
-
-int RemoveLeftovers(const std::string& folder, double ageSeconds) {
+int RemoveOlderFiles(const std::string& folder, double ageSeconds, const std::function<bool(const std::string&)>& ours) {
     namespace fs = std::filesystem;
-    // The files the program rewrites whole in its folder; a leftover of any
-    // other is taken for ours only while the file it stood in for is there.
-    static const char* const ownNames[] = {"prefs.txt", "stationList.xml", "pager.txt"};
     int removed = 0;
     std::error_code error;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        std::string original;
         const std::string name = entry->path().filename().string();
-        if (!looksTemporary(name, original) || !entry->is_regular_file(error) || entry->is_symlink(error)) continue;
-        bool own = std::any_of(std::begin(ownNames), std::end(ownNames), [&](const char* n) { return original == n; });
-        std::error_code missing;
-        if (!own && !fs::is_regular_file(fs::path(folder) / original, missing)) continue;
+        std::error_code kindError;
+        if (!ours(name) || !entry->is_regular_file(kindError) || entry->is_symlink(kindError)) continue;
         std::error_code timeError;
         const auto written = entry->last_write_time(timeError);
         if (timeError || std::chrono::duration<double>(now - written).count() < ageSeconds) continue;
@@ -102,6 +127,21 @@ int RemoveLeftovers(const std::string& folder, double ageSeconds) {
         if (fs::remove(entry->path(), removeError)) ++removed;
     }
     return removed;
+}
+
+int RemoveLeftovers(const std::string& folder, double ageSeconds) {
+    // The files the program rewrites whole in its folder; a leftover of any
+    // other is taken for ours only while the file it stood in for is there.
+    static const char* const ownNames[] = {"prefs.txt",       "stationList.xml", "pager.txt",
+                                           "last_chart.txt",  "last_export.txt", "airport-frequencies.csv"};
+    return RemoveOlderFiles(folder, ageSeconds, [&folder](const std::string& name) {
+        const std::string original = OriginalOf(name);
+        if (original.empty()) return false;
+        if (std::any_of(std::begin(ownNames), std::end(ownNames), [&](const char* own) { return original == own; }))
+            return true;
+        std::error_code missing;
+        return std::filesystem::is_regular_file(std::filesystem::path(folder) / original, missing);
+    });
 }
 
 }  // namespace TextFiles

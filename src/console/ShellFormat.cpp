@@ -18,8 +18,14 @@ int backgroundCode(ShellColor colour) {
     return index >= 0 && index <= 8 ? codes[index] : 49;
 }
 
-void printWrapped(const std::string& text, ShellColor foreground) {
-    ConsoleOut::Write(Colourise(TextUtil::WrapProse(text, TextUtil::ConsoleWidth()), foreground, ShellColor::Black));
+// A warning is one sentence of prose even where it quotes blanks (a usage
+// line's "   or   ", a name typed with two blanks): on a window runs of blanks
+// do not keep a long one from wrapping, so the window never cuts its words.
+void printWrapped(const std::string& text, ShellColor foreground, bool isWarning = false) {
+    const std::int64_t width = TextUtil::ConsoleWidth();
+    const bool asMessage = isWarning && TextUtil::WindowWidth() != 0;
+    const std::string wrapped = asMessage ? TextUtil::WrapMessage(text, width) : TextUtil::WrapProse(text, width);
+    ConsoleOut::Write(Colourise(wrapped, foreground, ShellColor::Black));
 }
 
 void print(const std::string& text, ShellColor foreground, bool bold = false) {
@@ -60,7 +66,7 @@ std::string Colourise(const std::string& text, ShellColor foreground, ShellColor
 void PrintYellow(const std::string& text) {
     ++NoticeCount;
     if (LogNotices) NoticeLog += text;
-    printWrapped(text, ShellColor::Yellow);
+    printWrapped(text, ShellColor::Yellow, true);
 }
 
 void Warn(const std::string& text) { PrintYellow(text + ConsoleOut::LineEnd); }

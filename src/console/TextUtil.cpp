@@ -33,51 +33,104 @@ std::vector<std::string> wordsOf(const std::string& text) {
     return words;
 }
 
+// One word of a line and the blanks that stand before it.
+struct Spaced {
+    std::string gap;
+    std::string word;
+};
+
+// The words of a trimmed text, each with the run of blanks before it kept, so
+// that a line left unbroken reads as it was typed.
+std::vector<Spaced> spacedWordsOf(const std::string& body) {
+    std::vector<Spaced> pieces;
+    std::size_t start = 0;
+    while (start < body.size()) {
+        std::size_t wordStart = body.find_first_not_of(' ', start);
+        if (wordStart == std::string::npos) break;
+        std::size_t wordEnd = body.find(' ', wordStart);
+        if (wordEnd == std::string::npos) wordEnd = body.size();
+        pieces.push_back({body.substr(start, wordStart - start), body.substr(wordStart, wordEnd - wordStart)});
+        start = wordEnd;
+    }
+    return pieces;
+}
+
+using Measure = std::int64_t (*)(const std::string&);
+
 // The words gathered into lines of at most width characters, counting the
 // firstUsed characters before the first line and nextUsed before each other one.
-std::vector<std::string> gatherWords(const std::vector<std::string>& words, std::int64_t width,
-                                     std::int64_t firstUsed, std::int64_t nextUsed) {
+std::vector<std::string> gatherWords(const std::vector<Spaced>& words, std::int64_t width, std::int64_t firstUsed,
+                                     std::int64_t nextUsed, Measure measure) {
     std::vector<std::string> lines(1);
     std::int64_t used = firstUsed;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        std::int64_t wordLength = charLength(words[i]);
+        std::int64_t gapLength = charLength(words[i].gap);
+        std::int64_t wordLength = measure(words[i].word);
         if (i == 0) {
-            lines.back() = words[i];
+            lines.back() = words[i].word;
             used += wordLength;
-        } else if (used + 1 + wordLength > width) {
-            lines.push_back(words[i]);
+        } else if (used + gapLength + wordLength > width) {
+            lines.push_back(words[i].word);
             used = nextUsed + wordLength;
         } else {
-            lines.back() += ' ';
-            lines.back() += words[i];
-            used += 1 + wordLength;
+            lines.back() += words[i].gap;
+            lines.back() += words[i].word;
+            used += gapLength + wordLength;
         }
     }
     return lines;
 }
 
 // Aligned columns and tables are laid out already: breaking them would scramble them.
-bool isLaidOut(const std::string& line, std::int64_t width) {
+bool isLaidOut(const std::string& line, std::int64_t width, bool runsKeepWhole) {
     if (charLength(line) <= width) return true;
     if (line.find('\t') != std::string::npos) return true;
     static const Regex columns("\\S {2,}\\S");
-    return columns.IsMatch(line);
+    return runsKeepWhole && columns.IsMatch(line);
 }
 
-// One long line broken at blanks; continuation lines stand under the text, not the bullet.
-std::string wrapLine(const std::string& line, std::int64_t width) {
+// The line's leading white space and its text without white space at either end.
+void splitIndent(const std::string& line, std::string& indent, std::string& body) {
     std::size_t bodyStart = 0;
     while (bodyStart < line.size() && isWhite(line[bodyStart])) ++bodyStart;
     std::size_t bodyEnd = line.size();
     while (bodyEnd > bodyStart && isWhite(line[bodyEnd - 1])) --bodyEnd;
-    std::string indent = line.substr(0, bodyStart);
-    std::string body = line.substr(bodyStart, bodyEnd - bodyStart);
+    indent = line.substr(0, bodyStart);
+    body = line.substr(bodyStart, bodyEnd - bodyStart);
+}
 
+// One long line broken at blanks into lines of at most width characters; the
+// lines after the first begin with the prefix.
+std::vector<std::string> breakLine(const std::string& indent, const std::string& body, const std::string& prefix,
+                                   std::int64_t width, Measure measure) {
+    std::vector<std::string> lines =
+        gatherWords(spacedWordsOf(body), width, charLength(indent), charLength(prefix), measure);
+    lines.front().insert(0, indent);
+    for (std::size_t i = 1; i < lines.size(); ++i) lines[i].insert(0, prefix);
+    return lines;
+}
+
+// One long line broken at blanks; continuation lines stand under the text, not the bullet.
+std::string wrapLine(const std::string& line, std::int64_t width) {
+    std::string indent;
+    std::string body;
+    splitIndent(line, indent, body);
     std::string prefix = indent.empty() ? "  " : indent;
     if (body.rfind("- ", 0) == 0) prefix = indent + "  ";
+    return Strings::Join(breakLine(indent, body, prefix, width, charLength), ConsoleOut::LineEnd);
+}
 
-    std::vector<std::string> lines = gatherWords(wordsOf(body), width, charLength(indent), charLength(prefix));
-    return indent + Strings::Join(lines, ConsoleOut::LineEnd + prefix);
+// The text's long lines wrapped; with runsKeepWhole, lines with runs of
+// blanks count as laid out and stay whole.
+std::string wrapText(const std::string& text, std::int64_t width, bool runsKeepWhole) {
+    std::string plain;
+    plain.reserve(text.size());
+    for (char c : text)
+        if (c != '\r') plain += c;
+    std::vector<std::string> lines = Strings::Split(plain, '\n');
+    for (std::string& line : lines)
+        if (!isLaidOut(line, width, runsKeepWhole)) line = wrapLine(line, width);
+    return Strings::Join(lines, ConsoleOut::LineEnd);
 }
 
 // Blanks added in front of or after the text until it is width characters long.
@@ -119,13 +172,18 @@ std::string fixedOutOfRange(double value, std::int64_t decimals) {
 
 }  // namespace
 
-std::int64_t ConsoleWidth() {
-    if (ConsoleOut::Capturing) return widestWidth;
+std::int64_t WindowWidth() {
+    if (ConsoleOut::Capturing) return 0;
     // Asked on every call so that a resized window counts at once.
     int columns = Terminal::WindowWidth();
-    if (columns <= 0) return widestWidth;
+    if (columns <= 0) return 0;
     // Two columns fewer than the window keeps the cursor off the last column.
-    std::int64_t width = static_cast<std::int64_t>(columns) - 2;
+    return std::max<std::int64_t>(static_cast<std::int64_t>(columns) - 2, 1);
+}
+
+std::int64_t ConsoleWidth() {
+    std::int64_t width = WindowWidth();
+    if (width == 0) return widestWidth;
     return std::clamp(width, narrowestWidth, widestWidth);
 }
 
@@ -134,19 +192,33 @@ std::int64_t VisibleLength(const std::string& text) {
     return charLength(ConsoleOut::StripColors(text));
 }
 
-std::string WrapProse(const std::string& text, std::int64_t width) {
-    std::string plain;
-    plain.reserve(text.size());
-    for (char c : text)
-        if (c != '\r') plain += c;
-    std::vector<std::string> lines = Strings::Split(plain, '\n');
-    for (std::string& line : lines)
-        if (!isLaidOut(line, width)) line = wrapLine(line, width);
-    return Strings::Join(lines, ConsoleOut::LineEnd);
+std::string WrapProse(const std::string& text, std::int64_t width) { return wrapText(text, width, true); }
+
+std::string WrapMessage(const std::string& text, std::int64_t width) { return wrapText(text, width, false); }
+
+void WriteLineFitted(const std::string& line) {
+    for (const std::string& piece : FitToWindow(line)) ConsoleOut::WriteLine(piece);
 }
 
 std::vector<std::string> WrapWords(const std::string& text, std::int64_t width) {
-    return gatherWords(wordsOf(text), width, 0, 0);
+    std::vector<Spaced> words;
+    for (std::string& word : wordsOf(text)) words.push_back({" ", std::move(word)});
+    return gatherWords(words, width, 0, 0, charLength);
+}
+
+std::vector<std::string> BreakAtBlanks(const std::string& line, std::int64_t width, const std::string& prefix) {
+    if (VisibleLength(line) <= width) return {line};
+    std::string indent;
+    std::string body;
+    splitIndent(line, indent, body);
+    return breakLine(indent, body, prefix, width, VisibleLength);
+}
+
+std::vector<std::string> FitToWindow(const std::string& line) {
+    std::int64_t width = WindowWidth();
+    if (width == 0) return {line};
+    std::string indent = line.substr(0, line.find_first_not_of(" \t"));
+    return BreakAtBlanks(line, width, indent + "  ");
 }
 
 void PrintWrapped(const std::string& text) { ConsoleOut::WriteLine(WrapProse(text, ConsoleWidth())); }
@@ -157,6 +229,34 @@ std::string PadRight(const std::string& text, std::int64_t width) { return pad(t
 
 std::string Row(const std::vector<std::string>& cells) { return Strings::Join(cells, "\t"); }
 
+void WidenColumns(std::vector<std::int64_t>& widths, const std::vector<std::string>& cells) {
+    if (widths.size() < cells.size()) widths.resize(cells.size(), 0);
+    for (std::size_t j = 0; j < cells.size(); ++j) widths[j] = std::max(widths[j], VisibleLength(cells[j]));
+}
+
+std::string AlignRow(const std::vector<std::string>& cells, const std::vector<std::int64_t>& widths,
+                     const std::string& alignSpec, std::int64_t gap) {
+    std::string separator(static_cast<std::size_t>(std::max<std::int64_t>(gap, 0)), ' ');
+    std::string line;
+    bool firstPiece = true;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const std::string& cell = cells[k];
+        std::int64_t width = k < widths.size() ? widths[k] : 0;
+        bool rightAligned = k < alignSpec.size() && alignSpec[k] == 'R';
+        bool lastCell = k + 1 == cells.size();
+        std::string piece;
+        if (rightAligned) piece = PadLeft(cell, cellWidth(cell, width));
+        else if (lastCell) {
+            if (cell.empty()) break;
+            piece = cell;
+        } else piece = PadRight(cell, cellWidth(cell, width));
+        if (!firstPiece) line += separator;
+        line += piece;
+        firstPiece = false;
+    }
+    return line;
+}
+
 std::vector<std::string> AlignColumns(const std::vector<std::string>& rows, const std::string& alignSpec,
                                       std::int64_t gap) {
     std::vector<std::vector<std::string>> cells;
@@ -164,34 +264,16 @@ std::vector<std::string> AlignColumns(const std::vector<std::string>& rows, cons
     std::vector<std::int64_t> widths;
     for (const std::string& row : rows) {
         cells.push_back(Strings::Split(row, '\t'));
-        const std::vector<std::string>& rowCells = cells.back();
-        if (widths.size() < rowCells.size()) widths.resize(rowCells.size(), 0);
-        for (std::size_t j = 0; j < rowCells.size(); ++j) widths[j] = std::max(widths[j], VisibleLength(rowCells[j]));
+        WidenColumns(widths, cells.back());
     }
-
-    std::string separator(static_cast<std::size_t>(std::max<std::int64_t>(gap, 0)), ' ');
     std::vector<std::string> lines;
     lines.reserve(rows.size());
-    for (const std::vector<std::string>& rowCells : cells) {
-        std::string line;
-        bool firstPiece = true;
-        for (std::size_t k = 0; k < rowCells.size(); ++k) {
-            const std::string& cell = rowCells[k];
-            bool rightAligned = k < alignSpec.size() && alignSpec[k] == 'R';
-            bool lastCell = k + 1 == rowCells.size();
-            std::string piece;
-            if (rightAligned) piece = PadLeft(cell, cellWidth(cell, widths[k]));
-            else if (lastCell) {
-                if (cell.empty()) break;
-                piece = cell;
-            } else piece = PadRight(cell, cellWidth(cell, widths[k]));
-            if (!firstPiece) line += separator;
-            line += piece;
-            firstPiece = false;
-        }
-        lines.push_back(std::move(line));
-    }
+    for (const std::vector<std::string>& rowCells : cells) lines.push_back(AlignRow(rowCells, widths, alignSpec, gap));
     return lines;
+}
+
+void PrintTableHeader(const std::string& line) {
+    ConsoleOut::WriteLine(ShellFormat::Formatted(line, true, false, ShellColor::White, ShellColor::Black));
 }
 
 void PrintTable(const std::string& header, const std::vector<std::string>& rows, const std::string& alignSpec) {
@@ -200,7 +282,7 @@ void PrintTable(const std::string& header, const std::vector<std::string>& rows,
     all.push_back(header);
     all.insert(all.end(), rows.begin(), rows.end());
     std::vector<std::string> lines = AlignColumns(all, alignSpec, 2);
-    ConsoleOut::WriteLine(ShellFormat::Formatted(lines[0], true, false, ShellColor::White, ShellColor::Black));
+    PrintTableHeader(lines[0]);
     for (std::size_t i = 1; i < lines.size(); ++i) ConsoleOut::WriteLine(lines[i]);
 }
 

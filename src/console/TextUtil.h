@@ -10,10 +10,26 @@ namespace TextUtil {
 
 // The width for wrapped output, 50 to 100 (100 while a capture is open).
 std::int64_t ConsoleWidth();
+// The window's width as ConsoleWidth counts it, without its limits; 0 while a
+// capture is open or when standard output is not a terminal.
+std::int64_t WindowWidth();
 // Length in characters without colour sequences.
 std::int64_t VisibleLength(const std::string& text);
 // The text with its long plain lines wrapped, lines joined with CR LF.
 std::string WrapProse(const std::string& text, std::int64_t width);
+// WrapProse for messages: runs of blanks do not keep a long line whole, and
+// stay as they are where the line is not broken.
+std::string WrapMessage(const std::string& text, std::int64_t width);
+// The line broken at blanks into lines of at most width visible characters,
+// each after the first beginning with the prefix; runs of blanks stay where
+// the line is not broken. A word longer than the room stands alone.
+std::vector<std::string> BreakAtBlanks(const std::string& line, std::int64_t width, const std::string& prefix);
+// The line broken at blanks into lines that fit the window, each after the
+// first indented two blanks more than the line; the line alone when it fits
+// or there is no window (WindowWidth 0). Colour sequences take no room.
+std::vector<std::string> FitToWindow(const std::string& line);
+// Writes the line with ConsoleOut::WriteLine as FitToWindow breaks it.
+void WriteLineFitted(const std::string& line);
 // The text's words gathered into lines of at most width characters.
 std::vector<std::string> WrapWords(const std::string& text, std::int64_t width);
 // Writes the text wrapped to the console width, uncoloured, ended by one line end.
@@ -33,6 +49,14 @@ std::vector<std::string> AlignColumns(const std::vector<std::string>& rows, cons
                                       std::int64_t gap);
 // Prints the bold header row and the rows, aligned.
 void PrintTable(const std::string& header, const std::vector<std::string>& rows, const std::string& alignSpec);
+// Widens the column widths to one row's cells: a table too long to hold is
+// measured a row at a time, then printed with AlignRow and PrintTableHeader.
+void WidenColumns(std::vector<std::int64_t>& widths, const std::vector<std::string>& cells);
+// One row's cells aligned at the widths, as AlignColumns lays out each row.
+std::string AlignRow(const std::vector<std::string>& cells, const std::vector<std::int64_t>& widths,
+                     const std::string& alignSpec, std::int64_t gap);
+// Prints an aligned header line as PrintTable does, bold.
+void PrintTableHeader(const std::string& line);
 // Prints each term with its definition, definitions wrapped beside the terms.
 void PrintDefinitions(const std::vector<std::string>& terms, const std::vector<std::string>& definitions);
 // One bold cyan line ended by a line end.

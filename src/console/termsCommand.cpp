@@ -1,14 +1,21 @@
 #include "console/termsCommand.h"
 
+#include <algorithm>
+
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 
 namespace termsCommand {
 namespace {
 
-// The terms keep their own fixed width, whatever the console's width.
-constexpr std::size_t lineWidth = 100;
+// The terms keep their own width of 100 in a capture, in a file and on a wide
+// window; a narrower window gets its own width, so no word is cut by it.
+std::size_t lineWidth() {
+    const std::int64_t window = TextUtil::WindowWidth();
+    return static_cast<std::size_t>(window == 0 ? 100 : std::min<std::int64_t>(100, window));
+}
 
 std::string withoutTrailingBlanks(std::string line) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -23,7 +30,7 @@ void Terms() {
     ShellFormat::PrintCyanBold("QUILLWING - TERMS OF USE");
     ConsoleOut::WriteLine();
     ConsoleOut::WriteLine("");
-    ConsoleOut::WriteLine(Introduction());
+    TextUtil::WriteLineFitted(Introduction());
     ConsoleOut::WriteLine("");
     std::vector<std::string> headings = Headings();
     std::vector<std::string> bodies = Bodies();
@@ -33,9 +40,10 @@ void Terms() {
 void Section(const std::string& heading, const std::string& body) {
     ShellFormat::PrintCyan(heading);
     ConsoleOut::WriteLine();
+    const std::size_t width = lineWidth();
     std::string line = "  ";
     for (const std::string& word : Strings::Split(body, ' ')) {
-        if (Strings::CharLength(line) + Strings::CharLength(word) + 1 > lineWidth && holdsText(line)) {
+        if (Strings::CharLength(line) + Strings::CharLength(word) + 1 > width && holdsText(line)) {
             ConsoleOut::WriteLine(withoutTrailingBlanks(line));
             line = "  ";
         }

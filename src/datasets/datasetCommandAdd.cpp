@@ -3,6 +3,7 @@
 #include "console/HistoryManager.h"
 #include "console/LineEditor.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
 
@@ -104,7 +105,7 @@ bool StepsFromHistory(ParsedCommand& command, std::vector<std::string>& steps) {
 }
 
 bool PromptForSteps(std::vector<std::string>& steps) {
-    ConsoleOut::WriteLine(
+    TextUtil::WriteLineFitted(
         "Type the commands of the dataset, one per line, in the order to run them. An empty line ends the list.");
     while (true) {
         ConsoleOut::Write("  step " + std::to_string(steps.size() + 1) + "> ");

@@ -25,6 +25,9 @@ using ChartAttachments::HasAttachments;
 using ChartAttachments::NormalizedName;
 using ChartAttachments::SetCatalog;
 
+// The last line of every page's footer, in every PDF the program makes.
+inline constexpr const char* FooterDisclaimer = "Information from this software is not for flight planning or navigation.";
+
 // Page and type size of one document, chosen from its longest line.
 struct Layout {
     double pageWidth = 612, pageHeight = 792, textWidth = 496;

@@ -63,10 +63,13 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
         pdf.CloseImportFile();
         return;
     }
-    for (std::int64_t page : pages)
+    for (std::int64_t page : pages) {
+        // A long chart can be stopped between its pages.
+        Cancel::Check();
         if (pdf.ImportPDFPage(static_cast<int>(page)) < 0)
             ShellFormat::Warn("Could not add page " + std::to_string(page) + " of " + title +
                               " to the PDF: " + pdf.GetErrorMessage());
+    }
     pdf.CloseImportFile();
     // An entry can only point at a page that came.
     if (pdf.GetPageCount() >= first) addOutline(pdf, groups, title, group, first);
@@ -109,8 +112,12 @@ std::vector<std::int64_t> PagesToImport(const std::string& file, std::int64_t pa
     try {
         Pdf working;
         if (working.CreateNewPDF("") && working.OpenImportFile(file) >= 0) {
-            for (std::int64_t page = 1; page <= pageCount; ++page) working.ImportPDFPage(static_cast<int>(page));
             for (std::int64_t page = 1; page <= pageCount; ++page) {
+                Cancel::Check();
+                working.ImportPDFPage(static_cast<int>(page));
+            }
+            for (std::int64_t page = 1; page <= pageCount; ++page) {
+                Cancel::Check();
                 std::string pageText;
                 if (!working.ExtractText(static_cast<int>(page), pageText)) continue;
                 const std::size_t at = findNoCase(pageText, marker);

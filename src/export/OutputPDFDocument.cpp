@@ -155,8 +155,7 @@ void drawFooters(Document& doc) {
         doc.PutRight(l.pageWidth - l.marginX, f + 7,
                      "Page " + std::to_string(page) + " of " + std::to_string(doc.pageNumber), doc.fontBody, 8,
                      footerColor);
-        doc.Put(l.marginX, f + 19, "Information from this software is not for flight planning or navigation.",
-                doc.fontBody, 7.5, footerColor);
+        doc.Put(l.marginX, f + 19, FooterDisclaimer, doc.fontBody, 7.5, footerColor);
         doc.pdf.EndPage();
     }
 }

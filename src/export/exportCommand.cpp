@@ -166,6 +166,14 @@ bool checkLine(const ParsedCommand& command, const Export& run) {
     return true;
 }
 
+// A name that no output could be saved under is refused before the command
+// fetches and prints anything.
+bool givenTargetUsable(const ParsedCommand& command, bool pdf) {
+    const std::string problem = GivenTargetProblem(command.Value("output", ""), pdf ? ".pdf" : "");
+    if (!problem.empty()) ShellFormat::Warn(problem);
+    return problem.empty();
+}
+
 }  // namespace
 
 void InterpretExportCommand(ParsedCommand& command) {
@@ -183,6 +191,7 @@ void InterpretExportCommand(ParsedCommand& command) {
     if (command.Has("man")) {
         if (!command.Args.empty())
             ShellFormat::Warn("Use either --man or a command to export, not both. See 'man export'.");
+        else if (!givenTargetUsable(command, run.pdf)) return;
         else if (run.pdf) saveManualPdf(command);
         else saveText(command, AllManPages(), "manual_", false);
         return;
@@ -199,7 +208,7 @@ void InterpretExportCommand(ParsedCommand& command) {
         NestedRun::Interpret(run.line);
         return;
     }
-    if (!checkLine(command, run)) return;
+    if (!checkLine(command, run) || !givenTargetUsable(command, run.pdf)) return;
     run.prefix = prefixOf(command.Args);
     runCaptured(run);
     if (!worthSaving(run)) return;

@@ -39,6 +39,10 @@ bool WriteTextFile(const std::string& file, const std::string& text, const Parse
 // The file of a target ("" for the default name), or none with the reason for TargetProblem.
 std::optional<std::string> ResolveTarget(const std::string& target, const std::string& prefix,
                                          const std::string& extension);
+// Why a typed name cannot be used, found before anything runs or is made: a
+// character kept out of names, or a path whose folder is missing; "" when it
+// may be used.
+std::string GivenTargetProblem(const std::string& given, const std::string& extension);
 // The message to print after ResolveTarget gave none.
 std::string TargetProblem(const std::string& target);
 // Whether the caller may write the file: asks before an existing file is replaced.

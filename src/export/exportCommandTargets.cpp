@@ -35,9 +35,21 @@ std::string prefixWords(const std::string& prefix, const std::string& facility) 
     return words;
 }
 
+// The words come from the exported line, typed and unchecked ("chart ../../x"):
+// whatever could leave the folder or upset another system is dropped.
 std::string defaultName(const std::string& prefix, const std::string& extension, const NextTarget& taken) {
-    if (!taken.CombinedName.empty() && extension == ".pdf") return StampText() + " " + taken.CombinedName + ".pdf";
-    return StampText() + " " + prefixWords(prefix, taken.FacilityFolder) + (extension.empty() ? ".txt" : extension);
+    const bool combined = !taken.CombinedName.empty() && extension == ".pdf";
+    const std::string words = combined ? taken.CombinedName : prefixWords(prefix, taken.FacilityFolder);
+    return StampText() + " " + Strings::ForFileName(words, "") + (extension.empty() ? ".txt" : extension);
+}
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// The name with its control characters shown as the visible mark, so that quoting it prints no control.
+std::string shownName(const std::string& name) {
+    std::string shown;
+    for (char c : name) shown += isControl(c) ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+    return shown;
 }
 
 bool isAsciiLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
@@ -63,16 +75,32 @@ std::optional<std::string> resolvePath(const std::string& target) {
     return path;
 }
 
-std::optional<std::string> resolve(const std::string& given, const std::string& prefix, const std::string& extension,
-                                   const NextTarget& taken) {
-    if (given.empty()) return Folders::Join(SaveFolder(taken.FacilityFolder), defaultName(prefix, extension, taken));
+// The typed name with its extension; refused for a character kept out of names.
+std::optional<std::string> namedTarget(const std::string& given, const std::string& extension) {
+    // "reports/" would become the hidden file "reports/.pdf".
+    if (given.ends_with('/'))
+        return refuse("'" + shownName(given) + "' names a folder; give a file name in it. Nothing was saved.");
     std::string target = given;
     if (!extension.empty() && !Strings::ToLower(target).ends_with(extension)) target += extension;
+    if (std::any_of(target.begin(), target.end(), isControl))
+        return refuse("'" + shownName(target) + "' has a control character, which a file name cannot hold. Nothing "
+                      "was saved.");
     for (char forbidden : forbiddenCharacters)
         if (target.find(forbidden) != std::string::npos)
             return refuse("'" + target + "' has a character that Windows does not allow in a file name (" +
                           std::string(1, forbidden) + "). Nothing was saved.");
-    if (target.starts_with("/") || target.starts_with("~/")) return resolvePath(target);
+    return target;
+}
+
+bool isPath(const std::string& target) { return target.starts_with("/") || target.starts_with("~/"); }
+
+std::optional<std::string> resolve(const std::string& given, const std::string& prefix, const std::string& extension,
+                                   const NextTarget& taken) {
+    if (given.empty()) return Folders::Join(SaveFolder(taken.FacilityFolder), defaultName(prefix, extension, taken));
+    std::optional<std::string> named = namedTarget(given, extension);
+    if (!named) return std::nullopt;
+    const std::string& target = *named;
+    if (isPath(target)) return resolvePath(target);
     const std::string joined = Folders::Join(SaveFolder(taken.FacilityFolder), target);
     if (FolderExists(joined)) return refuse("'" + target + "' is a folder; give a file name. Nothing was saved.");
     return joined;
@@ -86,10 +114,21 @@ std::optional<std::string> ResolveTarget(const std::string& target, const std::s
     const NextTarget taken = std::exchange(Next, NextTarget{});
     try {
         return resolve(target, prefix, extension, taken);
+    } catch (const fs::filesystem_error& error) {
+        // A Documents or facility folder that cannot be made, or a file where it should be.
+        return refuse("The folder '" + error.path1().string() + "' cannot be used: " + error.code().message() +
+                      ". Nothing was saved.");
     } catch (const std::exception&) {
-        // No Documents folder, a facility folder that cannot be made: TargetProblem says so.
         return std::nullopt;
     }
+}
+
+std::string GivenTargetProblem(const std::string& given, const std::string& extension) {
+    lastTargetProblem.clear();
+    if (given.empty()) return "";
+    std::optional<std::string> named = namedTarget(given, extension);
+    if (named && isPath(*named)) resolvePath(*named);
+    return lastTargetProblem;
 }
 
 std::string TargetProblem(const std::string& target) {
@@ -114,8 +153,7 @@ std::string StampText() {
     std::snprintf(text, sizeof text, "%04lld%02lld%02lld_%02lld%02lld", static_cast<long long>(now.year),
                   static_cast<long long>(now.month), static_cast<long long>(now.day),
                   static_cast<long long>(now.hour), static_cast<long long>(now.minute));
-    std::string zone = TimeZoneLookup::Abbreviation(now, abbreviation);
-    std::erase_if(zone, [](char c) { return std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos; });
+    const std::string zone = Strings::ForFileName(TimeZoneLookup::Abbreviation(now, abbreviation), "");
     return zone.empty() ? std::string(text) : std::string(text) + " " + zone;
 }
 

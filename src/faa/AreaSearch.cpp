@@ -72,7 +72,7 @@ bool Contains(const Search& search, double lat, double lon, Distances& distances
 }
 
 std::string FromCentre(const Search& search, double lat, double lon, double distance) {
-    return TextUtil::Fixed(distance, 1) + " nm " +
+    return TextUtil::Masked(distance, "0.0") + " nm " +
            GeoTools::CompassPoint(GeoTools::BearingDegrees(search.centreLat, search.centreLon, lat, lon));
 }
 

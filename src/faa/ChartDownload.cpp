@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "common/Errors.h"
+#include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "net/WebRequest.h"
 #include "platform/Clock.h"
@@ -21,6 +23,9 @@ namespace ChartDownload {
 namespace {
 
 constexpr std::int64_t dotIntervalMicros = 5000000;
+// How far from the end a PDF's end marker may stand (trailing blanks, a last comment).
+constexpr std::size_t endReach = 1024;
+const std::string partialInfix = ".part-";
 
 [[noreturn]] void failWithErrno(const std::string& what) {
     throw RuntimeException("OSError", what + ": " + std::strerror(errno));
@@ -34,7 +39,7 @@ public:
     explicit PartialFile(const std::string& destination) {
         const std::filesystem::path target(destination);
         const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-        std::string pattern = folder + "/." + target.filename().string() + ".part-XXXXXX";
+        std::string pattern = folder + "/." + target.filename().string() + partialInfix + "XXXXXX";
         descriptor = mkstemp(pattern.data());
         if (descriptor < 0) failWithErrno("The file could not be made in " + folder);
         path = pattern;
@@ -50,6 +55,7 @@ public:
     // Appends a piece; false (with the reason kept) when the disk refuses it.
     bool Append(const char* data, std::size_t size) {
         if (firstBytes.size() < 8) firstBytes.append(data, std::min<std::size_t>(size, 8 - firstBytes.size()));
+        keepTail(data, size);
         while (size > 0) {
             const ssize_t written = write(descriptor, data, size);
             if (written < 0 && errno == EINTR) continue;
@@ -77,13 +83,34 @@ public:
 
     std::int64_t bytes = 0;
     std::string firstBytes;
+    // The last bytes received, at most endReach of them.
+    std::string lastBytes;
     int writeError = 0;
 
 private:
+    void keepTail(const char* data, std::size_t size) {
+        if (size >= endReach) {
+            lastBytes.assign(data + size - endReach, endReach);
+            return;
+        }
+        lastBytes.append(data, size);
+        if (lastBytes.size() > endReach) lastBytes.erase(0, lastBytes.size() - endReach);
+    }
+
     std::string path;
     int descriptor = -1;
     bool placed = false;
 };
+
+// The partial file's name: a point, the destination's name, ".part-" and six letters or digits.
+bool isPartialName(const std::string& name) {
+    const std::size_t infix = name.rfind(partialInfix);
+    if (!name.starts_with('.') || infix == std::string::npos || infix < 2 ||
+        name.size() != infix + partialInfix.size() + 6)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(infix + partialInfix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 void writeStraight(const char* text) {
     std::fputs(text, stdout);
@@ -138,7 +165,8 @@ Outcome Receive(const Request& request) {
         outcome.Kind = Result::BadStatus;
         return outcome;
     }
-    if (partial.bytes < request.MinimumBytes || !partial.firstBytes.starts_with(request.Marker)) {
+    const bool ended = request.EndMarker.empty() || partial.lastBytes.find(request.EndMarker) != std::string::npos;
+    if (partial.bytes < request.MinimumBytes || !partial.firstBytes.starts_with(request.Marker) || !ended) {
         outcome.Kind = Result::NotTheFile;
         return outcome;
     }
@@ -146,6 +174,10 @@ Outcome Receive(const Request& request) {
     partial.PlaceAs(request.Destination);
     outcome.Kind = Result::Saved;
     return outcome;
+}
+
+int RemoveLeftovers(const std::string& folder, double ageSeconds) {
+    return TextFiles::RemoveOlderFiles(folder, ageSeconds, isPartialName);
 }
 
 std::string PrivateTemporaryFolder() {

@@ -13,12 +13,18 @@
 
 namespace ChartDownload {
 
+// What a whole PDF holds near its end, and so what a PDF download must end with.
+inline constexpr const char* PdfEnd = "%%EOF";
+
 // What to fetch, where it goes and what makes it acceptable.
 struct Request {
     std::string Address;
     std::string Destination;
     // The first bytes the file must begin with ("%PDF", "PK").
     std::string Marker;
+    // What the file's last kilobyte must hold ("%%EOF" for a PDF), so that an
+    // answer cut short without a length is never taken for the whole file; "" for no test.
+    std::string EndMarker;
     // Fewer bytes than this is not the file.
     std::int64_t MinimumBytes = 0;
     // The whole download's limit; the transport separately gives up after 20 s without data.
@@ -44,6 +50,10 @@ struct Outcome {
 // aborting the request and removing the partial file) and RuntimeException
 // when the temporary file cannot be made, written or renamed.
 Outcome Receive(const Request& request);
+
+// Removes from the folder the partial files (".NAME.part-XXXXXX") of
+// downloads cut short by a kill, once older than the age in seconds; the number removed.
+int RemoveLeftovers(const std::string& folder, double ageSeconds);
 
 // A folder of the user's own (mode 0700) under the temporary folder, made
 // with mkdtemp once per run, for downloads that are only passing through.

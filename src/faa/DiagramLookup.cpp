@@ -17,12 +17,26 @@ constexpr double cycleLifetimeSeconds = 86400;
 constexpr std::int64_t downloadLimitMicros = 60000000;
 constexpr std::int64_t smallestPdf = 100;
 
+// Said after the name of a page that came but could not be searched.
+constexpr const char* unreadablePage = "The page it sent could not be read.";
+
 const std::string searchPath = "/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
 
 // The chart file server's host as a pattern that matches only that host.
 std::string chartHostPattern() {
     const std::string server = Services::AeroNav;
     return Regex::Escape(server.substr(server.find("://") + 3));
+}
+
+// A chart link's PDF address: the link up to its last ".pdf" before any "#",
+// when it lies on the chart file server; "" for any other link.
+std::string chartAddress(const std::string& link) {
+    const std::string server = std::string(Services::AeroNav) + "/";
+    if (!Strings::StartsWithNoCase(link, server)) return "";
+    const std::string beforeFragment = link.substr(0, link.find('#'));
+    const std::size_t pdf = Strings::ToLower(beforeFragment).rfind(".pdf");
+    if (pdf == std::string::npos || pdf <= server.size()) return "";
+    return beforeFragment.substr(0, pdf + 4);
 }
 
 std::string identifierOf(const std::string& airport) { return Strings::ToUpper(Strings::Trim(airport)); }
@@ -46,7 +60,11 @@ std::string CurrentCycle() {
     if (!WebData::LastError.empty() || body.empty()) return "";
     static const Regex selected(R"re(value="(\d{4})"\s*selected)re", true);
     RegexMatch match;
-    if (!selected.Search(body, match)) return "";
+    try {
+        if (!selected.Search(body, match)) return "";
+    } catch (const RegexLimitException&) {
+        return "";
+    }
     cycle.cachedCycle = match.Group(1);
     cycle.cycleReadAt = TimeTools::NowUnix();
     return cycle.cachedCycle;
@@ -81,7 +99,14 @@ bool Find(const std::string& airport, std::string& address, std::string& error) 
                                    R"(/d-tpp/\d+/[0-9A-Za-z]+ad\.pdf(#nameddest=\([^)]*\))?)",
                                true);
     RegexMatch match;
-    if (!diagram.Search(body, match)) {
+    bool found = false;
+    try {
+        found = diagram.Search(body, match);
+    } catch (const RegexLimitException&) {
+        error = "The FAA's airport diagram search could not be reached. " + std::string(unreadablePage);
+        return false;
+    }
+    if (!found) {
         error = identifier + " has no airport diagram in the FAA's terminal procedures (cycle " + number +
                 "). Diagrams are published for certain U.S. airports only.";
         return false;
@@ -105,16 +130,30 @@ std::vector<std::string> Listing(const std::string& airport, std::string& error)
         error = "The FAA's chart search could not be reached. " + WebData::LastError;
         return items;
     }
-    static const Regex row(R"(<td>\s*([A-Z]{2,4})\s*</td>\s*<td>\s*<a href="(https://)" + chartHostPattern() +
-                               R"(/[^"#]+\.pdf)[^"]*">([^<]+)</a>)",
-                           true);
-    for (const RegexMatch& match : row.FindAll(body)) {
-        const std::string name = Strings::ReplaceAll(Strings::Trim(match.Group(3)), "&amp;", "&");
-        items.push_back(match.Group(1) + "|" + name + "|" + match.Group(2));
+    try {
+        items = Rows(body);
+    } catch (const RegexLimitException&) {
+        error = "The FAA's chart search could not be reached. " + std::string(unreadablePage);
+        return items;
     }
     if (items.empty())
         error = identifier + " has no charts in the FAA's terminal procedures (cycle " + number +
                 "). They are published for certain U.S. airports only.";
+    return items;
+}
+
+std::vector<std::string> Rows(const std::string& page) {
+    // The link is taken whole and tested afterwards: a pattern that looked for
+    // ".pdf" inside it would go back over the rest of the page at every ".pdf"
+    // of a link left unclosed.
+    static const Regex row(R"re(<td>\s*([A-Z]{2,4})\s*</td>\s*<td>\s*<a href="([^"]*)">([^<]+)</a>)re", true);
+    std::vector<std::string> items;
+    for (const RegexMatch& match : row.FindAll(page, Cancel::Check)) {
+        const std::string address = chartAddress(match.Group(2));
+        if (address.empty()) continue;
+        const std::string name = Strings::ReplaceAll(Strings::Trim(match.Group(3)), "&amp;", "&");
+        items.push_back(match.Group(1) + "|" + name + "|" + address);
+    }
     return items;
 }
 
@@ -125,6 +164,7 @@ bool SaveTo(const std::string& address, const std::string& file, std::string& er
     request.Address = address.substr(0, address.find('#'));
     request.Destination = file;
     request.Marker = "%PDF";
+    request.EndMarker = ChartDownload::PdfEnd;
     request.MinimumBytes = smallestPdf;
     request.LimitMicros = downloadLimitMicros;
     request.SliceMilliseconds = 20;

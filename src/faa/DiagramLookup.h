@@ -23,6 +23,9 @@ std::string CycleLine();
 bool Find(const std::string& airport, std::string& address, std::string& error);
 // The airport's charts as "TYPE|name|address", in page order; empty with a message.
 std::vector<std::string> Listing(const std::string& airport, std::string& error);
+// The chart rows of a results page as "TYPE|name|address", in page order. Ctrl+C
+// raises CancelledException; a page too tangled to search raises RegexLimitException.
+std::vector<std::string> Rows(const std::string& page);
 // Downloads one chart PDF into the file; false with a message. Ctrl+C raises CancelledException.
 bool SaveTo(const std::string& address, const std::string& file, std::string& error);
 

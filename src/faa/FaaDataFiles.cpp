@@ -2,8 +2,6 @@
 // field rule and the airport contacts drawn from two of the lists.
 #include <archive.h>
 #include <archive_entry.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,12 +9,14 @@
 #include <memory>
 #include <utility>
 
+#include "common/Regex.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
 #include "faa/FaaData.h"
 #include "faa/SectionalLookup.h"
 #include "net/Services.h"
+#include "platform/ArchiveLibrary.h"
 #include "platform/Folders.h"
 
 namespace FaaData {
@@ -24,6 +24,11 @@ namespace FaaData {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The most a member may inflate to: far above the largest real list member
+// (the frequency list is about 8 MB), far below what would exhaust memory.
+constexpr std::size_t memberLimit = std::size_t{64} << 20;
+constexpr std::size_t readPiece = 1048576;
 
 const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -60,12 +65,8 @@ std::string cachePrefix(const std::string& list, const std::string& member) {
 // The archives are only ours while they are being read: a folder of the user's
 // own under the temporary folder keeps other users from swapping them.
 std::string privateTemporaryFolder() {
-    const std::string folder = Folders::Join(Folders::Temporary(), "quillwing-" + std::to_string(getuid()));
-    ::mkdir(folder.c_str(), 0700);
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
-        (info.st_mode & 077) != 0)
-        throw std::runtime_error("no private temporary folder");
+    const std::string folder = Folders::PrivateTemporary();
+    if (folder.empty()) throw std::runtime_error("no private temporary folder");
     return folder;
 }
 
@@ -84,9 +85,29 @@ void removeOlderCaches(const std::string& folder, const std::string& prefix, con
     }
 }
 
+// The whole data of the current entry; "" when a read fails (a cut or spoilt
+// archive) or the data would grow past memberLimit (an archive made to
+// inflate without end), so that no part of a member is ever taken for all of it.
+std::string memberText(archive* handle) {
+    // Room for the most a member may hold, whatever size its header claims:
+    // the text never moves while it grows, and only what is written takes memory.
+    std::string text;
+    text.reserve(memberLimit);
+    std::string piece(readPiece, '\0');
+    for (;;) {
+        const la_ssize_t got = ArchiveLibrary::Get().read_data(handle, piece.data(), piece.size());
+        if (got == 0) {
+            text.shrink_to_fit();
+            return text;
+        }
+        if (got < 0 || text.size() + static_cast<std::size_t>(got) > memberLimit) return "";
+        text.append(piece.data(), static_cast<std::size_t>(got));
+    }
+}
+
 struct ArchiveReader {
-    archive* handle = archive_read_new();
-    ~ArchiveReader() { archive_read_free(handle); }
+    archive* handle = ArchiveLibrary::Get().read_new();
+    ~ArchiveReader() { ArchiveLibrary::Get().read_free(handle); }
 };
 
 }  // namespace
@@ -134,25 +155,32 @@ std::string ListText(const std::string& list, const std::string& member) {
 std::string TextFromZip(const std::string& archivePath, const std::string& member) {
     try {
         ArchiveReader reader;
-        archive_read_support_filter_all(reader.handle);
-        archive_read_support_format_all(reader.handle);
-        if (archive_read_open_filename(reader.handle, archivePath.c_str(), 10240) != ARCHIVE_OK) return "";
+        ArchiveLibrary::Get().read_support_filter_all(reader.handle);
+        ArchiveLibrary::Get().read_support_format_all(reader.handle);
+        if (ArchiveLibrary::Get().read_open_filename(reader.handle, archivePath.c_str(), 10240) != ARCHIVE_OK) return "";
         archive_entry* entry = nullptr;
-        while (archive_read_next_header(reader.handle, &entry) == ARCHIVE_OK) {
-            const char* path = archive_entry_pathname(entry);
+        while (ArchiveLibrary::Get().read_next_header(reader.handle, &entry) == ARCHIVE_OK) {
+            const char* path = ArchiveLibrary::Get().entry_pathname(entry);
             if (path == nullptr || !Strings::EndsWithNoCase(path, member)) continue;
-            std::string text;
-            std::string piece(1048576, '\0');
-            for (;;) {
-                const la_ssize_t got = archive_read_data(reader.handle, piece.data(), piece.size());
-                if (got <= 0) break;
-                text.append(piece.data(), static_cast<std::size_t>(got));
-            }
-            return text;
+            return memberText(reader.handle);
         }
     } catch (const std::exception&) {
     }
     return "";
+}
+
+int RemoveLeftovers(double ageSeconds) {
+    // The archive a kill left between its download and its removal after reading.
+    static const Regex archiveName(R"(^qwg_[a-z]+_\d{8}\.zip$)");
+    const int archives = TextFiles::RemoveOlderFiles(Folders::PrivateTemporary(), ageSeconds,
+                                                     [](const std::string& name) { return archiveName.IsMatch(name); });
+    if (Folders::ApplicationData().empty()) return archives;
+    // A cache being written for the first time has no file beside it yet.
+    const int caches = TextFiles::RemoveOlderFiles(Folders::QuillwingFolder(), ageSeconds, [](const std::string& name) {
+        const std::string cache = TextFiles::OriginalOf(name);
+        return cache.starts_with("faa_") && cache.ends_with(".csv");
+    });
+    return archives + caches;
 }
 
 std::vector<std::string> Fields(const std::string& line) {

@@ -32,23 +32,15 @@ std::string exceptionTypeName(const std::exception& fault) {
     return "Exception";
 }
 
-}  // namespace
-
-std::vector<std::string> Charts(std::string& error) {
-    error.clear();
-    std::vector<std::string> charts;
-    const std::string body =
-        WebData::Fetch(std::string(Services::Faa) + "/air_traffic/flight_info/aeronav/digital_products/vfr/");
-    if (!WebData::LastError.empty() || body.empty()) {
-        error = "The FAA's VFR charts page could not be reached. " + WebData::LastError;
-        return charts;
-    }
+// The chart items of the page, one per name; Ctrl+C ends the search.
+std::vector<std::string> chartsOn(const std::string& body) {
     static const Regex link("href=[\"']?(https://" + chartHostPattern() +
                                 "/visual/(\\d\\d-\\d\\d-\\d{4})/sectional-files/([^\"'/>\\s]+)\\.zip)",
                             true);
     static const Regex nextEdition(R"(</td>\s*<td>\s*([A-Z][a-z]{2} \d{1,2} \d{4}))", true);
+    std::vector<std::string> charts;
     std::set<std::string> taken;
-    for (const RegexMatch& match : link.FindAll(body)) {
+    for (const RegexMatch& match : link.FindAll(body, Cancel::Check)) {
         const std::string name = Strings::ReplaceAll(match.Group(3), "_", " ");
         if (!taken.insert(Strings::ToLower(name)).second) continue;
         const std::string zip = match.Group(1);
@@ -58,6 +50,26 @@ std::vector<std::string> Charts(std::string& error) {
         const std::string after = body.substr(match.Start(0), nextEditionReach);
         const std::string nextText = nextEdition.Search(after, next) ? next.Group(1) : "";
         charts.push_back(name + "|" + match.Group(2) + "|" + zip + "|" + pdfAddress + "|" + nextText);
+    }
+    return charts;
+}
+
+}  // namespace
+
+std::vector<std::string> Charts(std::string& error) {
+    error.clear();
+    const std::string body =
+        WebData::Fetch(std::string(Services::Faa) + "/air_traffic/flight_info/aeronav/digital_products/vfr/");
+    if (!WebData::LastError.empty() || body.empty()) {
+        error = "The FAA's VFR charts page could not be reached. " + WebData::LastError;
+        return {};
+    }
+    std::vector<std::string> charts;
+    try {
+        charts = chartsOn(body);
+    } catch (const RegexLimitException&) {
+        error = "The FAA's VFR charts page could not be reached. The page it sent could not be read.";
+        return {};
     }
     if (charts.empty()) error = "No sectional charts were found on the FAA's VFR charts page.";
     return charts;
@@ -108,6 +120,7 @@ bool SaveTo(const std::string& address, const std::string& file, const std::stri
     request.Address = address;
     request.Destination = file;
     request.Marker = marker;
+    if (marker == "%PDF") request.EndMarker = ChartDownload::PdfEnd;
     request.MinimumBytes = smallestChart;
     request.LimitMicros = downloadLimitMicros;
     request.SliceMilliseconds = 50;

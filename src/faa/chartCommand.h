@@ -34,5 +34,7 @@ void OpenLastChart(const ParsedCommand& command);
 void OpenDiagram(const std::string& airport, const ParsedCommand& command);
 // chart --sectional: lists the sectional charts, or gets the one named or covering a place.
 void DownloadSectional(const std::string& text, const ParsedCommand& command);
+// The folder the sectional charts are saved in (Documents/Sectionals, not made here); "" without Documents.
+std::string SectionalsFolder();
 
 }  // namespace chartCommand

@@ -123,9 +123,8 @@ bool printOnlyRun(const ParsedCommand& command) {
 // The chart's file in Documents/Sectionals, the folder made when missing; "" after a message.
 std::string targetFile(const std::string& fileName) {
     try {
-        const std::string documents = Folders::Documents();
-        if (documents.empty()) throw std::runtime_error("There is no Documents folder.");
-        const std::string folder = Folders::Join(documents, "Sectionals");
+        const std::string folder = SectionalsFolder();
+        if (folder.empty()) throw std::runtime_error("There is no Documents folder.");
         Cancel::WillCreate(folder);
         std::filesystem::create_directories(folder);
         return Folders::Join(folder, fileName);
@@ -164,6 +163,11 @@ void openOrShow(const std::string& file, const ParsedCommand& command) {
 }
 
 }  // namespace
+
+std::string SectionalsFolder() {
+    const std::string documents = Folders::Documents();
+    return documents.empty() ? "" : Folders::Join(documents, "Sectionals");
+}
 
 void DownloadSectional(const std::string& text, const ParsedCommand& command) {
     std::string error;

@@ -21,6 +21,8 @@ namespace featureCommand {
 namespace {
 
 constexpr double feetPerMetre = 3.28084;
+// The lowest and highest ground on Earth, with room to spare.
+constexpr double lowestMetres = -1000, highestMetres = 9000;
 
 // One kept feature: its sort key and its table row.
 struct Row {
@@ -47,8 +49,9 @@ bool chooseArea(const ParsedCommand& cmd) {
 // One item: appended to the rows when it passes the filters.
 void consider(const nlohmann::json& item) {
     if (!item.is_object()) return;
-    const double lat = JsonUtil::Number(item, "lat", 0);
-    const double lon = JsonUtil::Number(item, "lon", 0);
+    // A figure no place on Earth can have counts as missing, as an absent one does.
+    const double lat = JsonUtil::NumberWithin(item, "lat", -90, 90, 0);
+    const double lon = JsonUtil::NumberWithin(item, "lon", -180, 180, 0);
     const std::string type = JsonUtil::Text(item, "type", "");
     AreaSearch::NoteType(run.search, type);
     AreaSearch::Distances distances;
@@ -58,7 +61,8 @@ void consider(const nlohmann::json& item) {
         type,
         Strings::ReplaceAll(JsonUtil::Text(item, "name", ""), "_", " "),
         JsonUtil::Text(item, "state", ""),
-        TextUtil::Fixed(std::round(JsonUtil::Number(item, "elev", 0) * feetPerMetre), 0),
+        TextUtil::Fixed(std::round(JsonUtil::NumberWithin(item, "elev", lowestMetres, highestMetres, 0) * feetPerMetre),
+                        0),
         GeoTools::FormatLatLon(lat, lon),
     };
     Row row;
@@ -98,7 +102,7 @@ void InterpretFeatureCommand(ParsedCommand& cmd) {
     run = Run{};
     if (!chooseArea(cmd)) return;
     run.search.typeList = AreaFilter::TypeList(cmd);
-    if (!CommandParser::CheckPositive(cmd.Value("limit", ""), "limit")) return;
+    if (!CommandParser::CheckCount(cmd.Value("limit", ""), "limit")) return;
     if (!AreaSearch::HasArea(run.search)) return;
     std::vector<nlohmann::json> items;
     if (!AreaSearch::FetchItems(run.search, items)) return;

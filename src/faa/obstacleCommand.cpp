@@ -20,6 +20,9 @@ namespace obstacleCommand {
 namespace {
 
 const char keySeparator = '\x01';
+// The bounds of an obstacle's height above ground and of its top above the sea, in feet.
+constexpr double tallestFeet = 10000;
+constexpr double lowestFeet = -1500, highestFeet = 40000;
 
 // One kept obstacle: its sort key and its table row.
 struct Row {
@@ -99,10 +102,10 @@ std::string sortKey(const Measures& m) {
 std::string rowText(const Measures& m) {
     const AreaSearch::Search& search = run.search;
     std::vector<std::string> cells = {m.name, m.type, GeoTools::FormatLatLon(m.lat, m.lon), TextUtil::Fixed(m.elev, 0),
-                                      TextUtil::Fixed(m.height, 0)};
+                                      TextUtil::Masked(m.height, "###,###,##0")};
     if (search.hasCentre) cells.push_back(AreaSearch::FromCentre(search, m.lat, m.lon, m.distances.centre));
     if (search.byRoute) cells.push_back(m.distances.routeText);
-    if (search.hasCentre || search.byRoute) cells.push_back(m.hasRatio ? TextUtil::Fixed(m.ratio, 1) : "-");
+    if (search.hasCentre || search.byRoute) cells.push_back(m.hasRatio ? TextUtil::Masked(m.ratio, "###,##0.0") : "-");
     return TextUtil::Row(cells);
 }
 
@@ -110,10 +113,11 @@ std::string rowText(const Measures& m) {
 void consider(const nlohmann::json& item) {
     if (!item.is_object()) return;
     Measures m;
-    m.height = JsonUtil::Number(item, "height", 0);
+    // A figure no obstacle can have counts as missing, as an absent one does.
+    m.height = JsonUtil::NumberWithin(item, "height", 0, tallestFeet, 0);
     if (m.height < run.leastHeight) return;
-    m.lat = JsonUtil::Number(item, "lat", 0);
-    m.lon = JsonUtil::Number(item, "lon", 0);
+    m.lat = JsonUtil::NumberWithin(item, "lat", -90, 90, 0);
+    m.lon = JsonUtil::NumberWithin(item, "lon", -180, 180, 0);
     m.type = JsonUtil::Text(item, "type", "");
     // An obstacle without a type adds no empty name to the types met.
     if (!m.type.empty()) AreaSearch::NoteType(run.search, m.type);
@@ -123,7 +127,7 @@ void consider(const nlohmann::json& item) {
     m.hasRatio = (search.hasCentre || search.byRoute) && distance > 0;
     if (m.hasRatio) m.ratio = m.height / distance;
     m.name = JsonUtil::Text(item, "name", "");
-    m.elev = JsonUtil::Number(item, "elev", 0);
+    m.elev = JsonUtil::NumberWithin(item, "elev", lowestFeet, highestFeet, 0);
     run.rows.push_back({sortKey(m), rowText(m)});
     run.search.kept.push_back(item);
 }
@@ -181,7 +185,7 @@ void InterpretObstacleCommand(ParsedCommand& cmd) {
     // With both --near and --bbox the box is taken and there is no centre.
     if (!AreaSearch::ChooseArea(cmd, run.search)) return;
     run.search.typeList = AreaFilter::TypeList(cmd);
-    if (!CommandParser::CheckPositive(cmd.Value("limit", ""), "limit")) return;
+    if (!CommandParser::CheckCount(cmd.Value("limit", ""), "limit")) return;
     if (!CommandParser::CheckNumber(cmd.Value("minheight", ""), "minheight")) return;
     if (!chooseSortColumn(cmd)) return;
     if (!AreaSearch::HasArea(run.search)) return;

@@ -372,12 +372,12 @@ std::string StateOfNearestStation(double lat, double lon) {
 
 std::vector<std::string> StatesInPolygon(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
     std::vector<std::string> states;
-    if (!LoadStations() || latitudes.empty() || longitudes.empty()) return states;
+    double west = 0, east = 0;
+    if (!LoadStations() || latitudes.empty() || !GeoTools::LongitudeExtent(longitudes, west, east)) return states;
     const auto [minLat, maxLat] = std::minmax_element(latitudes.begin(), latitudes.end());
-    const auto [minLon, maxLon] = std::minmax_element(longitudes.begin(), longitudes.end());
     for (std::size_t i = 0; i < Filter.stationIDs.size(); ++i) {
-        if (Filter.stationLats[i] < *minLat || Filter.stationLats[i] > *maxLat || Filter.stationLons[i] < *minLon ||
-            Filter.stationLons[i] > *maxLon)
+        if (Filter.stationLats[i] < *minLat || Filter.stationLats[i] > *maxLat ||
+            !GeoTools::WithinLongitudes(Filter.stationLons[i], west, east))
             continue;
         if (contains(states, Filter.stationStates[i])) continue;
         if (GeoTools::PointInPolygon(Filter.stationLats[i], Filter.stationLons[i], latitudes, longitudes))

@@ -7,6 +7,7 @@
 
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 
 namespace GeoTools {
 namespace {
@@ -43,7 +44,59 @@ void nearestOnLeg(double lat, double lon, double c, const std::vector<double>& l
     py = y1 + t * dy;
 }
 
+// An outline or line with its longitudes continuous, and a point's longitude
+// moved next to them: the flat tests below then never meet the 180th meridian.
+struct Unwrapped {
+    std::vector<double> longitudes;
+    double lon = 0;
+};
+
+Unwrapped unwrapped(double lon, const std::vector<double>& longitudes) {
+    Unwrapped result{ContinuousLongitudes(longitudes), lon};
+    double west = 0, east = 0;
+    if (LongitudeExtent(result.longitudes, west, east)) result.lon = LongitudeNear(lon, (west + east) / 2);
+    return result;
+}
+
 }  // namespace
+
+double LongitudeNear(double lon, double reference) {
+    const double offset = lon - reference;
+    // Near enough already: kept exactly as given.
+    if (std::fabs(offset) <= 180) return lon;
+    return reference + std::remainder(offset, 360.0);
+}
+
+double NormalLongitude(double lon) { return LongitudeNear(lon, 0); }
+
+std::vector<double> ContinuousLongitudes(const std::vector<double>& longitudes) {
+    std::vector<double> continuous;
+    continuous.reserve(longitudes.size());
+    // A vertex that is no number leaves the others as they follow one another.
+    double previous = std::nan("");
+    for (double lon : longitudes) {
+        const double moved = std::isfinite(previous) ? LongitudeNear(lon, previous) : lon;
+        continuous.push_back(moved);
+        if (std::isfinite(moved)) previous = moved;
+    }
+    return continuous;
+}
+
+bool LongitudeExtent(const std::vector<double>& longitudes, double& west, double& east) {
+    bool found = false;
+    for (double lon : ContinuousLongitudes(longitudes)) {
+        if (!std::isfinite(lon)) continue;
+        if (!found || lon < west) west = lon;
+        if (!found || lon > east) east = lon;
+        found = true;
+    }
+    return found;
+}
+
+bool WithinLongitudes(double lon, double west, double east) {
+    const double moved = LongitudeNear(lon, (west + east) / 2);
+    return moved >= west && moved <= east;
+}
 
 double DistanceNM(double lat1, double lon1, double lat2, double lon2) {
     double phi1 = radians(lat1), phi2 = radians(lat2);
@@ -55,6 +108,10 @@ double DistanceNM(double lat1, double lon1, double lat2, double lon2) {
 }
 
 double BearingDegrees(double lat1, double lon1, double lat2, double lon2) {
+    // At a pole every direction is one: south from the North Pole, north from
+    // the South Pole (the formula would turn on the rounding of cos 90).
+    if (lat1 >= 90) return 180;
+    if (lat1 <= -90) return 0;
     double phi1 = radians(lat1), phi2 = radians(lat2), dLambda = radians(lon2 - lon1);
     double theta = degrees(std::atan2(std::sin(dLambda) * std::cos(phi2),
                                       std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)));
@@ -64,7 +121,7 @@ double BearingDegrees(double lat1, double lon1, double lat2, double lon2) {
 std::string CompassPoint(double bearing) {
     static const char* const points[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
                                          "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
-    long long index = std::llround(bearing / 22.5) % 16;
+    std::int64_t index = WholeNumber::Rounded(bearing / 22.5).value_or(0) % 16;
     if (index < 0) index += 16;
     return points[index];
 }
@@ -97,17 +154,18 @@ bool IsCoordinatePair(const std::string& text) {
 
 double DistanceToPolyline(double lat, double lon, const std::vector<double>& latitudes,
                           const std::vector<double>& longitudes, double& nearLat, double& nearLon) {
+    const Unwrapped line = unwrapped(lon, longitudes);
     double c = std::max(std::cos(radians(lat)), leastCosine);
     double best = -1;
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
         double px, py;
-        nearestOnLeg(lat, lon, c, latitudes, longitudes, k, px, py);
+        nearestOnLeg(lat, line.lon, c, latitudes, line.longitudes, k, px, py);
         double d = std::sqrt(px * px + py * py);
         if (best < 0 || best > d) {
             best = d;
             nearLat = py / 60 + lat;
-            nearLon = px / (60 * c) + lon;
+            nearLon = NormalLongitude(px / (60 * c) + line.lon);
         }
     }
     return best;
@@ -117,11 +175,12 @@ std::int64_t NearestLeg(double lat, double lon, const std::vector<double>& latit
                         const std::vector<double>& longitudes, double& distance) {
     distance = -1;
     std::int64_t nearest = -1;
+    const Unwrapped line = unwrapped(lon, longitudes);
     double c = std::max(std::cos(radians(lat)), leastCosine);
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
         double px, py;
-        nearestOnLeg(lat, lon, c, latitudes, longitudes, k, px, py);
+        nearestOnLeg(lat, line.lon, c, latitudes, line.longitudes, k, px, py);
         double d = std::sqrt(px * px + py * py);
         if (nearest < 0 || d < distance) {
             nearest = static_cast<std::int64_t>(k);
@@ -133,11 +192,12 @@ std::int64_t NearestLeg(double lat, double lon, const std::vector<double>& latit
 
 bool NearPolyline(double lat, double lon, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
                   double radiusNM) {
+    const Unwrapped line = unwrapped(lon, longitudes);
     double c = std::cos(radians(lat));
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
         double px, py;
-        nearestOnLeg(lat, lon, c, latitudes, longitudes, k, px, py);
+        nearestOnLeg(lat, line.lon, c, latitudes, line.longitudes, k, px, py);
         if (radiusNM * radiusNM >= px * px + py * py) return true;
     }
     return false;
@@ -147,11 +207,13 @@ bool PointInPolygon(double lat, double lon, const std::vector<double>& latitudes
                     const std::vector<double>& longitudes) {
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     if (count == 0) return false;
+    const Unwrapped outline = unwrapped(lon, longitudes);
+    const std::vector<double>& lons = outline.longitudes;
     bool inside = false;
     for (std::size_t i = 0, j = count - 1; i < count; j = i++) {
         if ((lat < latitudes[i]) == (lat < latitudes[j])) continue;
-        double x = (longitudes[j] - longitudes[i]) * (lat - latitudes[i]) / (latitudes[j] - latitudes[i]) + longitudes[i];
-        if (lon < x) inside = !inside;
+        double x = (lons[j] - lons[i]) * (lat - latitudes[i]) / (latitudes[j] - latitudes[i]) + lons[i];
+        if (outline.lon < x) inside = !inside;
     }
     return inside;
 }

@@ -2,8 +2,9 @@
 // GeoTools: distances and bearings on the sphere, compass points, query boxes,
 // position texts, points against polylines and polygons on a local flat
 // projection, and typed places resolved to positions. Positions are decimal
-// degrees, north and east positive; distances are nautical miles; nothing
-// wraps at the antimeridian.
+// degrees, north and east positive; distances are nautical miles. Outlines
+// and lines run the short way between their vertices, also across the 180th
+// meridian; query boxes do not wrap there.
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,19 @@ std::vector<double> BoxRanges(const std::string& box);
 std::string FormatLatLon(double lat, double lon);
 // The text is two comma-separated numbers (no range check).
 bool IsCoordinatePair(const std::string& text);
+
+// The longitude moved by whole turns to lie within 180 degrees of the reference.
+double LongitudeNear(double lon, double reference);
+// The longitude in -180..180.
+double NormalLongitude(double lon);
+// Each longitude moved by whole turns to within 180 degrees of the one before
+// it, so that an outline drawn across the 180th meridian stays in one piece.
+std::vector<double> ContinuousLongitudes(const std::vector<double>& longitudes);
+// The west and east edges of the longitudes made continuous (east may pass
+// 180); false when none is a finite number.
+bool LongitudeExtent(const std::vector<double>& longitudes, double& west, double& east);
+// The longitude, moved by whole turns, lies between the edges of an extent.
+bool WithinLongitudes(double lon, double west, double east);
 
 // The least distance from the point to the polyline, with its nearest point; -1 without a leg.
 double DistanceToPolyline(double lat, double lon, const std::vector<double>& latitudes,

@@ -27,7 +27,7 @@ void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool 
 // when neither was given; false after a yellow refusal.
 bool SearchArea(const ParsedCommand& cmd, std::string& box, double& lat, double& lon, bool& isNear);
 
-// A radius as messages show it: 1,000 when whole, else 12.5.
+// A radius as messages show it, to two decimals at most: 1,000 when whole, else 12.5.
 std::string RadiusText(double radiusNM);
 
 // The segment meets the polygon: an end point inside it, or a proper crossing of an edge.

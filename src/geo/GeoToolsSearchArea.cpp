@@ -41,8 +41,11 @@ bool boxFromOption(const ParsedCommand& cmd, std::string& box) {
 }  // namespace
 
 std::string RadiusText(double radiusNM) {
-    if (radiusNM == std::floor(radiusNM)) return TextUtil::Fixed(radiusNM, 0);
-    return Strings::PlainNumber(radiusNM);
+    // A typed radius may carry any number of digits; the figure shown does not.
+    const double hundredths = std::round(radiusNM * 100) / 100;
+    const double shown = std::isfinite(hundredths) ? hundredths : radiusNM;
+    if (shown == std::floor(shown)) return TextUtil::Fixed(shown, 0);
+    return Strings::PlainNumber(shown);
 }
 
 bool SearchArea(const ParsedCommand& cmd, std::string& box, double& lat, double& lon, bool& isNear) {

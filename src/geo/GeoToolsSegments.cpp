@@ -1,5 +1,6 @@
 // GeoTools: route legs against advisory outlines. Longitude is x and latitude y,
-// in plain degrees: nothing is scaled or wrapped, as the advisories draw them.
+// in plain degrees, not scaled, as the advisories draw them; an outline or leg
+// across the 180th meridian is taken the short way, in one piece.
 #include "geo/GeoToolsArea.h"
 
 #include <algorithm>
@@ -29,10 +30,13 @@ bool SegmentTouchesLine(double lat1, double lon1, double lat2, double lon2, cons
                         const std::vector<double>& longitudes, bool closed) {
     const std::size_t n = std::min(latitudes.size(), longitudes.size());
     const std::size_t edges = closed ? n : (n > 0 ? n - 1 : 0);
+    const std::vector<double> lons = ContinuousLongitudes(longitudes);
+    double west = 0, east = 0;
+    if (LongitudeExtent(lons, west, east)) lon1 = LongitudeNear(lon1, (west + east) / 2);
+    lon2 = LongitudeNear(lon2, lon1);
     for (std::size_t i = 0; i < edges; ++i) {
         const std::size_t j = (i + 1) % n;
-        if (SegmentsCross(lat1, lon1, lat2, lon2, latitudes[i], longitudes[i], latitudes[j], longitudes[j]))
-            return true;
+        if (SegmentsCross(lat1, lon1, lat2, lon2, latitudes[i], lons[i], latitudes[j], lons[j])) return true;
     }
     return false;
 }

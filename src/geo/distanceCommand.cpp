@@ -12,6 +12,7 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/RouteStore.h"
+#include "prefs/ValueRanges.h"
 
 namespace distanceCommand {
 namespace {
@@ -62,6 +63,13 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
         if (speed <= 0) {
             ShellFormat::Warn("Give a speed with --speed KNOTS, or use --aircraft with a saved aircraft that has a speed. See 'man "
                  "distance'.");
+            return;
+        }
+        // Under a knot no leg ends in a time that can be written; no aircraft flies above the top.
+        if (!ValueRanges::Holds(ValueRanges::Speed, speed)) {
+            ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::Speed,
+                                                   cmd.Value("speed", TextUtil::Fixed(speed, 2))) +
+                              " See 'man distance'.");
             return;
         }
     }

@@ -14,9 +14,6 @@
 namespace ManPages {
 namespace {
 
-// Pages are laid out for this width, whatever the console's, so that the
-// exported manual reads the same everywhere.
-constexpr std::int64_t pageWidth = 100;
 const std::string indent = "    ";
 
 std::string_view pageTextOf(const std::string& word) {
@@ -42,15 +39,14 @@ std::string heading(const std::string& text) {
 }
 
 void addWrapped(std::vector<std::string>& lines, const std::string& text, const std::string& first,
-                const std::string& rest) {
-    std::vector<std::string> wrapped = TextUtil::WrapWords(text, pageWidth - static_cast<std::int64_t>(first.size()));
-    for (std::size_t i = 0; i < wrapped.size(); ++i) lines.push_back((i == 0 ? first : rest) + wrapped[i]);
+                const std::string& rest, std::int64_t width) {
+    for (std::string& line : TextUtil::BreakAtBlanks(first + text, width, rest)) lines.push_back(std::move(line));
 }
 
-std::string pageText(const ManPageEntry& entry, bool withOutputs) {
+std::string pageText(const ManPageEntry& entry, bool withOutputs, std::int64_t width) {
     std::vector<std::string> lines;
     lines.push_back(heading("NAME"));
-    addWrapped(lines, entry.CommandName + " - " + entry.Summary, indent, indent + "  ");
+    addWrapped(lines, entry.CommandName + " - " + entry.Summary, indent, indent + "  ", width);
     if (!entry.Aliases.empty()) {
         lines.push_back("");
         lines.push_back(heading("ALIASES"));
@@ -58,7 +54,7 @@ std::string pageText(const ManPageEntry& entry, bool withOutputs) {
     }
     lines.push_back("");
     lines.push_back(heading("SYNOPSIS"));
-    addWrapped(lines, entry.Synopsis, indent, indent + "    ");
+    addWrapped(lines, entry.Synopsis, indent, indent + "    ", width);
     lines.push_back("");
     lines.push_back(heading("OPTIONS"));
     if (entry.OptionFlags.empty()) lines.push_back(indent + "None besides --help and --explain, which every command takes.");
@@ -66,12 +62,16 @@ std::string pageText(const ManPageEntry& entry, bool withOutputs) {
     for (const std::string& flags : entry.OptionFlags) column = std::max(column, flags.size());
     for (std::size_t i = 0; i < entry.OptionFlags.size(); ++i) {
         std::string flags = indent + TextUtil::PadRight(entry.OptionFlags[i], static_cast<std::int64_t>(column)) + "  ";
-        addWrapped(lines, entry.OptionTexts[i], flags, std::string(flags.size(), ' '));
+        addWrapped(lines, entry.OptionTexts[i], flags, std::string(flags.size(), ' '), width);
     }
     if (!entry.Notes.empty()) {
         lines.push_back("");
         lines.push_back(heading("NOTES"));
-        for (const std::string& note : entry.Notes) addWrapped(lines, note, indent, indent);
+        // An empty line between notes keeps each one apart.
+        for (std::size_t i = 0; i < entry.Notes.size(); ++i) {
+            if (i > 0) lines.push_back("");
+            addWrapped(lines, entry.Notes[i], indent, indent, width);
+        }
     }
     lines.push_back("");
     lines.push_back(heading("EXAMPLES"));
@@ -132,12 +132,14 @@ ManPageEntry Entry(const std::string& word, bool withOutputs) {
 
 std::string ManPage(const std::string& word) {
     if (!Has(word)) return "";
-    return pageText(Entry(word, false), false);
+    return pageText(Entry(word, false), false, ExportWidth);
 }
 
-std::string ManPageWithOutputs(const std::string& word) {
+std::string ManPageWithOutputs(const std::string& word) { return ManPageWithOutputs(word, ExportWidth); }
+
+std::string ManPageWithOutputs(const std::string& word, std::int64_t width) {
     if (!Has(word)) return "";
-    return pageText(Entry(word, true), true);
+    return pageText(Entry(word, true), true, width);
 }
 
 }  // namespace ManPages

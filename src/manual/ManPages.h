@@ -2,12 +2,17 @@
 // ManPages: the manual page of every command word: name, summary, synopsis
 // from the command's option text, options, notes and examples.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "manual/ManPageEntry.h"
 
 namespace ManPages {
+
+// Exported pages are laid out for this width whatever the console's, so that
+// the manual reads the same everywhere.
+inline constexpr std::int64_t ExportWidth = 100;
 
 // Whether a page exists for the word (a canonical command word).
 bool Has(const std::string& word);
@@ -23,5 +28,7 @@ std::string ManPage(const std::string& word);
 // The page with the output of every example under it: live when
 // ManExamples::LiveExamples is set, stored otherwise. A cancel passes through.
 std::string ManPageWithOutputs(const std::string& word);
+// The same with its text wrapped to the width (the examples' outputs keep their own).
+std::string ManPageWithOutputs(const std::string& word, std::int64_t width);
 
 }  // namespace ManPages

@@ -27,8 +27,10 @@ void ShowPage(const std::string& word) {
         ShellFormat::WarnThenLineEnd("No manual entry for '" + word + "'. Use 'help' to see available commands.");
         return;
     }
-    for (const std::string& line : Strings::Lines(ManPages::ManPageWithOutputs(canonical)))
-        ConsoleOut::WriteLine(line);
+    // The examples' outputs keep the layout of the commands that printed them;
+    // on a narrower window they are broken at blanks rather than inside words.
+    for (const std::string& line : Strings::Lines(ManPages::ManPageWithOutputs(canonical, TextUtil::ConsoleWidth())))
+        TextUtil::WriteLineFitted(line);
 }
 
 }  // namespace manCommand

@@ -2,11 +2,12 @@
 // the one request that fetches the reports of all of them.
 
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -17,68 +18,78 @@
 namespace metarCommand {
 namespace {
 
-// After a fault and before each test case, the command starts as new.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
-    Run = {};
-    Last = {};
-});
+// "metar --hours KTRI" gives the station to --hours: the notice that the
+// latest report will do would be followed by no report at all, so the line is
+// refused before anything is shown.
+bool hoursHoldsStation(const ParsedCommand& command) {
+    if (!command.Has("hours")) return false;
+    const std::string value = command.Value("hours", "");
+    if (ParsedCommand::IsNumber(value) || !commonFunctions::StationIsKnown(Strings::ToUpper(value))) return false;
+    ShellFormat::Warn("Option --hours requires a number of hours, but the station '" + value +
+                      "' was given. Put the number after it: metar --hours 6 " + Strings::ToUpper(value) + ".");
+    return true;
+}
 
 }  // namespace
 
 void InterpretMETARCommand(ParsedCommand& command) {
-    Run = {};
-    IdentifyFlagsAndArguments(command);
-    if (!ReadDecodeOptions(command)) return;
-    if (!ChooseStations(command, "metar", Run.stationList)) return;
+    if (hoursHoldsStation(command)) return;
+    CommandState run;
+    IdentifyFlagsAndArguments(run, command);
+    if (!ReadDecodeOptions(run, command)) return;
+    if (!ChooseStations(command, "metar", run.stationList)) return;
 
     std::vector<std::string> accepted;
-    for (const std::string& station : Run.stationList) {
+    for (const std::string& station : run.stationList) {
         if (commonFunctions::StationIsKnown(station)) accepted.push_back(station);
         else commonFunctions::PrintStationNotFound(station);
     }
     if (accepted.empty()) return;
-    Run.askedFor = accepted;
+    run.askedFor = accepted;
 
     if (command.Has("summary")) PrintSummary(accepted);
-    else Retrieve_METAR_XML(Strings::Join(accepted, ","));
+    else Retrieve_METAR_XML(run, Strings::Join(accepted, ","));
 }
 
-void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    Run.showDecoded = command.Has("decode");
-    Run.showXML = command.Has("xml");
-    Run.numberOfHours = command.Has("hours") ? command.Value("hours", "0") : "0";
-    if (!ParsedCommand::IsNumber(Run.numberOfHours)) {
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) {
+    run.showDecoded = command.Has("decode");
+    run.showXML = command.Has("xml");
+    run.numberOfHours = command.Has("hours") ? command.Value("hours", "0") : "0";
+    if (!ParsedCommand::IsNumber(run.numberOfHours)) {
         ShellFormat::Warn("Option --hours requires a number; showing the latest observation only.");
-        Run.numberOfHours = "0";
+        run.numberOfHours = "0";
         return;
     }
-    const double hours = ParsedCommand::ToDouble(Run.numberOfHours);
+    const double hours = ParsedCommand::ToDouble(run.numberOfHours);
     if (hours > 96) {
         ShellFormat::Warn("The weather service keeps 96 hours of reports; showing the last 96 hours.");
-        Run.numberOfHours = "96";
+        run.numberOfHours = "96";
     } else if (hours < 0) {
         ShellFormat::Warn("Option --hours cannot be negative; showing the latest observation only.");
-        Run.numberOfHours = "0";
+        run.numberOfHours = "0";
+    } else {
+        // The service counts whole hours; a value as typed (1e-300, 2.50, 1,0) would go out as it stands.
+        run.numberOfHours = std::to_string(WholeNumber::Rounded(hours).value_or(0));
     }
 }
 
-bool ReadDecodeOptions(const ParsedCommand& command) {
-    if (!ReadRunwayOptions(command, "metar", Run.METARRunwayHeading, Run.METARRunwayText, Run.METARAllRunways,
-                           Run.METARLimit))
+bool ReadDecodeOptions(CommandState& run, const ParsedCommand& command) {
+    if (!ReadRunwayOptions(command, "metar", run.METARRunwayHeading, run.METARRunwayText, run.METARAllRunways,
+                           run.METARLimit))
         return false;
-    if (command.Has("runway") || command.Has("limit")) Run.showDecoded = true;
-    Run.skipForecast = command.Has("notaf");
+    if (command.Has("runway") || command.Has("limit")) run.showDecoded = true;
+    run.skipForecast = command.Has("notaf");
     return true;
 }
 
-void BuildURL(const std::string& ids) {
-    Last.theURL = std::string(Services::AviationWeather) + "/api/data/metar?ids=" + EncodedIds(ids) +
-                  "&format=xml&taf=true&hours=" + EncodedQueryValue(Run.numberOfHours);
+void BuildURL(CommandState& run, const std::string& ids) {
+    run.theURL = std::string(Services::AviationWeather) + "/api/data/metar?ids=" + EncodedIds(ids) +
+                 "&format=xml&taf=true&hours=" + EncodedQueryValue(run.numberOfHours);
 }
 
-void Retrieve_METAR_XML(const std::string& ids) {
-    BuildURL(ids);
-    const std::string body = WebData::Fetch(Last.theURL);
+void Retrieve_METAR_XML(CommandState& run, const std::string& ids) {
+    BuildURL(run, ids);
+    const std::string body = WebData::Fetch(run.theURL);
     if (!WebData::LastError.empty()) {
         WebData::PrintFailure();
         return;
@@ -89,8 +100,8 @@ void Retrieve_METAR_XML(const std::string& ids) {
                                ". The weather service answered normally; the station has not reported lately.");
         return;
     }
-    Last.METAR_XML = body;
-    Process_METAR_XML();
+    run.METAR_XML = body;
+    Process_METAR_XML(run);
 }
 
 }  // namespace metarCommand

@@ -3,155 +3,15 @@
 // coloured lines with notes, as the service's XML, decoded in words, as a table
 // of several hours or one summary line per station, with runway winds.
 
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
-
-#include "common/Xml.h"
-#include "wxdecode/ReportStations.h"
 
 class ParsedCommand;
-struct _xmlNode;
 
 namespace metarCommand {
 
-// One report of the METAR XML: its fields as sent under short keys (temp, dir,
-// vis, ...), and the values worked out once (clouds, ceilingText, cat, and the
-// numbers time and visNumber). An absent key reads as "".
-struct ObservationRecord {
-    std::map<std::string, std::string> Texts;
-    std::map<std::string, double> Numbers;
-};
-
-// --- State of the current command ---
-
-// What one metar command works with; each run starts from a fresh one.
-struct CommandState {
-    // The stations of the line, or those that --route or --near chose.
-    std::vector<std::string> stationList;
-    // The stations asked for that passed the station check; the decoded view adds
-    // the stations the answer holds besides.
-    std::vector<std::string> askedFor;
-    // The hours value as it goes into the request ("0": the latest report only).
-    std::string numberOfHours = "0";
-    bool showDecoded = false;
-    bool showXML = false;
-    // --notaf: the decoded view leaves out the comparison with the forecast.
-    bool skipForecast = false;
-    // The one runway asked for: its heading (-1 for none) and its name (09L).
-    double METARRunwayHeading = -1;
-    std::string METARRunwayText;
-    // --runway without a runway: every runway of the airport.
-    bool METARAllRunways = false;
-    // The crosswind limit in knots; 0 for none.
-    double METARLimit = 0;
-    // The station whose decoded report is being printed (the airport of the runway winds).
-    std::string currentStationID;
-    // The TAF answer of the current decoded view, and its TAF elements by station.
-    Xml::Document forecastDocument;
-    std::vector<std::string> forecastStations;
-    std::vector<const _xmlNode*> forecastNodes;
-#ifdef QUILLWING_TEST_HOOKS
-    // Tests make the decoded block of this station fail unexpectedly.
-    std::string failingStationForTests;
-#endif
-};
-inline CommandState Run;
-
-// The last request and what came of it, kept from one command to the next.
-struct LastExchange {
-    // The address of the last METAR or TAF XML request of the decoded view.
-    std::string theURL;
-    // The body of the last non-empty METAR answer.
-    std::string METAR_XML;
-    // The last raw report printed, without its type word.
-    std::string rawMETAR;
-};
-inline LastExchange Last;
-
-// --- The command ---
-
-// The station choice, runway options, request pieces and runway ends it shares
-// with the other report commands.
-using ReportStations::ChooseStations;
-using ReportStations::EncodedIds;
-using ReportStations::EncodedQueryValue;
-using ReportStations::ReadRunwayOptions;
-using ReportStations::RunwayEnds;
-
 // The command's entry: options, stations, then the summary or the reports.
 void InterpretMETARCommand(ParsedCommand& command);
-// Sets the views and the hours value, with a notice when the hours are replaced.
-void IdentifyFlagsAndArguments(const ParsedCommand& command);
-// Sets the runway, limit and forecast options; false after printing a refusal.
-bool ReadDecodeOptions(const ParsedCommand& command);
-// Sets theURL to the METAR request of the stations (identifiers joined by ",").
-void BuildURL(const std::string& ids);
-// Fetches the reports of the stations and shows them, or says why there are none.
-void Retrieve_METAR_XML(const std::string& ids);
-
-// --- Showing the answer ---
-
-// Shows METAR_XML in the chosen view: XML, raw or decoded.
-void Process_METAR_XML();
-// Replaces the forecast state with the TAFs of the stations; empty on any failure.
-void LoadForecasts(const std::string& ids);
-// The TAF element of the station in the forecast state; nullptr when none.
-const _xmlNode* ForecastNodeFor(const std::string& station);
-// One report of the raw view: the coloured line and its notes.
-void PrintMETAR(const _xmlNode* report);
-// One station of the decoded view: heading, table of several reports, the newest in words.
-void PrintDecodedStation(const std::string& station, const std::vector<ObservationRecord>& records);
-
-// --- Observation records ---
-
-// The record of one METAR element.
-ObservationRecord ReadObservation(const _xmlNode* report);
-// The value of the key as text; "" when absent.
-std::string Field(const ObservationRecord& record, const std::string& key);
-// The observation time in Unix seconds; 0 when the report had none.
-double ObservedTime(const ObservationRecord& record);
-// The wind as a short plain text: "Calm", "270 deg 9G17 kt", "Variable 3 kt", "".
-std::string PlainWind(const ObservationRecord& record);
-// A temperature in the user's units, coloured by its value.
-std::string TempText(const std::string& celsius);
-// The three-hour pressure tendency in words: "rising 1.2 mb in 3 h".
-std::string TrendText(const std::string& tendency);
-// The raw report without a leading "METAR " or "SPECI ".
-std::string StripReportType(const std::string& raw);
-
-// --- Decoded view ---
-
-// The newest report of a station in words, compared with its forecast when one is given.
-void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast);
-// One labelled line per "|"-separated piece of the value; nothing for an empty value.
-void Detail(const std::string& label, const std::string& value);
-// A magnetic variation as written beside runway winds: "5.6 W", "0.0 E".
-std::string VariationText(double variation);
-// The forecast line and the verdict against the observed category.
-void PrintForecastComparison(const std::string& observedCategory, const std::string& forecastCategory,
-                             const std::string& summary, const std::string& possible);
-
-// --- Tables ---
-
-// Several reports of one station as one table, in the order given.
-void PrintObservationTable(const std::vector<ObservationRecord>& records);
-// One summary row per station from the JSON reports, and the count line.
-void PrintSummary(const std::vector<std::string>& stations);
-
-// --- Runways ---
-
-// The runway end of the current station with the most headwind; false when none.
-bool BestRunway(const ObservationRecord& record, double variation, std::string& name, double& crosswind,
-                double& headwind);
-// The crosswind line of every runway end and the variation applied, joined by "|".
-std::string RunwayLines(const ObservationRecord& record, double variation);
-
-// --- Coloured line ---
-
-// One raw report as one coloured console line.
+// One raw report as one coloured console line; the info command shows reports with it too.
 void PrintColoredReport(const std::string& report);
 
 }  // namespace metarCommand

@@ -5,9 +5,12 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
+#include "prefs/ReportText.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -52,7 +55,7 @@ std::string timeText(const std::string& time) {
 // The speed in its wind colour; speeds in metres per second are coloured by their knots.
 std::string speedText(const std::string& shown, const std::string& speed, bool metresPerSecond) {
     std::string knots = speed;
-    if (metresPerSecond) knots = std::to_string(std::lround(std::stod(speed) * knotsPerMetreSecond));
+    if (metresPerSecond) knots = std::to_string(WholeNumber::Rounded(ReportText::Leading(speed) * knotsPerMetreSecond).value_or(0));
     return coloured(shown, WeatherDecode::WindSpeedColor(knots));
 }
 

@@ -8,8 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "geo/MagneticVariation.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "geo/TimeZoneLookup.h"
@@ -46,18 +45,18 @@ std::string localPart(const ObservationRecord& record, double time, const std::s
 }
 
 std::string observedText(const ObservationRecord& record, double time) {
+    if (time == 0) return TimeTools::UnknownTime;
     const std::string utc = TimeTools::ZuluText(time);
-    return utc + ", " + DataNotes::AgeText(TimeTools::NowUnix() - time) + " ago" + localPart(record, time, utc);
+    return utc + ", " + DataNotes::AgoText(time, TimeTools::NowUnix()) + localPart(record, time, utc);
 }
 
-std::string crosswindText(const ObservationRecord& record, double time, double elevationFeet) {
-    if (!Run.METARAllRunways && Run.METARRunwayHeading < 0) return "";
-    const double variation =
-        MagneticVariation::Declination(number(record, "lat"), number(record, "lon"), elevationFeet, time);
-    if (Run.METARAllRunways) return RunwayLines(record, variation);
+std::string crosswindText(const CommandState& run, const ObservationRecord& record) {
+    if (!run.METARAllRunways && run.METARRunwayHeading < 0) return "";
+    const double variation = ReportVariation(record);
+    if (run.METARAllRunways) return RunwayLines(run, record, variation);
     return WeatherDecode::CrosswindText(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"),
-                                        Run.METARRunwayHeading, variation, Run.METARLimit) +
-           " (runway " + Run.METARRunwayText + "; magnetic variation " + VariationText(variation) + " applied)";
+                                        run.METARRunwayHeading, variation, run.METARLimit) +
+           " (runway " + run.METARRunwayText + "; magnetic variation " + VariationText(variation) + " applied)";
 }
 
 std::string visibilityText(const ObservationRecord& record) {
@@ -168,7 +167,7 @@ void PrintForecastComparison(const std::string& observedCategory, const std::str
         Detail("", gray("Conditions are as forecast."));
 }
 
-void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast) {
+void PrintObservation(const CommandState& run, const ObservationRecord& record, const _xmlNode* forecast) {
     const double time = ObservedTime(record);
     const double elevationFeet = number(record, "elev") * feetPerMetre;
 
@@ -182,7 +181,7 @@ void PrintObservation(const ObservationRecord& record, const _xmlNode* forecast)
     const std::string winds =
         WeatherDecode::ComposeWind(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"), false);
     Detail("Winds:", winds);
-    if (!winds.empty()) Detail("Crosswind:", crosswindText(record, time, elevationFeet));
+    if (!winds.empty()) Detail("Crosswind:", crosswindText(run, record));
     Detail("Vis:", visibilityText(record));
     if (has(record, "wx")) Detail("Weather:", WeatherDecode::DecodeWeather(Field(record, "wx")));
     Detail("Clouds:", Field(record, "clouds"));

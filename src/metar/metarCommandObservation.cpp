@@ -2,14 +2,18 @@
 // the small texts the decoded views make of a record.
 
 #include <cmath>
+#include <set>
 
 #include "command/ParsedCommand.h"
+#include "command/commonFunctions.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "common/Xml.h"
 #include "console/TextUtil.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
+#include "prefs/ValueRanges.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
@@ -20,36 +24,71 @@ namespace {
 struct ElementKey {
     const char* element;
     const char* key;
+    // What the number can be; nullptr for a text kept as sent.
+    const ValueRanges::Range* range = nullptr;
 };
+
+using namespace ValueRanges;
 
 // The child elements whose text the record keeps as sent.
 const ElementKey elementKeys[] = {
     {"raw_text", "raw"},
-    {"temp_c", "temp"},
-    {"dewpoint_c", "dew"},
-    {"wind_dir_degrees", "dir"},
-    {"wind_speed_kt", "spd"},
-    {"wind_gust_kt", "gust"},
-    {"visibility_statute_mi", "vis"},
-    {"altim_in_hg", "alt"},
-    {"sea_level_pressure_mb", "slp"},
+    {"temp_c", "temp", &Temperature},
+    {"dewpoint_c", "dew", &Temperature},
+    {"wind_dir_degrees", "dir", &WindDirection},
+    {"wind_speed_kt", "spd", &WindSpeed},
+    {"wind_gust_kt", "gust", &WindSpeed},
+    {"visibility_statute_mi", "vis", &Visibility},
+    {"altim_in_hg", "alt", &Altimeter},
+    {"sea_level_pressure_mb", "slp", &SeaLevelPressure},
     {"wx_string", "wx"},
     {"flight_category", "cat"},
-    {"precip_in", "p1"},
-    {"pcp3hr_in", "p3"},
-    {"pcp6hr_in", "p6"},
-    {"pcp24hr_in", "p24"},
-    {"snow_in", "snow"},
-    {"vert_vis_ft", "vv"},
-    {"three_hr_pressure_tendency_mb", "tend"},
-    {"maxT_c", "max6"},
-    {"minT_c", "min6"},
-    {"maxT24hr_c", "max24"},
-    {"minT24hr_c", "min24"},
-    {"latitude", "lat"},
-    {"longitude", "lon"},
-    {"elevation_m", "elev"},
+    {"precip_in", "p1", &Precipitation},
+    {"pcp3hr_in", "p3", &Precipitation},
+    {"pcp6hr_in", "p6", &Precipitation},
+    {"pcp24hr_in", "p24", &Precipitation},
+    {"snow_in", "snow", &SnowDepth},
+    {"vert_vis_ft", "vv", &Height},
+    {"three_hr_pressure_tendency_mb", "tend", &PressureTendency},
+    {"maxT_c", "max6", &Temperature},
+    {"minT_c", "min6", &Temperature},
+    {"maxT24hr_c", "max24", &Temperature},
+    {"minT24hr_c", "min24", &Temperature},
+    {"latitude", "lat", &Latitude},
+    {"longitude", "lon", &Longitude},
+    {"elevation_m", "elev", &Elevation},
+    {"station_id", "station"},
 };
+
+// Whether a field's text is something the quantity can be: a number in its
+// range, a variable wind direction, or a visibility marked as a lower bound.
+bool isSound(const ElementKey& entry, const std::string& text) {
+    if (entry.range == nullptr) return true;
+    if (entry.range == &WindDirection && Strings::EqualsNoCase(text, "VRB")) return true;
+    if (entry.range == &Visibility) return IsVisibility(text);
+    return Checked(text, *entry.range).has_value();
+}
+
+// Keeps the field when it is sound; false for a sent value that is not.
+bool keepField(ObservationRecord& record, const ElementKey& entry, const std::string& text) {
+    if (!isSound(entry, text)) {
+        record.Texts.erase(entry.key);
+        return false;
+    }
+    record.Texts[entry.key] = text;
+    return true;
+}
+
+// A report placed off the globe takes its station's place in the station list
+// (or none), so that no false position reaches the variation or the time zone.
+void replacePosition(ObservationRecord& record) {
+    record.Texts.erase("lat");
+    record.Texts.erase("lon");
+    double latitude = 0, longitude = 0;
+    if (!commonFunctions::StationPosition(Field(record, "station"), latitude, longitude)) return;
+    record.Texts["lat"] = Strings::PlainNumber(latitude);
+    record.Texts["lon"] = Strings::PlainNumber(longitude);
+}
 
 std::string coverWord(const std::string& cover) {
     static constexpr ReportText::CodeWord words[] = {
@@ -92,9 +131,9 @@ void readClouds(ObservationRecord& record, const std::vector<std::string>& cover
             ++typeIndex;
         }
         layers.push_back(layer);
-        if (isOneOf(cover, {"BKN", "OVC", "OVX"}) && ParsedCommand::IsNumber(base) &&
-            ParsedCommand::ToInteger(base) < ceiling) {
-            ceiling = static_cast<int>(ParsedCommand::ToInteger(base));
+        const std::optional<int> feet = WholeNumber::RoundedInt(ParsedCommand::ToDouble(base));
+        if (isOneOf(cover, {"BKN", "OVC", "OVX"}) && ParsedCommand::IsNumber(base) && feet && *feet < ceiling) {
+            ceiling = *feet;
             ceilingText = TextUtil::WithCommas(base) + " ft (" + Strings::ToLower(word) + ")";
         }
     }
@@ -114,17 +153,25 @@ double visibilityNumber(const std::string& visibility) {
 ObservationRecord ReadObservation(const _xmlNode* report) {
     ObservationRecord record;
     std::vector<std::string> covers, bases;
+    std::set<std::string> refused;
     for (const _xmlNode* child : Xml::Children(report)) {
         if (Xml::IsElement(child, "sky_condition")) {
             covers.push_back(Xml::Attribute(child, "sky_cover"));
-            bases.push_back(Xml::Attribute(child, "cloud_base_ft_agl"));
+            const std::string base = Xml::Attribute(child, "cloud_base_ft_agl");
+            // A base no cloud can have is no base: the layer keeps its cover alone.
+            bases.push_back(Checked(base, Height) ? base : "");
         } else if (Xml::IsElement(child, "observation_time")) {
             record.Numbers["time"] = WeatherDecode::IsoToUnix(Xml::Text(child));
         } else {
             for (const ElementKey& entry : elementKeys)
-                if (Xml::IsElement(child, entry.element)) record.Texts[entry.key] = Xml::Text(child);
+                if (Xml::IsElement(child, entry.element) && !keepField(record, entry, Xml::Text(child)))
+                    refused.insert(entry.key);
         }
     }
+    if (refused.count("lat") > 0 || refused.count("lon") > 0) replacePosition(record);
+    // Direction and speed are one reading: without either there is no wind to show or to split on a runway.
+    if (refused.count("dir") > 0 || refused.count("spd") > 0)
+        for (const char* key : {"dir", "spd", "gust"}) record.Texts.erase(key);
     int ceiling = WeatherDecode::NoCeiling;
     readClouds(record, covers, bases, ceiling);
     const double visibility = visibilityNumber(Field(record, "vis"));

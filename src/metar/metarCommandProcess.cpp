@@ -17,6 +17,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "wxdecode/DataNotes.h"
@@ -71,27 +72,28 @@ std::string locationName(const std::string& station) {
 }
 
 // Drops the forecasts of an earlier decoded view.
-void forgetForecasts() {
-    Run.forecastStations.clear();
-    Run.forecastNodes.clear();
-    Run.forecastDocument = {};
+void forgetForecasts(CommandState& run) {
+    run.forecastStations.clear();
+    run.forecastNodes.clear();
+    run.forecastDocument = {};
 }
 
-void showRawView(const std::vector<const _xmlNode*>& reports, const std::vector<std::string>& stations) {
+void showRawView(CommandState& run, const std::vector<const _xmlNode*>& reports,
+                 const std::vector<std::string>& stations) {
     std::vector<bool> printed(reports.size(), false);
-    for (const std::string& asked : Run.askedFor) {
+    for (const std::string& asked : run.askedFor) {
         const std::string station = Strings::ToUpper(asked);
         bool any = false;
         for (std::size_t i = 0; i < reports.size(); ++i) {
             if (stations[i] != station) continue;
-            PrintMETAR(reports[i]);
+            PrintMETAR(run, reports[i]);
             printed[i] = true;
             any = true;
         }
         if (!any) printNoReport(station);
     }
     for (std::size_t i = 0; i < reports.size(); ++i)
-        if (!printed[i]) PrintMETAR(reports[i]);
+        if (!printed[i]) PrintMETAR(run, reports[i]);
 }
 
 // Newest first; reports of the same time keep the order of the answer.
@@ -101,9 +103,9 @@ void sortNewestFirst(std::vector<ObservationRecord>& records) {
     });
 }
 
-void showStation(const std::string& station, const std::vector<ObservationRecord>& records) {
+void showStation(CommandState& run, const std::string& station, const std::vector<ObservationRecord>& records) {
     try {
-        PrintDecodedStation(station, records);
+        PrintDecodedStation(run, station, records);
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& error) {
@@ -112,17 +114,18 @@ void showStation(const std::string& station, const std::vector<ObservationRecord
     }
 }
 
-void showDecodedStations(const std::vector<const _xmlNode*>& reports, const std::vector<std::string>& stations) {
-    if (Run.skipForecast) forgetForecasts();
-    else LoadForecasts(Strings::Join(Run.askedFor, ","));
+void showDecodedStations(CommandState& run, const std::vector<const _xmlNode*>& reports,
+                         const std::vector<std::string>& stations) {
+    if (run.skipForecast) forgetForecasts(run);
+    else LoadForecasts(run, Strings::Join(run.askedFor, ","));
 
     for (const std::string& station : stations) {
         bool known = false;
-        for (const std::string& asked : Run.askedFor) known = known || Strings::EqualsNoCase(asked, station);
-        if (!known) Run.askedFor.push_back(station);
+        for (const std::string& asked : run.askedFor) known = known || Strings::EqualsNoCase(asked, station);
+        if (!known) run.askedFor.push_back(station);
     }
 
-    for (const std::string& asked : Run.askedFor) {
+    for (const std::string& asked : run.askedFor) {
         const std::string station = Strings::ToUpper(asked);
         std::vector<ObservationRecord> records;
         for (std::size_t i = 0; i < reports.size(); ++i)
@@ -132,13 +135,14 @@ void showDecodedStations(const std::vector<const _xmlNode*>& reports, const std:
             continue;
         }
         sortNewestFirst(records);
-        showStation(station, records);
+        showStation(run, station, records);
     }
 }
 
-void showDecodedView(const std::vector<const _xmlNode*>& reports, const std::vector<std::string>& stations) {
+void showDecodedView(CommandState& run, const std::vector<const _xmlNode*>& reports,
+                     const std::vector<std::string>& stations) {
     try {
-        showDecodedStations(reports, stations);
+        showDecodedStations(run, reports, stations);
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& error) {
@@ -149,10 +153,10 @@ void showDecodedView(const std::vector<const _xmlNode*>& reports, const std::vec
 
 }  // namespace
 
-void Process_METAR_XML() {
+void Process_METAR_XML(CommandState& run) {
     Xml::Document document;
     try {
-        document = parseXml(Last.METAR_XML);
+        document = parseXml(run.METAR_XML);
     } catch (const MalformedXml& error) {
         ConsoleOut::WriteLine("XML error: " + std::string(error.what()));
         return;
@@ -162,9 +166,9 @@ void Process_METAR_XML() {
         return;
     }
 
-    if (Run.showXML) {
+    if (run.showXML) {
         ConsoleOut::WriteLine();
-        ConsoleOut::WriteLine(Last.METAR_XML);
+        ConsoleOut::WriteLine(run.METAR_XML);
         return;
     }
 
@@ -173,12 +177,12 @@ void Process_METAR_XML() {
     stations.reserve(reports.size());
     for (const _xmlNode* report : reports) stations.push_back(stationOf(report));
 
-    if (Run.showDecoded) showDecodedView(reports, stations);
-    else showRawView(reports, stations);
+    if (run.showDecoded) showDecodedView(run, reports, stations);
+    else showRawView(run, reports, stations);
 }
 
-void LoadForecasts(const std::string& ids) {
-    forgetForecasts();
+void LoadForecasts(CommandState& run, const std::string& ids) {
+    forgetForecasts(run);
 
     const std::string address =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + EncodedIds(ids) + "&format=xml";
@@ -186,54 +190,55 @@ void LoadForecasts(const std::string& ids) {
     if (!WebData::LastError.empty() || Strings::Trim(body).empty()) return;
 
     try {
-        Run.forecastDocument = parseXml(body);
-        for (const _xmlNode* taf : Xml::Descendants(Run.forecastDocument.Root(), "TAF")) {
+        run.forecastDocument = parseXml(body);
+        for (const _xmlNode* taf : Xml::Descendants(run.forecastDocument.Root(), "TAF")) {
             for (const _xmlNode* child : Xml::Children(taf, "station_id")) {
-                Run.forecastStations.push_back(Strings::ToUpper(Xml::Text(child)));
-                Run.forecastNodes.push_back(taf);
+                run.forecastStations.push_back(Strings::ToUpper(Xml::Text(child)));
+                run.forecastNodes.push_back(taf);
             }
         }
     } catch (const std::exception&) {
         // An unreadable forecast answer leaves the decoded reports without the comparison.
-        Run.forecastStations.clear();
-        Run.forecastNodes.clear();
+        run.forecastStations.clear();
+        run.forecastNodes.clear();
     }
 }
 
-const _xmlNode* ForecastNodeFor(const std::string& station) {
+const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station) {
     const std::string wanted = Strings::ToUpper(station);
-    for (std::size_t i = 0; i < Run.forecastStations.size(); ++i)
-        if (Run.forecastStations[i] == wanted) return Run.forecastNodes[i];
+    for (std::size_t i = 0; i < run.forecastStations.size(); ++i)
+        if (run.forecastStations[i] == wanted) return run.forecastNodes[i];
     return nullptr;
 }
 
-void PrintMETAR(const _xmlNode* report) {
+void PrintMETAR(CommandState& run, const _xmlNode* report) {
     for (const _xmlNode* child : Xml::Children(report, "raw_text")) {
         if (!Xml::HasChildren(child)) continue;
         const std::string raw = Xml::Text(child);
-        Last.rawMETAR = StripReportType(raw);
-        PrintColoredReport(Last.rawMETAR);
+        run.rawMETAR = StripReportType(raw);
+        PrintColoredReport(run.rawMETAR);
         DataNotes::PrintMetarNotes(raw, true, false);
         return;
     }
 }
 
-void PrintDecodedStation(const std::string& station, const std::vector<ObservationRecord>& records) {
+void PrintDecodedStation(CommandState& run, const std::string& station,
+                         const std::vector<ObservationRecord>& records) {
 #ifdef QUILLWING_TEST_HOOKS
-    if (!Run.failingStationForTests.empty() && station == Run.failingStationForTests)
+    if (!run.failingStationForTests.empty() && station == run.failingStationForTests)
         throw RuntimeException("TestFaultException", "raised on request");
 #endif
     std::string heading = ShellFormat::Formatted(station, true, false, ShellColor::Green, ShellColor::Black);
     const std::string name = locationName(station);
     if (!name.empty()) heading += " (" + name + ")";
     ConsoleOut::WriteLine(heading);
-    Run.currentStationID = station;
+    run.currentStationID = station;
     if (records.size() >= 2) {
-        PrintObservationTable(records);
+        PrintObservationTable(run, records);
         ConsoleOut::WriteLine();
         ConsoleOut::WriteLine("  Latest observation:");
     }
-    PrintObservation(records.front(), ForecastNodeFor(station));
+    PrintObservation(run, records.front(), ForecastNodeFor(run, station));
     ConsoleOut::WriteLine();
 }
 

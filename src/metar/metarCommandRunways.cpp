@@ -8,26 +8,39 @@
 
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
-#include "metar/metarCommand.h"
+#include "geo/MagneticVariation.h"
+#include "metar/metarCommandParts.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "prefs/TimeTools.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
 namespace {
 
+constexpr double feetPerMetre = 3.281;
+
 double speedOf(const ObservationRecord& record) { return ParsedCommand::ToDouble(Field(record, "spd")); }
+
+double numberOf(const ObservationRecord& record, const char* key) { return ParsedCommand::ToDouble(Field(record, key)); }
 
 }  // namespace
 
-bool BestRunway(const ObservationRecord& record, double variation, std::string& name, double& crosswind,
-                double& headwind) {
+double ReportVariation(const ObservationRecord& record) {
+    // Without the report's time the variation of today serves.
+    const double time = ObservedTime(record) == 0 ? TimeTools::NowUnix() : ObservedTime(record);
+    return MagneticVariation::Declination(numberOf(record, "lat"), numberOf(record, "lon"),
+                                          numberOf(record, "elev") * feetPerMetre, time);
+}
+
+bool BestRunway(const CommandState& run, const ObservationRecord& record, double variation, std::string& name,
+                double& crosswind, double& headwind) {
     const double speed = speedOf(record);
     if (speed <= 0) return false;
     bool chosen = false;
     std::string bestName;
     double bestCrosswind = 0, bestHeadwind = 0;
-    for (const std::string& end : RunwayEnds(Run.currentStationID)) {
+    for (const std::string& end : RunwayEnds(run.currentStationID)) {
         double heading = 0;
         std::string endName;
         if (!WeatherDecode::ParseRunway(end, heading, endName)) continue;
@@ -48,9 +61,9 @@ bool BestRunway(const ObservationRecord& record, double variation, std::string& 
     return true;
 }
 
-std::string RunwayLines(const ObservationRecord& record, double variation) {
-    const std::vector<std::string> ends = RunwayEnds(Run.currentStationID);
-    if (ends.empty()) return "No runway data found for " + Run.currentStationID + ".";
+std::string RunwayLines(const CommandState& run, const ObservationRecord& record, double variation) {
+    const std::vector<std::string> ends = RunwayEnds(run.currentStationID);
+    if (ends.empty()) return "No runway data found for " + run.currentStationID + ".";
     if (speedOf(record) == 0) return "None (calm)";
     std::vector<std::string> lines;
     for (const std::string& end : ends) {
@@ -59,7 +72,7 @@ std::string RunwayLines(const ObservationRecord& record, double variation) {
         if (!WeatherDecode::ParseRunway(end, heading, name)) continue;
         lines.push_back("Rwy " + end + ": " +
                         WeatherDecode::CompactCrosswind(Field(record, "dir"), Field(record, "spd"),
-                                                        Field(record, "gust"), heading, variation, Run.METARLimit));
+                                                        Field(record, "gust"), heading, variation, run.METARLimit));
     }
     lines.push_back("(magnetic variation " + VariationText(variation) + " applied)");
     return Strings::Join(lines, "|");

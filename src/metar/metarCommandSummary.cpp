@@ -2,6 +2,7 @@
 // reports, asked for all stations in one request.
 
 #include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -9,11 +10,12 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
+#include "prefs/ValueRanges.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
@@ -27,11 +29,13 @@ constexpr double oldReportSeconds = 5400;
 std::string text(const nlohmann::json& report, const char* key) { return JsonUtil::Text(report, key, ""); }
 
 std::string ageCell(const nlohmann::json& report, double now) {
-    // A report without its time has no age to show.
-    if (text(report, "obsTime").empty()) return "";
-    const double age = now - JsonUtil::Number(report, "obsTime", 0);
-    const std::string cell = DataNotes::AgeText(age);
-    return age > oldReportSeconds ? ShellFormat::Colourise(cell, ShellColor::Yellow, ShellColor::Black) : cell;
+    // A report without its time (or with one that is no real time) has no age to show.
+    const double time = JsonUtil::Number(report, "obsTime", 0);
+    if (text(report, "obsTime").empty() || !TimeTools::IsWithinCentury(time)) return "";
+    const double age = now - time;
+    const std::string cell = DataNotes::AgeCell(time, now);
+    const bool doubtful = age > oldReportSeconds || DataNotes::IsAheadOfClock(age);
+    return doubtful ? ShellFormat::Colourise(cell, ShellColor::Yellow, ShellColor::Black) : cell;
 }
 
 std::string speedColoured(const std::string& shown, const std::string& speed) {
@@ -39,10 +43,11 @@ std::string speedColoured(const std::string& shown, const std::string& speed) {
 }
 
 std::string windCell(const nlohmann::json& report) {
-    const std::string speed = text(report, "wspd");
-    const std::string direction = text(report, "wdir");
-    const std::string gust = text(report, "wgst");
-    if (speed.empty()) return "";
+    const std::string speed = WeatherDecode::MeasuredMember(report, "wspd", ValueRanges::WindSpeed);
+    const std::string direction = WeatherDecode::DirectionMember(report, "wdir");
+    const std::string gust = WeatherDecode::MeasuredMember(report, "wgst", ValueRanges::WindSpeed);
+    // Direction and speed are one reading: without either there is no wind.
+    if (speed.empty() || (direction.empty() && speed != "0")) return "";
     if (speed == "0") return "Calm";
     std::string cell = Strings::EqualsNoCase(direction, "VRB") ? "VRB" : direction + " deg";
     cell += " " + speedColoured(speed, speed);
@@ -61,19 +66,22 @@ std::string ceilingCell(const nlohmann::json& report) {
 std::string temperature(double celsius) { return TempColor::Colorize(TextUtil::Fixed(celsius, 1), celsius); }
 
 std::string temperatureCell(const nlohmann::json& report) {
-    if (text(report, "temp").empty()) return "";
-    std::string cell = temperature(JsonUtil::Number(report, "temp", 0));
-    if (!text(report, "dewp").empty()) cell += " / " + temperature(JsonUtil::Number(report, "dewp", 0));
+    const std::optional<double> air = ValueRanges::Checked(text(report, "temp"), ValueRanges::Temperature);
+    if (!air) return "";
+    std::string cell = temperature(*air);
+    if (const auto dew = ValueRanges::Checked(text(report, "dewp"), ValueRanges::Temperature))
+        cell += " / " + temperature(*dew);
     return cell;
 }
 
 std::string altimeterCell(const nlohmann::json& report) {
-    if (text(report, "altim").empty()) return "";
-    return Units::AltimeterCell(JsonUtil::Number(report, "altim", 0));
+    const auto altimeter = ValueRanges::Checked(text(report, "altim"), ValueRanges::AltimeterHectopascals);
+    return altimeter ? Units::AltimeterCell(*altimeter) : "";
 }
 
 std::string rowOf(const nlohmann::json& report, double now) {
-    const std::string visibility = text(report, "visib");
+    const std::string sent = text(report, "visib");
+    const std::string visibility = ValueRanges::IsVisibility(sent) ? sent : "";
     return TextUtil::Row(text(report, "icaoId"), text(report, "fltCat"), ageCell(report, now), windCell(report),
                          visibility.empty() ? "" : Units::VisibilityFromText(visibility), ceilingCell(report),
                          temperatureCell(report), altimeterCell(report));
@@ -86,8 +94,14 @@ void PrintSummary(const std::vector<std::string>& stations) {
                                                "No reports were found for those stations.");
     if (body.empty()) return;
 
+    // An answer that cannot be read is a failure, never "no report" for every station.
+    std::vector<nlohmann::json> answer;
+    if (!JsonUtil::ReadArray(body, answer)) {
+        WebData::PrintUnreadable();
+        return;
+    }
     std::map<std::string, nlohmann::json> reports;
-    for (const nlohmann::json& report : JsonUtil::ParseArray(body))
+    for (const nlohmann::json& report : answer)
         reports.emplace(Strings::ToUpper(text(report, "icaoId")), report);
 
     const double now = TimeTools::NowUnix();

@@ -8,8 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "geo/MagneticVariation.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
@@ -20,7 +19,6 @@ namespace {
 
 enum class Layout { AllRunways, OneRunway, Plain };
 
-constexpr double feetPerMetre = 3.281;
 constexpr double hectopascalsPerInch = 33.8639;
 
 std::string wholeNumber(double value) { return Strings::PlainNumber(std::round(value)); }
@@ -46,20 +44,18 @@ struct RunwayCells {
     std::string runway = "?", crosswind = "?", headwind = "?";
 };
 
-RunwayCells runwayCells(const ObservationRecord& record, Layout layout) {
+RunwayCells runwayCells(const CommandState& run, const ObservationRecord& record, Layout layout) {
     RunwayCells cells;
     const std::string speedText = Field(record, "spd");
     const double speed = ParsedCommand::ToDouble(speedText);
     bool found = false;
     double crosswind = 0, headwind = 0;
     if (!speedText.empty() && speed > 0) {
-        const double variation = MagneticVariation::Declination(
-            ParsedCommand::ToDouble(Field(record, "lat")), ParsedCommand::ToDouble(Field(record, "lon")),
-            ParsedCommand::ToDouble(Field(record, "elev")) * feetPerMetre, ObservedTime(record));
+        const double variation = ReportVariation(record);
         if (layout == Layout::AllRunways)
-            found = BestRunway(record, variation, cells.runway, crosswind, headwind);
+            found = BestRunway(run, record, variation, cells.runway, crosswind, headwind);
         else
-            found = WeatherDecode::WindComponentNumbers(Field(record, "dir"), speed, Run.METARRunwayHeading, variation,
+            found = WeatherDecode::WindComponentNumbers(Field(record, "dir"), speed, run.METARRunwayHeading, variation,
                                                         crosswind, headwind);
     }
     if (found) {
@@ -73,12 +69,12 @@ RunwayCells runwayCells(const ObservationRecord& record, Layout layout) {
     return cells;
 }
 
-std::string rowOf(const ObservationRecord& record, Layout layout) {
+std::string rowOf(const CommandState& run, const ObservationRecord& record, Layout layout) {
     const std::string visibility = Field(record, "vis");
     std::vector<std::string> cells = {TimeTools::ZuluText(ObservedTime(record)), Field(record, "cat"),
                                       PlainWind(record)};
     if (layout != Layout::Plain) {
-        const RunwayCells runway = runwayCells(record, layout);
+        const RunwayCells runway = runwayCells(run, record, layout);
         if (layout == Layout::AllRunways) cells.push_back(runway.runway);
         cells.push_back(runway.crosswind);
         cells.push_back(runway.headwind);
@@ -93,13 +89,13 @@ std::string rowOf(const ObservationRecord& record, Layout layout) {
 
 }  // namespace
 
-void PrintObservationTable(const std::vector<ObservationRecord>& records) {
-    const Layout layout = Run.METARAllRunways           ? Layout::AllRunways
-                          : Run.METARRunwayHeading >= 0 ? Layout::OneRunway
-                                                    : Layout::Plain;
+void PrintObservationTable(const CommandState& run, const std::vector<ObservationRecord>& records) {
+    const Layout layout = run.METARAllRunways           ? Layout::AllRunways
+                          : run.METARRunwayHeading >= 0 ? Layout::OneRunway
+                                                        : Layout::Plain;
     std::vector<std::string> rows;
     rows.reserve(records.size());
-    for (const ObservationRecord& record : records) rows.push_back(rowOf(record, layout));
+    for (const ObservationRecord& record : records) rows.push_back(rowOf(run, record, layout));
 
     const std::string altimeter = Units::AltimeterHeading();
     switch (layout) {

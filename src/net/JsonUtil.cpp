@@ -41,12 +41,18 @@ nlohmann::json Parse(const std::string& text) {
     }
 }
 
-std::vector<nlohmann::json> ParseArray(const std::string& text) {
+bool ReadArray(const std::string& text, std::vector<nlohmann::json>& elements) {
+    elements.clear();
     nlohmann::json parsed = Parse(text);
-    if (!parsed.is_array()) return {};
+    if (!parsed.is_array()) return false;
+    elements.reserve(parsed.size());
+    for (auto& element : parsed) elements.push_back(std::move(element));
+    return true;
+}
+
+std::vector<nlohmann::json> ParseArray(const std::string& text) {
     std::vector<nlohmann::json> rows;
-    rows.reserve(parsed.size());
-    for (auto& element : parsed) rows.push_back(std::move(element));
+    ReadArray(text, rows);
     return rows;
 }
 
@@ -89,6 +95,12 @@ std::string Text(const nlohmann::json& row, const std::string& key, const std::s
 double Number(const nlohmann::json& row, const std::string& key, double fallback) {
     double value = 0;
     return readsAsNumber(Text(row, key, ""), value) ? value : fallback;
+}
+
+double NumberWithin(const nlohmann::json& row, const std::string& key, double lowest, double highest,
+                    double fallback) {
+    const double value = Number(row, key, fallback);
+    return value >= lowest && value <= highest ? value : fallback;
 }
 
 std::vector<std::string> Strings(const nlohmann::json& row, const std::string& key) {

@@ -20,6 +20,10 @@ nlohmann::json Parse(const std::string& text);
 
 // The elements of a top-level JSON array; empty for anything else.
 std::vector<nlohmann::json> ParseArray(const std::string& text);
+// Whether the text is a JSON array, with its elements in order (none for
+// "[]"); false with no elements for anything else (not JSON, nested too deep,
+// an object), which a caller must not take for an empty answer.
+bool ReadArray(const std::string& text, std::vector<nlohmann::json>& elements);
 
 // A member as text (numbers with exponents written out); the default when the
 // row or member is missing or null. A row that is not an object counts as missing.
@@ -27,6 +31,10 @@ std::string Text(const nlohmann::json& row, const std::string& key, const std::s
 
 // A member as a number (a text of digits counts); the default otherwise.
 double Number(const nlohmann::json& row, const std::string& key, double fallback);
+// The same, but a number outside lowest to highest (inclusive) also gives the
+// default: a value the field cannot hold counts as missing.
+double NumberWithin(const nlohmann::json& row, const std::string& key, double lowest, double highest,
+                    double fallback);
 
 // A member that is an array, as the texts of its elements.
 std::vector<std::string> Strings(const nlohmann::json& row, const std::string& key);

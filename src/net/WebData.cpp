@@ -155,14 +155,16 @@ double readTime(const FreshnessRule& rule, const std::string& captured) {
     return 0;
 }
 
-// Every kind of line end as the console's.
+// Every kind of line end as the console's; CR CR LF, the line end of
+// bulletins relayed by NOAAPort, is one line end.
 std::string withConsoleLineEnds(const std::string& text) {
     std::string result;
     result.reserve(text.size() + text.size() / 16);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
             result += ConsoleOut::LineEnd;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (text.compare(i, 3, "\r\r\n") == 0) i += 2;
+            else if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
             result += text[i];
         }
@@ -347,6 +349,11 @@ void PrintFailure() {
                              ConsoleOut::LineEnd);
 }
 
+void PrintUnreadable() {
+    LastError = UnreadableText;
+    PrintFailure();
+}
+
 // ---- Response cache and report freshness ----
 
 std::string ProductOf(const std::string& address) {
@@ -436,7 +443,9 @@ void PrintRaw(const std::string& raw) {
     for (const std::string& line : splitAt(withConsoleLineEnds(raw), ConsoleOut::LineEnd)) {
         if (Strings::StartsWithNoCase(line, "Type:") || Strings::StartsWithNoCase(line, "Hazard:") ||
             Strings::StartsWithNoCase(line, "CWA -")) {
-            ShellFormat::PrintCyan(line + ConsoleOut::LineEnd);
+            // The line end follows the colour, so the colour never spills onto the next line.
+            ShellFormat::PrintCyan(line);
+            ConsoleOut::WriteLine();
         } else {
             ConsoleOut::WriteLine(line);
         }

@@ -31,6 +31,10 @@ std::string AviationWeather(const std::string& path);
 std::string Retrieve(const std::string& path, const std::string& emptyMessage);
 // Prints LastError and the note that nothing was learnt, in yellow.
 void PrintFailure();
+// The line that says an answer came but could not be read.
+inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";
+// Reports an unreadable answer as a failed fetch: it becomes LastError and is printed by PrintFailure.
+void PrintUnreadable();
 // "&name=value" with the value percent-encoded; "" for an empty value.
 std::string Param(const std::string& name, const std::string& value);
 

@@ -102,6 +102,7 @@ void handle(int signalNumber, void (*handler)(int)) {
 
 void installHandlers() {
     std::atexit(restoreOriginal);
+    std::at_quick_exit(restoreOriginal);
     int ends[2];
     if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
         wakeRead = ends[0];

@@ -1,57 +1,44 @@
 #include "platform/CurlLibrary.h"
 
-#include <dlfcn.h>
-
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "common/Errors.h"
+#include "platform/SharedLibrary.h"
 
 namespace CurlLibrary {
 namespace {
 
-// The library's stable interface name; the same one the linker would record.
-constexpr const char* libraryName = "libcurl.so.4";
-
-[[noreturn]] void failToLoad(const std::string& what) {
-    throw RuntimeException("NetworkLibraryException", "The network library could not be loaded (" + what + ").");
-}
-
-void* open() {
-    void* library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) failToLoad(dlerror());
-    return library;
-}
+const SharedLibrary::Library library{"libcurl.so.4", "NetworkLibraryException", "network library"};
 
 template <typename Function>
-void bind(void* library, Function& target, const char* name) {
-    void* found = dlsym(library, name);
-    if (found == nullptr) failToLoad(name);
-    target = reinterpret_cast<Function>(found);
+void bind(void* handle, Function& target, const char* name) {
+    SharedLibrary::Bind(handle, library, target, name);
 }
 
 Functions load() {
-    void* library = open();
+    void* handle = SharedLibrary::Open(library);
     Functions functions{};
-    bind(library, functions.easy_init, "curl_easy_init");
-    bind(library, functions.easy_setopt, "curl_easy_setopt");
-    bind(library, functions.easy_perform, "curl_easy_perform");
-    bind(library, functions.easy_getinfo, "curl_easy_getinfo");
-    bind(library, functions.easy_strerror, "curl_easy_strerror");
-    bind(library, functions.easy_cleanup, "curl_easy_cleanup");
-    bind(library, functions.multi_init, "curl_multi_init");
-    bind(library, functions.multi_add_handle, "curl_multi_add_handle");
-    bind(library, functions.multi_remove_handle, "curl_multi_remove_handle");
-    bind(library, functions.multi_perform, "curl_multi_perform");
-    bind(library, functions.multi_info_read, "curl_multi_info_read");
-    bind(library, functions.multi_timeout, "curl_multi_timeout");
-    bind(library, functions.multi_poll, "curl_multi_poll");
-    bind(library, functions.multi_cleanup, "curl_multi_cleanup");
+    bind(handle, functions.easy_init, "curl_easy_init");
+    bind(handle, functions.easy_setopt, "curl_easy_setopt");
+    bind(handle, functions.easy_perform, "curl_easy_perform");
+    bind(handle, functions.easy_getinfo, "curl_easy_getinfo");
+    bind(handle, functions.easy_strerror, "curl_easy_strerror");
+    bind(handle, functions.easy_cleanup, "curl_easy_cleanup");
+    bind(handle, functions.multi_init, "curl_multi_init");
+    bind(handle, functions.multi_add_handle, "curl_multi_add_handle");
+    bind(handle, functions.multi_remove_handle, "curl_multi_remove_handle");
+    bind(handle, functions.multi_perform, "curl_multi_perform");
+    bind(handle, functions.multi_info_read, "curl_multi_info_read");
+    bind(handle, functions.multi_timeout, "curl_multi_timeout");
+    bind(handle, functions.multi_poll, "curl_multi_poll");
+    bind(handle, functions.multi_cleanup, "curl_multi_cleanup");
     using GlobalInit = decltype(&::curl_global_init);
     GlobalInit globalInit = nullptr;
-    bind(library, globalInit, "curl_global_init");
-    if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) failToLoad("curl_global_init");
+    bind(handle, globalInit, "curl_global_init");
+    if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) SharedLibrary::FailToLoad(library, "curl_global_init");
     return functions;
 }
 
@@ -64,14 +51,16 @@ void loadOnce() {
     std::call_once(loaded, [] { functions = load(); });
 }
 
-// The background loader; joined before the program ends, and at the latest
-// when this holder goes (a joinable thread left behind would abort the process).
+// The background loader; joined at the latest when this holder goes (a
+// joinable thread left behind would abort the process).
 struct LoaderHolder {
     std::thread thread;
     ~LoaderHolder() {
         if (thread.joinable()) thread.join();
     }
 };
+
+std::atomic<bool> backgroundRunning = false;
 
 std::thread& backgroundLoader() {
     static LoaderHolder holder;
@@ -88,19 +77,18 @@ const Functions& Get() {
 void LoadInBackground() {
     std::thread& loader = backgroundLoader();
     if (loader.joinable()) return;
+    backgroundRunning = true;
     loader = std::thread([] {
         try {
             loadOnce();
         } catch (...) {
             // The first transfer loads again and reports the failure where it can be shown.
         }
+        backgroundRunning = false;
     });
 }
 
-void WaitForBackgroundLoad() {
-    std::thread& loader = backgroundLoader();
-    if (loader.joinable()) loader.join();
-}
+bool BackgroundLoadRunning() { return backgroundRunning; }
 
 void CheckSetting(CURLcode code) {
     if (code != CURLE_OK)

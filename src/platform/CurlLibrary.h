@@ -45,8 +45,9 @@ void SetOption(CURL* easy, CURLoption option, Value value) {
 // later calls do nothing. A failure there is left for Get to meet again.
 void LoadInBackground();
 
-// Waits for the background load to end; called before the program ends, so
-// the library's own exit handlers never run while it is still loading.
-void WaitForBackgroundLoad();
+// Whether the background load has started and not yet ended. The program
+// then ends without its exit handlers (see main), which must not meet the
+// library half loaded, rather than wait for a load it no longer needs.
+bool BackgroundLoadRunning();
 
 }  // namespace CurlLibrary

@@ -4,11 +4,14 @@
 // fonts, text, filled boxes, lines, outline, editing earlier pages, pages
 // taken over from other PDFs, the text of a page). Page coordinates run
 // top-down from the page's top edge, lengths are points and pages count from
-// 1. Built on PoDoFo; the text of pages is read with poppler.
+// 1. The document is kept by the PDF module (PdfEngine); the file is written
+// here, every write checked.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+class PdfEngine;
 
 class Pdf {
 public:
@@ -21,7 +24,8 @@ public:
     Pdf& operator=(const Pdf&) = delete;
 
     // Starts a document that CloseFile writes to the file ("" for a working
-    // document that stays in memory); false on failure.
+    // document that stays in memory); false when the file's folder takes no
+    // new file or the PDF module cannot be loaded.
     bool CreateNewPDF(const std::string& file);
     // The size of the pages appended afterwards.
     void SetPageWidth(double width);
@@ -54,9 +58,10 @@ public:
     // The pages of the document so far.
     int GetPageCount() const;
     // Opens another PDF as the source of ImportPDFPage (closing an earlier
-    // one): a handle, negative on failure.
+    // one): a handle, negative on failure, also for a file that nests its
+    // objects too deep or has too many pages to take.
     int OpenImportFile(const std::string& file);
-    // The pages of the open import source (0 without one).
+    // The pages that the open import source really has (0 without one).
     int GetInPageCount() const;
     // Appends that page of the import source, unscaled, as the next page; negative on failure.
     int ImportPDFPage(int page);
@@ -64,13 +69,15 @@ public:
     // The text of the whole page, in reading order with line breaks; false when it cannot be read.
     bool ExtractText(int page, std::string& text);
     // Writes the document beside the file and renames it into place, so a
-    // failure leaves no half-written file; false on failure.
+    // failure leaves no half-written file and an earlier file whole; false on
+    // failure, with the reason.
     bool CloseFile();
     // The text of the last error.
     const std::string& GetErrorMessage() const;
 
 private:
-    struct Document;
-    std::unique_ptr<Document> document;
+    std::unique_ptr<PdfEngine> engine;
+    std::string file;
+    double pageWidth = 612, pageHeight = 792;
     std::string errorMessage;
 };

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
+#include "common/WholeNumber.h"
 #include "platform/Clock.h"
 
 namespace TimeZones {
@@ -68,8 +70,9 @@ bool IsZoneName(const std::string& name) {
 
 bool InZone(double unixTime, const std::string& zoneName, ZonedTime& zoned) {
     const date::time_zone* zone = zoneNamed(zoneName);
-    if (zone == nullptr || !std::isfinite(unixTime)) return false;
-    date::sys_seconds instant{seconds{static_cast<std::int64_t>(std::floor(unixTime))}};
+    const std::optional<std::int64_t> whole = WholeNumber::Floored(unixTime);
+    if (zone == nullptr || !whole) return false;
+    date::sys_seconds instant{seconds{*whole}};
     zoned.offset = zone->get_info(instant).offset.count();
     setFields(zoned, instant.time_since_epoch().count() + zoned.offset);
     zoned.januaryOffset = offsetAtLocalNoon(zone, static_cast<int>(zoned.year), 1);

@@ -4,19 +4,28 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "platform/Clock.h"
-#include "prefs/ReportText.h"
 
 namespace TimeTools {
 namespace {
 
-// The digits at fixed positions of an ISO text read as a whole number.
-std::int64_t isoField(const std::string& text, std::size_t start, std::size_t length) {
-    return static_cast<std::int64_t>(ReportText::Leading(text.substr(start, length)));
-}
+constexpr double secondsPerCentury = 100 * 365.25 * 86400;
 
+// The digits at fixed positions of an ISO text read as a whole number; -1 when
+// any of them is not a digit.
+std::int64_t isoField(const std::string& text, std::size_t start, std::size_t length) {
+    std::int64_t value = 0;
+    for (char c : text.substr(start, length)) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 
 }  // namespace
 
@@ -37,7 +46,7 @@ double CivilToUnix(std::int64_t year, std::int64_t month, std::int64_t day, std:
 
 void UnixToCivil(double unixTime, std::int64_t& year, std::int64_t& month, std::int64_t& day, std::int64_t& hour,
                  std::int64_t& minute, std::int64_t& second) {
-    std::int64_t t = static_cast<std::int64_t>(std::floor(unixTime));
+    std::int64_t t = WholeNumber::Floored(unixTime).value_or(0);
     std::int64_t days = t / 86400;
     std::int64_t seconds = t % 86400;
     if (seconds < 0) {
@@ -72,10 +81,14 @@ double NowUnix() {
 }
 
 std::string ZuluText(double unixTime) {
+    if (unixTime == 0) return UnknownTime;
     // A half minute rounds up, as the clocks pilots read do.
-    double minutes = std::floor(unixTime / 60 + 0.5);
+    const std::optional<std::int64_t> minutes = WholeNumber::Floored(unixTime / 60 + 0.5);
+    // Kept 60 times inside the range, so that the seconds of the minute fit as well.
+    constexpr std::int64_t widest = std::numeric_limits<std::int64_t>::max() / 60;
+    if (!minutes || *minutes > widest || *minutes < -widest) return UnknownTime;
     std::int64_t year, month, day, hour, minute, second;
-    UnixToCivil(minutes * 60, year, month, day, hour, minute, second);
+    UnixToCivil(static_cast<double>(*minutes * 60), year, month, day, hour, minute, second);
     char text[32];
     std::snprintf(text, sizeof text, "%02lld-%02lld %02lld:%02lldZ", static_cast<long long>(month),
                   static_cast<long long>(day), static_cast<long long>(hour), static_cast<long long>(minute));
@@ -101,17 +114,28 @@ bool ParseAtTime(const std::string& text, double& unixTime) {
     return true;
 }
 
+bool IsWithinCentury(double unixTime) { return std::fabs(unixTime - NowUnix()) <= secondsPerCentury; }
+
 double IsoToUnix(const std::string& text) {
     if (Strings::CharLength(text) < 16 || text.size() < 16) return 0;
-    return TimeTools::CivilToUnix(isoField(text, 0, 4), isoField(text, 5, 2), isoField(text, 8, 2),
-                                  isoField(text, 11, 2), isoField(text, 14, 2), 0);
+    const std::int64_t year = isoField(text, 0, 4), month = isoField(text, 5, 2), day = isoField(text, 8, 2);
+    const std::int64_t hour = isoField(text, 11, 2), minute = isoField(text, 14, 2);
+    // Fields out of range would carry over into another, plausible-looking time.
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 || hour > 23 ||
+        minute < 0 || minute > 59)
+        return 0;
+    const double time = CivilToUnix(year, month, day, hour, minute, 0);
+    return IsWithinCentury(time) ? time : 0;
 }
 
 
 double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) {
-    double now = TimeTools::NowUnix();
+    return ResolveDayTime(day, hour, minute, TimeTools::NowUnix());
+}
+
+double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute, double reference) {
     std::int64_t year, month, today, hours, minutes, seconds;
-    TimeTools::UnixToCivil(now, year, month, today, hours, minutes, seconds);
+    TimeTools::UnixToCivil(reference, year, month, today, hours, minutes, seconds);
     struct Month { std::int64_t year, month; };
     const Month candidates[] = {
         month == 1 ? Month{year - 1, 12} : Month{year, month - 1},
@@ -119,12 +143,12 @@ double ResolveDayTime(std::int64_t day, std::int64_t hour, std::int64_t minute) 
         month == 12 ? Month{year + 1, 1} : Month{year, month + 1},
     };
     bool found = false;
-    double best = now, bestDistance = 0;
+    double best = reference, bestDistance = 0;
     for (const Month& candidate : candidates) {
         if (day < 1 || day > TimeTools::DaysInMonth(candidate.year, candidate.month)) continue;
         double time = TimeTools::CivilToUnix(candidate.year, candidate.month, day, 0, 0, 0) +
                       static_cast<double>(hour) * 3600 + static_cast<double>(minute) * 60;
-        double distance = std::fabs(time - now);
+        double distance = std::fabs(time - reference);
         if (!found || distance < bestDistance) {
             found = true;
             best = time;

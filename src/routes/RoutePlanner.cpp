@@ -60,7 +60,8 @@ bool ParseSpeed(const std::string& text, double& knots) {
     else if (cleaned.ends_with("KT")) cleaned.resize(cleaned.size() - 2);
     if (cleaned.empty() || !ParsedCommand::IsNumber(cleaned)) return false;
     knots = ParsedCommand::ToDouble(cleaned);
-    return knots > 0 && knots < 2000;
+    // Under a knot no leg ends in a time that can be written, as distance and aircraft refuse it too.
+    return knots >= 1 && knots < 2000;
 }
 
 bool ParseDeparture(const std::string& text, const std::string& zone, double& departure, std::string& error) {

@@ -30,6 +30,8 @@ struct LegPlan {
 // Altitude texts ("8000", "8,000 ft", "FL080"): true for 0 to 60000 ft.
 using Altitude::ParseAltitude;
 
+// Whether the --altitude and --speed typed can be read; false after the message.
+bool TypedValuesUsable(const ParsedCommand& command);
 // Plans the route and prints the report; false after a refusal it has printed.
 bool Show(const std::string& routeName, const std::vector<std::string>& waypoints, ParsedCommand& command);
 

@@ -21,8 +21,8 @@ constexpr int maximumPasses = 8;
 constexpr double anHour = 3600;
 constexpr double threeDays = 259200;
 
-// Reads altitude and airspeed; false after the message of the first problem.
-bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
+// Reads the altitude and airspeed typed; false after the message of the first problem.
+bool readTyped(const ParsedCommand& command, LegPlan& plan) {
     if (command.Has("altitude")) {
         const std::string value = command.Value("altitude", "");
         if (!ParseAltitude(value, plan.Altitude)) {
@@ -39,6 +39,12 @@ bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
             return false;
         }
     }
+    return true;
+}
+
+// Reads altitude and airspeed; false after the message of the first problem.
+bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
+    if (!readTyped(command, plan)) return false;
     if (!command.Has("speed") && !command.Has("altitude")) {
         ShellFormat::Warn(
             "The effect of winds needs both --altitude and --speed (and, if you like, --depart), or --aircraft NAME "
@@ -123,32 +129,64 @@ double withinCircle(double degrees) {
     return degrees;
 }
 
-// Solves leg i from the wind at its start; false after the too-strong-wind message.
+std::string legName(const LegPlan& plan, std::size_t i) {
+    return "Leg " + std::to_string(i + 1) + " (" + plan.Labels[i] + " to " + plan.Labels[i + 1] + ")";
+}
+
+// Whether the plan reaches the end of leg i, t seconds after its start, within a
+// year of departure: a longer time (or none that is finite) is no flight.
+bool withinAYear(const LegPlan& plan, std::size_t i, double t) {
+    constexpr double aYear = 365.25 * 86400;
+    if (plan.Etas[i] + t - plan.Departure <= aYear) return true;
+    ShellFormat::Warn(legName(plan, i) + ": the speed is too low to fly the leg within a year. Try a higher speed or "
+                                         "a different altitude.");
+    return false;
+}
+
+struct LegSolution {
+    double t = 0, arrivalEast = 0, arrivalNorth = 0, correction = 0, groundspeed = 0, headwind = 0;
+};
+
+// The passes of a leg with length; false after the refusal of a wind too strong or a speed too low.
+bool fly(LegPlan& plan, std::size_t i, double distance, double course, double startEast, double startNorth,
+         LegSolution& leg) {
+    leg.t = distance / plan.Airspeed * anHour;
+    if (!withinAYear(plan, i, leg.t)) return false;
+    // The wind depends on the arrival time and the arrival time on the wind.
+    for (int pass = 1; pass <= maximumPasses; ++pass) {
+        windAt(plan, i + 1, plan.Etas[i] + leg.t, leg.arrivalEast, leg.arrivalNorth);
+        const double meanEast = (leg.arrivalEast + startEast) / 2;
+        const double meanNorth = (leg.arrivalNorth + startNorth) / 2;
+        if (!SolveWindTriangle(course, plan.Airspeed, meanEast, meanNorth, leg.correction, leg.groundspeed,
+                               leg.headwind)) {
+            ShellFormat::Warn(legName(plan, i) + ": the forecast wind is too strong for " +
+                              TextUtil::Masked(plan.Airspeed, "###,###,##0") +
+                              " kt to hold the course. Try a higher speed or a different altitude.");
+            return false;
+        }
+        const double next = distance / leg.groundspeed * anHour;
+        const double change = std::fabs(next - leg.t);
+        leg.t = next;
+        if (change < settledSeconds) break;
+    }
+    return withinAYear(plan, i, leg.t);
+}
+
+// Solves leg i from the wind at its start; false after a refusal it has printed.
 bool solveLeg(LegPlan& plan, std::size_t i, double& startEast, double& startNorth) {
     const double distance =
         GeoTools::DistanceNM(plan.Latitudes[i], plan.Longitudes[i], plan.Latitudes[i + 1], plan.Longitudes[i + 1]);
     const double course =
         GeoTools::BearingDegrees(plan.Latitudes[i], plan.Longitudes[i], plan.Latitudes[i + 1], plan.Longitudes[i + 1]);
-    double t = distance / plan.Airspeed * anHour;
-    double arrivalEast = 0, arrivalNorth = 0, correction = 0, groundspeed = 0, headwind = 0;
-    // The wind depends on the arrival time and the arrival time on the wind.
-    for (int pass = 1; pass <= maximumPasses; ++pass) {
-        windAt(plan, i + 1, plan.Etas[i] + t, arrivalEast, arrivalNorth);
-        const double meanEast = (arrivalEast + startEast) / 2;
-        const double meanNorth = (arrivalNorth + startNorth) / 2;
-        if (!SolveWindTriangle(course, plan.Airspeed, meanEast, meanNorth, correction, groundspeed, headwind)) {
-            ShellFormat::Warn("Leg " + std::to_string(i + 1) + " (" + plan.Labels[i] + " to " + plan.Labels[i + 1] +
-                              "): the forecast wind is too strong for " +
-                              TextUtil::Masked(plan.Airspeed, "###,###,##0") +
-                              " kt to hold the course. Try a higher speed or a different altitude.");
-            return false;
-        }
-        const double next = distance / groundspeed * anHour;
-        const double change = std::fabs(next - t);
-        t = next;
-        if (change < settledSeconds) break;
+    LegSolution leg;
+    if (distance > 0) {
+        if (!fly(plan, i, distance, course, startEast, startNorth, leg)) return false;
+    } else {
+        // A leg of no length (a point repeated) is not flown: no time, no wind to hold against.
+        windAt(plan, i + 1, plan.Etas[i], leg.arrivalEast, leg.arrivalNorth);
+        leg.groundspeed = plan.Airspeed;
     }
-    const double trueHeading = withinCircle(course + correction);
+    const double trueHeading = withinCircle(course + leg.correction);
     double midLongitude = (plan.Longitudes[i] + plan.Longitudes[i + 1]) / 2;
     // A leg across the 180th meridian has its middle there, not at Greenwich.
     if (std::fabs(plan.Longitudes[i] - plan.Longitudes[i + 1]) > 180) midLongitude += 180;
@@ -156,25 +194,21 @@ bool solveLeg(LegPlan& plan, std::size_t i, double& startEast, double& startNort
                                                             midLongitude, plan.Altitude, plan.Etas[i]);
     plan.Distances.push_back(distance);
     plan.Courses.push_back(course);
-    plan.Corrections.push_back(correction);
+    plan.Corrections.push_back(leg.correction);
     plan.TrueHeadings.push_back(trueHeading);
     plan.Variations.push_back(variation);
     plan.MagneticHeadings.push_back(withinCircle(trueHeading - variation));
-    plan.Groundspeeds.push_back(groundspeed);
-    plan.Times.push_back(t);
-    plan.ArrivalEast.push_back(arrivalEast);
-    plan.ArrivalNorth.push_back(arrivalNorth);
-    plan.Headwinds.push_back(headwind);
-    plan.Etas.push_back(plan.Etas[i] + t);
+    plan.Groundspeeds.push_back(leg.groundspeed);
+    plan.Times.push_back(leg.t);
+    plan.ArrivalEast.push_back(leg.arrivalEast);
+    plan.ArrivalNorth.push_back(leg.arrivalNorth);
+    plan.Headwinds.push_back(leg.headwind);
+    plan.Etas.push_back(plan.Etas[i] + leg.t);
     plan.TotalDistance += distance;
-    plan.TotalTime += t;
-    startEast = arrivalEast;
-    startNorth = arrivalNorth;
+    plan.TotalTime += leg.t;
+    startEast = leg.arrivalEast;
+    startNorth = leg.arrivalNorth;
     return true;
-}
-
-std::string legName(const LegPlan& plan, std::size_t i) {
-    return "Leg " + std::to_string(i + 1) + " (" + plan.Labels[i] + " to " + plan.Labels[i + 1] + ")";
 }
 
 void addWarnings(const LegPlan& plan) {
@@ -197,6 +231,11 @@ void addWarnings(const LegPlan& plan) {
 }
 
 }  // namespace
+
+bool TypedValuesUsable(const ParsedCommand& command) {
+    LegPlan scratch;
+    return readTyped(command, scratch);
+}
 
 bool Show(const std::string&, const std::vector<std::string>& waypoints, ParsedCommand& command) {
     LegPlan plan;

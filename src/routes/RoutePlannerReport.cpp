@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "command/ParsedCommand.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
@@ -111,7 +112,8 @@ std::string DirectionText(double east, double north) {
 }
 
 std::string DurationText(double seconds) {
-    const auto minutes = static_cast<std::int64_t>(whole(seconds / 60));
+    // The planner refuses a plan longer than a year, so the minutes always fit.
+    const std::int64_t minutes = WholeNumber::Rounded(whole(seconds / 60)).value_or(0);
     return std::to_string(minutes / 60) + ":" + TextUtil::Masked(static_cast<double>(minutes % 60), "00");
 }
 

@@ -11,6 +11,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/distanceCommand.h"
+#include "prefs/ValueRanges.h"
 #include "routes/routeCommand.h"
 
 namespace fuelCommand {
@@ -20,6 +21,7 @@ constexpr double poundsPerGallon = 6.0;  // avgas
 constexpr double litresPerGallon = 3.78541;
 const char* const tenthsMask = "###,###,##0.0";
 const char* const wholeMask = "###,###,##0";
+constexpr double hoursInAYear = 365.25 * 24;
 
 // The figures of one plan, in the units the lines show.
 struct FuelRun {
@@ -32,9 +34,11 @@ void alarm(const std::string& message) { ShellFormat::PrintRed(message + Console
 
 std::string gallons(double value) { return TextUtil::Masked(value, tenthsMask) + " gal"; }
 
-// The endurance of a quantity at the burn, after taxi fuel, never below 0:00.
+// The endurance of a quantity at the burn, after taxi fuel, never below 0:00;
+// at a burn so small that the fuel lasts beyond a year, that is all it says.
 std::string enduranceText(double quantity, const FuelRun& run) {
     const double minutes = std::max(0.0, std::nearbyint((quantity - run.Taxi) / run.Burn * 60));
+    if (!(minutes / 60 <= hoursInAYear)) return "more than a year";
     return distanceCommand::HoursText(minutes / 60);
 }
 
@@ -47,6 +51,14 @@ bool checkNumbers(const ParsedCommand& command) {
                               "' was given.");
             return false;
         }
+    // A speed of 0 was given, so it is the number that is wrong, not missing.
+    if (!CommandParser::CheckPositive(command.Value("speed", ""), "speed")) return false;
+    // Under a knot no trip ends in a time that can be written, as distance and aircraft refuse it too.
+    if (command.Has("speed") && !ValueRanges::Holds(ValueRanges::Speed, command.DoubleValue("speed", 0))) {
+        ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::Speed, command.Value("speed", "")) +
+                          " See 'man fuel'.");
+        return false;
+    }
     return true;
 }
 
@@ -160,6 +172,10 @@ void InterpretFuelCommand(ParsedCommand& command) {
         return;
     }
     compute(run);
+    if (!(run.Hours <= hoursInAYear)) {
+        ShellFormat::Warn("The speed is too low to fly the trip within a year; the trip cannot be completed.");
+        return;
+    }
     printPlan(run);
     printCapacity(command, run);
     ConsoleOut::WriteLine();

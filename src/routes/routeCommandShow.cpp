@@ -66,6 +66,8 @@ void ShowRoute(ParsedCommand& command) {
         ShellFormat::Warn("Route '" + name + "' not found.");
         return;
     }
+    // A typed value that cannot be read is refused before the route is shown.
+    if (wantsPlanner(command) && !RoutePlanner::TypedValuesUsable(command)) return;
     TextUtil::Heading(headingOf(name, waypoints));
     if (!wantsPlanner(command)) distanceCommand::PrintLegs(waypoints, 0);
     else if (!planRoute(name, waypoints, command)) return;

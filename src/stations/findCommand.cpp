@@ -1,6 +1,7 @@
 #include "stations/findCommand.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "command/CommandParser.h"
@@ -26,12 +27,6 @@ namespace {
 const std::string selectRows =
     "SELECT station_id, iata_id, faa_id, site, state, country, latitude, longitude, elevation_m, elevation_ft, "
     "METAR, TAF FROM Stations WHERE ";
-
-// One line of the results table: its cells, and with --near its distance.
-struct ResultLine {
-    std::vector<std::string> cells;
-    double distance = 0;
-};
 
 enum Column { Location, Country, State, Icao, Iata, Faa, Lat, Lon, Elevation, Wx, FromCenter, ColumnCount };
 
@@ -77,64 +72,169 @@ std::vector<std::string> cellsOf(const StationRow& row) {
     return cells;
 }
 
-// The lines of the rows; with --near only those within the radius, nearest first.
-std::vector<ResultLine> linesOf(const std::vector<StationRow>& rows, bool& cut) {
-    std::vector<ResultLine> lines;
-    bool near = !Run.findNear.empty();
-    for (const StationRow& row : rows) {
-        ResultLine line{cellsOf(row), 0};
-        if (near) {
-            if (line.cells[Lat] == "n/a" || line.cells[Lon] == "n/a") continue;
-            line.distance = GeoTools::DistanceNM(Run.nearLat, Run.nearLon, row.latitude, row.longitude);
-            if (line.distance > Run.findRadius) continue;
-            line.cells[FromCenter] = nearCommand::FromText(Run.nearLat, Run.nearLon, row.latitude, row.longitude);
-        }
-        lines.push_back(std::move(line));
-    }
-    cut = false;
-    if (near) {
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const ResultLine& a, const ResultLine& b) { return a.distance < b.distance; });
-        if (static_cast<std::int64_t>(lines.size()) > Run.findLimit) {
-            lines.resize(static_cast<std::size_t>(Run.findLimit));
-            cut = true;
-        }
-    }
-    return lines;
-}
+// The results table as it is measured: the columns shown, the widths of all
+// columns, the lines met and the first line's country.
+struct Table {
+    std::vector<bool> shown;
+    std::vector<std::int64_t> widths;
+    std::size_t count = 0;
+    std::string firstCountry;
+    // Filled by settle: the widths and alignment letters of the shown columns.
+    std::vector<std::int64_t> shownWidths;
+    std::string alignment;
+};
 
-std::vector<bool> shownColumns(const std::vector<ResultLine>& lines) {
-    std::vector<bool> shown(ColumnCount, true);
-    shown[FromCenter] = !Run.findNear.empty();
-    shown[Country] = false;
-    shown[Faa] = false;
-    for (const ResultLine& line : lines) {
-        const std::vector<std::string>& cells = line.cells;
-        if (!Strings::EqualsNoCase(cells[Country], lines.front().cells[Country])) shown[Country] = true;
-        std::string faa = Strings::Trim(cells[Faa]);
-        if (!faa.empty() && !Strings::EqualsNoCase(faa, cells[Iata]) && !Strings::EqualsNoCase(faa, cells[Icao]))
-            shown[Faa] = true;
-    }
+template <typename Item>
+std::vector<Item> shownOf(const Table& table, const std::vector<Item>& items) {
+    std::vector<Item> shown;
+    for (std::size_t column = 0; column < items.size(); ++column)
+        if (table.shown[column]) shown.push_back(items[column]);
     return shown;
 }
 
-void printTable(const std::vector<ResultLine>& lines) {
-    std::vector<bool> shown = shownColumns(lines);
-    std::vector<std::string> header;
-    std::string alignment;
+Table newTable() {
+    Table table;
+    table.shown.assign(ColumnCount, true);
+    table.shown[FromCenter] = !Run.findNear.empty();
+    table.shown[Country] = false;
+    table.shown[Faa] = false;
+    TextUtil::WidenColumns(table.widths, std::vector<std::string>(std::begin(headings), std::end(headings)));
+    return table;
+}
+
+// COUNTRY shows when the lines name more than one country, FAA when some
+// line has an FAA code that is neither its IATA nor its ICAO code.
+void measure(Table& table, const std::vector<std::string>& cells) {
+    if (table.count++ == 0) table.firstCountry = cells[Country];
+    if (!Strings::EqualsNoCase(cells[Country], table.firstCountry)) table.shown[Country] = true;
+    std::string faa = Strings::Trim(cells[Faa]);
+    if (!faa.empty() && !Strings::EqualsNoCase(faa, cells[Iata]) && !Strings::EqualsNoCase(faa, cells[Icao]))
+        table.shown[Faa] = true;
+    TextUtil::WidenColumns(table.widths, cells);
+}
+
+// Once every line is measured: the shown columns' widths and letters, and the header.
+void settleAndPrintHeader(Table& table) {
+    table.shownWidths = shownOf(table, table.widths);
+    table.alignment.clear();
     for (int column = 0; column < ColumnCount; ++column)
-        if (shown[static_cast<std::size_t>(column)]) {
-            header.push_back(headings[column]);
-            alignment += alignments[column];
-        }
-    std::vector<std::string> rows;
-    for (const ResultLine& line : lines) {
-        std::vector<std::string> cells;
-        for (int column = 0; column < ColumnCount; ++column)
-            if (shown[static_cast<std::size_t>(column)]) cells.push_back(line.cells[static_cast<std::size_t>(column)]);
-        rows.push_back(TextUtil::Row(cells));
+        if (table.shown[static_cast<std::size_t>(column)]) table.alignment += alignments[column];
+    std::vector<std::string> header(std::begin(headings), std::end(headings));
+    TextUtil::PrintTableHeader(TextUtil::AlignRow(shownOf(table, header), table.shownWidths, table.alignment, 2));
+}
+
+void printLine(const Table& table, const std::vector<std::string>& cells) {
+    ConsoleOut::WriteLine(TextUtil::AlignRow(shownOf(table, cells), table.shownWidths, table.alignment, 2));
+}
+
+// A row within the --near radius: its distance and its place in the query's order.
+struct Nearby {
+    double distance = 0;
+    std::size_t ordinal = 0;
+};
+
+bool hasPosition(const StationRow& row) {
+    return !isUnknownCoordinate(row.latitude, 90) && !isUnknownCoordinate(row.longitude, 180);
+}
+
+// The rows within the radius, nearest first (a tie in the query's order) and
+// at most the limit of them; cut tells whether farther ones were left out.
+// Only the distance and the place of each row are held for the sort.
+std::optional<std::vector<Nearby>> nearest(const Search& search, std::size_t& rowCount, bool& cut) {
+    std::vector<Nearby> nearby;
+    rowCount = 0;
+    bool read = RunQuery(search, [&](const StationRow& row) {
+        std::size_t ordinal = rowCount++;
+        if (!hasPosition(row)) return;
+        double distance = GeoTools::DistanceNM(Run.nearLat, Run.nearLon, row.latitude, row.longitude);
+        if (distance > Run.findRadius) return;
+        nearby.push_back({distance, ordinal});
+    });
+    if (!read) return std::nullopt;
+    std::stable_sort(nearby.begin(), nearby.end(),
+                     [](const Nearby& a, const Nearby& b) { return a.distance < b.distance; });
+    cut = static_cast<std::int64_t>(nearby.size()) > Run.findLimit;
+    if (cut) nearby.resize(static_cast<std::size_t>(Run.findLimit));
+    return nearby;
+}
+
+// A shown line's cells held in one text: about half the room of one text a
+// cell, when tens of thousands of lines wait for the distance order.
+struct HeldLine {
+    std::string text;
+    std::array<std::size_t, ColumnCount> ends{};
+};
+
+HeldLine hold(const std::vector<std::string>& cells) {
+    HeldLine line;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+        line.text += cells[column];
+        line.ends[column] = line.text.size();
     }
-    TextUtil::PrintTable(TextUtil::Row(header), rows, alignment);
+    return line;
+}
+
+std::vector<std::string> cellsOf(const HeldLine& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t end : line.ends) {
+        cells.push_back(line.text.substr(start, end - start));
+        start = end;
+    }
+    return cells;
+}
+
+// The lines of the nearest rows, nearest first, read again from the query.
+std::optional<std::vector<HeldLine>> linesOfNearest(const Search& search, const std::vector<Nearby>& nearby,
+                                                    std::size_t rowCount) {
+    constexpr std::size_t notShown = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> rank(rowCount, notShown);
+    for (std::size_t i = 0; i < nearby.size(); ++i) rank[nearby[i].ordinal] = i;
+    std::vector<HeldLine> lines(nearby.size());
+    std::size_t ordinal = 0;
+    bool read = RunQuery(search, [&](const StationRow& row) {
+        std::size_t place = ordinal < rowCount ? rank[ordinal] : notShown;
+        ++ordinal;
+        if (place == notShown) return;
+        std::vector<std::string> cells = cellsOf(row);
+        cells[FromCenter] = nearCommand::FromText(Run.nearLat, Run.nearLon, row.latitude, row.longitude);
+        lines[place] = hold(cells);
+    });
+    if (!read) return std::nullopt;
+    return lines;
+}
+
+void noResults() { ConsoleOut::WriteLine("No results."); }
+
+// The --near table: sorted by distance, so only the shown rows' cells are held.
+// The number of lines printed; 0 after "No results." or a failed reading (said).
+std::size_t printNearest(const Search& search, bool& cut) {
+    std::size_t rowCount = 0;
+    std::optional<std::vector<Nearby>> nearby = nearest(search, rowCount, cut);
+    if (!nearby || nearby->empty()) {
+        noResults();
+        return 0;
+    }
+    std::optional<std::vector<HeldLine>> lines = linesOfNearest(search, *nearby, rowCount);
+    if (!lines) return 0;
+    Table table = newTable();
+    for (const HeldLine& line : *lines) measure(table, cellsOf(line));
+    settleAndPrintHeader(table);
+    for (const HeldLine& line : *lines) printLine(table, cellsOf(line));
+    return table.count;
+}
+
+// The table in the query's order: measured in one reading and printed in a
+// second, so no row is held. Counts as printNearest does.
+std::size_t printInQueryOrder(const Search& search) {
+    Table table = newTable();
+    if (!RunQuery(search, [&](const StationRow& row) { measure(table, cellsOf(row)); }) || table.count == 0) {
+        noResults();
+        return 0;
+    }
+    settleAndPrintHeader(table);
+    if (!RunQuery(search, [&](const StationRow& row) { printLine(table, cellsOf(row)); })) return 0;
+    return table.count;
 }
 
 void printCountLine(std::size_t count) {
@@ -182,7 +282,7 @@ void IdentifyFlagsAndArguments(const ParsedCommand& command) {
 }
 
 bool CheckNearOptions(const ParsedCommand& command) {
-    if (!CommandParser::CheckPositive(command.Value("limit", ""), "limit")) return false;
+    if (!CommandParser::CheckCount(command.Value("limit", ""), "limit")) return false;
     if (command.Has("radius") && !command.Has("near")) {
         ShellFormat::WarnThenLineEnd("--radius is used together with --near. See 'man " + command.Name + "'.");
         return false;
@@ -231,19 +331,19 @@ void ShowStationsNear(const ParsedCommand& command) {
     Run.findReportingOnly = false;
 }
 
-std::optional<std::vector<StationRow>> SimpleSearch(const std::string& text) {
+std::optional<Search> SimpleSearch(const std::string& text) {
     std::string trimmed = Strings::Trim(text);
     if (trimmed.empty()) return std::nullopt;
     std::string like = pattern(trimmed);
-    return RunQuery(selectRows +
-                        "site LIKE ? ESCAPE '\\' OR state LIKE ? ESCAPE '\\' OR station_id LIKE ? ESCAPE '\\' OR "
-                        "iata_id LIKE ? ESCAPE '\\' OR faa_id LIKE ? ESCAPE '\\' OR country LIKE ? ESCAPE '\\' "
-                        "ORDER BY site LIMIT " +
-                        std::to_string(Run.findLimit),
-                    {like, like, like, like, like, like});
+    return Search{selectRows +
+                      "site LIKE ? ESCAPE '\\' OR state LIKE ? ESCAPE '\\' OR station_id LIKE ? ESCAPE '\\' OR "
+                      "iata_id LIKE ? ESCAPE '\\' OR faa_id LIKE ? ESCAPE '\\' OR country LIKE ? ESCAPE '\\' "
+                      "ORDER BY site LIMIT " +
+                      std::to_string(Run.findLimit),
+                  {like, like, like, like, like, like}};
 }
 
-std::optional<std::vector<StationRow>> AdvancedSearch() {
+std::optional<Search> AdvancedSearch() {
     if (!ThereAreFlags()) return std::nullopt;
     std::vector<std::string> clauses;
     std::vector<Parameter> parameters;
@@ -279,16 +379,15 @@ std::optional<std::vector<StationRow>> AdvancedSearch() {
     }
     // With --near the limit applies after the distance sort.
     std::string ending = Run.findNear.empty() ? " ORDER BY site LIMIT " + std::to_string(Run.findLimit) : " ORDER BY site";
-    return RunQuery(selectRows + Strings::Join(clauses, " AND ") + ending, parameters);
+    return Search{selectRows + Strings::Join(clauses, " AND ") + ending, parameters};
 }
 
-std::optional<std::vector<StationRow>> RunQuery(const std::string& sql, const std::vector<Parameter>& parameters) {
-    std::vector<StationRow> rows;
+bool RunQuery(const Search& search, const std::function<void(const StationRow&)>& visit) {
     try {
-        Sqlite::Statement query(AppDatabase::Connection(), sql);
-        bindAll(query, parameters);
+        Sqlite::Statement query(AppDatabase::Connection(), search.sql);
+        bindAll(query, search.parameters);
+        StationRow row;
         while (query.Step()) {
-            StationRow row;
             row.station_id = query.Text(0);
             row.iata_id = query.Text(1);
             row.faa_id = query.Text(2);
@@ -301,33 +400,37 @@ std::optional<std::vector<StationRow>> RunQuery(const std::string& sql, const st
             row.elevation_ft = query.Int(9);
             row.METAR = query.Text(10);
             row.TAF = query.Text(11);
-            rows.push_back(std::move(row));
+            visit(row);
         }
     } catch (const Sqlite::Error& error) {
         ShellFormat::WarnThenLineEnd(std::string("The search could not be run: ") + error.what());
-        return std::nullopt;
+        return false;
     }
-    if (rows.empty()) return std::nullopt;
-    return rows;
+    return true;
 }
 
-void PrintSearchResults(const std::optional<std::vector<StationRow>>& rows) {
-    if (!rows) {
-        ConsoleOut::WriteLine("No results.");
+void PrintSearchResults(const std::optional<Search>& search) {
+    if (!search) {
+        noResults();
         return;
+    }
+    // The rows are read more than once; one read transaction makes every
+    // reading see the same rows, whatever another program writes meanwhile.
+    // Reading only, it is simply let go at the end (rolled back).
+    std::optional<Sqlite::Transaction> snapshot;
+    try {
+        snapshot.emplace(AppDatabase::Connection());
+    } catch (const Sqlite::Error&) {
+        // A transaction already open gives the same.
     }
     bool cut = false;
-    std::vector<ResultLine> lines = linesOf(*rows, cut);
-    if (lines.empty()) {
-        ConsoleOut::WriteLine("No results.");
-        return;
-    }
-    printTable(lines);
-    printCountLine(lines.size());
+    std::size_t count = Run.findNear.empty() ? printInQueryOrder(*search) : printNearest(*search, cut);
+    if (count == 0) return;
+    printCountLine(count);
     std::string limit = std::to_string(Run.findLimit);
     if (cut)
         ShellFormat::WarnThenLineEnd("Only the nearest " + limit + " are shown. Use --limit to show more.");
-    else if (Run.findNear.empty() && static_cast<std::int64_t>(lines.size()) >= Run.findLimit)
+    else if (Run.findNear.empty() && static_cast<std::int64_t>(count) >= Run.findLimit)
         ShellFormat::WarnThenLineEnd("Only the first " + limit +
                                      " are shown. Narrow the search with more text or options, or use --limit.");
 }

@@ -4,6 +4,7 @@
 // reporting stations around a place that wx --near shows.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,6 +24,13 @@ struct StationRow {
 
 // A value bound to a "?" of a search: a text or a number.
 using Parameter = std::variant<std::string, double>;
+
+// One select of Stations and the values of its "?"s in order; it can be read
+// more than once, so a long result need not be held.
+struct Search {
+    std::string sql;
+    std::vector<Parameter> parameters;
+};
 
 // The search of the command being run (texts trimmed, letter case as typed);
 // each run starts from a fresh one.
@@ -54,13 +62,14 @@ void IdentifyFlagsAndArguments(const ParsedCommand& command);
 bool CheckNearOptions(const ParsedCommand& command);
 // Whether an option that narrows the search was given (--radius and --limit do not count).
 bool ThereAreFlags();
-// The rows whose name, identifiers, state or country hold the text.
-std::optional<std::vector<StationRow>> SimpleSearch(const std::string& text);
-// The rows that every given option allows.
-std::optional<std::vector<StationRow>> AdvancedSearch();
-// The rows of one select of Stations; none when it gives no row or fails (said).
-std::optional<std::vector<StationRow>> RunQuery(const std::string& sql, const std::vector<Parameter>& parameters);
-// The results table, the count line and the notes.
-void PrintSearchResults(const std::optional<std::vector<StationRow>>& rows);
+// The search of the rows whose name, identifiers, state or country hold the text.
+std::optional<Search> SimpleSearch(const std::string& text);
+// The search of the rows that every given option allows.
+std::optional<Search> AdvancedSearch();
+// Reads the search's rows one at a time, in its order; false when it fails (said).
+bool RunQuery(const Search& search, const std::function<void(const StationRow&)>& visit);
+// The results table, the count line and the notes; the rows are read as they
+// are printed, holding only what the order of the table needs.
+void PrintSearchResults(const std::optional<Search>& search);
 
 }  // namespace findCommand

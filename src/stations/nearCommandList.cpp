@@ -1,6 +1,7 @@
 // The list of airports, weather stations, navaids and fixes near a point or
 // along a route: the list mode of info and airport.
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "command/CommandParser.h"
@@ -15,6 +16,7 @@
 #include "geo/GeoToolsArea.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "prefs/ValueRanges.h"
 #include "stations/nearCommand.h"
 
 namespace nearCommand {
@@ -51,9 +53,16 @@ std::string reportsText(bool metar, bool taf) {
     return "-";
 }
 
-// The navaid's elevation in whole feet from its metres.
+// The navaid's elevation in whole feet from its metres; one no place has counts as not sent.
 std::string elevationFeet(const nlohmann::json& item) {
-    return TextUtil::Fixed(JsonUtil::Number(item, "elev", 0) * 3.28084, 0);
+    const std::optional<double> metres = ValueRanges::Checked(JsonUtil::Text(item, "elev", "0"), ValueRanges::Elevation);
+    return TextUtil::Fixed(metres.value_or(0) * 3.28084, 0);
+}
+
+// The navaid's frequency as sent; "" for a number no navaid sends on.
+std::string frequency(const nlohmann::json& item) {
+    const std::string sent = JsonUtil::Text(item, "freq", "");
+    return ValueRanges::Checked(sent, ValueRanges::Frequency) ? sent : "";
 }
 
 bool refused(const ParsedCommand& command) {
@@ -129,7 +138,7 @@ std::string facilityRow(const std::string& product, const nlohmann::json& item, 
     std::string position = GeoTools::FormatLatLon(lat, lon);
     if (product == "fix") return TextUtil::Row(id, type, position, where);
     return TextUtil::Row(id, Strings::ReplaceAll(JsonUtil::Text(item, "name", ""), "_", " "), type,
-                         JsonUtil::Text(item, "freq", ""), elevationFeet(item), JsonUtil::Text(item, "mag_dec", ""),
+                         frequency(item), elevationFeet(item), JsonUtil::Text(item, "mag_dec", ""),
                          position, where);
 }
 
@@ -151,6 +160,8 @@ bool addFacilities(const std::string& product, const Area& area, const std::vect
     for (const nlohmann::json& item : items) {
         if (!item.is_object()) continue;
         double lat = JsonUtil::Number(item, "lat", 0), lon = JsonUtil::Number(item, "lon", 0), distance = 0;
+        // A facility placed off the globe lies near nothing.
+        if (!ValueRanges::Holds(ValueRanges::Latitude, lat) || !ValueRanges::Holds(ValueRanges::Longitude, lon)) continue;
         std::string where;
         if (!Within(area.isRoute, area.lat, area.lon, area.radius, lat, lon, distance, where)) continue;
         entries.push_back({facilityRow(product, item, lat, lon, where), product, distance});
@@ -225,7 +236,7 @@ void Everything(const ParsedCommand& command, const std::string& kind) {
     Area area;
     std::vector<std::string> boxes;
     if (!prepareArea(command, area, boxes)) return;
-    if (!CommandParser::CheckPositive(command.Value("limit", ""), "limit")) return;
+    if (!CommandParser::CheckCount(command.Value("limit", ""), "limit")) return;
     std::int64_t limit = command.IntegerValue("limit", 10);
     if (area.isRoute) boxes = AreaFilter::QueryBoxes();
 

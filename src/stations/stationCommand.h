@@ -47,7 +47,8 @@ void DownloadStationList();
 // Imports the stations of the countries (codes separated by blanks; "" for every
 // country) from stationList.xml into Stations, replacing those countries' rows.
 void ParseAndSave(const std::string& countries);
-// One Station element read into a station; none when there is no element.
+// One Station element read into a station; none when there is no element or
+// its position is no place on the globe (not a number, or beyond 90 or 180 degrees).
 std::optional<Station> ParseStationNode(const _xmlNode* node);
 // The value of the node's first child when that is text; "" otherwise.
 std::string NodeText(const _xmlNode* node);

@@ -1,7 +1,6 @@
 // stationCommand: the hints at start-up about a missing or old station list.
 
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 
 #include "command/commonFunctions.h"
@@ -45,7 +44,7 @@ void StartupHints() {
         } else if (listPresent) {
             std::int64_t days = ageInDays(path);
             if (days > oldListDays) {
-                auto months = static_cast<std::int64_t>(std::floor(static_cast<double>(days) / 30.0 + 0.5));
+                const std::int64_t months = (days + 15) / 30;
                 ShellFormat::PrintGray("The station list on this computer is about " + std::to_string(months) +
                                        " months old. 'airportdata --download' gets the current list; "
                                        "'airportdata --load US' then reloads it.");

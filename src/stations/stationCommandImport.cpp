@@ -13,6 +13,7 @@
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "common/Xml.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
@@ -24,27 +25,38 @@
 #include "net/WebData.h"
 #include "platform/Folders.h"
 #include "platform/Terminal.h"
+#include "prefs/ValueRanges.h"
 #include "stations/stationCommand.h"
 
 namespace stationCommand {
 namespace {
 
-// A decimal number with "." as the point; 0 for a text that is not one.
-double numberOf(const std::string& text) {
+// A decimal number with "." as the point within the range; nothing for any other text.
+std::optional<double> numberOf(const std::string& text, ValueRanges::Range range) {
     std::string trimmed = Strings::Trim(text);
     double value = 0;
     const char* end = trimmed.data() + trimmed.size();
     auto [stop, error] = std::from_chars(trimmed.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) return 0;
+    if (error != std::errc() || stop != end || !ValueRanges::Holds(range, value)) return std::nullopt;
     return value;
 }
 
-// Whole metres, also from a text with decimals (438.0), truncated toward zero.
+// The station table's mark of an elevation that is not known ("n/a" in find).
+constexpr std::int64_t unknownMetres = 9999;
+
+// Whole metres, also from a text with decimals (438.0), truncated toward zero;
+// not known for a text that is no elevation a station can have, which would
+// otherwise show as sea level.
 std::int64_t metresOf(const std::string& text) {
-    double value = std::trunc(numberOf(text));
-    // No station stands a million metres from sea level; such a text is no elevation.
-    if (std::fabs(value) > 1e6) return 0;
-    return static_cast<std::int64_t>(value);
+    const std::optional<double> metres = numberOf(text, ValueRanges::Elevation);
+    return metres ? WholeNumber::Truncated(*metres).value_or(unknownMetres) : unknownMetres;
+}
+
+// Sets the coordinate from its text; false for a text that is no place on the globe.
+bool readCoordinate(const std::string& text, ValueRanges::Range range, double& coordinate) {
+    const std::optional<double> value = numberOf(text, range);
+    if (value) coordinate = *value;
+    return value.has_value();
 }
 
 void readSiteTypes(const _xmlNode* siteType, Station& station) {
@@ -166,12 +178,15 @@ std::string NodeText(const _xmlNode* node) { return Xml::Text(node); }
 std::optional<Station> ParseStationNode(const _xmlNode* node) {
     if (node == nullptr) return std::nullopt;
     Station station;
+    bool placed = true;
     for (const _xmlNode* child : Xml::Children(node)) {
         if (Xml::IsElement(child, "station_id")) station.station_id = NodeText(child);
         else if (Xml::IsElement(child, "iata_id")) station.iata_id = NodeText(child);
         else if (Xml::IsElement(child, "faa_id")) station.faa_id = NodeText(child);
-        else if (Xml::IsElement(child, "latitude")) station.latitude = numberOf(NodeText(child));
-        else if (Xml::IsElement(child, "longitude")) station.longitude = numberOf(NodeText(child));
+        else if (Xml::IsElement(child, "latitude"))
+            placed &= readCoordinate(NodeText(child), ValueRanges::Latitude, station.latitude);
+        else if (Xml::IsElement(child, "longitude"))
+            placed &= readCoordinate(NodeText(child), ValueRanges::Longitude, station.longitude);
         else if (Xml::IsElement(child, "elevation_m")) {
             station.elevation_m = metresOf(NodeText(child));
             // 3.281 ft to the metre, truncated toward zero, in whole numbers.
@@ -181,6 +196,8 @@ std::optional<Station> ParseStationNode(const _xmlNode* node) {
         else if (Xml::IsElement(child, "country")) station.country = NodeText(child);
         else if (Xml::IsElement(child, "site_type")) readSiteTypes(child, station);
     }
+    // A station the list places off the globe would show up at 0,0 in every near list.
+    if (!placed) return std::nullopt;
     return station;
 }
 
@@ -222,18 +239,19 @@ void ParseAndSave(const std::string& countries) {
         ConsoleOut::WriteLine("Could not locate station data file.");
         return;
     }
-    Busy::ShowNow();
     std::string message;
     std::vector<std::string> codes = requestedCodes(countries);
     std::vector<bool> found(codes.size(), false);
-    bool anyElement = false;
     std::size_t total = 0;
     // The list is read twice as a stream, to count and then to write, so no
     // list however long is ever held in memory whole.
     bool wellFormed = Xml::StreamFile(path, "Station", [&](const _xmlNode* node) {
-        anyElement = true;
         Busy::Tick();
-        if (requested(*ParseStationNode(node), codes, found)) ++total;
+        const std::optional<Station> station = ParseStationNode(node);
+        if (!station || !requested(*station, codes, found)) return true;
+        // Loading is announced once there is something to load: a country
+        // missing from the list is refused without it.
+        if (total++ == 0) Busy::ShowNow();
         return true;
     }, message);
     // A list found faulty part way through is not imported at all.
@@ -242,7 +260,7 @@ void ParseAndSave(const std::string& countries) {
         return;
     }
 
-    if (anyElement) ConsoleOut::WriteLine("");
+    if (total > 0) ConsoleOut::WriteLine("");
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (!found[i])
             ShellFormat::WarnThenLineEnd("No stations were found for " + codes[i] + " in the downloaded list.");
@@ -251,8 +269,8 @@ void ParseAndSave(const std::string& countries) {
             std::vector<bool> again(codes.size(), false);
             std::string ignored;
             Xml::StreamFile(path, "Station", [&](const _xmlNode* node) {
-                Station station = *ParseStationNode(node);
-                if (requested(station, codes, again)) visit(station);
+                const std::optional<Station> station = ParseStationNode(node);
+                if (station && requested(*station, codes, again)) visit(*station);
                 return true;
             }, ignored);
         }, countries);

@@ -2,6 +2,7 @@
 // per-forecast printer of the raw and decoded views.
 
 #include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
 #include "common/Regex.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "common/Xml.h"
 #include "console/ConsoleOut.h"
@@ -28,9 +28,6 @@
 
 namespace tafCommand {
 namespace {
-
-// After a fault and before each test case, the command starts as new.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
 // The stations (upper case, "KAAA, KBBB") for which the answer held no forecast.
 void printNoForecast(const std::string& stations) {
@@ -77,10 +74,10 @@ bool resolveAtPiece(const std::string& piece, bool first, double firstTime, doub
 
 }  // namespace
 
-void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    Run.TAFShowDecoded = command.Has("decode");
-    Run.TAFShowXML = command.Has("xml");
-    if (command.Has("at") || command.Has("runway") || command.Has("limit")) Run.TAFShowDecoded = true;
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) {
+    run.TAFShowDecoded = command.Has("decode");
+    run.TAFShowXML = command.Has("xml");
+    if (command.Has("at") || command.Has("runway") || command.Has("limit")) run.TAFShowDecoded = true;
 }
 
 bool ParseAtText(const std::string& text, double& start, double& end, bool& window) {
@@ -112,7 +109,7 @@ bool ParseAtText(const std::string& text, double& start, double& end, bool& wind
     return true;
 }
 
-bool ReadDecodeOptions(const ParsedCommand& command) {
+bool ReadDecodeOptions(CommandState& run, const ParsedCommand& command) {
     if (command.Has("at")) {
         double start = 0, end = 0;
         bool window = false;
@@ -121,66 +118,67 @@ bool ReadDecodeOptions(const ParsedCommand& command) {
                  "1800-2100. See 'man taf'.");
             return false;
         }
-        Run.TAFAtGiven = true;
-        Run.TAFAtStart = start;
-        Run.TAFAtEnd = end;
-        Run.TAFAtIsWindow = window;
-        Run.TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
+        run.TAFAtGiven = true;
+        run.TAFAtStart = start;
+        run.TAFAtEnd = end;
+        run.TAFAtIsWindow = window;
+        run.TAFAtDescription = window ? TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end)
                                   : "at " + TimeTools::ZuluText(start);
     }
-    return ReportStations::ReadRunwayOptions(command, "taf", Run.TAFRunwayHeading, Run.TAFRunwayText, Run.TAFAllRunways, Run.TAFLimit);
+    return ReportStations::ReadRunwayOptions(command, "taf", run.TAFRunwayHeading, run.TAFRunwayText, run.TAFAllRunways,
+                                             run.TAFLimit);
 }
 
 void InterpretTAFCommand(ParsedCommand& command) {
-    Run = {};
-    IdentifyFlagsAndArguments(command);
-    if (!ReadDecodeOptions(command)) return;
-    if (!ReportStations::ChooseStations(command, "taf", Run.TAFStationList)) return;
+    CommandState run;
+    IdentifyFlagsAndArguments(run, command);
+    if (!ReadDecodeOptions(run, command)) return;
+    if (!ReportStations::ChooseStations(command, "taf", run.TAFStationList)) return;
     std::vector<std::string> known;
-    for (const std::string& station : Run.TAFStationList) {
+    for (const std::string& station : run.TAFStationList) {
         if (commonFunctions::StationIsKnown(station)) known.push_back(station);
         else commonFunctions::PrintStationNotFound(station);
     }
     if (known.empty()) return;
-    Run.askedFor = known;
+    run.askedFor = known;
     if (command.Has("summary")) PrintSummary(known);
-    else Retrieve_TAF_XML(Strings::Join(known, ","));
+    else Retrieve_TAF_XML(run, Strings::Join(known, ","));
 }
 
-void BuildURL(const std::string& ids) {
+void BuildURL(CommandState& run, const std::string& ids) {
     // Identifiers go into the query percent-encoded, one by one, so that no
     // argument can add parameters of its own to the request.
-    Run.theURL =
+    run.theURL =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + ReportStations::EncodedIds(ids) + "&format=xml";
 }
 
-void Retrieve_TAF_XML(const std::string& ids) {
-    BuildURL(ids);
-    const std::string body = WebData::Fetch(Run.theURL);
+void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
+    BuildURL(run, ids);
+    const std::string body = WebData::Fetch(run.theURL);
     if (!WebData::LastError.empty()) {
         WebData::PrintFailure();
         return;
     }
     if (!Strings::Trim(body).empty()) {
-        Run.TAF_XML = body;
-        Process_TAF_XML();
+        run.TAF_XML = body;
+        Process_TAF_XML(run);
         return;
     }
     printNoForecast(Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", "));
 }
 
-bool Process_TAF_XML() {
-    if (Run.TAF_XML.empty()) return false;
-    const Xml::Document document = Xml::Document::Parse(Run.TAF_XML);
+bool Process_TAF_XML(const CommandState& run) {
+    if (run.TAF_XML.empty()) return false;
+    const Xml::Document document = Xml::Document::Parse(run.TAF_XML);
     if (!document.IsOpen()) {
         ConsoleOut::WriteLine("XML error: " +
                               (document.Error().empty() ? std::string("the document could not be read") : document.Error()));
         return false;
     }
 
-    if (Run.TAFShowXML) {
+    if (run.TAFShowXML) {
         ConsoleOut::WriteLine();
-        ConsoleOut::WriteLine(Run.TAF_XML);
+        ConsoleOut::WriteLine(run.TAF_XML);
         return true;
     }
 
@@ -195,35 +193,38 @@ bool Process_TAF_XML() {
     }
 
     std::vector<bool> printed(elements.size(), false);
-    for (const std::string& entry : Run.askedFor) {
+    for (const std::string& entry : run.askedFor) {
         const std::string wanted = Strings::ToUpper(entry);
         bool any = false;
         for (std::size_t i = 0; i < elements.size(); ++i) {
             if (identifiers[i] != wanted) continue;
-            PrintTAF(elements[i]);
+            PrintTAF(run, elements[i]);
             printed[i] = true;
             any = true;
         }
         if (!any) printNoForecast(wanted);
     }
     for (std::size_t i = 0; i < elements.size(); ++i)
-        if (!printed[i]) PrintTAF(elements[i]);
+        if (!printed[i]) PrintTAF(run, elements[i]);
     return true;
 }
 
-void PrintTAF(const _xmlNode* taf) {
+void PrintTAF(const CommandState& run, const _xmlNode* taf) {
     std::string raw;
-    for (const _xmlNode* child : Xml::Children(taf))
+    double issued = 0;
+    for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text") && Xml::HasChildren(child)) raw = Xml::Text(child);
+        else if (named(child, "issue_time")) issued = WeatherDecode::IsoToUnix(Xml::Text(child));
+    }
 
     bool listed = false;
     for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text")) {
-            if (Run.TAFShowDecoded) continue;
+            if (run.TAFShowDecoded) continue;
             const std::string value = Xml::Text(child);
             const std::string broken = Strings::ReplaceAll(value, " FM", std::string(ConsoleOut::LineEnd) + "     FM");
             ConsoleOut::WriteLine(TempColor::ColorizeTaf(broken));
-            DataNotes::PrintTafNotes(value);
+            DataNotes::PrintTafNotes(value, issued);
             ConsoleOut::WriteLine();
             return;
         }
@@ -234,11 +235,11 @@ void PrintTAF(const _xmlNode* taf) {
             const std::string name = commonFunctions::LocationName(id);
             if (!name.empty()) ConsoleOut::Write(" (" + name + ")");
             ConsoleOut::WriteLine();
-            if (!raw.empty()) DataNotes::PrintTafNotes(raw);
+            if (!raw.empty()) DataNotes::PrintTafNotes(raw, issued);
             ConsoleOut::WriteLine();
         } else if (named(child, "forecast") && !listed) {
             listed = true;
-            PrintForecastNodes(taf);
+            PrintForecastNodes(run, taf);
             ConsoleOut::WriteLine();
         }
     }

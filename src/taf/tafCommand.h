@@ -2,146 +2,16 @@
 // tafCommand: the taf command (raw, decoded, XML and summary views of terminal
 // aerodrome forecasts) and the forecast-at-a-time query of the metar command.
 
-#include <cstdint>
 #include <string>
-#include <vector>
-
-#include "wxdecode/WeatherDecode.h"
 
 class ParsedCommand;
 struct _xmlNode;
 
 namespace tafCommand {
 
-// --- State of the current command ---
-
-// What one taf command works with; each run starts from a fresh one.
-struct CommandState {
-    bool TAFShowDecoded = false;
-    bool TAFShowXML = false;
-    // --at: the time or window asked for, and how the decoded view names it.
-    bool TAFAtGiven = false;
-    double TAFAtStart = 0;
-    double TAFAtEnd = 0;
-    bool TAFAtIsWindow = false;
-    std::string TAFAtDescription;
-    // --runway and --limit, as the metar command reads them.
-    double TAFRunwayHeading = -1;
-    std::string TAFRunwayText;
-    bool TAFAllRunways = false;
-    double TAFLimit = 0;
-    // The stations of the line (or of --route or --near), and those that passed the check.
-    std::vector<std::string> TAFStationList;
-    std::vector<std::string> askedFor;
-    // The request and its answer.
-    std::string theURL;
-    std::string TAF_XML;
-};
-inline CommandState Run;
-
-// --- The command and its options ---
-
 // The entry of the taf command.
 void InterpretTAFCommand(ParsedCommand& command);
-// Sets the view flags; --at, --runway and --limit imply the decoded view.
-void IdentifyFlagsAndArguments(const ParsedCommand& command);
-// Reads --at, --runway and --limit into the state; false after one refusal.
-bool ReadDecodeOptions(const ParsedCommand& command);
-// A Zulu time (1800, 18:00Z, 02/1800) or window (1800-2100) resolved against now.
-bool ParseAtText(const std::string& text, double& start, double& end, bool& window);
 
-// --- Retrieval and the views ---
-
-// Sets theURL to the TAF request of the stations (identifiers joined by ",").
-void BuildURL(const std::string& ids);
-// Fetches the TAFs of the stations and prints them in the chosen view.
-void Retrieve_TAF_XML(const std::string& ids);
-// Parses TAF_XML and prints each forecast in the order asked for.
-bool Process_TAF_XML();
-// One TAF element: raw with token colours, or the header and decoded listing.
-void PrintTAF(const _xmlNode* taf);
-// The decoded listing of one TAF element.
-void PrintForecastNodes(const _xmlNode* taf);
-// The crosswind items of one period for every runway, joined by "|".
-std::string RunwayLinesFor(const std::string& direction, const std::string& speed, const std::string& gust,
-                           const std::vector<std::string>& runways, double declination);
-// One labelled detail of a period, a line per "|" piece.
-void PrintDetail(const std::string& label, const std::string& value, bool unchanged);
-// "local 13:00 until 19:00 EST" for a period; "" without a usable zone.
-std::string LocalPeriodText(double from, double to, const std::string& zone);
-// One row per station: age, category and wind now, lowest category to come.
-void PrintSummary(const std::vector<std::string>& identifiers);
-
-// --- The forecast read into periods ---
-
-struct TafStation {
-    double now = 0;
-    std::string stationId;
-    double latitude = 0;
-    double longitude = 0;
-    double elevationFeet = 0;
-    double validFrom = 0;
-    double validTo = 0;
-};
-
-struct TafPeriod {
-    double fromTime = 0;
-    double toTime = 0;
-    double becomingTime = 0;
-    std::string changeIndicator;
-    std::string probability;
-    std::string windDir;
-    std::string windSpeed;
-    std::string windGust;
-    std::string visibility;
-    std::string weather;
-    std::string clouds;  // layer texts joined by "|"
-    std::int64_t ceiling = WeatherDecode::NoCeiling;
-};
-
-// What a period stands for once the groups it omits come from its base period.
-struct TafDerived {
-    bool isTemporary = false;
-    double effectiveStart = 0;
-    double effectiveEnd = 0;
-    std::string resolvedWindDir;
-    std::string resolvedWindSpeed;
-    std::string resolvedWindGust;
-    std::string resolvedWindText;
-    double resolvedVisMiles = 99;
-    std::string resolvedVisText;
-    std::string resolvedClouds;
-    std::int64_t resolvedCeiling = WeatherDecode::NoCeiling;
-    std::string periodCategory;
-    bool windInherited = false;
-    bool visInherited = false;
-    bool cloudsInherited = false;
-};
-
-// One forecast element as read: its row, and what the forecast at a time also asks of it.
-struct TafPeriodElement {
-    TafPeriod row;
-    bool hasClouds = false;      // it gives at least one cloud layer
-    bool becomingGiven = false;  // its time_becoming has text
-};
-
-// The station fields of a TAF element (now read first).
-TafStation ReadStation(const _xmlNode* taf, double now);
-// One forecast element; a later child of the same name wins.
-TafPeriodElement ReadPeriod(const _xmlNode* forecast);
-// One row per forecast child, in document order.
-std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf);
-// TEMPO and PROB groups, and any group with a probability, only modify the forecast.
-bool IsTemporary(const TafPeriod& period);
-// The text of one cloud layer; lowers the ceiling for a based BKN, OVC or OVX layer.
-std::string LayerText(const std::string& cover, const std::string& base, std::int64_t& ceiling);
-// Kinds, effective times and resolved conditions of every period.
-std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods);
-
-// --- The forecast at a time ---
-
-// TEMPO, PROB30, PROB30 TEMPO ... for a temporary period.
-std::string TempLabel(const std::string& changeIndicator, const std::string& probability);
 // The forecast category, summary and worse temporary label at a time; false
 // when the time is outside the validity or no period has started.
 bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::string& summary, std::string& label);

@@ -8,6 +8,7 @@
 
 #include "console/RunFlags.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -16,7 +17,7 @@
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "geo/TimeZoneLookup.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -31,59 +32,61 @@ std::string variationText(double declination) {
 
 std::string headingText(double heading) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%03d", static_cast<int>(std::lround(heading)));
+    std::snprintf(buffer, sizeof buffer, "%03d", WholeNumber::RoundedInt(heading).value_or(0));
     return buffer;
 }
 
 int rank(const std::string& category) { return WeatherDecode::CategoryRank(category); }
 
-// Marks the listed periods and writes the refusal or the category line; false
-// when the asked time is outside the forecast.
-bool categoryLine(const TafStation& station, const std::vector<TafPeriod>& periods,
-                  const std::vector<TafDerived>& derived, std::vector<bool>& listed) {
+// With --at: marks the periods that touch the time or window and writes the
+// refusal or the category then; false when the time is outside the forecast.
+bool categoryLineAt(const CommandState& run, const TafStation& station, const std::vector<TafPeriod>& periods,
+                    const std::vector<TafDerived>& derived, std::vector<bool>& listed) {
     const std::size_t n = periods.size();
-    listed.assign(n, true);
-    if (Run.TAFAtGiven) {
-        const double windowEnd = Run.TAFAtIsWindow ? Run.TAFAtEnd : Run.TAFAtStart + 1;
-        for (std::size_t i = 0; i < n; ++i)
-            listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > Run.TAFAtStart;
-        bool outside = station.validTo > 0 &&
-                       (Run.TAFAtStart >= station.validTo || (Run.TAFAtIsWindow && station.validFrom >= Run.TAFAtEnd) ||
-                        (!Run.TAFAtIsWindow && station.validFrom > Run.TAFAtStart));
-        if (outside) {
-            std::string description = Run.TAFAtDescription;
-            if (description.rfind("at ", 0) == 0) description = description.substr(3);
-            ShellFormat::PrintYellow("  The time " + description + " is outside this forecast, which is valid " +
-                                     TimeTools::ZuluText(station.validFrom) + " to " +
-                                     TimeTools::ZuluText(station.validTo) + "." + ConsoleOut::LineEnd);
-            return false;
-        }
-        int bestRank = 99, worstRank = -1;
-        std::string best, worst;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!listed[i] || derived[i].isTemporary) continue;
-            int r = rank(derived[i].periodCategory);
-            if (r < bestRank) bestRank = r, best = derived[i].periodCategory;
-            if (r > worstRank) worstRank = r, worst = derived[i].periodCategory;
-        }
-        std::size_t possible = n;
-        int possibleRank = worstRank;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!listed[i] || !derived[i].isTemporary) continue;
-            int r = rank(derived[i].periodCategory);
-            if (r > possibleRank) possibleRank = r, possible = i;
-        }
-        std::string line = "  Flight category " + Run.TAFAtDescription;
-        if (worstRank < 0) line += ": not given.";
-        else if (best == worst) line += ": " + WeatherDecode::CategoryColored(worst) + ".";
-        else line += ": " + WeatherDecode::CategoryColored(best) + " to " + WeatherDecode::CategoryColored(worst) + ".";
-        if (possible < n)
-            line += " Possibly " + WeatherDecode::CategoryColored(derived[possible].periodCategory) + " (" +
-                    TempLabel(periods[possible].changeIndicator, periods[possible].probability) + ").";
-        ConsoleOut::WriteLine(line);
-        return true;
+    const double windowEnd = run.TAFAtIsWindow ? run.TAFAtEnd : run.TAFAtStart + 1;
+    for (std::size_t i = 0; i < n; ++i)
+        listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > run.TAFAtStart;
+    bool outside = station.validTo > 0 &&
+                   (run.TAFAtStart >= station.validTo || (run.TAFAtIsWindow && station.validFrom >= run.TAFAtEnd) ||
+                    (!run.TAFAtIsWindow && station.validFrom > run.TAFAtStart));
+    if (outside) {
+        std::string description = run.TAFAtDescription;
+        if (description.rfind("at ", 0) == 0) description = description.substr(3);
+        ShellFormat::PrintYellow("  The time " + description + " is outside this forecast, which is valid " +
+                                 TimeTools::ZuluText(station.validFrom) + " to " +
+                                 TimeTools::ZuluText(station.validTo) + "." + ConsoleOut::LineEnd);
+        return false;
     }
+    int bestRank = 99, worstRank = -1;
+    std::string best, worst;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!listed[i] || derived[i].isTemporary) continue;
+        int r = rank(derived[i].periodCategory);
+        if (r < bestRank) bestRank = r, best = derived[i].periodCategory;
+        if (r > worstRank) worstRank = r, worst = derived[i].periodCategory;
+    }
+    std::size_t possible = n;
+    int possibleRank = worstRank;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!listed[i] || !derived[i].isTemporary) continue;
+        int r = rank(derived[i].periodCategory);
+        if (r > possibleRank) possibleRank = r, possible = i;
+    }
+    std::string line = "  Flight category " + run.TAFAtDescription;
+    if (worstRank < 0) line += ": not given.";
+    else if (best == worst) line += ": " + WeatherDecode::CategoryColored(worst) + ".";
+    else line += ": " + WeatherDecode::CategoryColored(best) + " to " + WeatherDecode::CategoryColored(worst) + ".";
+    if (possible < n)
+        line += " Possibly " + WeatherDecode::CategoryColored(derived[possible].periodCategory) + " (" +
+                TempLabel(periods[possible].changeIndicator, periods[possible].probability) + ").";
+    ConsoleOut::WriteLine(line);
+    return true;
+}
 
+// Without --at: the category now and the lowest one still to come.
+void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& periods,
+                     const std::vector<TafDerived>& derived) {
+    const std::size_t n = periods.size();
     const double now = station.now;
     std::string current;
     std::size_t lowest = n;
@@ -118,13 +121,22 @@ bool categoryLine(const TafStation& station, const std::vector<TafPeriod>& perio
         }
     }
     ConsoleOut::WriteLine(line);
+}
+
+// Marks the listed periods and writes the refusal or the category line; false
+// when the asked time is outside the forecast.
+bool categoryLine(const CommandState& run, const TafStation& station, const std::vector<TafPeriod>& periods,
+                  const std::vector<TafDerived>& derived, std::vector<bool>& listed) {
+    listed.assign(periods.size(), true);
+    if (run.TAFAtGiven) return categoryLineAt(run, station, periods, derived, listed);
+    categoryLineNow(station, periods, derived);
     return true;
 }
 
 }  // namespace
 
 std::string RunwayLinesFor(const std::string& direction, const std::string& speed, const std::string& gust,
-                           const std::vector<std::string>& runways, double declination) {
+                           const std::vector<std::string>& runways, double declination, double limit) {
     if (speed.empty()) return "";
     if (number(speed) == 0) return "None (calm)";
     std::vector<std::string> items;
@@ -133,7 +145,7 @@ std::string RunwayLinesFor(const std::string& direction, const std::string& spee
         std::string name;
         if (!WeatherDecode::ParseRunway(runway, heading, name)) continue;
         items.push_back("Rwy " + name + ": " +
-                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, declination, Run.TAFLimit));
+                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, declination, limit));
     }
     return Strings::Join(items, "|");
 }
@@ -173,9 +185,9 @@ struct RunwayView {
 };
 
 // The line that introduces the crosswinds of --runway; the runways to use.
-RunwayView printRunwayIntroduction(const TafStation& station) {
+RunwayView printRunwayIntroduction(const CommandState& run, const TafStation& station) {
     RunwayView view;
-    if (Run.TAFAllRunways) {
+    if (run.TAFAllRunways) {
         view.declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
                                                           station.now);
         view.runways = ReportStations::RunwayEnds(station.stationId);
@@ -185,10 +197,10 @@ RunwayView printRunwayIntroduction(const TafStation& station) {
             ConsoleOut::WriteLine("  Crosswind for every runway of " + station.stationId +
                                   ". Forecast winds are true; the magnetic variation here, " +
                                   variationText(view.declination) + ", is applied.");
-    } else if (Run.TAFRunwayHeading >= 0) {
+    } else if (run.TAFRunwayHeading >= 0) {
         view.declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
                                                           station.now);
-        ConsoleOut::WriteLine("  Crosswind for runway " + Run.TAFRunwayText + " (" + headingText(Run.TAFRunwayHeading) +
+        ConsoleOut::WriteLine("  Crosswind for runway " + run.TAFRunwayText + " (" + headingText(run.TAFRunwayHeading) +
                               " deg magnetic). Forecast winds are true; the magnetic variation here, " +
                               variationText(view.declination) + ", is applied.");
     }
@@ -205,7 +217,8 @@ std::string periodLabel(const TafPeriod& p, const TafDerived& d) {
 }
 
 // The heading line of one period: its times, local times, category, kind and "now" or "then" mark.
-std::string periodHeader(const TafStation& station, const TafPeriod& p, const TafDerived& d, const std::string& zone) {
+std::string periodHeader(const CommandState& run, const TafStation& station, const TafPeriod& p, const TafDerived& d,
+                         const std::string& zone) {
     std::string header = "  " + ShellFormat::Formatted(TimeTools::ZuluText(d.effectiveStart) + " until " +
                                                            TimeTools::ZuluText(d.effectiveEnd),
                                                        false, true, ShellColor::White, ShellColor::Black);
@@ -218,8 +231,8 @@ std::string periodHeader(const TafStation& station, const TafPeriod& p, const Ta
     const std::string label = periodLabel(p, d);
     if (!label.empty()) header += alignment + "  " + ShellFormat::Colourise("(" + label + ")", ShellColor::Cyan, ShellColor::Black);
     std::string marker;
-    if (Run.TAFAtGiven) {
-        if (!Run.TAFAtIsWindow) marker = "  <- then";
+    if (run.TAFAtGiven) {
+        if (!run.TAFAtIsWindow) marker = "  <- then";
     } else if (station.now >= d.effectiveStart && station.now < d.effectiveEnd) {
         marker = "  <- now";
     }
@@ -228,17 +241,17 @@ std::string periodHeader(const TafStation& station, const TafPeriod& p, const Ta
 }
 
 // The detail lines of one period: winds, crosswinds, visibility, weather and clouds.
-void printPeriodDetails(const TafPeriod& p, const TafDerived& d, const RunwayView& view) {
+void printPeriodDetails(const CommandState& run, const TafPeriod& p, const TafDerived& d, const RunwayView& view) {
     PrintDetail("Winds:", d.resolvedWindText, d.windInherited);
-    if (Run.TAFAllRunways && !view.runways.empty())
+    if (run.TAFAllRunways && !view.runways.empty())
         PrintDetail("Crosswind:",
                     RunwayLinesFor(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust, view.runways,
-                                   view.declination),
+                                   view.declination, run.TAFLimit),
                     d.windInherited);
-    else if (!Run.TAFAllRunways && Run.TAFRunwayHeading >= 0)
+    else if (!run.TAFAllRunways && run.TAFRunwayHeading >= 0)
         PrintDetail("Crosswind:",
                     WeatherDecode::CrosswindText(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust,
-                                                 Run.TAFRunwayHeading, view.declination, Run.TAFLimit),
+                                                 run.TAFRunwayHeading, view.declination, run.TAFLimit),
                     d.windInherited);
     PrintDetail("Vis:", d.resolvedVisText, d.visInherited);
     PrintDetail("Weather:", WeatherDecode::DecodeWeather(p.weather), false);
@@ -258,15 +271,15 @@ void printExplanation() {
 
 }  // namespace
 
-void PrintForecastNodes(const _xmlNode* taf) {
+void PrintForecastNodes(const CommandState& run, const _xmlNode* taf) {
     const TafStation station = ReadStation(taf, TimeTools::NowUnix());
     const std::vector<TafPeriod> periods = ReadPeriods(taf);
     if (periods.empty()) return;
     const std::vector<TafDerived> derived = DerivePeriods(periods);
 
     std::vector<bool> listed;
-    if (!categoryLine(station, periods, derived, listed)) return;
-    const RunwayView view = printRunwayIntroduction(station);
+    if (!categoryLine(run, station, periods, derived, listed)) return;
+    const RunwayView view = printRunwayIntroduction(run, station);
     ConsoleOut::WriteLine();
 
     std::string zoneName;
@@ -276,8 +289,8 @@ void PrintForecastNodes(const _xmlNode* taf) {
         if (!listed[i]) continue;
         if (written) ConsoleOut::WriteLine();
         written = true;
-        ConsoleOut::WriteLine(periodHeader(station, periods[i], derived[i], zoneName));
-        printPeriodDetails(periods[i], derived[i], view);
+        ConsoleOut::WriteLine(periodHeader(run, station, periods[i], derived[i], zoneName));
+        printPeriodDetails(run, periods[i], derived[i], view);
     }
     if (RunFlags::Explaining) printExplanation();
 }

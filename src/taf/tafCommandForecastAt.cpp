@@ -10,6 +10,7 @@
 #include "console/TextUtil.h"
 #include "prefs/Units.h"
 #include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 #include "wxdecode/WeatherDecode.h"
 

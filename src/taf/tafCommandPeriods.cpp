@@ -1,19 +1,21 @@
 // Reading a TAF element into its station fields and period table, and the
 // conditions each period stands for once its omitted groups are filled in.
 
-#include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 
+#include "command/commonFunctions.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "common/Xml.h"
 #include "console/TextUtil.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 #include "prefs/ReportText.h"
+#include "prefs/ValueRanges.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {
@@ -30,9 +32,6 @@ std::string coverLabel(const std::string& cover) {
     return label != nullptr ? label : cover;
 }
 
-// Far above any cloud; a larger base in a document is a fault of the document.
-constexpr double highestBase = 100000;
-
 bool makesCeiling(const std::string& cover) {
     return Strings::EqualsNoCase(cover, "BKN") || Strings::EqualsNoCase(cover, "OVC") ||
            Strings::EqualsNoCase(cover, "OVX");
@@ -43,14 +42,25 @@ bool makesCeiling(const std::string& cover) {
 TafStation ReadStation(const _xmlNode* taf, double now) {
     TafStation station;
     station.now = now;
+    bool positionRefused = false;
+    // A value the quantity cannot have counts as not sent.
+    auto measured = [&](const _xmlNode* child, ValueRanges::Range range, double& field) {
+        if (const auto value = ValueRanges::Checked(Strings::Trim(Xml::Text(child)), range)) field = *value;
+        else return false;
+        return true;
+    };
     for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "station_id")) station.stationId = Strings::ToUpper(Xml::Text(child));
-        else if (named(child, "latitude")) station.latitude = number(Xml::Text(child));
-        else if (named(child, "longitude")) station.longitude = number(Xml::Text(child));
-        else if (named(child, "elevation_m")) station.elevationFeet = number(Xml::Text(child)) * 3.281;
+        else if (named(child, "latitude")) positionRefused |= !measured(child, ValueRanges::Latitude, station.latitude);
+        else if (named(child, "longitude")) positionRefused |= !measured(child, ValueRanges::Longitude, station.longitude);
+        else if (named(child, "elevation_m") && measured(child, ValueRanges::Elevation, station.elevationFeet))
+            station.elevationFeet *= 3.281;
         else if (named(child, "valid_time_from")) station.validFrom = WeatherDecode::IsoToUnix(Xml::Text(child));
         else if (named(child, "valid_time_to")) station.validTo = WeatherDecode::IsoToUnix(Xml::Text(child));
     }
+    // A forecast placed off the globe takes its station's place in the station list.
+    if (positionRefused && !commonFunctions::StationPosition(station.stationId, station.latitude, station.longitude))
+        station.latitude = station.longitude = 0;
     return station;
 }
 
@@ -58,10 +68,10 @@ std::string LayerText(const std::string& cover, const std::string& base, std::in
     std::string label = coverLabel(cover);
     if (base.empty()) return label;
     // A base that is no height a cloud can have ("1e30", "inf", "nan") is no base.
-    const double height = number(base);
-    if (!std::isfinite(height) || height < 0 || height > highestBase) return label;
+    const std::optional<double> height = ValueRanges::Checked(Strings::Trim(base), ValueRanges::Height);
+    if (!height) return label;
     if (makesCeiling(cover)) {
-        auto feet = static_cast<std::int64_t>(height);
+        const std::int64_t feet = WholeNumber::Truncated(*height).value_or(ceiling);
         if (feet < ceiling) ceiling = feet;
     }
     return label + " at " + TextUtil::WithCommas(base) + " agl";
@@ -85,12 +95,14 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
         else if (named(child, "time_becoming")) becoming = value;
         else if (named(child, "change_indicator")) period.changeIndicator = value;
         else if (named(child, "probability")) period.probability = value;
-        else if (named(child, "wind_dir_degrees")) period.windDir = value;
-        else if (named(child, "wind_speed_kt")) period.windSpeed = value;
-        else if (named(child, "wind_gust_kt")) period.windGust = value;
-        else if (named(child, "visibility_statute_mi")) period.visibility = value;
+        else if (named(child, "wind_dir_degrees")) period.windDir = WeatherDecode::DirectionText(value);
+        else if (named(child, "wind_speed_kt")) period.windSpeed = WeatherDecode::MeasuredText(value, ValueRanges::WindSpeed);
+        else if (named(child, "wind_gust_kt")) period.windGust = WeatherDecode::MeasuredText(value, ValueRanges::WindSpeed);
+        else if (named(child, "visibility_statute_mi")) period.visibility = ValueRanges::IsVisibility(value) ? value : "";
         else if (named(child, "wx_string")) period.weather = value;
     }
+    // Direction and speed are one reading: without either the period gives no wind.
+    if (period.windDir.empty() != period.windSpeed.empty()) period.windDir = period.windSpeed = period.windGust = "";
     // A vertical visibility comes as an obscured layer at 0 ft with the height beside it.
     std::vector<std::string> layers;
     for (const auto& [cover, base] : skies)
@@ -134,15 +146,24 @@ std::vector<TafDerived> periodTimes(const std::vector<TafPeriod>& periods) {
     return derived;
 }
 
-// Step 2: a non-temporary period ends where the next one that begins inside it begins.
-void endAtTheNextBase(std::vector<TafDerived>& derived) {
+// A BECMG change whose window opens where the earlier period ends: the
+// service ends that period at the window's start, but its conditions hold
+// until the change is complete.
+bool becomingAfterTheEnd(const TafPeriod& next, const TafDerived& nextTimes, const TafDerived& earlier) {
+    return earlier.effectiveEnd > 0 && next.fromTime <= earlier.effectiveEnd &&
+           nextTimes.effectiveStart > earlier.effectiveEnd;
+}
+
+// Step 2: a non-temporary period ends where the next one that begins inside
+// it, or whose BECMG window opens at its end, takes over.
+void endAtTheNextBase(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived) {
     const std::size_t n = derived.size();
     for (std::size_t b = 0; b < n; ++b) {
         if (derived[b].isTemporary) continue;
         for (std::size_t c = b + 1; c < n; ++c) {
-            if (derived[c].isTemporary) continue;
-            if (derived[c].effectiveStart < derived[b].effectiveEnd &&
-                derived[c].effectiveStart >= derived[b].effectiveStart) {
+            if (derived[c].isTemporary || derived[c].effectiveStart < derived[b].effectiveStart) continue;
+            if (derived[c].effectiveStart < derived[b].effectiveEnd ||
+                becomingAfterTheEnd(periods[c], derived[c], derived[b])) {
                 derived[b].effectiveEnd = derived[c].effectiveStart;
                 break;
             }
@@ -216,9 +237,14 @@ void resolveTemporaryPeriods(const std::vector<TafPeriod>& periods, std::vector<
 
 }  // namespace
 
-std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
+std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods) {
     std::vector<TafDerived> derived = periodTimes(periods);
-    endAtTheNextBase(derived);
+    endAtTheNextBase(periods, derived);
+    return derived;
+}
+
+std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
+    std::vector<TafDerived> derived = PeriodTimes(periods);
     const std::size_t lastBase = resolveBasePeriods(periods, derived);
     resolveTemporaryPeriods(periods, derived, lastBase);
     return derived;

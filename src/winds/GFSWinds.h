@@ -21,6 +21,11 @@ namespace GFSWinds {
 inline std::map<std::string, std::shared_ptr<const GFSPoint>> cachedPoints;
 // The name of the forecast service, as the footnotes credit it.
 inline constexpr const char* ServiceName = "Open-Meteo";
+// What the air between the ground and about 53,000 ft can hold: a forecast
+// value outside these bounds is no forecast and counts as missing. (The
+// coldest also keeps every temperature within the group's two digits.)
+inline constexpr double StrongestWindKnots = 500;
+inline constexpr double ColdestC = -99, WarmestC = 70;
 
 // Makes sure every position has a column fetched less than 1800 s ago, asking
 // for all missing or stale ones in one request; false after the fetch said why.
@@ -43,7 +48,10 @@ bool WindAt(double lat, double lon, double altitude, double time, const std::str
             double& north);
 // The direction a wind blows from, 0 to under 360 degrees; 0 for calm.
 double DirectionFrom(double east, double north);
-// The winds-aloft group of a table cell: "9900", "3121+07", "323040".
+// Whether a wind speed (kt) and a temperature (C) lie within those bounds.
+bool Plausible(double speed, double temperature);
+// The winds-aloft group of a table cell: "9900", "3121+07", "323040"; "" (an
+// empty cell) for values that are not Plausible.
 std::string GroupText(double speed, double direction, double temperature, double altitude);
 
 // Adds a note unless the list holds it already.

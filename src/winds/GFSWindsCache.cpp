@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/WholeNumber.h"
 #include "prefs/TimeTools.h"
 #include "winds/GFSWinds.h"
 
@@ -12,6 +13,12 @@ constexpr double freshSeconds = 1800;
 
 std::vector<std::string> noteList;
 
+// Thousandths of a degree as digits; a position off the globe keys as "?".
+std::string thousandths(double degrees) {
+    const auto whole = WholeNumber::Rounded(degrees * 1000);
+    return whole ? std::to_string(*whole) : "?";
+}
+
 bool cachedAndFresh(double lat, double lon) {
     auto found = cachedPoints.find(KeyFor(lat, lon));
     return found != cachedPoints.end() && TimeTools::NowUnix() - found->second->FetchedAt < freshSeconds;
@@ -20,7 +27,7 @@ bool cachedAndFresh(double lat, double lon) {
 }  // namespace
 
 std::string KeyFor(double lat, double lon) {
-    return std::to_string(std::llround(lat * 1000)) + "|" + std::to_string(std::llround(lon * 1000));
+    return thousandths(lat) + "|" + thousandths(lon);
 }
 
 bool Load(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/WholeNumber.h"
 #include "winds/GFSWinds.h"
 
 namespace GFSWinds {
@@ -17,11 +18,12 @@ std::string twoDigits(std::int64_t value) {
     return text.substr(text.size() - 2);
 }
 
+// Speed and direction are within what Plausible allows, so both are whole numbers of a few digits.
 std::string windPart(double speed, double direction) {
-    std::int64_t knots = std::llround(speed);
+    std::int64_t knots = WholeNumber::Rounded(speed).value_or(0);
     if (knots < 5) return "9900";
-    std::int64_t tens = std::llround(direction / 10);
-    if (tens == 0 || tens > 36) tens = 36;
+    std::int64_t tens = WholeNumber::Rounded(direction / 10).value_or(0);
+    if (tens <= 0 || tens > 36) tens = 36;
     if (knots > 199) knots = 199;
     // 100 kt and more: 50 added to the direction, the hundred dropped from the speed.
     if (knots >= 100) {
@@ -33,10 +35,15 @@ std::string windPart(double speed, double direction) {
 
 }  // namespace
 
+bool Plausible(double speed, double temperature) {
+    return speed >= 0 && speed <= StrongestWindKnots && temperature >= ColdestC && temperature <= WarmestC;
+}
+
 std::string GroupText(double speed, double direction, double temperature, double altitude) {
+    if (!Plausible(speed, temperature)) return "";
     const std::string wind = windPart(speed, direction);
     if (altitude <= noTemperatureAtOrBelow) return wind;
-    const std::int64_t degrees = std::llround(temperature);
+    const std::int64_t degrees = WholeNumber::Rounded(temperature).value_or(0);
     const std::string digits = twoDigits(std::llabs(degrees));
     if (altitude > noSignAbove) return wind + digits;
     return wind + (degrees >= 0 ? "+" : "-") + digits;

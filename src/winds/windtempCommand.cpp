@@ -8,6 +8,7 @@
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -43,7 +44,8 @@ struct Run {
 
 Run run;
 
-std::string feetText(double feet) { return std::to_string(std::llround(feet)); }
+// The altitudes are the table's own or a checked --altitude (0 to 60,000 ft).
+std::string feetText(double feet) { return std::to_string(WholeNumber::Rounded(feet).value_or(0)); }
 
 // Options in the order they are checked; false after the one message.
 bool readOptions(const ParsedCommand& cmd) {
@@ -128,8 +130,10 @@ void printDecoded() {
         for (double altitude : run.altitudes) {
             double east = 0, north = 0, temperature = 0;
             if (!GFSWinds::ValuesAt(column.get(), altitude, run.validTime, east, north, temperature)) continue;
+            const std::string decoded = DecodedText(east, north, temperature);
+            if (decoded.empty()) continue;
             ConsoleOut::WriteLine("  " + TextUtil::PadLeft(TextUtil::WithCommas(feetText(altitude)), 6) + " ft   " +
-                                  DecodedText(east, north, temperature));
+                                  decoded);
             run.printedAnything = true;
         }
     }
@@ -168,14 +172,17 @@ void InterpretWindtempCommand(ParsedCommand& cmd) {
 
 std::string DecodedText(double east, double north, double temperature) {
     const double speed = std::hypot(east, north);
+    if (!GFSWinds::Plausible(speed, temperature)) return "";
+    // Plausible values are whole numbers of a few digits once rounded.
+    const std::int64_t knots = WholeNumber::Rounded(speed).value_or(0);
     std::string wind = "light and variable";
-    if (std::llround(speed) >= 5) {
-        std::int64_t direction = std::llround(GFSWinds::DirectionFrom(east, north));
+    if (knots >= 5) {
+        std::int64_t direction = WholeNumber::Rounded(GFSWinds::DirectionFrom(east, north)).value_or(0);
         if (direction == 0) direction = 360;
         const std::string digits = "00" + std::to_string(direction);
-        wind = digits.substr(digits.size() - 3) + " deg at " + std::to_string(std::llround(speed)) + " kt";
+        wind = digits.substr(digits.size() - 3) + " deg at " + std::to_string(knots) + " kt";
     }
-    const std::int64_t degrees = std::llround(temperature);
+    const std::int64_t degrees = WholeNumber::Rounded(temperature).value_or(0);
     const std::string temperatureText = (degrees > 0 ? "+" : "") + std::to_string(degrees) + " C";
     return wind + ", " + TempColor::Colorize(temperatureText, static_cast<double>(degrees));
 }

@@ -5,6 +5,7 @@
 #include "console/RunFlags.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
@@ -19,16 +20,18 @@ constexpr double clockSkewAllowance = -600;  // seconds: a report this far ahead
 // Whole minutes of a span, halves up; bounded so that no span overflows.
 std::int64_t wholeMinutes(double seconds) {
     double minutes = std::floor(std::fabs(seconds) / 60 + 0.5);
-    if (std::isnan(minutes)) return 0;
     if (minutes > 1e15) minutes = 1e15;
-    return static_cast<std::int64_t>(minutes);
+    return WholeNumber::Rounded(minutes).value_or(0);
+}
+
+// A run of digits of a report group (two or four of them) as a whole number.
+std::int64_t digitsOf(const std::string& digits) {
+    return WholeNumber::Rounded(ReportText::Leading(digits)).value_or(0);
 }
 
 // The day, hour and minute of a group such as 101153Z, dated against now.
 double timeOfGroup(const std::string& group) {
-    auto field = [&](std::size_t start) {
-        return static_cast<std::int64_t>(ReportText::Leading(group.substr(start, 2)));
-    };
+    auto field = [&](std::size_t start) { return digitsOf(group.substr(start, 2)); };
     return ResolveDayTime(field(0), field(2), field(4));
 }
 
@@ -52,6 +55,20 @@ std::string AgeText(double seconds) {
         return std::to_string(hours) + " h " + std::to_string(rest) + " min";
     }
     return std::to_string(hours / 24) + " days " + std::to_string(hours % 24) + " h";
+}
+
+bool IsAheadOfClock(double seconds) { return seconds < clockSkewAllowance; }
+
+std::string AgoText(double time, double now) {
+    if (time == 0) return TimeTools::UnknownTime;
+    const double age = now - time;
+    if (IsAheadOfClock(age)) return AgeText(age) + " ahead of the computer's clock";
+    return AgeText(age) + " ago";
+}
+
+std::string AgeCell(double time, double now) {
+    if (time == 0) return "";
+    return AgeText(now - time) + (IsAheadOfClock(now - time) ? " ahead" : "");
 }
 
 bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position) {
@@ -87,7 +104,7 @@ void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
         std::string ageText = AgeText(age);
         if (age > oldObservation)
             warnings.push_back("This observation is " + ageText + " old and may not reflect current conditions.");
-        else if (showAge && age >= clockSkewAllowance)
+        else if (showAge && !IsAheadOfClock(age))
             notes.push_back("Observed " + ageText + " ago.");
         for (std::size_t next = position + 1; next <= position + 2 && next < tokens.size(); ++next) {
             if (Strings::EqualsNoCase(tokens[next], "COR"))
@@ -112,7 +129,46 @@ void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
     for (const std::string& warning : warnings) ShellFormat::Warn("  " + warning);
 }
 
-void PrintTafNotes(const std::string& raw) {
+namespace {
+
+// The validity group's times, each day dated against the issue time (a
+// forecast read weeks later still starts the day it was issued, not next
+// month); false when the token is no validity group.
+bool tafValidity(const std::string& period, double issued, double& start, double& end) {
+    static const Regex validity("^(\\d{2})(\\d{2})/(\\d{2})(\\d{2})$", true);
+    RegexMatch match;
+    if (period.size() != 9 || !validity.Search(period, match)) return false;
+    auto number = [&](std::size_t group) { return digitsOf(match.Group(group)); };
+    start = ResolveDayTime(number(1), 0, 0, issued) + static_cast<double>(number(2)) * 3600;
+    end = ResolveDayTime(number(3), 0, 0, issued) + static_cast<double>(number(4)) * 3600;
+    return true;
+}
+
+// The issue age, the validity and whether it has expired or not begun.
+void printTafTimes(const std::vector<std::string>& tokens, double issueTime) {
+    std::size_t position = 0;
+    if (!FindTimeGroup(tokens, position)) return;
+    double now = TimeTools::NowUnix();
+    double issued = issueTime > 0 ? issueTime : timeOfGroup(tokens[position]);
+    if (position + 1 == tokens.size()) return;
+
+    std::string line = "  Issued " + AgeText(now - issued) + " ago";
+    double start = 0, end = 0;
+    if (!tafValidity(tokens[position + 1], issued, start, end)) {
+        printGray(line + ".");
+        return;
+    }
+    printGray(line + "; valid " + TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end) + ".");
+
+    if (now > end)
+        ShellFormat::Warn("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - end) + " ago). Do not use it.");
+    else if (start > now)
+        ShellFormat::Warn("  This forecast is not valid yet (it starts in " + AgeText(start - now) + ").");
+}
+
+}  // namespace
+
+void PrintTafNotes(const std::string& raw, double issueTime) {
     std::vector<std::string> tokens = reportTokens(raw);
     if (tokens.size() >= 2) {
         if (Strings::EqualsNoCase(tokens[1], "AMD"))
@@ -120,30 +176,9 @@ void PrintTafNotes(const std::string& raw) {
         else if (Strings::EqualsNoCase(tokens[1], "COR"))
             printGray("  Corrected forecast (COR).");
     }
-
-    std::size_t position = 0;
-    if (!FindTimeGroup(tokens, position)) return;
-    double now = TimeTools::NowUnix();
-    double issued = timeOfGroup(tokens[position]);
-    if (position + 1 == tokens.size()) return;
-
-    std::string line = "  Issued " + AgeText(now - issued) + " ago";
-    static const Regex validity("^(\\d{2})(\\d{2})/(\\d{2})(\\d{2})$", true);
-    RegexMatch match;
-    const std::string& period = tokens[position + 1];
-    if (period.size() != 9 || !validity.Search(period, match)) {
-        printGray(line + ".");
-        return;
-    }
-    auto number = [&](std::size_t group) { return static_cast<std::int64_t>(ReportText::Leading(match.Group(group))); };
-    double start = ResolveDayTime(number(1), 0, 0) + static_cast<double>(number(2)) * 3600;
-    double end = ResolveDayTime(number(3), 0, 0) + static_cast<double>(number(4)) * 3600;
-    printGray(line + "; valid " + TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end) + ".");
-
-    if (now > end)
-        ShellFormat::Warn("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - end) + " ago). Do not use it.");
-    else if (start > now)
-        ShellFormat::Warn("  This forecast is not valid yet (it starts in " + AgeText(start - now) + ").");
+    printTafTimes(tokens, issueTime);
+    // Nothing was forecast: said last, as under a NIL observation.
+    if (IsNilReport(raw)) ShellFormat::Warn("  This station sent no forecast (NIL).");
 }
 
 void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry) {

@@ -13,6 +13,15 @@ namespace DataNotes {
 // A span of seconds as an age, sign ignored: "less than a minute", "12 min",
 // "1 h 5 min", "3 days 4 h".
 std::string AgeText(double seconds);
+// Whether an age (now minus a report's time) lies further in the future than
+// the clocks of station and computer can differ.
+bool IsAheadOfClock(double seconds);
+// A report's time seen from now: "12 min ago", "1 h 12 min ahead of the
+// computer's clock" past the clock difference allowed, or the unknown-time
+// text for time 0.
+std::string AgoText(double time, double now);
+// The same for a table's age column: "12 min", "1 h 12 min ahead", "" for time 0.
+std::string AgeCell(double time, double now);
 // Whether a token is a day-hour-minute group (101153Z); position is set to the first one.
 bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position);
 // The Unix time of a day-hour-minute group (kept with the other time rules).
@@ -22,8 +31,10 @@ using TimeTools::ResolveDayTime;
 bool IsNilReport(const std::string& raw);
 // Notes under one METAR or SPECI: its kind, age and station marks, warnings last.
 void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView);
-// Notes under one TAF: amended or corrected, issue age, validity, expired or not yet valid.
-void PrintTafNotes(const std::string& raw);
+// Notes under one TAF: amended or corrected, issue age, validity, expired or
+// not yet valid, NIL. The issue time, when known (else 0), dates the issue
+// group; the validity's days are dated against the issue time.
+void PrintTafNotes(const std::string& raw, double issueTime = 0);
 // Notes under a G-AIRMET listing: issue age, first expiry, expired advisories (times 0 when missing).
 void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry);
 

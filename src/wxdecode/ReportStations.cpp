@@ -12,11 +12,13 @@
 #include "command/ParsedCommand.h"
 #include "common/RunState.h"
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "geo/GeoToolsArea.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "prefs/ValueRanges.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace ReportStations {
@@ -53,7 +55,7 @@ void addEnds(const nlohmann::json& airport, std::vector<RunwayEnd>& ends) {
             bool known = std::any_of(ends.begin(), ends.end(), [&](const RunwayEnd& end) { return end.name == name; });
             if (known) continue;
             char key[8];
-            std::snprintf(key, sizeof key, "%03d", static_cast<int>(heading));
+            std::snprintf(key, sizeof key, "%03d", WholeNumber::RoundedInt(heading).value_or(0));
             ends.push_back({key + name, name});
         }
     }
@@ -115,6 +117,14 @@ bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandN
         const std::string value = command.Value("limit", "");
         if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
             ShellFormat::Warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
+            return false;
+        }
+        // A limit under a knot could not be told from none in whole knots; one
+        // beyond any wind would never be reached.
+        const double knots = command.DoubleValue("limit", 0);
+        if (!ValueRanges::Holds(ValueRanges::CrosswindLimit, knots)) {
+            ShellFormat::Warn(ValueRanges::Refusal("crosswind limit (knots)", ValueRanges::CrosswindLimit, value) +
+                              manual);
             return false;
         }
         if (heading < 0 && !allRunways) {

@@ -5,17 +5,20 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Strings.h"
+#include "common/WholeNumber.h"
 #include "net/JsonUtil.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
+#include "prefs/ValueRanges.h"
 
 namespace WeatherDecode {
 namespace {
 
+// A base no cloud can have (below the ground, beyond any cloud, not a number) is no ceiling.
 int wholeFeet(double feet) {
-    if (!(feet > -1e9 && feet < 1e9)) return NoCeiling;
-    return static_cast<int>(std::trunc(feet));
+    if (!ValueRanges::Holds(ValueRanges::Height, feet)) return NoCeiling;
+    return WholeNumber::TruncatedInt(feet).value_or(NoCeiling);
 }
 
 }  // namespace
@@ -51,11 +54,18 @@ ShellColor WindSpeedColor(const std::string& speed) {
     return ShellColor::Green;
 }
 
+bool IsVariableWind(const std::string& direction, double knots) {
+    if (Strings::EqualsNoCase(Strings::Trim(direction), "VRB")) return true;
+    // The service writes a variable wind (VRB06KT) as direction 0 with its speed.
+    double degrees = 0;
+    return ReportText::Read(Strings::Trim(direction), degrees) && degrees == 0 && knots > 0;
+}
+
 std::string ComposeWind(const std::string& direction, const std::string& speed, const std::string& gust,
                         bool colorSpeed) {
     if (direction.empty() && speed.empty()) return "";
     if (speed == "0") return "Calm";
-    std::string text = Strings::EqualsNoCase(direction, "VRB") ? "Variable" : direction + " deg";
+    std::string text = IsVariableWind(direction, ReportText::Leading(speed)) ? "Variable" : direction + " deg";
     std::string speedPiece = speed + " kt";
     text += " at " + (colorSpeed ? ShellFormat::Colourise(speedPiece, WindSpeedColor(speed), ShellColor::Black)
                                  : speedPiece);
@@ -74,6 +84,22 @@ std::string VisibilityText(const std::string& text, double miles, UnitSystem uni
 
 std::string VisibilityText(const std::string& text, double miles) {
     return VisibilityText(text, miles, Units::Preferred());
+}
+
+std::string MeasuredText(const std::string& text, ValueRanges::Range range) {
+    return ValueRanges::Checked(text, range) ? text : "";
+}
+
+std::string DirectionText(const std::string& text) {
+    return Strings::EqualsNoCase(text, "VRB") ? text : MeasuredText(text, ValueRanges::WindDirection);
+}
+
+std::string MeasuredMember(const nlohmann::json& report, const char* key, ValueRanges::Range range) {
+    return MeasuredText(JsonUtil::Text(report, key, ""), range);
+}
+
+std::string DirectionMember(const nlohmann::json& report, const char* key) {
+    return DirectionText(JsonUtil::Text(report, key, ""));
 }
 
 int CeilingOf(const nlohmann::json& clouds) {

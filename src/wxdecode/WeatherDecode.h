@@ -14,6 +14,7 @@
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
+#include "prefs/ValueRanges.h"
 
 namespace WeatherDecode {
 
@@ -31,6 +32,8 @@ std::string CategoryColored(const std::string& category);
 int CategoryRank(const std::string& category);
 // Green below 10 kt, Yellow from 10, Red from 20.
 ShellColor WindSpeedColor(const std::string& speed);
+// The wind varies: "VRB", or direction 0 with a speed (a wind from the north is 360).
+bool IsVariableWind(const std::string& direction, double knots);
 // "270 deg at 12 kt with gusts to 25 kt", "Variable at 4 kt", "Calm" or "".
 std::string ComposeWind(const std::string& direction, const std::string& speed, const std::string& gust,
                         bool colorSpeed);
@@ -40,6 +43,13 @@ using Units::VisibilityMiles;
 std::string VisibilityText(const std::string& text, double miles, UnitSystem units);
 // VisibilityText in the units of the preferences.
 std::string VisibilityText(const std::string& text, double miles);
+// A service's text of a number when it is one the quantity can have; "" (missing) otherwise.
+std::string MeasuredText(const std::string& text, ValueRanges::Range range);
+// A wind direction as sent when it is VRB or a direction; "" otherwise.
+std::string DirectionText(const std::string& text);
+// The two above for a member of a JSON report.
+std::string MeasuredMember(const nlohmann::json& report, const char* key, ValueRanges::Range range);
+std::string DirectionMember(const nlohmann::json& report, const char* key);
 // The lowest base of a BKN, OVC or OVX layer of a JSON cloud list; 99999 when none.
 int CeilingOf(const nlohmann::json& clouds);
 // Unix seconds of an ISO date-time (kept with the other time rules).

@@ -1,12 +1,14 @@
 // The remarks of a METAR in plain language. Each recogniser starts at one group
 // and consumes the groups it reads; a group that starts no known remark is handed
 // back unchanged, so nothing a station wrote is lost or mistaken for something else.
+#include <algorithm>
 #include <cctype>
 
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
+#include "prefs/ValueRanges.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
@@ -46,6 +48,18 @@ struct Groups {
 
 bool isWord(const std::string& group, std::string_view word) { return Strings::EqualsNoCase(group, word); }
 
+// A direction and speed a wind can have.
+bool soundWind(const std::string& direction, const std::string& speed) {
+    return ValueRanges::Checked(direction, ValueRanges::WindDirection) &&
+           ValueRanges::Checked(speed, ValueRanges::WindSpeed);
+}
+
+// A visibility ("1 1/2", "1/2") whose fractions have denominators and which lies within what can be seen.
+bool soundVisibility(const std::string& value) {
+    static const Regex zeroDenominator("/0+(?:\\D|$)");
+    return !zeroDenominator.IsMatch(value) && ValueRanges::Holds(ValueRanges::Visibility, Units::VisibilityMiles(value));
+}
+
 bool startsWithLightning(const std::string& group) { return Strings::StartsWithNoCase(group, "LTG"); }
 
 // A height group of hundreds of feet in feet, thousands grouped: 017 gives 1,700.
@@ -64,7 +78,18 @@ bool sensorStatus(const std::string& current, std::string& line) {
     return true;
 }
 
-// PK WND 28045/1955: direction, speed and the time of the peak.
+// A time of a remark written as a clock time (hhmm or the minutes mm) that no
+// clock shows (9999, 2460, 75); other texts are passed on as written.
+bool impossibleTime(const std::string& time) {
+    static const Regex clockForm("^\\d{2}(?:\\d{2})?$");
+    if (!clockForm.IsMatch(time)) return false;
+    const int minutes = std::stoi(time.substr(time.size() - 2));
+    const int hours = time.size() == 4 ? std::stoi(time.substr(0, 2)) : 0;
+    return hours > 23 || minutes > 59;
+}
+
+// PK WND 28045/1955: direction, speed and the time of the peak. A wind no
+// anemometer can give, or a time no clock shows, leaves the groups unread.
 bool peakWind(const std::string& current, Groups& groups, std::string& line) {
     if (!isWord(current, "PK") || groups.remaining() < 2 || !isWord(groups.peek(), "WND")) return false;
     const std::string& wind = groups.peek(1);
@@ -74,6 +99,7 @@ bool peakWind(const std::string& current, Groups& groups, std::string& line) {
     if (Strings::CharLength(speedPart) < 5) return false;
     std::size_t fieldEnd = wind.find('/', slash + 1);
     std::string time = wind.substr(slash + 1, fieldEnd == std::string::npos ? std::string::npos : fieldEnd - slash - 1);
+    if (!soundWind(Strings::CharLeft(speedPart, 3), Strings::CharMid(speedPart, 3)) || impossibleTime(time)) return false;
     line = "Peak wind " + Strings::CharLeft(speedPart, 3) + " deg at " + Strings::CharMid(speedPart, 3) + " kt " +
            RemarkTime(time);
     groups.next += 2;
@@ -81,7 +107,7 @@ bool peakWind(const std::string& current, Groups& groups, std::string& line) {
 }
 
 bool windShift(const std::string& current, Groups& groups, std::string& line) {
-    if (!isWord(current, "WSHFT") || groups.remaining() < 1) return false;
+    if (!isWord(current, "WSHFT") || groups.remaining() < 1 || impossibleTime(groups.peek())) return false;
     line = "Wind shift " + RemarkTime(groups.peek());
     groups.next += 1;
     if (groups.nextIs("FROPA")) {
@@ -123,6 +149,7 @@ bool phenomenon(const std::string& current, Groups& groups, std::string& line) {
 // The groups it reads stay read even when no value follows.
 bool visibility(const std::string& current, Groups& groups, UnitSystem units, std::string& line) {
     static const Regex valuePattern("^\\d+(/\\d+)?(V\\d+(/\\d+)?)?$", true);
+    const std::size_t first = groups.next;
     std::string label;
     if (isWord(current, "SFC") && groups.nextIs("VIS")) label = "Surface visibility";
     else if (isWord(current, "TWR") && groups.nextIs("VIS")) label = "Tower visibility";
@@ -156,16 +183,21 @@ bool visibility(const std::string& current, Groups& groups, UnitSystem units, st
     }
 
     if (value.empty()) return false;
-    if (value.find(" to ") == std::string::npos) {
-        line = label + sector + " " + Units::VisibilityFromText(value, units) + runway;
-        return true;
-    }
     std::vector<std::string> ends;
     for (std::size_t start = 0;;) {
         std::size_t at = value.find(" to ", start);
         ends.push_back(value.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos) break;
         start = at + 4;
+    }
+    if (!std::all_of(ends.begin(), ends.end(), soundVisibility)) {
+        // Handed back whole, so that the groups show as written under Other.
+        groups.next = first;
+        return false;
+    }
+    if (ends.size() == 1) {
+        line = label + sector + " " + Units::VisibilityFromText(value, units) + runway;
+        return true;
     }
     if (units == UnitSystem::Metric && ends.size() == 2)
         line = label + " variable " + Units::VisibilityFromText(ends[0], units) + " to " +
@@ -224,6 +256,7 @@ bool weatherTimes(const std::string& current, std::string& line) {
         std::size_t end = times.find_first_of("BEbe", start + 1);
         if (end == std::string::npos) end = times.size();
         bool began = times[start] == 'B' || times[start] == 'b';
+        if (impossibleTime(times.substr(start + 1, end - start - 1))) return false;
         pieces.push_back((began ? "began " : "ended ") + RemarkTime(times.substr(start + 1, end - start - 1)));
         start = end;
     }

@@ -12,8 +12,8 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-bool hasDirection(const std::string& direction) {
-    return !direction.empty() && !Strings::EqualsNoCase(direction, "VRB");
+bool hasDirection(const std::string& direction, double speed) {
+    return !direction.empty() && !IsVariableWind(direction, speed);
 }
 
 std::string red(const std::string& text) { return ShellFormat::Colourise(text, ShellColor::Red, ShellColor::Black); }
@@ -57,7 +57,7 @@ bool ParseRunway(const std::string& text, double& heading, std::string& name) {
 
 bool WindComponentNumbers(const std::string& direction, double speed, double heading, double variation,
                           double& crosswind, double& headwind) {
-    if (!hasDirection(direction)) return false;
+    if (!hasDirection(direction, speed)) return false;
     // Folded with fmod first so that no input, however large, loops for long.
     double angle = std::fmod(ReportText::Leading(direction) - variation - heading, 360.0);
     while (angle > 180) angle -= 360;

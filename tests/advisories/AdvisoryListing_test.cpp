@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "advisories/AdvisoryTestSupport.h"
+#include "console/ConsoleOut.h"
 #include "advisories/airsigmetCommand.h"
 #include "advisories/cwaCommand.h"
 
@@ -80,6 +81,38 @@ TEST_F(Listing, WithoutAnAreaTheLimitKeepsTheFirstAndRepeatsAreDropped) {
     const std::string all = Sigmets("airsigmet --limit 10 -t SIGMET");
     EXPECT_NE(all.find("SIGMET NO OUTLINE\n\n4 advisories.\n"), std::string::npos) << all;
     EXPECT_EQ(Sigmets("airsigmet --limit 10 -t airmet"), "No AIRMETs or SIGMETs are currently in effect.\n");
+}
+
+TEST_F(Listing, AFractionalLimitCountsWholeAdvisories) {
+    Answer("airsigmet?format=json", aroundPlace);
+    Answer("cwa?format=json", "[" + cwa("ZAB", "ZAB1 CWA 1", square(34, -86, 2)) + "," +
+                                  cwa("ZAB", "ZAB2 CWA 2", square(36, -86, 1)) + "]");
+    struct Case { const char* line; const char* count; };
+    const Case cases[] = {
+        {"airsigmet --limit 1.5", "1 advisory."},  {"airsigmet --limit 2.9", "2 advisories."},
+        {"airsigmet --limit 2", "2 advisories."},  {"cwa --limit 1.5 ZAB", "1 advisory."},
+        {"cwa --limit 1.99 ZAB", "1 advisory."},
+    };
+    for (const auto& c : cases) {
+        const std::string printed = c.line[0] == 'c' ? Cwas(c.line) : Sigmets(c.line);
+        EXPECT_TRUE(printed.ends_with(std::string(c.count) + ConsoleOut::LineEnd)) << c.line << ":\n" << printed;
+    }
+    for (const char* limit : {"0.5", "0.99", "1e-300", "-0"}) {
+        const std::string message = std::string("Option --limit must be greater than zero, but '") + limit + "' was given.";
+        EXPECT_EQ(Sigmets(std::string("airsigmet --limit ") + limit), message + ConsoleOut::LineEnd) << limit;
+        EXPECT_EQ(Cwas(std::string("cwa ZAB --limit ") + limit), message + ConsoleOut::LineEnd) << limit;
+    }
+}
+
+TEST_F(Listing, ARepeatInOtherLetterCaseIsTheSameAdvisory) {
+    Answer("airsigmet?format=json",
+           "[" + sigmet("SIGMET ONE", "SIGMET", square(34, -86, 2)) + "," +
+               R"({"airSigmetType":"SIGMET","rawAirSigmet":"wsus32 kkci 091455\nsigmet one\narea ts."},)" +
+               sigmet("SIGMET TWO", "SIGMET", square(34, -86, 2)) + "]");
+    EXPECT_EQ(Sigmets("airsigmet --limit 10"),
+              "WSUS32 KKCI 091455\nSIGMET ONE\nAREA TS.\n\n"
+              "WSUS32 KKCI 091455\nSIGMET TWO\nAREA TS.\n\n"
+              "2 advisories.\n");
 }
 
 TEST_F(Listing, JsonListsTheSelectedAdvisoriesOnOneLine) {

@@ -89,7 +89,12 @@ TEST_F(Airsigmet, RawRoadPrintsEachBlockOnceOfTheWantedType) {
 TEST_F(Airsigmet, HeaderLinesAreCyan) {
     Answer("airsigmet?format=raw", convective);
     const std::string printed = RunRaw("airsigmet", airsigmetCommand::InterpretAirsigmetCommand);
-    EXPECT_EQ(printed.rfind("\x1b[36;40;22;24mType: SIGMET Hazard: CONVECTIVE\n\x1b[0mWSUS31 KKCI 162355\n", 0), 0u)
+    // The colour ends before the line end, so the next line starts plain.
+    const std::string lineEnd = ConsoleOut::LineEnd;
+    EXPECT_EQ(printed.rfind("\x1b[36;40;22;24mType: SIGMET Hazard: CONVECTIVE\x1b[0m" + lineEnd + "WSUS31 KKCI 162355" +
+                                lineEnd,
+                            0),
+              0u)
         << printed;
 }
 

@@ -77,6 +77,11 @@ TEST_F(FcstdiscCommand, ControlCharactersOfTheProductArePrintedAsReceived) {
     EXPECT_EQ(Run("fcstdisc KMRX"), "FORECAST DISCUSSION - KMRX\n\x01\n000\nTEXT\n\n99\n\x03\n\n");
 }
 
+TEST_F(FcstdiscCommand, BulletinLineEndsAreOneLineEndEach) {
+    Answer("fcstdisc?cwa=KMRX&type=afd", "000\r\r\nFXUS64 KMRX 091130\r\r\n\r\r\n.AVIATION...\r\r\nVFR.\r\r\n");
+    EXPECT_EQ(Run("fcstdisc KMRX"), "FORECAST DISCUSSION - KMRX\n000\nFXUS64 KMRX 091130\n\n.AVIATION...\nVFR.\n\n\n");
+}
+
 TEST_F(FcstdiscCommand, HeadingIsOneBoldCyanLine) {
     Answer("fcstdisc?cwa=KBOX&type=afd", "TEXT");
     std::string printed = RunRaw("fcstdisc KBOX", fcstdiscCommand::InterpretFcstdiscCommand);

@@ -41,6 +41,13 @@ TEST(GairmetAreaLines, AnAreaWithAndWithoutStates) {
     EXPECT_EQ(AreaLines(true, {}, {}, {}, {}, {}, false), "");
 }
 
+TEST(GairmetAreaLines, AnAreaAcrossTheAntimeridianReadsFromWestToEast) {
+    EXPECT_EQ(AreaLines(false, {50, 50, 54, 54}, {170, -170, -170, 170}, {"AK"}, {}, {}, false),
+              "      Area: AK (50.0N-54.0N, 170.0E-170.0W)");
+    EXPECT_EQ(AreaLines(false, {50, 54, 52}, {-175, 178, -179}, {}, {}, {}, false),
+              "      Area: 50.0N-54.0N, 178.0E-175.0W");
+}
+
 TEST(GairmetAreaLines, ALineGivesItsEndsAndTheStatesItPassesNear) {
     EXPECT_EQ(AreaLines(true, {57.8, 56.0, 55.1}, {-78.3, -70.0, -61.1}, {}, {}, {}, false),
               "      Line from 57.8N 78.3W to 55.1N 61.1W.");

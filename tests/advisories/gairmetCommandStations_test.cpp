@@ -2,11 +2,22 @@
 
 #include "advisories/gairmetCommand.h"
 #include "common/AppDatabase.h"
+#include "console/ConsoleOut.h"
 #include "geo/AreaTestSupport.h"
 
 namespace {
 
 using namespace gairmetCommand;
+
+// One station of the cache, added by hand.
+void station(const char* id, double lat, double lon, const char* state, bool us = true, bool taf = true) {
+    stations.stationIDs.push_back(id);
+    stations.stationLats.push_back(lat);
+    stations.stationLons.push_back(lon);
+    stations.stationStates.push_back(state);
+    stations.stationUS.push_back(us);
+    stations.stationHasTAF.push_back(taf);
+}
 
 TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     AreaDatabase db;
@@ -38,14 +49,6 @@ TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
 
 TEST(GairmetStations, ScanOfAreasAndLines) {
     stations = StationCache{};
-    auto station = [](const char* id, double lat, double lon, const char* state, bool us, bool taf) {
-        stations.stationIDs.push_back(id);
-        stations.stationLats.push_back(lat);
-        stations.stationLons.push_back(lon);
-        stations.stationStates.push_back(state);
-        stations.stationUS.push_back(us);
-        stations.stationHasTAF.push_back(taf);
-    };
     station("KBBB", 40.5, -99.2, "NE", true, true);
     station("KAAA", 40.5, -99.8, "KS", true, true);
     station("KNOS", 40.2, -99.5, "", true, true);      // a US station without a state
@@ -68,6 +71,31 @@ TEST(GairmetStations, ScanOfAreasAndLines) {
     ScanStations(true, {41.0, 41.0}, {-96.0, -94.0}, states, ids, idLons);
     EXPECT_EQ(states, (std::vector<std::string>{"IA"})) << "a line collects US states only, each once";
     EXPECT_TRUE(ids.empty()) << "a line has no airports";
+    stations = StationCache{};
+}
+
+TEST(GairmetStations, ScanOfAnAreaAcrossTheAntimeridian) {
+    stations = StationCache{};
+    station("PADK", 51.878, -176.646, "AK");
+    station("PASY", 52.72, 174.12, "AK");
+    station("PACD", 55.206, -162.726, "AK");  // east of the area
+    station("KTRI", 36.48, -82.41, "TN");     // under the area drawn the long way round
+    station("EXXX", 52.0, 10.0, "XX");
+    std::vector<std::string> states, ids;
+    std::vector<double> idLons;
+    ScanStations(false, {50, 50, 54, 54}, {170, -170, -170, 170}, states, ids, idLons);
+    EXPECT_EQ(states, (std::vector<std::string>{"AK"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"PADK", "PASY"}));
+    ASSERT_EQ(idLons.size(), 2u);
+    EXPECT_GT(idLons[0], idLons[1]) << "Adak lies east of Shemya";
+    EXPECT_EQ(AreaLines(false, {50, 50, 54, 54}, {170, -170, -170, 170}, states, ids, idLons, false),
+              "      Area: AK (50.0N-54.0N, 170.0E-170.0W)" + std::string(ConsoleOut::LineEnd) +
+                  "      Airports with forecasts inside (2, west to east): PASY PADK");
+    states.clear();
+    ids.clear();
+    idLons.clear();
+    ScanStations(true, {51.6, 51.6}, {178, -176}, states, ids, idLons);
+    EXPECT_EQ(states, (std::vector<std::string>{"AK"})) << "Adak lies 17 NM from a line across the meridian";
     stations = StationCache{};
 }
 

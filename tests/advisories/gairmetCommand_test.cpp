@@ -11,6 +11,7 @@
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "net/WebData.h"
+#include "support/ExtremeValues.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {
@@ -56,11 +57,17 @@ protected:
     FakeServices::Session services{""};
 };
 
-std::string advisoryAt(const std::string& tag, int forecastHour, const std::string& validTime) {
+// One icing advisory; the forecast hour and issue time as JSON texts, so any number can stand there.
+std::string advisoryWith(const std::string& tag, const std::string& forecastHour, const std::string& validTime,
+                         const std::string& issueTime) {
     return R"({"tag":")" + tag + R"(","hazard":"ICE","severity":"MOD","base":"140","top":"230","forecastHour":)" +
-           std::to_string(forecastHour) + R"(,"validTime":")" + validTime +
-           R"(","issueTime":1762699500,"expireTime":1762722000,"coords":[{"lat":"29.1","lon":"-104.2"},)"
+           forecastHour + R"(,"validTime":")" + validTime + R"(","issueTime":)" + issueTime +
+           R"(,"expireTime":1762722000,"coords":[{"lat":"29.1","lon":"-104.2"},)"
            R"({"lat":"33.6","lon":"-104.2"},{"lat":"33.6","lon":"-96.7"},{"lat":"29.1","lon":"-104.2"}]})";
+}
+
+std::string advisoryAt(const std::string& tag, int forecastHour, const std::string& validTime) {
+    return advisoryWith(tag, std::to_string(forecastHour), validTime, "1762699500");
 }
 
 TEST_F(GairmetCommand, RefusalsSendNoRequest) {
@@ -161,6 +168,66 @@ TEST_F(GairmetCommand, AtTimeAsksForTheNearestSnapshot) {
     EXPECT_EQ(gairmetRequests().size(), 1u) << "the first answer is already the nearest";
     services.ClearRequests();
     EXPECT_EQ(run("gairmet --at 25:00 -z ice"), "--at needs a Zulu time such as 1800 or 18:00. See 'man gairmet'.");
+}
+
+TEST_F(GairmetCommand, ForecastHoursOutsideTwoDaysCountAsMissing) {
+    // Missing means hour 0: the current snapshot, whose base time is the valid time itself.
+    struct Case { const char* forecastHour; const char* shown; };
+    const Case cases[] = {
+        {"3e15", "(current)"},  {"1e300", "(current)"},  {"-1e300", "(current)"}, {"9.3e18", "(current)"},
+        {"-3", "(current)"},    {"48.5", "(current)"},   {"\"nan\"", "(current)"}, {"\"inf\"", "(current)"},
+        {"1e-300", "(current)"}, {"-0", "(current)"},    {"0", "(current)"},        {"48", "(48 h forecast)"},
+        {"2.9", "(2 h forecast)"},
+    };
+    for (const auto& c : cases) {
+        WebData::ClearCache();
+        services.ClearRequests();
+        const std::string body = "[" + advisoryWith("3C", c.forecastHour, "2025-11-09T15:00:00.000Z", "1762699500") + "]";
+        services.Route(answerAddress + "&hazard=ice", {FakeServices::Reply(200, body)});
+        services.Route(answerAddress + "&hazard=ice&fore=3", {FakeServices::Reply(200, "[" + advisoryAt("2C", 3, "2025-11-09T18:00:00.000Z") + "]")});
+        const std::string printed = run("gairmet -z ice");
+        EXPECT_TRUE(printed.starts_with(std::string("Valid 11-09 15:00Z ") + c.shown + ".  ICING 3C: Moderate"))
+            << c.forecastHour << ": " << printed;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.forecastHour;
+        if (std::string(c.shown) != "(current)") continue;
+        services.ClearRequests();
+        WebData::ClearCache();
+        EXPECT_TRUE(run("gairmet --at 1800 -z ice").starts_with("Valid 11-09 18:00Z (3 h forecast)."))
+            << c.forecastHour;
+        EXPECT_EQ(gairmetRequests().back(), "aviationweather.gov/api/data/gairmet?format=json&hazard=ice&fore=3")
+            << c.forecastHour;
+    }
+}
+
+TEST_F(GairmetCommand, IssueTimesBeyondACenturyCountAsMissing) {
+    struct Case { const char* issueTime; bool issuedLine; };
+    const Case cases[] = {
+        {"1e300", false}, {"-1e300", false}, {"3e15", false},   {"\"nan\"", false}, {"\"inf\"", false},
+        {"0", false},     {"-0", false},     {"1e-300", false}, {"1762699500", true},
+    };
+    for (const auto& c : cases) {
+        WebData::ClearCache();
+        services.Route(answerAddress,
+                       {FakeServices::Reply(200, "[" + advisoryWith("3C", "0", "2025-11-09T15:00:00.000Z", c.issueTime) + "]")});
+        const std::string printed = run("gairmet");
+        EXPECT_EQ(printed.find("Issued ") != std::string::npos, c.issuedLine) << c.issueTime << ": " << printed;
+        EXPECT_NE(printed.find("The first advisory expires in 5 h 21 min (11-09 21:00Z)."), std::string::npos)
+            << c.issueTime << ": " << printed;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.issueTime;
+    }
+}
+
+TEST_F(GairmetCommand, TheNearRadiusIsWrittenRounded) {
+    seedStations();
+    services.Route(answerAddress, {FakeServices::Reply(200, "[" + advisoryAt("3C", 0, "2025-11-09T15:00:00.000Z") + "]")});
+    struct Case { const char* radius; const char* written; };
+    const Case cases[] = {{"1e-300", "0"}, {"12.5", "12.5"}, {"25", "25"}, {"0.125", "0.12"}, {"9999999", "9999999"}};
+    for (const auto& c : cases) {
+        const std::string printed = run(std::string("gairmet --near KTRI -r ") + c.radius);
+        EXPECT_NE(printed.find(std::string("within ") + c.written + " NM of KTRI"), std::string::npos)
+            << c.radius << ": " << printed;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.radius;
+    }
 }
 
 TEST_F(GairmetCommand, AtTimeWithoutAReadableValidTimeKeepsTheFirstAnswer) {

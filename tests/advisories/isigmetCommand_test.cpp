@@ -161,6 +161,12 @@ TEST(IsigmetSummary, CellsReadFromTheBulletinLines) {
         {"SIGMET line opening with a blank", "Hazard: TS\n SIGMET 1 VALID 091200/091600 Y-\nDHAKA FIR",
          {"TS", "", "1", "091200/091600", " SIGMET 1 VALID 091200/091600 Y-"}},
         {"preamble without hazard line", "  PREAMBLE TEXT  \nSECOND", {"PREAMBLE TEXT", "", "", "", "SECOND"}},
+        {"one-line bulletin: the identifier before SIGMET, not the WMO heading",
+         "Hazard: TURB\nWSMA31 FIMP 091200 FIMM SIGMET F02 VALID 091145/091545 FIMP- FIMM MAURITIUS FIR SEV TURB=",
+         {"TURB", "FIMM", "F02", "091145/091545", ""}},
+        {"one-line bulletin with the SIGMET line under a heading line", "Hazard: TURB\nH\nWSMA31 FIMP  FIMM SIGMET F03 "
+                                                                         "VALID 091145/091545 FIMP-\nFIMM MAURITIUS FIR",
+         {"TURB", "FIMM", "F03", "091145/091545", "MAURITIUS FIR"}},
         {"letter case of the pattern ignored", "hazard: ice\nH\nABCD sigmet 3 valid 091200/091600 ABCD-",
          {"ice", "ABCD", "3", "091200/091600", ""}},
     };

@@ -54,7 +54,7 @@ TEST_F(MisCommand, PrintsEachUnitUnderItsHeadingOrSaysNoneIsInEffect) {
     for (const Case& c : cases) EXPECT_EQ(Run(c.line), c.printed) << c.line;
 }
 
-TEST_F(MisCommand, JsonIsPrintedAsReceivedOnlyWhenItIsTheList) {
+TEST_F(MisCommand, JsonIsPrintedAsReceivedOnlyWhenItIsTheListEvenAnEmptyOne) {
     const std::string list = R"([{"cwsu":"ZAB","text":"ZAB MIS 02"}])";
     Answer("mis?format=json&loc=zab", list);
     Answer("mis?format=json&loc=zkc", "[]");
@@ -69,9 +69,8 @@ TEST_F(MisCommand, JsonIsPrintedAsReceivedOnlyWhenItIsTheList) {
     };
     const Case cases[] = {
         {"mis --json zab", "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + list + "\n"},
-        {"mis --json", noneAnywhere},
-        {"mis --json ZKC", "No Meteorological Information Statements are currently in effect for ZKC. If that is not a "
-                           "CWSU\n  identifier (ZKC, ZTL, ZNY ...), check the spelling.\n"},
+        {"mis --json", "[]\n"},
+        {"mis --json ZKC", "METEOROLOGICAL INFORMATION STATEMENT - ZKC\n[]\n"},
         {"mis --json ZNY,ZDC,ZAB", unreadable + unreadable + "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + list + "\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.line), c.printed) << c.line;

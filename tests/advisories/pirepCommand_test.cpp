@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "advisories/AdvisoryTestSupport.h"
+#include "console/ConsoleOut.h"
 #include "common/Strings.h"
 #include "console/ShellFormat.h"
 #include "geo/GeoTools.h"
@@ -259,6 +260,25 @@ TEST_F(Pirep, ListingWithoutAnAreaKeepsTheOrderReceivedAndCutsToTheLimit) {
               "  Location: 41.9 latitude, -87.9 longitude\n"
               "\n"
               "1 pilot report.\n");
+}
+
+TEST_F(Pirep, AFractionalLimitCountsWholeReports) {
+    Answer("pirep?format=decoded&age=6&id=KORD&distance=100",
+           decodedBlock("ORD UA /OV ORD/TM 1500/FL100/TP C172/TB LGT", "41.9 latitude, -87.9 longitude") +
+               decodedBlock("MDW UA /OV MDW/TM 1450/FL100/TP C172/TB MOD", "41.7 latitude, -87.7 longitude") +
+               decodedBlock("RFD UA /OV RFD/TM 1440/FL100/TP C172/TB LGT", "42.2 latitude, -89.1 longitude"));
+    struct Case { const char* limit; const char* count; };
+    const Case cases[] = {{"2.5", "2 pilot reports."}, {"1.9", "1 pilot report."}, {"3.99", "3 pilot reports."},
+                          {"1e0", "1 pilot report."}};
+    for (const auto& c : cases) {
+        const std::string printed = Run(std::string("pirep --limit ") + c.limit + " KORD");
+        EXPECT_TRUE(printed.ends_with(std::string(c.count) + ConsoleOut::LineEnd)) << c.limit << ":\n" << printed;
+    }
+    for (const char* limit : {"0.5", "1e-300", "-0"})
+        EXPECT_EQ(Run(std::string("pirep --limit ") + limit + " KORD"),
+                  std::string("Option --limit must be greater than zero, but '") + limit + "' was given." +
+                      ConsoleOut::LineEnd)
+            << limit;
 }
 
 TEST_F(Pirep, StationsOfTheListingAreCheckedFirstAndAllNamedInTheHeading) {

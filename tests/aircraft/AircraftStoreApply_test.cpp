@@ -135,6 +135,26 @@ TEST(AircraftOptions, OnlyRecordedValuesAreFilled) {
     EXPECT_EQ(a.flags.count("altitude"), 0u);
 }
 
+TEST(AircraftOptions, TheSummaryRoundsHalvesAsThePlanDoes) {
+    // The line must not say 121 kt where the plan below it works and shows 120 kt.
+    struct Case { double speed, burn, taxi; const char* printed; };
+    const Case cases[] = {
+        {120.5, 8.25, 1.25, "using speed 120 kt, fuel burn 8.2 gal/hr, reserve 45 min, taxi fuel 1.2 gal, usable fuel "
+                            "53.0 gal."},
+        {121.5, 8.75, 1.35, "using speed 122 kt, fuel burn 8.8 gal/hr, reserve 45 min, taxi fuel 1.4 gal, usable fuel "
+                            "53.0 gal."},
+    };
+    for (const auto& c : cases) {
+        AircraftDatabase db;
+        AircraftRecord r = Skyhawk();
+        r.Speed = c.speed, r.Burn = c.burn, r.Taxi = c.taxi;
+        db.Save(r);
+        Applied a = apply(db, "fuel --aircraft n172sp -d 250", fuelFill, fuelTrigger);
+        EXPECT_EQ(Unwrapped(a.printed), std::string("Aircraft N172SP (Cessna 172S): ") + c.printed + ConsoleOut::LineEnd)
+            << c.speed;
+    }
+}
+
 TEST(AircraftOptions, ANamedDefaultIsNotCalledTheDefault) {
     AircraftDatabase db;
     db.Save(Skyhawk());

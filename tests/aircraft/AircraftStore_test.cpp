@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,37 @@ TEST(AircraftStore, SavesAndReadsEveryField) {
     EXPECT_EQ(loaded->Created.size(), 19u);
     EXPECT_EQ(loaded->Created, loaded->Modified);
     EXPECT_EQ(db.Printed(), "");
+}
+
+TEST(AircraftStore, NumbersEditedOutsideTheProgramReadAsNotRecorded) {
+    // Each SQL value written into each number column of a saved row; only those the options accept read back.
+    struct Case { const char* column; const char* value; double read; };
+    const Case cases[] = {
+        {"speed", "1e300", 0},     {"speed", "-1e300", 0},   {"speed", "1e-300", 0},  {"speed", "9e999", 0},
+        {"speed", "'nan'", 0},     {"speed", "NULL", 0},     {"speed", "-0.0", 0},    {"speed", "3e15", 0},
+        {"speed", "0.5", 0},       {"speed", "1999", 1999},  {"burn", "1e-300", 0},   {"burn", "0.05", 0},
+        {"burn", "-9e999", 0},     {"burn", "0.1", 0.1},     {"fuel", "1e300", 0},    {"fuel", "100001", 0},
+        {"reserve", "0.5", 0},     {"reserve", "601", 0},    {"taxi", "-1", 0},       {"taxi", "1001", 0},
+        {"ceiling", "1e300", 0},   {"ceiling", "60001", 0},  {"ceiling", "-5", 0},    {"ceiling", "60000", 60000},
+        {"altitude", "3e15", 0},   {"altitude", "1e-300", 1e-300}, {"climb", "49", 0}, {"climb", "20000", 20000},
+    };
+    for (const auto& c : cases) {
+        AircraftDatabase db;
+        db.Save(Skyhawk());
+        db.Connection().Exec(std::string("UPDATE Aircraft SET ") + c.column + " = " + c.value);
+        const std::optional<AircraftRecord> loaded = AircraftStore::Load("n172sp");
+        ASSERT_TRUE(loaded) << c.column << " " << c.value;
+        const double read = std::string(c.column) == "speed"      ? loaded->Speed
+                            : std::string(c.column) == "burn"     ? loaded->Burn
+                            : std::string(c.column) == "fuel"     ? loaded->Fuel
+                            : std::string(c.column) == "reserve"  ? loaded->Reserve
+                            : std::string(c.column) == "taxi"     ? loaded->Taxi
+                            : std::string(c.column) == "ceiling"  ? loaded->Ceiling
+                            : std::string(c.column) == "altitude" ? loaded->Altitude
+                                                                  : loaded->Climb;
+        EXPECT_EQ(read, c.read) << c.column << " " << c.value;
+        if (std::string(c.column) != "burn") EXPECT_EQ(loaded->Burn, 9) << "the other numbers stay";
+    }
 }
 
 TEST(AircraftStore, FindsNamesInAnyCaseAndWithBlanks) {

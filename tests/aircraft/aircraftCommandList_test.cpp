@@ -33,7 +33,7 @@ TEST(AircraftList, WithoutADefaultThereIsNoMarkOrLegend) {
     AircraftRecord empty;
     empty.Name = "glider";
     AircraftRecord fast = Baron();
-    fast.Speed = 1250.5;
+    fast.Speed = 1250.5;  // an exact half goes to the even digit
     fast.Fuel = 1234.56;
     db.Save(empty);
     db.Save(fast);
@@ -41,7 +41,7 @@ TEST(AircraftList, WithoutADefaultThereIsNoMarkOrLegend) {
     EXPECT_EQ(db.Printed(),
               "NAME    TYPE         TAS KT  BURN GPH  FUEL GAL  RES MIN  ALT FT\n"
               "GLIDER                    -         -         -        -       -\n"
-              "N55     Beech Baron   1,251      28.0   1,234.6        -  10,000\n");
+              "N55     Beech Baron   1,250      28.0   1,234.6        -  10,000\n");
 }
 
 TEST(AircraftList, SummariesLeaveOutWhatIsNotRecorded) {
@@ -57,15 +57,17 @@ TEST(AircraftList, SummariesLeaveOutWhatIsNotRecorded) {
 }
 
 TEST(AircraftList, NumberMasks) {
+    // Halves go to the even digit, as in every other figure of the planning commands.
     struct Case { double value; const char* mask; const char* text; };
     const Case cases[] = {
         {120, "###,###,##0", "120"},       {8000, "###,###,##0", "8,000"},   {0.3, "###,###,##0", "0"},
         {9, "###,###,##0.0", "9.0"},       {136, "###,###,##0.0", "136.0"},  {8.5, "###,###,##0.0", "8.5"},
-        {8.25, "###,###,##0.0", "8.3"},    {120.5, "###,###,##0", "121"},    {1234567.8, "###,###,##0", "1,234,568"},
+        {8.25, "###,###,##0.0", "8.2"},    {8.75, "###,###,##0.0", "8.8"},   {120.5, "###,###,##0", "120"},
+        {121.5, "###,###,##0", "122"},     {1234567.8, "###,###,##0", "1,234,568"},
         {1250, "0", "1250"},               {45, "0", "45"},                  {5, "00", "05"},
-        {0, "00", "00"},                   {59, "00", "59"},
+        {59, "00", "59"},
     };
-    for (const auto& c : cases) EXPECT_EQ(aircraftCommand::Masked(c.value, c.mask), c.text) << c.value << " " << c.mask;
+    for (const auto& c : cases) EXPECT_EQ(aircraftCommand::NumberText(c.value, c.mask), c.text) << c.value << " " << c.mask;
     EXPECT_EQ(aircraftCommand::NumberText(0, "###,###,##0"), "-");
     EXPECT_EQ(aircraftCommand::NumberText(-3, "###,###,##0.0"), "-");
     EXPECT_EQ(aircraftCommand::NumberText(10000, "###,###,##0"), "10,000");

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "aircraft/AircraftTestSupport.h"
 #include "command/CommandParser.h"
+#include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
+#include "support/ExtremeValues.h"
 
 namespace {
 
@@ -111,6 +114,34 @@ TEST(AircraftDisplay, NotesTheCeilingNoteAndTheExplanation) {
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
     EXPECT_EQ(text.rfind("AIRCRAFT N172SP  (default)\n", 0), 0u);
+}
+
+TEST(AircraftDisplay, ARowEditedOutsideTheProgramShowsNoFigureWorkedFromIt) {
+    struct Case { const char* change; const char* notSet; };
+    const Case cases[] = {
+        {"burn = 1e-300", "  Fuel burn:           not set"},
+        {"burn = 'nan'", "  Fuel burn:           not set"},
+        {"burn = 9e999", "  Fuel burn:           not set"},
+        {"fuel = 1e300", "  Usable fuel:         not set"},
+        {"speed = 0", "  Cruise speed (TAS):  not set"},
+        {"speed = 1e300", "  Cruise speed (TAS):  not set"},
+        {"climb = 1e-300", "  Rate of climb:       not set"},
+        {"altitude = 3e15", "  Cruise altitude:     not set"},
+    };
+    for (const auto& c : cases) {
+        AircraftDatabase db;
+        db.Save(Skyhawk());
+        db.Connection().Exec(std::string("UPDATE Aircraft SET ") + c.change);
+        const std::string shown = db.Run("aircraft show n172sp");
+        EXPECT_NE(shown.find(std::string(c.notSet) + ConsoleOut::LineEnd), std::string::npos) << c.change << ":\n" << shown;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(shown), "") << c.change;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(db.Run("aircraft list")), "") << c.change;
+    }
+}
+
+TEST(AircraftDisplay, MinutesNoClockCanShowAreUnknown) {
+    for (double minutes : {1e300, -1e300, 6e20, HUGE_VAL, std::nan("")})
+        EXPECT_EQ(aircraftCommand::HoursMinutes(minutes), "unknown") << minutes;
 }
 
 TEST(AircraftDisplay, HoursAndMinutes) {

@@ -40,7 +40,7 @@ std::string resultsPage(const std::string& identifier) {
     return "<table>\n" + rows + "</table>";
 }
 
-std::string pdf(const std::string& name) { return "%PDF-1.4\n" + std::string(200, 'x') + name; }
+std::string pdf(const std::string& name) { return "%PDF-1.4\n" + std::string(200, 'x') + name + "\n%%EOF\n"; }
 
 class ChartDownloads : public InfoTest::Frame {
 protected:

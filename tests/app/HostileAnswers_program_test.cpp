@@ -53,21 +53,19 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
         RunLines(home, "metar --summary KTRI\ntaf --summary KTRI\ntime KTRI\ntime KXYZ\n", services);
     expectNoFault(outputs.all);
     ASSERT_EQ(outputs.commands.size(), 4u) << outputs.all;
-    EXPECT_EQ(outputs.commands[0],
-              "STATION  CAT        AGE  WIND  VIS  CEILING  TEMP / DEW C  ALT\n"
-              "KTRI          no report                                       \n"
-              "1 station.\n");
-    EXPECT_EQ(outputs.commands[1],
-              "STATION   ISSUED AGO  CAT NOW  WIND NOW  LOWEST IN FORECAST\n"
-              "KTRI     no forecast                   \n"
-              "1 station.\n");
+    // Never "no report" or "no forecast": nothing was learnt about the station.
+    const std::string unreadable = "The weather service sent an answer that could not be read.\n"
+                                   "No information was obtained, so this says nothing about actual conditions.\n";
+    EXPECT_EQ(outputs.commands[0], unreadable);
+    EXPECT_EQ(outputs.commands[1], unreadable);
     EXPECT_EQ(afterClockLine(outputs.commands[2]),
               "\n"
               "KTRI (Bristol/Tri-Cities Arpt)\n"
               "  Local time: (time zone unknown)\n"
               "  Sunrise 12:00Z   Sunset 22:27Z\n"
               "  Civil twilight 11:33Z to 22:54Z\n");
-    EXPECT_EQ(afterClockLine(outputs.commands[3]), "Could not locate 'KXYZ'.\n");
+    // A place that cannot be found is refused, with no clock line before it.
+    EXPECT_EQ(outputs.commands[3], "Could not locate 'KXYZ'.\n");
     EXPECT_TRUE(home.Zones().empty()) << "an unreadable answer remembers no zone";
 }
 

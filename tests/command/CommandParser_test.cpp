@@ -335,3 +335,27 @@ TEST(OptionChecks, PositiveNumberIsAboveZero) {
         EXPECT_EQ(result.printed, c.printed) << "'" << c.value << "'";
     }
 }
+
+TEST(OptionChecks, CountHoldsOneWholeItem) {
+    const std::string notPositive = "Option --limit must be greater than zero, but '";
+    const std::string given = std::string("' was given.") + ConsoleOut::LineEnd;
+    struct Case { std::string value; bool passed; std::string printed; };
+    const Case cases[] = {
+        {"", true, ""},
+        {"1", true, ""},
+        {"1.5", true, ""},
+        {"9999999.9", true, ""},
+        {"0.99", false, notPositive + "0.99" + given},
+        {"1e-300", false, notPositive + "1e-300" + given},
+        {"0", false, notPositive + "0" + given},
+        {"-0", false, notPositive + "-0" + given},
+        {"-2", false, notPositive + "-2" + given},
+        {"1e300", false, std::string("Option --limit is out of range: '1e300' was given.") + ConsoleOut::LineEnd},
+        {"many", false, std::string("Option --limit requires a number, but 'many' was given.") + ConsoleOut::LineEnd},
+    };
+    for (const auto& c : cases) {
+        auto result = runCheck([&] { return CommandParser::CheckCount(c.value, "limit"); });
+        EXPECT_EQ(result.passed, c.passed) << "'" << c.value << "'";
+        EXPECT_EQ(result.printed, c.printed) << "'" << c.value << "'";
+    }
+}

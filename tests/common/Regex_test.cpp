@@ -38,3 +38,28 @@ TEST(Regex, AnEscapedTextMatchesOnlyItself) {
     }
     EXPECT_FALSE(Regex(Regex::Escape("aeronav.faa.gov")).IsMatch("aeronavXfaa.gov"));
 }
+
+TEST(Regex, ASearchThatWouldBacktrackWithoutEndFailsInsteadOfAnsweringNo) {
+    // Nested repeats before a letter that comes too late: billions of ways to try.
+    static const Regex nested("^(a+)+b");
+    const std::string text = std::string(40, 'a') + "cb";
+    RegexMatch match;
+    EXPECT_THROW(nested.Search(text, match), RegexLimitException);
+    EXPECT_THROW(nested.FindAll(text), RegexLimitException);
+    EXPECT_FALSE(nested.IsMatch(std::string(4, 'a') + "cb")) << "a short text is still searched";
+    EXPECT_TRUE(nested.IsMatch(std::string(40, 'a') + "b"));
+}
+
+TEST(Regex, TheCheckBetweenSearchesCanEndALongRun) {
+    static const Regex word("[a-z]+");
+    int checks = 0;
+    EXPECT_EQ(word.FindAll("one two three", [&checks] { ++checks; }).size(), 3u);
+    EXPECT_EQ(checks, 3);
+    struct Stop {};
+    checks = 0;
+    EXPECT_THROW(word.FindAll("one two three", [&checks] {
+        if (++checks == 2) throw Stop{};
+    }),
+                 Stop);
+    EXPECT_EQ(checks, 2);
+}

@@ -82,3 +82,16 @@ TEST(Strings, PrintableMarksEscapeAndC1ControlsOnly) {
     };
     for (const auto& c : cases) EXPECT_EQ(Strings::Printable(c.text), c.expected) << c.text;
 }
+
+TEST(Strings, ForFileNameReplacesSeparatorsRefusedAndControlCharacters) {
+    struct Case { std::string text; const char* replacement; std::string expected; };
+    const Case cases[] = {
+        {"../../x airport diagram", "", "....x airport diagram"},
+        {"a\\b/c:d*e?f\"g<h>i|j", "-", "a-b-c-d-e-f-g-h-i-j"},
+        {"tab\there\nline\x7f", "", "tabhereline"},
+        {"UTC+05:30", "", "UTC+0530"},
+        {"ILS OR LOC RWY 23 (CAT II) \xc3\xa9.", "-", "ILS OR LOC RWY 23 (CAT II) \xc3\xa9."},  // all else stays
+        {"", "-", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Strings::ForFileName(c.text, c.replacement), c.expected) << c.text;
+}

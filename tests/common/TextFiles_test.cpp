@@ -37,6 +37,64 @@ TEST(TextFiles, ReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
+TEST(TextFiles, AReplacedFileKeepsItsPermissions) {
+    ProgramRun::TempHome home;
+    struct Case { const char* name; mode_t before; mode_t after; };
+    const Case cases[] = {
+        {"private.txt", 0600, 0600},
+        {"shared.txt", 0644, 0644},
+        {"script.sh", 0750, 0750},
+        {"new.txt", 0, 0644},  // no file yet
+    };
+    for (const Case& c : cases) {
+        const std::string path = home.Path() + "/" + c.name;
+        if (c.before != 0) {
+            home.WriteFile(c.name, "old");
+            ASSERT_EQ(chmod(path.c_str(), c.before), 0);
+        }
+        std::string error;
+        ASSERT_TRUE(TextFiles::ReplaceWhole(path, "new", error)) << c.name << ": " << error;
+        struct stat status {};
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.after) << c.name;
+        EXPECT_EQ(home.ReadFile(c.name), "new") << c.name;
+    }
+}
+
+TEST(TextFiles, ALinkStaysAndTheFileItPointsToGetsTheText) {
+    namespace fs = std::filesystem;
+    ProgramRun::TempHome home;
+    home.WriteFile("real/notes.txt", "old");
+    ASSERT_EQ(chmod((home.Path() + "/real/notes.txt").c_str(), 0600), 0);
+    fs::create_directories(home.Path() + "/links");
+    fs::create_symlink("../real/notes.txt", home.Path() + "/links/relative.txt");
+    fs::create_symlink(home.Path() + "/links/relative.txt", home.Path() + "/absolute.txt");  // a link to a link
+    fs::create_symlink(home.Path() + "/real/later.txt", home.Path() + "/links/dangling.txt");
+    struct Case { const char* link; const char* target; const char* text; };
+    const Case cases[] = {
+        {"links/relative.txt", "real/notes.txt", "through the relative link"},
+        {"absolute.txt", "real/notes.txt", "through two links"},
+        {"links/dangling.txt", "real/later.txt", "made where the link points"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        ASSERT_TRUE(TextFiles::ReplaceWhole(home.Path() + "/" + c.link, c.text, error)) << c.link << ": " << error;
+        EXPECT_TRUE(fs::is_symlink(home.Path() + "/" + c.link)) << c.link;
+        EXPECT_EQ(home.ReadFile(c.target), c.text) << c.link;
+    }
+    struct stat status {};
+    ASSERT_EQ(stat((home.Path() + "/real/notes.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(namesIn(home.Path() + "/links").size(), 2u) << "nothing written beside the links";
+
+    fs::create_symlink("loop-b", home.Path() + "/loop-a");
+    fs::create_symlink("loop-a", home.Path() + "/loop-b");
+    std::string error;
+    EXPECT_FALSE(TextFiles::ReplaceWhole(home.Path() + "/loop-a", "x", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_symlink(home.Path() + "/loop-a"));
+}
+
 TEST(TextFiles, FailuresSayWhyAndKeepTheOldFile) {
     ProgramRun::TempHome home;
     std::string error, text = "unchanged";
@@ -66,6 +124,7 @@ TEST(TextFiles, LeftoversOfAKilledReplaceAreRemovedOnceAnHourOld) {
     const Case cases[] = {
         {"prefs.txt.a1B2c3", true, true},          // our own file's leftover
         {"stationList.xml.Zz9999", true, true},
+        {"last_export.txt.Q1w2E3", true, true},    // a record written for the first time
         {"notes.md.qwerty", true, true},           // beside notes.md, which is there
         {"prefs.txt.d4E5f6", false, false},        // young: maybe a running instance's
         {"photo.backup", true, false},             // not the NAME.XXXXXX form
@@ -78,7 +137,7 @@ TEST(TextFiles, LeftoversOfAKilledReplaceAreRemovedOnceAnHourOld) {
         std::ofstream(folder / c.name) << "x";
         if (c.old) fs::last_write_time(folder / c.name, old);
     }
-    EXPECT_EQ(TextFiles::RemoveLeftovers(folder.string(), 3600), 3);
+    EXPECT_EQ(TextFiles::RemoveLeftovers(folder.string(), 3600), 4);
     for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
     fs::remove_all(folder);
 }

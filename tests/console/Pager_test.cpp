@@ -290,7 +290,7 @@ TEST(Pager, SettingsFromPagerTxt) {
         {"\r\n\r\n", true, 0},
         {"on\n2\n", true, 2},
         {"on\n1000\n", true, 1000},
-        {"on\n7.6\n", true, 8},
+        {"on\n7.6\n", true, 7},  // a whole number drops the fraction, as every count does
         {"", true, 0},
     };
     for (const auto& c : cases) {

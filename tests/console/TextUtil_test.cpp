@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "support/ScreenOutput.h"
@@ -133,6 +134,86 @@ TEST_F(TextUtilTest, WrapWordsGathersWordsIntoLines) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::WrapWords(c.text, c.width), c.expected) << c.text;
 }
 
+TEST_F(TextUtilTest, WrapMessageWrapsLinesWithRunsOfBlanksAndKeepsTheRuns) {
+    const std::string& end = ConsoleOut::LineEnd;
+    const std::string usage =
+        "Usage: dataset add NAME \"command\"   or   dataset add NAME --last N   or   dataset add NAME";
+    struct Case { std::string text; std::int64_t width; std::string expected; };
+    const Case cases[] = {
+        {usage, 50,
+         "Usage: dataset add NAME \"command\"   or   dataset" + end + "  add NAME --last N   or   dataset add NAME"},
+        // A name typed with two blanks stays as typed where the line is not broken.
+        {"No dataset named 'my  morning' was found. Use 'dataset list' to see them.", 50,
+         "No dataset named 'my  morning' was found. Use" + end + "  'dataset list' to see them."},
+        // Short lines, tabbed lines and list items behave as in WrapProse.
+        {"a  b", 50, "a  b"},
+        {"KTRI\t" + std::string(60, 'x'), 50, "KTRI\t" + std::string(60, 'x')},
+        {"  - one two three four five six seven eight nine ten eleven", 30,
+         "  - one two three four five" + end + "    six seven eight nine ten" + end + "    eleven"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::WrapMessage(c.text, c.width), c.expected) << c.text;
+    // Without runs of blanks a message wraps exactly as prose does.
+    const std::string prose = "Use the --near option with a place and --radius in nautical miles; the default is 25.";
+    EXPECT_EQ(TextUtil::WrapMessage(prose, 50), TextUtil::WrapProse(prose, 50));
+}
+
+TEST_F(TextUtilTest, BreakAtBlanksStartsLaterLinesWithThePrefix) {
+    const std::string green = esc + "[32;40;22;24mVFR" + esc + "[0m";
+    struct Case { std::string line; std::int64_t width; std::string prefix; Lines expected; };
+    const Case cases[] = {
+        {"    -d, --decode  Decode each report into plain words.", 30, "                  ",
+         {"    -d, --decode  Decode each", "                  report into", "                  plain words."}},
+        {"    KTRI  VFR   310 deg 6 kt", 18, "      ", {"    KTRI  VFR", "      310 deg 6 kt"}},
+        {"fits as it is", 13, "  ", {"fits as it is"}},
+        // Colour sequences take no room.
+        {"  KTRI " + green + " now", 14, "    ", {"  KTRI " + green + " now"}},
+        // A word longer than the room stands alone.
+        {"a " + std::string(20, 'x') + " b", 10, "  ", {"a", "  " + std::string(20, 'x'), "  b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextUtil::BreakAtBlanks(c.line, c.width, c.prefix), c.expected) << c.line;
+}
+
+TEST_F(TextUtilTest, FitToWindowBreaksOnlyWhatTheWindowCannotHold) {
+    const std::string row = "        KCLT  Charlotte/Douglas Intl           METAR, TAF  35.2225N 080.9543W";
+    Lines onForty, onEighty, redirected, capturing;
+    onTerminal(40, [&] { onForty = TextUtil::FitToWindow(row); });
+    onTerminal(80, [&] { onEighty = TextUtil::FitToWindow(row); });
+    {
+        ScreenOutput file;
+        redirected = TextUtil::FitToWindow(row);
+        file.Take();
+    }
+    onTerminal(40, [&] {
+        ConsoleOut::BeginCapture(true);
+        capturing = TextUtil::FitToWindow(row);
+        ConsoleOut::EndCapture();
+    });
+    EXPECT_EQ(onForty, (Lines{"        KCLT  Charlotte/Douglas Intl", "          METAR, TAF  35.2225N", "          080.9543W"}));
+    EXPECT_EQ(onEighty, Lines{row});
+    EXPECT_EQ(redirected, Lines{row});
+    EXPECT_EQ(capturing, Lines{row});
+}
+
+TEST_F(TextUtilTest, WindowWidthIsZeroWithoutAWindow) {
+    std::int64_t eighty = 0, one = 0, redirected = -1, capturing = -1;
+    onTerminal(80, [&] { eighty = TextUtil::WindowWidth(); });
+    onTerminal(1, [&] { one = TextUtil::WindowWidth(); });
+    {
+        ScreenOutput file;
+        redirected = TextUtil::WindowWidth();
+        file.Take();
+    }
+    onTerminal(80, [&] {
+        ConsoleOut::BeginCapture(true);
+        capturing = TextUtil::WindowWidth();
+        ConsoleOut::EndCapture();
+    });
+    EXPECT_EQ(eighty, 78);
+    EXPECT_EQ(one, 1);
+    EXPECT_EQ(redirected, 0);
+    EXPECT_EQ(capturing, 0);
+}
+
 TEST_F(TextUtilTest, PrintWrappedWritesOneUncolouredBlock) {
     std::string text = "Use the --near option with a place and --radius in nautical miles; the default radius is 25.";
     struct Case { std::string text; int columns; std::string expected; };
@@ -204,7 +285,16 @@ TEST_F(TextUtilTest, AlignColumnsLinesUpCells) {
         {"right-aligned empty last cell", {"a\t", "b\tccc"}, "LR", 1, {"a    ", "b ccc"}},
         {"gap of zero", {"ab\tc", "d\te"}, "LL", 0, {"abc", "d e"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(TextUtil::AlignColumns(c.rows, c.alignments, c.gap), c.expected) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextUtil::AlignColumns(c.rows, c.alignments, c.gap), c.expected) << c.name;
+        // Measured a row at a time and then aligned a row at a time, the table lines up the same.
+        std::vector<std::int64_t> widths;
+        for (const std::string& row : c.rows) TextUtil::WidenColumns(widths, Strings::Split(row, '\t'));
+        Lines rowByRow;
+        for (const std::string& row : c.rows)
+            rowByRow.push_back(TextUtil::AlignRow(Strings::Split(row, '\t'), widths, c.alignments, c.gap));
+        EXPECT_EQ(rowByRow, c.expected) << c.name << ", row by row";
+    }
 }
 
 TEST_F(TextUtilTest, PrintTableMakesTheHeaderBoldWhite) {

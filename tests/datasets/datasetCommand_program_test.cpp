@@ -81,12 +81,7 @@ TEST_F(SavedRun, APdfHasASectionPerStepAndTheSummary) {
 
 TEST_F(SavedRun, APdfRunEndsWithTheChartsItsStepsQueued) {
     FakeServices::Server services("");
-    const std::string search = "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
-    const std::string diagram = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
-    services.Route(search, {FakeServices::Reply(200, "<option value=\"2611\" selected=\"selected\">Oct 29</option>")});
-    services.Route(search + "results/?ident=KTRI&diagrams=1&cycle=2611",
-                   {FakeServices::Reply(200, "<td><a href=\"" + diagram + "\">AIRPORT DIAGRAM</a></td>")});
-    services.Route(diagram, {FakeServices::Reply(200, ChartPdfs::Make({{"TRI-CITIES AIRPORT DIAGRAM"}}))});
+    ChartPdfs::ServeKtriDiagram(services);
     // A chart file an earlier export left behind goes before the run.
     const std::string folder = home.Path() + "/tmp/quillwing-" + std::to_string(getuid());
     fs::create_directories(folder);

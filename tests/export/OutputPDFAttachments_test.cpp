@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include "export/OutputPDF.h"
 #include "faa/ChartTestSupport.h"
 #include "support/ChartPdfs.h"
+#include "support/PdfBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -167,6 +170,76 @@ TEST_F(ChartsInPdf, CtrlCWhileAReferencedChartDownloadsEmptiesTheQueue) {
     EXPECT_TRUE(ChartAttachments::queue.catalogItems.empty());
     // The chart files downloaded so far went with the queue.
     EXPECT_TRUE(fs::is_empty(ChartAttachments::AttachmentFolder()));
+}
+
+// AddressSanitizer surrounds every allocation with red zones and holds freed
+// memory back, which multiplies a heap of many small objects several times.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long heapFactor = 4;
+#else
+constexpr long heapFactor = 1;
+#endif
+
+// What the output PDF printed when it was made in a child process, and how
+// far the child's resident memory grew meanwhile (in kilobytes).
+struct ChildOutcome {
+    std::string printed;
+    long growth = -1;
+};
+
+TEST_F(ChartsInPdf, HostileChartsEndInTheirMessagesWithinBoundedMemory) {
+    struct Case { const char* title; std::string bytes; std::string printed; int pages; };
+    const Case cases[] = {
+        {"CHAIN", PdfBytes::Chain(18000), "", 2},
+        {"LONGER CHAIN", PdfBytes::Chain(200000), "Could not add LONGER CHAIN to the PDF: the file has more than 20000 objects\n", 1},
+        {"NESTED", PdfBytes::PageWith(PdfBytes::Nested(100000)),
+         "Could not add NESTED to the PDF: the file nests its objects deeper than 256 levels\n", 1},
+        {"CLAIMS", PdfBytes::Pages(1, 2000000000), "", 2},
+        {"TOO LONG", PdfBytes::Pages(2001, 2001), "Could not add TOO LONG to the PDF: the PDF has more than 2000 pages\n", 1},
+    };
+    for (const Case& c : cases) {
+        // Queued as a good chart whose file is then replaced, as a download of this size takes long here.
+        OutputPDF::ClearAttachments();
+        Queue(c.title, "ils23.pdf", "", "");
+        home.WriteFile(fs::relative(ChartAttachments::queue.attachmentFiles[0], home.Path()).string(), c.bytes);
+        int channel[2];
+        ASSERT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            rusage before{}, after{};
+            getrusage(RUSAGE_SELF, &before);
+            const std::string printed = Generate(Output());
+            getrusage(RUSAGE_SELF, &after);
+            const std::string report = std::to_string(after.ru_maxrss - before.ru_maxrss) + "\n" + printed;
+            (void)!write(channel[1], report.data(), report.size());
+            _exit(0);
+        }
+        close(channel[1]);
+        std::string report;
+        char buffer[4096];
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.title << ": the child ended with " << status;
+        const std::size_t lineEnd = report.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << c.title;
+        const ChildOutcome outcome{report.substr(lineEnd + 1), std::stol(report.substr(0, lineEnd))};
+        EXPECT_EQ(outcome.printed, c.printed) << c.title;
+        EXPECT_LT(outcome.growth, heapFactor * 100 * 1024) << c.title;
+        EXPECT_EQ(ChartPdfs::PageCount(Output()), c.pages) << c.title;
+    }
+}
+
+TEST_F(ChartsInPdf, CtrlCEndsTheImportOfALongChart) {
+    Queue("ILS OR LOC RWY 23", "k2.pdf", "Approach", "");
+    Cancel::Requested = true;
+    EXPECT_THROW(OutputPDF::Generate(Output(), "info KTRI --plates", "Command output", {}, {""}, {"x\r\n"}),
+                 CancelledException);
+    Cancel::Requested = false;
+    EXPECT_FALSE(fs::exists(Output()));
+    EXPECT_FALSE(OutputPDF::HasAttachments());
 }
 
 }  // namespace

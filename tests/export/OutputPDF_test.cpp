@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "console/ConsoleOut.h"
+#include "support/ChartPdfs.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -112,5 +117,27 @@ TEST(OutputPDF, WrappingAtNinetyColumns) {
         OutputPDF::WrapLines(section, 90);
         EXPECT_EQ(section.viewLength, c.lengths) << c.cells;
         EXPECT_EQ(section.viewIndent, c.indents) << c.cells;
+    }
+}
+
+TEST(OutputPDF, KindLineTitlesBandsAndBoldTextAreSetInBoldFaces) {
+    ProgramRun::TempHome home;
+    const std::string file = home.Path() + "/bold.pdf";
+    ConsoleOut::BeginCapture(true);
+    const bool made = OutputPDF::Generate(file, "metar KTRI", "Command output", {"Run line"}, {"Reports"},
+                                          {"\x1b[1;33mBOLD\x1b[0m plain\r\n"});
+    const std::string printed = ConsoleOut::EndCapture();
+    ASSERT_TRUE(made) << printed;
+    const std::map<std::string, std::string> fonts = ChartPdfs::FontsOfTexts(file, 1);
+    struct Case { const char* text; const char* font; };
+    const Case cases[] = {
+        {"QUILLWING  -  COMMAND OUTPUT", "Helvetica-Bold"}, {"metar KTRI", "Courier-Bold"},
+        {"Reports", "Helvetica-Bold"}, {"BOLD", "Courier-Bold"}, {" plain", "Courier"},
+        {"Run line", "Helvetica"}, {"Page 1 of 1", "Helvetica"},
+    };
+    for (const Case& c : cases) {
+        const auto found = fonts.find(c.text);
+        ASSERT_NE(found, fonts.end()) << c.text;
+        EXPECT_EQ(found->second, c.font) << c.text;
     }
 }

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "support/ChartPdfs.h"
+#include "support/FailingFiles.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
 
@@ -90,10 +92,22 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
         {"export convert -f 20 -o x.txt",
          "Unknown option '-o'.\nUse 'man convert' to see the available options.\n"
          "The command printed only a problem message, so no file was written.\n"},
+        // A name no output could be saved under is refused before the command runs.
         {"export -o a:b convert -f 20",
-         "20 celsius = 68.0 fahrenheit\n'a:b' has a character that Windows does not allow in a file name (:). Nothing was saved.\n"},
+         "'a:b' has a character that Windows does not allow in a file name (:). Nothing was saved.\n"},
+        {"export -o /missing/folder/x.txt convert -f 20", "The folder '/missing/folder' does not exist. Nothing was saved.\n"},
+        {"export --pdf -o /missing/folder/x convert -f 20",
+         "The folder '/missing/folder' does not exist. Nothing was saved.\n"},
+        {"export --man -o /missing/folder/manual.txt", "The folder '/missing/folder' does not exist. Nothing was saved.\n"},
         {"export -o Reports convert -f 20",
          "20 celsius = 68.0 fahrenheit\n'Reports' is a folder; give a file name. Nothing was saved.\n"},
+        {"export --pdf -o Reports/ convert -f 20",
+         "'Reports/' names a folder; give a file name in it. Nothing was saved.\n"},
+        {"export -o New/ convert -f 20",
+         "'New/' names a folder; give a file name in it. Nothing was saved.\n"},
+        {"export -o \"a\x01z\" convert -f 20",
+         "'a\xEF\xBF\xBDz' has a control character, which a file name cannot hold. "
+         "Nothing was saved.\n"},
         {"export --openlast", "Nothing has been exported yet.\n"},
         {"export --openlast metar", "--openlast is used by itself (with --folder if you want the folder). See 'man export'.\n"},
         {"export --man metar", "Use either --man or a command to export, not both. See 'man export'.\n"},
@@ -123,14 +137,23 @@ TEST_F(ExportRun, APdfOfTheColouredOutput) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+TEST_F(ExportRun, AWordOfTheLineInADefaultNameNeverLeavesTheFolder) {
+    FakeServices::Server services("");
+    ChartPdfs::ServeKtriDiagram(services);
+    ProgramRun::Result result = ProgramRun::Run(home, "export --pdf chart ../../x --diagram KTRI\n",
+                                                {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"},
+                                                 {"QUILLWING_SERVICE_ROOT", services.Root()},
+                                                 {"PATH", home.Path() + "/bin:/usr/bin:/bin"}});
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 1u);
+    const std::string file = Documents() + "/20261030_2109 UTC ....X airport diagram.pdf";
+    EXPECT_TRUE(outputs[0].ends_with("Saved to " + file + "\n")) << outputs[0];
+    EXPECT_EQ(FilesInDocuments(), std::vector<std::string>{"20261030_2109 UTC ....X airport diagram.pdf"});
+}
+
 TEST_F(ExportRun, APdfOfTheChartCommandEndsWithTheDiagram) {
     FakeServices::Server services("");
-    const std::string search = "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
-    const std::string diagram = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
-    services.Route(search, {FakeServices::Reply(200, "<option value=\"2611\" selected=\"selected\">Oct 29</option>")});
-    services.Route(search + "results/?ident=KTRI&diagrams=1&cycle=2611",
-                   {FakeServices::Reply(200, "<td><a href=\"" + diagram + "#nameddest=(TRI)\">AIRPORT DIAGRAM</a></td>")});
-    services.Route(diagram, {FakeServices::Reply(200, ChartPdfs::Make({{"TRI-CITIES AIRPORT DIAGRAM"}}))});
+    const std::string diagram = ChartPdfs::ServeKtriDiagram(services, "#nameddest=(TRI)");
     ProgramRun::Result result = ProgramRun::Run(home, "export --pdf chart --diagram KTRI\n",
                                                 {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"},
                                                  {"QUILLWING_SERVICE_ROOT", services.Root()},
@@ -152,4 +175,63 @@ TEST_F(ExportRun, APdfOfTheChartCommandEndsWithTheDiagram) {
     const std::string folder = home.Path() + "/tmp/quillwing-" + std::to_string(getuid());
     EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
     EXPECT_TRUE(home.ReadFile("opened.txt").empty());
+}
+
+namespace {
+
+const char* const longDataset =
+    "dataset add long \"man metar\" \"man taf\" \"man route\" \"man export\" \"man info\" \"man dataset\" "
+    "\"man chart\" \"man airport\"\n";
+
+}  // namespace
+
+// As on a full disk: every PDF save of the second run fails when its file is
+// written, and nothing claims otherwise or harms the earlier file.
+TEST_F(ExportRun, APdfThatCannotBeWrittenWholeIsNeitherSavedNorRecorded) {
+    const std::string good = Documents() + "/good.pdf";
+    const std::vector<std::string> first = Run(std::string(longDataset) + "export --pdf -o good.pdf dataset run long\n");
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_NE(first[1].find("Saved to " + good), std::string::npos) << first[1];
+    const std::string goodBytes = ProgramRun::ReadFile(good);
+    const std::string recorded = home.ReadFile(".local/share/Quillwing/last_export.txt");
+    // Every PDF here is larger than the room; the database and the little files the program keeps are smaller.
+    ASSERT_GT(goodBytes.size(), 64u * 1024);
+
+    ProgramRun::Result result;
+    {
+        FailingFiles::SizeLimit full(64 * 1024);
+        // On a terminal, so the program's own output is not a file that the limit cuts short.
+        result = ProgramRun::Run(home,
+                                 "export --pdf --yes -o good.pdf dataset run long\n"
+                                 "export --pdf -o new.pdf dataset run long\n"
+                                 "export --man --pdf -o manual.pdf\n"
+                                 "dataset run long --pdf -o dataset.pdf\n",
+                                 {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}, {"NO_COLOR", "1"}}, {5000, 200});
+    }
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 4u) << result.output;
+    for (const std::string& output : outputs) {
+        EXPECT_NE(output.find("Could not finish the PDF: File too large\n"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Saved to"), std::string::npos) << output;
+    }
+    EXPECT_EQ(ProgramRun::ReadFile(good), goodBytes);
+    EXPECT_EQ(FilesInDocuments(), (std::vector<std::string>{"good.pdf"}));
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), recorded);
+}
+
+TEST_F(ExportRun, AFolderThatTakesNoFileAndADocumentsFolderInTheWaySayWhy) {
+    const std::string locked = FailingFiles::RefusingFolder(home.Path() + "/locked");
+    const std::string reason = FailingFiles::RefusalReason(locked);
+    ASSERT_NE(reason, "");
+    home.WriteFile("Documents", "a file where the Documents folder would be");
+    const std::vector<std::string> outputs = Run("export --pdf -o " + locked + "/x.pdf convert -f 20\n"
+                                                 "export --man --pdf -o " + locked + "/manual.pdf\n"
+                                                 "export --pdf convert -f 20\n");
+    ASSERT_EQ(outputs.size(), 3u);
+    EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nCould not create the PDF: " + reason + "\n");
+    EXPECT_EQ(outputs[1], "Could not create the PDF: " + reason + "\n");
+    // Long lines come wrapped with an indent of two.
+    EXPECT_EQ(Strings::ReplaceAll(outputs[2], "\n  ", " "), "20 celsius = 68.0 fahrenheit\nThe folder '" + Documents() +
+                              "' cannot be used: Not a directory. Nothing was saved.\n");
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
 }

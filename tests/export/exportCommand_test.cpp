@@ -75,6 +75,19 @@ TEST(ExportTargets, DefaultNamesAndGivenNames) {
         {"", "", home.home.Path() + "/out/x.txt", "metar_", "", home.home.Path() + "/out/x.txt"},
         {"", "", home.home.Path() + "/out", "metar_", "",
          "!'" + home.home.Path() + "/out' is a folder; give a file name in it. Nothing was saved."},
+        // Typed words in a default name never climb out of its folder.
+        {"", "../../X airport diagram", "", "chart_", ".pdf", docs + "/20261030_2109 UTC ....X airport diagram.pdf"},
+        {"", "A\\B:C*D?E\"F<G>H|I\x01J airport diagram", "", "chart_", ".pdf",
+         docs + "/20261030_2109 UTC ABCDEFGHIJ airport diagram.pdf"},
+        // A target that ends in a separator names a folder, whether it is there or not.
+        {"", "", "Reports/", "metar_", ".pdf", "!'Reports/' names a folder; give a file name in it. Nothing was saved."},
+        {"", "", "Missing/", "metar_", "", "!'Missing/' names a folder; give a file name in it. Nothing was saved."},
+        {"", "", home.home.Path() + "/out/", "metar_", ".pdf",
+         "!'" + home.home.Path() + "/out/' names a folder; give a file name in it. Nothing was saved."},
+        {"", "", "a\tb", "metar_", "",
+         "!'a\xEF\xBF\xBD" "b' has a control character, which a file name cannot hold. Nothing was saved."},
+        {"", "", "a\x1b[2Jb", "metar_", ".pdf",
+         "!'a\xEF\xBF\xBD[2Jb.pdf' has a control character, which a file name cannot hold. Nothing was saved."},
     };
     for (const auto& c : cases) {
         exportCommand::Next = {c.facility, c.combined};

@@ -3,8 +3,6 @@
 // with its own application-data and Documents folders, a stand-in opener on
 // PATH that records every target it is handed, and the FAA pages to script.
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,6 +25,7 @@
 #include "support/EnvironmentScope.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenOutput.h"
+#include "support/ZipFiles.h"
 
 namespace ChartTest {
 
@@ -40,59 +39,45 @@ inline std::string SearchPage(const std::string& cycle) {
            "<option value=\"" + cycle + "\" selected=\"selected\">Oct 29, 2026 - Nov 26, 2026</option>\n</select>\n";
 }
 
-// A small but whole PDF of one empty page, padded with a comment to the given size.
+// A small but whole PDF of one empty page, padded with a comment after its
+// header to the given size, so that it ends as a PDF does.
 inline std::string SamplePdf(std::size_t size = 1500) {
-    std::string head = "%PDF-1.4\n";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
     };
-    std::string body = head;
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(body.size());
-        body += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = body.size();
-    body += "xref\n0 4\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        std::string number = std::to_string(offset);
-        body += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-    }
-    body += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    if (body.size() < size) body += "%" + std::string(size - body.size() - 2, 'p') + "\n";
-    return body;
+    const auto build = [&objects](const std::string& padding) {
+        std::string body = "%PDF-1.4\n" + padding;
+        std::vector<std::size_t> offsets;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            offsets.push_back(body.size());
+            body += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+        }
+        const std::size_t xref = body.size();
+        body += "xref\n0 4\n0000000000 65535 f \n";
+        for (std::size_t offset : offsets) {
+            std::string number = std::to_string(offset);
+            body += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+        }
+        return body + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    };
+    const std::string bare = build("");
+    // The start of the cross-reference table may gain digits with the padding; size is then a few bytes more.
+    return bare.size() + 2 >= size ? bare : build("%" + std::string(size - bare.size() - 2, 'p') + "\n");
 }
 
-// A zip (as the GeoTIFF files come) holding one member of the given size, made with libarchive.
+// A zip (as the GeoTIFF files come) holding one member of the given size.
 inline std::string SampleZip(const std::string& member, std::size_t size) {
-    std::string zip(size + 4096, '\0');
-    std::size_t used = 0;
-    archive* writer = archive_write_new();
-    archive_write_set_format_zip(writer);
-    archive_write_zip_set_compression_store(writer);
-    archive_write_open_memory(writer, zip.data(), zip.size(), &used);
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, member.c_str());
-    archive_entry_set_size(entry, static_cast<la_int64_t>(size));
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_write_header(writer, entry);
-    const std::string content(size, 'g');
-    archive_write_data(writer, content.data(), content.size());
-    archive_entry_free(entry);
-    archive_write_close(writer);
-    archive_write_free(writer);
-    zip.resize(used);
-    return zip;
+    return ZipFiles::Make({{member, std::string(size, 'g')}}, false);
 }
 
-// A body of the given size that begins with the marker.
+// A body of the given size that begins with the marker; a PDF's ends with the end marker a whole PDF has.
 inline std::string FileBody(const std::string& marker, std::size_t size) {
+    const std::string end = marker == "%PDF" ? "\n%%EOF\n" : "";
     std::string body = marker;
-    body.resize(size, 'x');
-    return body;
+    body.resize(size > marker.size() + end.size() ? size - end.size() : marker.size(), 'x');
+    return body + end;
 }
 
 // Long yellow lines wrapped by the console joined again (every line break followed by two blanks).

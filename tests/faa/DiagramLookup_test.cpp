@@ -89,6 +89,30 @@ TEST_F(Diagrams, TheListingTakesEveryChartRowInPageOrder) {
                      "certain U.S. airports only.");
 }
 
+TEST_F(Diagrams, TheAddressOfALinkIsTakenUpToItsLastPdf) {
+    const auto row = [](const std::string& code, const std::string& link, const std::string& name) {
+        return "<tr><td>" + code + "</td><td><a href=\"" + link + "\">" + name + "</a></td></tr>\n";
+    };
+    // A link left unclosed, with many ".pdf" in what follows it up to the next row.
+    std::string unclosed = "<tr><td>IAP</td><td><a href=\"https://aeronav.faa.gov/d-tpp/2611/";
+    for (int i = 0; i < 2000; ++i) unclosed += "x.pdf ";
+    const std::string page = row("IAP", "https://aeronav.faa.gov/d-tpp/2611/a.pdf.b.PDF#nameddest=(TRI)", "TWO") +
+                             row("IAP", "https://aeronav.faa.gov/.pdf", "NO NAME") +
+                             row("IAP", "https://aeronav.faa.gov/d-tpp/2611/readme.txt", "NO PDF") +
+                             row("IAP", "http://aeronav.faa.gov/d-tpp/2611/plain.pdf", "NOT HTTPS") +
+                             row("IAP", "HTTPS://AERONAV.FAA.GOV/d-tpp/2611/UPPER.PDF", "UPPER") + unclosed + "\n" +
+                             row("DP", "https://aeronav.faa.gov/d-tpp/2611/after.pdf", "AFTER");
+    services.Route(results + "KTRI&cycle=2611", {FakeServices::Reply(200, page)});
+    std::string error;
+    const std::vector<std::string> expected = {
+        "IAP|TWO|https://aeronav.faa.gov/d-tpp/2611/a.pdf.b.PDF",
+        "IAP|UPPER|HTTPS://AERONAV.FAA.GOV/d-tpp/2611/UPPER.PDF",
+        "DP|AFTER|https://aeronav.faa.gov/d-tpp/2611/after.pdf",
+    };
+    EXPECT_EQ(DiagramLookup::Listing("KTRI", error), expected);
+    EXPECT_EQ(error, "");
+}
+
 TEST_F(Diagrams, ADownloadIsWrittenOnlyWhenItIsAPdf) {
     const std::string pdf = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
     const std::string file = home.Path() + "/KTRI.pdf";
@@ -98,6 +122,7 @@ TEST_F(Diagrams, ADownloadIsWrittenOnlyWhenItIsAPdf) {
         {204, "", "The FAA server answered with status 204."},
         {200, ChartTest::FileBody("<html>", 500), "The answer was not a PDF file."},
         {200, ChartTest::FileBody("%PDF", 99), "The answer was not a PDF file."},
+        {200, ChartTest::SamplePdf(3000).substr(0, 2000), "The answer was not a PDF file."},  // cut short
     };
     home.WriteFile("KTRI.pdf", "earlier");
     for (const Case& c : cases) {

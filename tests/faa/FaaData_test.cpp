@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "console/Busy.h"
 #include "fakes/FakeServices.h"
@@ -38,6 +45,69 @@ std::string noise(std::size_t bytes) {
 std::string zipOf(const std::string& path, const std::string& content) {
     // The FAA's archives are far larger than the 1,000 bytes a download needs.
     return ZipFiles::Make({{"README.txt", noise(2000)}, {path, content}});
+}
+
+// A frequency list that fills most of its archive, so that the middle of the archive is the member's data.
+const std::string& longList() {
+    static const std::string text = noise(300000);
+    return text;
+}
+
+// The archive cut short, as a download that lost its end without knowing its length.
+std::string truncatedZip() {
+    const std::string zip = zipOf("CSV_Data/FRQ.csv", longList());
+    return zip.substr(0, zip.size() * 2 / 3);
+}
+
+// The archive with a run of bytes in the middle of the member spoilt.
+std::string corruptZip() {
+    std::string zip = zipOf("CSV_Data/FRQ.csv", longList());
+    for (std::size_t i = zip.size() / 2; i < zip.size() / 2 + 64; ++i) zip[i] = static_cast<char>(zip[i] ^ 0x5A);
+    return zip;
+}
+
+// A small archive whose member inflates past what any list holds (64 MB).
+std::string bombZip(std::size_t inflated) { return ZipFiles::MakeRepeated("CSV_Data/FRQ.csv", 'x', inflated); }
+
+// Archives that hold no whole member: cut short, spoilt, or inflating past the limit.
+struct BadArchive {
+    const char* name;
+    std::string zip;
+};
+std::vector<BadArchive> badArchives() {
+    return {{"truncated", truncatedZip()}, {"corrupt", corruptZip()}, {"inflating past the limit", bombZip(std::size_t{80} << 20)}};
+}
+
+// Peak memory in kilobytes that reading the member of the archive added, and
+// whether the read gave nothing: read in a child, whose peak starts afresh.
+std::pair<long, bool> peakOfReading(const std::string& archivePath) {
+    int channel[2];
+    if (pipe(channel) != 0) return {-1, false};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const auto statusField = [](const char* name) {
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.starts_with(name)) return std::atol(line.c_str() + std::strlen(name));
+            return -1L;
+        };
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+        const long before = statusField("VmRSS:");
+        const bool reset = statusField("VmHWM:") <= before + 1024;
+        const bool empty = FaaData::TextFromZip(archivePath, "FRQ.csv").empty();
+        const long result[2] = {reset ? statusField("VmHWM:") - before : -2L, empty ? 1L : 0L};
+        const ssize_t written = write(channel[1], result, sizeof result);
+        _exit(written == sizeof result ? 0 : 1);
+    }
+    close(channel[1]);
+    long result[2] = {-1, 0};
+    const ssize_t got = read(channel[0], result, sizeof result);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != sizeof result) return {-1, false};
+    return {result[0], result[1] == 1};
 }
 
 }  // namespace
@@ -108,6 +178,49 @@ TEST(FaaZip, ReadsTheFirstEntryEndingWithTheMember) {
     EXPECT_EQ(FaaData::TextFromZip(home.Home().Path() + "/missing.zip", "FRQ.csv"), "");
     home.Home().WriteFile("not.zip", "this is no archive at all");
     EXPECT_EQ(FaaData::TextFromZip(home.Home().Path() + "/not.zip", "FRQ.csv"), "");
+}
+
+TEST(FaaZip, ACutSpoiltOrEndlessMemberGivesNothing) {
+    FaaHome home;
+    for (const BadArchive& c : badArchives()) {
+        home.Home().WriteFile("list.zip", c.zip);
+        EXPECT_EQ(FaaData::TextFromZip(home.Home().Path() + "/list.zip", "FRQ.csv"), "") << c.name;
+    }
+    home.Home().WriteFile("list.zip", zipOf("CSV_Data/FRQ.csv", longList()));
+    EXPECT_EQ(FaaData::TextFromZip(home.Home().Path() + "/list.zip", "FRQ.csv"), longList()) << "the whole archive";
+    home.Home().WriteFile("list.zip", bombZip(std::size_t{64} << 20));
+    EXPECT_EQ(FaaData::TextFromZip(home.Home().Path() + "/list.zip", "FRQ.csv").size(), std::size_t{64} << 20)
+        << "exactly the limit is still a list";
+}
+
+TEST(FaaZip, AnEndlessMemberIsReadInBoundedMemory) {
+    FaaHome home;
+    // 256 MB inflated, from an archive of about 250 KB; reading it may take
+    // the 64 MB a list may have and a little more, not the whole.
+    home.Home().WriteFile("bomb.zip", bombZip(std::size_t{256} << 20));
+    const auto [peakKilobytes, empty] = peakOfReading(home.Home().Path() + "/bomb.zip");
+    ASSERT_NE(peakKilobytes, -2) << "the system did not let the child's peak memory start afresh";
+    ASSERT_GE(peakKilobytes, 0) << "the child could not report";
+    EXPECT_TRUE(empty);
+    EXPECT_LT(peakKilobytes, 100 * 1024) << "peak growth " << peakKilobytes << " KB";
+}
+
+TEST(FaaListText, AnArchiveThatCannotBeReadWholeCachesNothing) {
+    for (const BadArchive& c : badArchives()) {
+        for (const bool previousCached : {true, false}) {
+            FaaHome home;
+            FaaHome::SetClock(december13);
+            FakeServices::Session services;
+            services.Route(novemberFrq, {FakeServices::Reply(200, c.zip)});
+            services.Route(octoberFrq, {FakeServices::Reply(404, "")});
+            if (previousCached) home.Home().WriteFile(".local/share/Quillwing/faa_frq_frq_20251030.csv", "previous cycle");
+            EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv"), previousCached ? "previous cycle" : "") << c.name;
+            EXPECT_FALSE(fs::exists(home.Folder() + "/faa_frq_frq_20251127.csv")) << c.name;
+            EXPECT_EQ(fs::exists(home.Folder() + "/faa_frq_frq_20251030.csv"), previousCached) << c.name;
+            EXPECT_TRUE(fs::is_empty(home.Home().Path() + "/tmp/quillwing-" + std::to_string(getuid()))) << c.name;
+            EXPECT_EQ(Busy::Context, "") << c.name;
+        }
+    }
 }
 
 TEST(FaaListText, DownloadsOncePerCycleAndKeepsTheMember) {

@@ -86,6 +86,9 @@ TEST_F(Sectional, OnlyAWholeChartFileIsSaved) {
         {200, ChartTest::FileBody("%PDF", 999), "%PDF", "The answer was not the chart file."},
         {200, ChartTest::FileBody("<htm", 5000), "%PDF", "The answer was not the chart file."},
         {200, ChartTest::FileBody("%PDF", 5000), "PK", "The answer was not the chart file."},
+        // Cut short without a length: no end marker in the last kilobyte.
+        {200, ChartTest::FileBody("%PDF", 5000).substr(0, 4000), "%PDF", "The answer was not the chart file."},
+        {200, ChartTest::FileBody("%PDF", 5000) + std::string(1020, ' '), "%PDF", "The answer was not the chart file."},
     };
     for (const Case& c : cases) {
         services.Route(address, {FakeServices::Reply(c.status, c.body)});
@@ -98,6 +101,10 @@ TEST_F(Sectional, OnlyAWholeChartFileIsSaved) {
     std::string error;
     EXPECT_TRUE(SectionalLookup::SaveTo(address, file, "%PDF", error)) << error;
     EXPECT_EQ(std::filesystem::file_size(file), 1000u);
+    // The end marker may stand a little before the end.
+    services.Route(address, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 5000) + std::string(1010, ' '))});
+    EXPECT_TRUE(SectionalLookup::SaveTo(address, file, "%PDF", error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(file), 6010u);
 }
 
 TEST_F(Sectional, AFailedDownloadNeverTouchesAnEarlierFile) {

@@ -91,6 +91,7 @@ TEST_F(SectionalDownload, AFailedDownloadLeavesNoFileAndIsNotRemembered) {
     const Case cases[] = {
         {FakeServices::Reply(404, "Not found"), "The FAA server answered with status 404."},
         {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 999)), "The answer was not the chart file."},
+        {FakeServices::Reply(200, ChartTest::SamplePdf(3000).substr(0, 2000)), "The answer was not the chart file."},
         {FakeServices::Reply(200, ChartTest::FileBody("PK", 4000)), "The answer was not the chart file."},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "faa/AreaSearch.h"
 #include "faa/ChartTestSupport.h"
+#include "support/ExtremeValues.h"
 
 namespace {
 
@@ -88,6 +90,44 @@ TEST_F(Obstacles, AnObstacleAtTheCentreHasNoRatioAndComesLast) {
               "NEAR  TWRL  36.5100N 082.5000W      500       30  0.6 nm N       50.0\n"
               "AT    TWRL  36.5000N 082.5000W      500      300  0.0 nm N          -\n"
               "2 obstacles found.\n");
+}
+
+TEST_F(Obstacles, HeightsAndDistancesRoundHalvesToTheEvenDigit) {
+    Answer("36,-83,37,-82",
+           R"([{"name":"A","type":"TWRL","lat":36.5,"lon":-82.5,"elev":500.5,"height":200.5},
+               {"name":"B","type":"TWRL","lat":36.6,"lon":-82.6,"elev":700,"height":201.5}])");
+    EXPECT_EQ(Run("obstacle --bbox 36,-83,37,-82 --sort name"),
+              "NAME  TYPE  POSITION            MSL(ft)  AGL(ft)\n"
+              "A     TWRL  36.5000N 082.5000W      501      200\n"
+              "B     TWRL  36.6000N 082.6000W      700      202\n"
+              "2 obstacles found.\n");
+    AreaSearch::Search search;
+    search.centreLat = 36.5, search.centreLon = -82.5;
+    struct Case { double distance; const char* text; };
+    const Case cases[] = {{0.25, "0.2 nm N"}, {0.75, "0.8 nm N"}, {2.25, "2.2 nm N"}, {0.05, "0.0 nm N"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AreaSearch::FromCentre(search, 36.6, -82.5, c.distance), c.text) << c.distance;
+}
+
+TEST_F(Obstacles, FiguresNoObstacleCanHaveCountAsMissing) {
+    struct Case { const char* member; const char* value; const char* cell; };
+    const Case cases[] = {
+        {"height", "1e300", "  0\n"},   {"height", "-1e300", "  0\n"}, {"height", "3e15", "  0\n"},
+        {"height", "\"nan\"", "  0\n"}, {"height", "1e-300", "  0\n"}, {"height", "-0", "  0\n"},
+        {"elev", "1e300", "  0    "},    {"elev", "-1e300", "  0    "},  {"elev", "\"inf\"", "  0    "},
+        {"lat", "1e300", "00.0000N"},    {"lat", "-91", "00.0000N"},     {"lat", "\"nan\"", "00.0000N"},
+        {"lon", "3e15", "000.0000E"},    {"lon", "-180.5", "000.0000E"},
+    };
+    for (const auto& c : cases) {
+        WebData::ClearCache();
+        nlohmann::json item = nlohmann::json::parse(R"({"name":"A","type":"TWRL","lat":36.5,"lon":-82.5,"elev":500,"height":200})");
+        item[c.member] = nlohmann::json::parse(c.value);
+        Answer("-90,-180,90,180", "[" + item.dump() + "]");
+        const std::string printed = Run("obstacle --bbox -90,-180,90,180");
+        EXPECT_NE(printed.find(c.cell), std::string::npos) << c.member << " " << c.value << ":\n" << printed;
+        EXPECT_NE(printed.find("1 obstacles found."), std::string::npos) << c.member << " " << c.value;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.member << " " << c.value;
+    }
 }
 
 }  // namespace

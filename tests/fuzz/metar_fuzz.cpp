@@ -10,6 +10,7 @@
 #include "FuzzSupport.h"
 #include "console/ConsoleOut.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 
 // Zulu times only, so the decoded view looks up no time zone on the network;
 // and the user's own folders out of reach.
@@ -29,15 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     metarCommand::PrintColoredReport(text);
 
     // The decoded view without forecasts or runways asks nothing of the network.
-    metarCommand::Last.METAR_XML = text;
-    metarCommand::Run.askedFor = {"KTRI"};
-    metarCommand::Run.showXML = false;
-    metarCommand::Run.skipForecast = true;
-    metarCommand::Run.METARAllRunways = false;
-    metarCommand::Run.METARRunwayHeading = -1;
+    metarCommand::CommandState run;
+    run.METAR_XML = text;
+    run.askedFor = {"KTRI"};
+    run.skipForecast = true;
     for (bool decoded : {false, true}) {
-        metarCommand::Run.showDecoded = decoded;
-        metarCommand::Process_METAR_XML();
+        run.showDecoded = decoded;
+        metarCommand::Process_METAR_XML(run);
     }
 
     ConsoleOut::EndCaptureRaw();

@@ -14,8 +14,8 @@ namespace {
 
 void readStations(const Xml::Document& document) {
     for (const _xmlNode* node : Xml::Descendants(document.Root(), "Station")) {
-        Station station = *stationCommand::ParseStationNode(node);
-        if (station.elevation_ft != station.elevation_m * 3281 / 1000) std::abort();
+        const std::optional<Station> station = stationCommand::ParseStationNode(node);
+        if (station && station->elevation_ft != station->elevation_m * 3281 / 1000) std::abort();
     }
 }
 

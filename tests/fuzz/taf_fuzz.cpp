@@ -16,6 +16,7 @@
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
 #include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 
 // Zulu times only, so no time zone is looked up on the network; the user's own
 // folders out of reach; an empty station table for the station names.
@@ -36,15 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConsoleOut::BeginCapture(true);
 
     // No runways: the views then ask nothing of the network.
-    tafCommand::Run.TAF_XML = text;
-    tafCommand::Run.askedFor = {"KTRI"};
-    tafCommand::Run.TAFShowXML = false;
-    tafCommand::Run.TAFAtGiven = false;
-    tafCommand::Run.TAFAllRunways = false;
-    tafCommand::Run.TAFRunwayHeading = -1;
+    tafCommand::CommandState run;
+    run.TAF_XML = text;
+    run.askedFor = {"KTRI"};
     for (bool decoded : {false, true}) {
-        tafCommand::Run.TAFShowDecoded = decoded;
-        tafCommand::Process_TAF_XML();
+        run.TAFShowDecoded = decoded;
+        tafCommand::Process_TAF_XML(run);
     }
 
     // Each forecast element as the metar command's comparison reads it.

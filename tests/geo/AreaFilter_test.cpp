@@ -342,6 +342,44 @@ TEST(AreaFilter, AdvisoriesCoveringStates) {
     EXPECT_TRUE(AreaFilter::StatesInPolygon({44, 44, 47, 47}, {-77, -74, -74, -77}).empty());
 }
 
+TEST(AreaFilter, AdvisoriesAcrossTheAntimeridian) {
+    // A SIGMET over the Aleutians, drawn from 170E across the 180th meridian to 170W.
+    const std::vector<double> lats{50, 50, 54, 54};
+    const std::vector<double> lons{170, -170, -170, 170};
+    struct Near { const char* place; double lat, lon, radius; bool applies; const char* why; };
+    const Near places[] = {
+        {"PADK", 51.878, -176.646, 25, true, "PADK is inside this area."},
+        {"PASY", 52.72, 174.12, 25, true, "PASY is inside this area."},
+        {"PACD", 55.206, -162.726, 500, true, "The edge of the area is 259 NM WSW of PACD."},
+        {"KTRI", 36.4752, -82.4074, 900, false, ""},
+        {"PACD", 55.206, -162.726, 25, false, ""},
+    };
+    for (const auto& p : places) {
+        setNear(p.lat, p.lon, p.place, p.radius);
+        std::string why;
+        EXPECT_EQ(AreaFilter::AppliesToArea(lats, lons, why), p.applies) << p.place;
+        EXPECT_EQ(why, p.why) << p.place;
+    }
+
+    setRoute("chain", {51.878, 52.72}, {-176.646, 174.12}, {"PADK", "PASY"}, 25);
+    std::string why;
+    EXPECT_TRUE(AreaFilter::AppliesToArea(lats, lons, why));
+    EXPECT_EQ(why, "Route leg 1 (PADK > PASY)");
+    setRoute("europe", {52, 52}, {10, 20}, {"A", "B"}, 25);
+    EXPECT_FALSE(AreaFilter::AppliesToArea(lats, lons, why)) << "a leg at the area's latitudes, half a world away";
+
+    AreaDatabase db;
+    db.Station("PADK", 51.878, -176.646, "AK");
+    db.Station("PASY", 52.72, 174.12, "AK");
+    db.Station("KTRI", 36.4752, -82.4074, "TN");
+    setStates({"AK"});
+    EXPECT_TRUE(AreaFilter::AppliesToArea(lats, lons, why));
+    EXPECT_EQ(why, "Covers AK (states with a station inside the area: AK)");
+    EXPECT_EQ(AreaFilter::StatesInPolygon(lats, lons), (std::vector<std::string>{"AK"}));
+    setStates({"TN"});
+    EXPECT_FALSE(AreaFilter::AppliesToArea(lats, lons, why));
+}
+
 TEST(AreaFilter, StationCacheHoldsUnitedStatesStationsWithAState) {
     AreaDatabase db;
     seedStates(db);

@@ -113,18 +113,28 @@ TEST(GeoToolsSegments, LegAgainstPolygon) {
             << c.name;
 }
 
-TEST(GeoToolsSegments, NothingJoinsAcrossTheAntimeridian) {
-    // An outline drawn from 179E to 179W: as plain degrees it spans the whole
-    // globe the other way round, through 0 degrees of longitude.
+TEST(GeoToolsSegments, OutlinesAndLegsAcrossTheAntimeridian) {
+    // An outline drawn from 179E to 179W runs the short way, across the 180th
+    // meridian, not round the globe through 0 degrees of longitude.
     const std::vector<double> lats{50, 50, 52, 52};
     const std::vector<double> lons{179, -179, -179, 179};
     struct Case { const char* name; double lat1, lon1, lat2, lon2; bool touches; };
     const Case cases[] = {
-        {"leg inside the outline east of the meridian", 51, 179.5, 51, 179.8, false},
-        {"leg across the outline from south to north at 179.5E", 49, 179.5, 53, 179.5, false},
-        {"leg at 0 degrees inside the plain-degree outline", 51, -1, 51, 1, true},
-        {"leg crossing the band at 10E", 49, 10, 53, 10, true},
+        {"leg inside the outline east of the meridian", 51, 179.5, 51, 179.8, true},
+        {"leg inside the outline west of the meridian", 51, -179.8, 51, -179.5, true},
+        {"leg across the outline from south to north at 179.5E", 49, 179.5, 53, 179.5, true},
+        {"leg across the meridian through the outline", 49, 178.5, 53, -178.5, true},
+        {"leg across the meridian south of the outline", 49, 178, 49, -178, false},
+        {"leg at 0 degrees", 51, -1, 51, 1, false},
+        {"leg crossing the latitudes of the outline at 10E", 49, 10, 53, 10, false},
+        {"leg east of the outline", 49, -178, 53, -178, false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(GeoTools::SegmentTouchesPolygon(c.lat1, c.lon1, c.lat2, c.lon2, lats, lons), c.touches) << c.name;
+        EXPECT_EQ(GeoTools::SegmentTouchesPolygon(c.lat2, c.lon2, c.lat1, c.lon1, lats, lons), c.touches)
+            << c.name << ", reversed";
+    }
+    // A line (a freezing level) across the meridian is crossed there too.
+    EXPECT_TRUE(GeoTools::SegmentTouchesLine(49, 180, 53, 180, {51, 51}, {178, -178}, false));
+    EXPECT_FALSE(GeoTools::SegmentTouchesLine(49, 0, 53, 0, {51, 51}, {178, -178}, false));
 }

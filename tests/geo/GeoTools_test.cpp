@@ -45,6 +45,26 @@ TEST(GeoTools, InitialTrueBearings) {
     }
 }
 
+TEST(GeoTools, FromAPoleEveryDirectionIsOne) {
+    // From 90,0 a point to the south once read "330 NNW": the formula turned on the rounding of cos 90.
+    struct Case { double poleLat, lat2, lon2, bearing; };
+    const Case cases[] = {
+        {90, 0, 0, 180},      {90, 36.48, -82.4, 180}, {90, -45, 179.9, 180}, {90, 89.9, 120, 180},
+        {-90, 0, 0, 0},       {-90, 36.48, -82.4, 0},  {-90, 45, -179.9, 0},  {-90, -89.9, 60, 0},
+    };
+    for (const auto& c : cases)
+        for (double poleLon : {0.0, 45.0, -170.0}) {
+            const double bearing = GeoTools::BearingDegrees(c.poleLat, poleLon, c.lat2, c.lon2);
+            EXPECT_EQ(bearing, c.bearing) << c.poleLat << "," << poleLon << " to " << c.lat2 << "," << c.lon2;
+            EXPECT_EQ(GeoTools::CompassPoint(bearing), c.bearing == 180 ? "S" : "N");
+        }
+}
+
+TEST(GeoTools, CompassPointOfNoNumberIsNorth) {
+    for (double bearing : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300})
+        EXPECT_EQ(GeoTools::CompassPoint(bearing), "N") << bearing;
+}
+
 TEST(GeoTools, CompassPoints) {
     struct Case { double bearing; const char* point; };
     const Case cases[] = {
@@ -192,4 +212,97 @@ TEST(GeoTools, PointsInPolygons) {
         {"empty polygon", 0, 0, none, none, false},
     };
     for (const auto& c : cases) EXPECT_EQ(GeoTools::PointInPolygon(c.lat, c.lon, c.lats, c.lons), c.inside) << c.what;
+}
+
+TEST(GeoTools, LongitudesAcrossTheAntimeridian) {
+    struct Case { double lon, reference, near; };
+    const Case cases[] = {
+        {-176.646, 170, 183.354}, {170, -176.646, -190}, {179, -179, -181}, {-82.4, 170, 277.6},
+        {10, 0, 10},              {180, 0, 180},          {-180, 0, -180}, {530, 0, 170},
+        {-900, -82, -180},        {0, 179, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(GeoTools::LongitudeNear(c.lon, c.reference), c.near, 1e-9) << c.lon << " near " << c.reference;
+    EXPECT_NEAR(GeoTools::NormalLongitude(190), -170, 1e-9);
+    EXPECT_NEAR(GeoTools::NormalLongitude(-183.354), 176.646, 1e-9);
+    EXPECT_DOUBLE_EQ(GeoTools::NormalLongitude(-82.4), -82.4);
+
+    struct Outline { const char* what; std::vector<double> lons; std::vector<double> continuous; double west, east; };
+    const Outline outlines[] = {
+        {"across the meridian", {170, -170, -170, 170}, {170, 190, 190, 170}, 170, 190},
+        {"across it westward", {-175, 175, 178}, {-175, -185, -182}, -185, -175},
+        {"not across it", {-100, -90, -95}, {-100, -90, -95}, -100, -90},
+        {"a vertex that is no number", {170, std::nan(""), -170}, {170, std::nan(""), 190}, 170, 190},
+    };
+    for (const auto& o : outlines) {
+        const std::vector<double> continuous = GeoTools::ContinuousLongitudes(o.lons);
+        ASSERT_EQ(continuous.size(), o.continuous.size()) << o.what;
+        for (std::size_t i = 0; i < continuous.size(); ++i)
+            if (std::isnan(o.continuous[i])) EXPECT_TRUE(std::isnan(continuous[i])) << o.what << " " << i;
+            else EXPECT_NEAR(continuous[i], o.continuous[i], 1e-9) << o.what << " " << i;
+        double west = 0, east = 0;
+        ASSERT_TRUE(GeoTools::LongitudeExtent(o.lons, west, east)) << o.what;
+        EXPECT_NEAR(west, o.west, 1e-9) << o.what;
+        EXPECT_NEAR(east, o.east, 1e-9) << o.what;
+    }
+    double west = 1, east = 2;
+    EXPECT_FALSE(GeoTools::LongitudeExtent({}, west, east));
+    EXPECT_FALSE(GeoTools::LongitudeExtent({std::nan("")}, west, east));
+
+    struct Within { double lon, west, east; bool inside; };
+    const Within withins[] = {
+        {-176.646, 170, 190, true}, {175, 170, 190, true}, {165, 170, 190, false}, {-165, 170, 190, false},
+        {-82.4, 170, 190, false},   {-95, -100, -90, true}, {-89, -100, -90, false},
+    };
+    for (const auto& w : withins)
+        EXPECT_EQ(GeoTools::WithinLongitudes(w.lon, w.west, w.east), w.inside) << w.lon << " in " << w.west << ".." << w.east;
+}
+
+// A SIGMET over the Aleutians with corners (50,170) (50,-170) (54,-170) (54,170).
+const std::vector<double> aleutianLats{50, 50, 54, 54};
+const std::vector<double> aleutianLons{170, -170, -170, 170};
+
+TEST(GeoTools, OutlinesAcrossTheAntimeridian) {
+    struct Inside { const char* what; double lat, lon; bool inside; };
+    const Inside points[] = {
+        {"Adak, west of the meridian", 51.878, -176.646, true},
+        {"Shemya, east of it", 52.72, 174.12, true},
+        {"on the meridian", 52, 180, true},
+        {"on it, written -180", 52, -180, true},
+        {"west of the outline", 52, 168, false},
+        {"east of the outline", 52, -168, false},
+        {"north of it", 55, 180, false},
+        {"Tri-Cities, under the plain-degree outline", 36.48, -82.4, false},
+        {"0 degrees", 52, 0, false},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(GeoTools::PointInPolygon(p.lat, p.lon, aleutianLats, aleutianLons), p.inside) << p.what;
+
+    struct Edge { const char* what; double lat, lon; std::vector<double> lats, lons; double distance, nearLat, nearLon; };
+    const double cos52 = std::cos(52 * 3.141592653589793 / 180);
+    const Edge edges[] = {
+        {"east of the outline", 52, -168, aleutianLats, aleutianLons, 120 * cos52, 52, -170},
+        {"west of the outline closed by its first corner", 52, 168, {50, 50, 54, 54, 50}, {170, -170, -170, 170, 170},
+         120 * cos52, 52, 170},
+        {"south of the meridian's crossing", 49, 179, aleutianLats, aleutianLons, 60, 50, 179},
+        {"south of it, the other side", 49, -179, aleutianLats, aleutianLons, 60, 50, -179},
+        {"a line across the meridian", 49, -179.5, {50, 50}, {179, -179}, 60, 50, -179.5},
+    };
+    for (const auto& e : edges) {
+        double nearLat = 0, nearLon = 0;
+        EXPECT_NEAR(GeoTools::DistanceToPolyline(e.lat, e.lon, e.lats, e.lons, nearLat, nearLon), e.distance, 1e-6)
+            << e.what;
+        EXPECT_NEAR(nearLat, e.nearLat, 1e-9) << e.what;
+        EXPECT_NEAR(nearLon, e.nearLon, 1e-9) << e.what;
+    }
+    double nearLat = 0, nearLon = 0;
+    EXPECT_GT(GeoTools::DistanceToPolyline(36.48, -82.4, aleutianLats, aleutianLons, nearLat, nearLon), 3000)
+        << "no edge runs round the globe past Tri-Cities";
+
+    EXPECT_TRUE(GeoTools::NearPolyline(49.5, -179.5, {50, 50}, {179, -179}, 31));
+    EXPECT_FALSE(GeoTools::NearPolyline(49.5, 0, {50, 50}, {179, -179}, 31));
+    double distance = 0;
+    // A route north along 179W, then west across the meridian to 170E.
+    EXPECT_EQ(GeoTools::NearestLeg(51, 179.9, {50, 52, 52}, {-179, -179, 170}, distance), 0);
+    EXPECT_NEAR(distance, 1.1 * 60 * std::cos(51 * 3.141592653589793 / 180), 1e-6);
 }

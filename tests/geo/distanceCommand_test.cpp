@@ -10,6 +10,7 @@
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "net/WebData.h"
+#include "support/ExtremeValues.h"
 
 namespace {
 
@@ -123,6 +124,40 @@ TEST(DistanceCommand, Refusals) {
         distanceCommand::InterpretDistanceCommand(cmd);
         EXPECT_EQ(db.PrintedFlat(), c.printed) << c.line;
     }
+}
+
+TEST(DistanceCommand, SpeedsNoAircraftFliesAreRefused) {
+    AreaDatabase db;
+    seedAirports(db);
+    FakeServices::Session services;
+    WebData::ClearCache();
+    struct Case { const char* speed; std::string printed; };
+    const std::string range = "The speed (knots) must be between 1 and 1999, but ";
+    const Case cases[] = {
+        {"1e-300", range + "1e-300 was given. See 'man distance'."},
+        {"0.5", range + "0.5 was given. See 'man distance'."},
+        {"2000", range + "2000 was given. See 'man distance'."},
+        {"3e15", "Option --speed is out of range: '3e15' was given."},
+        {"1e300", "Option --speed is out of range: '1e300' was given."},
+        {"-1e300", "Option --speed is out of range: '-1e300' was given."},
+        {"0", "Option --speed must be greater than zero, but '0' was given."},
+        {"-0", "Option --speed must be greater than zero, but '-0' was given."},
+        {"nan", "Option --speed requires a number, but 'nan' was given."},
+        {"inf", "Option --speed requires a number, but 'inf' was given."},
+    };
+    for (const auto& c : cases) {
+        ParsedCommand cmd = CommandParser::Parse(std::string("distance KTRI KATL --speed ") + c.speed);
+        distanceCommand::InterpretDistanceCommand(cmd);
+        const std::string printed = db.PrintedFlat();
+        EXPECT_EQ(printed, c.printed) << c.speed;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.speed;
+    }
+    // The slowest speed allowed still gives a time that reads as one.
+    ParsedCommand slowest = CommandParser::Parse("distance KTRI KATL --speed 1");
+    distanceCommand::InterpretDistanceCommand(slowest);
+    const std::string printed = db.PrintedFlat();
+    EXPECT_NE(printed.find("Times are for 1 kt in still air"), std::string::npos) << printed;
+    EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "");
 }
 
 TEST(DistanceCommand, TakesTheSpeedFromASavedAircraft) {

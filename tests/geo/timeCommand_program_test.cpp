@@ -94,10 +94,13 @@ TEST(TimeProgram, PlacesThatCannotBeFoundOrHaveNoZone) {
     Home home;
     FakeServices::Server services("");
     services.Route(ktriZone, {Reply(200, newYork)});
-    std::vector<std::string> outputs = RunLines(home, "time XXXXX KTRI\ntime 10,20\ntime\nnow\n", services).commands;
-    ASSERT_EQ(outputs.size(), 4u);
-    EXPECT_EQ(withoutTimeLine(outputs[0]),
-              "Could not locate 'XXXXX'.\n"
+    std::vector<std::string> outputs =
+        RunLines(home, "time XXXXX KTRI\ntime 10,20\ntime\nnow\ntime KXYZ\n", services).commands;
+    ASSERT_EQ(outputs.size(), 5u);
+    // The refusal comes first, then the time and the places that were found.
+    const std::string refusal = "Could not locate 'XXXXX'.\n";
+    ASSERT_EQ(outputs[0].rfind(refusal, 0), 0u) << outputs[0];
+    EXPECT_EQ(withoutTimeLine(outputs[0].substr(refusal.size())),
               "\n"
               "KTRI (Bristol/Tri-Cities Arpt)\n"
               "  Local time: 11-09 10:41 EST\n"
@@ -111,6 +114,7 @@ TEST(TimeProgram, PlacesThatCannotBeFoundOrHaveNoZone) {
               "  Civil twilight 04:11Z to 16:37Z\n");
     EXPECT_EQ(withoutTimeLine(outputs[2]), "");
     EXPECT_EQ(withoutTimeLine(outputs[3]), "");
+    EXPECT_EQ(outputs[4], "Could not locate 'KXYZ'.\n");
 }
 
 TEST(TimeProgram, ThePromptShowsUtcInCyanAndLocalTimeInGray) {

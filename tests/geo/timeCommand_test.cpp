@@ -146,8 +146,15 @@ TEST_F(timeCommandPlaces, ABlockPerPlace) {
 }
 
 TEST_F(timeCommandPlaces, HeadingsAndPlacesThatCannotBeFound) {
-    std::string output = Places(Run("time XXXXX KTRI"));
-    EXPECT_EQ(output.rfind("Could not locate 'XXXXX'.\n\nKTRI (Bristol/Tri-Cities Arpt)\n", 0), 0u) << output;
+    // Places that cannot be found are refused before the time is shown.
+    const std::string end = ConsoleOut::LineEnd;
+    const std::string refusal = "Could not locate 'XXXXX'." + end;
+    std::string output = Run("time XXXXX KTRI");
+    ASSERT_EQ(output.rfind(refusal, 0), 0u) << output;
+    output = Places(output.substr(refusal.size()));
+    EXPECT_EQ(output.rfind(end + "KTRI (Bristol/Tri-Cities Arpt)" + end, 0), 0u) << output;
+    // When none can be found, the refusals are the whole answer.
+    EXPECT_EQ(Run("time XXXXX KXYZ"), refusal + "Could not locate 'KXYZ'." + end);
     output = Places(Run("time 36.5,-82.4"));
     EXPECT_EQ(output.rfind("\n36.5,-82.4\n  Local time: ", 0), 0u) << output;
     // The heading is bold green.

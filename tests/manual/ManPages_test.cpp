@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "command/CommandRegistry.h"
@@ -124,6 +125,42 @@ TEST(ManPages, PageWithoutOutputsListsOnlyTheExampleLines) {
     std::string page = ManPages::ManPage("time");
     EXPECT_NE(page.find("\x1b["), std::string::npos);
     EXPECT_EQ(page.find('\r'), std::string::npos) << "lines end with LF alone";
+}
+
+TEST(ManPages, TextFollowsTheWidthWithOptionsHangingUnderTheirText) {
+    for (std::int64_t width : {60, 80, 100}) {
+        const std::vector<std::string> lines = plainLines(ManPages::ManPageWithOutputs("pirep", width));
+        const auto examples = std::find(lines.begin(), lines.end(), "EXAMPLES");
+        const auto options = std::find(lines.begin(), lines.end(), "OPTIONS");
+        ASSERT_NE(examples, lines.end());
+        ASSERT_NE(options, lines.end());
+        // Above the examples (whose outputs keep the layout they were printed in) no line passes the width.
+        for (auto line = lines.begin(); line != examples; ++line)
+            EXPECT_LE(static_cast<std::int64_t>(Strings::CharLength(*line)), width) << width << ": " << *line;
+        // "-i, --intensity=VALUE" is the widest option: every description stands right of it.
+        const std::string hanging(4 + 21 + 2, ' ');
+        for (auto line = options + 1; line != lines.end() && !line->empty(); ++line) {
+            const bool flagLine = line->rfind("    -", 0) == 0;
+            const bool continued = line->rfind(hanging, 0) == 0 && (*line)[hanging.size()] != ' ';
+            EXPECT_TRUE(flagLine || continued) << width << ": " << *line;
+            if (flagLine) EXPECT_NE((*line)[hanging.size()], ' ') << width << ": " << *line;
+        }
+    }
+    // The export keeps the width of 100 whatever the console.
+    EXPECT_EQ(ManPages::ManPageWithOutputs("pirep"), ManPages::ManPageWithOutputs("pirep", 100));
+}
+
+TEST(ManPages, SynopsisKeepsItsRunsOfBlanksAndNotesStandApart) {
+    const std::vector<std::string> lines = plainLines(ManPages::ManPage("prefs"));
+    const auto synopsis = std::find(lines.begin(), lines.end(), "SYNOPSIS");
+    ASSERT_NE(synopsis, lines.end());
+    EXPECT_EQ(*(synopsis + 1), "    prefs [show]   prefs SETTING [VALUE]   prefs detect   prefs reset [SETTING]");
+    const auto notes = std::find(lines.begin(), lines.end(), "NOTES");
+    ASSERT_NE(notes, lines.end());
+    EXPECT_EQ((notes + 1)->rfind("    prefs (or prefs show) lists every preference", 0), 0u) << *(notes + 1);
+    const auto gap = std::find(notes + 1, lines.end(), "");
+    ASSERT_NE(gap, lines.end());
+    EXPECT_EQ((gap + 1)->rfind("    units us|metric: ", 0), 0u) << *(gap + 1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the metar tests: METAR elements made from small XML texts, the
-// command's state put back to its start, and the program's database in a
-// temporary home for the station names and runway look-ups.
+// state kept for a run (runway ends, time zones) put back to its start, and
+// the program's database in a temporary home for the station names and runway
+// look-ups.
 
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@
 #include "command/CommandParser.h"
 #include "common/RunState.h"
 #include "common/Xml.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 
 namespace MetarTest {
 
@@ -45,7 +46,7 @@ inline metarCommand::ObservationRecord Record(const std::string& inside) {
     return metarCommand::ReadObservation(reports.First());
 }
 
-// The command's state as at the start of a run.
+// What the program keeps for a run (runway ends, time zones) as at its start.
 inline void ResetOptions() { RunState::ResetRunState(); }
 
 // A command line parsed as the prompt parses it.

@@ -4,7 +4,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
 #include "geo/TimeZoneLookup.h"
@@ -30,11 +30,11 @@ const std::string katl =
     "<visibility_statute_mi>10+</visibility_statute_mi><altim_in_hg>30.17</altim_in_hg>"
     "<flight_category>VFR</flight_category><elevation_m>309.0</elevation_m>";
 
-// The view's lines, without colours.
-std::vector<std::string> viewOf(const std::string& inside) {
+// The view's lines, without colours, with the options of the run.
+std::vector<std::string> viewOf(const std::string& inside, const metarCommand::CommandState& run = {}) {
     metarCommand::ObservationRecord record = MetarTest::Record(inside);
     ConsoleOut::BeginCapture(true);
-    metarCommand::PrintObservation(record, nullptr);
+    metarCommand::PrintObservation(run, record, nullptr);
     std::vector<std::string> lines = Strings::Split(ConsoleOut::EndCapture(), '\n');
     for (std::string& line : lines)
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -92,7 +92,7 @@ TEST_F(DecodedView, ANilReportShowsOnlyThatNothingWasObserved) {
                           "<observation_time>2025-11-09T14:53:00Z</observation_time>");
     EXPECT_EQ(metarCommand::Field(record, "cat"), "") << "no category is made up for it";
     ConsoleOut::BeginCapture(true);
-    metarCommand::PrintObservation(record, forecast.Elements("TAF").at(0));
+    metarCommand::PrintObservation(metarCommand::CommandState{}, record, forecast.Elements("TAF").at(0));
     std::string view = ConsoleOut::EndCapture();
     EXPECT_EQ(view.find("Category:"), std::string::npos) << view;
     EXPECT_EQ(view.find("Conditions are"), std::string::npos) << view;
@@ -181,7 +181,7 @@ TEST_F(DecodedView, LinesThatNeedTheirFields) {
          {"  Vis:       0.25 sm", "             "}, {}},
         {"undecoded remarks alone", "<raw_text>KXXX 091453Z 00000KT 10SM CLR 11/04 A3020 RMK QWERTY</raw_text>",
          {"  Remarks:   Other: QWERTY"}, {}},
-        {"no observation time", "<temp_c>5</temp_c>", {"  Observed:  01-01 00:00Z, "}, {}},
+        {"no observation time", "<temp_c>5</temp_c>", {"  Observed:  time not given"}, {"  Observed:  01-01"}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = viewOf(c.inside);
@@ -191,18 +191,19 @@ TEST_F(DecodedView, LinesThatNeedTheirFields) {
 }
 
 TEST_F(DecodedView, CrosswindOnOneRunwayOrOnEvery) {
-    metarCommand::Run.METARRunwayHeading = 80;
-    metarCommand::Run.METARRunwayText = "8L";
-    std::vector<std::string> lines = viewOf(katl);
+    metarCommand::CommandState run;
+    run.METARRunwayHeading = 80;
+    run.METARRunwayText = "8L";
+    std::vector<std::string> lines = viewOf(katl, run);
     EXPECT_TRUE(hasLine(lines, "  Crosswind: 5 kt from the left, tailwind 3 kt (runway 8L; magnetic variation 5.6 W "
                                "applied)"));
 
-    metarCommand::Run.METARRunwayHeading = -1;
-    metarCommand::Run.METARAllRunways = true;
-    metarCommand::Run.currentStationID = "KATL";
+    run.METARRunwayHeading = -1;
+    run.METARAllRunways = true;
+    run.currentStationID = "KATL";
     ReportStations::RunwayCache.emplace();
     (*ReportStations::RunwayCache)["KATL"] = "08L|26R";
-    lines = viewOf(katl);
+    lines = viewOf(katl, run);
     const std::vector<std::string> runways = {"  Crosswind: Rwy 08L: 5 kt fm L, tail 3 kt",
                                               "             Rwy 26R: 5 kt fm R, head 3 kt",
                                               "             (magnetic variation 5.6 W applied)"};
@@ -211,9 +212,9 @@ TEST_F(DecodedView, CrosswindOnOneRunwayOrOnEvery) {
     EXPECT_EQ(std::vector<std::string>(at, at + 3), runways);
 
     // A calm report still has its crosswind line; a report without wind has none.
-    lines = viewOf("<wind_dir_degrees>0</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt>");
+    lines = viewOf("<wind_dir_degrees>0</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt>", run);
     EXPECT_TRUE(hasLine(lines, "  Crosswind: None (calm)")) << Strings::Join(lines, "\n");
-    lines = viewOf("<temp_c>5</temp_c>");
+    lines = viewOf("<temp_c>5</temp_c>", run);
     EXPECT_FALSE(hasLine(lines, "  Crosswind:"));
 }
 

@@ -2,7 +2,7 @@
 
 #include "console/ConsoleOut.h"
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 using metarCommand::Field;

@@ -3,7 +3,7 @@
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "metar/MetarTestSupport.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
@@ -47,9 +47,9 @@ protected:
 
     // The lines the view prints for the answer, the stations asked for and the view.
     std::vector<std::string> show(const std::string& answer, const std::vector<std::string>& asked) {
-        metarCommand::Last.METAR_XML = answer;
-        metarCommand::Run.askedFor = asked;
-        std::string printed = Printed([] { metarCommand::Process_METAR_XML(); });
+        run.METAR_XML = answer;
+        run.askedFor = asked;
+        std::string printed = Printed([&] { metarCommand::Process_METAR_XML(run); });
         std::vector<std::string> lines = Strings::Split(printed, '\n');
         for (std::string& line : lines)
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -67,6 +67,8 @@ protected:
 
     PrefsHome prefs;
     DecodeTest::NowScope now{2025, 11, 9, 15, 40};
+    // The state of the command whose answer is shown.
+    metarCommand::CommandState run;
 };
 
 TEST_F(ReportProcessing, RawViewInTheOrderAskedWithStationsNotAskedForLast) {
@@ -103,15 +105,15 @@ TEST_F(ReportProcessing, RawViewLineNotesAndReportsWithoutText) {
         "  Maintenance flag ($).",
     };
     EXPECT_EQ(show(answer, {"KTWO"}), expected);
-    EXPECT_EQ(metarCommand::Last.rawMETAR, "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $");
+    EXPECT_EQ(run.rawMETAR, "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $");
 }
 
 TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsReported) {
     const std::string answer = MetarTest::Answer({report("KTWO", "091453")});
-    metarCommand::Run.showXML = true;
-    metarCommand::Run.showDecoded = true;
-    metarCommand::Last.METAR_XML = answer;
-    EXPECT_EQ(Printed([] { metarCommand::Process_METAR_XML(); }), "\n" + answer + "\n");
+    run.showXML = true;
+    run.showDecoded = true;
+    run.METAR_XML = answer;
+    EXPECT_EQ(Printed([&] { metarCommand::Process_METAR_XML(run); }), "\n" + answer + "\n");
     EXPECT_TRUE(services.Requests().empty());
 
     struct Case {
@@ -132,8 +134,8 @@ TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsReported) {
 }
 
 TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
-    metarCommand::Run.showDecoded = true;
-    metarCommand::Run.skipForecast = true;
+    run.showDecoded = true;
+    run.skipForecast = true;
     // Reports of one station arrive oldest first; two have the same time and keep their order.
     const std::string answer = MetarTest::Answer({
         report("KTWO", "091253", "<temp_c>1</temp_c>"),
@@ -154,7 +156,7 @@ TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
         "KEXT",
     };
     EXPECT_EQ(unindented(lines), expected);
-    EXPECT_EQ(metarCommand::Run.askedFor, (std::vector<std::string>{"KONE", "KTWO", "KEXT"}));
+    EXPECT_EQ(run.askedFor, (std::vector<std::string>{"KONE", "KTWO", "KEXT"}));
     // The newest report is the one shown in words, after the table.
     auto latest = std::find(lines.begin(), lines.end(), "  Latest observation:");
     ASSERT_NE(latest, lines.end());
@@ -172,12 +174,12 @@ TEST_F(ReportProcessing, DecodedHeadingNamesTheStationFromTheList) {
     ShellTest::DataHome home;
     ASSERT_TRUE(ShellTest::OpenDatabase());
     AppDatabase::Connection().Exec("INSERT INTO Stations(station_id, site) VALUES('KTWO', 'Second Field')");
-    metarCommand::Run.showDecoded = true;
-    metarCommand::Run.skipForecast = true;
-    metarCommand::Last.METAR_XML = MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")});
-    metarCommand::Run.askedFor = {"KTWO"};
+    run.showDecoded = true;
+    run.skipForecast = true;
+    run.METAR_XML = MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")});
+    run.askedFor = {"KTWO"};
     DecodeTest::Capture capture;
-    metarCommand::Process_METAR_XML();
+    metarCommand::Process_METAR_XML(run);
     std::string printed = capture.Text();
     EXPECT_TRUE(Strings::StartsWithNoCase(printed, DecodeTest::Paint("KTWO", DecodeTest::Green, true) +
                                                        " (Second Field)\n"))
@@ -191,22 +193,22 @@ TEST_F(ReportProcessing, ForecastsAreFetchedOnceForTheStationsAskedFor) {
                    {FakeServices::Reply(200, "<response><data><TAF><station_id>kone</station_id></TAF>"
                                              "<TAF><station_id>KTWO</station_id><station_id>KALT</station_id></TAF>"
                                              "<TAF><station_id>KTWO</station_id></TAF></data></response>")});
-    metarCommand::Run.showDecoded = true;
+    run.showDecoded = true;
     show(MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")}), {"KONE", "KTWO"});
     EXPECT_EQ(services.CountOf(tafAddress + "?ids=KONE,KTWO&format=xml"), 1);
     EXPECT_EQ(services.Requests().size(), 1u);
-    EXPECT_EQ(metarCommand::Run.forecastStations, (std::vector<std::string>{"KONE", "KTWO", "KALT", "KTWO"}));
-    ASSERT_NE(metarCommand::ForecastNodeFor("ktwo"), nullptr);
-    EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), metarCommand::Run.forecastNodes[1]);
-    EXPECT_EQ(metarCommand::ForecastNodeFor("KALT"), metarCommand::Run.forecastNodes[1]);
-    EXPECT_EQ(metarCommand::ForecastNodeFor("KEXT"), nullptr);
+    EXPECT_EQ(run.forecastStations, (std::vector<std::string>{"KONE", "KTWO", "KALT", "KTWO"}));
+    ASSERT_NE(metarCommand::ForecastNodeFor(run, "ktwo"), nullptr);
+    EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KTWO"), run.forecastNodes[1]);
+    EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KALT"), run.forecastNodes[1]);
+    EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KEXT"), nullptr);
 
     // With --notaf nothing is asked and no forecast of an earlier command stays.
     services.ClearRequests();
-    metarCommand::Run.skipForecast = true;
+    run.skipForecast = true;
     show(MetarTest::Answer({report("KTWO", "091453")}), {"KONE", "KTWO"});
     EXPECT_TRUE(services.Requests().empty());
-    EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), nullptr);
+    EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KTWO"), nullptr);
 }
 
 TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
@@ -222,20 +224,19 @@ TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
     for (const Case& c : cases) {
         WebData::ClearCache();
         services.Route(tafAddress + "?ids=KTWO&format=xml", {c.answer});
-        metarCommand::LoadForecasts("KTWO");
-        EXPECT_TRUE(metarCommand::Run.forecastStations.empty()) << c.name;
-        EXPECT_TRUE(metarCommand::Run.forecastNodes.empty()) << c.name;
-        EXPECT_EQ(metarCommand::ForecastNodeFor("KTWO"), nullptr) << c.name;
+        metarCommand::LoadForecasts(run, "KTWO");
+        EXPECT_TRUE(run.forecastStations.empty()) << c.name;
+        EXPECT_TRUE(run.forecastNodes.empty()) << c.name;
+        EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KTWO"), nullptr) << c.name;
     }
 }
 
 TEST_F(ReportProcessing, FailureInOneStationLeavesTheOthers) {
-    metarCommand::Run.showDecoded = true;
-    metarCommand::Run.skipForecast = true;
-    metarCommand::Run.failingStationForTests = "KBAD";
+    run.showDecoded = true;
+    run.skipForecast = true;
+    run.failingStationForTests = "KBAD";
     std::vector<std::string> lines =
         show(MetarTest::Answer({report("KBAD", "091453"), report("KTWO", "091453")}), {"KBAD", "KTWO"});
-    metarCommand::Run.failingStationForTests.clear();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_TRUE(Strings::StartsWithNoCase(
         lines[0], "Could not show the decoded report for KBAD (TestFaultException): raised on request "))
@@ -253,17 +254,18 @@ TEST_F(ReportProcessing, CancelPassesThroughTheFailureHandlers) {
     const Case cases[] = {{"while the forecasts load", true}, {"while a station's runways load", false}};
     for (const Case& c : cases) {
         MetarTest::ResetOptions();
-        metarCommand::Run.showDecoded = true;
-        metarCommand::Run.skipForecast = !c.loadForecasts;
-        metarCommand::Run.METARAllRunways = true;
-        metarCommand::Last.METAR_XML = MetarTest::Answer({report("KTWO", "091453")});
-        metarCommand::Run.askedFor = {"KTWO"};
+        run = {};
+        run.showDecoded = true;
+        run.skipForecast = !c.loadForecasts;
+        run.METARAllRunways = true;
+        run.METAR_XML = MetarTest::Answer({report("KTWO", "091453")});
+        run.askedFor = {"KTWO"};
         services.Route(tafAddress + "?ids=KTWO&format=xml", {FakeServices::Reply(200, "<response/>", 300)});
         services.Route("https://aviationweather.gov/api/data/airport?format=json&ids=KTWO",
                        {FakeServices::Reply(200, "[]", 300)});
         Cancel::Requested = true;
         ConsoleOut::BeginCapture(true);
-        EXPECT_THROW(metarCommand::Process_METAR_XML(), CancelledException) << c.name;
+        EXPECT_THROW(metarCommand::Process_METAR_XML(run), CancelledException) << c.name;
         std::string printed = ConsoleOut::EndCapture();
         Cancel::Requested = false;
         EXPECT_EQ(printed.find("Could not show"), std::string::npos) << c.name << ": " << printed;

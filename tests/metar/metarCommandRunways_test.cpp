@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 
 namespace {
@@ -124,10 +124,11 @@ TEST_F(RunwayWinds, BestRunwayHasTheMostHeadwind) {
         {"KNONE", "<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>8</wind_speed_kt>", 0, false, "", 0, 0},
     };
     for (const Case& c : cases) {
-        metarCommand::Run.currentStationID = c.airport;
+        metarCommand::CommandState run;
+        run.currentStationID = c.airport;
         std::string name = "unset";
         double crosswind = -99, headwind = -99;
-        bool chosen = metarCommand::BestRunway(MetarTest::Record(c.wind), c.variation, name, crosswind, headwind);
+        bool chosen = metarCommand::BestRunway(run, MetarTest::Record(c.wind), c.variation, name, crosswind, headwind);
         EXPECT_EQ(chosen, c.chosen) << c.airport << " " << c.wind;
         if (!c.chosen) {
             EXPECT_EQ(name, "unset") << c.wind;
@@ -160,9 +161,11 @@ TEST_F(RunwayWinds, LinesForEveryRunwayEnd) {
          "No runway data found for KNONE."},
     };
     for (const Case& c : cases) {
-        metarCommand::Run.currentStationID = c.airport;
+        metarCommand::CommandState run;
+        run.currentStationID = c.airport;
         ConsoleOut::BeginCapture(true);
-        std::string lines = ConsoleOut::StripColors(metarCommand::RunwayLines(MetarTest::Record(c.wind), c.variation));
+        std::string lines =
+            ConsoleOut::StripColors(metarCommand::RunwayLines(run, MetarTest::Record(c.wind), c.variation));
         ConsoleOut::EndCapture();
         EXPECT_EQ(lines, c.lines) << c.airport << " " << c.variation;
     }

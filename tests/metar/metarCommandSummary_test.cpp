@@ -2,7 +2,7 @@
 
 #include "common/Strings.h"
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 #include "wxdecode/DecodeTestSupport.h"
 
@@ -143,10 +143,21 @@ TEST_F(Summary, StationsWithoutReportAndTheKPrefix) {
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(Summary, AnswerThatIsNoListGivesRowsWithoutReports) {
-    std::vector<std::string> lines = plainLines(summaryOf({"KTRI"}, "{\"error\":\"none\"}"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"STATION  CAT        AGE  WIND  VIS  CEILING  TEMP / DEW C  ALT",
-                                               "KTRI          no report", "1 station."}));
+TEST_F(Summary, AnAnswerThatCannotBeReadIsAFailureNotNoReport) {
+    const std::string bodies[] = {
+        "{\"error\":\"none\"}",
+        "<html><body>Bad Gateway</body></html>",
+        "[" + report("KTRI", "") + ",",  // cut short
+        std::string(100000, '[') + std::string(100000, ']'),
+    };
+    const std::vector<std::string> failure = {
+        "The weather service sent an answer that could not be read.",
+        "No information was obtained, so this says nothing about actual conditions."};
+    for (const std::string& body : bodies)
+        EXPECT_EQ(plainLines(summaryOf({"KTRI"}, body)), failure) << body.substr(0, 40);
+    EXPECT_EQ(plainLines(summaryOf({"KTRI"}, "[]")),
+              (std::vector<std::string>{"STATION  CAT        AGE  WIND  VIS  CEILING  TEMP / DEW C  ALT",
+                                        "KTRI          no report", "1 station."}));
 }
 
 TEST_F(Summary, FailureAndEmptyAnswer) {

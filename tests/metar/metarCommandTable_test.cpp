@@ -3,7 +3,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "metar/MetarTestSupport.h"
-#include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {
@@ -32,9 +32,10 @@ std::vector<metarCommand::ObservationRecord> records(const std::vector<std::stri
 }
 
 // The table's lines without colours and without the blanks that pad empty cells at their ends.
-std::vector<std::string> tableOf(const std::vector<metarCommand::ObservationRecord>& list) {
+std::vector<std::string> tableOf(const metarCommand::CommandState& run,
+                                 const std::vector<metarCommand::ObservationRecord>& list) {
     ConsoleOut::BeginCapture(true);
-    metarCommand::PrintObservationTable(list);
+    metarCommand::PrintObservationTable(run, list);
     std::vector<std::string> lines = Strings::Split(ConsoleOut::EndCapture(), '\n');
     for (std::string& line : lines)
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
@@ -46,25 +47,26 @@ class ObservationTable : public ::testing::Test {
 protected:
     void SetUp() override {
         MetarTest::ResetOptions();
-        metarCommand::Run.currentStationID = "KATL";
+        run.currentStationID = "KATL";
         ReportStations::RunwayCache.emplace();
         (*ReportStations::RunwayCache)["KATL"] = "08L|09R|26R|27L";
     }
     void TearDown() override { MetarTest::ResetOptions(); }
 
     DecodeTest::UnitsScope units{false};
+    metarCommand::CommandState run;
 };
 
 TEST_F(ObservationTable, OneRunwayLayout) {
-    metarCommand::Run.METARRunwayHeading = 80;
+    run.METARRunwayHeading = 80;
     const std::vector<std::string> expected = {
         "OBSERVED      CAT  WIND           XWIND  HEAD  VIS     WEATHER  CEILING  TEMP / DEW C  ALT",
         "11-09 14:52Z  VFR  310 deg 6 kt     5 L    -3  10+ sm           none     14.4 / 2.8    30.17",
         "11-09 13:52Z  VFR  320 deg 10 kt    9 L    -4  10+ sm           none     14.4 / 2.8    30.17",
         "11-09 12:52Z  VFR  Calm               0     0  10+ sm           none     14.4 / 2.8    30.17",
     };
-    EXPECT_EQ(tableOf(records({atl("14:52", wind("310", "6") + common), atl("13:52", wind("320", "10") + common),
-                               atl("12:52", wind("310", "0") + common)})),
+    EXPECT_EQ(tableOf(run, records({atl("14:52", wind("310", "6") + common), atl("13:52", wind("320", "10") + common),
+                                    atl("12:52", wind("310", "0") + common)})),
               expected);
 }
 
@@ -75,7 +77,7 @@ TEST_F(ObservationTable, PlainLayoutAndItsCells) {
         "11-09 13:52Z  VFR                                       VV 800 ft   /",
         "11-09 12:52Z  VFR  Variable 3 kt    10+ sm              none       14.4 / 2.8    30.17",
     };
-    EXPECT_EQ(tableOf(records({
+    EXPECT_EQ(tableOf(run, records({
                   atl("14:52", wind("270", "9") +
                                    "<wind_gust_kt>17</wind_gust_kt><visibility_statute_mi>1.5</visibility_statute_mi>"
                                    "<wx_string>-RA</wx_string><sky_condition sky_cover=\"BKN\" cloud_base_ft_agl=\"3500\" />"
@@ -87,7 +89,7 @@ TEST_F(ObservationTable, PlainLayoutAndItsCells) {
 }
 
 TEST_F(ObservationTable, AllRunwaysLayoutWithTheBestRunwayAndItsNote) {
-    metarCommand::Run.METARAllRunways = true;
+    run.METARAllRunways = true;
     // 27L takes a wind from 310 true at a variation of 5.6 W more head-on than 26R.
     const std::vector<std::string> expected = {
         "OBSERVED      CAT  WIND           RWY  XWIND  HEAD  VIS     WEATHER  CEILING  TEMP / DEW C  ALT",
@@ -97,7 +99,7 @@ TEST_F(ObservationTable, AllRunwaysLayoutWithTheBestRunwayAndItsNote) {
         "11-09 11:52Z  VFR                 ?        ?     ?  10+ sm           none     14.4 / 2.8    30.17",
         "  RWY is the runway with the most headwind for each observation.",
     };
-    EXPECT_EQ(tableOf(records({
+    EXPECT_EQ(tableOf(run, records({
                   atl("14:52", wind("310", "6") + common),
                   atl("13:52", wind("0", "0") + common),
                   atl("12:52", wind("VRB", "4") + common),
@@ -107,16 +109,16 @@ TEST_F(ObservationTable, AllRunwaysLayoutWithTheBestRunwayAndItsNote) {
 }
 
 TEST_F(ObservationTable, AirportWithoutRunwayDataShowsQuestionMarks) {
-    metarCommand::Run.METARAllRunways = true;
+    run.METARAllRunways = true;
     (*ReportStations::RunwayCache)["KATL"] = "";
-    std::vector<std::string> lines = tableOf(records({atl("14:52", wind("310", "6") + common)}));
+    std::vector<std::string> lines = tableOf(run, records({atl("14:52", wind("310", "6") + common)}));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "11-09 14:52Z  VFR  310 deg 6 kt  ?        ?     ?  10+ sm           none     14.4 / 2.8    30.17");
     EXPECT_EQ(lines[2], "  RWY is the runway with the most headwind for each observation.");
 }
 
 TEST_F(ObservationTable, CrosswindAndHeadwindRounding) {
-    metarCommand::Run.METARRunwayHeading = 360;
+    run.METARRunwayHeading = 360;
     struct Case {
         const char* direction;
         const char* speed;
@@ -129,7 +131,7 @@ TEST_F(ObservationTable, CrosswindAndHeadwindRounding) {
         {"180", "6", "1 L", "-6"}, {"090", "20", "20 R", "-2"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> lines = tableOf(records({atl("14:52", wind(c.direction, c.speed) + common)}));
+        std::vector<std::string> lines = tableOf(run, records({atl("14:52", wind(c.direction, c.speed) + common)}));
         ASSERT_EQ(lines.size(), 2u);
         std::vector<std::string> cells;
         for (const std::string& piece : Strings::Split(lines[1], ' '))
@@ -146,7 +148,7 @@ TEST_F(ObservationTable, AltimeterWithTwoDecimals) {
     struct Case { const char* sent; const char* shown; };
     const Case cases[] = {{"30.200787", "30.20"}, {"29.9", "29.90"}, {"30.17", "30.17"}, {"30.005", "30.01"}};
     for (const auto& c : cases) {
-        std::vector<std::string> lines = tableOf(records(
+        std::vector<std::string> lines = tableOf(run, records(
             {atl("14:52", wind("310", "6") + std::string("<temp_c>14.4</temp_c><dewpoint_c>2.8</dewpoint_c>") +
                               "<altim_in_hg>" + c.sent + "</altim_in_hg>")}));
         ASSERT_EQ(lines.size(), 2u) << c.sent;
@@ -156,7 +158,7 @@ TEST_F(ObservationTable, AltimeterWithTwoDecimals) {
 
 TEST_F(ObservationTable, MetricAltimeterColumn) {
     DecodeTest::UnitsScope metric(true);
-    std::vector<std::string> lines = tableOf(records({atl("14:52", wind("310", "6") + common)}));
+    std::vector<std::string> lines = tableOf(run, records({atl("14:52", wind("310", "6") + common)}));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(Strings::EndsWithNoCase(lines[0], "TEMP / DEW C  QNH")) << lines[0];
     EXPECT_TRUE(Strings::EndsWithNoCase(lines[1], "14.4 / 2.8    1022")) << lines[1];

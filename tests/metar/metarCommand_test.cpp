@@ -4,6 +4,7 @@
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "metar/metarCommand.h"
+#include "metar/metarCommandParts.h"
 #include "metar/MetarTestSupport.h"
 #include "net/NetTest.h"
 #include "support/ShellTestSupport.h"
@@ -31,7 +32,9 @@ TEST(MetarOptions, HoursValueAndItsNotices) {
     const Case cases[] = {
         {"metar KTRI", "0", ""},
         {"metar -h 6 KTRI", "6", ""},
-        {"metar -h 2.5 KTRI", "2.5", ""},
+        {"metar -h 2.5 KTRI", "3", ""},
+        {"metar -h 2.49 KTRI", "2", ""},
+        {"metar -h 1e-300 KTRI", "0", ""},
         {"metar -h 96 KTRI", "96", ""},
         {"metar -h 200 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
         {"metar --hours 96.5 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
@@ -39,11 +42,11 @@ TEST(MetarOptions, HoursValueAndItsNotices) {
         {"metar -h abc KTRI", "0", "Option --hours requires a number; showing the latest observation only.\n"},
     };
     for (const Case& c : cases) {
-        MetarTest::ResetOptions();
+        metarCommand::CommandState run;
         ParsedCommand command = MetarTest::Parse(c.line);
         ASSERT_TRUE(command.Errors.empty()) << c.line;
-        std::string printed = printedBy([&] { metarCommand::IdentifyFlagsAndArguments(command); });
-        EXPECT_EQ(metarCommand::Run.numberOfHours, c.hours) << c.line;
+        std::string printed = printedBy([&] { metarCommand::IdentifyFlagsAndArguments(run, command); });
+        EXPECT_EQ(run.numberOfHours, c.hours) << c.line;
         EXPECT_EQ(printed, c.notice) << c.line;
     }
 }
@@ -59,15 +62,15 @@ TEST(MetarOptions, ViewsChosenByTheOptions) {
         {"metar --runway 27 KTRI", true, false, false}, {"metar -d --notaf KTRI", true, false, true},
     };
     for (const Case& c : cases) {
-        MetarTest::ResetOptions();
+        metarCommand::CommandState run;
         ParsedCommand command = MetarTest::Parse(c.line);
         printedBy([&] {
-            metarCommand::IdentifyFlagsAndArguments(command);
-            EXPECT_TRUE(metarCommand::ReadDecodeOptions(command)) << c.line;
+            metarCommand::IdentifyFlagsAndArguments(run, command);
+            EXPECT_TRUE(metarCommand::ReadDecodeOptions(run, command)) << c.line;
         });
-        EXPECT_EQ(metarCommand::Run.showDecoded, c.decoded) << c.line;
-        EXPECT_EQ(metarCommand::Run.showXML, c.xml) << c.line;
-        EXPECT_EQ(metarCommand::Run.skipForecast, c.notaf) << c.line;
+        EXPECT_EQ(run.showDecoded, c.decoded) << c.line;
+        EXPECT_EQ(run.showXML, c.xml) << c.line;
+        EXPECT_EQ(run.skipForecast, c.notaf) << c.line;
     }
 }
 
@@ -100,19 +103,19 @@ TEST(MetarOptions, RunwayAndLimitAreCheckedAndSet) {
         {"metar KATL --runway --limit=-5", false, -1, "", true, 0, limitRefusal},
     };
     for (const Case& c : cases) {
-        MetarTest::ResetOptions();
+        metarCommand::CommandState run;
         ParsedCommand command = MetarTest::Parse(c.line);
         ASSERT_TRUE(command.Errors.empty()) << c.line;
         bool accepted = false;
-        std::string printed = printedBy([&] { accepted = metarCommand::ReadDecodeOptions(command); });
+        std::string printed = printedBy([&] { accepted = metarCommand::ReadDecodeOptions(run, command); });
         EXPECT_EQ(accepted, c.accepted) << c.line;
         EXPECT_EQ(printed, c.message) << c.line;
-        EXPECT_EQ(metarCommand::Run.METARRunwayHeading, c.heading) << c.line;
-        EXPECT_EQ(metarCommand::Run.METARRunwayText, c.name) << c.line;
-        EXPECT_EQ(metarCommand::Run.METARAllRunways, c.all) << c.line;
-        EXPECT_EQ(metarCommand::Run.METARLimit, c.limit) << c.line;
+        EXPECT_EQ(run.METARRunwayHeading, c.heading) << c.line;
+        EXPECT_EQ(run.METARRunwayText, c.name) << c.line;
+        EXPECT_EQ(run.METARAllRunways, c.all) << c.line;
+        EXPECT_EQ(run.METARLimit, c.limit) << c.line;
         if (c.accepted) {
-            EXPECT_TRUE(metarCommand::Run.showDecoded) << c.line;
+            EXPECT_TRUE(run.showDecoded) << c.line;
         }
     }
 }
@@ -133,9 +136,10 @@ TEST(MetarOptions, RequestAddressKeepsTypedTextInsideItsValues) {
         {"KTRI", "1e1", "ids=KTRI&format=xml&taf=true&hours=1e1"},
     };
     for (const Case& c : cases) {
-        metarCommand::Run.numberOfHours = c.hours;
-        metarCommand::BuildURL(c.ids);
-        EXPECT_EQ(metarCommand::Last.theURL, metarAddress + "?" + c.query) << c.ids << " / " << c.hours;
+        metarCommand::CommandState run;
+        run.numberOfHours = c.hours;
+        metarCommand::BuildURL(run, c.ids);
+        EXPECT_EQ(run.theURL, metarAddress + "?" + c.query) << c.ids << " / " << c.hours;
     }
 }
 
@@ -207,11 +211,14 @@ TEST_F(MetarCommand, FailedServiceGivesTheTwoFailureLinesOnly) {
 
 TEST_F(MetarCommand, EmptyAnswerNamesEveryStationAskedFor) {
     services.Route(metarAddress + "?ids=KAAA,KBBB&format=xml&taf=true&hours=0", {FakeServices::Reply(200, " \n ")});
-    metarCommand::Last.METAR_XML = "earlier answer";
     EXPECT_EQ(unwrapped(run("metar kaaa,kbbb")),
               "No recent METAR has been reported by KAAA, KBBB. The weather service answered normally; the station "
               "has not reported lately.\n");
-    EXPECT_EQ(metarCommand::Last.METAR_XML, "earlier answer");
+    // An empty answer is not kept as the answer of the command.
+    metarCommand::CommandState earlier;
+    earlier.METAR_XML = "earlier answer";
+    printedBy([&] { metarCommand::Retrieve_METAR_XML(earlier, "KAAA,KBBB"); });
+    EXPECT_EQ(earlier.METAR_XML, "earlier answer");
 }
 
 TEST_F(MetarCommand, StationTypedTwiceIsAskedForAndShownTwice) {
@@ -234,7 +241,8 @@ TEST_F(MetarCommand, StationsNotInTheListAreRefusedAndTheOthersShown) {
         printed, "Station 'KXYZ' not found in the station list. Check the identifier.\nKTRI 091453Z"))
         << printed;
     EXPECT_EQ(services.CountOf(metarAddress + "?ids=KTRI&format=xml&taf=true&hours=0"), 1);
-    EXPECT_EQ(metarCommand::Run.askedFor, std::vector<std::string>{"KTRI"});
+    // The refused station is not among those asked for: no line says it sent no report.
+    EXPECT_EQ(printed.find("No recent METAR"), std::string::npos) << printed;
 
     services.ClearRequests();
     EXPECT_EQ(run("metar KXYZ"), "Station 'KXYZ' not found in the station list. Check the identifier.\n");

@@ -30,6 +30,7 @@ TEST(WebDataRaw, FilterBlocksKeepsTheBlocksThatMentionATerm) {
         {"a longer run of hyphens", "A\n" + std::string(30, '-') + "\nB", {}, "A\n" + dashes + "\n--------\nB\n" + dashes},
         {"separator inside a line", "A" + dashes + "B", {}, "A\n" + dashes + "\nB\n" + dashes},
         {"carriage returns alone", "A\rline\r" + dashes + "\rB", {"line"}, "A\nline\n" + dashes},
+        {"bulletin line ends CR CR LF", "A\r\r\nB\r\r\n" + dashes + "\r\r\nC", {}, "A\nB\n" + dashes + "\nC\n" + dashes},
     };
     for (const auto& c : cases) {
         std::string filtered = WebData::FilterBlocks(c.raw, c.terms);
@@ -54,8 +55,16 @@ TEST(WebDataRaw, PrintRawColoursTheHeadingLines) {
     for (const auto& c : cases) {
         EXPECT_EQ(ConsoleOut::StripColors(lines[c.line]), c.text) << c.line;
         EXPECT_EQ(lines[c.line].find("\x1b[36;") != std::string::npos, c.cyan) << c.line << ": " << lines[c.line];
+        // The colour ends before the line end: the next line starts plain.
+        if (!c.cyan) EXPECT_EQ(lines[c.line].find('\x1b'), std::string::npos) << c.line << ": " << lines[c.line];
     }
     EXPECT_EQ(lines[7], "");
+}
+
+TEST(WebDataRaw, PrintRawTakesBulletinLineEndsAsOne) {
+    ConsoleOut::BeginCapture(true);
+    WebData::PrintRaw("000\r\r\nFXUS64 KMRX 091130\r\r\n\r\r\nTEXT\r\n\rLAST");
+    EXPECT_EQ(lf(ConsoleOut::EndCapture()), "000\nFXUS64 KMRX 091130\n\nTEXT\n\nLAST\n");
 }
 
 }  // namespace

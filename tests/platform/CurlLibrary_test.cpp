@@ -18,7 +18,8 @@ TEST(CurlLibrary, TheBackgroundLoadAndTheFirstTransfersShareOneLoad) {
         EXPECT_NE(functions->easy_init, nullptr);
         EXPECT_NE(functions->multi_poll, nullptr);
     }
-    CurlLibrary::WaitForBackgroundLoad();
+    // With the load done, the background thread ends by itself.
+    while (CurlLibrary::BackgroundLoadRunning()) std::this_thread::yield();
     CURL* easy = CurlLibrary::Get().easy_init();
     ASSERT_NE(easy, nullptr);
     CurlLibrary::Get().easy_cleanup(easy);

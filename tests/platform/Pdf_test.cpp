@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "support/ChartPdfs.h"
+#include "support/FailingFiles.h"
+#include "support/PdfBytes.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -14,26 +17,13 @@ namespace {
 // A one-page PDF whose page takes its size and resources from the page tree above it.
 std::string inheritingPdf() {
     const std::string content = "BT /F1 12 Tf 20 350 Td (Inherited size) Tj ET";
-    const std::vector<std::string> objects = {
+    return PdfBytes::Make({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 300 400] /Resources << /Font << /F1 5 0 R >> >> >>",
         "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        PdfBytes::Stream("", content),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    };
-    std::string body = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(body.size());
-        body += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = body.size();
-    body += "xref\n0 6\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        const std::string number = std::to_string(offset);
-        body += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-    }
-    return body + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    });
 }
 
 class PdfImport : public ::testing::Test {
@@ -98,6 +88,122 @@ TEST_F(PdfImport, AWorkingDocumentStaysInMemory) {
     pdf.Append();
     EXPECT_FALSE(pdf.CloseFile());
     EXPECT_EQ(pdf.GetErrorMessage(), "the document has no file");
+}
+
+}  // namespace
+
+namespace {
+
+// Files from a chart service that would make a parser or a copier recurse
+// once per object or per level, or claim pages they do not have.
+TEST_F(PdfImport, HostileFilesAreRefusedOrTakenForWhatTheyHold) {
+    const std::string tooDeep = "the file nests its objects deeper than 256 levels";
+    const std::string packedDeep = PdfBytes::PageWith(
+        "<< >>", {PdfBytes::Stream("/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode",
+                                   PdfBytes::Deflated("5 0 " + PdfBytes::Nested(100000)))});
+    const std::string brackets = PdfBytes::PageWith(
+        "<< /Note (" + std::string(1000, '[') + ") >>", {PdfBytes::Stream("", std::string(1000, '['))});
+    const std::string loop = PdfBytes::Make({"<< /Type /Catalog /Pages 2 0 R >>",
+                                             "<< /Type /Pages /Kids [3 0 R 2 0 R 3 0 R] /Count 5 >>",
+                                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
+    std::string claimsObjects = PdfBytes::PageWith("<< >>");
+    claimsObjects.replace(claimsObjects.find("/Size 4"), 7, "/Size 8000000");
+    struct Case { const char* name; std::string bytes; std::string error; int pages; };
+    const Case cases[] = {
+        {"chain", PdfBytes::Chain(18000), "", 1},
+        {"longer chain", PdfBytes::Chain(200000), "the file has more than 20000 objects", 0},
+        {"claims eight million objects", claimsObjects, "the file has more than 20000 objects", 0},
+        {"nested", PdfBytes::PageWith(PdfBytes::Nested(100000)), tooDeep, 0},
+        {"deepest allowed", PdfBytes::PageWith(PdfBytes::Nested(255)), "", 1},
+        {"one level deeper", PdfBytes::PageWith(PdfBytes::Nested(256)), tooDeep, 0},
+        {"nested in an object stream", packedDeep, tooDeep, 0},
+        {"brackets in strings and streams", brackets, "", 1},
+        {"claims two billion pages", PdfBytes::Pages(1, 2000000000), "", 1},
+        {"kids that lead back up", loop, "", 1},
+        {"as many pages as are taken", PdfBytes::Pages(2000, 2000), "", 2000},
+        {"a page more", PdfBytes::Pages(2001, 2001), "the PDF has more than 2000 pages", 0},
+    };
+    for (const Case& c : cases) {
+        home.WriteFile("chart.pdf", c.bytes);
+        Pdf pdf;
+        ASSERT_TRUE(pdf.CreateNewPDF(Path("out.pdf")));
+        const int opened = pdf.OpenImportFile(Path("chart.pdf"));
+        EXPECT_EQ(pdf.GetInPageCount(), c.pages) << c.name;
+        if (!c.error.empty()) {
+            EXPECT_LT(opened, 0) << c.name;
+            EXPECT_EQ(pdf.GetErrorMessage(), c.error) << c.name;
+            continue;
+        }
+        ASSERT_EQ(opened, 0) << c.name << ": " << pdf.GetErrorMessage();
+        EXPECT_EQ(pdf.ImportPDFPage(c.pages), 1) << c.name << ": " << pdf.GetErrorMessage();
+        ASSERT_TRUE(pdf.CloseFile()) << c.name << ": " << pdf.GetErrorMessage();
+        ChartPdfs::ExpectReadable(Path("out.pdf"));
+    }
+}
+
+TEST(PdfFonts, TheBoldFacesAreFontsOfTheirOwn) {
+    ProgramRun::TempHome home;
+    const std::string file = home.Path() + "/fonts.pdf";
+    Pdf pdf;
+    ASSERT_TRUE(pdf.CreateNewPDF(file));
+    pdf.Append();
+    double y = 40;
+    std::map<std::string, double> widths;
+    for (const char* name : {"Helvetica", "Courier"})
+        for (bool bold : {false, true}) {
+            const std::string text = std::string(name) + (bold ? " bold" : " plain");
+            const int font = pdf.SetFont(name, bold);
+            ASSERT_GE(font, 0) << text;
+            pdf.ChangeFont(font);
+            pdf.ChangeFontSize(10);
+            pdf.WriteText(40, y += 20, text);
+            widths[text] = pdf.GetTextWidth("Wide words");
+        }
+    ASSERT_TRUE(pdf.CloseFile()) << pdf.GetErrorMessage();
+    EXPECT_EQ(ChartPdfs::FontsOfTexts(file, 1),
+              (std::map<std::string, std::string>{{"Helvetica plain", "Helvetica"},
+                                                  {"Helvetica bold", "Helvetica-Bold"},
+                                                  {"Courier plain", "Courier"},
+                                                  {"Courier bold", "Courier-Bold"}}));
+    // Bold Helvetica runs wider; Courier keeps its cells in both weights.
+    EXPECT_GT(widths["Helvetica bold"], widths["Helvetica plain"]);
+    EXPECT_EQ(widths["Courier bold"], widths["Courier plain"]);
+}
+
+TEST(PdfSave, AFolderThatTakesNoFileIsReportedWhenTheDocumentStarts) {
+    ProgramRun::TempHome home;
+    const std::string folder = FailingFiles::RefusingFolder(home.Path() + "/locked");
+    Pdf pdf;
+    EXPECT_FALSE(pdf.CreateNewPDF(folder + "/out.pdf"));
+    EXPECT_EQ(pdf.GetErrorMessage(), FailingFiles::RefusalReason(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/out.pdf"));
+}
+
+TEST(PdfSave, AWriteThatFailsLeavesTheEarlierFileWhole) {
+    ProgramRun::TempHome home;
+    const std::string file = home.Path() + "/out/report.pdf";
+    home.WriteFile("out/report.pdf", "the earlier file");
+    Pdf pdf;
+    ASSERT_TRUE(pdf.CreateNewPDF(file));
+    const int font = pdf.SetFont("Courier", false);
+    for (int page = 1; page <= 30; ++page) {
+        pdf.Append();
+        pdf.ChangeFont(font);
+        pdf.WriteText(40, 40, "Page " + std::to_string(page) + " of a report too large for the room left");
+    }
+    {
+        FailingFiles::SizeLimit full(4096);
+        EXPECT_FALSE(pdf.CloseFile());
+    }
+    EXPECT_EQ(pdf.GetErrorMessage(), "File too large");
+    EXPECT_EQ(ProgramRun::ReadFile(file), "the earlier file");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() + "/out"),
+                            std::filesystem::directory_iterator()),
+              1);
+    // With room, the same document is written, and it is larger than the room that failed.
+    ASSERT_TRUE(pdf.CloseFile()) << pdf.GetErrorMessage();
+    EXPECT_GT(std::filesystem::file_size(file), 4096u);
+    ChartPdfs::ExpectReadable(file);
 }
 
 }  // namespace

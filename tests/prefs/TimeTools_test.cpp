@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -81,7 +82,9 @@ TEST(TimeTools, ZuluTextRoundsToTheMinute) {
     struct Case { double unix; const char* text; };
     const Case cases[] = {
         {1700000000, "11-14 22:13Z"}, {1700000029, "11-14 22:14Z"}, {1709207970, "02-29 12:00Z"},
-        {0, "01-01 00:00Z"},          {1704067170, "01-01 00:00Z"},  // 23:59:30 on 31 December
+        {0, "time not given"},        {1704067170, "01-01 00:00Z"},  // 23:59:30 on 31 December
+        {-1, "01-01 00:00Z"},         {1e300, "time not given"},    {-1e300, "time not given"},
+        {9.3e18, "time not given"},   {std::nan(""), "time not given"}, {HUGE_VAL, "time not given"},
         {1704067169, "12-31 23:59Z"}, {1700000009, "11-14 22:13Z"}, {1700000010, "11-14 22:14Z"},
     };
     for (const auto& c : cases) EXPECT_EQ(TimeTools::ZuluText(c.unix), c.text) << c.unix;

@@ -1,11 +1,17 @@
 // The leg planner against the fake forecast service: the notes it collects,
 // the wind it cannot fly in, and legs without length.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "command/ParsedCommand.h"
+#include "common/Strings.h"
+#include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
+#include "geo/MagneticVariation.h"
 #include "routes/RoutePlanner.h"
+#include "support/ExtremeValues.h"
 #include "support/GfsAnswers.h"
 #include "winds/WindsTest.h"
 
@@ -36,14 +42,31 @@ protected:
         command.SetFlag("s", "speed", speed);
         command.SetFlag("l", "altitude", "8000");
         if (!depart.empty()) command.SetFlag("t", "depart", depart);
-        return Unwrapped(Printed([&] { RoutePlanner::Show("test", waypoints, command); }));
+        raw = Printed([&] { RoutePlanner::Show("test", waypoints, command); });
+        return Unwrapped(raw);
     }
+    // The row of the leg table of the last plan that starts with the leg number; "" when there is none.
+    std::string RowOf(const std::string& leg) const {
+        for (const std::string& line : Strings::Lines(ConsoleOut::StripColors(raw)))
+            if (Strings::Trim(line).starts_with(leg + " ")) return line;
+        return "";
+    }
+    std::string raw;  // what the last plan printed, as printed
+
     static nlohmann::json Item(const std::vector<GfsAnswers::Level>& levels) {
         return GfsAnswers::Item("2026-11-09T14:00", 24, levels);
     }
 };
 
 bool has(const std::string& printed, const std::string& text) { return printed.find(text) != std::string::npos; }
+
+// The variation as the table writes it: whole degrees and the side, "9°E", "2°W", "0°".
+std::string variationCell(double variation) {
+    const double whole = std::nearbyint(variation);
+    if (whole > 0) return TextUtil::Masked(variation, "0") + "\u00B0E";
+    if (whole < 0) return TextUtil::Masked(-variation, "0") + "\u00B0W";
+    return "0\u00B0";
+}
 
 }  // namespace
 
@@ -56,12 +79,10 @@ TEST_F(RoutePlannerLegs, NotesAHeadwindThatCutsTheGroundspeed) {
 }
 
 TEST_F(RoutePlannerLegs, AssumesCalmAirWhereThereIsNoForecast) {
-    // Every level of the second column lies under its ground, so no level can be used there.
+    // The second column has no wind at any level: the service sent nulls.
     const std::string printed =
         Plan({"35,-84", "35,-85", "35,-86"},
-             {Item(uniformWind(270, 20)), GfsAnswers::Item("2026-11-09T14:00", 24, uniformWind(270, 20), 20000),
-              Item(uniformWind(270, 20))},
-             "120");
+             {Item(uniformWind(270, 20)), Item(uniformWind(270, std::nan(""))), Item(uniformWind(270, 20))}, "120");
     const std::string note = "Note: No forecast wind could be found at 35,-85; calm air is assumed there.";
     ASSERT_TRUE(has(printed, note)) << printed;
     EXPECT_EQ(printed.find(note), printed.rfind(note)) << "the note is printed once";
@@ -99,8 +120,8 @@ TEST_F(RoutePlannerLegs, NotesHighLatitudeNorthOrSouth) {
 
 TEST_F(RoutePlannerLegs, RefusesAWindTheAirspeedCannotHold) {
     const std::string printed =
-        Plan({"35,-85", "35,-84"}, {Item(uniformWind(360, 1300)), Item(uniformWind(360, 1300))}, "1200");
-    EXPECT_TRUE(has(printed, "Leg 1 (35,-85 to 35,-84): the forecast wind is too strong for 1,200 kt to hold the "
+        Plan({"35,-85", "35,-84"}, {Item(uniformWind(360, 400)), Item(uniformWind(360, 400))}, "300");
+    EXPECT_TRUE(has(printed, "Leg 1 (35,-85 to 35,-84): the forecast wind is too strong for 300 kt to hold the "
                              "course. Try a higher speed or a different altitude."))
         << printed;
     EXPECT_FALSE(has(printed, "WARNING")) << "nothing of the report is printed";
@@ -110,6 +131,73 @@ TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsTakesNoTime) {
     const std::string printed = Plan({"35,-84", "35,-84", "35,-85"},
                                      {Item(uniformWind(270, 10)), Item(uniformWind(270, 10)), Item(uniformWind(270, 10))},
                                      "120");
-    EXPECT_TRUE(has(printed, "0.0")) << printed;
-    EXPECT_TRUE(has(printed, "0:00  11-09 15:41Z")) << printed;
+    const std::string firstLeg = RowOf("1");
+    EXPECT_TRUE(has(firstLeg, " 0.0 ")) << printed;
+    EXPECT_TRUE(has(firstLeg, " 0:00  11-09 15:41Z")) << printed;
+}
+
+TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsNeverFailsOnTheWind) {
+    // The route a removal leaves of KTRI KCLT KTRI, in a wind across its north-south course.
+    for (double speed : {150.0, 400.0}) {
+        GFSWinds::cachedPoints.clear();
+        const std::string printed =
+            Plan({"36.48,-82.41", "36.48,-82.41"}, {Item(uniformWind(270, speed)), Item(uniformWind(270, speed))}, "120");
+        EXPECT_FALSE(has(printed, "too strong")) << printed;
+        const std::string leg = RowOf("1");
+        EXPECT_TRUE(has(leg, " 0.0 ")) << printed;
+        EXPECT_TRUE(has(leg, " 0:00  11-09 15:41Z")) << printed;
+        EXPECT_FALSE(has(printed, "crosswind")) << printed;
+    }
+}
+
+TEST_F(RoutePlannerLegs, RefusesASpeedTooLowToArriveWithinAYear) {
+    // Legs of about 49 NM flown west into a headwind all but as strong as the
+    // airspeed: at 0.0096 kt over the ground the first takes some seven months
+    // and the second ends beyond the year.
+    struct Case { const char* speed; double headwind; int leg; };
+    const Case cases[] = {
+        {"30", 29.999, 1}, {"1", 0.9999, 1}, {"120 kt", 119.995, 1}, {"30", 29.9904, 2},
+    };
+    for (const auto& c : cases) {
+        GFSWinds::cachedPoints.clear();
+        const std::string printed = Plan({"35,-84", "35,-85", "35,-86"},
+                                         {Item(uniformWind(270, c.headwind)), Item(uniformWind(270, c.headwind)),
+                                          Item(uniformWind(270, c.headwind))},
+                                         c.speed);
+        const std::string leg = c.leg == 1 ? "Leg 1 (35,-84 to 35,-85)" : "Leg 2 (35,-85 to 35,-86)";
+        EXPECT_EQ(printed, leg + ": the speed is too low to fly the leg within a year. Try a higher speed or a "
+                                 "different altitude." + ConsoleOut::LineEnd)
+            << c.speed;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.speed;
+    }
+}
+
+TEST_F(RoutePlannerLegs, TheSlowestSpeedIsPlannedWithSoundFigures) {
+    // 1 kt flies the 49 NM leg in two days; the plan is printed with figures a clock can show.
+    const std::string printed = Plan({"35,-84", "35,-85"}, {Item(uniformWind(270, 0)), Item(uniformWind(270, 0))}, "1");
+    EXPECT_TRUE(has(printed, "WARNING")) << printed;
+    EXPECT_TRUE(has(printed, "49:")) << printed;
+    EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << printed;
+}
+
+TEST_F(RoutePlannerLegs, TheVariationOfALegAcrossTheDateLineIsTakenThere) {
+    struct Case { std::vector<std::string> waypoints; double midLongitude; };
+    const Case cases[] = {
+        {{"10,179", "10,-179"}, 180},
+        {{"10,-179", "10,179"}, 180},
+        {{"10,-170", "10,175"}, -177.5},
+        {{"10,170", "10,-175"}, 177.5},
+    };
+    for (const auto& c : cases) {
+        GFSWinds::cachedPoints.clear();
+        const std::string printed =
+            Plan(c.waypoints, {Item(uniformWind(270, 10)), Item(uniformWind(270, 10))}, "120");
+        const double there = MagneticVariation::Declination(10, c.midLongitude, 8000, Now);
+        const double greenwich = MagneticVariation::Declination(10, c.midLongitude > 0 ? c.midLongitude - 180
+                                                                                       : c.midLongitude + 180,
+                                                                8000, Now);
+        ASSERT_NE(variationCell(there), variationCell(greenwich)) << "the two places must differ to tell them apart";
+        const std::string leg = RowOf("1");
+        EXPECT_TRUE(has(leg, " " + variationCell(there) + " ")) << c.waypoints[0] << ": " << printed;
+    }
 }

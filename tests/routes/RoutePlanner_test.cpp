@@ -50,7 +50,7 @@ TEST(RoutePlanner, ReadsSpeedsInKnots) {
         {"120", true, 120},   {"120kt", true, 120},    {"120 KTS", true, 120}, {"120 kts", true, 120},
         {"1999", true, 1999}, {"1999.9", true, 1999.9}, {"0", false, 0},        {"2000", false, 2000},
         {"-5", false, -5},    {"KT", false, -1},       {"", false, -1},        {"fast", false, -1},
-        {"1e2", true, 100},
+        {"1e2", true, 100},   {"1", true, 1},          {"0.99", false, 0.99},  {"1e-300", false, 1e-300},
     };
     for (const auto& c : cases) {
         double knots = -1;

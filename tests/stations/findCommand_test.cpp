@@ -8,6 +8,7 @@
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
 #include "stations/stationCommand.h"
+#include "support/ExtremeValues.h"
 
 using Lines = std::vector<std::string>;
 
@@ -143,6 +144,26 @@ TEST_F(FindCommand, NearCutsToTheNearestAndWritesTheRadius) {
         EXPECT_EQ(output.back(), c.countLine) << c.line;
     }
     EXPECT_EQ(run("find --near KTRI -r 25 -c CA"), Lines{"No results."});
+}
+
+TEST_F(FindCommand, TypedRadiusIsShownRounded) {
+    struct Case { const char* radius; const char* countLine; };
+    const Case cases[] = {
+        {"1e-300", "1 station found within 0 NM of KTRI."},
+        {"0.004", "1 station found within 0 NM of KTRI."},
+        {"0.015", "1 station found within 0.02 NM of KTRI."},
+        {"12.4999", "1 station found within 12.5 NM of KTRI."},
+        {"1499.999", "10 stations found within 1,500 NM of KTRI."},
+    };
+    for (const Case& c : cases) {
+        const Lines output = run(std::string("find --near KTRI -r ") + c.radius);
+        ASSERT_FALSE(output.empty()) << c.radius;
+        EXPECT_EQ(output.back(), c.countLine) << c.radius;
+        for (const std::string& line : output) EXPECT_LT(line.size(), 120u) << c.radius;
+    }
+    for (const std::string& radius : ExtremeValues::Texts)
+        for (const std::string& line : run("find --near KTRI -r " + radius))
+            EXPECT_EQ(ExtremeValues::AbsurdLine(line), "") << radius;
 }
 
 TEST_F(FindCommand, UnknownPositionsAndElevationsShowNotAvailable) {

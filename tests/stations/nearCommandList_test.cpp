@@ -9,6 +9,7 @@
 #include "stations/StationTestSupport.h"
 #include "stations/nearCommand.h"
 #include "stations/stationCommand.h"
+#include "support/ExtremeValues.h"
 
 using FakeServices::Reply;
 using Lines = std::vector<std::string>;
@@ -172,4 +173,23 @@ TEST_F(NearList, AFailedRequestAlongARouteStillListsTheAirports) {
     EXPECT_EQ(lines[1], "No information was obtained, so this says nothing about actual conditions.");
     EXPECT_EQ(lines[3], "AIRPORTS (2)");
     EXPECT_EQ(lines.back(), "2 found within 5 NM of route HOME: 2 airports, 0 weather stations, 0 navaids, 0 fixes.");
+}
+
+TEST_F(NearList, NavaidNumbersNoNavaidHasAreLeftOut) {
+    const std::string box = GeoTools::BoundingBox(36.48, -82.399, 30);
+    const std::pair<std::string, std::string> members[] = {
+        {"lat", "36.4373"}, {"lon", "-82.1297"}, {"elev", "1304.6"}, {"freq", "114.6"}};
+    for (const auto& [member, sentByHmv] : members)
+        for (const std::string& value : ExtremeValues::Texts) {
+            const std::string sent = value == "nan" || value == "inf" ? "\"" + value + "\"" : value;
+            WebData::ClearCache();
+            answerBox(box, Strings::ReplaceAll(fixture("navaid_near_KTRI.json"), "\"" + member + "\": " + sentByHmv,
+                                               "\"" + member + "\": " + sent));
+            const Lines output = list("info --near KTRI -r 30");
+            const std::string text = Strings::Join(output, "\n");
+            EXPECT_EQ(ExtremeValues::AbsurdLine(text), "") << member << " " << value;
+            // None of these values places HMV within 30 NM; an elevation or frequency never hides it.
+            const bool placed = member != "lat" && member != "lon";
+            EXPECT_EQ(text.find("HMV") != std::string::npos, placed) << member << " " << value << "\n" << text;
+        }
 }

@@ -82,8 +82,13 @@ TEST(StationElement, ReadsEveryFieldOfTheList) {
         {"<Station><elevation_m>-2.9</elevation_m></Station>", "", "", "", 0, 0, -2, -6, "", "", "", false, false},
         {"<Station><elevation_m>1</elevation_m></Station>", "", "", "", 0, 0, 1, 3, "", "", "", false, false},
         {"<Station><elevation_m>1000</elevation_m></Station>", "", "", "", 0, 0, 1000, 3281, "", "", "", false, false},
-        {"<Station><elevation_m>abc</elevation_m><latitude>north</latitude></Station>",
-         "", "", "", 0, 0, 0, 0, "", "", "", false, false},
+        {"<Station><elevation_m>abc</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>1000000</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>9001</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>nan</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>4411.9</elevation_m></Station>", "", "", "", 0, 0, 4411, 14472, "", "", "", false, false},
+        {"<Station><latitude>-90</latitude><longitude>180</longitude></Station>",
+         "", "", "", -90, 180, 0, 0, "", "", "", false, false},
         {"<Station><latitude> 47.294 </latitude><longitude>-53.993</longitude></Station>",
          "", "", "", 47.294, -53.993, 0, 0, "", "", "", false, false},
         {"<Station><site_type><NEXRAD/><rawinsonde/><WFO_office/></site_type></Station>",
@@ -115,6 +120,17 @@ TEST(StationElement, ReadsEveryFieldOfTheList) {
     }
     EXPECT_FALSE(stationCommand::ParseStationNode(nullptr).has_value());
     EXPECT_EQ(stationCommand::NodeText(nullptr), "");
+}
+
+TEST(StationElement, APositionOffTheGlobeLeavesTheStationOut) {
+    // Taken as 0,0 such a station showed up 5,037 NM east of KTRI in every near list.
+    for (const char* position : {"<latitude>nan</latitude>", "<longitude>inf</longitude>", "<latitude>0x1p4</latitude>",
+                                 "<latitude>north</latitude>", "<latitude>90.5</latitude>", "<longitude>-180.01</longitude>",
+                                 "<latitude>1e300</latitude>", "<latitude></latitude>", "<longitude>-inf</longitude>"}) {
+        const std::string element = std::string("<Station><station_id>KXYZ</station_id>") + position +
+                                    "<country>US</country></Station>";
+        EXPECT_FALSE(readElement(element).has_value()) << element;
+    }
 }
 
 TEST(StationImport, EntitiesAndOutsideFilesStayUnread) {
@@ -169,6 +185,21 @@ TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
     EXPECT_EQ(nulls.Int(0), 0);
 }
 
+TEST(StationImport, StationsPlacedOffTheGlobeAreNotWritten) {
+    StationTest::Home home;
+    home.WriteList(ListOf(StationElement("KTRI", "US") +
+                          "<Station><station_id>KNAN</station_id><latitude>nan</latitude><longitude>-82.4</longitude>"
+                          "<country>US</country></Station>"
+                          "<Station><station_id>KHEX</station_id><latitude>36.4</latitude><longitude>0x1p4</longitude>"
+                          "<country>US</country></Station>" +
+                          StationElement("KHIGH", "US", "<elevation_m>1000000</elevation_m>")));
+    const std::string output = imported("US");
+    EXPECT_EQ(StationTest::Home::Identifiers(), (std::vector<std::string>{"KTRI", "KHIGH"}));
+    // The later elevation of the element wins; one no station can have is not known.
+    EXPECT_EQ(StationTest::Home::AllRows().back()[5], "9999");
+    EXPECT_EQ(output.find("No stations were found"), std::string::npos) << output;
+}
+
 TEST(StationImport, ShowsTheProgressLineRewrittenInPlaceOnlyOnATerminal) {
     StationTest::Home home;
     home.WriteList(ListOf(StationElement("KAAA", "US") + StationElement("KBBB", "US") + StationElement("KCCC", "US")));
@@ -207,8 +238,9 @@ TEST(StationImport, ReplacesOnlyTheRowsOfTheImportedCountries) {
         {"US", {""}, {"OLDCA", "OLDXX", "NEWUS1", "NEWUS2"}},
         {"us ca", {""}, {"OLDXX", "NEWUS1", "NEWCA", "NEWUS2"}},
         {"US XX", {"", "No stations were found for XX in the downloaded list."}, {"OLDCA", "NEWUS1", "NEWUS2"}},
+        // Nothing to load: the refusals alone, without the blank line that ends the loading notice.
         {"XX YY",
-         {"", "No stations were found for XX in the downloaded list.",
+         {"No stations were found for XX in the downloaded list.",
           "No stations were found for YY in the downloaded list."},
          {"OLDUS", "OLDCA", "OLDXX"}},
         {"", {""}, {"NEWUS1", "NEWCA", "NEWUS2"}},

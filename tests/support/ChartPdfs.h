@@ -1,7 +1,8 @@
 #pragma once
 // ChartPdfs: small FAA-like chart PDFs made in a test (a page of text lines
-// each) and what poppler-utils and PoDoFo read back from a PDF: its pages'
-// text, its outline, and whether pdfinfo and pdftotext accept it.
+// each), served by the fake services, and what poppler-utils and PoDoFo read
+// back from a PDF: its pages' text, its outline, the font each piece of text
+// is set in, and whether pdfinfo and pdftotext accept it.
 
 #include <gtest/gtest.h>
 #include <podofo/podofo.h>
@@ -9,10 +10,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fakes/FakeServices.h"
 #include "platform/Pdf.h"
 #include "support/ProgramRun.h"
 
@@ -41,6 +44,19 @@ inline std::string Make(const std::vector<std::vector<std::string>>& pages) {
     const std::string bytes = ProgramRun::ReadFile(file);
     std::filesystem::remove(file);
     return bytes;
+}
+
+// KTRI's airport diagram on the fake services: the d-TPP search page naming
+// cycle 2611, the diagram search results linking it (with the fragment, if
+// any) and the diagram PDF itself; the diagram's address without the fragment.
+inline std::string ServeKtriDiagram(FakeServices::Server& services, const std::string& fragment = "") {
+    const std::string search = "https://www.faa.gov/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
+    const std::string diagram = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf";
+    services.Route(search, {FakeServices::Reply(200, "<option value=\"2611\" selected=\"selected\">Oct 29</option>")});
+    services.Route(search + "results/?ident=KTRI&diagrams=1&cycle=2611",
+                   {FakeServices::Reply(200, "<td><a href=\"" + diagram + fragment + "\">AIRPORT DIAGRAM</a></td>")});
+    services.Route(diagram, {FakeServices::Reply(200, Make({{"TRI-CITIES AIRPORT DIAGRAM"}}))});
+    return diagram;
 }
 
 // What a shell command prints on standard output and error; exit status in status.
@@ -101,6 +117,37 @@ inline std::vector<std::string> Outline(const std::string& file) {
     PoDoFo::PdfOutlines* outlines = pdf.GetOutlines(false);
     if (outlines != nullptr) detail::outlineLines(pdf, outlines->First(), "", lines);
     return lines;
+}
+
+// The base font each piece of text on the page is drawn in, by the text as
+// drawn ("Courier-Bold" for "BOLD"); a text drawn twice keeps its last font.
+inline std::map<std::string, std::string> FontsOfTexts(const std::string& file, int page) {
+    PoDoFo::PdfMemDocument pdf;
+    pdf.Load(file.c_str());
+    PoDoFo::PdfPage* drawn = pdf.GetPage(page - 1);
+    const PoDoFo::PdfObject* fonts = drawn->GetResources()->GetIndirectKey("Font");
+    PoDoFo::PdfContentsTokenizer tokens(drawn);
+    PoDoFo::EPdfContentsType type;
+    const char* keyword = nullptr;
+    PoDoFo::PdfVariant value;
+    std::vector<PoDoFo::PdfVariant> operands;
+    std::string font;
+    std::map<std::string, std::string> result;
+    while (tokens.ReadNext(type, keyword, value)) {
+        if (type == PoDoFo::ePdfContentsType_Variant) {
+            operands.push_back(value);
+            continue;
+        }
+        const std::string op = keyword;
+        if (op == "Tf" && operands.size() >= 2 && operands[0].IsName()) {
+            const PoDoFo::PdfObject* entry = fonts->GetIndirectKey(operands[0].GetName());
+            font = entry != nullptr ? entry->GetIndirectKey("BaseFont")->GetName().GetName() : "?";
+        } else if (op == "Tj" && !operands.empty() && (operands[0].IsString() || operands[0].IsHexString())) {
+            result[operands[0].GetString().GetString()] = font;
+        }
+        operands.clear();
+    }
+    return result;
 }
 
 }  // namespace ChartPdfs

@@ -73,7 +73,7 @@ std::string WithoutBusyNotices(const std::string& text) {
 }
 
 Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment,
-           TerminalSize terminal) {
+           TerminalSize terminal, const std::string& program) {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string text = *entry;
@@ -131,7 +131,7 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
         posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::string binary = QUILLWING_BINARY;
+    std::string binary = program;
     char* argv[] = {binary.data(), nullptr};
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());

@@ -40,9 +40,10 @@ struct TerminalSize {
 
 // Runs the program with input on standard input (and standard output on a
 // pseudo-terminal when a size is given, where colours are written); extra
-// environment entries override the defaults (TZ=UTC, LANG=en_US.UTF-8, TERM=xterm-256color).
+// environment entries override the defaults (TZ=UTC, LANG=en_US.UTF-8, TERM=xterm-256color);
+// the built program unless another copy of it is named.
 Result Run(const TempHome& home, const std::string& input, const std::map<std::string, std::string>& environment = {},
-           TerminalSize terminal = {});
+           TerminalSize terminal = {}, const std::string& program = QUILLWING_BINARY);
 
 // The text without the busy notices, which show only when a step happens to
 // take half a second and so depend on the machine's load. A notice can follow

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/Xml.h"
 #include "console/ConsoleOut.h"
 #include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "tafTest.h"
 
 namespace {
@@ -127,6 +129,107 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
         EXPECT_EQ(category, c.category) << c.name;
         EXPECT_EQ(ConsoleOut::StripColors(summary), c.summary) << c.name;
         EXPECT_EQ(ConsoleOut::StripColors(label), c.label) << c.name;
+    }
+}
+
+// The one non-temporary period of the decoded view in force at the time; n
+// when none is and n + 1 when more than one is.
+std::size_t periodInForce(const std::vector<tafCommand::TafDerived>& derived, double time) {
+    const std::size_t n = derived.size();
+    std::size_t found = n;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (derived[i].isTemporary || time < derived[i].effectiveStart || time >= derived[i].effectiveEnd) continue;
+        if (found != n) return n + 1;
+        found = i;
+    }
+    return found;
+}
+
+// The decoded view and the forecast at a time name the same conditions at the time.
+void expectAgreement(const _xmlNode* taf, double time, const std::string& context) {
+    std::string category, summary, label;
+    ASSERT_TRUE(tafCommand::ForecastAt(taf, time, category, summary, label)) << context;
+    const std::vector<tafCommand::TafDerived> derived = tafCommand::DerivePeriods(tafCommand::ReadPeriods(taf));
+    const std::size_t now = periodInForce(derived, time);
+    ASSERT_LT(now, derived.size()) << context << (now == derived.size() ? ": no period" : ": two periods");
+    EXPECT_EQ(derived[now].periodCategory, category) << context;
+    const std::string wind = ConsoleOut::StripColors(derived[now].resolvedWindText);
+    EXPECT_EQ(ConsoleOut::StripColors(summary).rfind("winds " + wind, 0), 0u) << context << ": " << summary;
+}
+
+// The service ends the period before a BECMG group where the group's window
+// opens; until its time_becoming the earlier conditions hold.
+TEST(TafForecastAt, DecodedViewAgreesInsideBecomingWindows) {
+    const std::string initial =
+        period("2026-03-10T12:00", "2026-03-10T15:00", Wind("180", "12") + Element("visibility_statute_mi", "6+"));
+    const std::string becomingIfr =
+        period("2026-03-10T15:00", "2026-03-10T22:00",
+               Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T16:00:00Z") +
+                   Wind("0", "6") + Element("visibility_statute_mi", "2"));
+    const std::string becomingMvfr =
+        period("2026-03-10T22:00", "2026-03-11T12:00",
+               Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T23:00:00Z") +
+                   Wind("270", "8") + Sky("BKN", "2500"));
+    struct Case {
+        const char* name;
+        std::string forecasts;
+        const char* time;
+        const char* category;
+        const char* wind;
+    };
+    const std::vector<Case> cases = {
+        {"before the window", initial + becomingIfr, "2026-03-10T14:59", "VFR", "180 deg at 12 kt"},
+        {"where the window opens", initial + becomingIfr, "2026-03-10T15:00", "VFR", "180 deg at 12 kt"},
+        {"inside the window", initial + becomingIfr, "2026-03-10T15:30", "VFR", "180 deg at 12 kt"},
+        {"once the change is complete", initial + becomingIfr, "2026-03-10T16:00", "IFR", "Variable at 6 kt"},
+        {"inside the next window", initial + becomingIfr + becomingMvfr, "2026-03-10T22:30", "IFR",
+         "Variable at 6 kt"},
+        {"after the next change", initial + becomingIfr + becomingMvfr, "2026-03-10T23:00", "IFR", "270 deg at 8 kt"},
+        {"a tempo inside the window changes nothing",
+         initial + period("2026-03-10T15:00", "2026-03-10T16:00",
+                          Element("change_indicator", "TEMPO") + Element("visibility_statute_mi", "1")) +
+             becomingIfr,
+         "2026-03-10T15:30", "VFR", "180 deg at 12 kt"},
+        {"a change complete where it starts has no window",
+         initial + period("2026-03-10T15:00", "2026-03-11T12:00",
+                          Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T15:00:00Z") +
+                              Sky("OVC", "400")),
+         "2026-03-10T15:00", "LIFR", "180 deg at 12 kt"},
+        {"a window that opens inside the earlier period",
+         period("2026-03-10T12:00", "2026-03-11T12:00", Wind("180", "12") + Sky("BKN", "900")) +
+             period("2026-03-10T14:00", "2026-03-11T12:00",
+                    Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T16:00:00Z") +
+                        Sky("SCT", "900")),
+         "2026-03-10T15:00", "IFR", "180 deg at 12 kt"},
+    };
+    for (const Case& c : cases) {
+        tafTest::Document doc("<TAF>" + validity + c.forecasts + "</TAF>");
+        ASSERT_NE(doc.Root(), nullptr) << c.name;
+        std::string category, summary, label;
+        ASSERT_TRUE(tafCommand::ForecastAt(doc.Root(), Iso(c.time), category, summary, label)) << c.name;
+        EXPECT_EQ(category, c.category) << c.name;
+        EXPECT_EQ(ConsoleOut::StripColors(summary).rfind(std::string("winds ") + c.wind, 0), 0u)
+            << c.name << ": " << summary;
+        expectAgreement(doc.Root(), Iso(c.time), c.name);
+    }
+}
+
+// Every forecast of the real documents, every half hour of its validity.
+TEST(TafForecastAt, DecodedViewAgreesThroughEveryLegacyForecast) {
+    for (const char* file : {"KMUI_TAF_XML.xml", "PASY_Icing_Turbulence_TAF_XML.xml", "KPHL_TAF_XML.xml",
+                             "KTCC_TAF_WindSheer_XML.xml", "TAF_URSS_ADDS.xml"}) {
+        const Xml::Document document =
+            Xml::Document::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/taf/" + file);
+        ASSERT_TRUE(document.IsOpen()) << file;
+        int forecasts = 0;
+        for (const _xmlNode* taf : Xml::Descendants(document.Root(), "TAF")) {
+            const tafCommand::TafStation station = tafCommand::ReadStation(taf, 0);
+            for (double time = station.validFrom; time < station.validTo; time += 1800)
+                expectAgreement(taf, time, std::string(file) + " forecast " + std::to_string(forecasts) + " at " +
+                                               std::to_string(time));
+            ++forecasts;
+        }
+        EXPECT_GT(forecasts, 0) << file;
     }
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/ConsoleOut.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "tafTest.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "fakes/FakeServices.h"
 #include "prefs/Prefs.h"
 #include "support/ShellTestSupport.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "wxdecode/ReportStations.h"
 #include "tafTest.h"
 #include "wxdecode/DecodeTestSupport.h"
@@ -33,14 +33,6 @@ std::string xmlEscaped(const std::string& text) {
 
 class TafViews : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tafCommand::Run.TAFShowDecoded = false;
-        tafCommand::Run.TAFShowXML = false;
-        tafCommand::Run.TAFAtGiven = false;
-        tafCommand::Run.TAFRunwayHeading = -1;
-        tafCommand::Run.TAFAllRunways = false;
-        tafCommand::Run.TAFLimit = 0;
-    }
     void TearDown() override { ConsoleOut::EndAllCaptures(); }
 
     static std::string printed(const std::function<void()>& action) {
@@ -48,6 +40,9 @@ protected:
         action();
         return ConsoleOut::EndCapture();
     }
+
+    // The state of the command whose views are shown.
+    tafCommand::CommandState run;
 };
 
 TEST_F(TafViews, RawViewBreaksEveryCollectedForecastAtItsFromGroups) {
@@ -62,7 +57,7 @@ TEST_F(TafViews, RawViewBreaksEveryCollectedForecastAtItsFromGroups) {
         const std::string raw = fields[2];
         tafTest::Document doc("<TAF><raw_text>" + xmlEscaped(raw) + "</raw_text><station_id>X</station_id></TAF>");
         ASSERT_NE(doc.Root(), nullptr) << raw;
-        std::string out = printed([&] { tafCommand::PrintTAF(doc.Root()); });
+        std::string out = printed([&] { tafCommand::PrintTAF(run, doc.Root()); });
         std::vector<std::string> screen = Strings::Split(out, '\n');
         std::size_t fromGroups = 0;
         for (std::size_t at = raw.find(" FM"); at != std::string::npos; at = raw.find(" FM", at + 1)) ++fromGroups;
@@ -87,32 +82,54 @@ TEST_F(TafViews, DecodedViewAndSummaryLineOfTheLegacyDocuments) {
         const char* file;
         const char* now;
         const char* firstLine;  // the category line of the first forecast, checked by hand against the document
+        const char* winds;      // a wind of the first forecast, in words
     };
     const std::vector<Case> cases = {
         {"KPHL_TAF_XML.xml", "2019-10-27T11:00:00Z",
-         "  Flight category now: MVFR. Lowest in the forecast: IFR from 10-27 13:00Z."},
-        {"KTCC_TAF_WindSheer_XML.xml", "2019-01-01T00:00:00Z", "  VFR throughout the forecast."},
+         "  Flight category now: MVFR. Lowest in the forecast: IFR from 10-27 13:00Z.", "110 deg at 8 kt"},
+        {"KTCC_TAF_WindSheer_XML.xml", "2019-01-01T00:00:00Z", "  VFR throughout the forecast.", "Variable at 6 kt"},
         {"PASY_Icing_Turbulence_TAF_XML.xml", "2019-01-01T00:00:00Z",
-         "  Lowest flight category in the forecast: MVFR from 12-13 23:00Z."},
-        {"KMUI_TAF_XML.xml", "2019-11-05T06:00:00Z", "  Flight category now: VFR. VFR throughout the forecast."},
+         "  Lowest flight category in the forecast: MVFR from 12-13 23:00Z.", "350 deg at 25 kt with gusts to 35 kt"},
+        {"KMUI_TAF_XML.xml", "2019-11-05T06:00:00Z", "  Flight category now: VFR. VFR throughout the forecast.",
+         "Variable at 6 kt"},
         {"TAF_URSS_ADDS.xml", "2019-01-01T00:00:00Z",
-         "  Lowest flight category in the forecast: IFR from 06-07 18:00Z (TEMPO)."},
+         "  Lowest flight category in the forecast: IFR from 06-07 18:00Z (TEMPO).", "Variable at 12 kt with gusts to 21 kt"},
     };
     ShellTest::DataHome home;
     home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
     Prefs::ForgetForTests();
     ASSERT_TRUE(ShellTest::OpenDatabase());
-    tafCommand::Run.TAFShowDecoded = true;
+    run.TAFShowDecoded = true;
     for (const Case& c : cases) {
         DecodeTest::NowScope now(c.now);
-        tafCommand::Run.TAF_XML = readFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/taf/" + c.file);
-        ASSERT_FALSE(tafCommand::Run.TAF_XML.empty()) << c.file;
-        tafCommand::Run.askedFor.clear();
-        std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
-        EXPECT_NE(out.find("Winds:"), std::string::npos) << c.file;
+        run.TAF_XML = readFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/taf/" + c.file);
+        ASSERT_FALSE(run.TAF_XML.empty()) << c.file;
+        run.askedFor.clear();
+        std::string out = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
+        EXPECT_NE(out.find(std::string("      Winds:     ") + c.winds + ConsoleOut::LineEnd), std::string::npos)
+            << c.file << "\n" << out;
+        // The service sends a variable wind as direction 0: never shown as a direction.
+        EXPECT_EQ(out.find(" 0 deg"), std::string::npos) << c.file << "\n" << out;
         EXPECT_NE(out.find(std::string(c.firstLine) + "\n"), std::string::npos) << c.file << "\n" << out;
     }
     Prefs::ForgetForTests();
+}
+
+TEST_F(TafViews, ANilForecastSaysSoInBothViews) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    DecodeTest::NowScope now("2026-11-05T11:20:00Z");
+    tafTest::Document doc("<TAF><raw_text>TAF KXYZ 051100Z NIL</raw_text><station_id>KXYZ</station_id>"
+                          "<issue_time>2026-11-05T11:00:00Z</issue_time></TAF>");
+    ASSERT_NE(doc.Root(), nullptr);
+    for (bool decoded : {false, true}) {
+        run.TAFShowDecoded = decoded;
+        const std::string out = printed([&] { tafCommand::PrintTAF(run, doc.Root()); });
+        EXPECT_NE(out.find(std::string("  Issued 20 min ago.") + ConsoleOut::LineEnd +
+                           "  This station sent no forecast (NIL)." + ConsoleOut::LineEnd),
+                  std::string::npos)
+            << (decoded ? "decoded" : "raw") << "\n" << out;
+    }
 }
 
 // One forecast document of KTRI valid from 12Z on the 9th to 12Z on the 10th.
@@ -162,12 +179,12 @@ TEST_F(TafViews, FormsOfTheCategoryLine) {
     home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
     Prefs::ForgetForTests();
     ASSERT_TRUE(ShellTest::OpenDatabase());
-    tafCommand::Run.TAFShowDecoded = true;
+    run.TAFShowDecoded = true;
     for (const Case& c : cases) {
         DecodeTest::NowScope now(c.now);
-        tafCommand::Run.TAF_XML = ktriForecast(c.forecasts);
-        tafCommand::Run.askedFor = {"KTRI"};
-        std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
+        run.TAF_XML = ktriForecast(c.forecasts);
+        run.askedFor = {"KTRI"};
+        std::string out = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
         EXPECT_NE(out.find(std::string("\n") + c.line + "\n"), std::string::npos) << c.name << "\n" << out;
     }
     Prefs::ForgetForTests();
@@ -181,11 +198,11 @@ TEST_F(TafViews, EveryRunwayOfAnAirportWithoutRunwayData) {
     DecodeTest::NowScope now("2026-11-09T15:40:00Z");
     ReportStations::RunwayCache.emplace();
     (*ReportStations::RunwayCache)["KTRI"] = "";
-    tafCommand::Run.TAFShowDecoded = true;
-    tafCommand::Run.TAFAllRunways = true;
-    tafCommand::Run.TAF_XML = ktriForecast(period("09T12", "10T12", vfr));
-    tafCommand::Run.askedFor = {"KTRI"};
-    std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
+    run.TAFShowDecoded = true;
+    run.TAFAllRunways = true;
+    run.TAF_XML = ktriForecast(period("09T12", "10T12", vfr));
+    run.askedFor = {"KTRI"};
+    std::string out = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
     ReportStations::RunwayCache.reset();
     EXPECT_NE(out.find("\n  No runway data found for KTRI, so no crosswind is shown.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Rwy "), std::string::npos) << out;
@@ -198,10 +215,10 @@ TEST_F(TafViews, OrderFollowsTheStationsAsked) {
         return std::string("<TAF><raw_text>TAF ") + id + " 091123Z 0912/1012 27006KT P6SM SKC</raw_text><station_id>" +
                id + "</station_id></TAF>";
     };
-    tafCommand::Run.TAF_XML = "<response><data>" + taf("KATL") + taf("KTRI") + taf("KZZZ") + taf("KTRI") +
-                          "<TAF><raw_text>TAF 091123Z</raw_text></TAF></data></response>";
-    tafCommand::Run.askedFor = {"KTRI", "KBOS", "katl", "KBOS"};
-    std::string out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
+    run.TAF_XML = "<response><data>" + taf("KATL") + taf("KTRI") + taf("KZZZ") + taf("KTRI") +
+                  "<TAF><raw_text>TAF 091123Z</raw_text></TAF></data></response>";
+    run.askedFor = {"KTRI", "KBOS", "katl", "KBOS"};
+    std::string out = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
     std::vector<std::string> order;
     for (const std::string& line : Strings::Split(out, '\n')) {
         if (line.rfind("TAF ", 0) == 0) order.push_back(line.substr(4, 4));
@@ -211,17 +228,17 @@ TEST_F(TafViews, OrderFollowsTheStationsAsked) {
 }
 
 TEST_F(TafViews, XmlViewAndMalformedDocuments) {
-    tafCommand::Run.askedFor = {"KTRI"};
-    tafCommand::Run.TAFShowXML = true;
-    tafCommand::Run.TAF_XML = "<response><data></data></response>";
-    EXPECT_EQ(printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); }), "\n<response><data></data></response>\n");
-    tafCommand::Run.TAF_XML = "<response><data>";
-    std::string out = printed([] { EXPECT_FALSE(tafCommand::Process_TAF_XML()); });
+    run.askedFor = {"KTRI"};
+    run.TAFShowXML = true;
+    run.TAF_XML = "<response><data></data></response>";
+    EXPECT_EQ(printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); }), "\n<response><data></data></response>\n");
+    run.TAF_XML = "<response><data>";
+    std::string out = printed([&] { EXPECT_FALSE(tafCommand::Process_TAF_XML(run)); });
     EXPECT_EQ(out.rfind("XML error: ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-    tafCommand::Run.TAFShowXML = false;
-    tafCommand::Run.TAF_XML = "<response><data></data></response>";
-    out = printed([] { EXPECT_TRUE(tafCommand::Process_TAF_XML()); });
+    run.TAFShowXML = false;
+    run.TAF_XML = "<response><data></data></response>";
+    out = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
     EXPECT_EQ(out,
               "No current TAF has been issued for KTRI. The weather service answered normally; many airports do not\n"
               "  have a TAF.\n");

@@ -5,10 +5,9 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
-#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
 #include "tafTest.h"
 #include "wxdecode/DecodeTestSupport.h"
 
@@ -77,13 +76,14 @@ struct OptionCase {
     const char* message;  // the one refusal, or ""
 };
 
-std::string readOptions(const std::string& line, bool& ok) {
+// The options of the line read into run, and what was printed.
+std::string readOptions(const std::string& line, bool& ok, tafCommand::CommandState& run) {
     ParsedCommand command = CommandParser::Parse(line);
     // Each line starts as a run of its own does.
-    RunState::ResetRunState();
+    run = {};
     ConsoleOut::BeginCapture(true);
-    tafCommand::IdentifyFlagsAndArguments(command);
-    ok = tafCommand::ReadDecodeOptions(command);
+    tafCommand::IdentifyFlagsAndArguments(run, command);
+    ok = tafCommand::ReadDecodeOptions(run, command);
     return ConsoleOut::EndCapture();
 }
 
@@ -116,8 +116,9 @@ TEST(TafOptions, AcceptsOrRefusesWithOneMessage) {
     };
     for (const auto& [line, message] : cases) {
         bool ok = false;
+        tafCommand::CommandState run;
         // Long refusals wrap at the console width; compare them unwrapped.
-        std::string printed = Strings::ReplaceAll(readOptions(line, ok), "\n  ", " ");
+        std::string printed = Strings::ReplaceAll(readOptions(line, ok, run), "\n  ", " ");
         EXPECT_EQ(ok, message.empty()) << line;
         EXPECT_EQ(printed, message) << line;
     }
@@ -126,35 +127,36 @@ TEST(TafOptions, AcceptsOrRefusesWithOneMessage) {
 TEST(TafOptions, StoresTheAskedTimeRunwayAndLimit) {
     DecodeTest::NowScope now("2026-03-10T12:30:00Z");
     bool ok = false;
-    readOptions("taf KTRI --at 1800", ok);
+    tafCommand::CommandState run;
+    readOptions("taf KTRI --at 1800", ok, run);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(tafCommand::Run.TAFShowDecoded);
-    EXPECT_TRUE(tafCommand::Run.TAFAtGiven);
-    EXPECT_FALSE(tafCommand::Run.TAFAtIsWindow);
-    EXPECT_EQ(tafCommand::Run.TAFAtDescription, "at 03-10 18:00Z");
+    EXPECT_TRUE(run.TAFShowDecoded);
+    EXPECT_TRUE(run.TAFAtGiven);
+    EXPECT_FALSE(run.TAFAtIsWindow);
+    EXPECT_EQ(run.TAFAtDescription, "at 03-10 18:00Z");
 
-    readOptions("taf KTRI -a 1800-2100 -r 09l --limit 12.5", ok);
+    readOptions("taf KTRI -a 1800-2100 -r 09l --limit 12.5", ok, run);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(tafCommand::Run.TAFAtIsWindow);
-    EXPECT_EQ(tafCommand::Run.TAFAtDescription, "03-10 18:00Z to 03-10 21:00Z");
-    EXPECT_EQ(tafCommand::Run.TAFRunwayHeading, 90);
-    EXPECT_EQ(tafCommand::Run.TAFRunwayText, "09L");
-    EXPECT_FALSE(tafCommand::Run.TAFAllRunways);
-    EXPECT_EQ(tafCommand::Run.TAFLimit, 12.5);
+    EXPECT_TRUE(run.TAFAtIsWindow);
+    EXPECT_EQ(run.TAFAtDescription, "03-10 18:00Z to 03-10 21:00Z");
+    EXPECT_EQ(run.TAFRunwayHeading, 90);
+    EXPECT_EQ(run.TAFRunwayText, "09L");
+    EXPECT_FALSE(run.TAFAllRunways);
+    EXPECT_EQ(run.TAFLimit, 12.5);
 
-    readOptions("taf KTRI --runway", ok);
+    readOptions("taf KTRI --runway", ok, run);
     ASSERT_TRUE(ok);
-    EXPECT_TRUE(tafCommand::Run.TAFAllRunways);
-    EXPECT_EQ(tafCommand::Run.TAFRunwayHeading, -1);
-    EXPECT_FALSE(tafCommand::Run.TAFAtGiven);
-    EXPECT_EQ(tafCommand::Run.TAFLimit, 0);
+    EXPECT_TRUE(run.TAFAllRunways);
+    EXPECT_EQ(run.TAFRunwayHeading, -1);
+    EXPECT_FALSE(run.TAFAtGiven);
+    EXPECT_EQ(run.TAFLimit, 0);
 
-    readOptions("taf KTRI -x -d", ok);
-    EXPECT_TRUE(tafCommand::Run.TAFShowXML);
-    EXPECT_TRUE(tafCommand::Run.TAFShowDecoded);
-    readOptions("taf KTRI", ok);
-    EXPECT_FALSE(tafCommand::Run.TAFShowXML);
-    EXPECT_FALSE(tafCommand::Run.TAFShowDecoded);
+    readOptions("taf KTRI -x -d", ok, run);
+    EXPECT_TRUE(run.TAFShowXML);
+    EXPECT_TRUE(run.TAFShowDecoded);
+    readOptions("taf KTRI", ok, run);
+    EXPECT_FALSE(run.TAFShowXML);
+    EXPECT_FALSE(run.TAFShowDecoded);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(GFSWindsGroup, WindsAloftGroups) {
@@ -19,6 +21,30 @@ TEST(GFSWindsGroup, WindsAloftGroups) {
     for (const auto& c : cases)
         EXPECT_EQ(GFSWinds::GroupText(c.speed, c.direction, c.temperature, c.altitude), c.group)
             << c.speed << " kt from " << c.direction << ", " << c.temperature << " C at " << c.altitude;
+}
+
+TEST(GFSWindsGroup, ValuesNoAirHasGiveAnEmptyCell) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case { double speed, temperature; };
+    const Case cases[] = {
+        {1e20, -5},  {1e300, -5}, {3e15, -5},  {inf, -5},    {nan, -5},    {-1, -5},    {501, -5},
+        {20, 1e300}, {20, -1e300}, {20, 3e15}, {20, inf},    {20, -inf},   {20, nan},   {20, -99.6},
+    };
+    for (const auto& c : cases)
+        for (double altitude : {3000.0, 6000.0, 39000.0})
+            EXPECT_EQ(GFSWinds::GroupText(c.speed, 270, c.temperature, altitude), "")
+                << c.speed << " kt, " << c.temperature << " C at " << altitude;
+}
+
+TEST(GFSWindsGroup, TheEdgesOfWhatTheAirCanHaveAreCoded) {
+    struct Case { double speed, direction, temperature, altitude; const char* group; };
+    const Case cases[] = {
+        {500, 270, -99, 39000, "779999"}, {1e-300, 270, 1e-300, 6000, "9900+00"}, {-0.0, 270, -0.0, 6000, "9900+00"},
+        {0, 270, 70, 24000, "9900+70"},   {20, 0, -1e-300, 18000, "3620+00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GFSWinds::GroupText(c.speed, c.direction, c.temperature, c.altitude), c.group)
+            << c.speed << " kt, " << c.temperature << " C at " << c.altitude;
 }
 
 }  // namespace

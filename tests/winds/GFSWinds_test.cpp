@@ -192,6 +192,41 @@ TEST_F(GFSWindsFetch, MissingValuesMakeSingleCellsUnusable) {
     }
 }
 
+TEST_F(GFSWindsFetch, ValuesNoAirCanHaveCountAsMissing) {
+    // One value of level 6 at hour 1 replaced; the cell is usable only when the value is one the air can have.
+    struct Case { const char* series; double value; bool usable; };
+    const Case cases[] = {
+        {"temperature", 1e300, false},    {"temperature", -1e300, false},  {"temperature", 3e15, false},
+        {"temperature", -120, false},     {"temperature", 1e-300, true},   {"temperature", -0.0, true},
+        {"wind_speed", 1e20, false},      {"wind_speed", 600, false},      {"wind_speed", -1e-300, false},
+        {"wind_speed", -1, false},        {"wind_speed", 0, true},         {"wind_speed", 250, true},
+        {"wind_direction", 1e300, false}, {"wind_direction", -90, false},  {"wind_direction", 360, true},
+        {"geopotential_height", 1e300, false}, {"geopotential_height", -1e300, false},
+        {"geopotential_height", 3e15, false},  {"geopotential_height", 4200, true},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json item = Item("2026-11-09T14:00", 3, StandardLevels());
+        item["hourly"][std::string(c.series) + "_600hPa"][1] = c.value;
+        GFSWinds::cachedPoints.clear();
+        Answer({{36.4, -82.4}}, item.dump());
+        ASSERT_TRUE(fetch({{36.4, -82.4}})) << c.series << " " << c.value;
+        const auto& column = GFSWinds::cachedPoints.at("36400|-82400");
+        EXPECT_EQ(column->Usable[14 + 6], c.usable) << c.series << " " << c.value;
+        EXPECT_TRUE(column->Usable[6]) << "the other hours keep the level";
+    }
+}
+
+TEST_F(GFSWindsFetch, AnElevationNoGroundHasCountsAsMissing) {
+    struct Case { double metres, feet; };
+    const Case cases[] = {{1e300, 0}, {-1e300, 0}, {3e15, 0}, {-5000, 0}, {1e-300, 0}, {463, 463 * 3.28084}};
+    for (const auto& c : cases) {
+        GFSWinds::cachedPoints.clear();
+        Answer({{36.4, -82.4}}, Item("2026-11-09T14:00", 2, StandardLevels(), c.metres).dump());
+        ASSERT_TRUE(fetch({{36.4, -82.4}})) << c.metres;
+        EXPECT_DOUBLE_EQ(GFSWinds::cachedPoints.at("36400|-82400")->ElevationFeet, c.feet) << c.metres;
+    }
+}
+
 TEST_F(GFSWindsFetch, DirectionsBecomeComponentsOfTheMovingAir) {
     struct Case { double direction, speed, east, north; };
     const Case cases[] = {{0, 10, 0, -10}, {90, 10, -10, 0}, {180, 10, 0, 10}, {270, 20, 20, 0}, {225, 10, 7.0711, 7.0711}};

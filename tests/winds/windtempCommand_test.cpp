@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
+#include "support/ExtremeValues.h"
 #include "support/GfsAnswers.h"
 #include "winds/WindsTest.h"
 #include "wxdecode/TempColor.h"
@@ -106,11 +109,13 @@ TEST_F(WindtempCommand, PlacesNotFoundAreNamedAsTypedAndTheRestGoOn) {
 }
 
 TEST_F(WindtempCommand, CellsNearTheGroundStayBlank) {
-    struct Case { double groundFeet; const char* row; };
+    struct Case { double groundFeet; std::string row; };
     const Case cases[] = {
         {5400, "10,10                   2720-05 2720-05 2720-05 2720-05  272005  272005  272005"},
         {4500, "10,10           2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005"},
-        {38000, "10,10                                                                          "},
+        // The highest ground there is leaves the two highest cells; ground higher than any counts as missing.
+        {29000, "10,10  " + std::string(7 * 8, ' ') + "  272005  272005"},
+        {38000, "10,10      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005"},
     };
     for (const auto& c : cases) {
         GFSWinds::cachedPoints.clear();
@@ -118,8 +123,8 @@ TEST_F(WindtempCommand, CellsNearTheGroundStayBlank) {
         EXPECT_EQ(Run("windtemp 10,10"),
                   "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n"
                   "FT         3000    6000    9000   12000   18000   24000   30000   34000   39000\n" +
-                      std::string(c.row) + "\n" + footnote)
-            << c.groundFeet << " ft: a row is printed even when every cell is blank";
+                      c.row + "\n" + footnote)
+            << c.groundFeet << " ft";
     }
 }
 
@@ -177,6 +182,32 @@ TEST_F(WindtempCommand, NothingFoundIsSaidPlainly) {
               "No forecast winds could be found for that place and altitude.\n" + footnote);
 }
 
+TEST_F(WindtempCommand, ValuesNoAirHasAreLeftOutOfBothForms) {
+    // Every level alike, so each value below reaches every cell and line.
+    struct Case { double speed, temperature; };
+    const Case cases[] = {{1e20, -5}, {1e300, -5}, {3e15, -5}, {-1e300, -5}, {20, 1e300}, {20, -1e300}, {20, 3e15}};
+    for (const auto& c : cases) {
+        std::vector<GfsAnswers::Level> levels = uniformLevels();
+        for (auto& level : levels) {
+            level.speed = c.speed;
+            level.temperature = c.temperature;
+        }
+        GFSWinds::cachedPoints.clear();
+        Answer({{10, 10}}, Item("2026-11-09T14:00", 4, levels).dump());
+        for (const char* line : {"windtemp 10,10", "windtemp 10,10 -d", "windtemp 10,10 --altitude 9000"}) {
+            const std::string printed = ConsoleOut::StripColors(Run(line));
+            EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << line << " with " << c.speed << " kt, " << c.temperature;
+            for (const char* wrong : {"9900", "7799", "light and variable", " deg at "})
+                EXPECT_EQ(printed.find(wrong), std::string::npos) << line << " with " << c.speed << " kt, " << c.temperature
+                                                                  << ":\n" << printed;
+        }
+        EXPECT_NE(Run("windtemp 10,10 -d").find(std::string("No forecast winds could be found for that place and altitude.") +
+                                                 ConsoleOut::LineEnd),
+                  std::string::npos)
+            << c.speed << " kt, " << c.temperature;
+    }
+}
+
 TEST_F(WindtempCommand, AFailedFetchPrintsOnlyItsReason) {
     Answer({{10, 10}}, "", 500);
     EXPECT_EQ(Run("windtemp 10,10"),
@@ -232,6 +263,18 @@ TEST(WindtempDecoded, PlainLanguageLines) {
               "360 deg at 9 kt, " + TempColor::Colorize("+9 C", 9));
     EXPECT_EQ(windtempCommand::DecodedText(0, -9, -0.4), "360 deg at 9 kt, " + TempColor::Colorize("0 C", 0))
         << "rounded to 0, so blue";
+}
+
+TEST(WindtempDecoded, ValuesNoAirHasGiveNoLine) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case { double east, north, temperature; };
+    const Case cases[] = {
+        {1e20, 0, -5},   {0, -1e300, -5}, {3e15, 3e15, -5}, {inf, 0, -5},   {nan, 0, -5}, {-400, -400, -5},
+        {10, 0, 1e300},  {10, 0, -1e300}, {10, 0, 3e15},    {10, 0, -inf},  {10, 0, nan}, {10, 0, 71},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windtempCommand::DecodedText(c.east, c.north, c.temperature), "")
+            << c.east << ", " << c.north << ", " << c.temperature << " C";
 }
 
 TEST(WindtempLabels, PadRightFillsTheLabelColumn) {

@@ -60,10 +60,10 @@ Notes metarNotes(const std::string& raw, bool showAge, bool decodedView, bool ex
     return notesOf(capture.Text());
 }
 
-Notes tafNotes(const std::string& raw, bool explaining = false) {
+Notes tafNotes(const std::string& raw, bool explaining = false, double issueTime = 0) {
     ExplainScope explain(explaining);
     Capture capture;
-    DataNotes::PrintTafNotes(raw);
+    DataNotes::PrintTafNotes(raw, issueTime);
     return notesOf(capture.Text());
 }
 
@@ -183,6 +183,39 @@ TEST(TafNotes, IssueValidityAndExpiry) {
         NowScope now(c.now);
         EXPECT_EQ(tafNotes(c.raw, c.explaining), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
     }
+}
+
+// A forecast read weeks after it was issued: its validity is dated against its
+// issue time, and the issue time of the document wins over dating the group by now.
+TEST(TafNotes, ValidityDatedAgainstTheIssueTime) {
+    struct Case { double now; const char* raw; double issueTime; Notes expected; };
+    const Case cases[] = {
+        {TimeTools::CivilToUnix(2025, 2, 15, 12, 0, 0), "TAF KXYZ 312330Z 0100/0206 24008KT", 0,
+         {gray("  Issued 14 days 12 h ago; valid 02-01 00:00Z to 02-02 06:00Z."),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 13 days 6 h ago). Do not use it.")}},
+        {TimeTools::CivilToUnix(2019, 12, 30, 0, 0, 0), "TAF AMD PASY 132330Z 1323/1504 35025G35KT",
+         TimeTools::CivilToUnix(2019, 12, 13, 23, 30, 0),
+         {gray("  Amended forecast (AMD)."), gray("  Issued 16 days 0 h ago; valid 12-13 23:00Z to 12-15 04:00Z."),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 14 days 20 h ago). Do not use it.")}},
+        {at(10, 12, 15), "TAF AMD KTRI 101130Z 1012/1112 24008KT", at(10, 11, 30),
+         {gray("  Amended forecast (AMD)."), gray("  Issued 45 min ago; valid 05-10 12:00Z to 05-11 12:00Z.")}},
+    };
+    for (const auto& c : cases) {
+        NowScope now(c.now);
+        EXPECT_EQ(tafNotes(c.raw, false, c.issueTime), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
+    }
+}
+
+TEST(TafNotes, ANilForecastSaysSo) {
+    NowScope now(at(5, 11, 20));
+    EXPECT_EQ(tafNotes("TAF KXYZ 051100Z NIL"),
+              (Notes{gray("  Issued 20 min ago."), yellow("  This station sent no forecast (NIL).")}));
+    EXPECT_EQ(tafNotes("TAF KXYZ NIL"), (Notes{yellow("  This station sent no forecast (NIL).")}));
+    EXPECT_EQ(tafNotes("TAF AMD KXYZ 051100Z 0512/0612 NIL"),
+              (Notes{gray("  Amended forecast (AMD)."),
+                     gray("  Issued 20 min ago; valid 05-05 12:00Z to 05-06 12:00Z."),
+                     yellow("  This forecast is not valid yet (it starts in 40 min)."),
+                     yellow("  This station sent no forecast (NIL).")}));
 }
 
 TEST(GairmetNotes, IssueAndExpiry) {

@@ -72,6 +72,33 @@ TEST(Remarks, PeakWindAndWindShift) {
     });
 }
 
+TEST(Remarks, ImpossibleValuesAreLeftAsWritten) {
+    // A wind no anemometer gives, a time no clock shows or a fraction without a
+    // denominator starts no remark: the groups go under Other as written.
+    expectRemarks({
+        {"PK WND 31099999/9999", {}, "PK WND 31099999/9999"},
+        {"PK WND 370045/1955", {}, "PK WND 370045/1955"},
+        {"PK WND 28045/9999", {}, "PK WND 28045/9999"},
+        {"PK WND 28045/2460", {}, "PK WND 28045/2460"},
+        {"PK WND 28045/75", {}, "PK WND 28045/75"},
+        {"PK WND 280301/2359", {}, "PK WND 280301/2359"},
+        {"PK WND 36345/2359", {}, "PK WND 36345/2359"},
+        {"PK WND 360300/2359", {"Peak wind 360 deg at 300 kt at 23:59Z"}, ""},
+        {"WSHFT 9999", {}, "WSHFT 9999"},
+        {"WSHFT 2360 FROPA", {"Frontal passage"}, "WSHFT 2360"},
+        {"RAB99E30", {}, "RAB99E30"},
+        {"RAB2400", {}, "RAB2400"},
+        {"RAB2359E0000", {"Rain began at 23:59Z, ended at 00:00Z"}, ""},
+    });
+    expectRemarksIn({
+        {"VIS 1/0", {}, "VIS 1/0"},
+        {"SFC VIS 1/00", {}, "SFC VIS 1/00"},
+        {"VIS NE 1/0V2 RWY 24", {}, "VIS NE 1/0V2 RWY 24"},
+        {"VIS 99999999999999", {}, "VIS 99999999999999"},
+        {"VIS 1/10", {"Visibility 0.1 sm"}, ""},
+    }, UnitSystem::Us);
+}
+
 TEST(Remarks, LightningAndPhenomena) {
     expectRemarks({
         {"FRQ LTGICCG OHD", {"Frequent lightning (in-cloud, cloud-to-ground) overhead"}, ""},

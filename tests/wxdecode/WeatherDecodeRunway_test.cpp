@@ -41,7 +41,7 @@ TEST(WindComponents, CrosswindAndHeadwindNumbers) {
         EXPECT_NEAR(crosswind, c.crosswind, 0.01) << c.heading << " " << c.direction;
         EXPECT_NEAR(headwind, c.headwind, 0.01) << c.heading << " " << c.direction;
     }
-    for (const char* direction : {"VRB", "", "vrb"}) {
+    for (const char* direction : {"VRB", "", "vrb", "0", "000"}) {
         double crosswind = 99, headwind = 99;
         EXPECT_FALSE(WeatherDecode::WindComponentNumbers(direction, 10, 270, 0, crosswind, headwind)) << direction;
         EXPECT_EQ(crosswind, 99);
@@ -96,6 +96,11 @@ TEST(WindComponents, WindAndGustJudgedSeparately) {
         {"300", "", "25", 270, 12, "", ""},
         {"VRB", "5", "", 270, 0, "up to 5 kt (the direction varies)", "VRB, up to " + Paint("5 kt", Green)},
         {"", "6", "", 270, 0, "up to 6 kt (the direction varies)", "VRB, up to " + Paint("6 kt", Green)},
+        // Direction 0 with a speed is a variable wind, never a tailwind on runway 18; 360 is from the north.
+        {"0", "6", "", 180, 0, "up to 6 kt (the direction varies)", "VRB, up to " + Paint("6 kt", Green)},
+        {"0", "6", "15", 180, 0, "up to 6 kt (the direction varies); gusts: up to 15 kt (the direction varies)",
+         "VRB, up to " + Paint("6 kt", Green) + "; gusts: VRB, up to " + Paint("15 kt", Yellow)},
+        {"360", "6", "", 180, 0, "no crosswind, tailwind 6 kt", "no xwind, tail 6 kt"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(WeatherDecode::CrosswindText(c.direction, c.speed, c.gust, c.heading, 0, c.limit), c.sentence)

@@ -60,6 +60,10 @@ TEST(WindText, ComposesDirectionSpeedAndGust) {
         {"", "", "30", true, ""},
         {"240", "0", "15", true, "Calm"},
         {"vrb", "3", "", false, "Variable at 3 kt"},
+        // The service writes VRB06KT as direction 0 with its speed; a north wind is 360.
+        {"0", "6", "", false, "Variable at 6 kt"},
+        {"000", "6", "12", false, "Variable at 6 kt with gusts to " + Paint("12 kt", Yellow)},
+        {"360", "6", "", false, "360 deg at 6 kt"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WeatherDecode::ComposeWind(c.direction, c.speed, c.gust, c.colour), c.expected)
@@ -138,6 +142,19 @@ TEST(IsoTime, FixedPositionsTakenAsUtc) {
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(WeatherDecode::IsoToUnix(c.text), c.expected) << c.text;
     EXPECT_DOUBLE_EQ(may1, 1714567980);
+}
+
+TEST(IsoTime, NoRealDateOrOneBeyondACenturyIsNoTime) {
+    DecodeTest::NowScope now{2026, 11, 9, 15, 40};
+    // Fields out of range once carried over: 2026-13-45 read as a day in February.
+    const char* texts[] = {"0000-00-00T00:00:00Z", "2026-13-45T99:99:00Z", "2026-02-29T12:00:00Z",
+                           "2026-11-31T12:00:00Z", "2026-11-09T24:00:00Z", "2026-11-09T12:60:00Z",
+                           "2026-00-09T12:00:00Z", "2026-11-00T12:00:00Z", "2026-1X-09T12:00:00Z",
+                           "-026-11-09T12:00:00Z", "1926-11-09T15:39:00Z", "2126-11-11T00:00:00Z",
+                           "9999-12-31T23:59:00Z", "1e300-11-09T12:0"};
+    for (const char* text : texts) EXPECT_EQ(WeatherDecode::IsoToUnix(text), 0) << text;
+    EXPECT_EQ(WeatherDecode::IsoToUnix("2028-02-29T23:59:00Z"), TimeTools::CivilToUnix(2028, 2, 29, 23, 59, 0));
+    EXPECT_EQ(WeatherDecode::IsoToUnix("1926-11-09T15:41:00Z"), TimeTools::CivilToUnix(1926, 11, 9, 15, 41, 0));
 }
 
 TEST(XmlField, TextOfAnElement) {

@@ -188,7 +188,8 @@ void guide(Writer& w) {
                              "and a long form after two dashes (--decode); a value follows the option after a blank "
                              "or an equals sign (--hours 6, --hours=6). Put text with blanks in double quotes."},
         {"Help on any command", "\"man WORD\", \"help WORD\" and \"WORD --help\" show the manual page of a command. "
-                                "--explain on any line explains what the command does as it runs."},
+                                "--explain adds explanations to what metar, taf, route show, aircraft, dataset "
+                                "show and the lists of fcstdisc and chart print; see \"man man\"."},
         {"A manual entry", "Each entry gives the command's name and summary, its synopsis (every option in square "
                            "brackets, then what the command takes), one line per option, notes, and examples."},
         {"Examples", "Each example line is followed by what it prints, in a dark box as on the screen. The outputs "
@@ -315,6 +316,7 @@ void footers(Writer& w, const std::string& generated) {
               w.body, 8, gray);
         std::string number = "Page " + std::to_string(p) + " of " + std::to_string(total);
         w.Put(pageWidth - marginX - w.Width(number, w.body, 8), f + 7, number, w.body, 8, gray);
+        w.Put(marginX, f + 19, OutputPDF::FooterDisclaimer, w.body, 7.5, gray);
         w.pdf.EndPage();
     }
 }

@@ -9,6 +9,7 @@
 
 #include "command/CommandRegistry.h"
 #include "console/ConsoleOut.h"
+#include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +59,7 @@ TEST(ManualPDF, WritesCoverContentsEveryEntryIndexAndOutline) {
     int pages = std::stoi(info.substr(pagesAt + 6));
     EXPECT_GT(pages, 44);
     EXPECT_EQ(count(text, "Quillwing 0.2.0.51 alpha - Command reference manual - generated"), static_cast<std::size_t>(pages));
+    EXPECT_EQ(count(text, OutputPDF::FooterDisclaimer), static_cast<std::size_t>(pages));
     EXPECT_NE(text.find("Page " + std::to_string(pages) + " of " + std::to_string(pages)), std::string::npos);
     fs::remove(file);
 }

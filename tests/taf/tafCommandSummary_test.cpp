@@ -1,0 +1,79 @@
+// The summary view against the fake services: the period in force and the
+// lowest category to come, judged as the decoded view judges them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Strings.h"
+#include "net/NetTest.h"
+#include "taf/tafCommandParts.h"
+#include "wxdecode/DecodeTestSupport.h"
+
+namespace {
+
+const char* const address = "https://aviationweather.gov/api/data/taf?format=json&ids=KXYZ";
+
+// One period of the JSON form: times as Unix seconds of 2026-03-10, "" for null.
+std::string period(int fromHour, int toHour, const std::string& rest) {
+    auto at = [](int hour) { return std::to_string(TimeTools::CivilToUnix(2026, 3, 10, 0, 0, 0) + hour * 3600); };
+    return R"({"timeFrom":)" + at(fromHour) + R"(,"timeTo":)" + at(toHour) + "," + rest + "}";
+}
+
+std::string record(const std::vector<std::string>& periods) {
+    return R"([{"icaoId":"KXYZ","issueTime":"2026-03-10T05:40:00.000Z","validTimeTo":)" +
+           std::to_string(TimeTools::CivilToUnix(2026, 3, 11, 6, 0, 0)) + R"(,"mostRecent":1,"fcsts":[)" +
+           Strings::Join(periods, ",") + "]}]";
+}
+
+class TafSummary : public NetTest {
+protected:
+    // The one row of the table, its cells apart by single blanks.
+    std::string Row(const std::string& answer, const char* now) {
+        services.Route(address, {FakeServices::Reply(200, answer)});
+        DecodeTest::NowScope at(now);
+        ResetWebAccess();
+        const std::vector<std::string> lines =
+            Strings::Lines(Printed([] { tafCommand::PrintSummary({"KXYZ"}); }));
+        if (lines.size() < 2) return "";
+        std::vector<std::string> words;
+        for (const std::string& word : Strings::Split(lines[1], ' '))
+            if (!word.empty()) words.push_back(word);
+        return Strings::Join(words, " ");
+    }
+};
+
+TEST_F(TafSummary, BecomingWindowsKeepTheEarlierPeriodInForce) {
+    const int becoming = 16;
+    const std::string answer =
+        record({period(6, 15, R"("fcstChange":null,"wdir":180,"wspd":12,"visib":"6+","clouds":[])"),
+                period(15, 30,
+                       R"("fcstChange":"BECMG","timeBec":)" +
+                           std::to_string(TimeTools::CivilToUnix(2026, 3, 10, becoming, 0, 0)) +
+                           R"(,"wdir":0,"wspd":6,"visib":"2","clouds":[])")});
+    struct Case { const char* now; const char* row; };
+    const Case cases[] = {
+        {"2026-03-10T14:00:00Z", "KXYZ 8 h 20 min VFR 180 deg 12 kt IFR from 03-10 16:00Z"},
+        {"2026-03-10T15:30:00Z", "KXYZ 9 h 50 min VFR 180 deg 12 kt IFR from 03-10 16:00Z"},
+        {"2026-03-10T16:00:00Z", "KXYZ 10 h 20 min IFR VRB 6 kt same as now"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Row(answer, c.now), c.row) << c.now;
+}
+
+TEST_F(TafSummary, VerticalVisibilityIsTheBaseOfTheObscuredLayer) {
+    struct Case { const char* clouds; const char* category; };
+    const Case cases[] = {
+        {R"("vertVis":800,"clouds":[{"cover":"OVX","base":0}])", "IFR"},
+        {R"("vertVis":null,"clouds":[{"cover":"OVX","base":0}])", "LIFR"},
+        {R"("vertVis":800,"clouds":[{"cover":"BKN","base":300}])", "LIFR"},
+        {R"("vertVis":1500,"clouds":[{"cover":"ovx","base":null}])", "MVFR"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Row(record({period(6, 30, std::string(R"("fcstChange":null,"visib":"6+",)") + c.clouds)}),
+                      "2026-03-10T12:00:00Z"),
+                  std::string("KXYZ 6 h 20 min ") + c.category + " same as now")
+            << c.clouds;
+}
+
+}  // namespace
