@@ -32,7 +32,7 @@ struct Row {
 
 // The state of one run of the command.
 struct Run {
-    AreaSearch::Search search{{"feature", "feature", "geographical features"}};
+    AreaSearch::Search search{.kind = {"feature", "feature", "geographical features"}};
     std::vector<Row> rows;
 };
 Run run;

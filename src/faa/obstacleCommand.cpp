@@ -32,7 +32,7 @@ struct Row {
 
 // The state of one run of the command.
 struct Run {
-    AreaSearch::Search search{{"obstacle", "obstacle", "obstacles"}};
+    AreaSearch::Search search{.kind = {"obstacle", "obstacle", "obstacles"}};
     std::string sortColumn = "agl";
     double leastHeight = 0;
     std::vector<Row> rows;

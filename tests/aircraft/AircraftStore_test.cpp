@@ -121,7 +121,9 @@ TEST(AircraftStore, NumbersEditedOutsideTheProgramReadAsNotRecorded) {
                             : std::string(c.column) == "altitude" ? loaded->Altitude
                                                                   : loaded->Climb;
         EXPECT_EQ(read, c.read) << c.column << " " << c.value;
-        if (std::string(c.column) != "burn") EXPECT_EQ(loaded->Burn, 9) << "the other numbers stay";
+        if (std::string(c.column) != "burn") {
+            EXPECT_EQ(loaded->Burn, 9) << "the other numbers stay";
+        }
     }
 }
 

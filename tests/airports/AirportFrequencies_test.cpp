@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "../faa/FaaHome.h"
+#include "faa/FaaHome.h"
 #include "console/Busy.h"
 #include "fakes/FakeServices.h"
 #include "net/WebData.h"

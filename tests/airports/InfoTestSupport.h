@@ -13,7 +13,7 @@
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "fakes/FakeServices.h"
-#include "../faa/FaaHome.h"
+#include "faa/FaaHome.h"
 #include "net/WebData.h"
 #include "support/ShellTestSupport.h"
 

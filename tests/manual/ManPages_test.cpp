@@ -143,7 +143,9 @@ TEST(ManPages, TextFollowsTheWidthWithOptionsHangingUnderTheirText) {
             const bool flagLine = line->rfind("    -", 0) == 0;
             const bool continued = line->rfind(hanging, 0) == 0 && (*line)[hanging.size()] != ' ';
             EXPECT_TRUE(flagLine || continued) << width << ": " << *line;
-            if (flagLine) EXPECT_NE((*line)[hanging.size()], ' ') << width << ": " << *line;
+            if (flagLine) {
+                EXPECT_NE((*line)[hanging.size()], ' ') << width << ": " << *line;
+            }
         }
     }
     // The export keeps the width of 100 whatever the console.

@@ -80,7 +80,7 @@ TEST_F(MetarExtremes, ValuesNoInstrumentGivesAreLeftOut) {
 
 TEST_F(MetarExtremes, MissingValuesMakeNoCategoryNorFogWarning) {
     // A visibility of -5 once made LIFR, and "nan" temperatures read as 0 C made fog likely.
-    for (const std::string& value : {"-5", "nan", "1e300"}) {
+    for (const char* value : {"-5", "nan", "1e300"}) {
         std::string printed = decodedWith("visibility_statute_mi", value);
         EXPECT_TRUE(has(printed, "  Category:  VFR")) << value << "\n" << printed;
         services.Route(katlAddress, {FakeServices::Reply(200, Strings::ReplaceAll(katlWith("temp_c", value),
@@ -94,7 +94,7 @@ TEST_F(MetarExtremes, MissingValuesMakeNoCategoryNorFogWarning) {
 
 TEST_F(MetarExtremes, PositionOffTheGlobeGivesWayToTheStationList) {
     // 33.63 N 84.44 W has a variation of 5.6 W; at the clamped pole it was 108.8 E.
-    for (const std::string& value : {"91", "-91", "1e300", "nan", "inf", "3e15", "1e-300", "0x10"}) {
+    for (const char* value : {"91", "-91", "1e300", "nan", "inf", "3e15", "1e-300", "0x10"}) {
         const std::string printed = decodedWith("latitude", value);
         EXPECT_TRUE(has(printed, "(runway 8L; magnetic variation 5.6 W applied)"))
             << value << "\n" << printed;

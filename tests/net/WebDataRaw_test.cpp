@@ -56,7 +56,9 @@ TEST(WebDataRaw, PrintRawColoursTheHeadingLines) {
         EXPECT_EQ(ConsoleOut::StripColors(lines[c.line]), c.text) << c.line;
         EXPECT_EQ(lines[c.line].find("\x1b[36;") != std::string::npos, c.cyan) << c.line << ": " << lines[c.line];
         // The colour ends before the line end: the next line starts plain.
-        if (!c.cyan) EXPECT_EQ(lines[c.line].find('\x1b'), std::string::npos) << c.line << ": " << lines[c.line];
+        if (!c.cyan) {
+            EXPECT_EQ(lines[c.line].find('\x1b'), std::string::npos) << c.line << ": " << lines[c.line];
+        }
     }
     EXPECT_EQ(lines[7], "");
 }

@@ -56,6 +56,8 @@ expect_refusal "a test follows its layer" tests/taf/tafCommand_test.cpp '#includ
     "tests/taf/tafCommand_test.cpp:1: includes metar/metarCommand.h"
 expect_refusal "shared test helpers stay off app" tests/support/Helpers.h '#include "app/CommandDirector.h"' \
     "tests/support/Helpers.h:2: includes app/CommandDirector.h"
+expect_refusal "a path that climbs out of its folder" tests/airports/InfoSupport.h '#include "../faa/FaaHome.h"' \
+    "tests/airports/InfoSupport.h:1: includes ../faa/FaaHome.h, a path relative to its folder"
 expect_refusal "an unlisted folder" src/extras/Extra.cpp '#include "common/Strings.h"' \
     "src/extras: a folder that the layer list of README.md does not name"
 

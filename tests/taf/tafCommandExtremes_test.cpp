@@ -87,7 +87,7 @@ TEST_F(TafExtremes, SummaryRowHoldsNoAbsurdFigure) {
 
 TEST_F(TafExtremes, SummaryPeriodWithoutRealTimesIsLeftOut) {
     // Its overcast 900 ft would be IFR from now; without real times only the VFR period from 02:00Z remains.
-    for (const std::string& value : {"1e300", "9.3e18", "-1e300", "\"nan\"", "0"}) {
+    for (const char* value : {"1e300", "9.3e18", "-1e300", "\"nan\"", "0"}) {
         const std::string printed = answered(summaryAddress, summaryWith("timeFrom", value), "taf --summary KATL");
         EXPECT_FALSE(has(printed, "IFR")) << value << "\n" << printed;
         EXPECT_TRUE(has(printed, "VFR from 11-10 02:00Z")) << value << "\n" << printed;
@@ -129,7 +129,7 @@ TEST_F(TafExtremes, DecodedForecastLeavesOutWhatNoForecastHolds) {
 }
 
 TEST_F(TafExtremes, PositionOffTheGlobeGivesWayToTheStationList) {
-    for (const std::string& value : {"91", "1e300", "nan", "inf", "-1e300", "0x10"}) {
+    for (const char* value : {"91", "1e300", "nan", "inf", "-1e300", "0x10"}) {
         const std::string printed = answered(xmlAddress, documentWith("latitude", value), "taf --runway 8L KATL");
         EXPECT_TRUE(has(printed, "the magnetic variation here, 5.6 W, is applied")) << value << "\n" << printed;
     }
