@@ -23,12 +23,12 @@ struct Kind {
 struct Search {
     Kind kind;
     bool byRoute = false;
-    std::string box;
+    std::string box{};
     double centreLat = 0, centreLon = 0;
     bool hasCentre = false;
-    std::vector<std::string> typeList;
-    std::vector<std::string> typesSeen;   // distinct, in order of first appearance
-    std::vector<nlohmann::json> kept;     // as received, in the service's order
+    std::vector<std::string> typeList{};
+    std::vector<std::string> typesSeen{};   // distinct, in order of first appearance
+    std::vector<nlohmann::json> kept{};     // as received, in the service's order
 };
 
 // Where a point lies: its distances in NM and the route's text for it.
