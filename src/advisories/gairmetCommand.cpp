@@ -224,8 +224,9 @@ std::int64_t NearestForecastHour(double hoursAhead) {
 }
 
 std::string RadiusText(double radiusNM) {
-    // Rounded, so that a radius typed as 1e-300 is not written with 300 digits.
-    return TextUtil::Masked(radiusNM, "0.##");
+    // Rounded, so that a radius typed as 1e-300 is not written with 300 digits,
+    // and no larger than the farthest two places can lie (1e300 takes in the globe).
+    return TextUtil::Masked(std::min(radiusNM, GeoTools::FarthestApartNM), "0.##");
 }
 
 std::int64_t ForecastHourOf(const nlohmann::json& row) {

@@ -28,6 +28,8 @@ bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, s
 // The rows of a data-service look-up ("airport?format=json&ids=KTRI"); empty on any failure.
 std::vector<nlohmann::json> LookupRows(const std::string& path);
 
+// No two places lie farther apart than half the way round the globe: in NM, rounded up.
+inline constexpr double FarthestApartNM = 10808;
 // The great-circle distance in NM (a sphere of 3440.065 NM).
 double DistanceNM(double lat1, double lon1, double lat2, double lon2);
 // The initial true bearing from point 1 to point 2, 0 to 360.

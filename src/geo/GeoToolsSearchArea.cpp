@@ -1,5 +1,6 @@
 // GeoTools: the search-area options of the listing commands, --bbox or --near
 // with --radius, turned into the query box of the data service.
+#include <algorithm>
 #include <cmath>
 
 #include "command/CommandParser.h"
@@ -42,7 +43,9 @@ bool boxFromOption(const ParsedCommand& cmd, std::string& box) {
 
 std::string RadiusText(double radiusNM) {
     // A typed radius may carry any number of digits; the figure shown does not.
-    const double hundredths = std::round(radiusNM * 100) / 100;
+    // A radius beyond the farthest two places can lie takes in the whole
+    // globe, and searches just as that farthest distance does.
+    const double hundredths = std::round(std::min(radiusNM, FarthestApartNM) * 100) / 100;
     const double shown = std::isfinite(hundredths) ? hundredths : radiusNM;
     if (shown == std::floor(shown)) return TextUtil::Fixed(shown, 0);
     return Strings::PlainNumber(shown);

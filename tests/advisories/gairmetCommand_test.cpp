@@ -221,7 +221,8 @@ TEST_F(GairmetCommand, TheNearRadiusIsWrittenRounded) {
     seedStations();
     services.Route(answerAddress, {FakeServices::Reply(200, "[" + advisoryAt("3C", 0, "2025-11-09T15:00:00.000Z") + "]")});
     struct Case { const char* radius; const char* written; };
-    const Case cases[] = {{"1e-300", "0"}, {"12.5", "12.5"}, {"25", "25"}, {"0.125", "0.12"}, {"9999999", "9999999"}};
+    const Case cases[] = {{"1e-300", "0"}, {"12.5", "12.5"}, {"25", "25"}, {"0.125", "0.12"}, {"9999", "9999"},
+                          {"9999999", "10808"}};
     for (const auto& c : cases) {
         const std::string printed = run(std::string("gairmet --near KTRI -r ") + c.radius);
         EXPECT_NE(printed.find(std::string("within ") + c.written + " NM of KTRI"), std::string::npos)

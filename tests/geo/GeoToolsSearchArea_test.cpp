@@ -65,7 +65,9 @@ TEST(SearchArea, BoxesNearPlacesAndRefusals) {
 
 TEST(RadiusText, WholeNumbersGroupedOthersPlain) {
     struct Case { double radius; const char* text; };
-    const Case cases[] = {{25, "25"}, {40, "40"}, {1000, "1,000"}, {1234567, "1,234,567"}, {12.5, "12.5"},
-                          {0.25, "0.25"}, {1000.5, "1000.5"}};
+    const Case cases[] = {{25, "25"}, {40, "40"}, {1000, "1,000"}, {10000, "10,000"}, {12.5, "12.5"},
+                          {0.25, "0.25"}, {1000.5, "1000.5"},
+                          // Beyond the farthest two places can lie, the whole globe is searched.
+                          {10808, "10,808"}, {1234567, "10,808"}, {1e300, "10,808"}};
     for (const auto& c : cases) EXPECT_EQ(GeoTools::RadiusText(c.radius), c.text) << c.radius;
 }
