@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "advisories/gairmetCommand.h"
+#include "advisories/GairmetStationCache.h"
 
 namespace {
 
@@ -187,16 +188,8 @@ TEST(GairmetMatching, NearPlaceInsideAndSecondPlaceOnly) {
 
 TEST(GairmetMatching, StatesThroughTheStationsInsideOrNearALine) {
     stations = StationCache{};
-    auto station = [](const char* id, double lat, double lon, const char* state, bool us, bool taf) {
-        stations.stationIDs.push_back(id);
-        stations.stationLats.push_back(lat);
-        stations.stationLons.push_back(lon);
-        stations.stationStates.push_back(state);
-        stations.stationUS.push_back(us);
-        stations.stationHasTAF.push_back(taf);
-    };
-    station("KTRI", 36.48, -82.41, "TN", true, true);
-    station("KGSO", 36.10, -79.94, "NC", true, true);
+    GairmetStationCache::Add("KTRI", 36.48, -82.41, "TN", true, true);
+    GairmetStationCache::Add("KGSO", 36.10, -79.94, "NC", true, true);
     json noPoints = advisory("IFR", "1E", json::array());
     json line = advisory("FZLVL", "1C", json::array({{{"lat", 36.7}, {"lon", -84}}, {{"lat", 36.7}, {"lon", -81}}}),
                          {{"geometryType", "LINE"}, {"level", "080"}});

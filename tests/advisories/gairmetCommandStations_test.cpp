@@ -4,20 +4,13 @@
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "geo/AreaTestSupport.h"
+#include "advisories/GairmetStationCache.h"
 
 namespace {
 
 using namespace gairmetCommand;
 
-// One station of the cache, added by hand.
-void station(const char* id, double lat, double lon, const char* state, bool us = true, bool taf = true) {
-    stations.stationIDs.push_back(id);
-    stations.stationLats.push_back(lat);
-    stations.stationLons.push_back(lon);
-    stations.stationStates.push_back(state);
-    stations.stationUS.push_back(us);
-    stations.stationHasTAF.push_back(taf);
-}
+using GairmetStationCache::Add;
 
 TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     AreaDatabase db;
@@ -49,14 +42,14 @@ TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
 
 TEST(GairmetStations, ScanOfAreasAndLines) {
     stations = StationCache{};
-    station("KBBB", 40.5, -99.2, "NE", true, true);
-    station("KAAA", 40.5, -99.8, "KS", true, true);
-    station("KNOS", 40.2, -99.5, "", true, true);      // a US station without a state
-    station("CXXX", 40.8, -99.5, "CA", false, true);    // a Canadian station without a province
-    station("KOUT", 42.0, -99.5, "SD", true, true);
-    station("KNEAR", 41.4, -95.0, "IA", true, false);   // 24 NM north of the line
-    station("KFAR", 41.43, -95.0, "MN", true, false);   // 25.8 NM north of the line
-    station("CLINE", 40.6, -94.0, "ON", false, false);  // beside the line, but not in the US
+    Add("KBBB", 40.5, -99.2, "NE", true, true);
+    Add("KAAA", 40.5, -99.8, "KS", true, true);
+    Add("KNOS", 40.2, -99.5, "", true, true);      // a US station without a state
+    Add("CXXX", 40.8, -99.5, "CA", false, true);    // a Canadian station without a province
+    Add("KOUT", 42.0, -99.5, "SD", true, true);
+    Add("KNEAR", 41.4, -95.0, "IA", true, false);   // 24 NM north of the line
+    Add("KFAR", 41.43, -95.0, "MN", true, false);   // 25.8 NM north of the line
+    Add("CLINE", 40.6, -94.0, "ON", false, false);  // beside the line, but not in the US
     const std::vector<double> lats{40, 40, 41, 41, 40}, lons{-100, -99, -99, -100, -100};
     std::vector<std::string> states, ids;
     std::vector<double> idLons;
@@ -76,11 +69,11 @@ TEST(GairmetStations, ScanOfAreasAndLines) {
 
 TEST(GairmetStations, ScanOfAnAreaAcrossTheAntimeridian) {
     stations = StationCache{};
-    station("PADK", 51.878, -176.646, "AK");
-    station("PASY", 52.72, 174.12, "AK");
-    station("PACD", 55.206, -162.726, "AK");  // east of the area
-    station("KTRI", 36.48, -82.41, "TN");     // under the area drawn the long way round
-    station("EXXX", 52.0, 10.0, "XX");
+    Add("PADK", 51.878, -176.646, "AK");
+    Add("PASY", 52.72, 174.12, "AK");
+    Add("PACD", 55.206, -162.726, "AK");  // east of the area
+    Add("KTRI", 36.48, -82.41, "TN");     // under the area drawn the long way round
+    Add("EXXX", 52.0, 10.0, "XX");
     std::vector<std::string> states, ids;
     std::vector<double> idLons;
     ScanStations(false, {50, 50, 54, 54}, {170, -170, -170, 170}, states, ids, idLons);

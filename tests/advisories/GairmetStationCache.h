@@ -1,0 +1,20 @@
+#pragma once
+// GairmetStationCache: stations put into the G-AIRMET station cache by hand,
+// so a test sets exactly the places its areas must find.
+
+#include "advisories/gairmetCommand.h"
+
+namespace GairmetStationCache {
+
+// Adds one station to the cache.
+inline void Add(const char* id, double lat, double lon, const char* state, bool us = true, bool taf = true) {
+    auto& cache = gairmetCommand::stations;
+    cache.stationIDs.push_back(id);
+    cache.stationLats.push_back(lat);
+    cache.stationLons.push_back(lon);
+    cache.stationStates.push_back(state);
+    cache.stationUS.push_back(us);
+    cache.stationHasTAF.push_back(taf);
+}
+
+}  // namespace GairmetStationCache
