@@ -18,12 +18,10 @@ namespace {
 constexpr int stationCount = 10000;
 constexpr int advisoryCount = 500;
 
-void fillStations() {
+void fillStations(gairmetCommand::StationCache& cache) {
     static const char* const states[] = {"TN", "VA", "NC", "CO", "WA", "TX", "CA", "NY", "MT", "FL", "ON", "QC"};
     std::mt19937 random(20261109);
     std::uniform_real_distribution<double> latitude(20, 60), longitude(-130, -60);
-    gairmetCommand::stations = gairmetCommand::StationCache{};
-    auto& cache = gairmetCommand::stations;
     for (int i = 0; i < stationCount; ++i) {
         const char* state = states[random() % std::size(states)];
         const bool us = std::string(state) != "ON" && std::string(state) != "QC";
@@ -65,8 +63,8 @@ std::vector<nlohmann::json> advisories() {
 }
 
 gairmetCommand::GairmetRun preparedRun(const std::string& placeMode) {
-    fillStations();
     gairmetCommand::GairmetRun run;
+    fillStations(run.stations);
     run.advisories = advisories();
     run.placeMode = placeMode;
     run.stateCodes = {"TN"};
@@ -100,7 +98,7 @@ BENCHMARK(MatchFiveHundredAdvisoriesToAState)->Unit(benchmark::kMillisecond);
 // Baseline: every station tested exactly against every area, no box test.
 void BaselineExactTestOfEveryStation(benchmark::State& state) {
     gairmetCommand::GairmetRun run = preparedRun("");
-    const auto& cache = gairmetCommand::stations;
+    const auto& cache = run.stations;
     std::vector<std::vector<double>> lats, lons;
     for (const auto& row : run.advisories) {
         lats.emplace_back();

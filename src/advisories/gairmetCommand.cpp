@@ -22,12 +22,10 @@
 namespace gairmetCommand {
 namespace {
 
-GairmetRun run;
-
 const char* const noAdvisories = "No G-AIRMETs are currently in effect.";
 
 // Checks every option value before anything is opened or fetched.
-bool checkOptions(const ParsedCommand& cmd) {
+bool checkOptions(GairmetRun& run, const ParsedCommand& cmd) {
     if (!CommandParser::CheckChoice(cmd.Value("product", ""), "sierra,tango,zulu", "product")) return false;
     if (!CommandParser::CheckChoice(cmd.Value("hazard", ""), "turb-hi,turb-lo,llws,sfc_wind,ifr,mtn_obs,ice,fzlvl",
                                     "hazard"))
@@ -47,7 +45,7 @@ bool checkOptions(const ParsedCommand& cmd) {
     return true;
 }
 
-bool takeNearPlaces(const ParsedCommand& cmd) {
+bool takeNearPlaces(GairmetRun& run, const ParsedCommand& cmd) {
     if (cmd.Has("route") || cmd.Has("state")) {
         ShellFormat::Warn("Use --near without --route or --state. See 'man gairmet'.");
         return false;
@@ -66,7 +64,7 @@ bool takeNearPlaces(const ParsedCommand& cmd) {
     return true;
 }
 
-bool takeWaypoints(const ParsedCommand& cmd) {
+bool takeWaypoints(GairmetRun& run, const ParsedCommand& cmd) {
     if (cmd.Has("route")) {
         // The saved route's waypoints, resolved as stored.
         const std::string name = cmd.Value("route", "");
@@ -83,7 +81,7 @@ bool takeWaypoints(const ParsedCommand& cmd) {
     return GeoTools::ResolveNames(run.waypoints, run.placeLats, run.placeLons, run.placeNames);
 }
 
-bool takeStates(const ParsedCommand& cmd) {
+bool takeStates(GairmetRun& run, const ParsedCommand& cmd) {
     for (const std::string& part : Strings::Split(Strings::ToUpper(cmd.Value("state", "")), ',')) {
         const std::string code = Strings::Trim(part);
         if (code.empty()) continue;
@@ -103,7 +101,7 @@ bool takeStates(const ParsedCommand& cmd) {
 }
 
 // Resolves the airports, route, near places or states; one refusal ends the command.
-bool takePlaces(const ParsedCommand& cmd) {
+bool takePlaces(GairmetRun& run, const ParsedCommand& cmd) {
     const bool airports = !cmd.Args.empty();
     if (cmd.Has("route") && airports) {
         ShellFormat::Warn("Give either airports or --route, not both. See 'man gairmet'.");
@@ -118,14 +116,14 @@ bool takePlaces(const ParsedCommand& cmd) {
         ShellFormat::Warn("--radius is used together with --near. See 'man gairmet'.");
         return false;
     }
-    if (cmd.Has("near") && !takeNearPlaces(cmd)) return false;
-    if (!takeWaypoints(cmd)) return false;
-    return !cmd.Has("state") || takeStates(cmd);
+    if (cmd.Has("near") && !takeNearPlaces(run, cmd)) return false;
+    if (!takeWaypoints(run, cmd)) return false;
+    return !cmd.Has("state") || takeStates(run, cmd);
 }
 
 // Loads the station cache, which --state needs to hold the codes asked for.
-bool takeStations() {
-    run.stationsLoaded = LoadStations();
+bool takeStations(GairmetRun& run) {
+    run.stationsLoaded = LoadStations(run.stations);
     if (run.placeMode != "state") return true;
     if (!run.stationsLoaded) {
         ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
@@ -133,7 +131,7 @@ bool takeStations() {
     }
     for (const std::string& code : run.stateCodes) {
         bool known = false;
-        for (const std::string& state : stations.stationStates) known = known || Strings::EqualsNoCase(code, state);
+        for (const std::string& state : run.stations.stationStates) known = known || Strings::EqualsNoCase(code, state);
         if (!known) {
             ShellFormat::Warn(
                 "'" + code +
@@ -168,7 +166,7 @@ bool readValidTime(const std::string& text, double& unixTime) {
 
 // Under --at: the snapshot nearest to the time, fetched when the first answer
 // holds another one.
-bool chooseSnapshot(const ParsedCommand& cmd) {
+bool chooseSnapshot(GairmetRun& run, const ParsedCommand& cmd) {
     double atUnix = 0;
     if (!ParseAtTime(cmd.Value("at", ""), atUnix)) {
         ShellFormat::Warn("--at needs a Zulu time such as 1800 or 18:00. See 'man gairmet'.");
@@ -196,19 +194,19 @@ bool chooseSnapshot(const ParsedCommand& cmd) {
 }  // namespace
 
 void InterpretGairmetCommand(ParsedCommand& cmd) {
-    run = GairmetRun{};
-    if (!checkOptions(cmd)) return;
+    GairmetRun run;
+    if (!checkOptions(run, cmd)) return;
     if (cmd.Has("map") || cmd.Has("maponly")) {
         ChartPages::OpenChart("gairmet", cmd);
         if (cmd.Has("maponly")) return;
         ConsoleOut::WriteLine();
     }
-    if (!takePlaces(cmd) || !takeStations()) return;
+    if (!takePlaces(run, cmd) || !takeStations(run)) return;
     run.requestPath = "gairmet?format=json" + WebData::Param("product", Strings::ToLower(cmd.Value("product", ""))) +
                       WebData::Param("hazard", Strings::ToLower(cmd.Value("hazard", ""))) +
                       WebData::Param("fore", cmd.Value("fore", ""));
     if (!fetchAdvisories(run.requestPath, run.advisories)) return;
-    if (cmd.Has("at") && !chooseSnapshot(cmd)) return;
+    if (cmd.Has("at") && !chooseSnapshot(run, cmd)) return;
     CollectValidTimes(run);
     run.showAllAirports = cmd.Has("airports");
     MatchAdvisories(run);

@@ -18,7 +18,7 @@ class ParsedCommand;
 namespace gairmetCommand {
 
 // The station cache: every station of the Stations table in North America,
-// reloaded at each run; element i of each list describes the same station.
+// loaded for each run; element i of each list describes the same station.
 struct StationCache {
     std::vector<std::string> stationIDs;
     std::vector<double> stationLats;
@@ -31,9 +31,8 @@ struct StationCache {
     // remade by the scan whenever it does not cover the cache.
     std::vector<std::size_t> latitudeOrder;
 };
-inline StationCache stations;
 
-// The working values of one run, reset at its start.
+// The working values of one line: made fresh by the entry and handed to the steps.
 struct GairmetRun {
     double altitudeFeet = -1;
     std::vector<double> placeLats, placeLons;
@@ -45,6 +44,7 @@ struct GairmetRun {
     double radiusNM = 25;
     std::string nearHeadline, nearNoneLine;
     std::vector<std::string> waypoints;
+    StationCache stations;
     bool stationsLoaded = false;
     std::string requestPath;
     std::vector<nlohmann::json> advisories;
@@ -86,10 +86,10 @@ bool AltitudeIncluded(const nlohmann::json& row, const std::string& hazard, doub
 bool ParsePolygon(const nlohmann::json& row, std::vector<double>& lats, std::vector<double>& lons);
 
 // Fills the station cache from the Stations table; true when it holds a station.
-bool LoadStations();
+bool LoadStations(StationCache& stations);
 // The cached stations inside an area (or within 25 NM of a line): their
 // states (sorted), and for an area the US forecast airports with their longitudes.
-void ScanStations(bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,
+void ScanStations(StationCache& stations, bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,
                   std::vector<std::string>& states, std::vector<std::string>& ids, std::vector<double>& idLons);
 
 // The advisory in words, from its members as texts.

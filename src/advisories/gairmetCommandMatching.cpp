@@ -128,10 +128,10 @@ void testNear(const GairmetRun& run, Advisory& item) {
     }
 }
 
-void testState(const GairmetRun& run, Advisory& item) {
+void testState(GairmetRun& run, Advisory& item) {
     item.applies = false;
     if (item.polyLats.empty()) return;
-    ScanStations(item.isLine, item.polyLats, item.polyLons, item.scanStates, item.scanIDs, item.scanLons);
+    ScanStations(run.stations, item.isLine, item.polyLats, item.polyLons, item.scanStates, item.scanIDs, item.scanLons);
     item.stationsScanned = true;
     for (const std::string& code : run.stateCodes)
         for (const std::string& state : item.scanStates)
@@ -147,7 +147,8 @@ std::string sortKey(const GairmetRun& run, const Advisory& item) {
 void addEntry(GairmetRun& run, Advisory& item) {
     const nlohmann::json& row = *item.row;
     if (!item.stationsScanned && run.stationsLoaded && !item.polyLats.empty())
-        ScanStations(item.isLine, item.polyLats, item.polyLons, item.scanStates, item.scanIDs, item.scanLons);
+        ScanStations(run.stations, item.isLine, item.polyLats, item.polyLons, item.scanStates, item.scanIDs,
+                     item.scanLons);
     auto member = [&](const char* name) { return JsonUtil::Text(row, name, ""); };
     const std::string description =
         DescribeAdvisory(item.hazardText, member("severity"), member("base"), member("top"), member("level"),

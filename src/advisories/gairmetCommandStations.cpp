@@ -22,8 +22,8 @@ const char* const selectStations =
 // A line's states are those of stations within this distance of it.
 constexpr double lineReachNM = 25.0;
 
-void append(const std::string& id, double lat, double lon, std::string state, const std::string& country,
-            std::int64_t taf) {
+void append(StationCache& stations, const std::string& id, double lat, double lon, std::string state,
+            const std::string& country, std::int64_t taf) {
     const bool us = Strings::EqualsNoCase(country, "US");
     if (state.empty() && !us) state = country;
     stations.stationIDs.push_back(id);
@@ -36,16 +36,18 @@ void append(const std::string& id, double lat, double lon, std::string state, co
 
 // The cached stations inside the box, in cache order. Only the stations of
 // the box's latitude band are looked at; the box's longitudes may pass 180.
-std::vector<std::size_t> stationsInBand(double minLat, double maxLat, double minLon, double maxLon) {
+std::vector<std::size_t> stationsInBand(StationCache& stations, double minLat, double maxLat, double minLon,
+                                        double maxLon) {
     std::vector<std::size_t>& order = stations.latitudeOrder;
     if (order.size() != stations.stationIDs.size()) {
         order.resize(stations.stationIDs.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [](std::size_t a, std::size_t b) { return stations.stationLats[a] < stations.stationLats[b]; });
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return stations.stationLats[a] < stations.stationLats[b];
+        });
     }
     auto first = std::lower_bound(order.begin(), order.end(), minLat,
-                                  [](std::size_t i, double lat) { return stations.stationLats[i] < lat; });
+                                  [&](std::size_t i, double lat) { return stations.stationLats[i] < lat; });
     std::vector<std::size_t> found;
     for (auto it = first; it != order.end() && stations.stationLats[*it] <= maxLat; ++it) {
         if (GeoTools::WithinLongitudes(stations.stationLons[*it], minLon, maxLon)) found.push_back(*it);
@@ -56,14 +58,15 @@ std::vector<std::size_t> stationsInBand(double minLat, double maxLat, double min
 
 }  // namespace
 
-bool LoadStations() {
+bool LoadStations(StationCache& stations) {
     stations = StationCache{};
     Sqlite::Database& database = AppDatabase::Connection();
     if (!database.IsOpen()) return false;
     try {
         Sqlite::Statement query(database, selectStations);
         while (query.Step())
-            append(query.Text(0), query.Double(1), query.Double(2), query.Text(3), query.Text(4), query.Int(5));
+            append(stations, query.Text(0), query.Double(1), query.Double(2), query.Text(3), query.Text(4),
+                   query.Int(5));
     } catch (const Sqlite::Error&) {
         // Without a readable station list the area lines show the extent only.
         stations = StationCache{};
@@ -72,14 +75,14 @@ bool LoadStations() {
     return !stations.stationIDs.empty();
 }
 
-void ScanStations(bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,
+void ScanStations(StationCache& stations, bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,
                   std::vector<std::string>& states, std::vector<std::string>& ids, std::vector<double>& idLons) {
     double west = 0, east = 0;
     if (lats.empty() || lats.size() != lons.size() || !GeoTools::LongitudeExtent(lons, west, east)) return;
     const double margin = isLine ? 1.0 : 0.0;
     const double minLat = *std::min_element(lats.begin(), lats.end()) - margin;
     const double maxLat = *std::max_element(lats.begin(), lats.end()) + margin;
-    for (std::size_t i : stationsInBand(minLat, maxLat, west - margin, east + margin)) {
+    for (std::size_t i : stationsInBand(stations, minLat, maxLat, west - margin, east + margin)) {
         const double lat = stations.stationLats[i];
         // West to east across the 180th meridian too.
         const double lon = GeoTools::LongitudeNear(stations.stationLons[i], (west + east) / 2);

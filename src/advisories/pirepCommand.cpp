@@ -59,7 +59,7 @@ bool checkRanges(const ParsedCommand& cmd) {
 }
 
 // Exactly one way of choosing reports: stations, a box, or an area filter.
-bool checkChoiceOfReports() {
+bool checkChoiceOfReports(const PirepRun& run) {
     const int ways = (run.stations.empty() ? 0 : 1) + (run.boxText.empty() ? 0 : 1) + (AreaFilter::Active() ? 1 : 0);
     if (ways == 0) {
         ShellFormat::Warn("Specify one or more stations, or --bbox, --near, --route or --state. See 'man pirep'.");
@@ -77,16 +77,18 @@ bool filteredMode(const ParsedCommand& cmd) {
     return AreaFilter::Active() || cmd.Has("type") || cmd.Has("limit") || cmd.Has("json");
 }
 
-std::string stationKeys(const std::string& station) {
+std::string stationKeys(const PirepRun& run, const std::string& station) {
     return WebData::Param("id", station) + WebData::Param("distance", run.distanceText);
 }
 
-std::string withinText(const std::string& unit) { return TextUtil::WithCommas(run.distanceText) + " " + unit + " OF "; }
+std::string withinText(const PirepRun& run, const std::string& unit) {
+    return TextUtil::WithCommas(run.distanceText) + " " + unit + " OF ";
+}
 
-void showPlain() {
+void showPlain(const PirepRun& run) {
     const std::string format = run.decoded ? "decoded" : "raw";
     if (!run.boxText.empty()) {
-        Show(RequestPath(format, WebData::Param("bbox", run.boxText)), "No pilot reports found in that area.", "");
+        Show(RequestPath(run, format, WebData::Param("bbox", run.boxText)), "No pilot reports found in that area.", "");
         return;
     }
     for (const std::string& station : run.stations) {
@@ -94,32 +96,33 @@ void showPlain() {
             commonFunctions::PrintStationNotFound(station);
             continue;
         }
-        Show(RequestPath(format, stationKeys(station)),
+        Show(RequestPath(run, format, stationKeys(run, station)),
              "No pilot reports found within " + TextUtil::WithCommas(run.distanceText) + " sm of " + station + ".",
-             "PILOT REPORTS WITHIN " + withinText("SM") + station);
+             "PILOT REPORTS WITHIN " + withinText(run, "SM") + station);
     }
 }
 
-void showFilteredListing(const ParsedCommand& cmd) {
+void showFilteredListing(PirepRun& run, const ParsedCommand& cmd) {
     const std::string format = cmd.Has("json") ? "json" : "decoded";
     std::vector<std::string> paths;
     std::string heading = "PILOT REPORTS";
     if (AreaFilter::Active()) {
         for (const std::string& box : AreaFilter::QueryBoxes())
-            paths.push_back(RequestPath(format, WebData::Param("bbox", box)));
+            paths.push_back(RequestPath(run, format, WebData::Param("bbox", box)));
         heading += " " + Strings::ToUpper(AreaFilter::Description());
     } else if (!run.boxText.empty()) {
-        paths.push_back(RequestPath(format, WebData::Param("bbox", run.boxText)));
+        paths.push_back(RequestPath(run, format, WebData::Param("bbox", run.boxText)));
     } else {
         for (const std::string& station : run.stations) {
-            if (commonFunctions::StationIsKnown(station)) paths.push_back(RequestPath(format, stationKeys(station)));
+            if (commonFunctions::StationIsKnown(station))
+                paths.push_back(RequestPath(run, format, stationKeys(run, station)));
             else commonFunctions::PrintStationNotFound(station);
         }
         // The heading names every station typed, the refused ones too.
-        heading = "PILOT REPORTS WITHIN " + withinText("SM") + Strings::ToUpper(Strings::Join(run.stations, " "));
+        heading = "PILOT REPORTS WITHIN " + withinText(run, "SM") + Strings::ToUpper(Strings::Join(run.stations, " "));
     }
     if (!paths.empty()) {
-        ShowFiltered(cmd, paths, run.decoded, heading);
+        ShowFiltered(run, cmd, paths, heading);
         return;
     }
     if (AreaFilter::Active()) ConsoleOut::WriteLine("No pilot reports found " + AreaFilter::Description() + ".");
@@ -127,12 +130,12 @@ void showFilteredListing(const ParsedCommand& cmd) {
 
 }  // namespace
 
-std::string RequestPath(const std::string& format, const std::string& placeKeys) {
+std::string RequestPath(const PirepRun& run, const std::string& format, const std::string& placeKeys) {
     return "pirep?format=" + format + run.commonParameters + placeKeys;
 }
 
 void InterpretPirepCommand(ParsedCommand& cmd) {
-    run = PirepRun{};
+    PirepRun run;
     if (!checkValues(cmd) || !checkKinds(cmd) || !checkRanges(cmd)) return;
     if (cmd.Has("bbox")) {
         double lat = 0, lon = 0;
@@ -141,7 +144,7 @@ void InterpretPirepCommand(ParsedCommand& cmd) {
     }
     if (!AreaFilter::Prepare(cmd, defaultRadiusNM, true)) return;
     run.stations = cmd.StationList();
-    if (!checkChoiceOfReports()) return;
+    if (!checkChoiceOfReports(run)) return;
 
     const std::string distance = option(cmd, "distance");
     if (!distance.empty()) run.distanceText = distance;
@@ -151,8 +154,8 @@ void InterpretPirepCommand(ParsedCommand& cmd) {
                            WebData::Param("level", option(cmd, "altitude")) +
                            WebData::Param("inten", Strings::ToLower(option(cmd, "intensity")));
 
-    if (filteredMode(cmd)) showFilteredListing(cmd);
-    else showPlain();
+    if (filteredMode(cmd)) showFilteredListing(run, cmd);
+    else showPlain(run);
 }
 
 void Show(const std::string& path, const std::string& emptyMessage, const std::string& heading) {

@@ -13,7 +13,7 @@ namespace pirepCommand {
 // The report kinds --type accepts, in the order the refusal names them.
 inline const std::vector<std::string> ReportKinds = {"turb", "ice", "cloud", "wx", "wind", "temp", "shear", "urgent"};
 
-// What one pirep line asked for; set afresh at the start of every run.
+// What one pirep line asked for: made fresh by the entry and handed to the steps.
 struct PirepRun {
     // The stations of the line, split, trimmed and upper-cased, in the order typed.
     std::vector<std::string> stations;
@@ -28,7 +28,6 @@ struct PirepRun {
     // The kinds of --type, lower case, in the order typed; empty: every kind.
     std::vector<std::string> wantedKinds;
 };
-inline PirepRun run;
 
 // The command's entry: option checks, then the plain or the filtered listing.
 void InterpretPirepCommand(ParsedCommand& cmd);
@@ -37,13 +36,13 @@ void InterpretPirepCommand(ParsedCommand& cmd);
 void Show(const std::string& path, const std::string& emptyMessage, const std::string& heading);
 // Fetches the requests in order and prints the reports that pass the kind and
 // area filters, each once, nearest first with an area, cut to --limit.
-void ShowFiltered(const ParsedCommand& cmd, const std::vector<std::string>& paths, bool decoded,
+void ShowFiltered(PirepRun& run, const ParsedCommand& cmd, const std::vector<std::string>& paths,
                   const std::string& heading);
-// The report is of a wanted kind (any report when no kind is wanted).
-bool MatchesType(const std::string& reportText);
+// The report is of a kind the run wants (any report when no kind is wanted).
+bool MatchesType(const PirepRun& run, const std::string& reportText);
 
 // The request path of a format with the run's common keys and the place keys
 // (id and distance, or bbox) that follow them.
-std::string RequestPath(const std::string& format, const std::string& placeKeys);
+std::string RequestPath(const PirepRun& run, const std::string& format, const std::string& placeKeys);
 
 }  // namespace pirepCommand

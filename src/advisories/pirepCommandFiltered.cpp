@@ -64,7 +64,7 @@ const KindMarkers kindTable[] = {
     {"urgent", [](const std::string& t) { return has(t, " UUA "); }},
 };
 
-void readWantedKinds(const ParsedCommand& cmd) {
+void readWantedKinds(PirepRun& run, const ParsedCommand& cmd) {
     run.wantedKinds.clear();
     for (const std::string& piece : Strings::Split(Strings::ToLower(cmd.Value("type", "")), ',')) {
         const std::string kind = Strings::Trim(piece);
@@ -100,11 +100,11 @@ bool decodedPosition(const std::string& block, double& lat, double& lon) {
     return true;
 }
 
-void collectDecoded(const std::string& answer, SeenReports& seen, std::vector<KeptReport>& kept) {
+void collectDecoded(const PirepRun& run, const std::string& answer, SeenReports& seen, std::vector<KeptReport>& kept) {
     for (const std::vector<std::string>& lines : decodedBlocks(answer)) {
         KeptReport report;
         report.text = Strings::Trim(Strings::CharMid(lines.front(), Strings::CharLength(reportMark)));
-        if (!seen.FirstTime(report.text) || !MatchesType(report.text)) continue;
+        if (!seen.FirstTime(report.text) || !MatchesType(run, report.text)) continue;
         report.block = Strings::Join(lines, "\n");
         if (AreaFilter::Active()) {
             double lat = 0, lon = 0;
@@ -115,12 +115,13 @@ void collectDecoded(const std::string& answer, SeenReports& seen, std::vector<Ke
     }
 }
 
-void collectJson(const std::vector<nlohmann::json>& elements, SeenReports& seen, std::vector<KeptReport>& kept) {
+void collectJson(const PirepRun& run, const std::vector<nlohmann::json>& elements, SeenReports& seen,
+                 std::vector<KeptReport>& kept) {
     for (const nlohmann::json& element : elements) {
         if (!element.is_object()) continue;
         KeptReport report;
         report.text = JsonUtil::Text(element, "rawOb", "");
-        if (!seen.FirstTime(report.text) || !MatchesType(report.text)) continue;
+        if (!seen.FirstTime(report.text) || !MatchesType(run, report.text)) continue;
         const double lat = JsonUtil::Number(element, "lat", 0);
         const double lon = JsonUtil::Number(element, "lon", 0);
         if (!AreaFilter::AppliesToPoint(lat, lon, report.why, report.distance)) continue;
@@ -131,7 +132,7 @@ void collectJson(const std::vector<nlohmann::json>& elements, SeenReports& seen,
 
 // Fetches and reads every answer; false after printing why the listing cannot
 // be trusted (a failed request or an unreadable answer spoils them all).
-bool collect(const std::vector<std::string>& paths, bool json, std::vector<KeptReport>& kept) {
+bool collect(const PirepRun& run, const std::vector<std::string>& paths, bool json, std::vector<KeptReport>& kept) {
     SeenReports seen;
     for (const std::string& path : paths) {
         const std::string answer = WebData::AviationWeather(path);
@@ -141,17 +142,17 @@ bool collect(const std::vector<std::string>& paths, bool json, std::vector<KeptR
         }
         if (Strings::Trim(answer).empty()) continue;
         if (!json) {
-            collectDecoded(answer, seen, kept);
+            collectDecoded(run, answer, seen, kept);
             continue;
         }
         std::vector<nlohmann::json> elements;
         if (!AdvisoryAnswer::Read(answer, elements)) return false;
-        collectJson(elements, seen, kept);
+        collectJson(run, elements, seen, kept);
     }
     return true;
 }
 
-void printNothingFound() {
+void printNothingFound(const PirepRun& run) {
     std::string line = "No pilot reports found";
     if (AreaFilter::Active()) line += " " + AreaFilter::Description();
     if (!run.wantedKinds.empty()) line += " of the kind " + Strings::Join(run.wantedKinds, ", ");
@@ -183,28 +184,28 @@ void printText(const std::vector<KeptReport>& kept, bool decoded, const std::str
 
 }  // namespace
 
-void ShowFiltered(const ParsedCommand& cmd, const std::vector<std::string>& paths, bool decoded,
+void ShowFiltered(PirepRun& run, const ParsedCommand& cmd, const std::vector<std::string>& paths,
                   const std::string& heading) {
-    readWantedKinds(cmd);
+    readWantedKinds(run, cmd);
     const std::int64_t limit = cmd.IntegerValue("limit", 0);
     const bool json = cmd.Has("json");
 
     std::vector<KeptReport> kept;
-    if (!collect(paths, json, kept)) return;
+    if (!collect(run, paths, json, kept)) return;
     // Reports at the same distance (every one, by state) keep the order received.
     if (AreaFilter::Active())
         std::stable_sort(kept.begin(), kept.end(),
                          [](const KeptReport& a, const KeptReport& b) { return a.distance < b.distance; });
     if (kept.empty()) {
-        printNothingFound();
+        printNothingFound(run);
         return;
     }
     if (limit > 0 && static_cast<std::size_t>(limit) < kept.size()) kept.resize(static_cast<std::size_t>(limit));
     if (json) printJson(kept);
-    else printText(kept, decoded, heading);
+    else printText(kept, run.decoded, heading);
 }
 
-bool MatchesType(const std::string& reportText) {
+bool MatchesType(const PirepRun& run, const std::string& reportText) {
     if (run.wantedKinds.empty()) return true;
     const std::string prepared = " " + Strings::ReplaceAll(Strings::ToUpper(reportText), "/", " /") + " ";
     for (const std::string& wanted : run.wantedKinds)

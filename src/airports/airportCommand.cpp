@@ -33,7 +33,8 @@ bool numeric(const std::string& text) { return !text.empty() && ParsedCommand::I
 
 }  // namespace
 
-void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann::json>& runways) {
+void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann::json>& runways,
+                      const std::string& filter) {
     const std::string id = JsonUtil::Text(airport, "icaoId", "");
     std::vector<nlohmann::json> reports;
     const nlohmann::json* metar = latestMetar(id, reports);
@@ -54,7 +55,6 @@ void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann:
     const double airportVariation = MagneticVariation::Declination(
         JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
         JsonUtil::Number(airport, "elev", 0) * feetPerMetreForVariation, TimeTools::NowUnix());
-    const std::string& filter = State.RunwayFilter;
     std::vector<std::string> names;
     int printed = 0;
     for (const nlohmann::json& runway : runways) {
@@ -88,11 +88,11 @@ void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann:
 
 namespace infoCommand {
 
-void PrintRunwayOnly(const nlohmann::json& airport) {
+void PrintRunwayOnly(const CommandState& run, const nlohmann::json& airport) {
     std::vector<nlohmann::json> runways;
     const nlohmann::json* member = JsonUtil::Member(airport, "runways");
     if (member != nullptr && member->is_array()) runways.assign(member->begin(), member->end());
-    airportCommand::PrintRunwayWinds(airport, runways);
+    airportCommand::PrintRunwayWinds(airport, runways, run.runwayFilter);
 }
 
 }  // namespace infoCommand

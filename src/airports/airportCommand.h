@@ -9,13 +9,9 @@
 
 namespace airportCommand {
 
-// The runway asked for after --runway (upper case as typed); "" for every runway.
-struct RunState {
-    std::string RunwayFilter;
-};
-inline RunState State;
-
-// Prints the runway-wind block of the airport record for its runway objects.
-void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann::json>& runways);
+// Prints the runway-wind block of the airport record for its runway objects:
+// every runway end, or those of the runway named by the filter ("09L", "27").
+void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann::json>& runways,
+                      const std::string& filter);
 
 }  // namespace airportCommand

@@ -2,7 +2,6 @@
 // the topic set and the output grouped by kind.
 #include "airports/infoCommand.h"
 
-#include "airports/airportCommand.h"
 #include "command/CommandRegistry.h"
 #include "geo/GeoTools.h"
 #include "common/Regex.h"
@@ -54,19 +53,19 @@ std::vector<std::string> entriesOf(const std::vector<std::string>& args) {
     return entries;
 }
 
-void printBriefTable() {
+void printBriefTable(const CommandState& run) {
     ConsoleOut::WriteLine();
-    TextUtil::PrintTable(TextUtil::Row("KIND", "ID", "NAME", "DETAIL", "POSITION", "ELEV(ft)"), State.briefRows,
+    TextUtil::PrintTable(TextUtil::Row("KIND", "ID", "NAME", "DETAIL", "POSITION", "ELEV(ft)"), run.briefRows,
                          "LLLLLR");
     ConsoleOut::WriteLine();
 }
 
 // A --from place that cannot be found is refused before any facility is shown.
-bool locateFrom() {
-    if (!State.topics || !State.topics->contains("from")) return true;
+bool locateFrom(CommandState& run) {
+    if (!run.topics || !run.topics->contains("from")) return true;
     std::string label;
-    if (GeoTools::ResolvePoint(State.fromPoint, State.fromLatitude, State.fromLongitude, label)) return true;
-    ShellFormat::WarnThenLineEnd("Could not locate '" + State.fromPoint + "'.");
+    if (GeoTools::ResolvePoint(run.fromPoint, run.fromLatitude, run.fromLongitude, label)) return true;
+    ShellFormat::WarnThenLineEnd("Could not locate '" + run.fromPoint + "'.");
     return false;
 }
 
@@ -77,14 +76,14 @@ void InterpretInfoCommand(ParsedCommand& command) {
         nearCommand::Everything(command, "");
         return;
     }
-    State.showRunwayWinds = false;
-    RunLookup(command, "");
+    CommandState run;
+    RunLookup(run, command, "");
 }
 
 void InterpretKindCommand(ParsedCommand& command, const std::string& kind) {
-    State.showRunwayWinds = command.Has("runway");
-    airportCommand::State = {};
-    if (State.showRunwayWinds) {
+    CommandState run;
+    run.showRunwayWinds = command.Has("runway");
+    if (run.showRunwayWinds) {
         const std::string asked = command.Value("runway", "");
         if (!asked.empty()) {
             double heading = 0;
@@ -95,7 +94,7 @@ void InterpretKindCommand(ParsedCommand& command, const std::string& kind) {
                     "See 'man airport'.");
                 return;
             }
-            airportCommand::State.RunwayFilter = Strings::ToUpper(Strings::Trim(asked));
+            run.runwayFilter = Strings::ToUpper(Strings::Trim(asked));
         }
     }
     if (listMode(command)) {
@@ -108,10 +107,10 @@ void InterpretKindCommand(ParsedCommand& command, const std::string& kind) {
         }
         return;
     }
-    RunLookup(command, kind);
+    RunLookup(run, command, kind);
 }
 
-void RunLookup(const ParsedCommand& command, const std::string& kind) {
+void RunLookup(CommandState& run, const ParsedCommand& command, const std::string& kind) {
     const std::vector<std::string> entries = entriesOf(command.Args);
     if (entries.empty()) {
         if (kind.empty()) {
@@ -125,52 +124,44 @@ void RunLookup(const ParsedCommand& command, const std::string& kind) {
         }
         return;
     }
-    SetTopics(command);
-    if (!locateFrom()) return;
-    State.grouping = entries.size() >= 2 && !command.Has("json") && !command.Has("brief");
-    State.groupTexts = {};
-    State.groupCounts = {};
+    SetTopics(run, command);
+    if (!locateFrom(run)) return;
+    run.grouping = entries.size() >= 2 && !command.Has("json") && !command.Has("brief");
     for (const std::string& entry : entries) {
-        State.topicApplied = false;
-        ShowOne(entry, command.Has("json"), command, kind);
+        run.topicApplied = false;
+        ShowOne(run, entry, command.Has("json"), command, kind);
     }
-    if (State.grouping) {
-        ShowGroups();
-        State.grouping = false;
-    }
-    if (State.briefMode && !State.briefRows.empty())
-        printBriefTable();
+    if (run.grouping) ShowGroups(run);
+    if (run.briefMode && !run.briefRows.empty())
+        printBriefTable(run);
     else
         ConsoleOut::WriteLine();
 }
 
-void SetTopics(const ParsedCommand& command) {
-    const bool runwayWinds = State.showRunwayWinds;
-    State = {};
-    State.showRunwayWinds = runwayWinds;
-    State.topics.emplace();
+void SetTopics(CommandState& run, const ParsedCommand& command) {
+    run.topics.emplace();
     for (const char* word : topicWords)
-        if (command.Has(word)) (*State.topics)[word] = true;
+        if (command.Has(word)) (*run.topics)[word] = true;
     if (command.Has("from")) {
-        State.fromPoint = Strings::Trim(command.Value("from", ""));
-        (*State.topics)["from"] = true;
+        run.fromPoint = Strings::Trim(command.Value("from", ""));
+        (*run.topics)["from"] = true;
     }
-    State.briefMode = command.Has("brief");
+    run.briefMode = command.Has("brief");
 }
 
-bool Wants(const std::string& topic) {
-    if (!State.topics || State.topics->empty()) return true;
-    if (State.topics->contains(topic)) {
-        State.topicApplied = true;
+bool Wants(CommandState& run, const std::string& topic) {
+    if (!run.topics || run.topics->empty()) return true;
+    if (run.topics->contains(topic)) {
+        run.topicApplied = true;
         return true;
     }
     return false;
 }
 
-bool HasTopic(const std::string& topic) {
-    if (!State.topics) return false;
-    if (State.topics->contains(topic)) {
-        State.topicApplied = true;
+bool HasTopic(CommandState& run, const std::string& topic) {
+    if (!run.topics) return false;
+    if (run.topics->contains(topic)) {
+        run.topicApplied = true;
         return true;
     }
     return false;
@@ -201,24 +192,24 @@ std::string KindExample(const std::string& kind) {
     return "KTRI";
 }
 
-void BeginGroup() {
-    if (State.grouping) ConsoleOut::BeginCapture(true);
+void BeginGroup(CommandState& run) {
+    if (run.grouping) ConsoleOut::BeginCapture(true);
 }
 
-void EndGroup(int group) {
-    if (!State.grouping) return;
-    State.groupTexts[static_cast<std::size_t>(group)] += ConsoleOut::EndCaptureRaw();
-    ++State.groupCounts[static_cast<std::size_t>(group)];
+void EndGroup(CommandState& run, int group) {
+    if (!run.grouping) return;
+    run.groupTexts[static_cast<std::size_t>(group)] += ConsoleOut::EndCaptureRaw();
+    ++run.groupCounts[static_cast<std::size_t>(group)];
 }
 
-void ShowGroups() {
-    for (std::size_t group = 0; group < State.groupTexts.size(); ++group) {
-        if (State.groupCounts[group] == 0) continue;
+void ShowGroups(const CommandState& run) {
+    for (std::size_t group = 0; group < run.groupTexts.size(); ++group) {
+        if (run.groupCounts[group] == 0) continue;
         ConsoleOut::WriteLine();
         ShellFormat::PrintCyanBold(std::string(groupHeadings[group]) + " (" +
-                                   std::to_string(State.groupCounts[group]) + ")");
+                                   std::to_string(run.groupCounts[group]) + ")");
         ConsoleOut::WriteLine();
-        std::string text = State.groupTexts[group];
+        std::string text = run.groupTexts[group];
         text.erase(0, text.find_first_not_of("\r\n"));
         // The reports were captured in colour; a screen without colour must not
         // get the colour sequences.

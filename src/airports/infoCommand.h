@@ -16,8 +16,9 @@
 
 namespace infoCommand {
 
-// What one run of info, airport or wx asked for and has collected so far.
-struct RunState {
+// What one line of info, airport or wx asked for and has collected so far:
+// made fresh by the entry and handed to the steps.
+struct CommandState {
     // The topic options of the line; absent before the first walk.
     std::optional<std::map<std::string, bool>> topics;
     // A printer used one of the asked topics for the current entry.
@@ -35,21 +36,22 @@ struct RunState {
     std::array<std::int64_t, 5> groupCounts{};
     // airport --runway: each airport found gets its runway winds.
     bool showRunwayWinds = false;
+    // The runway asked for after --runway (upper case as typed); "" for every runway.
+    std::string runwayFilter;
 };
-inline RunState State;
 
 // The entry of info (and stationinfo).
 void InterpretInfoCommand(ParsedCommand& command);
 // The entry of airport (kind "airport") and wx (kind "station").
 void InterpretKindCommand(ParsedCommand& command, const std::string& kind);
 // Looks up every identifier and position of the line in order.
-void RunLookup(const ParsedCommand& command, const std::string& kind);
+void RunLookup(CommandState& run, const ParsedCommand& command, const std::string& kind);
 // Fills the topic set, --from and brief mode from the line.
-void SetTopics(const ParsedCommand& command);
+void SetTopics(CommandState& run, const ParsedCommand& command);
 // Whether the section of the topic is to be printed (every one without topic options).
-bool Wants(const std::string& topic);
+bool Wants(CommandState& run, const std::string& topic);
 // Whether the topic was asked for by name.
-bool HasTopic(const std::string& topic);
+bool HasTopic(CommandState& run, const std::string& topic);
 
 // Words of a kind: "an airport", "airports", "KTRI".
 std::string KindName(const std::string& kind);
@@ -57,17 +59,18 @@ std::string KindPlural(const std::string& kind);
 std::string KindExample(const std::string& kind);
 
 // Around each printed facility: collect it into its group while grouping.
-void BeginGroup();
-void EndGroup(int group);
+void BeginGroup(CommandState& run);
+void EndGroup(CommandState& run, int group);
 // Prints the collected groups under their headings.
-void ShowGroups();
+void ShowGroups(const CommandState& run);
 
 // Looks up one identifier or position and reports every facility it names.
-void ShowOne(const std::string& identifier, bool json, const ParsedCommand& command, const std::string& kind);
+void ShowOne(CommandState& run, const std::string& identifier, bool json, const ParsedCommand& command,
+             const std::string& kind);
 // Whether the text is shaped like a facility identifier (1 to 5 of A-Z, 0-9).
 bool PlausibleIdentifier(const std::string& text);
 // Appends one row of the brief table.
-void AddBrief(const std::string& kindWord, const std::string& identifier, const std::string& name,
+void AddBrief(CommandState& run, const std::string& kindWord, const std::string& identifier, const std::string& name,
               const std::string& detail, double latitude, double longitude, double feet);
 // Writes the records of both lists as expanded JSON.
 void ShowJson(const std::vector<nlohmann::json>& first, const std::vector<nlohmann::json>& second);
@@ -84,7 +87,7 @@ void DownloadCharts(const std::string& identifier, const ParsedCommand& command)
 void ShowCharts(const std::string& identifier, const ParsedCommand& command);
 
 // The report of an airport, with its weather station's record when there is one.
-void PrintAirport(const nlohmann::json& airport, const nlohmann::json* station);
+void PrintAirport(CommandState& run, const nlohmann::json& airport, const nlohmann::json* station);
 // The empty line and the heading of an airport.
 void PrintAirportHeading(const nlohmann::json& airport);
 // Appends "label<Tab>value" unless the value is blank.
@@ -95,16 +98,16 @@ std::string OwnerName(const std::string& code);
 std::string SurfaceName(const std::string& code);
 
 // The runway winds of the airport for its latest METAR.
-void PrintRunwayOnly(const nlohmann::json& airport);
+void PrintRunwayOnly(const CommandState& run, const nlohmann::json& airport);
 
 // Which reports the station makes and its latest METAR.
-void PrintReports(const std::string& identifier, const nlohmann::json* station);
+void PrintReports(CommandState& run, const std::string& identifier, const nlohmann::json* station);
 // The elements of a data-API answer; failed is set after a failed request.
 std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed);
 
 // Adds the location rows, prints the row table and the sections after it.
-void PrintLocation(std::vector<std::string>& rows, double latitude, double longitude, double elevationFeet,
-                   const std::string& publishedVariation, const std::string& identifier);
+void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
+                   double elevationFeet, const std::string& publishedVariation, const std::string& identifier);
 // "07W (published)   7.2°W (WMM2025, today)".
 std::string MagneticText(double latitude, double longitude, double elevationFeet, const std::string& published);
 // Adds the row of the nearest forecast office within 500 NM.
@@ -115,9 +118,9 @@ void PrintRows(const std::vector<std::string>& rows);
 void PrintNearbyStations(double latitude, double longitude, const std::string& identifier);
 
 // The reports of a navaid, a fix and a weather station without an airport.
-void PrintNavaid(const nlohmann::json& record);
-void PrintFix(const nlohmann::json& record);
-void PrintStationOnly(const nlohmann::json& record);
+void PrintNavaid(CommandState& run, const nlohmann::json& record);
+void PrintFix(CommandState& run, const nlohmann::json& record);
+void PrintStationOnly(CommandState& run, const nlohmann::json& record);
 // "114.60 MHz", "365 kHz" (NDB), "" for no frequency.
 std::string NavaidFrequency(const std::string& type, double frequency);
 

@@ -79,10 +79,10 @@ void printFrequencyGrid(const std::vector<std::string>& frequencyRows) {
     }
 }
 
-void printFrequencies(const nlohmann::json& airport) {
+void printFrequencies(CommandState& run, const nlohmann::json& airport) {
     std::string error, note;
     std::vector<std::string> rows;
-    if (Wants("freq"))
+    if (Wants(run, "freq"))
         rows = AirportFrequencies::ForAirport(text(airport, "icaoId"), text(airport, "faaId"), text(airport, "freqs"),
                                               error, note);
     if (!rows.empty()) {
@@ -118,9 +118,9 @@ std::string runwayHeading(const nlohmann::json& runway) {
     return "true heading " + threeDigits(a) + "\u00B0 / " + threeDigits(a + 180) + "\u00B0";
 }
 
-void printRunways(const nlohmann::json& airport) {
+void printRunways(CommandState& run, const nlohmann::json& airport) {
     const nlohmann::json* runways = JsonUtil::Member(airport, "runways");
-    if (runways == nullptr || !runways->is_array() || runways->empty() || !Wants("runways")) return;
+    if (runways == nullptr || !runways->is_array() || runways->empty() || !Wants(run, "runways")) return;
     ConsoleOut::WriteLine("  Runways:");
     std::vector<std::string> rows;
     for (const nlohmann::json& runway : *runways)
@@ -138,17 +138,18 @@ void PrintAirportHeading(const nlohmann::json& airport) {
                           Strings::ToLower(AirportKind(text(airport, "type"))) + ")");
 }
 
-void PrintAirport(const nlohmann::json& airport, const nlohmann::json* station) {
+void PrintAirport(CommandState& run, const nlohmann::json& airport, const nlohmann::json* station) {
     std::vector<std::string> rows;
     PrintAirportHeading(airport);
-    if (Wants("ident")) addIdentityRows(rows, airport, station);
-    if (Wants("contacts")) addContactRows(rows, airport);
-    if (Wants("ident")) addFacilityRows(rows, airport);
-    PrintLocation(rows, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
-                  JsonUtil::Number(airport, "elev", 0) * feetPerMetre, text(airport, "magdec"), text(airport, "icaoId"));
-    printFrequencies(airport);
-    printRunways(airport);
-    PrintReports(text(airport, "icaoId"), station);
+    if (Wants(run, "ident")) addIdentityRows(rows, airport, station);
+    if (Wants(run, "contacts")) addContactRows(rows, airport);
+    if (Wants(run, "ident")) addFacilityRows(rows, airport);
+    PrintLocation(run, rows, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
+                  JsonUtil::Number(airport, "elev", 0) * feetPerMetre, text(airport, "magdec"),
+                  text(airport, "icaoId"));
+    printFrequencies(run, airport);
+    printRunways(run, airport);
+    PrintReports(run, text(airport, "icaoId"), station);
 }
 
 void AddRow(std::vector<std::string>& rows, const std::string& label, const std::string& value) {

@@ -79,11 +79,11 @@ std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed) {
     return JsonUtil::ParseArray(body);
 }
 
-void PrintReports(const std::string& identifier, const nlohmann::json* station) {
+void PrintReports(CommandState& run, const std::string& identifier, const nlohmann::json* station) {
     if (station == nullptr) return;
-    const bool wx = Wants("wx");
-    const bool reports = Wants("reports");
-    const bool metar = Wants("metar");
+    const bool wx = Wants(run, "wx");
+    const bool reports = Wants(run, "reports");
+    const bool metar = Wants(run, "metar");
     if (!(wx || reports || metar)) return;
     const std::vector<std::string> kinds = JsonUtil::Strings(*station, "siteType");
     if (kinds.empty()) return;
@@ -95,21 +95,21 @@ void PrintReports(const std::string& identifier, const nlohmann::json* station) 
     if ((wx || metar) && makesMetars) printLatestMetar(identifier);
 }
 
-void PrintNavaid(const nlohmann::json& record) {
+void PrintNavaid(CommandState& run, const nlohmann::json& record) {
     const std::string id = text(record, "id");
     const std::string type = text(record, "type");
     heading(id + " - " + Strings::Trim(text(record, "name")), "   (navigational aid)");
     std::vector<std::string> rows;
-    if (Wants("navfreq")) {
+    if (Wants(run, "navfreq")) {
         AddRow(rows, "Type", type);
         AddRow(rows, "Frequency", NavaidFrequency(type, JsonUtil::Number(record, "freq", 0)));
     }
-    if (Wants("ident")) {
+    if (Wants(run, "ident")) {
         std::string region = text(record, "state") + " " + text(record, "country");
         if (const std::size_t dash = region.find("- "); dash != std::string::npos) region.erase(dash, 2);
         AddRow(rows, "Region", Strings::Trim(region));
     }
-    PrintLocation(rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0),
+    PrintLocation(run, rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0),
                   JsonUtil::Number(record, "elev", 0) * feetPerMetre, text(record, "mag_dec"), id);
 }
 
@@ -122,26 +122,26 @@ std::string NavaidFrequency(const std::string& type, double frequency) {
     return TextUtil::Fixed(frequency, 2) + " MHz";
 }
 
-void PrintFix(const nlohmann::json& record) {
+void PrintFix(CommandState& run, const nlohmann::json& record) {
     const std::string id = text(record, "id");
     heading(id, "   (navigational fix)");
     std::vector<std::string> rows;
-    if (Wants("ident")) AddRow(rows, "Type code", text(record, "type") + " (as coded by the service)");
-    PrintLocation(rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0), -1, "", id);
+    if (Wants(run, "ident")) AddRow(rows, "Type code", text(record, "type") + " (as coded by the service)");
+    PrintLocation(run, rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0), -1, "", id);
 }
 
-void PrintStationOnly(const nlohmann::json& record) {
+void PrintStationOnly(CommandState& run, const nlohmann::json& record) {
     const std::string station = text(record, "icaoId", text(record, "id"));
     heading(station + " - " + Strings::Trim(text(record, "site")), "   (weather station)");
     std::vector<std::string> rows;
-    if (Wants("ident")) {
+    if (Wants(run, "ident")) {
         AddRow(rows, "Identifiers", "ICAO " + text(record, "icaoId", "-") + "   IATA " + text(record, "iataId", "-") +
                                         "   FAA " + text(record, "faaId", "-") + "   WMO " + text(record, "wmoId", "-"));
         AddRow(rows, "Region", Strings::Trim(text(record, "state") + " " + text(record, "country")));
     }
-    PrintLocation(rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0),
+    PrintLocation(run, rows, JsonUtil::Number(record, "lat", 0), JsonUtil::Number(record, "lon", 0),
                   JsonUtil::Number(record, "elev", 0) * feetPerMetre, "", station);
-    PrintReports(station, &record);
+    PrintReports(run, station, &record);
 }
 
 }  // namespace infoCommand

@@ -44,14 +44,14 @@ void addPositionRows(std::vector<std::string>& rows, double latitude, double lon
                TextUtil::Fixed(elevation, 0) + " ft (" + TextUtil::Fixed(elevation / feetPerMetre, 0) + " m)");
 }
 
-void addFromRow(std::vector<std::string>& rows, double latitude, double longitude) {
-    const double fromLat = State.fromLatitude;
-    const double fromLon = State.fromLongitude;
+void addFromRow(const CommandState& run, std::vector<std::string>& rows, double latitude, double longitude) {
+    const double fromLat = run.fromLatitude;
+    const double fromLon = run.fromLongitude;
     const double distance = GeoTools::DistanceNM(fromLat, fromLon, latitude, longitude);
     const double bearing = GeoTools::BearingDegrees(fromLat, fromLon, latitude, longitude);
     char degrees[8];
     std::snprintf(degrees, sizeof degrees, "%03ld", std::lround(bearing));
-    AddRow(rows, "From " + Strings::ToUpper(State.fromPoint),
+    AddRow(rows, "From " + Strings::ToUpper(run.fromPoint),
            format("%.1f", distance) + " nm " + GeoTools::CompassPoint(bearing) + "   (bearing " + degrees +
                " degrees true from there)");
 }
@@ -79,26 +79,26 @@ void printAirspaceDetails(const std::vector<std::string>& lines, const std::stri
 
 }  // namespace
 
-void PrintLocation(std::vector<std::string>& rows, double latitude, double longitude, double elevationFeet,
-                   const std::string& publishedVariation, const std::string& identifier) {
-    const bool position = Wants("position");
+void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
+                   double elevationFeet, const std::string& publishedVariation, const std::string& identifier) {
+    const bool position = Wants(run, "position");
     if (position) addPositionRows(rows, latitude, longitude, elevationFeet);
-    if (position || Wants("variation"))
+    if (position || Wants(run, "variation"))
         AddRow(rows, "Mag. variation",
                MagneticText(latitude, longitude, std::max(elevationFeet, 0.0), publishedVariation));
-    if (HasTopic("from")) addFromRow(rows, latitude, longitude);
-    if (Wants("sun")) addSunRows(rows, latitude, longitude);
-    if (Wants("forecast")) PrintForecastOffice(latitude, longitude, rows);
+    if (HasTopic(run, "from")) addFromRow(run, rows, latitude, longitude);
+    if (Wants(run, "sun")) addSunRows(rows, latitude, longitude);
+    if (Wants(run, "forecast")) PrintForecastOffice(latitude, longitude, rows);
     std::vector<std::string> airspace;
     std::string airspaceError;
-    if (Wants("airspace")) {
+    if (Wants(run, "airspace")) {
         airspace = AirspaceLookup::Describe(latitude, longitude, airspaceError);
         if (!airspace.empty()) AddRow(rows, "Airspace", airspace.front());
     }
     PrintRows(rows);
     printAirspaceDetails(airspace, airspaceError);
-    if (Wants("nearby")) PrintNearbyStations(latitude, longitude, identifier);
-    if (HasTopic("nearest"))
+    if (Wants(run, "nearby")) PrintNearbyStations(latitude, longitude, identifier);
+    if (HasTopic(run, "nearest"))
         for (const std::string& line : nearCommand::NearestLines(latitude, longitude, identifier))
             ConsoleOut::WriteLine("  " + line);
 }

@@ -112,35 +112,35 @@ std::string runwayCount(const nlohmann::json& airport) {
     return std::to_string(count) + " runway" + (count == 1 ? "" : "s");
 }
 
-void briefAirport(const nlohmann::json& airport) {
+void briefAirport(CommandState& run, const nlohmann::json& airport) {
     const std::string tower = JsonUtil::Text(airport, "tower", "").empty() ? "no tower" : "tower";
-    AddBrief("airport", JsonUtil::Text(airport, "icaoId", ""), Strings::Trim(JsonUtil::Text(airport, "name", "")),
-             tower + ", " + runwayCount(airport), JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
-             JsonUtil::Number(airport, "elev", 0) * feetPerMetre);
+    AddBrief(run, "airport", JsonUtil::Text(airport, "icaoId", ""), Strings::Trim(JsonUtil::Text(airport, "name", "")),
+             tower + ", " + runwayCount(airport), JsonUtil::Number(airport, "lat", 0),
+             JsonUtil::Number(airport, "lon", 0), JsonUtil::Number(airport, "elev", 0) * feetPerMetre);
 }
 
-void briefStation(const nlohmann::json& station) {
+void briefStation(CommandState& run, const nlohmann::json& station) {
     std::string id = JsonUtil::Text(station, "icaoId", "");
     if (JsonUtil::Member(station, "icaoId") == nullptr) id = JsonUtil::Text(station, "id", "");
-    AddBrief("weather station", id, Strings::Trim(JsonUtil::Text(station, "site", "")),
+    AddBrief(run, "weather station", id, Strings::Trim(JsonUtil::Text(station, "site", "")),
              Strings::Join(JsonUtil::Strings(station, "siteType"), ", "), JsonUtil::Number(station, "lat", 0),
              JsonUtil::Number(station, "lon", 0), JsonUtil::Number(station, "elev", 0) * feetPerMetre);
 }
 
-void briefNavaid(const nlohmann::json& navaid) {
-    AddBrief("navaid", JsonUtil::Text(navaid, "id", ""), Strings::Trim(JsonUtil::Text(navaid, "name", "")),
+void briefNavaid(CommandState& run, const nlohmann::json& navaid) {
+    AddBrief(run, "navaid", JsonUtil::Text(navaid, "id", ""), Strings::Trim(JsonUtil::Text(navaid, "name", "")),
              JsonUtil::Text(navaid, "type", "") + " " + JsonUtil::Text(navaid, "freq", ""),
              JsonUtil::Number(navaid, "lat", 0), JsonUtil::Number(navaid, "lon", 0),
              JsonUtil::Number(navaid, "elev", 0) * feetPerMetre);
 }
 
-void briefFix(const nlohmann::json& fix) {
-    AddBrief("fix", JsonUtil::Text(fix, "id", ""), "", JsonUtil::Text(fix, "type", ""), JsonUtil::Number(fix, "lat", 0),
-             JsonUtil::Number(fix, "lon", 0), -1);
+void briefFix(CommandState& run, const nlohmann::json& fix) {
+    AddBrief(run, "fix", JsonUtil::Text(fix, "id", ""), "", JsonUtil::Text(fix, "type", ""),
+             JsonUtil::Number(fix, "lat", 0), JsonUtil::Number(fix, "lon", 0), -1);
 }
 
 // Returns true when the entry was a position (reported or refused).
-bool showPosition(const std::string& identifier, const std::string& kind) {
+bool showPosition(CommandState& run, const std::string& identifier, const std::string& kind) {
     if (identifier.find(',') == std::string::npos) return false;
     if (!kind.empty()) {
         ShellFormat::WarnThenLineEnd("'" + identifier + "' is a position, not " + KindName(kind) +
@@ -154,26 +154,27 @@ bool showPosition(const std::string& identifier, const std::string& kind) {
                                      "' is not a valid position. Use lat,lon, for example 36.48,-82.40.");
         return true;
     }
-    if (State.briefMode) {
-        AddBrief("position", label, "", "", latitude, longitude, -1);
+    if (run.briefMode) {
+        AddBrief(run, "position", label, "", "", latitude, longitude, -1);
         return true;
     }
-    BeginGroup();
+    BeginGroup(run);
     ConsoleOut::WriteLine();
     ConsoleOut::WriteLine(ShellFormat::Formatted(label, true, false, ShellColor::Green, ShellColor::Black) +
                           "   (position)");
     std::vector<std::string> rows;
-    PrintLocation(rows, latitude, longitude, -1, "", "");
-    EndGroup(0);
+    PrintLocation(run, rows, latitude, longitude, -1, "", "");
+    EndGroup(run, 0);
     return true;
 }
 
-bool topicsGiven() { return State.topics && !State.topics->empty(); }
+bool topicsGiven(const CommandState& run) { return run.topics && !run.topics->empty(); }
 
 }  // namespace
 
-void ShowOne(const std::string& identifier, bool json, const ParsedCommand& command, const std::string& kind) {
-    if (showPosition(identifier, kind)) return;
+void ShowOne(CommandState& run, const std::string& identifier, bool json, const ParsedCommand& command,
+             const std::string& kind) {
+    if (showPosition(run, identifier, kind)) return;
     if (!PlausibleIdentifier(identifier)) {
         ShellFormat::WarnThenLineEnd("'" + identifier + "' is not an airport, navaid, fix or station identifier.");
         return;
@@ -187,64 +188,64 @@ void ShowOne(const std::string& identifier, bool json, const ParsedCommand& comm
     filterByKind(records, kind);
     if (json) ShowJson(records.airports, records.stations);
 
-    const bool full = !State.briefMode && !json;
+    const bool full = !run.briefMode && !json;
     bool found = false;
     if (!records.airports.empty()) {
         found = true;
         const nlohmann::json& airport = records.airports.front();
         const nlohmann::json* station = records.stations.empty() ? nullptr : &records.stations.front();
-        BeginGroup();
-        if (State.briefMode) {
-            briefAirport(airport);
+        BeginGroup(run);
+        if (run.briefMode) {
+            briefAirport(run, airport);
         } else if (full) {
             const bool specific = command.Has("charts") || command.Has("diagram") || !ChartCodes(command).empty() ||
-                                  State.showRunwayWinds;
-            if (specific && !topicsGiven())
+                                  run.showRunwayWinds;
+            if (specific && !topicsGiven(run))
                 PrintAirportHeading(airport);
             else
-                PrintAirport(airport, station);
-            if (State.showRunwayWinds) PrintRunwayOnly(airport);
+                PrintAirport(run, airport, station);
+            if (run.showRunwayWinds) PrintRunwayOnly(run, airport);
         }
         ShowCharts(lookup, command);
-        EndGroup(1);
+        EndGroup(run, 1);
     } else if (!records.stations.empty() && (kind.empty() || kind == "station")) {
         found = true;
-        BeginGroup();
-        if (State.briefMode)
-            briefStation(records.stations.front());
+        BeginGroup(run);
+        if (run.briefMode)
+            briefStation(run, records.stations.front());
         else if (!json)
-            PrintStationOnly(records.stations.front());
-        EndGroup(2);
+            PrintStationOnly(run, records.stations.front());
+        EndGroup(run, 2);
     }
     if (Strings::CharLength(identifier) <= 3) {
         for (const nlohmann::json& navaid : records.navaids) {
             if (!navaid.is_object()) continue;
             found = true;
-            BeginGroup();
+            BeginGroup(run);
             if (json)
                 ConsoleOut::WriteLine(JsonUtil::Text(navaid, "id", "") + " " + JsonUtil::Text(navaid, "type", "") + " " +
                                       JsonUtil::Text(navaid, "name", ""));
-            else if (State.briefMode)
-                briefNavaid(navaid);
+            else if (run.briefMode)
+                briefNavaid(run, navaid);
             else
-                PrintNavaid(navaid);
-            EndGroup(3);
+                PrintNavaid(run, navaid);
+            EndGroup(run, 3);
         }
     }
     if (Strings::CharLength(identifier) == 5) {
         for (const nlohmann::json& fix : records.fixes) {
             if (!fix.is_object()) continue;
             found = true;
-            BeginGroup();
-            if (State.briefMode)
-                briefFix(fix);
+            BeginGroup(run);
+            if (run.briefMode)
+                briefFix(run, fix);
             else if (!json)
-                PrintFix(fix);
-            EndGroup(4);
+                PrintFix(run, fix);
+            EndGroup(run, 4);
         }
     }
     const std::string word = CommandRegistry::Canonical(command.Name);
-    if (found && !State.briefMode && topicsGiven() && !State.topicApplied)
+    if (found && !run.briefMode && topicsGiven(run) && !run.topicApplied)
         ShellFormat::WarnThenLineEnd("'" + identifier +
                                      "': none of the options asked for applies to this kind of facility. See 'man " +
                                      word + "'.");
@@ -262,10 +263,10 @@ bool PlausibleIdentifier(const std::string& text) {
     return true;
 }
 
-void AddBrief(const std::string& kindWord, const std::string& identifier, const std::string& name,
+void AddBrief(CommandState& run, const std::string& kindWord, const std::string& identifier, const std::string& name,
               const std::string& detail, double latitude, double longitude, double feet) {
     const std::string elevation = feet >= 0 ? TextUtil::Fixed(feet, 0) : "";
-    State.briefRows.push_back(
+    run.briefRows.push_back(
         TextUtil::Row(kindWord, identifier, name, detail, GeoTools::FormatLatLon(latitude, longitude), elevation));
 }
 

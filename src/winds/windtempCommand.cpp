@@ -28,7 +28,7 @@ constexpr double clearanceFeet = 1500;
 constexpr std::int64_t cellWidth = 8;
 constexpr double maximumHoursAhead = 72;
 
-// One run's values.
+// One line's values: made fresh by the entry and handed to the steps.
 struct Run {
     std::string level;
     double hoursAhead = 0;
@@ -42,13 +42,11 @@ struct Run {
     bool printedAnything = false;
 };
 
-Run run;
-
 // The altitudes are the table's own or a checked --altitude (0 to 60,000 ft).
 std::string feetText(double feet) { return std::to_string(WholeNumber::Rounded(feet).value_or(0)); }
 
 // Options in the order they are checked; false after the one message.
-bool readOptions(const ParsedCommand& cmd) {
+bool readOptions(Run& run, const ParsedCommand& cmd) {
     run.level = Strings::ToLower(cmd.Value("level", "low"));
     if (!CommandParser::CheckChoice(run.level, "low,high", "level")) return false;
     if (cmd.Has("at") && cmd.Has("fcst")) {
@@ -82,7 +80,7 @@ bool readOptions(const ParsedCommand& cmd) {
     return true;
 }
 
-void resolvePlaces(const std::vector<std::string>& arguments) {
+void resolvePlaces(Run& run, const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         double lat = 0, lon = 0;
         std::string label;
@@ -97,7 +95,7 @@ void resolvePlaces(const std::vector<std::string>& arguments) {
     }
 }
 
-void printTable() {
+void printTable(Run& run) {
     for (const std::string& label : run.labels)
         run.labelWidth = std::max<std::int64_t>(run.labelWidth, static_cast<std::int64_t>(Strings::CharLength(label)) + 2);
     std::string header = PadRight("FT", run.labelWidth);
@@ -121,7 +119,7 @@ void printTable() {
     }
 }
 
-void printDecoded() {
+void printDecoded(Run& run) {
     for (std::size_t place = 0; place < run.labels.size(); ++place) {
         std::shared_ptr<const GFSPoint> column = GFSWinds::PointFor(run.latitudes[place], run.longitudes[place]);
         if (!column) continue;
@@ -140,7 +138,7 @@ void printDecoded() {
     ConsoleOut::WriteLine();
 }
 
-void printClosing() {
+void printClosing(const Run& run) {
     if (!run.printedAnything) ConsoleOut::WriteLine("No forecast winds could be found for that place and altitude.");
     ShellFormat::PrintGray(std::string("Model forecast (NOAA GFS, via ") + GFSWinds::ServiceName +
                            "), not an official FD bulletin; those are no longer issued for the United States." +
@@ -151,9 +149,9 @@ void printClosing() {
 }  // namespace
 
 void InterpretWindtempCommand(ParsedCommand& cmd) {
-    run = Run{};
-    if (!readOptions(cmd)) return;
-    resolvePlaces(cmd.Args);
+    Run run;
+    if (!readOptions(run, cmd)) return;
+    resolvePlaces(run, cmd.Args);
     if (run.labels.empty()) return;
 
     GFSWinds::ClearNotes();
@@ -165,9 +163,9 @@ void InterpretWindtempCommand(ParsedCommand& cmd) {
     else run.altitudes = run.level == "high" ? highAltitudes : lowAltitudes;
 
     ConsoleOut::WriteLine("Winds and temperatures aloft: GFS forecast valid " + TimeTools::ZuluText(run.validTime));
-    if (cmd.Has("decode") || run.requestedAltitude >= 0) printDecoded();
-    else printTable();
-    printClosing();
+    if (cmd.Has("decode") || run.requestedAltitude >= 0) printDecoded(run);
+    else printTable(run);
+    printClosing(run);
 }
 
 std::string DecodedText(double east, double north, double temperature) {

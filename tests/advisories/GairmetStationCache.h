@@ -7,8 +7,8 @@
 namespace GairmetStationCache {
 
 // Adds one station to the cache.
-inline void Add(const char* id, double lat, double lon, const char* state, bool us = true, bool taf = true) {
-    auto& cache = gairmetCommand::stations;
+inline void Add(gairmetCommand::StationCache& cache, const char* id, double lat, double lon, const char* state,
+                bool us = true, bool taf = true) {
     cache.stationIDs.push_back(id);
     cache.stationLats.push_back(lat);
     cache.stationLons.push_back(lon);

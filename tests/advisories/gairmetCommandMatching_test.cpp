@@ -187,21 +187,19 @@ TEST(GairmetMatching, NearPlaceInsideAndSecondPlaceOnly) {
 }
 
 TEST(GairmetMatching, StatesThroughTheStationsInsideOrNearALine) {
-    stations = StationCache{};
-    GairmetStationCache::Add("KTRI", 36.48, -82.41, "TN", true, true);
-    GairmetStationCache::Add("KGSO", 36.10, -79.94, "NC", true, true);
     json noPoints = advisory("IFR", "1E", json::array());
     json line = advisory("FZLVL", "1C", json::array({{{"lat", 36.7}, {"lon", -84}}, {{"lat", 36.7}, {"lon", -81}}}),
                          {{"geometryType", "LINE"}, {"level", "080"}});
     json area = advisory("IFR", "2E", square(35.5, -80.5));
     GairmetRun run = runOver({noPoints, line, area});
+    GairmetStationCache::Add(run.stations, "KTRI", 36.48, -82.41, "TN", true, true);
+    GairmetStationCache::Add(run.stations, "KGSO", 36.10, -79.94, "NC", true, true);
     run.placeMode = "state";
     run.stateCodes = {"TN"};
     run.stationsLoaded = true;
     MatchAdvisories(run);
     ASSERT_EQ(run.entryTexts.size(), 1u);
     EXPECT_EQ(run.entryTexts[0], "  1C: Freezing level at 8,000 ft.\n      Line from 36.7N 84.0W to 36.7N 81.0W. Passes near: TN.");
-    stations = StationCache{};
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ using GairmetStationCache::Add;
 
 TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     AreaDatabase db;
-    EXPECT_FALSE(LoadStations()) << "an empty table";
+    StationCache stations;
+    EXPECT_FALSE(LoadStations(stations)) << "an empty table";
     db.Station("KTRI", 36.48, -82.41, "TN", "US", "1", "1");
     db.Station("CYUL", 45.47, -73.74, "QC", "CA", "1", "1");
     db.Station("CYYZ", 43.68, -79.63, "", "CA", "1", "0");
@@ -23,7 +24,7 @@ TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     db.Station("SOUTH", 4.99, -80.0, "", "CO", "1", "0");
     db.Station("NORTH", 85.0, -40.0, "", "GL", "1", "0");
     db.Station("WEST", 60.0, -180.0, "AK", "US", "1", "0");
-    ASSERT_TRUE(LoadStations());
+    ASSERT_TRUE(LoadStations(stations));
     EXPECT_EQ(stations.stationIDs, (std::vector<std::string>{"KTRI", "CYUL", "CYYZ", "KXYZ", "NORTH", "WEST"}));
     EXPECT_EQ(stations.stationStates, (std::vector<std::string>{"TN", "QC", "CA", "", "GL", "AK"}));
     EXPECT_EQ(stations.stationUS, (std::vector<bool>{true, false, false, true, false, true}));
@@ -36,47 +37,48 @@ TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
     AreaDatabase db;
     db.Station("KTRI", 36.48, -82.41, "TN", "US", "1", "1");
     AppDatabase::Connection().Exec("ALTER TABLE Stations RENAME TO OldStations");
-    EXPECT_FALSE(LoadStations());
+    StationCache stations;
+    Add(stations, "KOLD", 36.0, -82.0, "TN");
+    EXPECT_FALSE(LoadStations(stations));
     EXPECT_TRUE(stations.stationIDs.empty());
 }
 
 TEST(GairmetStations, ScanOfAreasAndLines) {
-    stations = StationCache{};
-    Add("KBBB", 40.5, -99.2, "NE", true, true);
-    Add("KAAA", 40.5, -99.8, "KS", true, true);
-    Add("KNOS", 40.2, -99.5, "", true, true);      // a US station without a state
-    Add("CXXX", 40.8, -99.5, "CA", false, true);    // a Canadian station without a province
-    Add("KOUT", 42.0, -99.5, "SD", true, true);
-    Add("KNEAR", 41.4, -95.0, "IA", true, false);   // 24 NM north of the line
-    Add("KFAR", 41.43, -95.0, "MN", true, false);   // 25.8 NM north of the line
-    Add("CLINE", 40.6, -94.0, "ON", false, false);  // beside the line, but not in the US
+    StationCache stations;
+    Add(stations, "KBBB", 40.5, -99.2, "NE", true, true);
+    Add(stations, "KAAA", 40.5, -99.8, "KS", true, true);
+    Add(stations, "KNOS", 40.2, -99.5, "", true, true);     // a US station without a state
+    Add(stations, "CXXX", 40.8, -99.5, "CA", false, true);  // a Canadian station without a province
+    Add(stations, "KOUT", 42.0, -99.5, "SD", true, true);
+    Add(stations, "KNEAR", 41.4, -95.0, "IA", true, false);   // 24 NM north of the line
+    Add(stations, "KFAR", 41.43, -95.0, "MN", true, false);   // 25.8 NM north of the line
+    Add(stations, "CLINE", 40.6, -94.0, "ON", false, false);  // beside the line, but not in the US
     const std::vector<double> lats{40, 40, 41, 41, 40}, lons{-100, -99, -99, -100, -100};
     std::vector<std::string> states, ids;
     std::vector<double> idLons;
-    ScanStations(false, lats, lons, states, ids, idLons);
+    ScanStations(stations, false, lats, lons, states, ids, idLons);
     EXPECT_EQ(states, (std::vector<std::string>{"CA", "KS", "NE"}));
     EXPECT_EQ(ids, (std::vector<std::string>{"KBBB", "KAAA", "KNOS"})) << "US forecast airports in cache order";
     EXPECT_EQ(idLons, (std::vector<double>{-99.2, -99.8, -99.5}));
     states.clear();
     ids.clear();
     idLons.clear();
-    ScanStations(true, {41.0, 40.0}, {-96.0, -94.0}, states, ids, idLons);
-    ScanStations(true, {41.0, 41.0}, {-96.0, -94.0}, states, ids, idLons);
+    ScanStations(stations, true, {41.0, 40.0}, {-96.0, -94.0}, states, ids, idLons);
+    ScanStations(stations, true, {41.0, 41.0}, {-96.0, -94.0}, states, ids, idLons);
     EXPECT_EQ(states, (std::vector<std::string>{"IA"})) << "a line collects US states only, each once";
     EXPECT_TRUE(ids.empty()) << "a line has no airports";
-    stations = StationCache{};
 }
 
 TEST(GairmetStations, ScanOfAnAreaAcrossTheAntimeridian) {
-    stations = StationCache{};
-    Add("PADK", 51.878, -176.646, "AK");
-    Add("PASY", 52.72, 174.12, "AK");
-    Add("PACD", 55.206, -162.726, "AK");  // east of the area
-    Add("KTRI", 36.48, -82.41, "TN");     // under the area drawn the long way round
-    Add("EXXX", 52.0, 10.0, "XX");
+    StationCache stations;
+    Add(stations, "PADK", 51.878, -176.646, "AK");
+    Add(stations, "PASY", 52.72, 174.12, "AK");
+    Add(stations, "PACD", 55.206, -162.726, "AK");  // east of the area
+    Add(stations, "KTRI", 36.48, -82.41, "TN");     // under the area drawn the long way round
+    Add(stations, "EXXX", 52.0, 10.0, "XX");
     std::vector<std::string> states, ids;
     std::vector<double> idLons;
-    ScanStations(false, {50, 50, 54, 54}, {170, -170, -170, 170}, states, ids, idLons);
+    ScanStations(stations, false, {50, 50, 54, 54}, {170, -170, -170, 170}, states, ids, idLons);
     EXPECT_EQ(states, (std::vector<std::string>{"AK"}));
     EXPECT_EQ(ids, (std::vector<std::string>{"PADK", "PASY"}));
     ASSERT_EQ(idLons.size(), 2u);
@@ -87,9 +89,8 @@ TEST(GairmetStations, ScanOfAnAreaAcrossTheAntimeridian) {
     states.clear();
     ids.clear();
     idLons.clear();
-    ScanStations(true, {51.6, 51.6}, {178, -176}, states, ids, idLons);
+    ScanStations(stations, true, {51.6, 51.6}, {178, -176}, states, ids, idLons);
     EXPECT_EQ(states, (std::vector<std::string>{"AK"})) << "Adak lies 17 NM from a line across the meridian";
-    stations = StationCache{};
 }
 
 }  // namespace

@@ -172,12 +172,11 @@ TEST_F(Pirep, ReportKindsAreFoundByTheirGroups) {
         {"lightning", "TRI UA /OV TRI/TM 1500/FL100/TP C172/TB LGT", false},
     };
     for (const Case& c : cases) {
-        pirepCommand::run.wantedKinds.clear();
+        pirepCommand::PirepRun run;
         for (const std::string& kind : Strings::Split(c.kinds, ','))
-            if (!kind.empty()) pirepCommand::run.wantedKinds.push_back(kind);
-        EXPECT_EQ(pirepCommand::MatchesType(c.report), c.matches) << c.kinds << ": " << c.report;
+            if (!kind.empty()) run.wantedKinds.push_back(kind);
+        EXPECT_EQ(pirepCommand::MatchesType(run, c.report), c.matches) << c.kinds << ": " << c.report;
     }
-    pirepCommand::run.wantedKinds.clear();
 }
 
 TEST_F(Pirep, DecodedReportNearAPlace) {

@@ -13,10 +13,11 @@ protected:
     std::string Winds(const std::string& runways, const std::string& metar, const std::string& filter = "") {
         Answer("metar?format=json&ids=KXYZ", metar);
         WebData::ClearCache();
-        airportCommand::State.RunwayFilter = filter;
+        infoCommand::CommandState run;
+        run.runwayFilter = filter;
         const nlohmann::json airport = JsonUtil::Parse(R"({"icaoId":"KXYZ","lat":36.4752,"lon":-82.4074,"elev":463,)"
                                                        R"("runways":)" + runways + "}");
-        return Plain(ShellTest::Printed([&] { infoCommand::PrintRunwayOnly(airport); }));
+        return Plain(ShellTest::Printed([&] { infoCommand::PrintRunwayOnly(run, airport); }));
     }
     static std::string Metar(const std::string& direction, const std::string& speed, const std::string& gust = "") {
         return R"([null, {"icaoId":"KXYZ","obsTime":1794236000,"wdir":)" + direction + R"(,"wspd":)" + speed +

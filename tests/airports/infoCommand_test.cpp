@@ -99,18 +99,20 @@ TEST(InfoWords, ChartSelections) {
 }
 
 TEST(InfoTopics, WantsAndHasTopic) {
-    infoCommand::SetTopics(CommandParser::Parse("info KTRI"));
-    EXPECT_TRUE(infoCommand::Wants("freq"));
-    EXPECT_FALSE(infoCommand::HasTopic("nearest"));
-    EXPECT_FALSE(infoCommand::State.topicApplied);
+    infoCommand::CommandState plain;
+    infoCommand::SetTopics(plain, CommandParser::Parse("info KTRI"));
+    EXPECT_TRUE(infoCommand::Wants(plain, "freq"));
+    EXPECT_FALSE(infoCommand::HasTopic(plain, "nearest"));
+    EXPECT_FALSE(plain.topicApplied);
 
-    infoCommand::SetTopics(CommandParser::Parse("info KTRI --freq --from KATL"));
-    EXPECT_FALSE(infoCommand::Wants("runways"));
-    EXPECT_FALSE(infoCommand::State.topicApplied);
-    EXPECT_TRUE(infoCommand::Wants("freq"));
-    EXPECT_TRUE(infoCommand::State.topicApplied);
-    EXPECT_TRUE(infoCommand::HasTopic("from"));
-    EXPECT_EQ(infoCommand::State.fromPoint, "KATL");
+    infoCommand::CommandState run;
+    infoCommand::SetTopics(run, CommandParser::Parse("info KTRI --freq --from KATL"));
+    EXPECT_FALSE(infoCommand::Wants(run, "runways"));
+    EXPECT_FALSE(run.topicApplied);
+    EXPECT_TRUE(infoCommand::Wants(run, "freq"));
+    EXPECT_TRUE(run.topicApplied);
+    EXPECT_TRUE(infoCommand::HasTopic(run, "from"));
+    EXPECT_EQ(run.fromPoint, "KATL");
 }
 
 TEST_F(InfoLookup, RequestsDependOnTheIdentifierOnly) {
