@@ -10,7 +10,7 @@
 #include <cmath>
 #include <random>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "geo/GeoTools.h"
 
 namespace {

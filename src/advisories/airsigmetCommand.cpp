@@ -50,15 +50,8 @@ void showRaw(const ParsedCommand& cmd) {
         ConsoleOut::WriteLine(noneInEffect + ".");
 }
 
-}  // namespace
-
-void InterpretAirsigmetCommand(ParsedCommand& cmd) {
-    if (!checkOptions(cmd)) return;
-    if (AdvisoryListing::Chosen(cmd)) ShowFromJson(cmd);
-    else showRaw(cmd);
-}
-
-void ShowFromJson(const ParsedCommand& cmd) {
+// The listing road: the advisories of the JSON product that pass --type and the area filter.
+void showFromJson(const ParsedCommand& cmd) {
     const std::string wantedType = Strings::ToUpper(cmd.Value("type", ""));
     AdvisoryListing::Product product;
     product.path = requestPath(cmd, "json");
@@ -71,6 +64,14 @@ void ShowFromJson(const ParsedCommand& cmd) {
         return wantedType.empty() || Strings::ToUpper(JsonUtil::Text(advisory, "airSigmetType", "")) == wantedType;
     };
     AdvisoryListing::Show(cmd, product);
+}
+
+}  // namespace
+
+void InterpretAirsigmetCommand(ParsedCommand& cmd) {
+    if (!checkOptions(cmd)) return;
+    if (AdvisoryListing::Chosen(cmd)) showFromJson(cmd);
+    else showRaw(cmd);
 }
 
 }  // namespace airsigmetCommand

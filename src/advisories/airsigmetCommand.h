@@ -9,7 +9,5 @@ namespace airsigmetCommand {
 
 // The command's entry: option checks, then the raw road or the listing.
 void InterpretAirsigmetCommand(ParsedCommand& cmd);
-// The listing road: the advisories of the JSON product that pass --type and the area filter.
-void ShowFromJson(const ParsedCommand& cmd);
 
 }  // namespace airsigmetCommand

@@ -1,4 +1,5 @@
 #include "advisories/areafcstCommand.h"
+#include "advisories/areafcstCommandParts.h"
 
 #include "command/CommandParser.h"
 #include "common/Strings.h"

@@ -36,15 +36,9 @@ void showRaw(const ParsedCommand& cmd) {
     else ConsoleOut::WriteLine("No Center Weather Advisories match '" + Strings::Join(units, " ") + "'.");
 }
 
-}  // namespace
-
-void InterpretCwaCommand(ParsedCommand& cmd) {
-    if (!checkOptions(cmd)) return;
-    if (AdvisoryListing::Chosen(cmd)) ShowFromJson(cmd);
-    else showRaw(cmd);
-}
-
-void ShowFromJson(const ParsedCommand& cmd) {
+// The listing road: the advisories of the JSON product issued by the given
+// units (any unit when none is given) that pass the area filter.
+void showFromJson(const ParsedCommand& cmd) {
     const std::vector<std::string> units = cmd.StationList();
     AdvisoryListing::Product product;
     product.path = requestPath(cmd, "json");
@@ -58,6 +52,14 @@ void ShowFromJson(const ParsedCommand& cmd) {
         return units.empty() || std::find(units.begin(), units.end(), unit) != units.end();
     };
     AdvisoryListing::Show(cmd, product);
+}
+
+}  // namespace
+
+void InterpretCwaCommand(ParsedCommand& cmd) {
+    if (!checkOptions(cmd)) return;
+    if (AdvisoryListing::Chosen(cmd)) showFromJson(cmd);
+    else showRaw(cmd);
 }
 
 }  // namespace cwaCommand

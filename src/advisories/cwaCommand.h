@@ -9,8 +9,5 @@ namespace cwaCommand {
 
 // The command's entry: option checks, then the raw road or the listing.
 void InterpretCwaCommand(ParsedCommand& cmd);
-// The listing road: the advisories of the JSON product issued by the given
-// units (any unit when none is given) that pass the area filter.
-void ShowFromJson(const ParsedCommand& cmd);
 
 }  // namespace cwaCommand

@@ -1,5 +1,7 @@
 #include "advisories/fcstdiscCommand.h"
+#include "advisories/fcstdiscCommandParts.h"
 
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"

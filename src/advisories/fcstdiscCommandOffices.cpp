@@ -2,7 +2,7 @@
 // state, or those near a place with distance and direction, from the built-in
 // office table (no request of its own).
 
-#include "advisories/fcstdiscCommand.h"
+#include "advisories/fcstdiscCommandParts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 
 #include <algorithm>
 #include <cmath>

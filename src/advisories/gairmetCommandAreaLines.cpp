@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
@@ -162,7 +162,7 @@ void addEntry(GairmetRun& run, Advisory& item) {
         item.scanIDs.clear();
         item.scanLons.clear();
     }
-    std::vector<std::string> lines{WrapHanging(first, 6)};
+    std::vector<std::string> lines{TextUtil::WrapHanging(first, 6)};
     const std::string area = AreaLines(item.isLine, item.polyLats, item.polyLons, item.scanStates, item.scanIDs,
                                        item.scanLons, run.showAllAirports);
     if (!area.empty()) lines.push_back(area);

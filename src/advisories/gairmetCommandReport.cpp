@@ -5,7 +5,7 @@
 #include <charconv>
 #include <numeric>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -145,18 +145,6 @@ std::string TagSortKey(const std::string& tag) {
     std::string key = std::to_string(number);
     if (key.size() < 3) key.insert(0, 3 - key.size(), '0');
     return key + tag;
-}
-
-std::string WrapHanging(const std::string& text, std::int64_t indent) {
-    const std::string trimmed = Strings::Trim(text);
-    const std::size_t lead = text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' ');
-    const std::vector<std::string> lines = TextUtil::WrapWords(trimmed, TextUtil::ConsoleWidth() - indent);
-    std::string wrapped;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) wrapped += ConsoleOut::LineEnd;
-        wrapped += std::string(i == 0 ? lead : static_cast<std::size_t>(indent), ' ') + lines[i];
-    }
-    return wrapped;
 }
 
 void PrintReport(const GairmetRun& run, bool asJson) {

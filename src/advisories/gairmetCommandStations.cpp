@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"

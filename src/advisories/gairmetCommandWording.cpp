@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/TextUtil.h"
@@ -45,7 +45,7 @@ std::string fromTo(const std::string& base, const std::string& top) {
 
 std::string describeIcing(const std::string& severity, const std::string& base, const std::string& top,
                           const std::string& fzlbase, const std::string& fzltop) {
-    std::string text = FirstUpper(intensityWord(severity) + "icing") + fromTo(base, top) + ".";
+    std::string text = Strings::FirstUpper(intensityWord(severity) + "icing") + fromTo(base, top) + ".";
     if (!fzlbase.empty() || !fzltop.empty())
         text += " Freezing level from " + AltText(fzlbase.empty() ? "SFC" : fzlbase) + " to " + AltText(fzltop) + ".";
     return text;
@@ -54,7 +54,7 @@ std::string describeIcing(const std::string& severity, const std::string& base, 
 std::string describeObscuration(const std::string& dueTo) {
     const std::vector<std::string> words = weatherWords(Strings::ReplaceAll(Strings::ToUpper(dueTo), "MTNS OBSC BY", ""));
     if (words.empty()) return "Mountains obscured.";
-    return "Mountains obscured by " + JoinWords(words) + ".";
+    return "Mountains obscured by " + Strings::JoinWords(words) + ".";
 }
 
 // Wind texts come in the service's shorthand; the first letter of "sustained"
@@ -67,8 +67,8 @@ std::string describeWind(const std::string& hazard, const std::string& dueTo) {
         {" 2000 ft", " 2,000 ft"}, {"agl", "AGL"}, {"air speed", "airspeed"},
     };
     for (const auto& [from, to] : replacements) text = Strings::ReplaceAll(text, from, to);
-    if (text.empty()) return FirstUpper(hazard);
-    return FirstUpper(text) + ".";
+    if (text.empty()) return Strings::FirstUpper(hazard);
+    return Strings::FirstUpper(text) + ".";
 }
 
 std::string describeFreezingLevel(const std::string& level) {
@@ -84,7 +84,7 @@ std::string DescribeAdvisory(const std::string& hazard, const std::string& sever
     auto is = [&](const char* code) { return Strings::EqualsNoCase(hazard, code); };
     if (is("ICE")) return describeIcing(severity, base, top, fzlbase, fzltop);
     if (is("TURB-HI") || is("TURB-LO"))
-        return FirstUpper(intensityWord(severity) + "turbulence") + fromTo(base, top) + ".";
+        return Strings::FirstUpper(intensityWord(severity) + "turbulence") + fromTo(base, top) + ".";
     if (is("IFR")) return DescribeIFR(dueTo);
     if (is("MT_OBSC")) return describeObscuration(dueTo);
     if (is("LLWS") || is("SFC_WND")) return describeWind(hazard, dueTo);
@@ -110,8 +110,8 @@ std::string DescribeIFR(const std::string& dueTo) {
     }
     const std::vector<std::string> words = weatherWords(text);
     if (limits.empty() && words.empty()) return "IFR conditions.";
-    std::string result = limits.empty() ? "IFR conditions" : FirstUpper(Strings::Join(limits, " and/or "));
-    if (!words.empty()) result += ", with " + JoinWords(words);
+    std::string result = limits.empty() ? "IFR conditions" : Strings::FirstUpper(Strings::Join(limits, " and/or "));
+    if (!words.empty()) result += ", with " + Strings::JoinWords(words);
     return result + ".";
 }
 
@@ -146,18 +146,6 @@ std::string WordFor(const std::string& code) {
     for (const auto& [abbreviation, word] : words)
         if (Strings::EqualsNoCase(code, abbreviation)) return word;
     return Strings::ToLower(code);
-}
-
-std::string JoinWords(const std::vector<std::string>& words) {
-    if (words.empty()) return "";
-    if (words.size() == 1) return words.front();
-    std::vector<std::string> head(words.begin(), words.end() - 1);
-    return Strings::Join(head, ", ") + " and " + words.back();
-}
-
-std::string FirstUpper(const std::string& text) {
-    if (text.empty()) return text;
-    return Strings::ToUpper(text.substr(0, 1)) + text.substr(1);
 }
 
 std::string ValidText(const std::string& validTime) {

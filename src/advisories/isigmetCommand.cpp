@@ -1,4 +1,5 @@
 #include "advisories/isigmetCommand.h"
+#include "advisories/isigmetCommandParts.h"
 
 #include "command/CommandParser.h"
 #include "common/Strings.h"

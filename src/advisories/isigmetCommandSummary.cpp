@@ -1,7 +1,7 @@
 // The summary of the isigmet command: one table line per advisory, read from
 // the raw bulletin lines with one pattern and a few fixed positions.
 
-#include "advisories/isigmetCommand.h"
+#include "advisories/isigmetCommandParts.h"
 
 #include "common/Regex.h"
 #include "common/Strings.h"

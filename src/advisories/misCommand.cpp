@@ -1,8 +1,10 @@
 #include "advisories/misCommand.h"
+#include "advisories/misCommandParts.h"
 
 #include <vector>
 
 #include "advisories/AdvisoryAnswer.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/TextUtil.h"
 #include "net/WebData.h"

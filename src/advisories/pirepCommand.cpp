@@ -2,6 +2,7 @@
 // the plain listing of the service's own text.
 
 #include "advisories/pirepCommand.h"
+#include "advisories/pirepCommandParts.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // each report once, kept by kind and area, ordered by distance, cut to a
 // limit, and printed as report lines, decoded blocks or one JSON array.
 
-#include "advisories/pirepCommand.h"
+#include "advisories/pirepCommandParts.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "airports/infoCommand.h"
+#include "airports/infoCommandParts.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "geo/MagneticVariation.h"

@@ -1,6 +1,7 @@
 // The entries of info, airport and wx, the walk over the entries of a line,
 // the topic set and the output grouped by kind.
 #include "airports/infoCommand.h"
+#include "airports/infoCommandParts.h"
 
 #include "command/CommandRegistry.h"
 #include "geo/GeoTools.h"

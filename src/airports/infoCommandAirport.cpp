@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "airports/AirportFrequencies.h"
-#include "airports/infoCommand.h"
+#include "airports/infoCommandParts.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"

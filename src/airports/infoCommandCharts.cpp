@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "airports/infoCommand.h"
+#include "airports/infoCommandParts.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/RunFlags.h"

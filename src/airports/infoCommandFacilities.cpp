@@ -2,7 +2,7 @@
 // and the current reports (latest METAR) of a weather station.
 #include <cmath>
 
-#include "airports/infoCommand.h"
+#include "airports/infoCommandParts.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "airports/AirspaceLookup.h"
-#include "airports/infoCommand.h"
+#include "airports/infoCommandParts.h"
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"

@@ -1,7 +1,7 @@
 // The look-up of one identifier or position: the requests of the data API,
 // the printer of each facility found, brief rows and raw records.
 
-#include "airports/infoCommand.h"
+#include "airports/infoCommandParts.h"
 #include "command/CommandRegistry.h"
 #include "common/AppDatabase.h"
 #include "common/Strings.h"

@@ -87,6 +87,12 @@ std::string ToLower(std::string_view text) {
     return result;
 }
 
+std::string FirstUpper(std::string_view text) {
+    std::string result(text);
+    if (!result.empty()) result[0] = upperOf(result[0]);
+    return result;
+}
+
 std::string Trim(std::string_view text) {
     std::size_t first = 0, last = text.size();
     while (first < last && isBlank(text[first])) ++first;
@@ -113,6 +119,12 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
         result += parts[i];
     }
     return result;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+    if (words.size() <= 1) return Join(words, "");
+    const std::vector<std::string> head(words.begin(), words.end() - 1);
+    return Join(head, ", ") + " and " + words.back();
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {

@@ -33,6 +33,8 @@ bool ContainsNoCase(std::string_view text, std::string_view part);
 // ASCII upper and lower case.
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
+// The text with its first character in ASCII upper case.
+std::string FirstUpper(std::string_view text);
 
 // The text without leading and trailing blanks, tabs, CR and LF.
 std::string Trim(std::string_view text);
@@ -42,6 +44,8 @@ std::vector<std::string> Split(std::string_view text, char separator);
 
 // The parts joined with the separator between them.
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);
+// Words as a sentence part: "a, b and c" ("" for none).
+std::string JoinWords(const std::vector<std::string>& words);
 
 // The lines of a text whose line ends may be CR LF, LF or CR alone.
 std::vector<std::string> Lines(std::string_view text);

@@ -223,6 +223,18 @@ std::vector<std::string> FitToWindow(const std::string& line) {
 
 void PrintWrapped(const std::string& text) { ConsoleOut::WriteLine(WrapProse(text, ConsoleWidth())); }
 
+std::string WrapHanging(const std::string& text, std::int64_t indent) {
+    const std::string trimmed = Strings::Trim(text);
+    const std::size_t lead = text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' ');
+    const std::vector<std::string> lines = WrapWords(trimmed, ConsoleWidth() - indent);
+    std::string wrapped;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) wrapped += ConsoleOut::LineEnd;
+        wrapped += std::string(i == 0 ? lead : static_cast<std::size_t>(indent), ' ') + lines[i];
+    }
+    return wrapped;
+}
+
 std::string PadLeft(const std::string& text, std::int64_t width) { return pad(text, width, true); }
 
 std::string PadRight(const std::string& text, std::int64_t width) { return pad(text, width, false); }

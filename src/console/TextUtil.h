@@ -34,6 +34,9 @@ void WriteLineFitted(const std::string& line);
 std::vector<std::string> WrapWords(const std::string& text, std::int64_t width);
 // Writes the text wrapped to the console width, uncoloured, ended by one line end.
 void PrintWrapped(const std::string& text);
+// The text wrapped to the console width: the first line keeps its leading
+// blanks, the lines after it are indented by indent blanks.
+std::string WrapHanging(const std::string& text, std::int64_t indent);
 // The text padded with blanks in front / after it to the width (unchanged when longer).
 std::string PadLeft(const std::string& text, std::int64_t width);
 std::string PadRight(const std::string& text, std::int64_t width);

@@ -1,4 +1,5 @@
 #include "winds/windtempCommand.h"
+#include "winds/windtempCommandParts.h"
 
 #include <algorithm>
 #include <cmath>

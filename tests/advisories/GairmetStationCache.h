@@ -2,7 +2,7 @@
 // GairmetStationCache: stations put into the G-AIRMET station cache by hand,
 // so a test sets exactly the places its areas must find.
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 
 namespace GairmetStationCache {
 

@@ -2,6 +2,7 @@
 
 #include "advisories/AdvisoryTestSupport.h"
 #include "advisories/areafcstCommand.h"
+#include "advisories/areafcstCommandParts.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "advisories/AdvisoryTestSupport.h"
 #include "advisories/fcstdiscCommand.h"
+#include "advisories/fcstdiscCommandParts.h"
 #include "console/RunFlags.h"
 
 namespace {

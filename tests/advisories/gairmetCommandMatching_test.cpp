@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "advisories/GairmetStationCache.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "wxdecode/DecodeTestSupport.h"
@@ -56,20 +56,6 @@ TEST(GairmetReport, HazardGroupsAndTagOrder) {
     EXPECT_EQ(TagSortKey("X"), "000X");
     EXPECT_EQ(TagSortKey(""), "000");
     EXPECT_LT(TagSortKey("2W"), TagSortKey("10W"));
-}
-
-TEST(GairmetReport, HangingWrapKeepsTheWidth) {
-    ConsoleOut::BeginCapture(true);  // the width is 100 while captured
-    const std::string text =
-        "  3C: " + std::string("Moderate icing from the freezing level to 15,000 ft. Freezing level from the surface "
-                               "to 3,000 ft. And then some more words to go over two lines of the console width.");
-    const std::vector<std::string> lines = Strings::Lines(WrapHanging(text, 6));
-    ConsoleOut::EndCapture();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "  3C: Moderate icing from the freezing level to 15,000 ft. Freezing level from the surface to");
-    EXPECT_TRUE(lines[1].starts_with("      3,000 ft. And")) << lines[1];
-    for (const std::string& line : lines) EXPECT_LE(line.size(), 100u) << line;
-    EXPECT_EQ(WrapHanging("  short", 6), "  short");
 }
 
 TEST(GairmetReport, JsonHoldsTheApplyingRowsOnly) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "geo/AreaTestSupport.h"

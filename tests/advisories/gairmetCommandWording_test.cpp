@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 
 namespace {
 
@@ -28,13 +28,6 @@ TEST(GairmetWording, WeatherCodesWordsAndSentences) {
     EXPECT_EQ(WordFor("blsn"), "blowing snow");
     EXPECT_EQ(WordFor("CLDS"), "clouds");
     EXPECT_EQ(WordFor("VA"), "va");
-    EXPECT_EQ(JoinWords({}), "");
-    EXPECT_EQ(JoinWords({"mist"}), "mist");
-    EXPECT_EQ(JoinWords({"mist", "fog"}), "mist and fog");
-    EXPECT_EQ(JoinWords({"clouds", "precipitation", "mist"}), "clouds, precipitation and mist");
-    EXPECT_EQ(FirstUpper(""), "");
-    EXPECT_EQ(FirstUpper("icing"), "Icing");
-    EXPECT_EQ(FirstUpper("Already"), "Already");
 }
 
 TEST(GairmetWording, ShortValidTimes) {

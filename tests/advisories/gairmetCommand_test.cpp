@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "advisories/gairmetCommand.h"
+#include "advisories/gairmetCommandParts.h"
 #include "command/CommandParser.h"
 #include "common/Strings.h"
 #include "fakes/FakeServices.h"

@@ -2,6 +2,7 @@
 
 #include "advisories/AdvisoryTestSupport.h"
 #include "advisories/isigmetCommand.h"
+#include "advisories/isigmetCommandParts.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "advisories/AdvisoryTestSupport.h"
 #include "advisories/misCommand.h"
+#include "advisories/misCommandParts.h"
 
 namespace {
 

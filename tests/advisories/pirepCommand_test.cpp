@@ -1,4 +1,5 @@
 #include "advisories/pirepCommand.h"
+#include "advisories/pirepCommandParts.h"
 
 #include <gtest/gtest.h>
 

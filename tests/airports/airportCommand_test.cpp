@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "airports/InfoTestSupport.h"
+#include "airports/infoCommandParts.h"
 #include "net/JsonUtil.h"
 
 namespace {

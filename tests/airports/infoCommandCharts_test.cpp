@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "airports/InfoTestSupport.h"
+#include "airports/infoCommandParts.h"
 #include "console/RunFlags.h"
 #include "faa/ChartAttachments.h"
 #include "faa/DiagramLookup.h"

@@ -1,4 +1,4 @@
-#include "airports/infoCommand.h"
+#include "airports/infoCommandParts.h"
 
 #include <gtest/gtest.h>
 

@@ -26,6 +26,16 @@ TEST(Strings, SplitTrimJoinReplace) {
     EXPECT_EQ(Strings::ReplaceAll("a\r\nb\r\n", "\r\n", "\n"), "a\nb\n");
 }
 
+TEST(Strings, SentencePartsOfWords) {
+    EXPECT_EQ(Strings::JoinWords({}), "");
+    EXPECT_EQ(Strings::JoinWords({"mist"}), "mist");
+    EXPECT_EQ(Strings::JoinWords({"mist", "fog"}), "mist and fog");
+    EXPECT_EQ(Strings::JoinWords({"clouds", "precipitation", "mist"}), "clouds, precipitation and mist");
+    EXPECT_EQ(Strings::FirstUpper(""), "");
+    EXPECT_EQ(Strings::FirstUpper("icing"), "Icing");
+    EXPECT_EQ(Strings::FirstUpper("Already"), "Already");
+}
+
 TEST(Strings, LinesEndAtCrLfLfOrCrAlone) {
     using Lines = std::vector<std::string>;
     struct Case { std::string text; Lines lines; };

@@ -134,6 +134,20 @@ TEST_F(TextUtilTest, WrapWordsGathersWordsIntoLines) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::WrapWords(c.text, c.width), c.expected) << c.text;
 }
 
+TEST_F(TextUtilTest, WrapHangingIndentsTheLinesAfterTheFirst) {
+    ConsoleOut::BeginCapture(true);  // the width is 100 while captured
+    const std::string text =
+        "  3C: " + std::string("Moderate icing from the freezing level to 15,000 ft. Freezing level from the surface "
+                               "to 3,000 ft. And then some more words to go over two lines of the console width.");
+    const Lines lines = Strings::Lines(TextUtil::WrapHanging(text, 6));
+    ConsoleOut::EndCapture();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "  3C: Moderate icing from the freezing level to 15,000 ft. Freezing level from the surface to");
+    EXPECT_TRUE(lines[1].starts_with("      3,000 ft. And")) << lines[1];
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 100u) << line;
+    EXPECT_EQ(TextUtil::WrapHanging("  short", 6), "  short");
+}
+
 TEST_F(TextUtilTest, WrapMessageWrapsLinesWithRunsOfBlanksAndKeepsTheRuns) {
     const std::string& end = ConsoleOut::LineEnd;
     const std::string usage =
