@@ -9,20 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "net/JsonUtil.h"
-#include "net/WebData.h"
-
 namespace AdvisoryAnswer {
 
-// The line that says an answer could not be read.
-using WebData::UnreadableText;
 // The elements of an answer that is a JSON array, in order (none for "[]"), and
-// true; false, with the elements left empty and nothing printed, otherwise.
-using JsonUtil::ReadArray;
-// ReadArray, saying in yellow why nothing can be shown when it fails.
+// true; otherwise false, with the elements left empty, after reporting the
+// answer as a failed fetch (JsonUtil::ReadArray, then WebData::PrintUnreadable).
 bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
-// Reports an unreadable answer as a failed fetch: it becomes WebData::LastError
-// and is printed with the note that nothing was learnt.
-using WebData::PrintUnreadable;
 
 }  // namespace AdvisoryAnswer

@@ -18,6 +18,7 @@
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/Altitude.h"
+#include "prefs/TimeTools.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace gairmetCommand {
@@ -169,7 +170,7 @@ bool readValidTime(const std::string& text, double& unixTime) {
 // holds another one.
 bool chooseSnapshot(GairmetRun& run, const ParsedCommand& cmd) {
     double atUnix = 0;
-    if (!ParseAtTime(cmd.Value("at", ""), atUnix)) {
+    if (!TimeTools::ParseAtTime(cmd.Value("at", ""), atUnix)) {
         ShellFormat::Warn("--at needs a Zulu time such as 1800 or 18:00. See 'man gairmet'.");
         return false;
     }

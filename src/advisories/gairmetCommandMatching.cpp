@@ -12,6 +12,7 @@
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
 #include "net/JsonUtil.h"
+#include "prefs/TimeTools.h"
 
 namespace gairmetCommand {
 namespace {

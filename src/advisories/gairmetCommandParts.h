@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "prefs/TimeTools.h"
-
 namespace gairmetCommand {
 
 // The station cache: every station of the Stations table in North America,
@@ -57,8 +55,6 @@ struct GairmetRun {
     std::vector<std::string> entrySortKeys, entryTexts, entryGroups, entryLegSets, entryPlaceLines;
 };
 
-// The --at Zulu time of day as a Unix time (today, or tomorrow when over 90 minutes past).
-using TimeTools::ParseAtTime;
 // Under --at: the snapshot hour nearest to the time, of 0, 3, 6, 9 and 12 (a tie keeps the smaller).
 std::int64_t NearestForecastHour(double hoursAhead);
 // The --near radius as the lines write it, to two decimals without trailing zeros (25, 12.5).

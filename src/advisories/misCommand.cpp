@@ -16,9 +16,7 @@ namespace {
 // is the service's list: anything else is a failure.
 bool jsonShowable(const std::string& answer) {
     std::vector<nlohmann::json> statements;
-    if (AdvisoryAnswer::ReadArray(answer, statements)) return true;
-    AdvisoryAnswer::PrintUnreadable();
-    return false;
+    return AdvisoryAnswer::Read(answer, statements);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "airports/AirportFrequencies.h"
+#include "airports/RunwayWinds.h"
 #include "airports/infoCommandParts.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
@@ -174,6 +175,13 @@ std::string SurfaceName(const std::string& code) {
                     {{"A", "Asphalt"}, {"C", "Concrete"}, {"T", "Turf"}, {"G", "Gravel"}, {"D", "Dirt"},
                      {"W", "Water"}, {"S", "Sand"}},
                     code);
+}
+
+void PrintRunwayOnly(const CommandState& run, const nlohmann::json& airport) {
+    std::vector<nlohmann::json> runways;
+    const nlohmann::json* member = JsonUtil::Member(airport, "runways");
+    if (member != nullptr && member->is_array()) runways.assign(member->begin(), member->end());
+    RunwayWinds::PrintRunwayWinds(airport, runways, run.runwayFilter);
 }
 
 }  // namespace infoCommand

@@ -13,8 +13,10 @@
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "prefs/Altitude.h"
+#include "prefs/TimeTools.h"
 #include "winds/GFSWinds.h"
 #include "wxdecode/TempColor.h"
 
@@ -74,7 +76,7 @@ bool readOptions(Run& run, const ParsedCommand& cmd) {
         return false;
     }
     run.validTime = TimeTools::NowUnix() + 3600 * run.hoursAhead;
-    if (cmd.Has("at") && !ParseAtTime(cmd.Value("at", ""), run.validTime)) {
+    if (cmd.Has("at") && !TimeTools::ParseAtTime(cmd.Value("at", ""), run.validTime)) {
         ShellFormat::Warn("--at needs a Zulu time such as 1800 or 18:00. See 'man windtemp'.");
         return false;
     }
@@ -99,13 +101,13 @@ void resolvePlaces(Run& run, const std::vector<std::string>& arguments) {
 void printTable(Run& run) {
     for (const std::string& label : run.labels)
         run.labelWidth = std::max<std::int64_t>(run.labelWidth, static_cast<std::int64_t>(Strings::CharLength(label)) + 2);
-    std::string header = PadRight("FT", run.labelWidth);
+    std::string header = TextUtil::PadRight("FT", run.labelWidth);
     for (double altitude : run.altitudes) header += TextUtil::PadLeft(feetText(altitude), cellWidth);
     ConsoleOut::WriteLine(header);
     for (std::size_t place = 0; place < run.labels.size(); ++place) {
         std::shared_ptr<const GFSPoint> column = GFSWinds::PointFor(run.latitudes[place], run.longitudes[place]);
         if (!column) continue;
-        std::string row = PadRight(run.labels[place], run.labelWidth);
+        std::string row = TextUtil::PadRight(run.labels[place], run.labelWidth);
         for (double altitude : run.altitudes) {
             std::string cell;
             double east = 0, north = 0, temperature = 0;

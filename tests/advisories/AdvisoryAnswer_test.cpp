@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/ConsoleOut.h"
+#include "net/JsonUtil.h"
 #include "net/WebData.h"
 
 namespace {
@@ -27,11 +28,11 @@ TEST(AdvisoryAnswer, OnlyAJsonArrayIsAnAnswer) {
     };
     const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
     std::vector<nlohmann::json> deepElements;
-    EXPECT_FALSE(AdvisoryAnswer::ReadArray(tooDeep, deepElements));
+    EXPECT_FALSE(JsonUtil::ReadArray(tooDeep, deepElements));
     EXPECT_TRUE(deepElements.empty());
     for (const auto& c : cases) {
         std::vector<nlohmann::json> elements{nlohmann::json("left over")};
-        EXPECT_EQ(AdvisoryAnswer::ReadArray(c.body, elements), c.readable) << "'" << c.body << "'";
+        EXPECT_EQ(JsonUtil::ReadArray(c.body, elements), c.readable) << "'" << c.body << "'";
         EXPECT_EQ(elements.size(), c.elements) << "'" << c.body << "'";
     }
 }
@@ -46,7 +47,7 @@ TEST(AdvisoryAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
     EXPECT_EQ(printed,
               "The weather service sent an answer that could not be read.\n"
               "No information was obtained, so this says nothing about actual conditions.\n");
-    EXPECT_EQ(WebData::LastError, AdvisoryAnswer::UnreadableText);
+    EXPECT_EQ(WebData::LastError, WebData::UnreadableText);
     WebData::LastError.clear();
 }
 

@@ -9,8 +9,10 @@
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
+#include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
+#include "prefs/TimeTools.h"
 #include "support/ExtremeValues.h"
 #include "support/GfsAnswers.h"
 #include "winds/WindsTest.h"
@@ -240,7 +242,7 @@ TEST_F(WindtempCommand, AtTimesOfDayAreTodayUntilNinetyMinutesPast) {
     };
     for (const auto& c : cases) {
         double time = -1;
-        EXPECT_EQ(windtempCommand::ParseAtTime(c.text, time), c.valid) << "'" << c.text << "'";
+        EXPECT_EQ(TimeTools::ParseAtTime(c.text, time), c.valid) << "'" << c.text << "'";
         EXPECT_EQ(time, c.valid ? c.time : -1) << "'" << c.text << "'";
     }
 }
@@ -279,9 +281,9 @@ TEST(WindtempDecoded, ValuesNoAirHasGiveNoLine) {
 }
 
 TEST(WindtempLabels, PadRightFillsTheLabelColumn) {
-    EXPECT_EQ(windtempCommand::PadRight("FT", 6), "FT    ");
-    EXPECT_EQ(windtempCommand::PadRight("36.4,-82.4", 6), "36.4,-82.4");
-    EXPECT_EQ(windtempCommand::PadRight("KTRI", 0), "KTRI");
+    EXPECT_EQ(TextUtil::PadRight("FT", 6), "FT    ");
+    EXPECT_EQ(TextUtil::PadRight("36.4,-82.4", 6), "36.4,-82.4");
+    EXPECT_EQ(TextUtil::PadRight("KTRI", 0), "KTRI");
 }
 
 }  // namespace

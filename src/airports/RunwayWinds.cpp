@@ -1,9 +1,9 @@
 // The runway winds of airport --runway.
-#include "airports/airportCommand.h"
+#include "airports/RunwayWinds.h"
 
 #include <cmath>
 
-#include "airports/infoCommandParts.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "geo/MagneticVariation.h"
@@ -13,7 +13,7 @@
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
 
-namespace airportCommand {
+namespace RunwayWinds {
 
 namespace {
 
@@ -84,15 +84,4 @@ void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann:
                               Strings::Join(names, ", ") + ").");
 }
 
-}  // namespace airportCommand
-
-namespace infoCommand {
-
-void PrintRunwayOnly(const CommandState& run, const nlohmann::json& airport) {
-    std::vector<nlohmann::json> runways;
-    const nlohmann::json* member = JsonUtil::Member(airport, "runways");
-    if (member != nullptr && member->is_array()) runways.assign(member->begin(), member->end());
-    airportCommand::PrintRunwayWinds(airport, runways, run.runwayFilter);
-}
-
-}  // namespace infoCommand
+}  // namespace RunwayWinds

@@ -1,4 +1,4 @@
-#include "airports/airportCommand.h"
+#include "airports/RunwayWinds.h"
 
 #include <gtest/gtest.h>
 
