@@ -20,17 +20,17 @@ namespace {
 
 constexpr double feetPerMetre = 3.281;
 
-double speedOf(const ObservationRecord& record) { return ParsedCommand::ToDouble(Field(record, "spd")); }
+double speedOf(const ObservationRecord& record) { return ParsedCommand::ToDouble(record.WindSpeed); }
 
-double numberOf(const ObservationRecord& record, const char* key) { return ParsedCommand::ToDouble(Field(record, key)); }
+double numberOf(const std::string& field) { return ParsedCommand::ToDouble(field); }
 
 }  // namespace
 
 double ReportVariation(const ObservationRecord& record) {
     // Without the report's time the variation of today serves.
     const double time = ObservedTime(record) == 0 ? TimeTools::NowUnix() : ObservedTime(record);
-    return MagneticVariation::Declination(numberOf(record, "lat"), numberOf(record, "lon"),
-                                          numberOf(record, "elev") * feetPerMetre, time);
+    return MagneticVariation::Declination(numberOf(record.Latitude), numberOf(record.Longitude),
+                                          numberOf(record.Elevation) * feetPerMetre, time);
 }
 
 bool BestRunway(const CommandState& run, const ObservationRecord& record, double variation, std::string& name,
@@ -45,7 +45,7 @@ bool BestRunway(const CommandState& run, const ObservationRecord& record, double
         std::string endName;
         if (!WeatherDecode::ParseRunway(end, heading, endName)) continue;
         double across = 0, along = 0;
-        if (!WeatherDecode::WindComponentNumbers(Field(record, "dir"), speed, heading, variation, across, along))
+        if (!WeatherDecode::WindComponentNumbers(record.WindDirection, speed, heading, variation, across, along))
             return false;
         if (!chosen || along > bestHeadwind) {
             bestName = end;
@@ -71,8 +71,8 @@ std::string RunwayLines(const CommandState& run, const ObservationRecord& record
         std::string name;
         if (!WeatherDecode::ParseRunway(end, heading, name)) continue;
         lines.push_back("Rwy " + end + ": " +
-                        WeatherDecode::CompactCrosswind(Field(record, "dir"), Field(record, "spd"),
-                                                        Field(record, "gust"), heading, variation, run.METARLimit));
+                        WeatherDecode::CompactCrosswind(record.WindDirection, record.WindSpeed, record.WindGust,
+                                                        heading, variation, run.METARLimit));
     }
     lines.push_back("(magnetic variation " + VariationText(variation) + " applied)");
     return Strings::Join(lines, "|");
