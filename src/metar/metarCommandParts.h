@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/Xml.h"
-#include "wxdecode/ReportStations.h"
 
 class ParsedCommand;
 struct _xmlNode;
@@ -83,14 +82,6 @@ struct CommandState {
 };
 
 // --- The steps of the command ---
-
-// The station choice, runway options, request pieces and runway ends it shares
-// with the other report commands.
-using ReportStations::ChooseStations;
-using ReportStations::EncodedIds;
-using ReportStations::EncodedQueryValue;
-using ReportStations::ReadRunwayOptions;
-using ReportStations::RunwayEnds;
 
 // Sets the views and the hours value, with a notice when the hours are replaced.
 void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command);

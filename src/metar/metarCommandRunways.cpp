@@ -13,6 +13,7 @@
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
+#include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
@@ -40,7 +41,7 @@ bool BestRunway(const CommandState& run, const ObservationRecord& record, double
     bool chosen = false;
     std::string bestName;
     double bestCrosswind = 0, bestHeadwind = 0;
-    for (const std::string& end : RunwayEnds(run.currentStationID)) {
+    for (const std::string& end : ReportStations::RunwayEnds(run.currentStationID)) {
         double heading = 0;
         std::string endName;
         if (!WeatherDecode::ParseRunway(end, heading, endName)) continue;
@@ -62,7 +63,7 @@ bool BestRunway(const CommandState& run, const ObservationRecord& record, double
 }
 
 std::string RunwayLines(const CommandState& run, const ObservationRecord& record, double variation) {
-    const std::vector<std::string> ends = RunwayEnds(run.currentStationID);
+    const std::vector<std::string> ends = ReportStations::RunwayEnds(run.currentStationID);
     if (ends.empty()) return "No runway data found for " + run.currentStationID + ".";
     if (speedOf(record) == 0) return "None (calm)";
     std::vector<std::string> lines;
