@@ -18,15 +18,15 @@ struct Abbreviation {
     std::vector<std::string> Meanings;
 };
 
-// The dictionary, under each key in upper case so that look-ups ignore letter case.
-inline std::map<std::string, Abbreviation> abbreviationsDictionary;
-// The options of the abb command being run: --all, and the text of --contains;
-// each run starts from fresh ones.
+// The dictionary, under each key in upper case so that look-ups ignore letter
+// case; built once at start and kept for every line.
+std::map<std::string, Abbreviation>& Dictionary();
+// The options of one abb line: --all, and the text of --contains; made fresh
+// by the entry and handed to the steps.
 struct CommandState {
     bool showAll = false;
     std::string flagContains;
 };
-inline CommandState Run;
 
 // The built-in table: rows of key, tab and meaning, separated by CR LF.
 extern const std::string_view AbbreviationTable;

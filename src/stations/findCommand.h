@@ -32,8 +32,8 @@ struct Search {
     std::vector<Parameter> parameters;
 };
 
-// The search of the command being run (texts trimmed, letter case as typed);
-// each run starts from a fresh one.
+// The search of one find or wx --near line (texts trimmed, letter case as
+// typed): made fresh by the entry and handed to the steps.
 struct CommandState {
     std::string findText;
     std::string findCode;
@@ -49,27 +49,25 @@ struct CommandState {
     double nearLat = 0;
     double nearLon = 0;
 };
-inline CommandState Run;
-
 // The find command.
 void InterpretFindCommand(const ParsedCommand& command);
 // The reporting stations around wx --near, with distance and direction.
 void ShowStationsNear(const ParsedCommand& command);
 
 // Fills the search from the line.
-void IdentifyFlagsAndArguments(const ParsedCommand& command);
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command);
 // Checks --limit, --radius and places --near; false after saying why.
-bool CheckNearOptions(const ParsedCommand& command);
+bool CheckNearOptions(CommandState& run, const ParsedCommand& command);
 // Whether an option that narrows the search was given (--radius and --limit do not count).
-bool ThereAreFlags();
+bool ThereAreFlags(const CommandState& run);
 // The search of the rows whose name, identifiers, state or country hold the text.
-std::optional<Search> SimpleSearch(const std::string& text);
+std::optional<Search> SimpleSearch(const CommandState& run, const std::string& text);
 // The search of the rows that every given option allows.
-std::optional<Search> AdvancedSearch();
+std::optional<Search> AdvancedSearch(const CommandState& run);
 // Reads the search's rows one at a time, in its order; false when it fails (said).
 bool RunQuery(const Search& search, const std::function<void(const StationRow&)>& visit);
 // The results table, the count line and the notes; the rows are read as they
 // are printed, holding only what the order of the table needs.
-void PrintSearchResults(const std::optional<Search>& search);
+void PrintSearchResults(const CommandState& run, const std::optional<Search>& search);
 
 }  // namespace findCommand

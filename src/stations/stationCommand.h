@@ -14,7 +14,7 @@ struct _xmlNode;
 
 namespace stationCommand {
 
-// What one airportdata command works with; each run starts from a fresh one.
+// What one airportdata line asks for: made fresh by the entry and handed to the steps.
 struct CommandState {
     // The codes of the arguments, upper case, each followed by one blank ("US CA ").
     std::string countryList;
@@ -25,10 +25,7 @@ struct CommandState {
     bool removeSelectedCountries = false;
     bool showCurrentCountries = false;
     bool removeAll = false;
-    // The stations the running import has chosen.
-    std::vector<Station> stationArray;
 };
-inline CommandState Run;
 
 // The name of the downloaded list in the program's folder.
 inline constexpr const char* StationListFile = "stationList.xml";
@@ -38,9 +35,7 @@ std::string StationListPath();
 // The airportdata command (alias data).
 void InterpretStationsCommand(const ParsedCommand& command);
 // Fills countryList and the flags from the line.
-void IdentifyFlagsAndArguments(const ParsedCommand& command);
-// Puts the state back as at start: no stations, no countries, no flags.
-void ResetFlags();
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command);
 
 // Fetches the station list and keeps it as stationList.xml; reports on the console.
 void DownloadStationList();

@@ -152,11 +152,9 @@ void saveStations(std::size_t total, const StationSource& source, const std::str
         if (written > 0 && progressInPlace()) ConsoleOut::WriteLine("");
         ConsoleOut::WriteLine(std::string("Error: ") + error.what());
     } catch (const CancelledException& cancelled) {
-        Run.stationArray.clear();
         Cancel::UndoNote = "The station database was left as it was.";
         Cancel::Rethrow(cancelled);
     }
-    Run.stationArray.clear();
 }
 
 // Whether the station is one of the requested countries (any, when none was
@@ -232,7 +230,6 @@ void DownloadStationList() {
 std::string StationListPath() { return Folders::Join(Folders::QuillwingFolder(), StationListFile); }
 
 void ParseAndSave(const std::string& countries) {
-    Run.stationArray.clear();
     std::string path = StationListPath();
     std::error_code missing;
     if (!std::filesystem::is_regular_file(path, missing)) {
