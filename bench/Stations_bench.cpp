@@ -15,7 +15,7 @@
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
 #include "stations/findCommand.h"
-#include "stations/stationCommand.h"
+#include "stations/stationCommandParts.h"
 #include "support/ShellTestSupport.h"
 
 namespace {

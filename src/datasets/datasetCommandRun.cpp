@@ -1,4 +1,5 @@
 #include "command/NestedRun.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"

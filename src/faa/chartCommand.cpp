@@ -6,6 +6,7 @@
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "faa/chartCommandParts.h"
 
 namespace chartCommand {
 namespace {

@@ -6,7 +6,6 @@
 // them too; they are named here with using-declarations.
 
 #include <string>
-#include <vector>
 
 #include "net/ChartPages.h"
 
@@ -24,16 +23,8 @@ using ChartPages::RememberChart;
 
 // The entry of the chart command: the first form on the line decides.
 void InterpretChartCommand(ParsedCommand& command);
-// Lists the catalogue rows that hold every word of the text, or says none does.
-void FindCharts(const std::vector<std::string>& rows, const std::string& text);
-// Prints the rows as the chart table with its heading and count line.
-void ListCharts(const std::vector<std::string>& rows);
-// chart --openlast: opens the last chart again, or with --folder shows its folder.
-void OpenLastChart(const ParsedCommand& command);
 // Finds the airport's diagram and opens (or prints) it.
 void OpenDiagram(const std::string& airport, const ParsedCommand& command);
-// chart --sectional: lists the sectional charts, or gets the one named or covering a place.
-void DownloadSectional(const std::string& text, const ParsedCommand& command);
 // The folder the sectional charts are saved in (Documents/Sectionals, not made here); "" without Documents.
 std::string SectionalsFolder();
 

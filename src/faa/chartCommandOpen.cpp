@@ -11,6 +11,7 @@
 #include "faa/ChartAttachments.h"
 #include "faa/DiagramLookup.h"
 #include "faa/chartCommand.h"
+#include "faa/chartCommandParts.h"
 
 namespace chartCommand {
 namespace {

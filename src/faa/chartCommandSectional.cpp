@@ -11,6 +11,7 @@
 #include "console/TextUtil.h"
 #include "faa/SectionalLookup.h"
 #include "faa/chartCommand.h"
+#include "faa/chartCommandParts.h"
 #include "geo/GeoTools.h"
 #include "platform/Folders.h"
 

@@ -12,6 +12,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "faa/AreaSearch.h"
+#include "faa/obstacleCommandParts.h"
 #include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"
 #include "net/JsonUtil.h"

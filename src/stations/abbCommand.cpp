@@ -2,14 +2,23 @@
 
 #include <algorithm>
 
+#include "command/ParsedCommand.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 #include "prefs/ReportText.h"
+#include "stations/abbCommandParts.h"
 
 namespace abbCommand {
 namespace {
+
+// The options of one abb line: --all, and the text of --contains; made fresh
+// by the entry and handed to the steps.
+struct CommandState {
+    bool showAll = false;
+    std::string flagContains;
+};
 
 // The decoder's own words; they differ from some table rows on purpose, since
 // a phrase reads "showers of rain" where the table explains "SH" alone.

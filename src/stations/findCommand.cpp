@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
 #include "command/commonFunctions.h"
 #include "common/Sqlite.h"
@@ -14,6 +15,7 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
+#include "stations/findCommandParts.h"
 #include "stations/nearCommand.h"
 
 namespace findCommand {

@@ -1,10 +1,12 @@
 // The airportdata command: its checks and questions, the one action it runs,
 // the removals and the list of loaded countries.
 #include "stations/stationCommand.h"
+#include "stations/stationCommandParts.h"
 
 #include <algorithm>
 
 #include "common/AppDatabase.h"
+#include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
 #include "common/Regex.h"
 #include "common/Sqlite.h"

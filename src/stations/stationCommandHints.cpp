@@ -9,6 +9,7 @@
 #include "console/ShellFormat.h"
 #include "platform/Clock.h"
 #include "stations/stationCommand.h"
+#include "stations/stationCommandParts.h"
 
 namespace stationCommand {
 namespace {

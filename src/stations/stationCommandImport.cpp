@@ -27,6 +27,7 @@
 #include "platform/Terminal.h"
 #include "prefs/ValueRanges.h"
 #include "stations/stationCommand.h"
+#include "stations/stationCommandParts.h"
 
 namespace stationCommand {
 namespace {

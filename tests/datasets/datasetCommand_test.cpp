@@ -1,4 +1,5 @@
 #include "datasets/datasetCommand.h"
+#include "datasets/datasetCommandParts.h"
 
 #include <gtest/gtest.h>
 

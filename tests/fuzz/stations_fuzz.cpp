@@ -8,7 +8,8 @@
 
 #include "common/Xml.h"
 #include "stations/abbCommand.h"
-#include "stations/stationCommand.h"
+#include "stations/abbCommandParts.h"
+#include "stations/stationCommandParts.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "fakes/FakeServices.h"
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
-#include "stations/stationCommand.h"
+#include "stations/stationCommandParts.h"
 #include "support/ShellTestSupport.h"
 
 namespace StationTest {

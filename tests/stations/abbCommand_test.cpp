@@ -1,4 +1,5 @@
 #include "stations/abbCommand.h"
+#include "stations/abbCommandParts.h"
 
 #include <gtest/gtest.h>
 

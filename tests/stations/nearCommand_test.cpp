@@ -6,7 +6,7 @@
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
-#include "stations/stationCommand.h"
+#include "stations/stationCommandParts.h"
 
 using FakeServices::Reply;
 using Lines = std::vector<std::string>;

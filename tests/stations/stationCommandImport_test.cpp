@@ -10,7 +10,7 @@
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
-#include "stations/stationCommand.h"
+#include "stations/stationCommandParts.h"
 
 using StationTest::ListOf;
 using StationTest::StationElement;

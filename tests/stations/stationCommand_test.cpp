@@ -1,4 +1,5 @@
 #include "stations/stationCommand.h"
+#include "stations/stationCommandParts.h"
 
 #include <gtest/gtest.h>
 
