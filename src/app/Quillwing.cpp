@@ -14,6 +14,7 @@
 #include "console/HistoryManager.h"
 #include "console/LineEditor.h"
 #include "console/Pager.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "export/OutputPDF.h"
@@ -38,10 +39,10 @@ namespace {
 void clearRunState() {
     ConsoleOut::EndAllCaptures();
     Busy::Reset();
-    datasetCommand::RunningDataset = false;
-    ManExamples::ShowProgress = false;
-    ManExamples::LiveExamples = false;
-    OutputPDF::CollectAttachments = false;
+    RunFlags::RunningDataset = false;
+    RunFlags::ShowProgress = false;
+    RunFlags::LiveExamples = false;
+    RunFlags::CollectAttachments = false;
 }
 
 // A kill during a replace or a download leaves its temporary or partial file

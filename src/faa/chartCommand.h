@@ -3,23 +3,13 @@
 // (opened, listed, searched), FAA airport diagrams, FAA sectional charts and
 // the last chart shown. The catalogue, the opening of a page and the
 // last-chart record live in net/ChartPages, where the advisory commands reach
-// them too; they are named here with using-declarations.
+// them too.
 
 #include <string>
-
-#include "net/ChartPages.h"
 
 class ParsedCommand;
 
 namespace chartCommand {
-
-using ChartPages::Catalog;
-using ChartPages::FindByName;
-using ChartPages::LastChartFile;
-using ChartPages::OpenAddress;
-using ChartPages::OpenChart;
-using ChartPages::OpenEntry;
-using ChartPages::RememberChart;
 
 // The entry of the chart command: the first form on the line decides.
 void InterpretChartCommand(ParsedCommand& command);

@@ -13,6 +13,7 @@
 #include "faa/chartCommand.h"
 #include "faa/chartCommandParts.h"
 #include "geo/GeoTools.h"
+#include "net/ChartPages.h"
 #include "platform/Folders.h"
 
 namespace chartCommand {
@@ -222,7 +223,7 @@ void DownloadSectional(const std::string& text, const ParsedCommand& command) {
         ConsoleOut::WriteLine("Saved to " + file);
     }
     reportEarlierEditions(file, chart);
-    RememberChart(file);
+    ChartPages::RememberChart(file);
     openOrShow(file, command);
 }
 

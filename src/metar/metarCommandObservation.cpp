@@ -11,6 +11,7 @@
 #include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommandParts.h"
+#include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
 #include "prefs/ValueRanges.h"
@@ -161,7 +162,7 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
             // A base no cloud can have is no base: the layer keeps its cover alone.
             bases.push_back(Checked(base, Height) ? base : "");
         } else if (Xml::IsElement(child, "observation_time")) {
-            record.Numbers["time"] = WeatherDecode::IsoToUnix(Xml::Text(child));
+            record.Numbers["time"] = TimeTools::IsoToUnix(Xml::Text(child));
         } else {
             for (const ElementKey& entry : elementKeys)
                 if (Xml::IsElement(child, entry.element) && !keepField(record, entry, Xml::Text(child)))

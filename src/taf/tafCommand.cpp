@@ -214,7 +214,7 @@ void PrintTAF(const CommandState& run, const _xmlNode* taf) {
     double issued = 0;
     for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text") && Xml::HasChildren(child)) raw = Xml::Text(child);
-        else if (named(child, "issue_time")) issued = WeatherDecode::IsoToUnix(Xml::Text(child));
+        else if (named(child, "issue_time")) issued = TimeTools::IsoToUnix(Xml::Text(child));
     }
 
     bool listed = false;

@@ -12,6 +12,7 @@
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "support/ProgramRun.h"
 
