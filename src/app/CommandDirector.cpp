@@ -49,7 +49,7 @@
 #include "routes/routeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
 #include "taf/tafCommand.h"
 #include "winds/windtempCommand.h"
 #include "wxdecode/convertCommand.h"
@@ -112,7 +112,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"metar", metarCommand::InterpretMETARCommand},
         {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
-        {"airportdata", stationCommand::InterpretStationsCommand},
+        {"airportdata", airportdataCommand::InterpretStationsCommand},
         {"route", routeCommand::InterpretRouteCommand},
         {"fuel", fuelCommand::InterpretFuelCommand},
         {"taf", tafCommand::InterpretTAFCommand},

@@ -3,7 +3,7 @@
 #include "app/CommandDirector.h"
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
@@ -28,7 +28,7 @@
 #include "platform/EventPump.h"
 #include "platform/Folders.h"
 #include "prefs/Prefs.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
 #include "stations/abbCommand.h"
 
 namespace {
@@ -89,7 +89,7 @@ int Quillwing::Event_Run() {
     } else {
         OptimizeDatabase();
         HistoryManager::Load();
-        commonFunctions::StartupHints();
+        airportdataCommand::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
         ShowReadyPrompt();
         // While the user reads the prompt, so the first command on line need not wait for it.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -51,7 +51,7 @@ void printPlace(const Located& point, double now) {
     const double lon = point.lon;
     const std::string& label = point.label;
     ConsoleOut::WriteLine("");
-    std::string name = AppDatabase::Connection().IsOpen() ? commonFunctions::LocationName(label) : "";
+    std::string name = AppDatabase::Connection().IsOpen() ? StationTable::LocationName(label) : "";
     ConsoleOut::WriteLine(ShellFormat::Formatted(label, true, false, ShellColor::Green, ShellColor::Black) +
                           (name.empty() ? "" : " (" + name + ")"));
     std::string zone = TimeZoneLookup::ZoneFor(lat, lon);

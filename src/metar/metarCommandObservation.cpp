@@ -5,7 +5,7 @@
 #include <set>
 
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "common/Xml.h"
@@ -86,7 +86,7 @@ void replacePosition(ObservationRecord& record) {
     record.Texts.erase("lat");
     record.Texts.erase("lon");
     double latitude = 0, longitude = 0;
-    if (!commonFunctions::StationPosition(Field(record, "station"), latitude, longitude)) return;
+    if (!StationTable::StationPosition(Field(record, "station"), latitude, longitude)) return;
     record.Texts["lat"] = Strings::PlainNumber(latitude);
     record.Texts["lon"] = Strings::PlainNumber(longitude);
 }

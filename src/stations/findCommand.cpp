@@ -7,7 +7,7 @@
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -37,7 +37,7 @@ void note(const std::string& text) {
     ConsoleOut::WriteLine();
 }
 
-std::string pattern(const std::string& text) { return "%" + commonFunctions::LikeEscape(text) + "%"; }
+std::string pattern(const std::string& text) { return "%" + StationTable::LikeEscape(text) + "%"; }
 
 // A position the list does not know is stored out of range (its own marks are
 // 99.99 and 999.99 style values); a real position near 100 degrees west stays.

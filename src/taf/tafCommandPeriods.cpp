@@ -7,7 +7,7 @@
 #include <vector>
 
 
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "common/Xml.h"
@@ -60,7 +60,7 @@ TafStation ReadStation(const _xmlNode* taf, double now) {
         else if (named(child, "valid_time_to")) station.validTo = TimeTools::IsoToUnix(Xml::Text(child));
     }
     // A forecast placed off the globe takes its station's place in the station list.
-    if (positionRefused && !commonFunctions::StationPosition(station.stationId, station.latitude, station.longitude))
+    if (positionRefused && !StationTable::StationPosition(station.stationId, station.latitude, station.longitude))
         station.latitude = station.longitude = 0;
     return station;
 }

@@ -8,7 +8,7 @@
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
 #include "support/ExtremeValues.h"
 
 using Lines = std::vector<std::string>;

@@ -11,7 +11,7 @@
 class ParsedCommand;
 struct _xmlNode;
 
-namespace stationCommand {
+namespace airportdataCommand {
 
 // What one airportdata line asks for: made fresh by the entry and handed to the steps.
 struct CommandState {
@@ -54,4 +54,4 @@ void RemoveAllData();
 // Prints the loaded countries in columns and their count.
 void ShowCountriesInDatabase();
 
-}  // namespace stationCommand
+}  // namespace airportdataCommand

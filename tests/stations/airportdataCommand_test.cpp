@@ -1,5 +1,5 @@
-#include "stations/stationCommand.h"
-#include "stations/stationCommandParts.h"
+#include "stations/airportdataCommand.h"
+#include "stations/airportdataCommandParts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ Lines run(const std::string& line) {
     EXPECT_TRUE(command.Errors.empty()) << line;
     Lines lines;
     for (const std::string& printed :
-         StationTest::LinesOf(ShellTest::Printed([&] { stationCommand::InterpretStationsCommand(command); })))
+         StationTest::LinesOf(ShellTest::Printed([&] { airportdataCommand::InterpretStationsCommand(command); })))
         if (printed.find("Importing station data") == std::string::npos) lines.push_back(printed);
     return lines;
 }
@@ -81,14 +81,14 @@ TEST(AirportDataArguments, CodesAreSplitAtBlanksAndCommasAndUpperCased) {
         {"airportdata --load ,", "", false, false},
     };
     for (const Case& c : cases) {
-        stationCommand::CommandState run;
-        stationCommand::IdentifyFlagsAndArguments(run, CommandParser::Parse(c.line));
+        airportdataCommand::CommandState run;
+        airportdataCommand::IdentifyFlagsAndArguments(run, CommandParser::Parse(c.line));
         EXPECT_EQ(run.countryList, c.codes) << c.line;
         EXPECT_EQ(run.loadSelectedCountries, c.load) << c.line;
         EXPECT_EQ(run.removeSelectedCountries, c.remove) << c.line;
     }
-    stationCommand::CommandState run;
-    stationCommand::IdentifyFlagsAndArguments(run, CommandParser::Parse("data -d -a -c --removeall"));
+    airportdataCommand::CommandState run;
+    airportdataCommand::IdentifyFlagsAndArguments(run, CommandParser::Parse("data -d -a -c --removeall"));
     EXPECT_TRUE(run.downloadStationData && run.loadStationDataAll && run.showCurrentCountries && run.removeAll);
     EXPECT_EQ(run.countryList, "");
 }

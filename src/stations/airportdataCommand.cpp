@@ -1,13 +1,13 @@
 // The airportdata command: its checks and questions, the one action it runs,
 // the removals and the list of loaded countries.
-#include "stations/stationCommand.h"
-#include "stations/stationCommandParts.h"
+#include "stations/airportdataCommand.h"
+#include "stations/airportdataCommandParts.h"
 
 #include <algorithm>
 
 #include "common/AppDatabase.h"
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Regex.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
@@ -17,7 +17,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 
-namespace stationCommand {
+namespace airportdataCommand {
 namespace {
 
 // The codes of countryList in order.
@@ -161,7 +161,7 @@ void ShowCountriesInDatabase() {
         Sqlite::Statement query(AppDatabase::Connection(), "SELECT DISTINCT country FROM Stations ORDER BY country");
         while (query.Step()) {
             std::string code = Strings::Trim(query.Text(0));
-            if (!code.empty()) items.push_back(code + " " + commonFunctions::LookUpCountryName(code));
+            if (!code.empty()) items.push_back(code + " " + StationTable::LookUpCountryName(code));
         }
     } catch (const Sqlite::Error& error) {
         ShellFormat::WarnThenLineEnd(std::string("Could not read the stations: ") + error.what());
@@ -175,4 +175,4 @@ void ShowCountriesInDatabase() {
     ConsoleOut::WriteLine(std::to_string(items.size()) + " countries.");
 }
 
-}  // namespace stationCommand
+}  // namespace airportdataCommand

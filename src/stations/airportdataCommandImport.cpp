@@ -26,10 +26,10 @@
 #include "platform/Folders.h"
 #include "platform/Terminal.h"
 #include "prefs/ValueRanges.h"
-#include "stations/stationCommand.h"
-#include "stations/stationCommandParts.h"
+#include "stations/airportdataCommand.h"
+#include "stations/airportdataCommandParts.h"
 
-namespace stationCommand {
+namespace airportdataCommand {
 namespace {
 
 // A decimal number with "." as the point within the range; nothing for any other text.
@@ -282,4 +282,4 @@ void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std:
     }, countries);
 }
 
-}  // namespace stationCommand
+}  // namespace airportdataCommand

@@ -10,7 +10,7 @@
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
-#include "stations/stationCommandParts.h"
+#include "stations/airportdataCommandParts.h"
 
 using StationTest::ListOf;
 using StationTest::StationElement;
@@ -25,17 +25,17 @@ std::optional<Station> readElement(const std::string& element) {
     EXPECT_TRUE(tree.IsOpen()) << element;
     if (!tree.IsOpen()) return std::nullopt;
     std::vector<const _xmlNode*> stations = Xml::Descendants(tree.Root(), "Station");
-    return stationCommand::ParseStationNode(stations.empty() ? nullptr : stations.front());
+    return airportdataCommand::ParseStationNode(stations.empty() ? nullptr : stations.front());
 }
 
 std::string imported(const std::string& countries) {
-    return ShellTest::Printed([&] { stationCommand::ParseAndSave(countries); });
+    return ShellTest::Printed([&] { airportdataCommand::ParseAndSave(countries); });
 }
 
 // What an import writes on the screen of a terminal, where nothing captures it.
 std::string importedOnScreen(const std::string& countries) {
     ScreenOutput screen(100);
-    stationCommand::ParseAndSave(countries);
+    airportdataCommand::ParseAndSave(countries);
     ConsoleOut::Flush();
     return screen.Take();
 }
@@ -118,8 +118,8 @@ TEST(StationElement, ReadsEveryFieldOfTheList) {
         EXPECT_EQ(station->METAR, c.metar) << c.element;
         EXPECT_EQ(station->TAF, c.taf) << c.element;
     }
-    EXPECT_FALSE(stationCommand::ParseStationNode(nullptr).has_value());
-    EXPECT_EQ(stationCommand::NodeText(nullptr), "");
+    EXPECT_FALSE(airportdataCommand::ParseStationNode(nullptr).has_value());
+    EXPECT_EQ(airportdataCommand::NodeText(nullptr), "");
 }
 
 TEST(StationElement, APositionOffTheGlobeLeavesTheStationOut) {
@@ -208,7 +208,7 @@ TEST(StationImport, ShowsTheProgressLineRewrittenInPlaceOnlyOnATerminal) {
     const std::string finalLine = "\nImporting station data: 3 / 3 (100%)\n";
     EXPECT_EQ(imported("US"), finalLine) << "captured for an export or a dataset";
     ScreenOutput file;
-    stationCommand::ParseAndSave("US");
+    airportdataCommand::ParseAndSave("US");
     ConsoleOut::Flush();
     EXPECT_EQ(file.Take(), finalLine) << "a file or a pipe";
 }
@@ -301,7 +301,7 @@ TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     ConsoleOut::BeginCapture(true);
     bool cancelled = false;
     try {
-        stationCommand::SaveStationArrayToDatabase(stations, "US");
+        airportdataCommand::SaveStationArrayToDatabase(stations, "US");
     } catch (const CancelledException&) {
         cancelled = true;
     }
@@ -358,7 +358,7 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
 class StationDownload : public StationTest::ServicesTest {
 protected:
     std::string downloaded() {
-        return ShellTest::Printed([] { stationCommand::DownloadStationList(); });
+        return ShellTest::Printed([] { airportdataCommand::DownloadStationList(); });
     }
 };
 
