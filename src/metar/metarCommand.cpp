@@ -89,11 +89,12 @@ void BuildURL(CommandState& run, const std::string& ids) {
 
 void Retrieve_METAR_XML(CommandState& run, const std::string& ids) {
     BuildURL(run, ids);
-    const std::string body = WebData::Fetch(run.theURL);
-    if (!WebData::LastError.empty()) {
-        WebData::PrintFailure();
+    const WebData::Answer fetched = WebData::Fetch(run.theURL);
+    if (!fetched.Error.empty()) {
+        WebData::PrintFailure(fetched.Error);
         return;
     }
+    const std::string& body = fetched.Body;
     if (Strings::Trim(body).empty()) {
         TextUtil::PrintWrapped("No recent METAR has been reported by " +
                                Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", ") +

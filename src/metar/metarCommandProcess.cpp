@@ -186,8 +186,9 @@ void LoadForecasts(CommandState& run, const std::string& ids) {
 
     const std::string address =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + EncodedIds(ids) + "&format=xml";
-    const std::string body = WebData::Fetch(address);
-    if (!WebData::LastError.empty() || Strings::Trim(body).empty()) return;
+    const WebData::Answer fetched = WebData::Fetch(address);
+    if (!fetched.Error.empty() || Strings::Trim(fetched.Body).empty()) return;
+    const std::string& body = fetched.Body;
 
     try {
         run.forecastDocument = parseXml(body);
