@@ -1,7 +1,9 @@
 #include "command/NestedRun.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
@@ -72,7 +74,7 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
         NestedRun::Interpret(step);
     } catch (const CancelledException& cancelled) {
         RunFlags::RunningDataset = false;
-        OutputPDF::CollectAttachments = false;
+        RunFlags::CollectAttachments = false;
         Cancel::Rethrow(cancelled);
     } catch (const std::exception& error) {
         ShellFormat::Warn(std::string("This step stopped with an error: ") + error.what());
@@ -88,7 +90,7 @@ void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
     RunFlags::RunningDataset = true;
     OutputPDF::ClearAttachments();
-    OutputPDF::CollectAttachments = run.mode == ExportMode::Pdf;
+    RunFlags::CollectAttachments = run.mode == ExportMode::Pdf;
     for (std::int64_t k = 1; k <= count; ++k) {
         Cancel::Check();
         const std::string& step = run.steps[k - 1];
@@ -106,7 +108,7 @@ void runSteps(Run& run, bool stopOnProblem) {
         if (NestedRun::QuitRequested) break;
     }
     RunFlags::RunningDataset = false;
-    OutputPDF::CollectAttachments = false;
+    RunFlags::CollectAttachments = false;
 }
 
 std::string summaryLine(const Run& run) {

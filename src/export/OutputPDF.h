@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/RunFlags.h"
 #include "faa/ChartAttachments.h"
 
 class Pdf;
@@ -16,7 +17,7 @@ class Pdf;
 namespace OutputPDF {
 
 // True while an output PDF is being made, so chart commands queue their PDFs for it.
-using ChartAttachments::CollectAttachments;
+using RunFlags::CollectAttachments;
 // The queue of chart PDFs for the end of the document, kept beside the chart look-ups.
 using ChartAttachments::AddAttachment;
 using ChartAttachments::ClearAttachments;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -161,7 +161,7 @@ void ChooseHome(const ParsedCommand& command) {
     ConsoleOut::WriteLine("Your home airport is " + code +
                           ". Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when you give "
                           "no station.");
-    if (!commonFunctions::StationIsKnown(code))
+    if (!StationTable::StationIsKnown(code))
         note("It is not in the station list, so it can be used for airport and info but not for weather reports.");
 }
 
