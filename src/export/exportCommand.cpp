@@ -98,16 +98,18 @@ bool worthSaving(const Export& run) {
 }
 
 std::optional<std::string> target(const ParsedCommand& command, const std::string& prefix,
-                                  const std::string& extension) {
+                                  const std::string& extension, const TargetNaming& naming) {
     const std::string given = command.Value("output", "");
-    std::optional<std::string> file = ResolveTarget(given, prefix, extension);
-    if (!file) ShellFormat::Warn(TargetProblem(given));
+    std::string problem;
+    std::optional<std::string> file = ResolveTarget(given, prefix, extension, naming, problem);
+    if (!file) ShellFormat::Warn(problem);
     return file;
 }
 
-void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix, bool noticed) {
+void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix,
+              const TargetNaming& naming, bool noticed) {
     const bool appending = command.Has("append");
-    std::optional<std::string> file = target(command, prefix, "");
+    std::optional<std::string> file = target(command, prefix, "", naming);
     if (!file || !ConfirmReplace(file, command, appending)) return;
     if (!CheckFolder(*file, "")) return;
     Cancel::Check();
@@ -125,9 +127,9 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
 }
 
 void savePdf(const ParsedCommand& command, const Export& run) {
-    Next.FacilityFolder = FacilityOf(command.Args);
-    if (OutputPDF::HasAttachments()) Next.CombinedName = DescribeCombined(command.Args);
-    std::optional<std::string> file = target(command, run.prefix, ".pdf");
+    TargetNaming naming{FacilityOf(command.Args), ""};
+    if (OutputPDF::HasAttachments()) naming.CombinedName = DescribeCombined(command.Args);
+    std::optional<std::string> file = target(command, run.prefix, ".pdf", naming);
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
@@ -140,7 +142,7 @@ void savePdf(const ParsedCommand& command, const Export& run) {
 }
 
 void saveManualPdf(const ParsedCommand& command) {
-    std::optional<std::string> file = target(command, "manual_", ".pdf");
+    std::optional<std::string> file = target(command, "manual_", ".pdf", {});
     if (!file || !ConfirmReplace(file, command, false)) return;
     Cancel::WillCreate(*file);
     if (!ManualAccess::GenerateManualPdf(*file)) return;
@@ -193,7 +195,7 @@ void InterpretExportCommand(ParsedCommand& command) {
             ShellFormat::Warn("Use either --man or a command to export, not both. See 'man export'.");
         else if (!givenTargetUsable(command, run.pdf)) return;
         else if (run.pdf) saveManualPdf(command);
-        else saveText(command, AllManPages(), "manual_", false);
+        else saveText(command, AllManPages(), "manual_", {}, false);
         return;
     }
     if (command.Args.empty()) {
@@ -213,10 +215,7 @@ void InterpretExportCommand(ParsedCommand& command) {
     runCaptured(run);
     if (!worthSaving(run)) return;
     if (run.pdf) savePdf(command, run);
-    else {
-        Next.FacilityFolder = FacilityOf(command.Args);
-        saveText(command, run.plain, run.prefix, run.noticed);
-    }
+    else saveText(command, run.plain, run.prefix, {FacilityOf(command.Args), ""}, run.noticed);
 }
 
 std::string AllManPages() {

@@ -11,14 +11,13 @@
 
 namespace exportCommand {
 
-// What the next ResolveTarget takes once and clears: the facility whose
+// What the names of one resolution are made from: the facility whose
 // sub-folder of Documents receives default and relative names, and the
-// description of a PDF that carries FAA charts.
-struct NextTarget {
+// description of a PDF that carries FAA charts ("" for none).
+struct TargetNaming {
     std::string FacilityFolder;
     std::string CombinedName;
 };
-inline NextTarget Next;
 
 // The entry: runs the command after the export's options while capturing it, then saves it.
 void InterpretExportCommand(ParsedCommand& command);
@@ -36,15 +35,14 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable);
 // prints "Saved to" and records the export; false after the write error.
 bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command);
 
-// The file of a target ("" for the default name), or none with the reason for TargetProblem.
+// The file of a target ("" for the default name), or none with the message to print in problem.
 std::optional<std::string> ResolveTarget(const std::string& target, const std::string& prefix,
-                                         const std::string& extension);
+                                         const std::string& extension, const TargetNaming& naming,
+                                         std::string& problem);
 // Why a typed name cannot be used, found before anything runs or is made: a
 // character kept out of names, or a path whose folder is missing; "" when it
 // may be used.
 std::string GivenTargetProblem(const std::string& given, const std::string& extension);
-// The message to print after ResolveTarget gave none.
-std::string TargetProblem(const std::string& target);
 // Whether the caller may write the file: asks before an existing file is replaced.
 bool ConfirmReplace(const std::optional<std::string>& file, const ParsedCommand& command, bool appending);
 // The local time stamp that default names begin with ("20250303_2105 EST").
