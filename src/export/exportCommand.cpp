@@ -13,6 +13,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
+#include "export/exportCommandParts.h"
 #include "platform/Clock.h"
 
 namespace fs = std::filesystem;

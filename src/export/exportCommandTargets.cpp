@@ -10,6 +10,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "export/exportCommand.h"
+#include "export/exportCommandParts.h"
 #include "geo/TimeZoneLookup.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"

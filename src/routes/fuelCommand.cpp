@@ -12,7 +12,7 @@
 #include "console/TextUtil.h"
 #include "geo/distanceCommand.h"
 #include "prefs/ValueRanges.h"
-#include "routes/routeCommand.h"
+#include "routes/routeCommandParts.h"
 
 namespace fuelCommand {
 namespace {

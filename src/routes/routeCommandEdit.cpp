@@ -10,6 +10,7 @@
 #include "geo/GeoTools.h"
 #include "platform/Clock.h"
 #include "routes/routeCommand.h"
+#include "routes/routeCommandParts.h"
 
 namespace routeCommand {
 namespace {

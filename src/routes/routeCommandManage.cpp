@@ -6,7 +6,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "platform/Clock.h"
-#include "routes/routeCommand.h"
+#include "routes/routeCommandParts.h"
 
 namespace routeCommand {
 namespace {

@@ -10,7 +10,7 @@
 #include "console/TextUtil.h"
 #include "geo/distanceCommand.h"
 #include "routes/RoutePlanner.h"
-#include "routes/routeCommand.h"
+#include "routes/routeCommandParts.h"
 
 namespace routeCommand {
 namespace {

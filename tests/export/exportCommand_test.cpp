@@ -10,6 +10,7 @@
 
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
+#include "export/exportCommandParts.h"
 #include "platform/Clock.h"
 #include "support/ProgramRun.h"
 

@@ -7,6 +7,7 @@
 #include "console/ConsoleOut.h"
 #include "platform/Clock.h"
 #include "routes/routeCommand.h"
+#include "routes/routeCommandParts.h"
 #include "support/ProgramRun.h"
 #include "wxdecode/DecodeTestSupport.h"
 
