@@ -14,9 +14,9 @@
 #include "console/HistoryManager.h"
 #include "console/LineEditor.h"
 #include "console/Pager.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
-#include "export/OutputPDF.h"
 #include "faa/ChartDownload.h"
 #include "faa/FaaData.h"
 #include "faa/chartCommand.h"
@@ -41,7 +41,7 @@ void clearRunState() {
     datasetCommand::RunningDataset = false;
     ManExamples::ShowProgress = false;
     ManExamples::LiveExamples = false;
-    OutputPDF::CollectAttachments = false;
+    RunFlags::CollectAttachments = false;
 }
 
 // A kill during a replace or a download leaves its temporary or partial file

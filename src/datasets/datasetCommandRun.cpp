@@ -2,11 +2,13 @@
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
 #include "export/OutputPDF.h"
 #include "export/exportCommand.h"
+#include "faa/ChartAttachments.h"
 #include "platform/Clock.h"
 
 namespace datasetCommand {
@@ -75,7 +77,7 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
         NestedRun::Interpret(step);
     } catch (const CancelledException& cancelled) {
         RunFlags::RunningDataset = false;
-        OutputPDF::CollectAttachments = false;
+        RunFlags::CollectAttachments = false;
         Cancel::Rethrow(cancelled);
     } catch (const std::exception& error) {
         ShellFormat::Warn(std::string("This step stopped with an error: ") + error.what());
@@ -90,8 +92,8 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
     RunFlags::RunningDataset = true;
-    OutputPDF::ClearAttachments();
-    OutputPDF::CollectAttachments = run.mode == ExportMode::Pdf;
+    ChartAttachments::ClearAttachments();
+    RunFlags::CollectAttachments = run.mode == ExportMode::Pdf;
     for (std::int64_t k = 1; k <= count; ++k) {
         Cancel::Check();
         const std::string& step = run.steps[k - 1];
@@ -109,7 +111,7 @@ void runSteps(Run& run, bool stopOnProblem) {
         if (NestedRun::QuitRequested) break;
     }
     RunFlags::RunningDataset = false;
-    OutputPDF::CollectAttachments = false;
+    RunFlags::CollectAttachments = false;
 }
 
 std::string summaryLine(const Run& run) {
@@ -136,7 +138,7 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     run.sectionTitles.push_back("Summary");
     run.sectionTexts.push_back(summary);
     const std::string combinedName =
-        OutputPDF::HasAttachments() ? "Dataset " + run.dataset.Name + " with charts" : std::string();
+        ChartAttachments::HasAttachments() ? "Dataset " + run.dataset.Name + " with charts" : std::string();
     std::optional<std::string> file = targetOf(command, run, combinedName);
     if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
     if (!exportCommand::CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
@@ -147,7 +149,7 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     Cancel::WillCreate(*file);
     const bool made = OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output",
                                           header, run.sectionTitles, run.sectionTexts);
-    OutputPDF::ClearAttachments();
+    ChartAttachments::ClearAttachments();
     if (!made) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     exportCommand::Saved(*file, command);

@@ -11,9 +11,11 @@
 #include "common/Version.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
 #include "export/exportCommandParts.h"
+#include "faa/ChartAttachments.h"
 #include "platform/Clock.h"
 
 namespace fs = std::filesystem;
@@ -64,8 +66,8 @@ void runCaptured(Export& run) {
     const std::int64_t noticesBefore = ShellFormat::NoticeCount;
     ShellFormat::NoticeLog.clear();
     ShellFormat::LogNotices = true;
-    OutputPDF::ClearAttachments();
-    OutputPDF::CollectAttachments = run.pdf;
+    ChartAttachments::ClearAttachments();
+    RunFlags::CollectAttachments = run.pdf;
     ConsoleOut::BeginCapture(false);
     std::exception_ptr held;
     try {
@@ -73,7 +75,7 @@ void runCaptured(Export& run) {
     } catch (...) {
         held = std::current_exception();
     }
-    OutputPDF::CollectAttachments = false;
+    RunFlags::CollectAttachments = false;
     run.raw = ConsoleOut::EndCaptureRaw();
     run.plain = ConsoleOut::StripColors(run.raw);
     ShellFormat::LogNotices = false;
@@ -129,13 +131,13 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
 
 void savePdf(const ParsedCommand& command, const Export& run) {
     TargetNaming naming{FacilityOf(command.Args), ""};
-    if (OutputPDF::HasAttachments()) naming.CombinedName = DescribeCombined(command.Args);
+    if (ChartAttachments::HasAttachments()) naming.CombinedName = DescribeCombined(command.Args);
     std::optional<std::string> file = target(command, run.prefix, ".pdf", naming);
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
     const bool made = OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw});
-    OutputPDF::ClearAttachments();
+    ChartAttachments::ClearAttachments();
     if (!made) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     Saved(*file, command);

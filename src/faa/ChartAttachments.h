@@ -3,8 +3,8 @@
 // made, to be appended at its end: the queue of downloaded chart files, the
 // airport's chart list for following references between charts, and the
 // clean-up of the temporary chart files. It sits here, beside the chart
-// look-ups, so that the chart and airport commands can queue charts; the
-// output PDF names it with using-declarations.
+// look-ups, so that the chart and airport commands can queue charts for the
+// output PDF.
 
 #include <string>
 #include <vector>

@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "geo/RouteStore.h"
-
 class ParsedCommand;
 
 namespace routeCommand {
-
-// The store's operations under the command's names.
-using RouteStore::EnsureTable;
-using RouteStore::LoadRoute;
 
 // `route add` (save, create, edit, modify): a new route, or a change of a saved
 // one by --replace, --append, --insert N or --remove.
