@@ -232,7 +232,7 @@ std::string ListText(std::string& error) {
         Busy::Context = "Downloading the airport frequency list";
         std::string body;
         try {
-            body = WebData::Fetch(Services::AirportFrequencies);
+            body = WebData::Fetch(Services::AirportFrequencies).Body;
         } catch (...) {
             Busy::Context.clear();
             throw;

@@ -136,8 +136,6 @@ private:
     static void reset() {
         WebData::ClearCache();
         WebData::ResetConnectionState();
-        WebData::LastError.clear();
-        WebData::LastStatus = 0;
         Cancel::Requested = false;
         RunFlags::RunningDataset = false;
         DiagramLookup::cycle = DiagramLookup::CycleCache{};
