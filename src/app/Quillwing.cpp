@@ -17,7 +17,6 @@
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
-#include "export/OutputPDF.h"
 #include "faa/ChartDownload.h"
 #include "faa/FaaData.h"
 #include "faa/chartCommand.h"

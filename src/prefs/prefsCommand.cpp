@@ -10,6 +10,7 @@
 #include "console/ShellFormat.h"
 #include "console/pagerCommand.h"
 #include "prefs/Prefs.h"
+#include "prefs/prefsCommandParts.h"
 
 namespace prefsCommand {
 namespace {

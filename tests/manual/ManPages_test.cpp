@@ -8,7 +8,7 @@
 #include "command/CommandRegistry.h"
 #include "command/ManualAccess.h"
 #include "console/RunFlags.h"
-#include "export/exportCommand.h"
+#include "export/exportCommandParts.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "manual/ManExamples.h"
