@@ -26,6 +26,7 @@
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "platform/Folders.h"
+#include "platform/Terminal.h"
 #include "prefs/Prefs.h"
 #include "stations/airportdataCommand.h"
 #include "stations/abbCommand.h"
@@ -91,8 +92,10 @@ int Quillwing::Event_Run() {
         airportdataCommand::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
         ShowReadyPrompt();
-        // While the user reads the prompt, so the first command on line need not wait for it.
-        CurlLibrary::LoadInBackground();
+        // While the user reads the prompt, so the first command on line need
+        // not wait for it. Piped lines come at once: there the load would only
+        // compete with them and with the upkeep at exit, so the first transfer loads it.
+        if (Terminal::StdinIsTerminal()) CurlLibrary::LoadInBackground();
     }
     while (!Done) {
         GatherUserInput();
