@@ -8,7 +8,7 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -93,8 +93,8 @@ void showPlain(const PirepRun& run) {
         return;
     }
     for (const std::string& station : run.stations) {
-        if (!commonFunctions::StationIsKnown(station)) {
-            commonFunctions::PrintStationNotFound(station);
+        if (!StationTable::StationIsKnown(station)) {
+            StationTable::PrintStationNotFound(station);
             continue;
         }
         Show(RequestPath(run, format, stationKeys(run, station)),
@@ -115,9 +115,9 @@ void showFilteredListing(PirepRun& run, const ParsedCommand& cmd) {
         paths.push_back(RequestPath(run, format, WebData::Param("bbox", run.boxText)));
     } else {
         for (const std::string& station : run.stations) {
-            if (commonFunctions::StationIsKnown(station))
+            if (StationTable::StationIsKnown(station))
                 paths.push_back(RequestPath(run, format, stationKeys(run, station)));
-            else commonFunctions::PrintStationNotFound(station);
+            else StationTable::PrintStationNotFound(station);
         }
         // The heading names every station typed, the refused ones too.
         heading = "PILOT REPORTS WITHIN " + withinText(run, "SM") + Strings::ToUpper(Strings::Join(run.stations, " "));

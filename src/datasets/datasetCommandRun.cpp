@@ -1,12 +1,15 @@
 #include "command/NestedRun.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
 #include "export/OutputPDF.h"
 #include "export/exportCommand.h"
+#include "faa/ChartAttachments.h"
 #include "platform/Clock.h"
 
 namespace datasetCommand {
@@ -26,13 +29,16 @@ struct Run {
     std::vector<std::string> sectionTitles, sectionTexts;
 };
 
-// The file a saved run goes to: the dataset's sub-folder of Documents unless -o says otherwise.
-std::optional<std::string> targetOf(const ParsedCommand& command, const Run& run) {
-    exportCommand::Next.FacilityFolder = run.dataset.Name;
+// The file a saved run goes to: the dataset's sub-folder of Documents unless -o
+// says otherwise; combinedName names a PDF that carries charts.
+std::optional<std::string> targetOf(const ParsedCommand& command, const Run& run,
+                                    const std::string& combinedName = "") {
     const std::string given = command.Value("output", "");
+    const std::string extension = run.mode == ExportMode::Pdf ? ".pdf" : "";
+    std::string problem;
     std::optional<std::string> file = exportCommand::ResolveTarget(
-        given, "dataset_" + run.dataset.Name + "_", run.mode == ExportMode::Pdf ? ".pdf" : "");
-    if (!file) ShellFormat::Warn(exportCommand::TargetProblem(given));
+        given, "dataset_" + run.dataset.Name + "_", extension, {run.dataset.Name, combinedName}, problem);
+    if (!file) ShellFormat::Warn(problem);
     return file;
 }
 
@@ -72,7 +78,7 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
         NestedRun::Interpret(step);
     } catch (const CancelledException& cancelled) {
         RunFlags::RunningDataset = false;
-        OutputPDF::CollectAttachments = false;
+        RunFlags::CollectAttachments = false;
         Cancel::Rethrow(cancelled);
     } catch (const std::exception& error) {
         ShellFormat::Warn(std::string("This step stopped with an error: ") + error.what());
@@ -87,8 +93,8 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
     RunFlags::RunningDataset = true;
-    OutputPDF::ClearAttachments();
-    OutputPDF::CollectAttachments = run.mode == ExportMode::Pdf;
+    ChartAttachments::ClearAttachments();
+    RunFlags::CollectAttachments = run.mode == ExportMode::Pdf;
     for (std::int64_t k = 1; k <= count; ++k) {
         Cancel::Check();
         const std::string& step = run.steps[k - 1];
@@ -106,7 +112,7 @@ void runSteps(Run& run, bool stopOnProblem) {
         if (NestedRun::QuitRequested) break;
     }
     RunFlags::RunningDataset = false;
-    OutputPDF::CollectAttachments = false;
+    RunFlags::CollectAttachments = false;
 }
 
 std::string summaryLine(const Run& run) {
@@ -132,8 +138,9 @@ void saveText(const ParsedCommand& command, const Run& run, const std::string& t
 void savePdf(const ParsedCommand& command, Run& run, const std::string& summary) {
     run.sectionTitles.push_back("Summary");
     run.sectionTexts.push_back(summary);
-    if (OutputPDF::HasAttachments()) exportCommand::Next.CombinedName = "Dataset " + run.dataset.Name + " with charts";
-    std::optional<std::string> file = targetOf(command, run);
+    const std::string combinedName =
+        ChartAttachments::HasAttachments() ? "Dataset " + run.dataset.Name + " with charts" : std::string();
+    std::optional<std::string> file = targetOf(command, run, combinedName);
     if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
     if (!exportCommand::CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     const auto count = static_cast<std::int64_t>(run.steps.size());
@@ -143,7 +150,7 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     Cancel::WillCreate(*file);
     const bool made = OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output",
                                           header, run.sectionTitles, run.sectionTexts);
-    OutputPDF::ClearAttachments();
+    ChartAttachments::ClearAttachments();
     if (!made) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     exportCommand::Saved(*file, command);

@@ -14,6 +14,7 @@
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "manual/samples/ManualSamples.h"
 #include "platform/Folders.h"
@@ -133,7 +134,7 @@ bool insideScratch = false;
 }  // namespace
 
 void WithScratchData(const std::function<void()>& body) {
-    if (!LiveExamples || insideScratch) {
+    if (!RunFlags::LiveExamples || insideScratch) {
         body();
         return;
     }
@@ -170,7 +171,7 @@ std::string NotRunReason(const std::string& example) {
 
 std::vector<std::string> OutputOf(const std::string& example, std::string& shownLine) {
     shownLine = example;
-    if (LiveExamples) {
+    if (RunFlags::LiveExamples) {
         if (!NotRunReason(example).empty()) return {};
         return runLive(example);
     }
@@ -200,7 +201,7 @@ std::string Render(const std::string& example) {
 }
 
 void ReportProgress(const std::string& word) {
-    if (!ShowProgress) return;
+    if (!RunFlags::ShowProgress) return;
     ConsoleOut::WriteLine("  running the examples of " + word + "...");
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/Quillwing.h"
 #include "app/helpCommand.h"
+#include "console/RunFlags.h"
 #include "support/ShellTestSupport.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
@@ -123,9 +124,9 @@ TEST(Dispatcher, ExitAndQuitStopTheProgram) {
 
 TEST(Dispatcher, UnclosedQuoteRunsNothing) {
     EXPECT_EQ(run("about \"--version"), "A quotation mark is opened but never closed. Nothing was run.\n");
-    EXPECT_FALSE(CommandDirector::Explaining);
+    EXPECT_FALSE(RunFlags::Explaining);
     run("about 'x --explain");
-    EXPECT_FALSE(CommandDirector::Explaining) << "each line gives the flag back";
+    EXPECT_FALSE(RunFlags::Explaining) << "each line gives the flag back";
 }
 
 // The fault seam's message tells whether the line explained while it ran.
@@ -155,24 +156,24 @@ TEST(Dispatcher, ExplainingLastsForTheLineAndIsGivenBack) {
         {"about", true, true},                 {"about", false, false},
     };
     for (const Case& c : cases) {
-        CommandDirector::Explaining = c.outer;
+        RunFlags::Explaining = c.outer;
         std::string message = messageOfFault(c.line);
         EXPECT_EQ(message, c.expected ? "raised on request, explaining" : "raised on request") << c.line;
-        EXPECT_EQ(CommandDirector::Explaining, c.outer) << "given back after " << c.line;
+        EXPECT_EQ(RunFlags::Explaining, c.outer) << "given back after " << c.line;
     }
-    CommandDirector::Explaining = false;
+    RunFlags::Explaining = false;
 }
 
 TEST(Dispatcher, FaultsPassThroughAfterTheFlagsAreGivenBack) {
     setenv("QUILLWING_TEST_FAULT", "about", 1);
-    ManExamples::LiveExamples = false;
-    CommandDirector::Explaining = false;
+    RunFlags::LiveExamples = false;
+    RunFlags::Explaining = false;
     ConsoleOut::BeginCapture(true);
     EXPECT_THROW(CommandDirector::Interpret("about --explain"), RuntimeException);
     ConsoleOut::EndCapture();
     unsetenv("QUILLWING_TEST_FAULT");
-    EXPECT_FALSE(CommandDirector::Explaining);
-    EXPECT_FALSE(ManExamples::LiveExamples);
+    EXPECT_FALSE(RunFlags::Explaining);
+    EXPECT_FALSE(RunFlags::LiveExamples);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "geo/RouteStore.h"
 #include "manual/ManPages.h"
 #include "platform/Folders.h"
@@ -36,7 +37,7 @@ TEST(ManExamples, ReasonsNotToRunAnExampleLive) {
 }
 
 TEST(ManExamples, RenderShowsTheStoredLinesIndentedThenAnEmptyLine) {
-    ManExamples::LiveExamples = false;
+    RunFlags::LiveExamples = false;
     EXPECT_EQ(ManExamples::Render("abb ovc"), "abb ovc\n    OVC = overcast\n\n");
     EXPECT_EQ(ManExamples::Render("route list"), "route list\n\n");
     std::string shown = ManExamples::Render("pirep -a 30000 KORD");
@@ -57,7 +58,7 @@ void printLines(const std::string& line) {
 TEST(ManExamples, LiveExamplesRunThroughTheDispatcherAndAreCut) {
     NestedRun::Interpreter saved = NestedRun::Dispatcher;
     NestedRun::Dispatcher = printLines;
-    ManExamples::LiveExamples = true;
+    RunFlags::LiveExamples = true;
     std::string shownLine;
     std::vector<std::string> lines = ManExamples::OutputOf("metar 70", shownLine);
     ASSERT_EQ(lines.size(), 61u);
@@ -69,7 +70,7 @@ TEST(ManExamples, LiveExamplesRunThroughTheDispatcherAndAreCut) {
     ManExamples::OutputOf("pirep -a 30000 KORD", shownLine);
     EXPECT_EQ(shownLine, "pirep -a 30000 KORD");
     EXPECT_FALSE(ConsoleOut::IsCapturing());
-    ManExamples::LiveExamples = false;
+    RunFlags::LiveExamples = false;
     NestedRun::Dispatcher = saved;
 }
 
@@ -125,10 +126,10 @@ TEST(ManExamples, LiveExamplesLeaveTheUsersDataAsItWas) {
 
     NestedRun::Interpreter saved = NestedRun::Dispatcher;
     NestedRun::Dispatcher = changeEverything;
-    ManExamples::LiveExamples = true;
+    RunFlags::LiveExamples = true;
     runs = 0;
     std::string page = ManPages::ManPageWithOutputs("route");
-    ManExamples::LiveExamples = false;
+    RunFlags::LiveExamples = false;
     NestedRun::Dispatcher = saved;
 
     EXPECT_GT(runs, 0);

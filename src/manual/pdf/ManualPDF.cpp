@@ -12,6 +12,7 @@
 #include "common/Version.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
 #include "export/OutputPDF.h"
@@ -324,24 +325,24 @@ void footers(Writer& w, const std::string& generated) {
 // Every command's page with its examples' outputs, live or stored.
 std::vector<ManPageEntry> composePages() {
     std::vector<ManPageEntry> pages;
-    ManExamples::ShowProgress = ManExamples::LiveExamples;
+    RunFlags::ShowProgress = RunFlags::LiveExamples;
     try {
         for (const std::string& word : CommandRegistry::CommandNames()) {
             Cancel::Check();
             pages.push_back(ManPages::Entry(word, true));
         }
     } catch (...) {
-        ManExamples::ShowProgress = false;
+        RunFlags::ShowProgress = false;
         throw;
     }
-    ManExamples::ShowProgress = false;
+    RunFlags::ShowProgress = false;
     return pages;
 }
 
 }  // namespace
 
 bool Generate(const std::string& file) {
-    if (ManExamples::LiveExamples) {
+    if (RunFlags::LiveExamples) {
         ShellFormat::PrintGray("Running the examples of every command to show their output; this takes a few minutes.");
         ConsoleOut::WriteLine();
     }
