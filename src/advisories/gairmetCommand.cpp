@@ -7,6 +7,7 @@
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/Regex.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
@@ -23,6 +24,10 @@ namespace gairmetCommand {
 namespace {
 
 GairmetRun run;
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
+    run = {};
+    stations = {};
+});
 
 const char* const noAdvisories = "No G-AIRMETs are currently in effect.";
 

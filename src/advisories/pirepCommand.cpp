@@ -8,6 +8,7 @@
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "command/commonFunctions.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -19,6 +20,8 @@
 
 namespace pirepCommand {
 namespace {
+
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { run = {}; });
 
 constexpr double defaultRadiusNM = 25.0;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "airports/infoCommand.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "geo/MagneticVariation.h"
@@ -16,6 +17,8 @@
 namespace airportCommand {
 
 namespace {
+
+[[maybe_unused]] const bool stateRegistered = ::RunState::Register([] { State = {}; });
 
 // The runway winds use the traditional 3.281 feet to the metre.
 constexpr double feetPerMetreForVariation = 3.281;

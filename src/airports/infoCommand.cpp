@@ -4,6 +4,7 @@
 
 #include "airports/airportCommand.h"
 #include "command/CommandRegistry.h"
+#include "common/RunState.h"
 #include "geo/GeoTools.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
@@ -18,6 +19,8 @@
 namespace infoCommand {
 
 namespace {
+
+[[maybe_unused]] const bool stateRegistered = ::RunState::Register([] { State = {}; });
 
 const char* const topicWords[] = {"ident",  "contacts", "freq", "runways", "position", "sun",     "forecast", "airspace",
                                   "nearby", "nearest",  "wx",   "navfreq", "metar",    "reports", "variation"};

@@ -22,9 +22,12 @@
 #include "command/drillCommand.h"
 #include "command/historyCommand.h"
 #include "common/Errors.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
@@ -34,7 +37,6 @@
 #include "faa/obstacleCommand.h"
 #include "geo/distanceCommand.h"
 #include "geo/timeCommand.h"
-#include "manual/ManExamples.h"
 #include "manual/manCommand.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
@@ -55,6 +57,8 @@
 
 namespace CommandDirector {
 namespace {
+
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { RunFlags::Explaining = false; });
 
 using Entry = std::function<void(ParsedCommand&)>;
 
@@ -151,14 +155,8 @@ void Interpret(const std::string& line) {
     WebData::ResetConnectionState();
     Busy::Period busy("Working");
     // A nested line leaves the flags of the line around it as they were.
-    struct FlagsGuard {
-        bool explaining = Explaining;
-        bool liveExamples = ManExamples::LiveExamples;
-        ~FlagsGuard() {
-            Explaining = explaining;
-            ManExamples::LiveExamples = liveExamples;
-        }
-    } flags;
+    ScopedValue explaining(RunFlags::Explaining);
+    ScopedValue liveExamples(RunFlags::LiveExamples);
     for (const std::string& token : CommandParser::Tokenize(line))
         if (Strings::ToLower(token) == "--explain") Explaining = true;
     if (CommandParser::UnclosedQuote)

@@ -4,23 +4,20 @@
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
 #include "command/commonFunctions.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "common/Version.h"
-#include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "console/LineEditor.h"
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
-#include "datasets/datasetCommand.h"
-#include "export/OutputPDF.h"
 #include "faa/ChartDownload.h"
 #include "faa/FaaData.h"
 #include "faa/chartCommand.h"
-#include "manual/ManExamples.h"
 #include "manual/ManPages.h"
 #include "manual/pdf/ManualPDF.h"
 #include "platform/CurlLibrary.h"
@@ -31,18 +28,6 @@
 #include "stations/abbCommand.h"
 
 namespace {
-
-// After a cancel or a fault nothing of the interrupted run may linger: an open
-// capture would swallow every later line, and a stale run flag would change
-// how the next command behaves.
-void clearRunState() {
-    ConsoleOut::EndAllCaptures();
-    Busy::Reset();
-    datasetCommand::RunningDataset = false;
-    ManExamples::ShowProgress = false;
-    ManExamples::LiveExamples = false;
-    OutputPDF::CollectAttachments = false;
-}
 
 // A kill during a replace or a download leaves its temporary or partial file
 // behind; an hour old, it belongs to no running instance.
@@ -101,9 +86,12 @@ int Quillwing::Event_Run() {
     return startFailed ? 1 : 0;
 }
 
+// After a fault nothing of the interrupted run may linger: an open capture
+// would swallow every later line, a stale run flag would change how the next
+// command behaves, and a cache may be half made.
 bool Quillwing::Event_UnhandledException(std::exception_ptr error) {
     try {
-        clearRunState();
+        RunState::ResetRunState();
     } catch (...) {
     }
     ReportFault(error);
@@ -157,17 +145,17 @@ void Quillwing::GatherUserInput() {
         CommandDirector::Interpret(line);
     } catch (const CancelledException&) {
     } catch (const Sqlite::Error& error) {
-        if (!Cancel::Requested) {
-            clearRunState();
-            if (error.Ordinary())
-                ShellFormat::Warn(std::string("The database could not be used, so the command did not finish (") +
-                                  error.what() + ").");
-            else
-                ReportFault(std::current_exception());
+        if (!Cancel::Requested && error.Ordinary()) {
+            RunState::ResetLineState();
+            ShellFormat::Warn(std::string("The database could not be used, so the command did not finish (") +
+                              error.what() + ").");
+        } else if (!Cancel::Requested) {
+            RunState::ResetRunState();
+            ReportFault(std::current_exception());
         }
     } catch (...) {
         if (!Cancel::Requested) {
-            clearRunState();
+            RunState::ResetRunState();
             ReportFault(std::current_exception());
         }
     }
@@ -177,7 +165,8 @@ void Quillwing::GatherUserInput() {
         return;
     }
     if (Cancel::Acknowledge()) {
-        clearRunState();
+        // What the cancelled line left behind goes; the caches of earlier lines stay.
+        RunState::ResetLineState();
         std::string note = Cancel::Undo();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
         ShellFormat::WarnThenLineEnd(note.empty() ? "Cancelled." : "Cancelled. " + note);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "command/CommandRegistry.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/Confirmation.h"
@@ -21,6 +22,10 @@ namespace exportCommand {
 namespace {
 
 std::string lastTargetProblem;
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
+    Next = {};
+    lastTargetProblem.clear();
+});
 
 // Kept out of names so that an exported file can be copied to any system.
 const char forbiddenCharacters[] = {':', '*', '?', '"', '<', '>', '|'};

@@ -8,6 +8,7 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -36,6 +37,7 @@ struct Run {
     std::vector<Row> rows;
 };
 Run run;
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { run = {}; });
 
 // The area; false after a refusal or a message.
 bool chooseArea(const ParsedCommand& cmd) {

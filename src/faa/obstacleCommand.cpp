@@ -7,6 +7,7 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -38,6 +39,7 @@ struct Run {
     std::vector<Row> rows;
 };
 Run run;
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { run = {}; });
 
 // The value in a fixed-width, zero-padded form, so that text order is numeric order.
 std::string padded(double value, int width, int decimals) {

@@ -11,6 +11,7 @@
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
@@ -321,14 +322,8 @@ void ShowStationsNear(const ParsedCommand& command) {
     Run = {};
     IdentifyFlagsAndArguments(command);
     if (!CheckNearOptions(command)) return;
-    Run.findReportingOnly = true;
-    try {
-        PrintSearchResults(AdvancedSearch());
-    } catch (...) {
-        Run.findReportingOnly = false;
-        throw;
-    }
-    Run.findReportingOnly = false;
+    ScopedValue reportingOnly(Run.findReportingOnly, true);
+    PrintSearchResults(AdvancedSearch());
 }
 
 std::optional<Search> SimpleSearch(const std::string& text) {

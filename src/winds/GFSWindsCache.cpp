@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/RunState.h"
 #include "common/WholeNumber.h"
 #include "prefs/TimeTools.h"
 #include "winds/GFSWinds.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr double freshSeconds = 1800;
 
 std::vector<std::string> noteList;
+[[maybe_unused]] const bool notesRegistered = RunState::Register([] { noteList.clear(); });
 
 // Thousandths of a degree as digits; a position off the globe keys as "?".
 std::string thousandths(double degrees) {

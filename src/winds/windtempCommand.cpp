@@ -7,6 +7,7 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "console/Busy.h"
@@ -43,6 +44,7 @@ struct Run {
 };
 
 Run run;
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { run = {}; });
 
 // The altitudes are the table's own or a checked --altitude (0 to 60,000 ft).
 std::string feetText(double feet) { return std::to_string(WholeNumber::Rounded(feet).value_or(0)); }

@@ -241,6 +241,18 @@ TEST_F(DatasetCommandTest, CtrlCEndsTheRunWithoutASummary) {
     ConsoleOut::BeginCapture(true);
 }
 
+TEST_F(DatasetCommandTest, CtrlCInAnyModeLeavesNoCaptureOrFlagBehind) {
+    Run("dataset add trip \"abb a\" \"abb cancel\" \"abb c\"");
+    for (const char* line : {"dataset run trip", "dataset run trip --export", "dataset run trip --pdf"}) {
+        EXPECT_THROW(Run(line), CancelledException) << line;
+        EXPECT_FALSE(RunFlags::RunningDataset) << line;
+        EXPECT_FALSE(RunFlags::CollectAttachments) << line;
+        ConsoleOut::EndCapture();
+        EXPECT_FALSE(ConsoleOut::Capturing) << line << ": only the test's own capture was open";
+        ConsoleOut::BeginCapture(true);
+    }
+}
+
 TEST_F(DatasetCommandTest, AQuitEndsTheRunAfterItsStep) {
     Run("dataset add trip \"abb quit\" \"abb b\"");
     EXPECT_TRUE(Run("dataset run trip").ends_with("Dataset TRIP: 1 of 2 steps run, none reported a problem or warning.\n"));
