@@ -7,6 +7,7 @@
 
 #include "app/Quillwing.h"
 #include "app/helpCommand.h"
+#include "console/ScopedValue.h"
 #include "support/ShellTestSupport.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
@@ -154,13 +155,13 @@ TEST(Dispatcher, ExplainingLastsForTheLineAndIsGivenBack) {
         {"about --explain=yes", false, false}, {"about x --explain y", false, true},
         {"about", true, true},                 {"about", false, false},
     };
+    ScopedValue explaining(RunFlags::Explaining);
     for (const Case& c : cases) {
-        CommandDirector::Explaining = c.outer;
+        RunFlags::Explaining = c.outer;
         std::string message = messageOfFault(c.line);
         EXPECT_EQ(message, c.expected ? "raised on request, explaining" : "raised on request") << c.line;
-        EXPECT_EQ(CommandDirector::Explaining, c.outer) << "given back after " << c.line;
+        EXPECT_EQ(RunFlags::Explaining, c.outer) << "given back after " << c.line;
     }
-    CommandDirector::Explaining = false;
 }
 
 TEST(Dispatcher, FaultsPassThroughAfterTheFlagsAreGivenBack) {

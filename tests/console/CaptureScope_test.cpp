@@ -8,13 +8,13 @@
 
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "support/FreshRunState.h"
 
 namespace {
 
 class CaptureScopeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ConsoleOut::EndAllCaptures(); }
-    void TearDown() override { ConsoleOut::EndAllCaptures(); }
+    FreshRunState fresh;
 };
 
 // Runs the stretch inside an outer capture and writes "after"; what the outer

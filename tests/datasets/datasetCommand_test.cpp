@@ -8,6 +8,7 @@
 #include "command/CommandParser.h"
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -42,11 +43,10 @@ protected:
         ConsoleOut::BeginCapture(true);
     }
     void TearDown() override {
-        ConsoleOut::EndAllCaptures();
+        RunState::ResetRunState();
         AppDatabase::Connection().Close();
         NestedRun::Dispatcher = previousDispatcher;
         NestedRun::QuitRequested = false;
-        RunFlags::RunningDataset = false;
     }
     // Runs one dataset line; what it printed.
     std::string Run(const std::string& line) {

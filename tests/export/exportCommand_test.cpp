@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/CommandParser.h"
+#include "common/RunState.h"
 #include "console/ConsoleOut.h"
 #include "platform/Clock.h"
 #include "support/ProgramRun.h"
@@ -26,10 +27,9 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~ExportHome() {
-        ConsoleOut::EndAllCaptures();
+        RunState::ResetRunState();
         unsetenv("XDG_DOCUMENTS_DIR");
         Clock::ResetNowForTests();
-        exportCommand::Next = {};
     }
     std::string Documents() const { return home.Path() + "/Documents"; }
 

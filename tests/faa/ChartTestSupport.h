@@ -133,13 +133,11 @@ protected:
     }
 
 private:
+    // The run state goes with the database's own reset (AreaDatabase); these outlive a line.
     static void reset() {
         WebData::ClearCache();
         WebData::ResetConnectionState();
-        WebData::LastError.clear();
-        WebData::LastStatus = 0;
         Cancel::Requested = false;
-        RunFlags::RunningDataset = false;
         DiagramLookup::cycle = DiagramLookup::CycleCache{};
     }
 };
