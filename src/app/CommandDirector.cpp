@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 
 #include "advisories/airsigmetCommand.h"
 #include "advisories/areafcstCommand.h"
@@ -67,11 +68,6 @@ struct Dispatch {
     Entry entry;
 };
 
-// The one line for a command word whose command this build does not have yet.
-void warnNotAvailable(const std::string& word) {
-    ShellFormat::WarnThenLineEnd("The command '" + word + "' is not available in this build yet.");
-}
-
 // The manual page of a word, for --help and for help with an argument.
 void showPage(const std::string& word) { manCommand::ShowPage(word); }
 
@@ -83,8 +79,8 @@ void clearScreen() {
     ConsoleOut::Flush();
 }
 
-// The command words this build runs, in the order they are compared; any
-// other command word is not available yet.
+// The entry of every command word, in the order they are compared; a test
+// holds it to the command table word for word.
 const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
         {"abb", abbCommand::InterpretAbbCommand},
@@ -204,7 +200,14 @@ void RunCommand(const std::string& line) {
             return;
         }
     }
-    warnNotAvailable(command.Name);
+    // A known word without a row is a fault of the program, reported as one.
+    throw std::logic_error("the command word '" + command.Name + "' has no entry in the dispatcher");
+}
+
+std::vector<std::string> DispatchedWords() {
+    std::vector<std::string> words;
+    for (const Dispatch& row : dispatchTable()) words.push_back(row.word);
+    return words;
 }
 
 }  // namespace CommandDirector

@@ -4,6 +4,7 @@
 // route weather, live manual examples).
 
 #include <string>
+#include <vector>
 
 #include "console/RunFlags.h"
 
@@ -16,5 +17,7 @@ using RunFlags::Explaining;
 void Interpret(const std::string& line);
 // Parses one line, refuses what cannot run, and calls its command's entry.
 void RunCommand(const std::string& line);
+// The command words that have an entry, in the order they are compared.
+std::vector<std::string> DispatchedWords();
 
 }  // namespace CommandDirector

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 #include "app/Quillwing.h"
 #include "app/helpCommand.h"
-#include "console/ScopedValue.h"
 #include "support/ShellTestSupport.h"
+#include "command/CommandRegistry.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
+#include "console/ScopedValue.h"
 #include "manual/ManExamples.h"
+#include "manual/ManPages.h"
 #include "manual/manCommand.h"
 #include "support/EnvironmentScope.h"
 #include "support/ScreenOutput.h"
@@ -20,6 +23,17 @@ namespace {
 
 std::string run(const std::string& line) {
     return ShellTest::Printed([&] { CommandDirector::Interpret(line); });
+}
+
+TEST(Dispatcher, EveryCommandWordHasOneEntryAndAManualPageAndNoEntryLacksAWord) {
+    const std::vector<std::string> words = CommandRegistry::CommandNames();
+    const std::vector<std::string> entries = CommandDirector::DispatchedWords();
+    for (const std::string& word : words) {
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), word), 1) << word << ": one dispatch entry";
+        EXPECT_TRUE(ManPages::Has(word)) << word << ": a manual page";
+    }
+    for (const std::string& entry : entries)
+        EXPECT_NE(std::find(words.begin(), words.end(), entry), words.end()) << entry << ": an entry for no command word";
 }
 
 TEST(Dispatcher, RefusesWordsThatAreNoCommand) {
