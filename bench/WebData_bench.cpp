@@ -34,9 +34,9 @@ void FetchManyOfTwentySlowAnswers(benchmark::State& state) {
         services().Route(addresses.back(), {FakeServices::Reply(200, "{\"timeZone\":\"America/New_York\"}", 100)});
     }
     for (auto _ : state) {
-        auto bodies = WebData::FetchMany(addresses);
-        if (bodies.back().empty()) state.SkipWithError(WebData::LastErrors.back().c_str());
-        benchmark::DoNotOptimize(bodies);
+        auto answers = WebData::FetchMany(addresses);
+        if (answers.back().Body.empty()) state.SkipWithError(answers.back().Error.c_str());
+        benchmark::DoNotOptimize(answers);
     }
 }
 BENCHMARK(FetchManyOfTwentySlowAnswers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -4,6 +4,10 @@
 # with 10,000 stations, run in pairs beside an empty C++ main linked with the
 # standard library alone. Targets: at most 3x that floor with the empty
 # table and 4x with 10,000 stations (median of the per-pair wall ratios).
+# Beside each: the database upkeep of a session alone (open, the upkeep of the
+# start and of the exit, close; bench/UpkeepOnly) against the same floor, and
+# the program against that upkeep, both paired, to show what the upkeep,
+# which runs at every start and exit, takes of the figure.
 # Usage: bench/startup.sh BUILD_FOLDER
 set -euo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
@@ -11,6 +15,7 @@ cd "$(dirname "$0")/.."
 binary="$build/quillwing"
 timer="$build/bench/quillwing_process_timer"
 floor="$build/bench/quillwing_empty_main"
+upkeep="$build/bench/quillwing_upkeep_only"
 pairCount="${QUILLWING_STARTUP_PAIRS:-30}"
 source bench/verdicts.sh
 source bench/home.sh
@@ -20,6 +25,14 @@ measure() {
   pairs /dev/null "$floor" -- "$home/exit.txt" "$binary"
   printf '%-28s %5.2fx the floor (middle half %.2f-%.2f, %s the %dx target); wall median %5.1f ms; processor %5.1fx; max RSS %6d KiB\n' \
     "$label" "$wallRatio" "$wallLow" "$wallHigh" "$(atMost "$wallRatio" "$limit")" "$limit" "$wall" "$cpuRatio" "$rss"
+  # A copy, so that the upkeep alone finds the file as the program found it.
+  cp "$folder/QWG_Data.sqlite" "$home/upkeep.sqlite"
+  pairs /dev/null "$floor" -- /dev/null "$upkeep" "$home/upkeep.sqlite"
+  printf '  the upkeep alone            %5.2fx the floor (middle half %.2f-%.2f); wall median %5.1f ms\n' \
+    "$wallRatio" "$wallLow" "$wallHigh" "$wall"
+  pairs /dev/null "$upkeep" "$home/upkeep.sqlite" -- "$home/exit.txt" "$binary"
+  printf '  quillwing beside it         %5.2fx the upkeep alone (middle half %.2f-%.2f); %.1f ms beyond it%s\n' \
+    "$wallRatio" "$wallLow" "$wallHigh" "$wallBeyond" "$(belowBaseline "$wallBeyond")"
 }
 
 measure "start-up, empty database" 3

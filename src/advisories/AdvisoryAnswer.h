@@ -21,8 +21,8 @@ using WebData::UnreadableText;
 using JsonUtil::ReadArray;
 // ReadArray, saying in yellow why nothing can be shown when it fails.
 bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
-// Reports an unreadable answer as a failed fetch: it becomes WebData::LastError
-// and is printed with the note that nothing was learnt.
+// Reports an unreadable answer as a failed fetch: it is printed with the note
+// that nothing was learnt.
 using WebData::PrintUnreadable;
 
 }  // namespace AdvisoryAnswer

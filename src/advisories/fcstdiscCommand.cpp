@@ -71,16 +71,14 @@ void InterpretFcstdiscCommand(const ParsedCommand& command) {
     const Request request = officesAsked(command);
     if (request.offices.empty()) return;
 
-    const std::vector<std::string> bodies = WebData::FetchMany(request.addresses);
-    const std::vector<std::string> errors = WebData::LastErrors;
+    const std::vector<WebData::Answer> answers = WebData::FetchMany(request.addresses);
     for (std::size_t i = 0; i < request.offices.size(); ++i) {
         // One office's failure is that office's alone; the others still print.
-        if (!errors[i].empty()) {
-            WebData::LastError = errors[i];
-            WebData::PrintFailure();
+        if (!answers[i].Error.empty()) {
+            WebData::PrintFailure(answers[i].Error);
             continue;
         }
-        printDiscussion(request.offices[i], bodies[i]);
+        printDiscussion(request.offices[i], answers[i].Body);
     }
 }
 

@@ -134,11 +134,12 @@ void collectJson(const std::vector<nlohmann::json>& elements, SeenReports& seen,
 bool collect(const std::vector<std::string>& paths, bool json, std::vector<KeptReport>& kept) {
     SeenReports seen;
     for (const std::string& path : paths) {
-        const std::string answer = WebData::AviationWeather(path);
-        if (!WebData::LastError.empty()) {
-            WebData::PrintFailure();
+        const WebData::Answer fetched = WebData::AviationWeather(path);
+        if (!fetched.Error.empty()) {
+            WebData::PrintFailure(fetched.Error);
             return false;
         }
+        const std::string& answer = fetched.Body;
         if (Strings::Trim(answer).empty()) continue;
         if (!json) {
             collectDecoded(answer, seen, kept);

@@ -233,7 +233,7 @@ std::string ListText(std::string& error) {
         std::string body;
         {
             ScopedValue context(Busy::Context, "Downloading the airport frequency list");
-            body = WebData::Fetch(Services::AirportFrequencies);
+            body = WebData::Fetch(Services::AirportFrequencies).Body;
         }
         if (!body.empty() && Strings::ContainsNoCase(body, "airport_ident")) {
             // Written beside the old file and renamed, so an interrupted write

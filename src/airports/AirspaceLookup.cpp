@@ -53,15 +53,15 @@ void pause() {
     while (Clock::MonotonicMicros() < until) EventPump::DoEvents(50);
 }
 
-std::string askService(const std::string& address) {
+WebData::Answer askService(const std::string& address) {
     ScopedValue context(Busy::Context, "Looking up the airspace");
-    std::string body;
+    WebData::Answer fetched;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        body = WebData::Fetch(address);
-        if (!WebData::LastError.empty() || body.find("\"error\"") == std::string::npos) break;
+        fetched = WebData::Fetch(address);
+        if (!fetched.Error.empty() || fetched.Body.find("\"error\"") == std::string::npos) break;
         if (attempt < attempts) pause();
     }
-    return body;
+    return fetched;
 }
 
 struct Area {
@@ -167,11 +167,12 @@ std::vector<std::string> Describe(double latitude, double longitude, std::string
 }
 
 std::vector<std::string> Fetched(double latitude, double longitude, std::string& error) {
-    const std::string body = askService(queryAddress(latitude, longitude));
-    if (!WebData::LastError.empty()) {
+    const WebData::Answer fetched = askService(queryAddress(latitude, longitude));
+    if (!fetched.Error.empty()) {
         error = "Airspace data could not be retrieved.";
         return {};
     }
+    const std::string& body = fetched.Body;
     try {
         // Through the depth-limited reader: a hostile nesting is no answer.
         const nlohmann::json answer = JsonUtil::Parse(body);

@@ -24,9 +24,9 @@ namespace {
 constexpr double feetPerMetreForVariation = 3.281;
 
 const nlohmann::json* latestMetar(const std::string& id, std::vector<nlohmann::json>& reports) {
-    const std::string body = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", id));
-    if (!WebData::LastError.empty()) return nullptr;
-    reports = JsonUtil::ParseArray(body);
+    const WebData::Answer fetched = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", id));
+    if (!fetched.Error.empty()) return nullptr;
+    reports = JsonUtil::ParseArray(fetched.Body);
     for (const nlohmann::json& report : reports)
         if (report.is_object()) return &report;
     return nullptr;

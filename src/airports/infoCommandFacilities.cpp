@@ -69,14 +69,14 @@ void printLatestMetar(const std::string& identifier) {
 }  // namespace
 
 std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed) {
-    const std::string body = WebData::AviationWeather(path);
-    if (!WebData::LastError.empty()) {
-        WebData::PrintFailure();
+    const WebData::Answer fetched = WebData::AviationWeather(path);
+    if (!fetched.Error.empty()) {
+        WebData::PrintFailure(fetched.Error);
         failed = true;
         return {};
     }
-    if (Strings::Trim(body).empty()) return {};
-    return JsonUtil::ParseArray(body);
+    if (Strings::Trim(fetched.Body).empty()) return {};
+    return JsonUtil::ParseArray(fetched.Body);
 }
 
 void PrintReports(const std::string& identifier, const nlohmann::json* station) {

@@ -67,15 +67,13 @@ bool fetchRecords(const std::vector<Request>& requests, Records& records) {
     if (requests.empty()) return true;
     std::vector<std::string> addresses;
     for (const Request& request : requests) addresses.push_back(request.address);
-    const std::vector<std::string> bodies = WebData::FetchMany(addresses);
+    const std::vector<WebData::Answer> answers = WebData::FetchMany(addresses);
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        const std::string error = i < WebData::LastErrors.size() ? WebData::LastErrors[i] : "";
-        if (!error.empty()) {
-            WebData::LastError = error;
-            WebData::PrintFailure();
+        if (!answers[i].Error.empty()) {
+            WebData::PrintFailure(answers[i].Error);
             return false;
         }
-        const std::string& body = i < bodies.size() ? bodies[i] : std::string();
+        const std::string& body = answers[i].Body;
         std::vector<nlohmann::json> found =
             Strings::Trim(body).empty() ? std::vector<nlohmann::json>{} : JsonUtil::ParseArray(body);
         const std::string& kind = requests[i].kind;

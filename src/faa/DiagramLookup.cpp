@@ -56,8 +56,9 @@ std::string exceptionTypeName(const std::exception& fault) {
 std::string CurrentCycle() {
     if (!cycle.cachedCycle.empty() && TimeTools::NowUnix() - cycle.cycleReadAt < cycleLifetimeSeconds)
         return cycle.cachedCycle;
-    const std::string body = WebData::Fetch(std::string(Services::Faa) + searchPath);
-    if (!WebData::LastError.empty() || body.empty()) return "";
+    const WebData::Answer fetched = WebData::Fetch(std::string(Services::Faa) + searchPath);
+    if (!fetched.Error.empty() || fetched.Body.empty()) return "";
+    const std::string& body = fetched.Body;
     static const Regex selected(R"re(value="(\d{4})"\s*selected)re", true);
     RegexMatch match;
     try {
@@ -90,11 +91,12 @@ bool Find(const std::string& airport, std::string& address, std::string& error) 
                 "Try again later.";
         return false;
     }
-    const std::string body = WebData::Fetch(resultsAddress(identifier, "&diagrams=1&cycle=" + number));
-    if (!WebData::LastError.empty() || body.empty()) {
-        error = "The FAA's airport diagram search could not be reached. " + WebData::LastError;
+    const WebData::Answer fetched = WebData::Fetch(resultsAddress(identifier, "&diagrams=1&cycle=" + number));
+    if (!fetched.Error.empty() || fetched.Body.empty()) {
+        error = "The FAA's airport diagram search could not be reached. " + fetched.Error;
         return false;
     }
+    const std::string& body = fetched.Body;
     static const Regex diagram("https://" + chartHostPattern() +
                                    R"(/d-tpp/\d+/[0-9A-Za-z]+ad\.pdf(#nameddest=\([^)]*\))?)",
                                true);
@@ -125,11 +127,12 @@ std::vector<std::string> Listing(const std::string& airport, std::string& error)
                 "later.";
         return items;
     }
-    const std::string body = WebData::Fetch(resultsAddress(identifier, "&cycle=" + number));
-    if (!WebData::LastError.empty() || body.empty()) {
-        error = "The FAA's chart search could not be reached. " + WebData::LastError;
+    const WebData::Answer fetched = WebData::Fetch(resultsAddress(identifier, "&cycle=" + number));
+    if (!fetched.Error.empty() || fetched.Body.empty()) {
+        error = "The FAA's chart search could not be reached. " + fetched.Error;
         return items;
     }
+    const std::string& body = fetched.Body;
     try {
         items = Rows(body);
     } catch (const RegexLimitException&) {

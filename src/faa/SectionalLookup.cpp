@@ -58,12 +58,13 @@ std::vector<std::string> chartsOn(const std::string& body) {
 
 std::vector<std::string> Charts(std::string& error) {
     error.clear();
-    const std::string body =
+    const WebData::Answer fetched =
         WebData::Fetch(std::string(Services::Faa) + "/air_traffic/flight_info/aeronav/digital_products/vfr/");
-    if (!WebData::LastError.empty() || body.empty()) {
-        error = "The FAA's VFR charts page could not be reached. " + WebData::LastError;
+    if (!fetched.Error.empty() || fetched.Body.empty()) {
+        error = "The FAA's VFR charts page could not be reached. " + fetched.Error;
         return {};
     }
+    const std::string& body = fetched.Body;
     std::vector<std::string> charts;
     try {
         charts = chartsOn(body);

@@ -298,12 +298,13 @@ std::vector<nlohmann::json> FetchItems(const std::string& path) {
     std::vector<nlohmann::json> items;
     std::unordered_set<std::string> seen;
     for (const std::string& box : QueryBoxes()) {
-        const std::string body = WebData::AviationWeather(path + WebData::Param("bbox", box));
-        if (!WebData::LastError.empty()) {
+        const WebData::Answer fetched = WebData::AviationWeather(path + WebData::Param("bbox", box));
+        if (!fetched.Error.empty()) {
             // Part of an area would look like the whole of it, so a failed box spoils them all.
-            WebData::PrintFailure();
+            WebData::PrintFailure(fetched.Error);
             return {};
         }
+        const std::string& body = fetched.Body;
         if (Strings::Trim(body).empty()) continue;
         for (nlohmann::json& row : JsonUtil::ParseArray(body)) {
             if (!row.is_object()) continue;

@@ -166,9 +166,9 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
 }
 
 std::vector<nlohmann::json> LookupRows(const std::string& path) {
-    std::string body = WebData::AviationWeather(path);
-    if (!WebData::LastError.empty() || Strings::Trim(body).empty()) return {};
-    return JsonUtil::ParseArray(body);
+    const WebData::Answer fetched = WebData::AviationWeather(path);
+    if (!fetched.Error.empty() || Strings::Trim(fetched.Body).empty()) return {};
+    return JsonUtil::ParseArray(fetched.Body);
 }
 
 std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments) {

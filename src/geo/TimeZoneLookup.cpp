@@ -115,11 +115,11 @@ void LoadCache() {
 
 std::string LookUp(double latitude, double longitude) {
     std::string position = "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
-    std::string zone =
-        ZoneFromJson(WebData::Fetch(std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position), "timeZone");
+    std::string zone = ZoneFromJson(
+        WebData::Fetch(std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position).Body, "timeZone");
     if (!zone.empty()) return zone;
     return ZoneFromJson(WebData::Fetch(std::string(Services::OpenMeteo) + "/v1/forecast" + position +
-                                       "&current=temperature_2m&timezone=auto&forecast_days=1"),
+                                       "&current=temperature_2m&timezone=auto&forecast_days=1").Body,
                         "timezone");
 }
 

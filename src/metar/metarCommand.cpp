@@ -13,6 +13,7 @@
 #include "console/TextUtil.h"
 #include "net/Services.h"
 #include "net/WebData.h"
+#include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
@@ -37,7 +38,7 @@ void InterpretMETARCommand(ParsedCommand& command) {
     CommandState run;
     IdentifyFlagsAndArguments(run, command);
     if (!ReadDecodeOptions(run, command)) return;
-    if (!ChooseStations(command, "metar", run.stationList)) return;
+    if (!ReportStations::ChooseStations(command, "metar", run.stationList)) return;
 
     std::vector<std::string> accepted;
     for (const std::string& station : run.stationList) {
@@ -74,8 +75,8 @@ void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) 
 }
 
 bool ReadDecodeOptions(CommandState& run, const ParsedCommand& command) {
-    if (!ReadRunwayOptions(command, "metar", run.METARRunwayHeading, run.METARRunwayText, run.METARAllRunways,
-                           run.METARLimit))
+    if (!ReportStations::ReadRunwayOptions(command, "metar", run.METARRunwayHeading, run.METARRunwayText,
+                                           run.METARAllRunways, run.METARLimit))
         return false;
     if (command.Has("runway") || command.Has("limit")) run.showDecoded = true;
     run.skipForecast = command.Has("notaf");
@@ -83,17 +84,18 @@ bool ReadDecodeOptions(CommandState& run, const ParsedCommand& command) {
 }
 
 void BuildURL(CommandState& run, const std::string& ids) {
-    run.theURL = std::string(Services::AviationWeather) + "/api/data/metar?ids=" + EncodedIds(ids) +
-                 "&format=xml&taf=true&hours=" + EncodedQueryValue(run.numberOfHours);
+    run.theURL = std::string(Services::AviationWeather) + "/api/data/metar?ids=" + ReportStations::EncodedIds(ids) +
+                 "&format=xml&taf=true&hours=" + ReportStations::EncodedQueryValue(run.numberOfHours);
 }
 
 void Retrieve_METAR_XML(CommandState& run, const std::string& ids) {
     BuildURL(run, ids);
-    const std::string body = WebData::Fetch(run.theURL);
-    if (!WebData::LastError.empty()) {
-        WebData::PrintFailure();
+    const WebData::Answer fetched = WebData::Fetch(run.theURL);
+    if (!fetched.Error.empty()) {
+        WebData::PrintFailure(fetched.Error);
         return;
     }
+    const std::string& body = fetched.Body;
     if (Strings::Trim(body).empty()) {
         TextUtil::PrintWrapped("No recent METAR has been reported by " +
                                Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", ") +

@@ -27,16 +27,12 @@ constexpr double closeSpread = 2.2;
 
 std::string gray(const std::string& text) { return ShellFormat::Colourise(text, ShellColor::Gray, ShellColor::Black); }
 
-double number(const ObservationRecord& record, const std::string& key) {
-    return ParsedCommand::ToDouble(Field(record, key));
-}
-
-bool has(const ObservationRecord& record, const std::string& key) { return !Field(record, key).empty(); }
+double number(const std::string& field) { return ParsedCommand::ToDouble(field); }
 
 // The local time beside the UTC time, with the date only when it differs.
 std::string localPart(const ObservationRecord& record, double time, const std::string& utc) {
-    if (!Prefs::ShowLocalTime() || !has(record, "lat") || !has(record, "lon")) return "";
-    const std::string zone = TimeZoneLookup::ZoneFor(number(record, "lat"), number(record, "lon"));
+    if (!Prefs::ShowLocalTime() || record.Latitude.empty() || record.Longitude.empty()) return "";
+    const std::string zone = TimeZoneLookup::ZoneFor(number(record.Latitude), number(record.Longitude));
     if (zone.empty()) return "";
     const std::string local = TimeZoneLookup::LocalText(time, zone);
     if (local.empty() || local[0] == '(') return "";
@@ -54,77 +50,80 @@ std::string crosswindText(const CommandState& run, const ObservationRecord& reco
     if (!run.METARAllRunways && run.METARRunwayHeading < 0) return "";
     const double variation = ReportVariation(record);
     if (run.METARAllRunways) return RunwayLines(run, record, variation);
-    return WeatherDecode::CrosswindText(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"),
+    return WeatherDecode::CrosswindText(record.WindDirection, record.WindSpeed, record.WindGust,
                                         run.METARRunwayHeading, variation, run.METARLimit) +
            " (runway " + run.METARRunwayText + "; magnetic variation " + VariationText(variation) + " applied)";
 }
 
 std::string visibilityText(const ObservationRecord& record) {
     std::vector<std::string> pieces;
-    if (has(record, "vis"))
-        pieces.push_back(WeatherDecode::VisibilityText(Field(record, "vis"), number(record, "visNumber")));
-    for (const std::string& range : WeatherDecode::RunwayVisualRange(Field(record, "raw"))) pieces.push_back(range);
+    if (!record.Visibility.empty())
+        pieces.push_back(WeatherDecode::VisibilityText(record.Visibility, record.VisibilityMiles));
+    for (const std::string& range : WeatherDecode::RunwayVisualRange(record.Raw)) pieces.push_back(range);
     return Strings::Join(pieces, "|");
 }
 
 std::string ceilingText(const ObservationRecord& record) {
-    std::string text = Field(record, "ceilingText");
+    std::string text = record.CeilingText;
     if (text.empty()) text = "none (no broken or overcast layer)";
-    if (has(record, "vv")) text += ", vertical visibility " + TextUtil::WithCommas(Field(record, "vv")) + " ft";
+    if (!record.VerticalVisibility.empty())
+        text += ", vertical visibility " + TextUtil::WithCommas(record.VerticalVisibility) + " ft";
     return text;
 }
 
 std::string dewpointText(const ObservationRecord& record) {
-    if (!has(record, "dew")) return "";
-    std::string text = TempText(Field(record, "dew"));
-    if (!has(record, "temp")) return text;
-    const double spread = number(record, "temp") - number(record, "dew");
+    if (record.Dewpoint.empty()) return "";
+    std::string text = TempText(record.Dewpoint);
+    if (record.Temperature.empty()) return text;
+    const double spread = number(record.Temperature) - number(record.Dewpoint);
     if (spread == 0) return text + " (the same as the temperature)";
     if (spread > 0) return text + " (" + TextUtil::Fixed(spread, 1) + " C below the temperature)";
     return text + " (" + TextUtil::Fixed(std::fabs(spread), 1) + " C above the temperature)";
 }
 
 bool fogLikely(const ObservationRecord& record) {
-    if (!has(record, "dew") || !has(record, "temp")) return false;
+    if (record.Dewpoint.empty() || record.Temperature.empty()) return false;
     // The values come with one decimal, so a spread of 2.2 must not be lost to rounding.
-    const double spread = number(record, "temp") - number(record, "dew");
-    return spread <= closeSpread + 1e-9 && !Strings::ContainsNoCase(Field(record, "wx"), "FG");
+    const double spread = number(record.Temperature) - number(record.Dewpoint);
+    return spread <= closeSpread + 1e-9 && !Strings::ContainsNoCase(record.Weather, "FG");
 }
 
 std::string altitudeText(const ObservationRecord& record, double elevationFeet) {
-    if (!has(record, "alt") || !has(record, "elev")) return "";
-    const double pressure = WeatherDecode::PressureAltitude(elevationFeet, number(record, "alt"));
+    if (record.Altimeter.empty() || record.Elevation.empty()) return "";
+    const double pressure = WeatherDecode::PressureAltitude(elevationFeet, number(record.Altimeter));
     std::string text = "pressure " + TextUtil::Fixed(pressure, 0) + " ft";
-    if (has(record, "temp"))
-        text += ", density " + TextUtil::Fixed(WeatherDecode::DensityAltitude(pressure, number(record, "temp")), 0) +
-                " ft";
+    if (!record.Temperature.empty())
+        text += ", density " +
+                TextUtil::Fixed(WeatherDecode::DensityAltitude(pressure, number(record.Temperature)), 0) + " ft";
     return text + " (field elevation " + TextUtil::Fixed(elevationFeet, 0) + " ft)";
 }
 
 std::string pressureText(const ObservationRecord& record) {
-    if (!has(record, "slp")) return "";
-    std::string text = Field(record, "slp") + (Prefs::IsMetric() ? " hPa" : " mb") + " at sea level";
-    if (has(record, "tend")) text += ", " + TrendText(Field(record, "tend"));
+    if (record.SeaLevelPressure.empty()) return "";
+    std::string text = record.SeaLevelPressure + (Prefs::IsMetric() ? " hPa" : " mb") + " at sea level";
+    if (!record.PressureTendency.empty()) text += ", " + TrendText(record.PressureTendency);
     return text;
 }
 
 std::string precipitationText(const ObservationRecord& record) {
-    static const std::pair<const char*, const char*> periods[] = {
-        {"p1", " in the last hour"}, {"p3", " in the last 3 h"}, {"p6", " in the last 6 h"}, {"p24", " in the last 24 h"}};
+    const std::pair<const std::string&, const char*> periods[] = {{record.Precip1Hour, " in the last hour"},
+                                                                  {record.Precip3Hours, " in the last 3 h"},
+                                                                  {record.Precip6Hours, " in the last 6 h"},
+                                                                  {record.Precip24Hours, " in the last 24 h"}};
     std::vector<std::string> pieces;
-    for (const auto& [key, words] : periods)
-        if (has(record, key)) pieces.push_back(Units::Precipitation(Field(record, key)) + words);
+    for (const auto& [inches, words] : periods)
+        if (!inches.empty()) pieces.push_back(Units::Precipitation(inches) + words);
     return Strings::Join(pieces, ", ");
 }
 
-std::string rangeText(const ObservationRecord& record, const char* lowest, const char* highest) {
-    if (!has(record, lowest) || !has(record, highest)) return "";
-    return Field(record, lowest) + " to " + Field(record, highest) + " C";
+std::string rangeText(const std::string& lowest, const std::string& highest) {
+    if (lowest.empty() || highest.empty()) return "";
+    return lowest + " to " + highest + " C";
 }
 
 void printRemarks(const ObservationRecord& record) {
     std::string undecoded;
-    const std::vector<std::string> lines = WeatherDecode::DecodeRemarks(Field(record, "raw"), undecoded);
+    const std::vector<std::string> lines = WeatherDecode::DecodeRemarks(record.Raw, undecoded);
     Detail("Remarks:", Strings::Join(lines, "|"));
     if (!undecoded.empty()) Detail(lines.empty() ? "Remarks:" : "", "Other: " + undecoded);
 }
@@ -169,40 +168,40 @@ void PrintForecastComparison(const std::string& observedCategory, const std::str
 
 void PrintObservation(const CommandState& run, const ObservationRecord& record, const _xmlNode* forecast) {
     const double time = ObservedTime(record);
-    const double elevationFeet = number(record, "elev") * feetPerMetre;
+    const double elevationFeet = number(record.Elevation) * feetPerMetre;
 
     Detail("Observed:", observedText(record, time));
     // Nothing was observed: no category, no values and nothing to judge against the forecast.
-    if (DataNotes::IsNilReport(Field(record, "raw"))) {
-        DataNotes::PrintMetarNotes(Field(record, "raw"), false, true);
+    if (DataNotes::IsNilReport(record.Raw)) {
+        DataNotes::PrintMetarNotes(record.Raw, false, true);
         return;
     }
-    Detail("Category:", WeatherDecode::CategoryColored(Field(record, "cat")));
+    Detail("Category:", WeatherDecode::CategoryColored(record.Category));
     const std::string winds =
-        WeatherDecode::ComposeWind(Field(record, "dir"), Field(record, "spd"), Field(record, "gust"), false);
+        WeatherDecode::ComposeWind(record.WindDirection, record.WindSpeed, record.WindGust, false);
     Detail("Winds:", winds);
     if (!winds.empty()) Detail("Crosswind:", crosswindText(run, record));
     Detail("Vis:", visibilityText(record));
-    if (has(record, "wx")) Detail("Weather:", WeatherDecode::DecodeWeather(Field(record, "wx")));
-    Detail("Clouds:", Field(record, "clouds"));
+    if (!record.Weather.empty()) Detail("Weather:", WeatherDecode::DecodeWeather(record.Weather));
+    Detail("Clouds:", record.Clouds);
     Detail("Ceiling:", ceilingText(record));
-    if (has(record, "temp")) Detail("Temp:", TempText(Field(record, "temp")));
+    if (!record.Temperature.empty()) Detail("Temp:", TempText(record.Temperature));
     Detail("Dewpoint:", dewpointText(record));
     if (fogLikely(record)) Detail("", gray("Temperature and dewpoint are close: fog or low cloud may form."));
-    if (has(record, "alt")) Detail("Altimeter:", Units::Altimeter(number(record, "alt")));
+    if (!record.Altimeter.empty()) Detail("Altimeter:", Units::Altimeter(number(record.Altimeter)));
     Detail("Altitude:", altitudeText(record, elevationFeet));
     Detail("Pressure:", pressureText(record));
     Detail("Precip:", precipitationText(record));
-    if (has(record, "snow")) Detail("Snow:", Units::Precipitation(Field(record, "snow")) + " on the ground");
-    Detail("6-h range:", rangeText(record, "min6", "max6"));
-    Detail("24-h range:", rangeText(record, "min24", "max24"));
+    if (!record.SnowDepth.empty()) Detail("Snow:", Units::Precipitation(record.SnowDepth) + " on the ground");
+    Detail("6-h range:", rangeText(record.Min6Hours, record.Max6Hours));
+    Detail("24-h range:", rangeText(record.Min24Hours, record.Max24Hours));
     printRemarks(record);
 
     std::string category, summary, possible;
     if (forecast != nullptr && forecastAt(forecast, time, category, summary, possible))
-        PrintForecastComparison(Field(record, "cat"), category, summary, possible);
+        PrintForecastComparison(record.Category, category, summary, possible);
 
-    DataNotes::PrintMetarNotes(Field(record, "raw"), false, true);
+    DataNotes::PrintMetarNotes(record.Raw, false, true);
 }
 
 }  // namespace metarCommand

@@ -21,43 +21,48 @@
 namespace metarCommand {
 namespace {
 
+// The reading a field is one part of: a part that is not sound voids the whole reading.
+enum class Reading { Alone, Position, Wind };
+
 struct ElementKey {
     const char* element;
-    const char* key;
+    std::string ObservationRecord::*field;
     // What the number can be; nullptr for a text kept as sent.
     const ValueRanges::Range* range = nullptr;
+    Reading reading = Reading::Alone;
 };
 
 using namespace ValueRanges;
+using Record = ObservationRecord;
 
 // The child elements whose text the record keeps as sent.
 const ElementKey elementKeys[] = {
-    {"raw_text", "raw"},
-    {"temp_c", "temp", &Temperature},
-    {"dewpoint_c", "dew", &Temperature},
-    {"wind_dir_degrees", "dir", &WindDirection},
-    {"wind_speed_kt", "spd", &WindSpeed},
-    {"wind_gust_kt", "gust", &WindSpeed},
-    {"visibility_statute_mi", "vis", &Visibility},
-    {"altim_in_hg", "alt", &Altimeter},
-    {"sea_level_pressure_mb", "slp", &SeaLevelPressure},
-    {"wx_string", "wx"},
-    {"flight_category", "cat"},
-    {"precip_in", "p1", &Precipitation},
-    {"pcp3hr_in", "p3", &Precipitation},
-    {"pcp6hr_in", "p6", &Precipitation},
-    {"pcp24hr_in", "p24", &Precipitation},
-    {"snow_in", "snow", &SnowDepth},
-    {"vert_vis_ft", "vv", &Height},
-    {"three_hr_pressure_tendency_mb", "tend", &PressureTendency},
-    {"maxT_c", "max6", &Temperature},
-    {"minT_c", "min6", &Temperature},
-    {"maxT24hr_c", "max24", &Temperature},
-    {"minT24hr_c", "min24", &Temperature},
-    {"latitude", "lat", &Latitude},
-    {"longitude", "lon", &Longitude},
-    {"elevation_m", "elev", &Elevation},
-    {"station_id", "station"},
+    {"raw_text", &Record::Raw},
+    {"temp_c", &Record::Temperature, &Temperature},
+    {"dewpoint_c", &Record::Dewpoint, &Temperature},
+    {"wind_dir_degrees", &Record::WindDirection, &WindDirection, Reading::Wind},
+    {"wind_speed_kt", &Record::WindSpeed, &WindSpeed, Reading::Wind},
+    {"wind_gust_kt", &Record::WindGust, &WindSpeed},
+    {"visibility_statute_mi", &Record::Visibility, &Visibility},
+    {"altim_in_hg", &Record::Altimeter, &Altimeter},
+    {"sea_level_pressure_mb", &Record::SeaLevelPressure, &SeaLevelPressure},
+    {"wx_string", &Record::Weather},
+    {"flight_category", &Record::Category},
+    {"precip_in", &Record::Precip1Hour, &Precipitation},
+    {"pcp3hr_in", &Record::Precip3Hours, &Precipitation},
+    {"pcp6hr_in", &Record::Precip6Hours, &Precipitation},
+    {"pcp24hr_in", &Record::Precip24Hours, &Precipitation},
+    {"snow_in", &Record::SnowDepth, &SnowDepth},
+    {"vert_vis_ft", &Record::VerticalVisibility, &Height},
+    {"three_hr_pressure_tendency_mb", &Record::PressureTendency, &PressureTendency},
+    {"maxT_c", &Record::Max6Hours, &Temperature},
+    {"minT_c", &Record::Min6Hours, &Temperature},
+    {"maxT24hr_c", &Record::Max24Hours, &Temperature},
+    {"minT24hr_c", &Record::Min24Hours, &Temperature},
+    {"latitude", &Record::Latitude, &Latitude, Reading::Position},
+    {"longitude", &Record::Longitude, &Longitude, Reading::Position},
+    {"elevation_m", &Record::Elevation, &Elevation},
+    {"station_id", &Record::Station},
 };
 
 // Whether a field's text is something the quantity can be: a number in its
@@ -71,23 +76,20 @@ bool isSound(const ElementKey& entry, const std::string& text) {
 
 // Keeps the field when it is sound; false for a sent value that is not.
 bool keepField(ObservationRecord& record, const ElementKey& entry, const std::string& text) {
-    if (!isSound(entry, text)) {
-        record.Texts.erase(entry.key);
-        return false;
-    }
-    record.Texts[entry.key] = text;
-    return true;
+    const bool sound = isSound(entry, text);
+    record.*entry.field = sound ? text : "";
+    return sound;
 }
 
 // A report placed off the globe takes its station's place in the station list
 // (or none), so that no false position reaches the variation or the time zone.
 void replacePosition(ObservationRecord& record) {
-    record.Texts.erase("lat");
-    record.Texts.erase("lon");
+    record.Latitude.clear();
+    record.Longitude.clear();
     double latitude = 0, longitude = 0;
-    if (!commonFunctions::StationPosition(Field(record, "station"), latitude, longitude)) return;
-    record.Texts["lat"] = Strings::PlainNumber(latitude);
-    record.Texts["lon"] = Strings::PlainNumber(longitude);
+    if (!commonFunctions::StationPosition(record.Station, latitude, longitude)) return;
+    record.Latitude = Strings::PlainNumber(latitude);
+    record.Longitude = Strings::PlainNumber(longitude);
 }
 
 std::string coverWord(const std::string& cover) {
@@ -109,7 +111,7 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> codes) 
 // The layer texts and the ceiling of the sky_condition elements; the ceiling is WeatherDecode::NoCeiling without one.
 void readClouds(ObservationRecord& record, const std::vector<std::string>& covers,
                 const std::vector<std::string>& bases, int& ceiling) {
-    const std::vector<std::string> types = WeatherDecode::CloudTypes(Field(record, "raw"));
+    const std::vector<std::string> types = WeatherDecode::CloudTypes(record.Raw);
     std::size_t typeIndex = 0;
     ceiling = WeatherDecode::NoCeiling;
     std::string ceilingText;
@@ -119,7 +121,7 @@ void readClouds(ObservationRecord& record, const std::vector<std::string>& cover
         // The service sends a vertical visibility (VV018) as an obscured layer
         // at 0 ft with the height beside it: that height is the layer's base.
         const std::string& base =
-            isOneOf(cover, {"OVX"}) && !Field(record, "vv").empty() ? Field(record, "vv") : bases[i];
+            isOneOf(cover, {"OVX"}) && !record.VerticalVisibility.empty() ? record.VerticalVisibility : bases[i];
         const std::string word = coverWord(cover);
         if (base.empty() || isOneOf(cover, {"CLR", "SKC"})) {
             layers.push_back(word);
@@ -137,8 +139,8 @@ void readClouds(ObservationRecord& record, const std::vector<std::string>& cover
             ceilingText = TextUtil::WithCommas(base) + " ft (" + Strings::ToLower(word) + ")";
         }
     }
-    record.Texts["clouds"] = Strings::Join(layers, "|");
-    record.Texts["ceilingText"] = ceilingText;
+    record.Clouds = Strings::Join(layers, "|");
+    record.CeilingText = ceilingText;
 }
 
 double visibilityNumber(const std::string& visibility) {
@@ -153,7 +155,7 @@ double visibilityNumber(const std::string& visibility) {
 ObservationRecord ReadObservation(const _xmlNode* report) {
     ObservationRecord record;
     std::vector<std::string> covers, bases;
-    std::set<std::string> refused;
+    std::set<Reading> refused;
     for (const _xmlNode* child : Xml::Children(report)) {
         if (Xml::IsElement(child, "sky_condition")) {
             covers.push_back(Xml::Attribute(child, "sky_cover"));
@@ -161,44 +163,31 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
             // A base no cloud can have is no base: the layer keeps its cover alone.
             bases.push_back(Checked(base, Height) ? base : "");
         } else if (Xml::IsElement(child, "observation_time")) {
-            record.Numbers["time"] = WeatherDecode::IsoToUnix(Xml::Text(child));
+            record.Time = WeatherDecode::IsoToUnix(Xml::Text(child));
         } else {
             for (const ElementKey& entry : elementKeys)
                 if (Xml::IsElement(child, entry.element) && !keepField(record, entry, Xml::Text(child)))
-                    refused.insert(entry.key);
+                    refused.insert(entry.reading);
         }
     }
-    if (refused.count("lat") > 0 || refused.count("lon") > 0) replacePosition(record);
-    // Direction and speed are one reading: without either there is no wind to show or to split on a runway.
-    if (refused.count("dir") > 0 || refused.count("spd") > 0)
-        for (const char* key : {"dir", "spd", "gust"}) record.Texts.erase(key);
+    if (refused.count(Reading::Position) > 0) replacePosition(record);
+    // Without direction or speed there is no wind to show or to split on a runway, nor a gust.
+    if (refused.count(Reading::Wind) > 0) record.WindDirection = record.WindSpeed = record.WindGust = "";
     int ceiling = WeatherDecode::NoCeiling;
     readClouds(record, covers, bases, ceiling);
-    const double visibility = visibilityNumber(Field(record, "vis"));
-    record.Numbers["visNumber"] = visibility;
+    record.VisibilityMiles = visibilityNumber(record.Visibility);
     // A station that sent no observation has no category: nothing was observed.
-    if (Field(record, "cat").empty() && !DataNotes::IsNilReport(Field(record, "raw")))
-        record.Texts["cat"] = WeatherDecode::FlightCategoryOf(visibility, ceiling);
+    if (record.Category.empty() && !DataNotes::IsNilReport(record.Raw))
+        record.Category = WeatherDecode::FlightCategoryOf(record.VisibilityMiles, ceiling);
     return record;
 }
 
-std::string Field(const ObservationRecord& record, const std::string& key) {
-    auto text = record.Texts.find(key);
-    if (text != record.Texts.end()) return text->second;
-    auto number = record.Numbers.find(key);
-    if (number != record.Numbers.end()) return Strings::PlainNumber(number->second);
-    return "";
-}
-
-double ObservedTime(const ObservationRecord& record) {
-    auto found = record.Numbers.find("time");
-    return found == record.Numbers.end() ? 0 : found->second;
-}
+double ObservedTime(const ObservationRecord& record) { return record.Time.value_or(0); }
 
 std::string PlainWind(const ObservationRecord& record) {
-    const std::string speed = Field(record, "spd");
-    const std::string direction = Field(record, "dir");
-    const std::string gust = Field(record, "gust");
+    const std::string& speed = record.WindSpeed;
+    const std::string& direction = record.WindDirection;
+    const std::string& gust = record.WindGust;
     if (speed.empty()) return "";
     if (speed == "0") return "Calm";
     std::string text = Strings::EqualsNoCase(direction, "VRB") ? "Variable " + speed : direction + " deg " + speed;

@@ -2,24 +2,42 @@
 // What the sources of the metar command share among themselves: the state of
 // one command line, its steps, the observation records and the views.
 
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Xml.h"
-#include "wxdecode/ReportStations.h"
 
 class ParsedCommand;
 struct _xmlNode;
 
 namespace metarCommand {
 
-// One report of the METAR XML: its fields as sent under short keys (temp, dir,
-// vis, ...), and the values worked out once (clouds, ceilingText, cat, and the
-// numbers time and visNumber). An absent key reads as "".
+// One report of the METAR XML: its fields as sent, and the values worked out
+// once. A field the report did not send, or sent as nothing the quantity can
+// be, is "".
 struct ObservationRecord {
-    std::map<std::string, std::string> Texts;
-    std::map<std::string, double> Numbers;
+    std::string Raw, Station;
+    // Degrees Celsius: now, and the extremes of the last 6 and 24 hours.
+    std::string Temperature, Dewpoint, Max6Hours, Min6Hours, Max24Hours, Min24Hours;
+    // Degrees true or "VRB", and knots.
+    std::string WindDirection, WindSpeed, WindGust;
+    // Statute miles ("10+" for more than 10), and feet.
+    std::string Visibility, VerticalVisibility;
+    // Inches of mercury, and millibars.
+    std::string Altimeter, SeaLevelPressure, PressureTendency;
+    // Weather codes (-RA) and flight category: the service's, else worked out from visibility and ceiling.
+    std::string Weather, Category;
+    // Inches of precipitation in the last 1, 3, 6 and 24 hours, and of snow on the ground.
+    std::string Precip1Hour, Precip3Hours, Precip6Hours, Precip24Hours, SnowDepth;
+    // The report's place: degrees and metres.
+    std::string Latitude, Longitude, Elevation;
+    // The cloud layers in words joined by "|", and the ceiling ("800 ft (broken)"; "" for none).
+    std::string Clouds, CeilingText;
+    // The observation time in Unix seconds, when the report had one.
+    std::optional<double> Time;
+    // The visibility as a number of miles; 99 when not reported.
+    double VisibilityMiles = 99;
 };
 
 // --- State of the current command ---
@@ -65,14 +83,6 @@ struct CommandState {
 
 // --- The steps of the command ---
 
-// The station choice, runway options, request pieces and runway ends it shares
-// with the other report commands.
-using ReportStations::ChooseStations;
-using ReportStations::EncodedIds;
-using ReportStations::EncodedQueryValue;
-using ReportStations::ReadRunwayOptions;
-using ReportStations::RunwayEnds;
-
 // Sets the views and the hours value, with a notice when the hours are replaced.
 void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command);
 // Sets the runway, limit and forecast options; false after printing a refusal.
@@ -100,8 +110,6 @@ void PrintDecodedStation(CommandState& run, const std::string& station,
 
 // The record of one METAR element.
 ObservationRecord ReadObservation(const _xmlNode* report);
-// The value of the key as text; "" when absent.
-std::string Field(const ObservationRecord& record, const std::string& key);
 // The observation time in Unix seconds; 0 when the report had none.
 double ObservedTime(const ObservationRecord& record);
 // The wind as a short plain text: "Calm", "270 deg 9G17 kt", "Variable 3 kt", "".

@@ -21,6 +21,7 @@
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "wxdecode/DataNotes.h"
+#include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
@@ -185,9 +186,10 @@ void LoadForecasts(CommandState& run, const std::string& ids) {
     forgetForecasts(run);
 
     const std::string address =
-        std::string(Services::AviationWeather) + "/api/data/taf?ids=" + EncodedIds(ids) + "&format=xml";
-    const std::string body = WebData::Fetch(address);
-    if (!WebData::LastError.empty() || Strings::Trim(body).empty()) return;
+        std::string(Services::AviationWeather) + "/api/data/taf?ids=" + ReportStations::EncodedIds(ids) + "&format=xml";
+    const WebData::Answer fetched = WebData::Fetch(address);
+    if (!fetched.Error.empty() || Strings::Trim(fetched.Body).empty()) return;
+    const std::string& body = fetched.Body;
 
     try {
         run.forecastDocument = parseXml(body);

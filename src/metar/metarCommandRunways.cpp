@@ -13,6 +13,7 @@
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
+#include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
@@ -20,17 +21,17 @@ namespace {
 
 constexpr double feetPerMetre = 3.281;
 
-double speedOf(const ObservationRecord& record) { return ParsedCommand::ToDouble(Field(record, "spd")); }
+double speedOf(const ObservationRecord& record) { return ParsedCommand::ToDouble(record.WindSpeed); }
 
-double numberOf(const ObservationRecord& record, const char* key) { return ParsedCommand::ToDouble(Field(record, key)); }
+double numberOf(const std::string& field) { return ParsedCommand::ToDouble(field); }
 
 }  // namespace
 
 double ReportVariation(const ObservationRecord& record) {
     // Without the report's time the variation of today serves.
     const double time = ObservedTime(record) == 0 ? TimeTools::NowUnix() : ObservedTime(record);
-    return MagneticVariation::Declination(numberOf(record, "lat"), numberOf(record, "lon"),
-                                          numberOf(record, "elev") * feetPerMetre, time);
+    return MagneticVariation::Declination(numberOf(record.Latitude), numberOf(record.Longitude),
+                                          numberOf(record.Elevation) * feetPerMetre, time);
 }
 
 bool BestRunway(const CommandState& run, const ObservationRecord& record, double variation, std::string& name,
@@ -40,12 +41,12 @@ bool BestRunway(const CommandState& run, const ObservationRecord& record, double
     bool chosen = false;
     std::string bestName;
     double bestCrosswind = 0, bestHeadwind = 0;
-    for (const std::string& end : RunwayEnds(run.currentStationID)) {
+    for (const std::string& end : ReportStations::RunwayEnds(run.currentStationID)) {
         double heading = 0;
         std::string endName;
         if (!WeatherDecode::ParseRunway(end, heading, endName)) continue;
         double across = 0, along = 0;
-        if (!WeatherDecode::WindComponentNumbers(Field(record, "dir"), speed, heading, variation, across, along))
+        if (!WeatherDecode::WindComponentNumbers(record.WindDirection, speed, heading, variation, across, along))
             return false;
         if (!chosen || along > bestHeadwind) {
             bestName = end;
@@ -62,7 +63,7 @@ bool BestRunway(const CommandState& run, const ObservationRecord& record, double
 }
 
 std::string RunwayLines(const CommandState& run, const ObservationRecord& record, double variation) {
-    const std::vector<std::string> ends = RunwayEnds(run.currentStationID);
+    const std::vector<std::string> ends = ReportStations::RunwayEnds(run.currentStationID);
     if (ends.empty()) return "No runway data found for " + run.currentStationID + ".";
     if (speedOf(record) == 0) return "None (calm)";
     std::vector<std::string> lines;
@@ -71,8 +72,8 @@ std::string RunwayLines(const CommandState& run, const ObservationRecord& record
         std::string name;
         if (!WeatherDecode::ParseRunway(end, heading, name)) continue;
         lines.push_back("Rwy " + end + ": " +
-                        WeatherDecode::CompactCrosswind(Field(record, "dir"), Field(record, "spd"),
-                                                        Field(record, "gust"), heading, variation, run.METARLimit));
+                        WeatherDecode::CompactCrosswind(record.WindDirection, record.WindSpeed, record.WindGust,
+                                                        heading, variation, run.METARLimit));
     }
     lines.push_back("(magnetic variation " + VariationText(variation) + " applied)");
     return Strings::Join(lines, "|");

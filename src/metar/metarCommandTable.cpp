@@ -25,15 +25,15 @@ std::string wholeNumber(double value) { return Strings::PlainNumber(std::round(v
 
 std::string ceilingCell(const ObservationRecord& record) {
     std::string cell = "none";
-    const std::string ceiling = Field(record, "ceilingText");
+    const std::string& ceiling = record.CeilingText;
     if (!ceiling.empty()) cell = ceiling.substr(0, ceiling.find(" ("));
-    const std::string vertical = Field(record, "vv");
+    const std::string& vertical = record.VerticalVisibility;
     if (!vertical.empty()) cell = "VV " + TextUtil::WithCommas(vertical) + " ft";
     return cell;
 }
 
 std::string altimeterCell(const ObservationRecord& record) {
-    const std::string altimeter = Field(record, "alt");
+    const std::string& altimeter = record.Altimeter;
     if (altimeter.empty() || !ParsedCommand::IsNumber(altimeter)) return altimeter;
     // Two decimals, as the decoded view and every altimeter setting reads ("30.20", not "30.200787").
     if (!Prefs::IsMetric()) return TextUtil::Fixed(ParsedCommand::ToDouble(altimeter), 2);
@@ -46,7 +46,7 @@ struct RunwayCells {
 
 RunwayCells runwayCells(const CommandState& run, const ObservationRecord& record, Layout layout) {
     RunwayCells cells;
-    const std::string speedText = Field(record, "spd");
+    const std::string& speedText = record.WindSpeed;
     const double speed = ParsedCommand::ToDouble(speedText);
     bool found = false;
     double crosswind = 0, headwind = 0;
@@ -55,7 +55,7 @@ RunwayCells runwayCells(const CommandState& run, const ObservationRecord& record
         if (layout == Layout::AllRunways)
             found = BestRunway(run, record, variation, cells.runway, crosswind, headwind);
         else
-            found = WeatherDecode::WindComponentNumbers(Field(record, "dir"), speed, run.METARRunwayHeading, variation,
+            found = WeatherDecode::WindComponentNumbers(record.WindDirection, speed, run.METARRunwayHeading, variation,
                                                         crosswind, headwind);
     }
     if (found) {
@@ -70,8 +70,8 @@ RunwayCells runwayCells(const CommandState& run, const ObservationRecord& record
 }
 
 std::string rowOf(const CommandState& run, const ObservationRecord& record, Layout layout) {
-    const std::string visibility = Field(record, "vis");
-    std::vector<std::string> cells = {TimeTools::ZuluText(ObservedTime(record)), Field(record, "cat"),
+    const std::string& visibility = record.Visibility;
+    std::vector<std::string> cells = {TimeTools::ZuluText(ObservedTime(record)), record.Category,
                                       PlainWind(record)};
     if (layout != Layout::Plain) {
         const RunwayCells runway = runwayCells(run, record, layout);
@@ -80,9 +80,9 @@ std::string rowOf(const CommandState& run, const ObservationRecord& record, Layo
         cells.push_back(runway.headwind);
     }
     cells.push_back(visibility.empty() ? "" : Units::VisibilityFromText(visibility));
-    cells.push_back(WeatherDecode::DecodeWeather(Field(record, "wx")));
+    cells.push_back(WeatherDecode::DecodeWeather(record.Weather));
     cells.push_back(ceilingCell(record));
-    cells.push_back(Field(record, "temp") + " / " + Field(record, "dew"));
+    cells.push_back(record.Temperature + " / " + record.Dewpoint);
     cells.push_back(altimeterCell(record));
     return TextUtil::Row(cells);
 }

@@ -50,13 +50,7 @@ std::optional<std::unordered_map<std::string, CacheEntry>> cache;
 // After a network failure the rest of the command line fails at once.
 bool offline = false;
 
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
-    offline = false;
-    LastError.clear();
-    LastStatus = 0;
-    LastErrors.clear();
-    LastStatuses.clear();
-});
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { offline = false; });
 
 std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
 
@@ -103,29 +97,28 @@ void waitForAll(std::vector<std::unique_ptr<WebRequest>>& requests) {
 }
 
 // Records the outcome of one finished request; true when it is worth another attempt.
-bool classify(WebRequest& request, const std::string& address, std::string& body, std::string& error,
-              std::int64_t& status) {
-    error = "";
-    status = request.Status;
+bool classify(WebRequest& request, const std::string& address, Answer& answer) {
+    answer.Error = "";
+    answer.Status = request.Status;
     if (request.Failure) {
         if (request.Failure->Kind == WebErrorKind::NetworkError) {
-            error = networkMark + request.Failure->Message;
+            answer.Error = networkMark + request.Failure->Message;
             return true;
         }
-        error = "Could not retrieve data: " + request.Failure->Message;
+        answer.Error = "Could not retrieve data: " + request.Failure->Message;
         return false;
     }
     if (request.Status == 204) {
-        body = "";
+        answer.Body = "";
         Remember(address, "", 204);
         return false;
     }
     if (request.Status >= 200 && request.Status <= 299) {
-        body = Strings::Printable(std::move(request.Body));
-        Remember(address, body, request.Status);
+        answer.Body = Strings::Printable(std::move(request.Body));
+        Remember(address, answer.Body, request.Status);
         return false;
     }
-    error = "The weather service returned an error (HTTP " + std::to_string(request.Status) + ")" +
+    answer.Error = "The weather service returned an error (HTTP " + std::to_string(request.Status) + ")" +
             ErrorDetail(request.Body) + ".";
     return request.Status == 502 || request.Status == 503 || request.Status == 504;
 }
@@ -196,37 +189,31 @@ std::vector<std::string> splitAt(const std::string& text, const std::string& mar
 
 // ---- The fetch engine ----
 
-void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::string>& bodies,
-                std::vector<std::string>& errors, std::vector<std::int64_t>& statuses) {
-    bodies.clear();
-    errors.clear();
-    statuses.clear();
+std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
     if (!cache) ClearCache();
     const std::size_t count = addresses.size();
-    bodies.assign(count, "");
-    errors.assign(count, "");
-    statuses.assign(count, 0);
+    std::vector<Answer> answers(count);
     std::vector<bool> done(count, false);
 
     const double now = TimeTools::NowUnix();
     for (std::size_t i = 0; i < count; ++i) {
         auto found = cache->find(addresses[i]);
         if (found == cache->end() || !(found->second.expiry > now)) continue;
-        bodies[i] = found->second.body;
-        statuses[i] = found->second.status;
+        answers[i].Body = found->second.body;
+        answers[i].Status = found->second.status;
         done[i] = true;
     }
     if (offline) {
         for (std::size_t i = 0; i < count; ++i) {
             if (done[i]) continue;
-            errors[i] = noConnection;
+            answers[i].Error = noConnection;
             done[i] = true;
         }
     }
     std::vector<std::size_t> pending;
     for (std::size_t i = 0; i < count; ++i)
         if (!done[i]) pending.push_back(i);
-    if (pending.empty()) return;
+    if (pending.empty()) return answers;
 
     {
         Busy::Period busy("Contacting the weather service");
@@ -245,7 +232,7 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
             std::vector<std::size_t> retry;
             for (std::size_t k = 0; k < pending.size(); ++k) {
                 std::size_t i = pending[k];
-                if (classify(*requests[k], addresses[i], bodies[i], errors[i], statuses[i])) retry.push_back(i);
+                if (classify(*requests[k], addresses[i], answers[i])) retry.push_back(i);
             }
             if (retry.empty()) break;
             pending = retry;
@@ -253,44 +240,31 @@ void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::stri
         }
     }
 
-    for (std::size_t i = 0; i < count; ++i) {
-        if (errors[i].compare(0, networkMark.size(), networkMark) != 0) continue;
+    for (Answer& answer : answers) {
+        if (answer.Error.compare(0, networkMark.size(), networkMark) != 0) continue;
         offline = true;
-        errors[i] = noConnection + " (" + errors[i].substr(networkMark.size()) + ")";
+        answer.Error = noConnection + " (" + answer.Error.substr(networkMark.size()) + ")";
     }
+    return answers;
 }
 
-std::string FetchPlain(const std::string& address) {
-    std::vector<std::string> bodies, errors;
-    std::vector<std::int64_t> statuses;
-    FetchBatch({address}, bodies, errors, statuses);
-    LastError = errors[0];
-    LastStatus = statuses[0];
-    return std::move(bodies[0]);
-}
+Answer FetchPlain(const std::string& address) { return std::move(FetchMany({address})[0]); }
 
-std::vector<std::string> FetchMany(const std::vector<std::string>& addresses) {
-    std::vector<std::string> bodies;
-    FetchBatch(addresses, bodies, LastErrors, LastStatuses);
-    return bodies;
-}
-
-std::string Fetch(const std::string& address) {
-    std::string body = FetchPlain(address);
-    if (!LastError.empty() || body.empty()) return body;
+Answer Fetch(const std::string& address) {
+    Answer first = FetchPlain(address);
+    if (!first.Error.empty() || first.Body.empty()) return first;
     double maximumAge = 0;
-    double newest = NewestReportTime(address, body, maximumAge);
-    if (newest <= 0 || TimeTools::NowUnix() - newest <= maximumAge) return body;
+    double newest = NewestReportTime(address, first.Body, maximumAge);
+    if (newest <= 0 || TimeTools::NowUnix() - newest <= maximumAge) return first;
     std::string alternate = AlternateURL(address);
-    if (alternate.empty()) return body;
+    if (alternate.empty()) return first;
 
-    std::int64_t firstStatus = LastStatus;
-    std::string second = FetchPlain(alternate);
+    // A failure or an answer no newer than the first is never seen by the caller.
+    Answer second = FetchPlain(alternate);
     double ignored = 0;
-    if (LastError.empty() && !second.empty() && NewestReportTime(alternate, second, ignored) > newest) return second;
-    LastError = "";
-    LastStatus = firstStatus;
-    return body;
+    if (second.Error.empty() && !second.Body.empty() && NewestReportTime(alternate, second.Body, ignored) > newest)
+        return second;
+    return first;
 }
 
 std::string ErrorDetail(const std::string& body) {
@@ -316,7 +290,7 @@ void ResetConnectionState() {
 
 // ---- Data-service requests for commands ----
 
-std::string AviationWeather(const std::string& path) {
+Answer AviationWeather(const std::string& path) {
     return Fetch(std::string(Services::AviationWeather) + "/api/data/" + path);
 }
 
@@ -340,28 +314,25 @@ std::string Param(const std::string& name, const std::string& value) {
 }
 
 std::string Retrieve(const std::string& path, const std::string& emptyMessage) {
-    std::string body = AviationWeather(path);
-    if (!LastError.empty()) {
-        PrintFailure();
+    Answer answer = AviationWeather(path);
+    if (!answer.Error.empty()) {
+        PrintFailure(answer.Error);
         return "";
     }
-    if (Strings::Trim(body).empty()) {
+    if (Strings::Trim(answer.Body).empty()) {
         TextUtil::PrintWrapped(emptyMessage);
         return "";
     }
-    return body;
+    return std::move(answer.Body);
 }
 
-void PrintFailure() {
-    ShellFormat::PrintYellow(LastError + ConsoleOut::LineEnd);
+void PrintFailure(const std::string& error) {
+    ShellFormat::PrintYellow(error + ConsoleOut::LineEnd);
     ShellFormat::PrintYellow(std::string("No information was obtained, so this says nothing about actual conditions.") +
                              ConsoleOut::LineEnd);
 }
 
-void PrintUnreadable() {
-    LastError = UnreadableText;
-    PrintFailure();
-}
+void PrintUnreadable() { PrintFailure(UnreadableText); }
 
 // ---- Response cache and report freshness ----
 

@@ -13,41 +13,41 @@ namespace WebData {
 // The command lines begun so far, for answers that count for one line only.
 inline std::int64_t CommandLine = 0;
 
-// Outcome of the last Fetch or FetchPlain: "" and the HTTP status on success.
-inline std::string LastError;
-inline std::int64_t LastStatus = 0;
-// Outcomes of the last FetchMany, one per address.
-inline std::vector<std::string> LastErrors;
-inline std::vector<std::int64_t> LastStatuses;
+// What one fetch of an address brought: the body, why it failed ("" on
+// success) and the HTTP status (0 when no answer came).
+struct Answer {
+    std::string Body;
+    std::string Error;
+    std::int64_t Status = 0;
+};
+
 // The longest one attempt at an answer may take in all, in seconds, besides
 // the stall limit of every connection; tests shorten it.
 inline double AttemptSeconds = 60;
 
-// The body of an address of the aviation weather data API (path after
-// "/api/data/"); LastError and LastStatus as Fetch leaves them.
-std::string AviationWeather(const std::string& path);
+// The answer of an address of the aviation weather data API (path after
+// "/api/data/"), as Fetch gives it.
+Answer AviationWeather(const std::string& path);
 // The body of a data-API path, or "" after printing the failure or the message
 // for an empty answer.
 std::string Retrieve(const std::string& path, const std::string& emptyMessage);
-// Prints LastError and the note that nothing was learnt, in yellow.
-void PrintFailure();
+// Prints the error of a failed fetch and the note that nothing was learnt, in yellow.
+void PrintFailure(const std::string& error);
 // The line that says an answer came but could not be read.
 inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";
-// Reports an unreadable answer as a failed fetch: it becomes LastError and is printed by PrintFailure.
+// Reports an unreadable answer as a failed fetch, through PrintFailure.
 void PrintUnreadable();
 // "&name=value" with the value percent-encoded; "" for an empty value.
 std::string Param(const std::string& name, const std::string& value);
 
 // Fetches one address (cache first); a stale report is asked for once more at
 // the alternate address. Never throws, except to cancel.
-std::string Fetch(const std::string& address);
+Answer Fetch(const std::string& address);
 // Fetches one address without the freshness rule.
-std::string FetchPlain(const std::string& address);
-// Fetches the addresses at once; bodies in the order of the addresses.
-std::vector<std::string> FetchMany(const std::vector<std::string>& addresses);
-// The engine under the three above: one body, error text and status per address.
-void FetchBatch(const std::vector<std::string>& addresses, std::vector<std::string>& bodies,
-                std::vector<std::string>& errors, std::vector<std::int64_t>& statuses);
+Answer FetchPlain(const std::string& address);
+// Fetches the addresses at once, the engine under the two above; answers in
+// the order of the addresses.
+std::vector<Answer> FetchMany(const std::vector<std::string>& addresses);
 // The detail of an error answer: "" or ": " and a text of at most 160 characters.
 std::string ErrorDetail(const std::string& body);
 // The most bytes kept of the answer to an address: the station list's limit for it, else a data answer's.

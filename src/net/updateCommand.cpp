@@ -57,17 +57,17 @@ void InterpretUpdateCommand(const ParsedCommand&) {
     ConsoleOut::WriteLine("This is Quillwing " + Version::CurrentAppVersion() + ".");
     const std::string site = Services::Site;
     const std::string address = site + "/version.json";
-    std::string body = WebData::Fetch(address);
-    if (!WebData::LastError.empty()) {
-        if (WebData::LastStatus >= 400) {
-            warn(Services::SiteHost() + " answered with HTTP " + std::to_string(WebData::LastStatus) + ".");
+    const WebData::Answer answer = WebData::Fetch(address);
+    if (!answer.Error.empty()) {
+        if (answer.Status >= 400) {
+            warn(Services::SiteHost() + " answered with HTTP " + std::to_string(answer.Status) + ".");
         } else {
-            warn(WebData::LastError);
+            warn(answer.Error);
         }
         return;
     }
 
-    nlohmann::json document = JsonUtil::Parse(body);
+    nlohmann::json document = JsonUtil::Parse(answer.Body);
     std::map<std::string, std::optional<std::string>> members;
     if (document.is_object() && JsonUtil::Member(document, "version") != nullptr) {
         members["version"] = memberText(document, "version", "");

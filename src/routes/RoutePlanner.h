@@ -5,6 +5,7 @@
 // reads the planning texts (altitude, airspeed, departure time).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,29 @@ class ParsedCommand;
 
 namespace RoutePlanner {
 
-// The planner's values in route order: per waypoint, per leg and for the plan.
+// One point of the route: where it is, its time zone ("" when unknown) and the
+// time the plan reaches it (the departure time at the first).
+struct Waypoint {
+    std::string Label;
+    double Latitude = 0, Longitude = 0;
+    std::string Zone;
+    double Eta = 0;
+};
+
+// One leg, from a waypoint to the next, in nautical miles, degrees true,
+// knots and seconds. The wind is the one at the arrival waypoint (the east and
+// north components the air moves towards); a positive correction turns right,
+// a positive variation is east.
+struct Leg {
+    double Distance = 0, Course = 0, ArrivalEast = 0, ArrivalNorth = 0, Headwind = 0, Correction = 0,
+           TrueHeading = 0, Variation = 0, MagneticHeading = 0, Groundspeed = 0, Time = 0;
+};
+
+// The planner's values in route order: the waypoints, the legs between them and the plan's own.
 struct LegPlan {
-    std::vector<std::string> Labels;
-    std::vector<double> Latitudes, Longitudes;
-    std::vector<std::string> Zones;
-    std::vector<double> Etas;
+    std::vector<Waypoint> Waypoints;
     // Leg i runs from waypoint i to waypoint i + 1.
-    std::vector<double> Distances, Courses, ArrivalEast, ArrivalNorth, Headwinds, Corrections, TrueHeadings,
-        Variations, MagneticHeadings, Groundspeeds, Times;
+    std::vector<Leg> Legs;
     double Altitude = 0, Airspeed = 0, Departure = 0, DepartureEast = 0, DepartureNorth = 0;
     double TotalDistance = 0, TotalTime = 0;
 };
@@ -34,6 +49,9 @@ using Altitude::ParseAltitude;
 bool TypedValuesUsable(const ParsedCommand& command);
 // Plans the route and prints the report; false after a refusal it has printed.
 bool Show(const std::string& routeName, const std::vector<std::string>& waypoints, ParsedCommand& command);
+// Plans the route at the altitude and speed of the command, leaving its notes
+// with GFSWinds; none after a refusal it has printed.
+std::optional<LegPlan> Plan(const std::vector<std::string>& waypoints, const ParsedCommand& command);
 
 // A true airspeed text ("120", "120 kt", "120KTS"): true above 0 and below 2000 kt.
 // A number is written to knots also when out of range; other texts leave it.

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 
 #include "command/ParsedCommand.h"
 #include "console/Busy.h"
@@ -76,10 +77,10 @@ bool locateWaypoints(const std::vector<std::string>& waypoints, LegPlan& plan) {
             ShellFormat::Warn("Could not locate '" + waypoint + "'.");
             return false;
         }
-        plan.Latitudes.push_back(latitude);
-        plan.Longitudes.push_back(longitude);
-        plan.Labels.push_back(label);
-        plan.Zones.push_back(TimeZoneLookup::ZoneFor(latitude, longitude));
+        plan.Waypoints.push_back({.Label = label,
+                                  .Latitude = latitude,
+                                  .Longitude = longitude,
+                                  .Zone = TimeZoneLookup::ZoneFor(latitude, longitude)});
     }
     return true;
 }
@@ -99,17 +100,20 @@ void noteDepartureAge(double departure) {
 }
 
 bool loadWinds(const LegPlan& plan) {
+    std::vector<double> latitudes, longitudes;
+    for (const Waypoint& point : plan.Waypoints) {
+        latitudes.push_back(point.Latitude);
+        longitudes.push_back(point.Longitude);
+    }
     GFSWinds::ClearNotes();
     Busy::Period busy("Retrieving winds aloft forecasts");
-    return GFSWinds::Load(plan.Latitudes, plan.Longitudes);
+    return GFSWinds::Load(latitudes, longitudes);
 }
 
 // The forecast wind at a waypoint at a time; calm air, with a note, where there is none.
-void windAt(const LegPlan& plan, std::size_t point, double time, double& east, double& north) {
-    if (GFSWinds::WindAt(plan.Latitudes[point], plan.Longitudes[point], plan.Altitude, time, plan.Labels[point], east,
-                         north))
-        return;
-    GFSWinds::AddNote("No forecast wind could be found at " + plan.Labels[point] + "; calm air is assumed there.");
+void windAt(const LegPlan& plan, const Waypoint& point, double time, double& east, double& north) {
+    if (GFSWinds::WindAt(point.Latitude, point.Longitude, plan.Altitude, time, point.Label, east, north)) return;
+    GFSWinds::AddNote("No forecast wind could be found at " + point.Label + "; calm air is assumed there.");
     east = north = 0;
 }
 
@@ -120,99 +124,89 @@ double withinCircle(double degrees) {
 }
 
 std::string legName(const LegPlan& plan, std::size_t i) {
-    return "Leg " + std::to_string(i + 1) + " (" + plan.Labels[i] + " to " + plan.Labels[i + 1] + ")";
+    return "Leg " + std::to_string(i + 1) + " (" + plan.Waypoints[i].Label + " to " + plan.Waypoints[i + 1].Label + ")";
 }
 
 // Whether the plan reaches the end of leg i, t seconds after its start, within a
 // year of departure: a longer time (or none that is finite) is no flight.
 bool withinAYear(const LegPlan& plan, std::size_t i, double t) {
     constexpr double aYear = 365.25 * 86400;
-    if (plan.Etas[i] + t - plan.Departure <= aYear) return true;
+    if (plan.Waypoints[i].Eta + t - plan.Departure <= aYear) return true;
     ShellFormat::Warn(legName(plan, i) + ": the speed is too low to fly the leg within a year. Try a higher speed or "
                                          "a different altitude.");
     return false;
 }
 
-struct LegSolution {
-    double t = 0, arrivalEast = 0, arrivalNorth = 0, correction = 0, groundspeed = 0, headwind = 0;
-};
-
-// The passes of a leg with length; false after the refusal of a wind too strong or a speed too low.
-bool fly(LegPlan& plan, std::size_t i, double distance, double course, double startEast, double startNorth,
-         LegSolution& leg) {
-    leg.t = distance / plan.Airspeed * anHour;
-    if (!withinAYear(plan, i, leg.t)) return false;
+// The passes of a leg with length, which fill its time, wind, correction,
+// groundspeed and headwind; false after the refusal of a wind too strong or a
+// speed too low.
+bool fly(const LegPlan& plan, std::size_t i, double startEast, double startNorth, Leg& leg) {
+    leg.Time = leg.Distance / plan.Airspeed * anHour;
+    if (!withinAYear(plan, i, leg.Time)) return false;
     // The wind depends on the arrival time and the arrival time on the wind.
     for (int pass = 1; pass <= maximumPasses; ++pass) {
-        windAt(plan, i + 1, plan.Etas[i] + leg.t, leg.arrivalEast, leg.arrivalNorth);
-        const double meanEast = (leg.arrivalEast + startEast) / 2;
-        const double meanNorth = (leg.arrivalNorth + startNorth) / 2;
-        if (!SolveWindTriangle(course, plan.Airspeed, meanEast, meanNorth, leg.correction, leg.groundspeed,
-                               leg.headwind)) {
+        windAt(plan, plan.Waypoints[i + 1], plan.Waypoints[i].Eta + leg.Time, leg.ArrivalEast, leg.ArrivalNorth);
+        const double meanEast = (leg.ArrivalEast + startEast) / 2;
+        const double meanNorth = (leg.ArrivalNorth + startNorth) / 2;
+        if (!SolveWindTriangle(leg.Course, plan.Airspeed, meanEast, meanNorth, leg.Correction, leg.Groundspeed,
+                               leg.Headwind)) {
             ShellFormat::Warn(legName(plan, i) + ": the forecast wind is too strong for " +
                               TextUtil::Masked(plan.Airspeed, "###,###,##0") +
                               " kt to hold the course. Try a higher speed or a different altitude.");
             return false;
         }
-        const double next = distance / leg.groundspeed * anHour;
-        const double change = std::fabs(next - leg.t);
-        leg.t = next;
+        const double next = leg.Distance / leg.Groundspeed * anHour;
+        const double change = std::fabs(next - leg.Time);
+        leg.Time = next;
         if (change < settledSeconds) break;
     }
-    return withinAYear(plan, i, leg.t);
+    return withinAYear(plan, i, leg.Time);
 }
 
 // Solves leg i from the wind at its start; false after a refusal it has printed.
 bool solveLeg(LegPlan& plan, std::size_t i, double& startEast, double& startNorth) {
-    const double distance =
-        GeoTools::DistanceNM(plan.Latitudes[i], plan.Longitudes[i], plan.Latitudes[i + 1], plan.Longitudes[i + 1]);
-    const double course =
-        GeoTools::BearingDegrees(plan.Latitudes[i], plan.Longitudes[i], plan.Latitudes[i + 1], plan.Longitudes[i + 1]);
-    LegSolution leg;
-    if (distance > 0) {
-        if (!fly(plan, i, distance, course, startEast, startNorth, leg)) return false;
+    const Waypoint& from = plan.Waypoints[i];
+    Waypoint& to = plan.Waypoints[i + 1];
+    Leg leg;
+    leg.Distance = GeoTools::DistanceNM(from.Latitude, from.Longitude, to.Latitude, to.Longitude);
+    leg.Course = GeoTools::BearingDegrees(from.Latitude, from.Longitude, to.Latitude, to.Longitude);
+    if (leg.Distance > 0) {
+        if (!fly(plan, i, startEast, startNorth, leg)) return false;
     } else {
         // A leg of no length (a point repeated) is not flown: no time, no wind to hold against.
-        windAt(plan, i + 1, plan.Etas[i], leg.arrivalEast, leg.arrivalNorth);
-        leg.groundspeed = plan.Airspeed;
+        windAt(plan, to, from.Eta, leg.ArrivalEast, leg.ArrivalNorth);
+        leg.Groundspeed = plan.Airspeed;
     }
-    const double trueHeading = withinCircle(course + leg.correction);
-    double midLongitude = (plan.Longitudes[i] + plan.Longitudes[i + 1]) / 2;
+    leg.TrueHeading = withinCircle(leg.Course + leg.Correction);
+    double midLongitude = (from.Longitude + to.Longitude) / 2;
     // A leg across the 180th meridian has its middle there, not at Greenwich.
-    if (std::fabs(plan.Longitudes[i] - plan.Longitudes[i + 1]) > 180) midLongitude += 180;
-    const double variation = MagneticVariation::Declination((plan.Latitudes[i] + plan.Latitudes[i + 1]) / 2,
-                                                            midLongitude, plan.Altitude, plan.Etas[i]);
-    plan.Distances.push_back(distance);
-    plan.Courses.push_back(course);
-    plan.Corrections.push_back(leg.correction);
-    plan.TrueHeadings.push_back(trueHeading);
-    plan.Variations.push_back(variation);
-    plan.MagneticHeadings.push_back(withinCircle(trueHeading - variation));
-    plan.Groundspeeds.push_back(leg.groundspeed);
-    plan.Times.push_back(leg.t);
-    plan.ArrivalEast.push_back(leg.arrivalEast);
-    plan.ArrivalNorth.push_back(leg.arrivalNorth);
-    plan.Headwinds.push_back(leg.headwind);
-    plan.Etas.push_back(plan.Etas[i] + leg.t);
-    plan.TotalDistance += distance;
-    plan.TotalTime += leg.t;
-    startEast = leg.arrivalEast;
-    startNorth = leg.arrivalNorth;
+    if (std::fabs(from.Longitude - to.Longitude) > 180) midLongitude += 180;
+    leg.Variation =
+        MagneticVariation::Declination((from.Latitude + to.Latitude) / 2, midLongitude, plan.Altitude, from.Eta);
+    leg.MagneticHeading = withinCircle(leg.TrueHeading - leg.Variation);
+    to.Eta = from.Eta + leg.Time;
+    plan.TotalDistance += leg.Distance;
+    plan.TotalTime += leg.Time;
+    startEast = leg.ArrivalEast;
+    startNorth = leg.ArrivalNorth;
+    plan.Legs.push_back(leg);
     return true;
 }
 
 void addWarnings(const LegPlan& plan) {
     bool highLatitude = false;
-    for (std::size_t i = 0; i < plan.Distances.size(); ++i) {
-        if (std::fabs(plan.Latitudes[i]) > 70 || std::fabs(plan.Latitudes[i + 1]) > 70) highLatitude = true;
-        const double ratio = plan.Groundspeeds[i] / plan.Airspeed;
+    for (std::size_t i = 0; i < plan.Legs.size(); ++i) {
+        const Leg& leg = plan.Legs[i];
+        if (std::fabs(plan.Waypoints[i].Latitude) > 70 || std::fabs(plan.Waypoints[i + 1].Latitude) > 70)
+            highLatitude = true;
+        const double ratio = leg.Groundspeed / plan.Airspeed;
         if (ratio < 0.6)
             GFSWinds::AddNote(legName(plan, i) + ": a strong headwind cuts the groundspeed to " +
-                              TextUtil::Masked(plan.Groundspeeds[i], "0") + " kt, " +
+                              TextUtil::Masked(leg.Groundspeed, "0") + " kt, " +
                               TextUtil::Masked(100 * ratio, "0") + "% of the airspeed. Check fuel and alternates.");
-        if (std::fabs(plan.Corrections[i]) > 15)
+        if (std::fabs(leg.Correction) > 15)
             GFSWinds::AddNote(legName(plan, i) + ": a wind correction angle of " +
-                              TextUtil::Masked(std::fabs(plan.Corrections[i]), "0") +
+                              TextUtil::Masked(std::fabs(leg.Correction), "0") +
                               " degrees means a strong crosswind.");
     }
     if (highLatitude)
@@ -228,28 +222,34 @@ bool TypedValuesUsable(const ParsedCommand& command) {
 }
 
 bool Show(const std::string&, const std::vector<std::string>& waypoints, ParsedCommand& command) {
+    const std::optional<LegPlan> plan = Plan(waypoints, command);
+    if (!plan) return false;
+    PrintReport(*plan, command, GFSWinds::Notes());
+    return true;
+}
+
+std::optional<LegPlan> Plan(const std::vector<std::string>& waypoints, const ParsedCommand& command) {
     LegPlan plan;
-    if (!readSpeedAndAltitude(command, plan)) return false;
-    if (!locateWaypoints(waypoints, plan)) return false;
+    if (!readSpeedAndAltitude(command, plan)) return std::nullopt;
+    if (!locateWaypoints(waypoints, plan)) return std::nullopt;
     std::string error;
-    if (!ParseDeparture(command.Value("depart", ""), plan.Zones[0], plan.Departure, error)) {
+    if (!ParseDeparture(command.Value("depart", ""), plan.Waypoints[0].Zone, plan.Departure, error)) {
         ShellFormat::Warn(error);
-        return false;
+        return std::nullopt;
     }
     noteDepartureAge(plan.Departure);
-    if (!loadWinds(plan)) return false;
+    if (!loadWinds(plan)) return std::nullopt;
 
-    plan.Etas.push_back(plan.Departure);
-    windAt(plan, 0, plan.Departure, plan.DepartureEast, plan.DepartureNorth);
+    plan.Waypoints[0].Eta = plan.Departure;
+    windAt(plan, plan.Waypoints[0], plan.Departure, plan.DepartureEast, plan.DepartureNorth);
     double startEast = plan.DepartureEast, startNorth = plan.DepartureNorth;
-    for (std::size_t i = 0; i + 1 < plan.Labels.size(); ++i)
-        if (!solveLeg(plan, i, startEast, startNorth)) return false;
+    for (std::size_t i = 0; i + 1 < plan.Waypoints.size(); ++i)
+        if (!solveLeg(plan, i, startEast, startNorth)) return std::nullopt;
     if (!MagneticVariation::ModelIsCurrent(plan.Departure))
         GFSWinds::AddNote("The magnetic model (WMM2025) is valid from 2025 to the end of 2029; variation and magnetic "
                           "headings may be inaccurate.");
     addWarnings(plan);
-    PrintReport(plan, command, GFSWinds::Notes());
-    return true;
+    return plan;
 }
 
 }  // namespace RoutePlanner

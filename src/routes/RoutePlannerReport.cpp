@@ -47,20 +47,22 @@ std::string variationCell(double variation) {
 
 std::string degreesCell(double direction) { return TextUtil::Bearing(direction) + "\u00B0"; }
 
-std::string legRow(const LegPlan& plan, std::size_t leg) {
+std::string legRow(const LegPlan& plan, std::size_t i) {
+    const Leg& leg = plan.Legs[i];
+    const Waypoint& from = plan.Waypoints[i];
+    const Waypoint& to = plan.Waypoints[i + 1];
     return TextUtil::Row(std::vector<std::string>{
-        std::to_string(leg + 1), plan.Labels[leg], plan.Labels[leg + 1], TextUtil::Masked(plan.Distances[leg], fuelMask),
-        degreesCell(plan.Courses[leg]), DirectionText(plan.ArrivalEast[leg], plan.ArrivalNorth[leg]),
-        headwindCell(plan.Headwinds[leg]), correctionCell(plan.Corrections[leg]), degreesCell(plan.TrueHeadings[leg]),
-        variationCell(plan.Variations[leg]), degreesCell(plan.MagneticHeadings[leg]),
-        TextUtil::Masked(plan.Groundspeeds[leg], "0"), DurationText(plan.Times[leg]),
-        TimeTools::ZuluText(plan.Etas[leg + 1]), TimeZoneLookup::LocalText(plan.Etas[leg + 1], plan.Zones[leg + 1])});
+        std::to_string(i + 1), from.Label, to.Label, TextUtil::Masked(leg.Distance, fuelMask),
+        degreesCell(leg.Course), DirectionText(leg.ArrivalEast, leg.ArrivalNorth), headwindCell(leg.Headwind),
+        correctionCell(leg.Correction), degreesCell(leg.TrueHeading), variationCell(leg.Variation),
+        degreesCell(leg.MagneticHeading), TextUtil::Masked(leg.Groundspeed, "0"), DurationText(leg.Time),
+        TimeTools::ZuluText(to.Eta), TimeZoneLookup::LocalText(to.Eta, to.Zone)});
 }
 
 void printLegTable(const LegPlan& plan) {
     std::vector<std::string> rows;
-    for (std::size_t leg = 0; leg < plan.Distances.size(); ++leg) rows.push_back(legRow(plan, leg));
-    if (plan.Distances.size() >= 2)
+    for (std::size_t leg = 0; leg < plan.Legs.size(); ++leg) rows.push_back(legRow(plan, leg));
+    if (plan.Legs.size() >= 2)
         rows.push_back(TextUtil::Row(std::vector<std::string>{"", "TOTAL", "", TextUtil::Masked(plan.TotalDistance, fuelMask),
                                                               "", "", "", "", "", "", "", "",
                                                               DurationText(plan.TotalTime)}));
@@ -71,8 +73,9 @@ void printLegTable(const LegPlan& plan) {
 }
 
 void printDeparture(const LegPlan& plan) {
-    ConsoleOut::WriteLine("  Departure:   " + plan.Labels[0] + "   " + TimeTools::ZuluText(plan.Departure) + "   (" +
-                          TimeZoneLookup::LocalText(plan.Departure, plan.Zones[0]) + ")");
+    const Waypoint& start = plan.Waypoints[0];
+    ConsoleOut::WriteLine("  Departure:   " + start.Label + "   " + TimeTools::ZuluText(plan.Departure) + "   (" +
+                          TimeZoneLookup::LocalText(plan.Departure, start.Zone) + ")");
     ConsoleOut::WriteLine("  Altitude:    " + TextUtil::Masked(plan.Altitude, wholeMask) +
                           " ft     True airspeed: " + TextUtil::Masked(plan.Airspeed, wholeMask) + " kt");
     ConsoleOut::WriteLine("  Wind at departure: " + DirectionText(plan.DepartureEast, plan.DepartureNorth) + " kt");

@@ -89,14 +89,14 @@ std::vector<std::string> NearestLines(double lat, double lon, const std::string&
 
     // Both requests go out together, so their waits overlap.
     std::string base = std::string(Services::AviationWeather) + "/api/data/";
-    std::vector<std::string> bodies = WebData::FetchMany({base + "navaid?format=json" + WebData::Param("bbox", boxText),
-                                                          base + "fix?format=json" + WebData::Param("bbox", boxText)});
+    std::vector<WebData::Answer> answers =
+        WebData::FetchMany({base + "navaid?format=json" + WebData::Param("bbox", boxText),
+                            base + "fix?format=json" + WebData::Param("bbox", boxText)});
     const char* labels[] = {"Nearest navaid:  ", "Nearest fix:     "};
     for (std::size_t i = 0; i < 2; ++i) {
         std::string value = "none within 30 NM";
-        bool usable = i < bodies.size() && i < WebData::LastErrors.size() && WebData::LastErrors[i].empty() &&
-                      !Strings::Trim(bodies[i]).empty();
-        std::vector<nlohmann::json> items = usable ? JsonUtil::ParseArray(bodies[i]) : std::vector<nlohmann::json>{};
+        bool usable = answers[i].Error.empty() && !Strings::Trim(answers[i].Body).empty();
+        std::vector<nlohmann::json> items = usable ? JsonUtil::ParseArray(answers[i].Body) : std::vector<nlohmann::json>{};
         if (const nlohmann::json* item = nearestItem(items, lat, lon, wanted)) {
             std::string from =
                 FromText(lat, lon, JsonUtil::Number(*item, "lat", 0), JsonUtil::Number(*item, "lon", 0));

@@ -150,12 +150,12 @@ bool addFacilities(const std::string& product, const Area& area, const std::vect
     if (area.isRoute) {
         items = AreaFilter::FetchItems(path);
     } else {
-        std::string body = WebData::AviationWeather(path + WebData::Param("bbox", boxes.front()));
-        if (!WebData::LastError.empty()) {
-            WebData::PrintFailure();
+        const WebData::Answer fetched = WebData::AviationWeather(path + WebData::Param("bbox", boxes.front()));
+        if (!fetched.Error.empty()) {
+            WebData::PrintFailure(fetched.Error);
             return false;
         }
-        if (!Strings::Trim(body).empty()) items = JsonUtil::ParseArray(body);
+        if (!Strings::Trim(fetched.Body).empty()) items = JsonUtil::ParseArray(fetched.Body);
     }
     for (const nlohmann::json& item : items) {
         if (!item.is_object()) continue;

@@ -202,11 +202,12 @@ std::optional<Station> ParseStationNode(const _xmlNode* node) {
 }
 
 void DownloadStationList() {
-    std::string body = WebData::Fetch(Services::StationList);
-    if (!WebData::LastError.empty() || body.empty()) {
-        ShellFormat::WarnThenLineEnd("Download error for station data. " + WebData::LastError);
+    const WebData::Answer fetched = WebData::Fetch(Services::StationList);
+    if (!fetched.Error.empty() || fetched.Body.empty()) {
+        ShellFormat::WarnThenLineEnd("Download error for station data. " + fetched.Error);
         return;
     }
+    const std::string& body = fetched.Body;
     // An error page served with a success status must not replace a good
     // list; read to its end, as a list cut short must not replace a whole one.
     std::string parseError;

@@ -154,11 +154,12 @@ void BuildURL(CommandState& run, const std::string& ids) {
 
 void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
     BuildURL(run, ids);
-    const std::string body = WebData::Fetch(run.theURL);
-    if (!WebData::LastError.empty()) {
-        WebData::PrintFailure();
+    const WebData::Answer fetched = WebData::Fetch(run.theURL);
+    if (!fetched.Error.empty()) {
+        WebData::PrintFailure(fetched.Error);
         return;
     }
+    const std::string& body = fetched.Body;
     if (!Strings::Trim(body).empty()) {
         run.TAF_XML = body;
         Process_TAF_XML(run);

@@ -158,11 +158,12 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     // line asks again; this line does not, however many reports want it.
     auto failed = failedOnLine.find(key);
     if (failed != failedOnLine.end() && failed->second == WebData::CommandLine) return {};
-    const std::string body = WebData::AviationWeather("airport?format=json&ids=" + EncodedQueryValue(key));
-    if (!WebData::LastError.empty()) {
+    const WebData::Answer fetched = WebData::AviationWeather("airport?format=json&ids=" + EncodedQueryValue(key));
+    if (!fetched.Error.empty()) {
         failedOnLine[key] = WebData::CommandLine;
         return {};
     }
+    const std::string& body = fetched.Body;
     std::vector<std::string> names;
     if (!Strings::Trim(body).empty()) names = endsOf(body);
     (*RunwayCache)[key] = Strings::Join(names, "|");

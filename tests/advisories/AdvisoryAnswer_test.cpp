@@ -37,7 +37,6 @@ TEST(AdvisoryAnswer, OnlyAJsonArrayIsAnAnswer) {
 }
 
 TEST(AdvisoryAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
-    WebData::LastError.clear();
     std::vector<nlohmann::json> elements;
     ConsoleOut::BeginCapture(true);
     bool read = AdvisoryAnswer::Read("<html>Service Unavailable</html>", elements);
@@ -46,8 +45,6 @@ TEST(AdvisoryAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
     EXPECT_EQ(printed,
               "The weather service sent an answer that could not be read.\n"
               "No information was obtained, so this says nothing about actual conditions.\n");
-    EXPECT_EQ(WebData::LastError, AdvisoryAnswer::UnreadableText);
-    WebData::LastError.clear();
 }
 
 TEST(AdvisoryAnswer, AnEmptyArrayIsReadWithoutAWord) {

@@ -9,6 +9,7 @@
 #include "prefs/PrefsHome.h"
 #include "geo/TimeZoneLookup.h"
 #include "wxdecode/DecodeTestSupport.h"
+#include "wxdecode/ReportStations.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(DecodedView, ANilReportShowsOnlyThatNothingWasObserved) {
     metarCommand::ObservationRecord record =
         MetarTest::Record("<raw_text>KXYZ 091453Z NIL</raw_text><station_id>KXYZ</station_id>"
                           "<observation_time>2025-11-09T14:53:00Z</observation_time>");
-    EXPECT_EQ(metarCommand::Field(record, "cat"), "") << "no category is made up for it";
+    EXPECT_EQ(record.Category, "") << "no category is made up for it";
     ConsoleOut::BeginCapture(true);
     metarCommand::PrintObservation(metarCommand::CommandState{}, record, forecast.Elements("TAF").at(0));
     std::string view = ConsoleOut::EndCapture();

@@ -5,7 +5,7 @@
 #include "metar/metarCommandParts.h"
 #include "wxdecode/DecodeTestSupport.h"
 
-using metarCommand::Field;
+using metarCommand::ObservationRecord;
 
 namespace {
 
@@ -29,19 +29,41 @@ TEST(ObservationRecord, FieldsAreKeptAsSentUnderTheirKeys) {
         "<pcp24hr_in>1.2</pcp24hr_in><snow_in>2</snow_in><vert_vis_ft>800</vert_vis_ft>"
         "<elevation_m>296.0</elevation_m><metar_type>METAR</metar_type>");
     struct Case {
-        const char* key;
+        const char* name;
+        std::string ObservationRecord::*field;
         const char* value;
     };
     const Case cases[] = {
-        {"raw", "KATL 192352Z 04017KT 8SM -RA BKN007 OVC012 13/11 A2976"},
-        {"temp", "12.8"}, {"dew", "10.6"}, {"dir", "40"}, {"spd", "17"}, {"gust", "25"}, {"vis", "8.0"},
-        {"alt", "29.760826"}, {"slp", "1007.6"}, {"wx", "-RA"}, {"cat", "IFR"}, {"tend", "-0.7"},
-        {"max6", "13.3"}, {"min6", "12.2"}, {"max24", "20.1"}, {"min24", "9.4"}, {"p1", "0.04"}, {"p3", "0.3"},
-        {"p6", "0.74"}, {"p24", "1.2"}, {"snow", "2"}, {"vv", "800"}, {"lat", "33.63"}, {"lon", "-84.45"},
-        {"elev", "296.0"}, {"time", "1571529120"}, {"visNumber", "8"}, {"station_id", ""}, {"metar_type", ""},
-        {"nothing", ""},
+        {"raw", &ObservationRecord::Raw, "KATL 192352Z 04017KT 8SM -RA BKN007 OVC012 13/11 A2976"},
+        {"station", &ObservationRecord::Station, "KATL"},
+        {"temp", &ObservationRecord::Temperature, "12.8"},
+        {"dew", &ObservationRecord::Dewpoint, "10.6"},
+        {"dir", &ObservationRecord::WindDirection, "40"},
+        {"spd", &ObservationRecord::WindSpeed, "17"},
+        {"gust", &ObservationRecord::WindGust, "25"},
+        {"vis", &ObservationRecord::Visibility, "8.0"},
+        {"alt", &ObservationRecord::Altimeter, "29.760826"},
+        {"slp", &ObservationRecord::SeaLevelPressure, "1007.6"},
+        {"wx", &ObservationRecord::Weather, "-RA"},
+        {"cat", &ObservationRecord::Category, "IFR"},
+        {"tend", &ObservationRecord::PressureTendency, "-0.7"},
+        {"max6", &ObservationRecord::Max6Hours, "13.3"},
+        {"min6", &ObservationRecord::Min6Hours, "12.2"},
+        {"max24", &ObservationRecord::Max24Hours, "20.1"},
+        {"min24", &ObservationRecord::Min24Hours, "9.4"},
+        {"p1", &ObservationRecord::Precip1Hour, "0.04"},
+        {"p3", &ObservationRecord::Precip3Hours, "0.3"},
+        {"p6", &ObservationRecord::Precip6Hours, "0.74"},
+        {"p24", &ObservationRecord::Precip24Hours, "1.2"},
+        {"snow", &ObservationRecord::SnowDepth, "2"},
+        {"vv", &ObservationRecord::VerticalVisibility, "800"},
+        {"lat", &ObservationRecord::Latitude, "33.63"},
+        {"lon", &ObservationRecord::Longitude, "-84.45"},
+        {"elev", &ObservationRecord::Elevation, "296.0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Field(record, c.key), c.value) << c.key;
+    for (const Case& c : cases) EXPECT_EQ(record.*c.field, c.value) << c.name;
+    EXPECT_EQ(record.Time, 1571529120);
+    EXPECT_EQ(record.VisibilityMiles, 8);
     EXPECT_EQ(metarCommand::ObservedTime(record), 1571529120);
 }
 
@@ -82,9 +104,9 @@ TEST(ObservationRecord, CloudLayersCeilingAndCategory) {
     };
     for (const Case& c : cases) {
         metarCommand::ObservationRecord record = MetarTest::Record(c.inside);
-        EXPECT_EQ(Field(record, "clouds"), c.clouds) << c.name;
-        EXPECT_EQ(Field(record, "ceilingText"), c.ceiling) << c.name;
-        EXPECT_EQ(Field(record, "cat"), c.category) << c.name;
+        EXPECT_EQ(record.Clouds, c.clouds) << c.name;
+        EXPECT_EQ(record.CeilingText, c.ceiling) << c.name;
+        EXPECT_EQ(record.Category, c.category) << c.name;
     }
 }
 
@@ -104,10 +126,10 @@ TEST(ObservationRecord, VisibilityNumberAndTime) {
     };
     for (const Case& c : cases) {
         metarCommand::ObservationRecord record = MetarTest::Record(c.inside);
-        EXPECT_EQ(record.Numbers.at("visNumber"), c.visibility) << c.inside;
+        EXPECT_EQ(record.VisibilityMiles, c.visibility) << c.inside;
         EXPECT_EQ(metarCommand::ObservedTime(record), c.time) << c.inside;
     }
-    EXPECT_EQ(MetarTest::Record("").Numbers.count("time"), 0u);
+    EXPECT_FALSE(MetarTest::Record("").Time.has_value());
 }
 
 TEST(ObservationRecord, PlainWind) {

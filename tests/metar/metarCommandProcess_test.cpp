@@ -9,6 +9,7 @@
 #include "prefs/PrefsHome.h"
 #include "support/ShellTestSupport.h"
 #include "wxdecode/DecodeTestSupport.h"
+#include "wxdecode/ReportStations.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
+#include "wxdecode/ReportStations.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         ReportStations::RunwayCache.reset();
         WebData::ClearCache();
         services.Route(airportAddress + "KXYZ", {FakeServices::Reply(200, body)});
-        return metarCommand::RunwayEnds("KXYZ");
+        return ReportStations::RunwayEnds("KXYZ");
     }
 };
 
@@ -61,13 +62,13 @@ TEST_F(RunwayWinds, EndsOfAnAirportInHeadingOrder) {
 
 TEST_F(RunwayWinds, AnswersAreKeptForTheRunByUpperCaseIdentifier) {
     services.Route(airportAddress + "KXYZ", {FakeServices::Reply(200, airport(runway("09/27")))});
-    EXPECT_EQ(metarCommand::RunwayEnds("kxyz"), (std::vector<std::string>{"09", "27"}));
-    EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(ReportStations::RunwayEnds("kxyz"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(ReportStations::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
     EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), 1);
 
     services.Route(airportAddress + "KNON", {FakeServices::Reply(200, "[]")});
-    EXPECT_TRUE(metarCommand::RunwayEnds("KNON").empty());
-    EXPECT_TRUE(metarCommand::RunwayEnds("KNON").empty());
+    EXPECT_TRUE(ReportStations::RunwayEnds("KNON").empty());
+    EXPECT_TRUE(ReportStations::RunwayEnds("KNON").empty());
     EXPECT_EQ(services.CountOf(airportAddress + "KNON"), 1);
     EXPECT_EQ(ReportStations::RunwayCache->at("KNON"), "");
 }
@@ -78,22 +79,22 @@ TEST_F(RunwayWinds, FailedRequestIsRememberedForItsCommandLineOnly) {
     services.Route(airportAddress + "KXYZ",
                    {FakeServices::Reply(500, "Internal Server Error"), FakeServices::Reply(200, airport(runway("09/27")))});
     WebData::ResetConnectionState();
-    EXPECT_TRUE(metarCommand::RunwayEnds("KXYZ").empty());
+    EXPECT_TRUE(ReportStations::RunwayEnds("KXYZ").empty());
     EXPECT_EQ(ReportStations::RunwayCache->count("KXYZ"), 0u);
     const int failedRequests = services.CountOf(airportAddress + "KXYZ");
-    EXPECT_TRUE(metarCommand::RunwayEnds("KXYZ").empty());
-    EXPECT_TRUE(metarCommand::RunwayEnds("kxyz").empty());
+    EXPECT_TRUE(ReportStations::RunwayEnds("KXYZ").empty());
+    EXPECT_TRUE(ReportStations::RunwayEnds("kxyz").empty());
     EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), failedRequests) << "not asked again on the same line";
     WebData::ResetConnectionState();
-    EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(ReportStations::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
     EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), failedRequests + 1);
-    EXPECT_EQ(metarCommand::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(ReportStations::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
     EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), failedRequests + 1);
 }
 
 TEST_F(RunwayWinds, IdentifierIsOneQueryValue) {
     services.Route(airportAddress + "K%26Y", {FakeServices::Reply(200, airport(runway("09/27")))});
-    EXPECT_EQ(metarCommand::RunwayEnds("k&y"), (std::vector<std::string>{"09", "27"}));
+    EXPECT_EQ(ReportStations::RunwayEnds("k&y"), (std::vector<std::string>{"09", "27"}));
     ASSERT_EQ(services.Requests().size(), 1u);
     EXPECT_EQ(services.Requests()[0].Target, "aviationweather.gov/api/data/airport?format=json&ids=K%26Y");
 }

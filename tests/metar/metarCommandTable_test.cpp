@@ -5,6 +5,7 @@
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommandParts.h"
 #include "wxdecode/DecodeTestSupport.h"
+#include "wxdecode/ReportStations.h"
 
 namespace {
 

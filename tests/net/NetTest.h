@@ -36,12 +36,10 @@ protected:
         return raw ? ConsoleOut::EndCaptureRaw() : ConsoleOut::EndCapture();
     }
 
-    // Web access as at the start of a run: no cache, online, no outcome, no cancel, no busy notice.
+    // Web access as at the start of a run: no cache, online, no cancel, no busy notice.
     static void ResetWebAccess() {
         WebData::ClearCache();
         WebData::ResetConnectionState();
-        WebData::LastError.clear();
-        WebData::LastStatus = 0;
         Cancel::Requested = false;
         Busy::Reset();
     }

@@ -47,12 +47,14 @@ TEST_F(WebDataHostile, AnswersPastTheLimitEndAsFailuresAndLaterFetchesWork) {
         ResetWebAccess();
         services.ClearRequests();
         services.Route(address, {c.answer});
-        EXPECT_EQ(WebData::FetchPlain(address), "") << c.name;
-        EXPECT_EQ(WebData::LastError, tooLarge) << c.name;
+        const WebData::Answer refused = WebData::FetchPlain(address);
+        EXPECT_EQ(refused.Body, "") << c.name;
+        EXPECT_EQ(refused.Error, tooLarge) << c.name;
         EXPECT_EQ(services.CountOf(address), 1) << c.name << ": a refused answer is not asked for again";
         services.Route(address, {Reply(200, "{\"timeZone\":\"America/New_York\"}")});
-        EXPECT_EQ(WebData::FetchPlain(address), "{\"timeZone\":\"America/New_York\"}") << c.name;
-        EXPECT_EQ(WebData::LastError, "") << c.name;
+        const WebData::Answer next = WebData::FetchPlain(address);
+        EXPECT_EQ(next.Body, "{\"timeZone\":\"America/New_York\"}") << c.name;
+        EXPECT_EQ(next.Error, "") << c.name;
     }
 }
 
@@ -67,8 +69,9 @@ TEST_F(WebDataHostile, AnswersWithinTheirLimitArriveWhole) {
     };
     for (const auto& c : cases) {
         services.Route(c.address, {c.answer});
-        std::string body = WebData::FetchPlain(c.address);
-        EXPECT_EQ(WebData::LastError, "") << c.name;
+        const WebData::Answer fetched = WebData::FetchPlain(c.address);
+        const std::string& body = fetched.Body;
+        EXPECT_EQ(fetched.Error, "") << c.name;
         EXPECT_EQ(body.size(), c.size) << c.name;
         EXPECT_EQ(body.substr(0, 10), c.answer.Body.substr(0, 10)) << c.name;
     }
@@ -77,16 +80,18 @@ TEST_F(WebDataHostile, AnswersWithinTheirLimitArriveWhole) {
 TEST_F(WebDataHostile, TrickleIsCutOffAtTheOverallLimitOfAnAttempt) {
     WebData::AttemptSeconds = 2;
     services.Route(address, {repeated("x", FakeServices::Endless, false, 200)});
-    EXPECT_EQ(WebData::FetchPlain(address), "");
-    EXPECT_EQ(WebData::LastError, "Could not retrieve data: the answer took longer than 2 seconds");
+    const WebData::Answer cut = WebData::FetchPlain(address);
+    EXPECT_EQ(cut.Body, "");
+    EXPECT_EQ(cut.Error, "Could not retrieve data: the answer took longer than 2 seconds");
     EXPECT_EQ(services.CountOf(address), 1);
 }
 
 TEST_F(WebDataHostile, RedirectLoopEndsAfterTenRedirects) {
     services.Route(address, {FakeServices::Redirect("/timeapi.io/api/TimeZone/coordinate?latitude=36.48&longitude=-82.41")});
-    EXPECT_EQ(WebData::FetchPlain(address), "");
-    EXPECT_NE(WebData::LastError.find("Could not retrieve data: "), std::string::npos) << WebData::LastError;
-    EXPECT_NE(WebData::LastError.find("10"), std::string::npos) << WebData::LastError;
+    const WebData::Answer looped = WebData::FetchPlain(address);
+    EXPECT_EQ(looped.Body, "");
+    EXPECT_NE(looped.Error.find("Could not retrieve data: "), std::string::npos) << looped.Error;
+    EXPECT_NE(looped.Error.find("10"), std::string::npos) << looped.Error;
     EXPECT_EQ(services.CountOf(address), 11) << "the first request and ten redirects";
 }
 

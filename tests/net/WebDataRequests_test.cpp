@@ -28,9 +28,9 @@ TEST(WebDataParam, EncodesTheValueAsAQueryComponent) {
 class WebDataRequests : public NetTest {};
 
 TEST_F(WebDataRequests, AviationWeatherFetchesTheDataApiPath) {
-    std::string body = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", "KTYS"));
-    EXPECT_NE(body.find("\"icaoId\":\"KTYS\""), std::string::npos) << body;
-    EXPECT_EQ(WebData::LastError, "");
+    const WebData::Answer answer = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", "KTYS"));
+    EXPECT_NE(answer.Body.find("\"icaoId\":\"KTYS\""), std::string::npos) << answer.Body;
+    EXPECT_EQ(answer.Error, "");
     EXPECT_EQ(services.Requests().at(0).Target, "aviationweather.gov/api/data/metar?format=json&ids=KTYS");
 }
 
@@ -73,9 +73,8 @@ TEST_F(WebDataRequests, RetrieveWhileOfflinePrintsThePlainNoConnectionText) {
 }
 
 TEST_F(WebDataRequests, PrintFailureWritesTwoYellowNotices) {
-    WebData::LastError = "Could not retrieve data: something";
     std::int64_t before = ShellFormat::NoticeCount;
-    std::string printed = Printed([] { WebData::PrintFailure(); }, true);
+    std::string printed = Printed([] { WebData::PrintFailure("Could not retrieve data: something"); }, true);
     EXPECT_EQ(ShellFormat::NoticeCount - before, 2);
     EXPECT_NE(printed.find("\x1b[33;"), std::string::npos) << printed;
     EXPECT_EQ(ConsoleOut::StripColors(printed), "Could not retrieve data: something\n" + note + "\n");

@@ -51,21 +51,18 @@ private:
 class WebDataFetch : public NetTest {};
 
 TEST_F(WebDataFetch, EmptyListGivesEmptyResultsAtOnce) {
-    std::vector<std::string> bodies{"x"}, errors{"y"};
-    std::vector<std::int64_t> statuses{1};
-    WebData::FetchBatch({}, bodies, errors, statuses);
-    EXPECT_TRUE(bodies.empty());
-    EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(statuses.empty());
+    EXPECT_TRUE(WebData::FetchMany({}).empty());
+    EXPECT_TRUE(services.Requests().empty());
 }
 
 TEST_F(WebDataFetch, SlowAnswerIsHedgedAfterOneSecondWithTheParametersReversed) {
     const std::string address = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=json&hours=0";
     services.Route(address, {Reply(200, "slow", 4000), Reply(200, "fast")});
     std::int64_t started = Clock::MonotonicMicros();
-    EXPECT_EQ(WebData::FetchPlain(address), "fast");
-    EXPECT_EQ(WebData::LastError, "");
-    EXPECT_EQ(WebData::LastStatus, 200);
+    const WebData::Answer answer = WebData::FetchPlain(address);
+    EXPECT_EQ(answer.Body, "fast");
+    EXPECT_EQ(answer.Error, "");
+    EXPECT_EQ(answer.Status, 200);
     auto log = services.Requests();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].Target, "aviationweather.gov/api/data/metar?ids=KTRI&format=json&hours=0");
@@ -81,7 +78,7 @@ TEST_F(WebDataFetch, ASlowAnswerShowsTheBusyNoticeOnce) {
     std::string shown;
     {
         ScreenOutput screen(100);
-        EXPECT_EQ(WebData::FetchPlain(address), "late");
+        EXPECT_EQ(WebData::FetchPlain(address).Body, "late");
         ConsoleOut::Flush();
         shown = ConsoleOut::StripColors(screen.Take());
     }
@@ -91,9 +88,10 @@ TEST_F(WebDataFetch, ASlowAnswerShowsTheBusyNoticeOnce) {
 TEST_F(WebDataFetch, HedgedSuccessBeatsAnEarlierErrorAnswer) {
     const std::string address = "https://aviationweather.gov/api/data/taf?ids=KTRI&format=json";
     services.Route(address, {Reply(500, "broken", 1300), Reply(200, "good", 600)});
-    EXPECT_EQ(WebData::FetchPlain(address), "good");
-    EXPECT_EQ(WebData::LastError, "");
-    EXPECT_EQ(WebData::LastStatus, 200);
+    const WebData::Answer answer = WebData::FetchPlain(address);
+    EXPECT_EQ(answer.Body, "good");
+    EXPECT_EQ(answer.Error, "");
+    EXPECT_EQ(answer.Status, 200);
 }
 
 TEST_F(WebDataFetch, RetriesOnlyGatewayAnswersAndNetworkFailures) {
@@ -121,14 +119,15 @@ TEST_F(WebDataFetch, RetriesOnlyGatewayAnswersAndNetworkFailures) {
     for (const auto& c : cases) {
         services.ClearRequests();
         services.Route(address, c.answers);
-        EXPECT_EQ(WebData::FetchPlain(address), c.body) << c.name;
-        EXPECT_EQ(WebData::LastError, c.error) << c.name;
-        EXPECT_EQ(WebData::LastStatus, c.status) << c.name;
+        const WebData::Answer answer = WebData::FetchPlain(address);
+        EXPECT_EQ(answer.Body, c.body) << c.name;
+        EXPECT_EQ(answer.Error, c.error) << c.name;
+        EXPECT_EQ(answer.Status, c.status) << c.name;
         EXPECT_EQ(services.CountOf(address), c.requests) << c.name;
     }
     // A network failure that was mended on a later attempt leaves the line online.
     services.Route(address, {Reply(200, "again")});
-    EXPECT_EQ(WebData::FetchPlain(address), "again");
+    EXPECT_EQ(WebData::FetchPlain(address).Body, "again");
 }
 
 TEST_F(WebDataFetch, PausesHalfASecondThenASecondBetweenAttempts) {
@@ -150,21 +149,24 @@ TEST_F(WebDataFetch, RefusedConnectionsTurnTheOfflineStateOnForTheRestOfTheLine)
     WebData::Remember(cached, "[{\"icaoId\":\"KTRI\"}]", 200);
     {
         ServiceRootAt refusing(refusingRoot());
-        EXPECT_EQ(WebData::FetchPlain(first), "");
-        EXPECT_EQ(WebData::LastStatus, 0);
-        ASSERT_EQ(WebData::LastError.rfind(noConnection + " (", 0), 0u) << WebData::LastError;
-        EXPECT_EQ(WebData::LastError.back(), ')');
-        EXPECT_GT(WebData::LastError.size(), noConnection.size() + 3);
+        const WebData::Answer refused = WebData::FetchPlain(first);
+        EXPECT_EQ(refused.Body, "");
+        EXPECT_EQ(refused.Status, 0);
+        ASSERT_EQ(refused.Error.rfind(noConnection + " (", 0), 0u) << refused.Error;
+        EXPECT_EQ(refused.Error.back(), ')');
+        EXPECT_GT(refused.Error.size(), noConnection.size() + 3);
     }
-    EXPECT_EQ(WebData::FetchPlain(second), "");
-    EXPECT_EQ(WebData::LastError, noConnection);
-    EXPECT_EQ(WebData::LastStatus, 0);
+    const WebData::Answer offline = WebData::FetchPlain(second);
+    EXPECT_EQ(offline.Body, "");
+    EXPECT_EQ(offline.Error, noConnection);
+    EXPECT_EQ(offline.Status, 0);
     EXPECT_EQ(services.CountOf(second), 0) << "offline: no request at all";
-    EXPECT_EQ(WebData::FetchPlain(cached), "[{\"icaoId\":\"KTRI\"}]") << "the cache still answers";
-    EXPECT_EQ(WebData::LastError, "");
+    const WebData::Answer fromCache = WebData::FetchPlain(cached);
+    EXPECT_EQ(fromCache.Body, "[{\"icaoId\":\"KTRI\"}]") << "the cache still answers";
+    EXPECT_EQ(fromCache.Error, "");
 
     WebData::ResetConnectionState();
-    EXPECT_EQ(WebData::FetchPlain(second), "TAF KTRI");
+    EXPECT_EQ(WebData::FetchPlain(second).Body, "TAF KTRI");
     EXPECT_EQ(services.CountOf(second), 1);
 }
 
@@ -173,20 +175,19 @@ TEST_F(WebDataFetch, OneLostAddressOfABatchLeavesTheOthersTheirAnswers) {
     const std::string found = "https://aviationweather.gov/api/data/fix?ids=TRI&format=json";
     services.Route(lost, {Dropped()});
     services.Route(found, {Reply(200, "[]")});
-    auto bodies = WebData::FetchMany({lost, found, found});
-    ASSERT_EQ(bodies.size(), 3u);
-    ASSERT_EQ(WebData::LastErrors.size(), 3u);
-    EXPECT_EQ(WebData::LastErrors[0].rfind(noConnection + " (", 0), 0u) << WebData::LastErrors[0];
-    EXPECT_EQ(WebData::LastStatuses[0], 0);
-    EXPECT_EQ(bodies[1], "[]");
-    EXPECT_EQ(bodies[2], "[]");
-    EXPECT_EQ(WebData::LastErrors[1], "");
-    EXPECT_EQ(WebData::LastStatuses[2], 200);
+    auto answers = WebData::FetchMany({lost, found, found});
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].Error.rfind(noConnection + " (", 0), 0u) << answers[0].Error;
+    EXPECT_EQ(answers[0].Status, 0);
+    EXPECT_EQ(answers[1].Body, "[]");
+    EXPECT_EQ(answers[2].Body, "[]");
+    EXPECT_EQ(answers[1].Error, "");
+    EXPECT_EQ(answers[2].Status, 200);
     EXPECT_EQ(services.CountOf(lost), 3);
     EXPECT_EQ(services.CountOf(found), 2) << "the same address twice is asked for twice";
-    EXPECT_EQ(WebData::LastError, "") << "FetchMany leaves the single outcome alone";
-    EXPECT_EQ(WebData::FetchPlain("https://aviationweather.gov/api/data/pirep?id=TRI&format=json"), "");
-    EXPECT_EQ(WebData::LastError, noConnection);
+    const WebData::Answer later = WebData::FetchPlain("https://aviationweather.gov/api/data/pirep?id=TRI&format=json");
+    EXPECT_EQ(later.Body, "");
+    EXPECT_EQ(later.Error, noConnection);
 }
 
 TEST_F(WebDataFetch, CacheServesDataAnswersForTheirLifetimeOnly) {
@@ -204,17 +205,19 @@ TEST_F(WebDataFetch, CacheServesDataAnswersForTheirLifetimeOnly) {
     };
     for (const auto& c : cases) {
         services.Route(c.address, {Reply(200, "answer")});
-        EXPECT_EQ(WebData::FetchPlain(c.address), "answer") << c.address;
-        EXPECT_EQ(WebData::FetchPlain(c.address), "answer") << c.address;
-        EXPECT_EQ(WebData::LastStatus, 200) << c.address;
+        EXPECT_EQ(WebData::FetchPlain(c.address).Body, "answer") << c.address;
+        const WebData::Answer again = WebData::FetchPlain(c.address);
+        EXPECT_EQ(again.Body, "answer") << c.address;
+        EXPECT_EQ(again.Status, 200) << c.address;
         EXPECT_EQ(services.CountOf(c.address), c.requestsForTwoFetches) << c.address;
     }
     const std::string empty = "https://aviationweather.gov/api/data/pirep?id=KTRI&format=json";
     services.Route(empty, {Reply(204, "")});
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(WebData::FetchPlain(empty), "");
-        EXPECT_EQ(WebData::LastError, "");
-        EXPECT_EQ(WebData::LastStatus, 204);
+        const WebData::Answer answer = WebData::FetchPlain(empty);
+        EXPECT_EQ(answer.Body, "");
+        EXPECT_EQ(answer.Error, "");
+        EXPECT_EQ(answer.Status, 204);
     }
     EXPECT_EQ(services.CountOf(empty), 1);
 }
@@ -228,12 +231,12 @@ TEST_F(WebDataFetch, CacheEmptiesItselfOnThe302ndStore) {
         held.push_back(addressOf(n));
         WebData::Remember(held.back(), "row " + std::to_string(n), 200);
     }
-    auto bodies = WebData::FetchMany(held);
-    EXPECT_EQ(bodies[300], "row 300");
+    auto answers = WebData::FetchMany(held);
+    EXPECT_EQ(answers[300].Body, "row 300");
     EXPECT_TRUE(services.Requests().empty()) << "301 entries are all held";
 
     WebData::Remember(addressOf(5), "refreshed", 200);
-    EXPECT_EQ(WebData::FetchPlain(addressOf(5)), "refreshed");
+    EXPECT_EQ(WebData::FetchPlain(addressOf(5)).Body, "refreshed");
     EXPECT_TRUE(services.Requests().empty());
     WebData::FetchPlain(addressOf(6));
     EXPECT_EQ(services.CountOf(addressOf(6)), 1) << "the store after the 301st emptied the cache";
@@ -273,9 +276,10 @@ TEST_F(WebDataFetch, StaleReportIsAskedForOnceMoreAtTheAlternateAddress) {
     };
     for (const auto& c : cases) {
         services.Route(c.address, c.answers);
-        EXPECT_EQ(WebData::Fetch(c.address), c.body) << c.name;
-        EXPECT_EQ(WebData::LastError, "") << c.name;
-        EXPECT_EQ(WebData::LastStatus, c.status) << c.name;
+        const WebData::Answer answer = WebData::Fetch(c.address);
+        EXPECT_EQ(answer.Body, c.body) << c.name;
+        EXPECT_EQ(answer.Error, "") << c.name;
+        EXPECT_EQ(answer.Status, c.status) << c.name;
         EXPECT_EQ(services.CountOf(c.address), c.requests) << c.name;
     }
 }
@@ -287,8 +291,6 @@ TEST_F(WebDataFetch, CtrlCAbortsEveryRequestInFlightAndPrintsNothing) {
     services.Route(second, {Reply(200, "late", 5000)});
     PseudoTerminal::Console console(24, 80, false);
     Cancel::Begin();
-    WebData::LastError = "earlier";
-    WebData::LastStatus = 7;
     std::thread user([&console] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         console.Type("\x03");
@@ -301,8 +303,6 @@ TEST_F(WebDataFetch, CtrlCAbortsEveryRequestInFlightAndPrintsNothing) {
     Cancel::Finish();
     EXPECT_EQ(printed, "");
     EXPECT_EQ(EventPump::Active(), 0) << "every request was disconnected";
-    EXPECT_EQ(WebData::LastError, "earlier");
-    EXPECT_EQ(WebData::LastStatus, 7);
 }
 
 TEST(WebDataDetail, ErrorDetailOfAnErrorBody) {

@@ -1,7 +1,9 @@
-// The leg planner against the fake forecast service: the notes it collects,
-// the wind it cannot fly in, and legs without length.
+// The leg planner against the fake forecast service: the figures of each leg,
+// the notes it collects, the wind it cannot fly in, and legs without length.
 
 #include <cmath>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
+#include "geo/GeoTools.h"
 #include "geo/MagneticVariation.h"
 #include "routes/RoutePlanner.h"
 #include "support/ExtremeValues.h"
@@ -29,9 +32,10 @@ std::vector<GfsAnswers::Level> uniformWind(double direction, double speed) {
 
 class RoutePlannerLegs : public WindsTest {
 protected:
-    // Plans the waypoints (latitude,longitude texts) with one answer item per waypoint.
+    // Plans the waypoints (latitude,longitude texts) with one answer item per
+    // waypoint and prints the report as route show does; the plan stays in planned.
     std::string Plan(const std::vector<std::string>& waypoints, const std::vector<nlohmann::json>& items,
-                     const std::string& speed, const std::string& depart = "") {
+                     const std::string& speed, const std::string& depart = "", const std::string& burn = "") {
         std::vector<std::pair<double, double>> positions;
         for (const std::string& waypoint : waypoints) {
             const std::size_t comma = waypoint.find(',');
@@ -42,7 +46,11 @@ protected:
         command.SetFlag("s", "speed", speed);
         command.SetFlag("l", "altitude", "8000");
         if (!depart.empty()) command.SetFlag("t", "depart", depart);
-        raw = Printed([&] { RoutePlanner::Show("test", waypoints, command); });
+        if (!burn.empty()) command.SetFlag("", "burn", burn);
+        raw = Printed([&] {
+            planned = RoutePlanner::Plan(waypoints, command);
+            if (planned) RoutePlanner::PrintReport(*planned, command, GFSWinds::Notes());
+        });
         return Unwrapped(raw);
     }
     // The row of the leg table of the last plan that starts with the leg number; "" when there is none.
@@ -52,6 +60,7 @@ protected:
         return "";
     }
     std::string raw;  // what the last plan printed, as printed
+    std::optional<RoutePlanner::LegPlan> planned;  // the last plan; none after a refusal
 
     static nlohmann::json Item(const std::vector<GfsAnswers::Level>& levels) {
         return GfsAnswers::Item("2026-11-09T14:00", 24, levels);
@@ -75,7 +84,14 @@ TEST_F(RoutePlannerLegs, NotesAHeadwindThatCutsTheGroundspeed) {
     EXPECT_TRUE(has(printed, "Note: Leg 1 (35,-84 to 35,-85): a strong headwind cuts the groundspeed to 55 kt, 55% of "
                              "the airspeed. Check fuel and alternates."))
         << printed;
-    EXPECT_TRUE(has(printed, "HW 45")) << printed;
+    ASSERT_TRUE(planned) << printed;
+    // The great circle leaves a little north of west, so the wind from 270 is all but on the nose.
+    const RoutePlanner::Leg& leg = planned->Legs.at(0);
+    EXPECT_NEAR(leg.Headwind, 45, 0.001);
+    EXPECT_NEAR(leg.Groundspeed, 55, 0.001);
+    EXPECT_EQ(RowOf("1"), "  1  35,-84  35,-85  49.2      270\u00B0   270/45  HW 45    0      270\u00B0  6\u00B0W     "
+                          "276\u00B0  55  0:54  11-09 16:35Z  (time zone unknown)")
+        << printed;
 }
 
 TEST_F(RoutePlannerLegs, AssumesCalmAirWhereThereIsNoForecast) {
@@ -86,7 +102,68 @@ TEST_F(RoutePlannerLegs, AssumesCalmAirWhereThereIsNoForecast) {
     const std::string note = "Note: No forecast wind could be found at 35,-85; calm air is assumed there.";
     ASSERT_TRUE(has(printed, note)) << printed;
     EXPECT_EQ(printed.find(note), printed.rfind(note)) << "the note is printed once";
-    EXPECT_TRUE(has(printed, "calm")) << printed;
+    ASSERT_TRUE(planned) << printed;
+    EXPECT_EQ(planned->Legs.at(0).ArrivalEast, 0);
+    EXPECT_EQ(planned->Legs.at(0).ArrivalNorth, 0);
+    // Each leg is flown in the mean of calm air and 20 kt on the nose.
+    EXPECT_NEAR(planned->Legs.at(0).Headwind, 10, 0.001);
+    EXPECT_NEAR(planned->Legs.at(1).Headwind, 10, 0.001);
+    EXPECT_EQ(RowOf("1"), "  1  35,-84  35,-85  49.2      270\u00B0     calm  HW 10    0      270\u00B0  6\u00B0W     "
+                          "276\u00B0  110  0:27  11-09 16:08Z  (time zone unknown)")
+        << printed;
+}
+
+TEST_F(RoutePlannerLegs, EachLegIsFlownInTheMeanOfTheWindsAtItsEnds) {
+    // Due south along a meridian at 120 kt: 60 kt from the east at the first two
+    // points, 40 kt from the south at the last. The first leg holds 30 degrees
+    // left into the whole easterly, the second into half of it with 20 kt on the nose.
+    const std::string printed =
+        Plan({"37,-84", "36,-84", "35,-84"},
+             {Item(uniformWind(90, 60)), Item(uniformWind(90, 60)), Item(uniformWind(180, 40))}, "120", "", "10");
+    ASSERT_TRUE(planned) << printed;
+    struct Expected { double correction, groundspeed, headwind, windEast, windNorth; };
+    const Expected expected[] = {
+        {-30, 60 * std::sqrt(3.0), 0, -60, 0},
+        {-std::asin(0.25) * 180 / std::numbers::pi, std::sqrt(120.0 * 120 - 30 * 30) - 20, 20, 0, 40},
+    };
+    ASSERT_EQ(planned->Legs.size(), 2u);
+    EXPECT_EQ(planned->Waypoints[0].Eta, planned->Departure);
+    double eta = planned->Departure, distances = 0, times = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const RoutePlanner::Waypoint& from = planned->Waypoints[i];
+        const RoutePlanner::Waypoint& to = planned->Waypoints[i + 1];
+        const RoutePlanner::Leg& leg = planned->Legs[i];
+        const Expected& e = expected[i];
+        const double distance = GeoTools::DistanceNM(from.Latitude, from.Longitude, to.Latitude, to.Longitude);
+        const double variation =
+            MagneticVariation::Declination((from.Latitude + to.Latitude) / 2, -84, 8000, from.Eta);
+        EXPECT_DOUBLE_EQ(leg.Distance, distance) << "leg " << i + 1;
+        EXPECT_NEAR(leg.Course, 180, 1e-9) << "leg " << i + 1;
+        EXPECT_NEAR(leg.ArrivalEast, e.windEast, 1e-9) << "leg " << i + 1;
+        EXPECT_NEAR(leg.ArrivalNorth, e.windNorth, 1e-9) << "leg " << i + 1;
+        EXPECT_NEAR(leg.Headwind, e.headwind, 1e-9) << "leg " << i + 1;
+        EXPECT_NEAR(leg.Correction, e.correction, 1e-9) << "leg " << i + 1;
+        EXPECT_NEAR(leg.TrueHeading, 180 + e.correction, 1e-9) << "leg " << i + 1;
+        EXPECT_DOUBLE_EQ(leg.Variation, variation) << "leg " << i + 1;
+        EXPECT_NEAR(leg.MagneticHeading, 180 + e.correction - variation, 1e-9) << "leg " << i + 1;
+        EXPECT_NEAR(leg.Groundspeed, e.groundspeed, 1e-9) << "leg " << i + 1;
+        EXPECT_NEAR(leg.Time, distance / e.groundspeed * 3600, 1e-6) << "leg " << i + 1;
+        eta += leg.Time;
+        times += leg.Time;
+        distances += distance;
+        EXPECT_DOUBLE_EQ(to.Eta, eta) << "leg " << i + 1;
+    }
+    EXPECT_DOUBLE_EQ(planned->TotalTime, times);
+    EXPECT_DOUBLE_EQ(planned->TotalDistance, distances);
+    EXPECT_EQ(RowOf("1"), "  1  37,-84  36,-84   60.0      180\u00B0   090/60      0  L 30      150\u00B0  "
+                          "6\u00B0W     156\u00B0  104  0:35  11-09 16:16Z  (time zone unknown)")
+        << printed;
+    EXPECT_EQ(RowOf("2"), "  2  36,-84  35,-84   60.0      180\u00B0   180/40  HW 20  L 14      166\u00B0  "
+                          "6\u00B0W     172\u00B0   96  0:37  11-09 16:53Z  (time zone unknown)")
+        << printed;
+    // 1 h 12 min at 10 gal/hr.
+    EXPECT_TRUE(has(ConsoleOut::StripColors(raw), std::string("  Trip fuel:      12.0 gal") + ConsoleOut::LineEnd))
+        << printed;
 }
 
 TEST_F(RoutePlannerLegs, NotesAModelOutsideItsYearsAndAForecastThatEnds) {
@@ -131,9 +208,15 @@ TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsTakesNoTime) {
     const std::string printed = Plan({"35,-84", "35,-84", "35,-85"},
                                      {Item(uniformWind(270, 10)), Item(uniformWind(270, 10)), Item(uniformWind(270, 10))},
                                      "120");
-    const std::string firstLeg = RowOf("1");
-    EXPECT_TRUE(has(firstLeg, " 0.0 ")) << printed;
-    EXPECT_TRUE(has(firstLeg, " 0:00  11-09 15:41Z")) << printed;
+    ASSERT_TRUE(planned) << printed;
+    const RoutePlanner::Leg& still = planned->Legs.at(0);
+    EXPECT_EQ(still.Distance, 0);
+    EXPECT_EQ(still.Time, 0);
+    EXPECT_EQ(still.Groundspeed, 120);
+    EXPECT_EQ(planned->Waypoints[1].Eta, planned->Departure);
+    EXPECT_EQ(RowOf("1"), "  1  35,-84  35,-84   0.0      000\u00B0   270/10      0    0      000\u00B0  6\u00B0W     "
+                          "006\u00B0  120  0:00  11-09 15:41Z  (time zone unknown)")
+        << printed;
 }
 
 TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsNeverFailsOnTheWind) {
@@ -143,9 +226,16 @@ TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsNeverFailsOnTheWind) {
         const std::string printed =
             Plan({"36.48,-82.41", "36.48,-82.41"}, {Item(uniformWind(270, speed)), Item(uniformWind(270, speed))}, "120");
         EXPECT_FALSE(has(printed, "too strong")) << printed;
-        const std::string leg = RowOf("1");
-        EXPECT_TRUE(has(leg, " 0.0 ")) << printed;
-        EXPECT_TRUE(has(leg, " 0:00  11-09 15:41Z")) << printed;
+        ASSERT_TRUE(planned) << printed;
+        const RoutePlanner::Leg& still = planned->Legs.at(0);
+        EXPECT_EQ(still.Time, 0) << speed;
+        EXPECT_EQ(still.Correction, 0) << speed;
+        EXPECT_EQ(still.Groundspeed, 120) << speed;
+        EXPECT_EQ(RowOf("1"), "  1  36.48,-82.41  36.48,-82.41  0.0      000\u00B0  270/" +
+                                  TextUtil::Masked(speed, "0") +
+                                  "      0    0      000\u00B0  7\u00B0W     007\u00B0  120  0:00  11-09 15:41Z  "
+                                  "(time zone unknown)")
+            << printed;
         EXPECT_FALSE(has(printed, "crosswind")) << printed;
     }
 }
@@ -176,7 +266,12 @@ TEST_F(RoutePlannerLegs, TheSlowestSpeedIsPlannedWithSoundFigures) {
     // 1 kt flies the 49 NM leg in two days; the plan is printed with figures a clock can show.
     const std::string printed = Plan({"35,-84", "35,-85"}, {Item(uniformWind(270, 0)), Item(uniformWind(270, 0))}, "1");
     EXPECT_TRUE(has(printed, "WARNING")) << printed;
-    EXPECT_TRUE(has(printed, "49:")) << printed;
+    ASSERT_TRUE(planned) << printed;
+    EXPECT_EQ(planned->Legs.at(0).Groundspeed, 1);
+    EXPECT_DOUBLE_EQ(planned->Legs.at(0).Time, GeoTools::DistanceNM(35, -84, 35, -85) * 3600);
+    EXPECT_EQ(RowOf("1"), "  1  35,-84  35,-85  49.2      270\u00B0     calm      0    0      270\u00B0  6\u00B0W     "
+                          "276\u00B0   1  49:11  11-11 16:52Z  (time zone unknown)")
+        << printed;
     EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << printed;
 }
 
@@ -197,6 +292,8 @@ TEST_F(RoutePlannerLegs, TheVariationOfALegAcrossTheDateLineIsTakenThere) {
                                                                                        : c.midLongitude + 180,
                                                                 8000, Now);
         ASSERT_NE(variationCell(there), variationCell(greenwich)) << "the two places must differ to tell them apart";
+        ASSERT_TRUE(planned) << printed;
+        EXPECT_NEAR(planned->Legs.at(0).Variation, there, 1e-9) << c.waypoints[0];
         const std::string leg = RowOf("1");
         EXPECT_TRUE(has(leg, " " + variationCell(there) + " ")) << c.waypoints[0] << ": " << printed;
     }
