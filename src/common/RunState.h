@@ -3,9 +3,10 @@
 // with state that a command line fills (a command's options and answers, the
 // run flags, open captures and busy periods) registers its own reset once, and
 // so does each cache kept from line to line (places, time zones, runway ends);
-// the main loop calls ResetLineState after a cancelled line and ResetRunState
-// after an unexpected error, and tests call ResetRunState before each case, so
-// no list of resets is kept by hand anywhere.
+// the main loop calls ResetLineState after a line cut short (a cancel, a
+// database that could not be used) and ResetRunState after an unexpected
+// error, and tests call ResetRunState before each case, so no list of resets
+// is kept by hand anywhere.
 
 namespace RunState {
 
