@@ -10,12 +10,12 @@
 #include <string>
 
 #include "command/CommandParser.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
 #include "stations/findCommand.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommandParts.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -62,17 +62,17 @@ void prepareHome() {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    std::ofstream(Folders::Join(Folders::QuillwingFolder(), stationCommand::StationListFile)) << generatedList();
+    std::ofstream(Folders::Join(Folders::QuillwingFolder(), airportdataCommand::StationListFile)) << generatedList();
     bool created = false;
     AppDatabase::Open(Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite"), created);
-    AppDatabase::Connection().Exec(commonFunctions::StationsTable);
+    AppDatabase::Connection().Exec(StationTable::StationsTable);
 }
 
 void ImportTenThousandStations(benchmark::State& state) {
     prepareHome();
     for (auto _ : state) {
         ConsoleOut::BeginCapture(true);
-        stationCommand::ParseAndSave("");
+        airportdataCommand::ParseAndSave("");
         ConsoleOut::EndCapture();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * stationCount);
@@ -82,7 +82,7 @@ BENCHMARK(ImportTenThousandStations)->Unit(benchmark::kMillisecond);
 void FindByNameOverTenThousandRows(benchmark::State& state) {
     prepareHome();
     ConsoleOut::BeginCapture(true);
-    stationCommand::ParseAndSave("");
+    airportdataCommand::ParseAndSave("");
     ConsoleOut::EndCapture();
     ParsedCommand command = CommandParser::Parse("find fairview");
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/Altitude.h"
+#include "prefs/TimeTools.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace gairmetCommand {
@@ -167,7 +168,7 @@ bool fetchAdvisories(const std::string& path, std::vector<nlohmann::json>& rows)
 bool readValidTime(const std::string& text, double& unixTime) {
     static const Regex isoTime(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2})");
     if (!isoTime.IsMatch(text)) return false;
-    unixTime = WeatherDecode::IsoToUnix(text);
+    unixTime = TimeTools::IsoToUnix(text);
     return true;
 }
 

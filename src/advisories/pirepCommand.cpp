@@ -7,8 +7,8 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
 #include "common/RunState.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -93,8 +93,8 @@ void showPlain() {
         return;
     }
     for (const std::string& station : run.stations) {
-        if (!commonFunctions::StationIsKnown(station)) {
-            commonFunctions::PrintStationNotFound(station);
+        if (!StationTable::StationIsKnown(station)) {
+            StationTable::PrintStationNotFound(station);
             continue;
         }
         Show(RequestPath(format, stationKeys(station)),
@@ -115,8 +115,8 @@ void showFilteredListing(const ParsedCommand& cmd) {
         paths.push_back(RequestPath(format, WebData::Param("bbox", run.boxText)));
     } else {
         for (const std::string& station : run.stations) {
-            if (commonFunctions::StationIsKnown(station)) paths.push_back(RequestPath(format, stationKeys(station)));
-            else commonFunctions::PrintStationNotFound(station);
+            if (StationTable::StationIsKnown(station)) paths.push_back(RequestPath(format, stationKeys(station)));
+            else StationTable::PrintStationNotFound(station);
         }
         // The heading names every station typed, the refused ones too.
         heading = "PILOT REPORTS WITHIN " + withinText("SM") + Strings::ToUpper(Strings::Join(run.stations, " "));

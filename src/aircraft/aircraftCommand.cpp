@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "aircraft/aircraftCommandParts.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"

@@ -1,6 +1,6 @@
 // aircraftCommand: the list of saved aircraft and one-line summaries.
 
-#include "aircraft/aircraftCommand.h"
+#include "aircraft/aircraftCommandParts.h"
 
 #include <vector>
 

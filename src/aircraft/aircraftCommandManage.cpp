@@ -1,6 +1,6 @@
 // aircraftCommand: renaming, deleting and the default aircraft.
 
-#include "aircraft/aircraftCommand.h"
+#include "aircraft/aircraftCommandParts.h"
 
 #include "aircraft/AircraftStore.h"
 #include "command/ParsedCommand.h"

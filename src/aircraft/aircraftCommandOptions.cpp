@@ -1,6 +1,6 @@
 // aircraftCommand: reading the profile options and the names of a line, and refusing stray words.
 
-#include "aircraft/aircraftCommand.h"
+#include "aircraft/aircraftCommandParts.h"
 
 #include "aircraft/AircraftStore.h"
 #include "command/ParsedCommand.h"

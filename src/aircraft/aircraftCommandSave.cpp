@@ -1,6 +1,6 @@
 // aircraftCommand: adding, editing and copying aircraft.
 
-#include "aircraft/aircraftCommand.h"
+#include "aircraft/aircraftCommandParts.h"
 
 #include "aircraft/AircraftStore.h"
 #include "command/ParsedCommand.h"

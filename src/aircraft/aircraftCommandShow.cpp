@@ -1,6 +1,6 @@
 // aircraftCommand: the display of one saved aircraft.
 
-#include "aircraft/aircraftCommand.h"
+#include "aircraft/aircraftCommandParts.h"
 
 #include <cmath>
 #include <cstdint>

@@ -51,7 +51,7 @@
 #include "routes/routeCommand.h"
 #include "stations/abbCommand.h"
 #include "stations/findCommand.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
 #include "taf/tafCommand.h"
 #include "winds/windtempCommand.h"
 #include "wxdecode/convertCommand.h"
@@ -111,7 +111,7 @@ const std::vector<Dispatch>& dispatchTable() {
         {"metar", metarCommand::InterpretMETARCommand},
         {"mis", misCommand::InterpretMisCommand},
         {"prefs", prefsCommand::InterpretPrefsCommand},
-        {"airportdata", stationCommand::InterpretStationsCommand},
+        {"airportdata", airportdataCommand::InterpretStationsCommand},
         {"route", routeCommand::InterpretRouteCommand},
         {"fuel", fuelCommand::InterpretFuelCommand},
         {"taf", tafCommand::InterpretTAFCommand},
@@ -140,7 +140,7 @@ const std::vector<Dispatch>& dispatchTable() {
 void faultWhenAsked(const std::string& word) {
     const char* faulty = std::getenv("QUILLWING_TEST_FAULT");
     if (faulty != nullptr && word == faulty)
-        throw RuntimeException("TestFaultException", Explaining ? "raised on request, explaining" : "raised on request");
+        throw RuntimeException("TestFaultException", RunFlags::Explaining ? "raised on request, explaining" : "raised on request");
 }
 #endif
 
@@ -154,7 +154,7 @@ void Interpret(const std::string& line) {
     ScopedValue explaining(RunFlags::Explaining);
     ScopedValue liveExamples(RunFlags::LiveExamples);
     for (const std::string& token : CommandParser::Tokenize(line))
-        if (Strings::ToLower(token) == "--explain") Explaining = true;
+        if (Strings::ToLower(token) == "--explain") RunFlags::Explaining = true;
     if (CommandParser::UnclosedQuote)
         ShellFormat::WarnThenLineEnd("A quotation mark is opened but never closed. Nothing was run.");
     else RunCommand(line);

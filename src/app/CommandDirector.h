@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/RunFlags.h"
-
 namespace CommandDirector {
-
-using RunFlags::Explaining;
 
 // Runs one command line; exceptions from the command reach the caller after
 // the run's flags and busy period are put back.

@@ -3,8 +3,8 @@
 #include "app/CommandDirector.h"
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
-#include "command/commonFunctions.h"
 #include "common/RunState.h"
+#include "console/StationTable.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
@@ -14,6 +14,7 @@
 #include "console/HistoryManager.h"
 #include "console/LineEditor.h"
 #include "console/Pager.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "faa/ChartDownload.h"
 #include "faa/FaaData.h"
@@ -23,8 +24,9 @@
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "platform/Folders.h"
+#include "platform/Terminal.h"
 #include "prefs/Prefs.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
 #include "stations/abbCommand.h"
 
 namespace {
@@ -73,11 +75,13 @@ int Quillwing::Event_Run() {
     } else {
         OptimizeDatabase();
         HistoryManager::Load();
-        commonFunctions::StartupHints();
+        airportdataCommand::StartupHints();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
         ShowReadyPrompt();
-        // While the user reads the prompt, so the first command on line need not wait for it.
-        CurlLibrary::LoadInBackground();
+        // While the user reads the prompt, so the first command on line need
+        // not wait for it. Piped lines come at once: there the load would only
+        // compete with them and with the upkeep at exit, so the first transfer loads it.
+        if (Terminal::StdinIsTerminal()) CurlLibrary::LoadInBackground();
     }
     while (!Done) {
         GatherUserInput();

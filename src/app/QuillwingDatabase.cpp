@@ -2,7 +2,7 @@
 // the station look-ups by identifier.
 
 #include "app/Quillwing.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
@@ -16,7 +16,7 @@ bool Quillwing::Connect_to_QWG_database() {
         // (and was rolled back) does not leave every later run without it.
         if (!QWG_database.TableExists("Stations")) {
             Sqlite::Transaction transaction(QWG_database);
-            QWG_database.Exec(commonFunctions::StationsTable);
+            QWG_database.Exec(StationTable::StationsTable);
             transaction.Commit();
         }
         if (created) ConsoleOut::WriteDirect(std::string("Database ready.") + ConsoleOut::LineEnd);
@@ -29,14 +29,14 @@ bool Quillwing::Connect_to_QWG_database() {
 
 void Quillwing::OptimizeDatabase() { AppDatabase::Optimize(); }
 
-bool Quillwing::ICAOCodeExists(const std::string& identifier) { return commonFunctions::ICAOCodeExists(identifier); }
+bool Quillwing::ICAOCodeExists(const std::string& identifier) { return StationTable::ICAOCodeExists(identifier); }
 
-std::string Quillwing::LocationName(const std::string& identifier) { return commonFunctions::LocationName(identifier); }
+std::string Quillwing::LocationName(const std::string& identifier) { return StationTable::LocationName(identifier); }
 
 void Quillwing::RecreateTableStations() {
     Sqlite::Transaction transaction(QWG_database);
     QWG_database.Exec("DROP TABLE IF EXISTS Stations");
-    QWG_database.Exec(commonFunctions::StationsTable);
+    QWG_database.Exec(StationTable::StationsTable);
     transaction.Commit();
 }
 

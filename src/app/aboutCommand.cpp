@@ -6,6 +6,7 @@
 #include "console/FaultReport.h"
 #include "command/ParsedCommand.h"
 #include "app/Quillwing.h"
+#include "app/aboutCommandParts.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/ConsoleOut.h"

@@ -8,7 +8,5 @@ namespace aboutCommand {
 
 // The command's entry: --version, --log or the about page.
 void About(ParsedCommand& command);
-// The last five notes of errors.log, oldest first.
-void ShowLog();
 
 }  // namespace aboutCommand

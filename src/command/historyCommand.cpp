@@ -15,11 +15,16 @@ constexpr std::int64_t defaultCount = 50;
 
 std::string grouped(std::int64_t number) { return TextUtil::Fixed(static_cast<double>(number), 0); }
 
+// Writes one entry: its number right-aligned in five characters, two blanks, the line.
+void printEntry(std::int64_t index) {
+    ConsoleOut::WriteLine(TextUtil::PadLeft(grouped(index + 1), 5) + "  " + Strings::Printable(HistoryManager::Entry(index)));
+}
+
 void search(const std::string& typed) {
     bool found = false;
     for (std::int64_t i = 0; i < HistoryManager::Count(); ++i) {
         if (!Strings::ContainsNoCase(HistoryManager::Entry(i), typed)) continue;
-        PrintEntry(i);
+        printEntry(i);
         found = true;
     }
     if (!found) ConsoleOut::WriteLine("No commands in the history contain '" + typed + "'.");
@@ -38,7 +43,7 @@ void listNewest(const ParsedCommand& command) {
     }
     std::int64_t total = HistoryManager::Count();
     std::int64_t first = count < total ? total - count : 0;
-    for (std::int64_t i = first; i < total; ++i) PrintEntry(i);
+    for (std::int64_t i = first; i < total; ++i) printEntry(i);
     if (first > 0)
         ConsoleOut::WriteLine("Showing the last " + grouped(total - first) + " of " + grouped(total) +
                               ". Use 'history N' to show more.");
@@ -57,10 +62,6 @@ void InterpretHistoryCommand(const ParsedCommand& command) {
     } else {
         listNewest(command);
     }
-}
-
-void PrintEntry(std::int64_t index) {
-    ConsoleOut::WriteLine(TextUtil::PadLeft(grouped(index + 1), 5) + "  " + Strings::Printable(HistoryManager::Entry(index)));
 }
 
 }  // namespace historyCommand

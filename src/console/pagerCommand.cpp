@@ -13,32 +13,22 @@ namespace {
 constexpr std::int64_t shortestPage = 5;
 constexpr std::int64_t longestPage = 500;
 
+// Prints the settings as a sentence.
+void showStatus() {
+    ConsoleOut::WriteLine("The pager is " + StatusText() + ".");
+    if (!LineEditor::StdinIsConsole())
+        ShellFormat::PrintGray("It is not used here, because the program is not being typed at in a console." +
+                               std::string(ConsoleOut::LineEnd));
+}
+
 void switchPager(bool on) {
     ConsoleOut::PagerOn = on;
     ConsoleOut::SavePagerSettings();
-    ShowStatus();
+    showStatus();
 }
 
-}  // namespace
-
-void Run(const std::vector<std::string>& words) {
-    // Saving writes both settings, so the one not being changed must be the file's.
-    ConsoleOut::LoadPagerSettings();
-    if (words.empty()) {
-        ShowStatus();
-        return;
-    }
-    std::string first = Strings::ToLower(words[0]);
-    if (first == "on") switchPager(true);
-    else if (first == "off") switchPager(false);
-    else if (first == "lines" && words.size() >= 2) SetLines(words[1]);
-    else if (first == "lines") ShellFormat::Warn("Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.");
-    else if (NumberText::IsNumber(words[0])) SetLines(words[0]);
-    else if (first == "test" || first == "canceltest") return;
-    else ShellFormat::Warn("Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.");
-}
-
-void SetLines(const std::string& value) {
+// Sets the page length from a number of lines (5 to 500) or "auto".
+void setLines(const std::string& value) {
     ConsoleOut::LoadPagerSettings();
     if (Strings::ToLower(value) == "auto") {
         ConsoleOut::PagerLines = 0;
@@ -51,7 +41,26 @@ void SetLines(const std::string& value) {
         ConsoleOut::PagerLines = lines;
     }
     ConsoleOut::SavePagerSettings();
-    ShowStatus();
+    showStatus();
+}
+
+}  // namespace
+
+void Run(const std::vector<std::string>& words) {
+    // Saving writes both settings, so the one not being changed must be the file's.
+    ConsoleOut::LoadPagerSettings();
+    if (words.empty()) {
+        showStatus();
+        return;
+    }
+    std::string first = Strings::ToLower(words[0]);
+    if (first == "on") switchPager(true);
+    else if (first == "off") switchPager(false);
+    else if (first == "lines" && words.size() >= 2) setLines(words[1]);
+    else if (first == "lines") ShellFormat::Warn("Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.");
+    else if (NumberText::IsNumber(words[0])) setLines(words[0]);
+    else if (first == "test" || first == "canceltest") return;
+    else ShellFormat::Warn("Use prefs pager on, prefs pager off, prefs pager lines N or prefs pager lines auto. See 'man prefs'.");
 }
 
 std::string StatusText() {
@@ -61,13 +70,6 @@ std::string StatusText() {
     if (ConsoleOut::PagerLines > 0) text += std::to_string(ConsoleOut::PagerLines) + " lines";
     else text += "the height of the window";
     return text;
-}
-
-void ShowStatus() {
-    ConsoleOut::WriteLine("The pager is " + StatusText() + ".");
-    if (!LineEditor::StdinIsConsole())
-        ShellFormat::PrintGray("It is not used here, because the program is not being typed at in a console." +
-                               std::string(ConsoleOut::LineEnd));
 }
 
 }  // namespace pagerCommand

@@ -9,11 +9,7 @@ namespace pagerCommand {
 
 // Runs the sub-command with the words that follow "pager".
 void Run(const std::vector<std::string>& words);
-// Sets the page length from a number of lines (5 to 500) or "auto".
-void SetLines(const std::string& value);
 // The settings in a few words, for the preference listing.
 std::string StatusText();
-// Prints the settings as a sentence.
-void ShowStatus();
 
 }  // namespace pagerCommand

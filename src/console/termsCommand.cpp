@@ -6,6 +6,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "console/termsCommandParts.h"
 
 namespace termsCommand {
 namespace {

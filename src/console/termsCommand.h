@@ -9,8 +9,6 @@ namespace termsCommand {
 
 // Prints the whole terms: title, introduction and the nine sections.
 void Terms();
-// Prints one section: the heading, the body wrapped at 100 columns, an empty line.
-void Section(const std::string& heading, const std::string& body);
 // The introduction sentence.
 std::string Introduction();
 // The nine section headings, in order.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"

@@ -1,3 +1,4 @@
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"

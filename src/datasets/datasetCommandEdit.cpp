@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"

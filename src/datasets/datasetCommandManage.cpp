@@ -1,3 +1,4 @@
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"

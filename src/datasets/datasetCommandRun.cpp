@@ -2,6 +2,7 @@
 
 #include "command/NestedRun.h"
 #include "common/RunState.h"
+#include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/CaptureScope.h"
@@ -13,6 +14,7 @@
 #include "datasets/datasetCommandParts.h"
 #include "export/OutputPDF.h"
 #include "export/exportCommand.h"
+#include "faa/ChartAttachments.h"
 #include "platform/Clock.h"
 
 namespace datasetCommand {
@@ -34,13 +36,16 @@ struct Run {
     std::vector<std::string> sectionTitles, sectionTexts;
 };
 
-// The file a saved run goes to: the dataset's sub-folder of Documents unless -o says otherwise.
-std::optional<std::string> targetOf(const ParsedCommand& command, const Run& run) {
-    exportCommand::Next.FacilityFolder = run.dataset.Name;
+// The file a saved run goes to: the dataset's sub-folder of Documents unless -o
+// says otherwise; combinedName names a PDF that carries charts.
+std::optional<std::string> targetOf(const ParsedCommand& command, const Run& run,
+                                    const std::string& combinedName = "") {
     const std::string given = command.Value("output", "");
+    const std::string extension = run.mode == ExportMode::Pdf ? ".pdf" : "";
+    std::string problem;
     std::optional<std::string> file = exportCommand::ResolveTarget(
-        given, "dataset_" + run.dataset.Name + "_", run.mode == ExportMode::Pdf ? ".pdf" : "");
-    if (!file) ShellFormat::Warn(exportCommand::TargetProblem(given));
+        given, "dataset_" + run.dataset.Name + "_", extension, {run.dataset.Name, combinedName}, problem);
+    if (!file) ShellFormat::Warn(problem);
     return file;
 }
 
@@ -95,7 +100,7 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
     ScopedValue running(RunFlags::RunningDataset, true);
-    OutputPDF::ClearAttachments();
+    ChartAttachments::ClearAttachments();
     ScopedValue collecting(RunFlags::CollectAttachments, run.mode == ExportMode::Pdf);
     for (std::int64_t k = 1; k <= count; ++k) {
         Cancel::Check();
@@ -138,8 +143,9 @@ void saveText(const ParsedCommand& command, const Run& run, const std::string& t
 void savePdf(const ParsedCommand& command, Run& run, const std::string& summary) {
     run.sectionTitles.push_back("Summary");
     run.sectionTexts.push_back(summary);
-    if (OutputPDF::HasAttachments()) exportCommand::Next.CombinedName = "Dataset " + run.dataset.Name + " with charts";
-    std::optional<std::string> file = targetOf(command, run);
+    const std::string combinedName =
+        ChartAttachments::HasAttachments() ? "Dataset " + run.dataset.Name + " with charts" : std::string();
+    std::optional<std::string> file = targetOf(command, run, combinedName);
     if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
     if (!exportCommand::CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     const auto count = static_cast<std::int64_t>(run.steps.size());
@@ -149,7 +155,7 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     Cancel::WillCreate(*file);
     const bool made = OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output",
                                           header, run.sectionTitles, run.sectionTexts);
-    OutputPDF::ClearAttachments();
+    ChartAttachments::ClearAttachments();
     if (!made) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     exportCommand::Saved(*file, command);

@@ -9,21 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "faa/ChartAttachments.h"
-
 class Pdf;
 
 namespace OutputPDF {
-
-// True while an output PDF is being made, so chart commands queue their PDFs for it.
-using ChartAttachments::CollectAttachments;
-// The queue of chart PDFs for the end of the document, kept beside the chart look-ups.
-using ChartAttachments::AddAttachment;
-using ChartAttachments::ClearAttachments;
-using ChartAttachments::FollowReferences;
-using ChartAttachments::HasAttachments;
-using ChartAttachments::NormalizedName;
-using ChartAttachments::SetCatalog;
 
 // The last line of every page's footer, in every PDF the program makes.
 inline constexpr const char* FooterDisclaimer = "Information from this software is not for flight planning or navigation.";

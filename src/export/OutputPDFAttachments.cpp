@@ -10,6 +10,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
+#include "faa/ChartAttachments.h"
 #include "platform/Pdf.h"
 
 namespace OutputPDF {
@@ -73,7 +74,7 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
     pdf.CloseImportFile();
     // An entry can only point at a page that came.
     if (pdf.GetPageCount() >= first) addOutline(pdf, groups, title, group, first);
-    if (!text.empty()) FollowReferences(text, title);
+    if (!text.empty()) ChartAttachments::FollowReferences(text, title);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
+#include "faa/ChartAttachments.h"
 #include "geo/timeCommand.h"
 #include "platform/Clock.h"
 #include "platform/Pdf.h"
@@ -165,7 +166,7 @@ void addBookmarks(Document& doc, const std::string& title, const std::vector<std
     const bool anyTitle =
         std::any_of(sectionTitles.begin(), sectionTitles.end(), [](const std::string& t) { return !t.empty(); });
     // With charts to follow, the output itself gets an entry above theirs.
-    if (!anyTitle && !HasAttachments()) return;
+    if (!anyTitle && !ChartAttachments::HasAttachments()) return;
     const int top = doc.pdf.AddBookmark(title, -1, 1, anyTitle);
     if (!anyTitle) return;
     for (std::size_t i = 0; i < sectionTitles.size() && i < pages.size(); ++i)
@@ -232,7 +233,7 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
         return write(doc, *file, title, headerLines, sectionTitles, sectionTexts);
     } catch (const CancelledException&) {
         // Only a chart download can be cancelled here; its files go with the queue.
-        ClearAttachments();
+        ChartAttachments::ClearAttachments();
         throw;
     } catch (const std::exception& error) {
         ShellFormat::Warn("Could not create the PDF (" + ExceptionClassName(std::current_exception()) +

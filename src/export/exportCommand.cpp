@@ -16,6 +16,8 @@
 #include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
+#include "export/exportCommandParts.h"
+#include "faa/ChartAttachments.h"
 #include "platform/Clock.h"
 
 namespace fs = std::filesystem;
@@ -66,7 +68,7 @@ void runCaptured(Export& run) {
     const std::int64_t noticesBefore = ShellFormat::NoticeCount;
     ShellFormat::NoticeLog.clear();
     ScopedValue logging(ShellFormat::LogNotices, true);
-    OutputPDF::ClearAttachments();
+    ChartAttachments::ClearAttachments();
     {
         ScopedValue collecting(RunFlags::CollectAttachments, run.pdf);
         ConsoleOut::CaptureScope capture(false);
@@ -95,16 +97,18 @@ bool worthSaving(const Export& run) {
 }
 
 std::optional<std::string> target(const ParsedCommand& command, const std::string& prefix,
-                                  const std::string& extension) {
+                                  const std::string& extension, const TargetNaming& naming) {
     const std::string given = command.Value("output", "");
-    std::optional<std::string> file = ResolveTarget(given, prefix, extension);
-    if (!file) ShellFormat::Warn(TargetProblem(given));
+    std::string problem;
+    std::optional<std::string> file = ResolveTarget(given, prefix, extension, naming, problem);
+    if (!file) ShellFormat::Warn(problem);
     return file;
 }
 
-void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix, bool noticed) {
+void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix,
+              const TargetNaming& naming, bool noticed) {
     const bool appending = command.Has("append");
-    std::optional<std::string> file = target(command, prefix, "");
+    std::optional<std::string> file = target(command, prefix, "", naming);
     if (!file || !ConfirmReplace(file, command, appending)) return;
     if (!CheckFolder(*file, "")) return;
     Cancel::Check();
@@ -122,14 +126,14 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
 }
 
 void savePdf(const ParsedCommand& command, const Export& run) {
-    Next.FacilityFolder = FacilityOf(command.Args);
-    if (OutputPDF::HasAttachments()) Next.CombinedName = DescribeCombined(command.Args);
-    std::optional<std::string> file = target(command, run.prefix, ".pdf");
+    TargetNaming naming{FacilityOf(command.Args), ""};
+    if (ChartAttachments::HasAttachments()) naming.CombinedName = DescribeCombined(command.Args);
+    std::optional<std::string> file = target(command, run.prefix, ".pdf", naming);
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
     const bool made = OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw});
-    OutputPDF::ClearAttachments();
+    ChartAttachments::ClearAttachments();
     if (!made) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     Saved(*file, command);
@@ -137,7 +141,7 @@ void savePdf(const ParsedCommand& command, const Export& run) {
 }
 
 void saveManualPdf(const ParsedCommand& command) {
-    std::optional<std::string> file = target(command, "manual_", ".pdf");
+    std::optional<std::string> file = target(command, "manual_", ".pdf", {});
     if (!file || !ConfirmReplace(file, command, false)) return;
     Cancel::WillCreate(*file);
     if (!ManualAccess::GenerateManualPdf(*file)) return;
@@ -190,7 +194,7 @@ void InterpretExportCommand(ParsedCommand& command) {
             ShellFormat::Warn("Use either --man or a command to export, not both. See 'man export'.");
         else if (!givenTargetUsable(command, run.pdf)) return;
         else if (run.pdf) saveManualPdf(command);
-        else saveText(command, AllManPages(), "manual_", false);
+        else saveText(command, AllManPages(), "manual_", {}, false);
         return;
     }
     if (command.Args.empty()) {
@@ -210,10 +214,7 @@ void InterpretExportCommand(ParsedCommand& command) {
     runCaptured(run);
     if (!worthSaving(run)) return;
     if (run.pdf) savePdf(command, run);
-    else {
-        Next.FacilityFolder = FacilityOf(command.Args);
-        saveText(command, run.plain, run.prefix, run.noticed);
-    }
+    else saveText(command, run.plain, run.prefix, {FacilityOf(command.Args), ""}, run.noticed);
 }
 
 std::string AllManPages() {

@@ -8,6 +8,7 @@
 #include "console/Launcher.h"
 #include "console/ShellFormat.h"
 #include "export/exportCommand.h"
+#include "export/exportCommandParts.h"
 #include "platform/Folders.h"
 
 namespace fs = std::filesystem;

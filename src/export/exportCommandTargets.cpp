@@ -11,6 +11,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "export/exportCommand.h"
+#include "export/exportCommandParts.h"
 #include "geo/TimeZoneLookup.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -20,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace exportCommand {
 namespace {
-
-std::string lastTargetProblem;
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
-    Next = {};
-    lastTargetProblem.clear();
-});
 
 // Kept out of names so that an exported file can be copied to any system.
 const char forbiddenCharacters[] = {':', '*', '?', '"', '<', '>', '|'};
@@ -42,9 +37,9 @@ std::string prefixWords(const std::string& prefix, const std::string& facility) 
 
 // The words come from the exported line, typed and unchecked ("chart ../../x"):
 // whatever could leave the folder or upset another system is dropped.
-std::string defaultName(const std::string& prefix, const std::string& extension, const NextTarget& taken) {
-    const bool combined = !taken.CombinedName.empty() && extension == ".pdf";
-    const std::string words = combined ? taken.CombinedName : prefixWords(prefix, taken.FacilityFolder);
+std::string defaultName(const std::string& prefix, const std::string& extension, const TargetNaming& naming) {
+    const bool combined = !naming.CombinedName.empty() && extension == ".pdf";
+    const std::string words = combined ? naming.CombinedName : prefixWords(prefix, naming.FacilityFolder);
     return StampText() + " " + Strings::ForFileName(words, "") + (extension.empty() ? ".txt" : extension);
 }
 
@@ -59,8 +54,8 @@ std::string shownName(const std::string& name) {
 
 bool isAsciiLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
-std::optional<std::string> refuse(const std::string& message) {
-    lastTargetProblem = message;
+std::optional<std::string> refuse(std::string& problem, const std::string& message) {
+    problem = message;
     return std::nullopt;
 }
 
@@ -71,74 +66,74 @@ std::string expandHome(const std::string& target) {
     return std::string(home != nullptr ? home : "") + target.substr(1);
 }
 
-std::optional<std::string> resolvePath(const std::string& target) {
+std::optional<std::string> resolvePath(const std::string& target, std::string& problem) {
     const std::string path = expandHome(target);
     std::string folder = path.substr(0, path.rfind('/'));
     if (folder.empty()) folder = "/";
-    if (!FolderExists(folder)) return refuse("The folder '" + folder + "' does not exist. Nothing was saved.");
-    if (FolderExists(path)) return refuse("'" + target + "' is a folder; give a file name in it. Nothing was saved.");
+    if (!FolderExists(folder)) return refuse(problem, "The folder '" + folder + "' does not exist. Nothing was saved.");
+    if (FolderExists(path))
+        return refuse(problem, "'" + target + "' is a folder; give a file name in it. Nothing was saved.");
     return path;
 }
 
 // The typed name with its extension; refused for a character kept out of names.
-std::optional<std::string> namedTarget(const std::string& given, const std::string& extension) {
+std::optional<std::string> namedTarget(const std::string& given, const std::string& extension, std::string& problem) {
     // "reports/" would become the hidden file "reports/.pdf".
     if (given.ends_with('/'))
-        return refuse("'" + shownName(given) + "' names a folder; give a file name in it. Nothing was saved.");
+        return refuse(problem, "'" + shownName(given) + "' names a folder; give a file name in it. Nothing was saved.");
     std::string target = given;
     if (!extension.empty() && !Strings::ToLower(target).ends_with(extension)) target += extension;
     if (std::any_of(target.begin(), target.end(), isControl))
-        return refuse("'" + shownName(target) + "' has a control character, which a file name cannot hold. Nothing "
-                      "was saved.");
+        return refuse(problem, "'" + shownName(target) +
+                                   "' has a control character, which a file name cannot hold. Nothing was saved.");
     for (char forbidden : forbiddenCharacters)
         if (target.find(forbidden) != std::string::npos)
-            return refuse("'" + target + "' has a character that Windows does not allow in a file name (" +
-                          std::string(1, forbidden) + "). Nothing was saved.");
+            return refuse(problem, "'" + target + "' has a character that Windows does not allow in a file name (" +
+                                       std::string(1, forbidden) + "). Nothing was saved.");
     return target;
 }
 
 bool isPath(const std::string& target) { return target.starts_with("/") || target.starts_with("~/"); }
 
 std::optional<std::string> resolve(const std::string& given, const std::string& prefix, const std::string& extension,
-                                   const NextTarget& taken) {
-    if (given.empty()) return Folders::Join(SaveFolder(taken.FacilityFolder), defaultName(prefix, extension, taken));
-    std::optional<std::string> named = namedTarget(given, extension);
+                                   const TargetNaming& naming, std::string& problem) {
+    if (given.empty()) return Folders::Join(SaveFolder(naming.FacilityFolder), defaultName(prefix, extension, naming));
+    std::optional<std::string> named = namedTarget(given, extension, problem);
     if (!named) return std::nullopt;
     const std::string& target = *named;
-    if (isPath(target)) return resolvePath(target);
-    const std::string joined = Folders::Join(SaveFolder(taken.FacilityFolder), target);
-    if (FolderExists(joined)) return refuse("'" + target + "' is a folder; give a file name. Nothing was saved.");
+    if (isPath(target)) return resolvePath(target, problem);
+    const std::string joined = Folders::Join(SaveFolder(naming.FacilityFolder), target);
+    if (FolderExists(joined))
+        return refuse(problem, "'" + target + "' is a folder; give a file name. Nothing was saved.");
     return joined;
 }
 
 }  // namespace
 
 std::optional<std::string> ResolveTarget(const std::string& target, const std::string& prefix,
-                                         const std::string& extension) {
-    lastTargetProblem.clear();
-    const NextTarget taken = std::exchange(Next, NextTarget{});
+                                         const std::string& extension, const TargetNaming& naming,
+                                         std::string& problem) {
+    problem.clear();
+    std::optional<std::string> file;
     try {
-        return resolve(target, prefix, extension, taken);
+        file = resolve(target, prefix, extension, naming, problem);
     } catch (const fs::filesystem_error& error) {
         // A Documents or facility folder that cannot be made, or a file where it should be.
-        return refuse("The folder '" + error.path1().string() + "' cannot be used: " + error.code().message() +
-                      ". Nothing was saved.");
+        refuse(problem, "The folder '" + error.path1().string() + "' cannot be used: " + error.code().message() +
+                            ". Nothing was saved.");
     } catch (const std::exception&) {
-        return std::nullopt;
+        // Any other failure gets the general message below.
     }
+    if (!file && problem.empty()) problem = "Could not use '" + target + "' as a file name.";
+    return file;
 }
 
 std::string GivenTargetProblem(const std::string& given, const std::string& extension) {
-    lastTargetProblem.clear();
-    if (given.empty()) return "";
-    std::optional<std::string> named = namedTarget(given, extension);
-    if (named && isPath(*named)) resolvePath(*named);
-    return lastTargetProblem;
-}
-
-std::string TargetProblem(const std::string& target) {
-    if (!lastTargetProblem.empty()) return lastTargetProblem;
-    return "Could not use '" + target + "' as a file name.";
+    std::string problem;
+    if (given.empty()) return problem;
+    std::optional<std::string> named = namedTarget(given, extension, problem);
+    if (named && isPath(*named)) resolvePath(*named, problem);
+    return problem;
 }
 
 bool ConfirmReplace(const std::optional<std::string>& file, const ParsedCommand& command, bool appending) {

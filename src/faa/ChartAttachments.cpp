@@ -12,6 +12,7 @@
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "faa/DiagramLookup.h"
 #include "platform/Clock.h"
@@ -141,7 +142,7 @@ void ClearAttachments() {
         if (fs::is_regular_file(status) || fs::is_symlink(status)) fs::remove(path, ignored);
     }
     queue = Queue{};
-    CollectAttachments = false;
+    RunFlags::CollectAttachments = false;
 }
 
 std::string NormalizedName(const std::string& name) {

@@ -3,18 +3,13 @@
 // made, to be appended at its end: the queue of downloaded chart files, the
 // airport's chart list for following references between charts, and the
 // clean-up of the temporary chart files. It sits here, beside the chart
-// look-ups, so that the chart and airport commands can queue charts; the
-// output PDF names it with using-declarations.
+// look-ups, so that the chart and airport commands can queue charts while
+// RunFlags::CollectAttachments is set.
 
 #include <string>
 #include <vector>
 
-#include "console/RunFlags.h"
-
 namespace ChartAttachments {
-
-// True while an output PDF is being made, so chart commands queue their PDFs here.
-using RunFlags::CollectAttachments;
 
 // The queue (four parallel lists, entry i of each for the i-th chart queued)
 // and the chart list handed over last ("TYPE|name|address" items).
@@ -36,7 +31,7 @@ void SetCatalog(const std::vector<std::string>& items);
 // Whether at least one chart is queued.
 bool HasAttachments();
 // Deletes the queued files and left-over chart files, empties the queue and
-// the chart list, and clears CollectAttachments.
+// the chart list, and clears RunFlags::CollectAttachments.
 void ClearAttachments();
 // Queues the charts of the chart list that the text ("Use ... DEPARTURE")
 // refers to, and says what it did; referrer is the title of the text's chart.

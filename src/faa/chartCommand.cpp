@@ -6,6 +6,8 @@
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "faa/chartCommandParts.h"
+#include "net/ChartPages.h"
 
 namespace chartCommand {
 namespace {
@@ -51,14 +53,14 @@ void openNamedCharts(const std::vector<std::string>& rows, const ParsedCommand& 
     }
     std::vector<std::string> chosen;
     for (const std::string& argument : command.Args) {
-        const std::string row = FindByName(rows, argument);
+        const std::string row = ChartPages::FindByName(rows, argument);
         if (row.empty()) {
             reportUnknown(rows, argument);
             return;
         }
         chosen.push_back(row);
     }
-    for (const std::string& row : chosen) OpenEntry(row, command);
+    for (const std::string& row : chosen) ChartPages::OpenEntry(row, command);
 }
 
 // Name, title, source and keywords as one lower-case text of whole words, blank at both ends.
@@ -85,7 +87,7 @@ void InterpretChartCommand(ParsedCommand& command) {
         OpenLastChart(command);
         return;
     }
-    const std::vector<std::string> rows = Catalog();
+    const std::vector<std::string> rows = ChartPages::Catalog();
     if (command.Has("list")) {
         ListCharts(rows);
     } else if (command.Has("sectional")) {

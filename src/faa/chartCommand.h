@@ -3,37 +3,18 @@
 // (opened, listed, searched), FAA airport diagrams, FAA sectional charts and
 // the last chart shown. The catalogue, the opening of a page and the
 // last-chart record live in net/ChartPages, where the advisory commands reach
-// them too; they are named here with using-declarations.
+// them too.
 
 #include <string>
-#include <vector>
-
-#include "net/ChartPages.h"
 
 class ParsedCommand;
 
 namespace chartCommand {
 
-using ChartPages::Catalog;
-using ChartPages::FindByName;
-using ChartPages::LastChartFile;
-using ChartPages::OpenAddress;
-using ChartPages::OpenChart;
-using ChartPages::OpenEntry;
-using ChartPages::RememberChart;
-
 // The entry of the chart command: the first form on the line decides.
 void InterpretChartCommand(ParsedCommand& command);
-// Lists the catalogue rows that hold every word of the text, or says none does.
-void FindCharts(const std::vector<std::string>& rows, const std::string& text);
-// Prints the rows as the chart table with its heading and count line.
-void ListCharts(const std::vector<std::string>& rows);
-// chart --openlast: opens the last chart again, or with --folder shows its folder.
-void OpenLastChart(const ParsedCommand& command);
 // Finds the airport's diagram and opens (or prints) it.
 void OpenDiagram(const std::string& airport, const ParsedCommand& command);
-// chart --sectional: lists the sectional charts, or gets the one named or covering a place.
-void DownloadSectional(const std::string& text, const ParsedCommand& command);
 // The folder the sectional charts are saved in (Documents/Sectionals, not made here); "" without Documents.
 std::string SectionalsFolder();
 

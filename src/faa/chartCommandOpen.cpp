@@ -7,16 +7,19 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/Launcher.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "faa/ChartAttachments.h"
 #include "faa/DiagramLookup.h"
 #include "faa/chartCommand.h"
+#include "faa/chartCommandParts.h"
+#include "net/ChartPages.h"
 
 namespace chartCommand {
 namespace {
 
 std::string rememberedTarget() {
-    const std::string file = LastChartFile();
+    const std::string file = ChartPages::LastChartFile();
     std::string text;
     if (file.empty() || !TextFiles::ReadWhole(file, text)) return "";
     return Strings::Trim(text);
@@ -92,7 +95,7 @@ void OpenDiagram(const std::string& airport, const ParsedCommand& command) {
     const std::string title = Strings::ToUpper(Strings::Trim(airport)) + " airport diagram";
     const std::string cycleLine = DiagramLookup::CycleLine();
     if (!cycleLine.empty()) ConsoleOut::WriteLine(cycleLine);
-    if (ChartAttachments::CollectAttachments) {
+    if (RunFlags::CollectAttachments) {
         std::string attachError;
         if (ChartAttachments::AddAttachment(title, address, attachError, "", "")) {
             ConsoleOut::WriteLine(title + " (FAA): added at the end of the PDF.");
@@ -101,7 +104,7 @@ void OpenDiagram(const std::string& airport, const ParsedCommand& command) {
         }
         ShellFormat::Warn("The " + title + " could not be added to the PDF: " + attachError);
     }
-    OpenAddress(title, "FAA", address, command);
+    ChartPages::OpenAddress(title, "FAA", address, command);
 }
 
 }  // namespace chartCommand

@@ -11,7 +11,9 @@
 #include "console/TextUtil.h"
 #include "faa/SectionalLookup.h"
 #include "faa/chartCommand.h"
+#include "faa/chartCommandParts.h"
 #include "geo/GeoTools.h"
+#include "net/ChartPages.h"
 #include "platform/Folders.h"
 
 namespace chartCommand {
@@ -221,7 +223,7 @@ void DownloadSectional(const std::string& text, const ParsedCommand& command) {
         ConsoleOut::WriteLine("Saved to " + file);
     }
     reportEarlierEditions(file, chart);
-    RememberChart(file);
+    ChartPages::RememberChart(file);
     openOrShow(file, command);
 }
 

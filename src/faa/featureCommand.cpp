@@ -31,16 +31,14 @@ struct Row {
     std::string text;
 };
 
-// The state of one run of the command.
+// The state of one run of the command: made by the entry and handed to the steps.
 struct Run {
     AreaSearch::Search search{.kind = {"feature", "feature", "geographical features"}};
     std::vector<Row> rows;
 };
-Run run;
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { run = {}; });
 
 // The area; false after a refusal or a message.
-bool chooseArea(const ParsedCommand& cmd) {
+bool chooseArea(Run& run, const ParsedCommand& cmd) {
     if (cmd.Has("near") && cmd.Has("bbox")) {
         ShellFormat::Warn("Use either --near or --bbox, not both. See 'man feature'.");
         return false;
@@ -49,7 +47,7 @@ bool chooseArea(const ParsedCommand& cmd) {
 }
 
 // One item: appended to the rows when it passes the filters.
-void consider(const nlohmann::json& item) {
+void consider(Run& run, const nlohmann::json& item) {
     if (!item.is_object()) return;
     // A figure no place on Earth can have counts as missing, as an absent one does.
     const double lat = JsonUtil::NumberWithin(item, "lat", -90, 90, 0);
@@ -83,7 +81,7 @@ void consider(const nlohmann::json& item) {
     run.search.kept.push_back(item);
 }
 
-void printTable(const ParsedCommand& cmd) {
+void printTable(Run& run, const ParsedCommand& cmd) {
     std::stable_sort(run.rows.begin(), run.rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
     std::vector<std::string> header = {"TYPE", "NAME", "ST", "EL(ft)", "POSITION"};
     if (run.search.hasCentre) header.push_back("FROM CENTER");
@@ -101,15 +99,15 @@ void printTable(const ParsedCommand& cmd) {
 }  // namespace
 
 void InterpretFeatureCommand(ParsedCommand& cmd) {
-    run = Run{};
-    if (!chooseArea(cmd)) return;
+    Run run;
+    if (!chooseArea(run, cmd)) return;
     run.search.typeList = AreaFilter::TypeList(cmd);
     if (!CommandParser::CheckCount(cmd.Value("limit", ""), "limit")) return;
     if (!AreaSearch::HasArea(run.search)) return;
     std::vector<nlohmann::json> items;
     if (!AreaSearch::FetchItems(run.search, items)) return;
-    for (const nlohmann::json& item : items) consider(item);
-    if (!AreaSearch::PrintJsonOrNothingKept(cmd, run.search)) printTable(cmd);
+    for (const nlohmann::json& item : items) consider(run, item);
+    if (!AreaSearch::PrintJsonOrNothingKept(cmd, run.search)) printTable(run, cmd);
 }
 
 }  // namespace featureCommand

@@ -13,6 +13,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "faa/AreaSearch.h"
+#include "faa/obstacleCommandParts.h"
 #include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"
 #include "net/JsonUtil.h"
@@ -31,15 +32,13 @@ struct Row {
     std::string text;
 };
 
-// The state of one run of the command.
+// The state of one run of the command: made by the entry and handed to the steps.
 struct Run {
     AreaSearch::Search search{.kind = {"obstacle", "obstacle", "obstacles"}};
     std::string sortColumn = "agl";
     double leastHeight = 0;
     std::vector<Row> rows;
 };
-Run run;
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { run = {}; });
 
 // The value in a fixed-width, zero-padded form, so that text order is numeric order.
 std::string padded(double value, int width, int decimals) {
@@ -49,7 +48,7 @@ std::string padded(double value, int width, int decimals) {
 }
 
 // The sort column; false after a refusal.
-bool chooseSortColumn(const ParsedCommand& cmd) {
+bool chooseSortColumn(Run& run, const ParsedCommand& cmd) {
     if (!cmd.Has("sort")) return true;
     const std::string typed = cmd.Value("sort", "");
     run.sortColumn = SortColumnFor(typed);
@@ -85,7 +84,7 @@ struct Measures {
     double ratio = 0;
 };
 
-std::string columnPart(const Measures& m) {
+std::string columnPart(const Run& run, const Measures& m) {
     const std::string& column = run.sortColumn;
     if (column == "name") return Strings::ToLower(m.name);
     if (column == "type") return Strings::ToLower(m.type);
@@ -97,11 +96,11 @@ std::string columnPart(const Measures& m) {
     return padded(1000 + m.height, 9, 1);
 }
 
-std::string sortKey(const Measures& m) {
-    return columnPart(m) + keySeparator + padded(10000000 - m.height, 8, 0) + keySeparator + Strings::ToLower(m.name);
+std::string sortKey(const Run& run, const Measures& m) {
+    return columnPart(run, m) + keySeparator + padded(10000000 - m.height, 8, 0) + keySeparator + Strings::ToLower(m.name);
 }
 
-std::string rowText(const Measures& m) {
+std::string rowText(const Run& run, const Measures& m) {
     const AreaSearch::Search& search = run.search;
     std::vector<std::string> cells = {m.name, m.type, GeoTools::FormatLatLon(m.lat, m.lon), TextUtil::Fixed(m.elev, 0),
                                       TextUtil::Masked(m.height, "###,###,##0")};
@@ -112,7 +111,7 @@ std::string rowText(const Measures& m) {
 }
 
 // One item: appended to the rows when it passes the filters.
-void consider(const nlohmann::json& item) {
+void consider(Run& run, const nlohmann::json& item) {
     if (!item.is_object()) return;
     Measures m;
     // A figure no obstacle can have counts as missing, as an absent one does.
@@ -130,11 +129,11 @@ void consider(const nlohmann::json& item) {
     if (m.hasRatio) m.ratio = m.height / distance;
     m.name = JsonUtil::Text(item, "name", "");
     m.elev = JsonUtil::NumberWithin(item, "elev", lowestFeet, highestFeet, 0);
-    run.rows.push_back({sortKey(m), rowText(m)});
+    run.rows.push_back({sortKey(run, m), rowText(run, m)});
     run.search.kept.push_back(item);
 }
 
-void printTable(const ParsedCommand& cmd) {
+void printTable(Run& run, const ParsedCommand& cmd) {
     std::stable_sort(run.rows.begin(), run.rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
     const std::string& column = run.sortColumn;
     bool descending = column == "agl" || column == "msl" || column == "agl/nm";
@@ -183,19 +182,19 @@ std::string SortColumnFor(const std::string& word) {
 }
 
 void InterpretObstacleCommand(ParsedCommand& cmd) {
-    run = Run{};
+    Run run;
     // With both --near and --bbox the box is taken and there is no centre.
     if (!AreaSearch::ChooseArea(cmd, run.search)) return;
     run.search.typeList = AreaFilter::TypeList(cmd);
     if (!CommandParser::CheckCount(cmd.Value("limit", ""), "limit")) return;
     if (!CommandParser::CheckNumber(cmd.Value("minheight", ""), "minheight")) return;
-    if (!chooseSortColumn(cmd)) return;
+    if (!chooseSortColumn(run, cmd)) return;
     if (!AreaSearch::HasArea(run.search)) return;
     run.leastHeight = cmd.DoubleValue("minheight", 0);
     std::vector<nlohmann::json> items;
     if (!AreaSearch::FetchItems(run.search, items)) return;
-    for (const nlohmann::json& item : items) consider(item);
-    if (!AreaSearch::PrintJsonOrNothingKept(cmd, run.search)) printTable(cmd);
+    for (const nlohmann::json& item : items) consider(run, item);
+    if (!AreaSearch::PrintJsonOrNothingKept(cmd, run.search)) printTable(run, cmd);
 }
 
 }  // namespace obstacleCommand

@@ -4,16 +4,11 @@
 // filtered by height and type, sorted by any column (tallest first by
 // default), as a table or as JSON.
 
-#include <string>
-
 class ParsedCommand;
 
 namespace obstacleCommand {
 
 // Runs the command for one parsed line.
 void InterpretObstacleCommand(ParsedCommand& cmd);
-// The sort column a word names (name, type, position, msl, agl, agl/nm,
-// distance, route); "" for none or more than one.
-std::string SortColumnFor(const std::string& word);
 
 }  // namespace obstacleCommand

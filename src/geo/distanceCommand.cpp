@@ -12,6 +12,7 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/RouteStore.h"
+#include "geo/distanceCommandParts.h"
 #include "prefs/ValueRanges.h"
 
 namespace distanceCommand {

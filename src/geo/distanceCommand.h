@@ -16,10 +16,6 @@ void InterpretDistanceCommand(ParsedCommand& cmd);
 // Prints the leg table of the places (a TIME column when the speed is above 0);
 // false, with nothing but the locate message printed, when a place cannot be found.
 bool PrintLegs(const std::vector<std::string>& places, double speedKnots);
-// Locates every place in turn, appending positions and labels; false after the
-// message about the first place that cannot be located.
-bool Resolve(const std::vector<std::string>& places, std::vector<double>& latitudes, std::vector<double>& longitudes,
-             std::vector<std::string>& labels);
 // The length of the route through the places in NM; -1 for fewer than two
 // places or one that cannot be located.
 double TotalDistanceNM(const std::vector<std::string>& places);

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "geo/GeoTools.h"
@@ -18,9 +17,6 @@
 
 namespace timeCommand {
 namespace {
-
-// After a fault and before each test case, the command starts as new.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
 std::string twoDigits(std::int64_t value) {
     char text[24];
@@ -55,7 +51,7 @@ void printPlace(const Located& point, double now) {
     const double lon = point.lon;
     const std::string& label = point.label;
     ConsoleOut::WriteLine("");
-    std::string name = AppDatabase::Connection().IsOpen() ? commonFunctions::LocationName(label) : "";
+    std::string name = AppDatabase::Connection().IsOpen() ? StationTable::LocationName(label) : "";
     ConsoleOut::WriteLine(ShellFormat::Formatted(label, true, false, ShellColor::Green, ShellColor::Black) +
                           (name.empty() ? "" : " (" + name + ")"));
     std::string zone = TimeZoneLookup::ZoneFor(lat, lon);
@@ -65,20 +61,17 @@ void printPlace(const Located& point, double now) {
 
 }  // namespace
 
-void GenerateTime() {
+std::string ProvideTime() {
     std::int64_t year, month, day, hour, minute, second;
     TimeTools::UnixToCivil(static_cast<double>(Clock::UnixNow()), year, month, day, hour, minute, second);
     char text[48];
     std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld:%02lldZ", static_cast<long long>(year),
                   static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(hour),
                   static_cast<long long>(minute), static_cast<long long>(second));
-    Run.CurrentTime = text;
+    return text;
 }
 
-void PrintTime() {
-    GenerateTime();
-    ShellFormat::PrintCyan(Run.CurrentTime + ConsoleOut::LineEnd);
-}
+void PrintTime() { ShellFormat::PrintCyan(ProvideTime() + ConsoleOut::LineEnd); }
 
 void PrintPlaces(const ParsedCommand& command) {
     std::vector<std::string> places = GeoTools::ExpandPoints(command.Args);
@@ -101,11 +94,6 @@ void PromptTimes(std::string& zulu, std::string& local) {
     zulu = monthDayClock(month, day, hour, minute) + "Z";
     local = "(" + monthDayClock(here.month, here.day, here.hour, here.minute) + " " +
             TimeZoneLookup::Abbreviation(here, abbreviation) + ")";
-}
-
-std::string ProvideTime() {
-    GenerateTime();
-    return Run.CurrentTime;
 }
 
 }  // namespace timeCommand

@@ -8,22 +8,13 @@ class ParsedCommand;
 
 namespace timeCommand {
 
-// What the time command works with.
-struct CommandState {
-    // The last UTC time text made, "2026-11-09 15:40:43Z".
-    std::string CurrentTime;
-};
-inline CommandState Run;
-
 // Prints the UTC time line (the command without places).
 void PrintTime();
 // Prints the UTC time line, then for each place its local time and sun times.
 void PrintPlaces(const ParsedCommand& command);
 // The prompt's clocks: "11-09 15:40Z" and "(11-09 10:40 EST)" for the computer's own zone.
 void PromptTimes(std::string& zulu, std::string& local);
-// The current UTC time text, for document stamps.
+// The current UTC time text, "2026-11-09 15:40:43Z"; the time line and document stamps show it.
 std::string ProvideTime();
-// Sets CurrentTime to the current UTC time.
-void GenerateTime();
 
 }  // namespace timeCommand

@@ -17,6 +17,7 @@
 #include "console/CaptureScope.h"
 #include "console/ConsoleOut.h"
 #include "console/ScopedValue.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "manual/samples/ManualSamples.h"
 #include "platform/Folders.h"
@@ -138,7 +139,7 @@ bool insideScratch = false;
 }  // namespace
 
 void WithScratchData(const std::function<void()>& body) {
-    if (!LiveExamples || insideScratch) {
+    if (!RunFlags::LiveExamples || insideScratch) {
         body();
         return;
     }
@@ -169,7 +170,7 @@ std::string NotRunReason(const std::string& example) {
 
 std::vector<std::string> OutputOf(const std::string& example, std::string& shownLine) {
     shownLine = example;
-    if (LiveExamples) {
+    if (RunFlags::LiveExamples) {
         if (!NotRunReason(example).empty()) return {};
         return runLive(example);
     }
@@ -199,7 +200,7 @@ std::string Render(const std::string& example) {
 }
 
 void ReportProgress(const std::string& word) {
-    if (!ShowProgress) return;
+    if (!RunFlags::ShowProgress) return;
     ConsoleOut::WriteLine("  running the examples of " + word + "...");
 }
 

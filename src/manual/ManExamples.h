@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/RunFlags.h"
-
 namespace ManExamples {
-
-using RunFlags::LiveExamples;
-using RunFlags::ShowProgress;
 
 // Live runs keep at most this many output lines, then a "... (N more lines)" line.
 inline constexpr std::size_t MaxLiveLines = 60;
@@ -23,7 +18,7 @@ inline constexpr std::size_t MaxLiveLines = 60;
 std::string NotRunReason(const std::string& example);
 
 // The output lines shown under an example: the stored lines, or with
-// LiveExamples the captured output of running it (cut at MaxLiveLines).
+// RunFlags::LiveExamples the captured output of running it (cut at MaxLiveLines).
 // Sets shownLine to the line to show for the example (its shown-as line
 // when its stored output was captured with other arguments).
 std::vector<std::string> OutputOf(const std::string& example, std::string& shownLine);
@@ -39,11 +34,11 @@ std::string Render(const std::string& example);
 // Runs the body with live examples kept away from the user's own data: the
 // commands see a scratch copy of the database and a scratch Documents folder,
 // both thrown away afterwards, and the user's database is open again on
-// return (also when the body throws). Without LiveExamples, or inside another
+// return (also when the body throws). Without RunFlags::LiveExamples, or inside another
 // such run, it only runs the body.
 void WithScratchData(const std::function<void()>& body);
 
-// Prints the progress line of a command's live examples while ShowProgress is set.
+// Prints the progress line of a command's live examples while RunFlags::ShowProgress is set.
 void ReportProgress(const std::string& word);
 
 }  // namespace ManExamples

@@ -6,6 +6,7 @@
 #include "command/CommandRegistry.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "manual/ManExamples.h"
@@ -118,7 +119,7 @@ ManPageEntry Entry(const std::string& word, bool withOutputs) {
     entry.Synopsis = Strings::Join(synopsis, " ");
     entry.ExampleOutputs.resize(entry.Examples.size());
     if (withOutputs) {
-        if (ManExamples::LiveExamples) ManExamples::ReportProgress(word);
+        if (RunFlags::LiveExamples) ManExamples::ReportProgress(word);
         ManExamples::WithScratchData([&] {
             for (std::size_t i = 0; i < entry.Examples.size(); ++i) {
                 std::string shownLine;

@@ -26,7 +26,7 @@ ManPageEntry Entry(const std::string& word, bool withOutputs);
 std::string ManPage(const std::string& word);
 
 // The page with the output of every example under it: live when
-// ManExamples::LiveExamples is set, stored otherwise. A cancel passes through.
+// RunFlags::LiveExamples is set, stored otherwise. A cancel passes through.
 std::string ManPageWithOutputs(const std::string& word);
 // The same with its text wrapped to the width (the examples' outputs keep their own).
 std::string ManPageWithOutputs(const std::string& word, std::int64_t width);

@@ -5,7 +5,7 @@
 #include "metar/metarCommandParts.h"
 
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
@@ -25,7 +25,7 @@ namespace {
 bool hoursHoldsStation(const ParsedCommand& command) {
     if (!command.Has("hours")) return false;
     const std::string value = command.Value("hours", "");
-    if (ParsedCommand::IsNumber(value) || !commonFunctions::StationIsKnown(Strings::ToUpper(value))) return false;
+    if (ParsedCommand::IsNumber(value) || !StationTable::StationIsKnown(Strings::ToUpper(value))) return false;
     ShellFormat::Warn("Option --hours requires a number of hours, but the station '" + value +
                       "' was given. Put the number after it: metar --hours 6 " + Strings::ToUpper(value) + ".");
     return true;
@@ -42,8 +42,8 @@ void InterpretMETARCommand(ParsedCommand& command) {
 
     std::vector<std::string> accepted;
     for (const std::string& station : run.stationList) {
-        if (commonFunctions::StationIsKnown(station)) accepted.push_back(station);
-        else commonFunctions::PrintStationNotFound(station);
+        if (StationTable::StationIsKnown(station)) accepted.push_back(station);
+        else StationTable::PrintStationNotFound(station);
     }
     if (accepted.empty()) return;
     run.askedFor = accepted;

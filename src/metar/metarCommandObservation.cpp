@@ -5,12 +5,13 @@
 #include <set>
 
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommandParts.h"
+#include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
 #include "prefs/ValueRanges.h"
@@ -87,7 +88,7 @@ void replacePosition(ObservationRecord& record) {
     record.Latitude.clear();
     record.Longitude.clear();
     double latitude = 0, longitude = 0;
-    if (!commonFunctions::StationPosition(record.Station, latitude, longitude)) return;
+    if (!StationTable::StationPosition(record.Station, latitude, longitude)) return;
     record.Latitude = Strings::PlainNumber(latitude);
     record.Longitude = Strings::PlainNumber(longitude);
 }
@@ -163,7 +164,7 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
             // A base no cloud can have is no base: the layer keeps its cover alone.
             bases.push_back(Checked(base, Height) ? base : "");
         } else if (Xml::IsElement(child, "observation_time")) {
-            record.Time = WeatherDecode::IsoToUnix(Xml::Text(child));
+            record.Time = TimeTools::IsoToUnix(Xml::Text(child));
         } else {
             for (const ElementKey& entry : elementKeys)
                 if (Xml::IsElement(child, entry.element) && !keepField(record, entry, Xml::Text(child)))

@@ -5,7 +5,7 @@
 #include <exception>
 #include <memory>
 
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
 #include "common/Errors.h"
 #include "common/Sqlite.h"
@@ -65,7 +65,7 @@ std::string failureText(std::exception_ptr error, const std::string& message) {
 std::string locationName(const std::string& station) {
     if (!AppDatabase::Connection().IsOpen()) return "";
     try {
-        return commonFunctions::LocationName(station);
+        return StationTable::LocationName(station);
     } catch (const Sqlite::Error&) {
         // A station list that cannot be read names no station.
         return "";

@@ -14,6 +14,7 @@
 #include "net/JsonUtil.h"
 #include "net/Services.h"
 #include "net/WebData.h"
+#include "net/updateCommandParts.h"
 
 namespace updateCommand {
 namespace {

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/pagerCommand.h"
 #include "prefs/Prefs.h"
+#include "prefs/prefsCommandParts.h"
 
 namespace prefsCommand {
 namespace {
@@ -161,7 +162,7 @@ void ChooseHome(const ParsedCommand& command) {
     ConsoleOut::WriteLine("Your home airport is " + code +
                           ". Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when you give "
                           "no station.");
-    if (!commonFunctions::StationIsKnown(code))
+    if (!StationTable::StationIsKnown(code))
         note("It is not in the station list, so it can be used for airport and info but not for weather reports.");
 }
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "prefs/Altitude.h"
-
 class ParsedCommand;
 
 namespace RoutePlanner {
@@ -41,9 +39,6 @@ struct LegPlan {
     double Altitude = 0, Airspeed = 0, Departure = 0, DepartureEast = 0, DepartureNorth = 0;
     double TotalDistance = 0, TotalTime = 0;
 };
-
-// Altitude texts ("8000", "8,000 ft", "FL080"): true for 0 to 60000 ft.
-using Altitude::ParseAltitude;
 
 // Whether the --altitude and --speed typed can be read; false after the message.
 bool TypedValuesUsable(const ParsedCommand& command);

@@ -8,6 +8,7 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/MagneticVariation.h"
+#include "prefs/Altitude.h"
 #include "prefs/TimeTools.h"
 #include "geo/TimeZoneLookup.h"
 #include "routes/RoutePlanner.h"
@@ -26,7 +27,7 @@ constexpr double threeDays = 259200;
 bool readTyped(const ParsedCommand& command, LegPlan& plan) {
     if (command.Has("altitude")) {
         const std::string value = command.Value("altitude", "");
-        if (!ParseAltitude(value, plan.Altitude)) {
+        if (!Altitude::ParseAltitude(value, plan.Altitude)) {
             ShellFormat::Warn("--altitude '" + value +
                               "' is not an altitude. Use feet (8000) or a flight level (FL080).");
             return false;

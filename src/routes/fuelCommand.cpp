@@ -10,9 +10,9 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "geo/RouteStore.h"
 #include "geo/distanceCommand.h"
 #include "prefs/ValueRanges.h"
-#include "routes/routeCommand.h"
 
 namespace fuelCommand {
 namespace {
@@ -67,7 +67,7 @@ bool readDistance(const ParsedCommand& command, FuelRun& run) {
     run.Distance = command.DoubleValue("distance", 0);
     if (!command.Has("route")) return true;
     const std::string name = command.Value("route", "");
-    const std::vector<std::string> points = routeCommand::LoadRoute(name);
+    const std::vector<std::string> points = RouteStore::LoadRoute(name);
     if (points.size() < 2) {
         ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         return false;

@@ -1,46 +1,13 @@
 #pragma once
 // routeCommand: the `route` command that adds, edits, copies, renames, deletes,
 // lists and shows saved routes. Their store lives below the places and area
-// filters that read it (geo/RouteStore); the command keeps its names for it.
-
-#include <string>
-#include <vector>
-
-#include "geo/RouteStore.h"
+// filters that read it (geo/RouteStore).
 
 class ParsedCommand;
 
 namespace routeCommand {
 
-using RouteStore::EnsureTable;
-using RouteStore::LoadRoute;
-
 // Runs one `route` line: the sub-command named by its first argument.
 void InterpretRouteCommand(ParsedCommand& command);
-
-// `route add` (save, create, edit, modify): a new route, or a change of a saved
-// one by --replace, --append, --insert N or --remove.
-void AddRoute(ParsedCommand& command);
-// `route copy` (copy true) and `route rename` (copy false): NAME NEWNAME.
-void CopyRoute(ParsedCommand& command, bool copy);
-// `route delete NAME`, after a yes/no question that --yes answers.
-void DeleteRoute(ParsedCommand& command);
-// `route list`: every saved route with its waypoints.
-void ListRoutes();
-// `route show NAME`: the legs, planned with winds aloft when asked, then the
-// weather along the route with --weather.
-void ShowRoute(ParsedCommand& command);
-// Runs the metar, taf, gairmet and pirep lines along the route.
-void ShowRouteWeather(const std::string& name);
-
-// True when a new route name (lower case) keeps the name rule; otherwise its yellow message.
-bool CheckNewName(const std::string& name);
-// True when new points may be saved: no equal neighbours, each one located;
-// otherwise one yellow message and false.
-bool PointsExist(const std::vector<std::string>& points);
-// The usage line of an edit mode ("replace", "append", "insert", "remove", other).
-std::string UsageFor(const std::string& mode);
-// The text is one or more decimal digits and nothing else.
-bool IsWholeNumber(const std::string& text);
 
 }  // namespace routeCommand

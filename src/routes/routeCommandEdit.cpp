@@ -8,8 +8,10 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "geo/GeoTools.h"
+#include "geo/RouteStore.h"
 #include "platform/Clock.h"
 #include "routes/routeCommand.h"
+#include "routes/routeCommandParts.h"
 
 namespace routeCommand {
 namespace {
@@ -183,7 +185,7 @@ void AddRoute(ParsedCommand& command) {
         return;
     }
     run.Name = Strings::ToLower(Strings::Trim(command.Args[1]));
-    run.Stored = LoadRoute(run.Name);
+    run.Stored = RouteStore::LoadRoute(run.Name);
     const bool exists = !run.Stored.empty();
     if (!exists && !CheckNewName(run.Name)) return;
     if (exists && run.Mode.empty()) {
@@ -198,7 +200,7 @@ void AddRoute(ParsedCommand& command) {
     }
     run.NewPoints = newPointsOf(command);
     if (!buildResult(command, run)) return;
-    if (!EnsureTable()) return;
+    if (!RouteStore::EnsureTable()) return;
     writeRoute(run);
 }
 

@@ -5,8 +5,9 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "geo/RouteStore.h"
 #include "platform/Clock.h"
-#include "routes/routeCommand.h"
+#include "routes/routeCommandParts.h"
 
 namespace routeCommand {
 namespace {
@@ -26,7 +27,7 @@ void CopyRoute(ParsedCommand& command, bool copy) {
     }
     const std::string oldName = nameAt(command, 1);
     const std::string newName = nameAt(command, 2);
-    const std::vector<std::string> waypoints = LoadRoute(oldName);
+    const std::vector<std::string> waypoints = RouteStore::LoadRoute(oldName);
     if (waypoints.empty()) {
         ShellFormat::Warn("Route '" + oldName + "' not found.");
         return;
@@ -36,7 +37,7 @@ void CopyRoute(ParsedCommand& command, bool copy) {
         ShellFormat::Warn("The new name is the same as the old one.");
         return;
     }
-    if (!LoadRoute(newName).empty()) {
+    if (!RouteStore::LoadRoute(newName).empty()) {
         ShellFormat::Warn("Route '" + newName + "' already exists. Nothing was changed.");
         return;
     }
@@ -62,7 +63,7 @@ void DeleteRoute(ParsedCommand& command) {
         return;
     }
     const std::string name = nameAt(command, 1);
-    const std::vector<std::string> waypoints = LoadRoute(name);
+    const std::vector<std::string> waypoints = RouteStore::LoadRoute(name);
     if (waypoints.empty()) {
         ShellFormat::Warn("Route '" + name + "' not found.");
         return;
@@ -81,7 +82,7 @@ void DeleteRoute(ParsedCommand& command) {
 }
 
 void ListRoutes() {
-    if (!EnsureTable()) return;
+    if (!RouteStore::EnsureTable()) return;
     try {
         Sqlite::Statement query(AppDatabase::Connection(), "SELECT name, waypoints FROM Routes ORDER BY name");
         std::vector<std::string> rows;

@@ -8,9 +8,10 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "geo/RouteStore.h"
 #include "geo/distanceCommand.h"
 #include "routes/RoutePlanner.h"
-#include "routes/routeCommand.h"
+#include "routes/routeCommandParts.h"
 
 namespace routeCommand {
 namespace {
@@ -61,7 +62,7 @@ void ShowRoute(ParsedCommand& command) {
         return;
     }
     const std::string name = Strings::ToLower(Strings::Trim(command.Args[1]));
-    const std::vector<std::string> waypoints = LoadRoute(name);
+    const std::vector<std::string> waypoints = RouteStore::LoadRoute(name);
     if (waypoints.empty()) {
         ShellFormat::Warn("Route '" + name + "' not found.");
         return;

@@ -2,18 +2,23 @@
 
 #include <algorithm>
 
+#include "command/ParsedCommand.h"
 #include "common/Regex.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 #include "prefs/ReportText.h"
+#include "stations/abbCommandParts.h"
 
 namespace abbCommand {
 namespace {
 
-// After a fault and before each test case, the command starts as new.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
+// The options of one abb line: --all, and the text of --contains; made fresh
+// by the entry and handed to the steps.
+struct CommandState {
+    bool showAll = false;
+    std::string flagContains;
+};
 
 // The decoder's own words; they differ from some table rows on purpose, since
 // a phrase reads "showers of rain" where the table explains "SH" alone.
@@ -35,7 +40,7 @@ constexpr ReportText::CodeWord phenomenonWords[] = {
 
 // Adds one row's meaning under its key unless the key already has it (letter case ignored).
 void addRow(const std::string& key, const std::string& meaning) {
-    Abbreviation& entry = abbreviationsDictionary[Strings::ToUpper(key)];
+    Abbreviation& entry = Dictionary()[Strings::ToUpper(key)];
     if (entry.Key.empty()) entry.Key = key;
     for (const std::string& known : entry.Meanings)
         if (Strings::EqualsNoCase(known, meaning)) return;
@@ -53,20 +58,20 @@ void printMeanings(const std::string& text, const std::vector<std::string>& mean
         ConsoleOut::WriteLine("  " + std::to_string(i + 1) + ". " + meanings[i]);
 }
 
-bool keyIsTaken(const Abbreviation& entry) {
-    if (Run.showAll || Strings::ContainsNoCase(entry.Key, Run.flagContains)) return true;
+bool keyIsTaken(const CommandState& run, const Abbreviation& entry) {
+    if (run.showAll || Strings::ContainsNoCase(entry.Key, run.flagContains)) return true;
     for (const std::string& meaning : entry.Meanings)
-        if (Strings::ContainsNoCase(meaning, Run.flagContains)) return true;
+        if (Strings::ContainsNoCase(meaning, run.flagContains)) return true;
     return false;
 }
 
 // --all or --contains: every key taken, in character-code order, one line per meaning.
-void printList() {
+void printList(const CommandState& run) {
     std::vector<const Abbreviation*> taken;
-    for (const auto& [upper, entry] : abbreviationsDictionary)
-        if (keyIsTaken(entry)) taken.push_back(&entry);
+    for (const auto& [upper, entry] : Dictionary())
+        if (keyIsTaken(run, entry)) taken.push_back(&entry);
     if (taken.empty()) {
-        ConsoleOut::WriteLine("No abbreviation contains '" + Run.flagContains + "'.");
+        ConsoleOut::WriteLine("No abbreviation contains '" + run.flagContains + "'.");
         return;
     }
     std::sort(taken.begin(), taken.end(),
@@ -82,8 +87,13 @@ void printList() {
 
 }  // namespace
 
+std::map<std::string, Abbreviation>& Dictionary() {
+    static std::map<std::string, Abbreviation> dictionary;
+    return dictionary;
+}
+
 void BuildAbbreviationsDictionary() {
-    abbreviationsDictionary.clear();
+    Dictionary().clear();
     for (const std::string& rawRow : Strings::Lines(AbbreviationTable)) {
         std::string row = Strings::Trim(rawRow);
         std::size_t tab = row.find('\t');
@@ -98,8 +108,8 @@ void BuildAbbreviationsDictionary() {
 }
 
 std::vector<std::string> Meanings(const std::string& key) {
-    auto found = abbreviationsDictionary.find(Strings::ToUpper(key));
-    if (found == abbreviationsDictionary.end()) return {};
+    auto found = Dictionary().find(Strings::ToUpper(key));
+    if (found == Dictionary().end()) return {};
     return found->second.Meanings;
 }
 
@@ -129,11 +139,11 @@ std::string DecodeWeatherGroup(const std::string& group) {
 }
 
 void InterpretAbbCommand(const ParsedCommand& command) {
-    Run = {};
-    Run.showAll = command.Has("all");
-    Run.flagContains = command.Value("contains", "");
-    if (Run.showAll || !Run.flagContains.empty()) {
-        printList();
+    CommandState run;
+    run.showAll = command.Has("all");
+    run.flagContains = command.Value("contains", "");
+    if (run.showAll || !run.flagContains.empty()) {
+        printList(run);
         return;
     }
     if (command.Args.empty()) {

@@ -1,6 +1,6 @@
 // The built-in abbreviation table: one row per meaning, key and meaning
 // separated by a tab; a key with several meanings has several rows.
-#include "stations/abbCommand.h"
+#include "stations/abbCommandParts.h"
 
 namespace abbCommand {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "command/CommandParser.h"
+#include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
-#include "command/commonFunctions.h"
-#include "common/RunState.h"
+#include "console/StationTable.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -16,13 +16,11 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
+#include "stations/findCommandParts.h"
 #include "stations/nearCommand.h"
 
 namespace findCommand {
 namespace {
-
-// After a fault and before each test case, the command starts as new.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Run = {}; });
 
 // The columns a search reads, in the order of StationRow.
 const std::string selectRows =
@@ -40,7 +38,7 @@ void note(const std::string& text) {
     ConsoleOut::WriteLine();
 }
 
-std::string pattern(const std::string& text) { return "%" + commonFunctions::LikeEscape(text) + "%"; }
+std::string pattern(const std::string& text) { return "%" + StationTable::LikeEscape(text) + "%"; }
 
 // A position the list does not know is stored out of range (its own marks are
 // 99.99 and 999.99 style values); a real position near 100 degrees west stays.
@@ -93,10 +91,10 @@ std::vector<Item> shownOf(const Table& table, const std::vector<Item>& items) {
     return shown;
 }
 
-Table newTable() {
+Table newTable(const CommandState& run) {
     Table table;
     table.shown.assign(ColumnCount, true);
-    table.shown[FromCenter] = !Run.findNear.empty();
+    table.shown[FromCenter] = !run.findNear.empty();
     table.shown[Country] = false;
     table.shown[Faa] = false;
     TextUtil::WidenColumns(table.widths, std::vector<std::string>(std::begin(headings), std::end(headings)));
@@ -141,21 +139,22 @@ bool hasPosition(const StationRow& row) {
 // The rows within the radius, nearest first (a tie in the query's order) and
 // at most the limit of them; cut tells whether farther ones were left out.
 // Only the distance and the place of each row are held for the sort.
-std::optional<std::vector<Nearby>> nearest(const Search& search, std::size_t& rowCount, bool& cut) {
+std::optional<std::vector<Nearby>> nearest(const CommandState& run, const Search& search, std::size_t& rowCount,
+                                           bool& cut) {
     std::vector<Nearby> nearby;
     rowCount = 0;
     bool read = RunQuery(search, [&](const StationRow& row) {
         std::size_t ordinal = rowCount++;
         if (!hasPosition(row)) return;
-        double distance = GeoTools::DistanceNM(Run.nearLat, Run.nearLon, row.latitude, row.longitude);
-        if (distance > Run.findRadius) return;
+        double distance = GeoTools::DistanceNM(run.nearLat, run.nearLon, row.latitude, row.longitude);
+        if (distance > run.findRadius) return;
         nearby.push_back({distance, ordinal});
     });
     if (!read) return std::nullopt;
     std::stable_sort(nearby.begin(), nearby.end(),
                      [](const Nearby& a, const Nearby& b) { return a.distance < b.distance; });
-    cut = static_cast<std::int64_t>(nearby.size()) > Run.findLimit;
-    if (cut) nearby.resize(static_cast<std::size_t>(Run.findLimit));
+    cut = static_cast<std::int64_t>(nearby.size()) > run.findLimit;
+    if (cut) nearby.resize(static_cast<std::size_t>(run.findLimit));
     return nearby;
 }
 
@@ -186,8 +185,8 @@ std::vector<std::string> cellsOf(const HeldLine& line) {
 }
 
 // The lines of the nearest rows, nearest first, read again from the query.
-std::optional<std::vector<HeldLine>> linesOfNearest(const Search& search, const std::vector<Nearby>& nearby,
-                                                    std::size_t rowCount) {
+std::optional<std::vector<HeldLine>> linesOfNearest(const CommandState& run, const Search& search,
+                                                    const std::vector<Nearby>& nearby, std::size_t rowCount) {
     constexpr std::size_t notShown = static_cast<std::size_t>(-1);
     std::vector<std::size_t> rank(rowCount, notShown);
     for (std::size_t i = 0; i < nearby.size(); ++i) rank[nearby[i].ordinal] = i;
@@ -198,7 +197,7 @@ std::optional<std::vector<HeldLine>> linesOfNearest(const Search& search, const 
         ++ordinal;
         if (place == notShown) return;
         std::vector<std::string> cells = cellsOf(row);
-        cells[FromCenter] = nearCommand::FromText(Run.nearLat, Run.nearLon, row.latitude, row.longitude);
+        cells[FromCenter] = nearCommand::FromText(run.nearLat, run.nearLon, row.latitude, row.longitude);
         lines[place] = hold(cells);
     });
     if (!read) return std::nullopt;
@@ -209,16 +208,16 @@ void noResults() { ConsoleOut::WriteLine("No results."); }
 
 // The --near table: sorted by distance, so only the shown rows' cells are held.
 // The number of lines printed; 0 after "No results." or a failed reading (said).
-std::size_t printNearest(const Search& search, bool& cut) {
+std::size_t printNearest(const CommandState& run, const Search& search, bool& cut) {
     std::size_t rowCount = 0;
-    std::optional<std::vector<Nearby>> nearby = nearest(search, rowCount, cut);
+    std::optional<std::vector<Nearby>> nearby = nearest(run, search, rowCount, cut);
     if (!nearby || nearby->empty()) {
         noResults();
         return 0;
     }
-    std::optional<std::vector<HeldLine>> lines = linesOfNearest(search, *nearby, rowCount);
+    std::optional<std::vector<HeldLine>> lines = linesOfNearest(run, search, *nearby, rowCount);
     if (!lines) return 0;
-    Table table = newTable();
+    Table table = newTable(run);
     for (const HeldLine& line : *lines) measure(table, cellsOf(line));
     settleAndPrintHeader(table);
     for (const HeldLine& line : *lines) printLine(table, cellsOf(line));
@@ -227,8 +226,8 @@ std::size_t printNearest(const Search& search, bool& cut) {
 
 // The table in the query's order: measured in one reading and printed in a
 // second, so no row is held. Counts as printNearest does.
-std::size_t printInQueryOrder(const Search& search) {
-    Table table = newTable();
+std::size_t printInQueryOrder(const CommandState& run, const Search& search) {
+    Table table = newTable(run);
     if (!RunQuery(search, [&](const StationRow& row) { measure(table, cellsOf(row)); }) || table.count == 0) {
         noResults();
         return 0;
@@ -238,10 +237,10 @@ std::size_t printInQueryOrder(const Search& search) {
     return table.count;
 }
 
-void printCountLine(std::size_t count) {
+void printCountLine(const CommandState& run, std::size_t count) {
     std::string line = std::to_string(count) + (count == 1 ? " station found" : " stations found");
-    if (!Run.findNear.empty())
-        line += " within " + GeoTools::RadiusText(Run.findRadius) + " NM of " + Strings::ToUpper(Run.findNear);
+    if (!run.findNear.empty())
+        line += " within " + GeoTools::RadiusText(run.findRadius) + " NM of " + Strings::ToUpper(run.findNear);
     ConsoleOut::WriteLine(line + ".");
 }
 
@@ -255,78 +254,78 @@ void bindAll(Sqlite::Statement& statement, const std::vector<Parameter>& paramet
 }
 
 // With --state and no --country, a state that U.S. stations have means the U.S. state.
-void preferUnitedStatesState(std::string& country) {
+void preferUnitedStatesState(const CommandState& run, std::string& country) {
     try {
         Sqlite::Statement lookup(AppDatabase::Connection(),
                                  "SELECT station_id FROM Stations WHERE country = 'US' AND UPPER(state) = ? LIMIT 1");
-        lookup.Bind(1, Strings::ToUpper(Run.findState));
+        lookup.Bind(1, Strings::ToUpper(run.findState));
         if (!lookup.Step()) return;
     } catch (const Sqlite::Error&) {
         return;
     }
-    note("Showing the U.S. state " + Strings::ToUpper(Run.findState) +
+    note("Showing the U.S. state " + Strings::ToUpper(run.findState) +
          ". To search the same code in other countries add --country.");
     country = "US";
 }
 
 }  // namespace
 
-void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    Run.findState = Strings::Trim(command.Value("state", ""));
-    Run.findCountry = Strings::Trim(command.Value("country", ""));
-    Run.findLocation = Strings::Trim(command.Value("location", ""));
-    Run.findCode = Strings::Trim(command.Value("id", ""));
-    Run.findText = Strings::Trim(command.ArgText());
-    Run.findNear = Strings::Trim(command.Value("near", ""));
-    Run.findRadius = command.DoubleValue("radius", 25.0);
-    Run.findLimit = command.IntegerValue("limit", 100);
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) {
+    run.findState = Strings::Trim(command.Value("state", ""));
+    run.findCountry = Strings::Trim(command.Value("country", ""));
+    run.findLocation = Strings::Trim(command.Value("location", ""));
+    run.findCode = Strings::Trim(command.Value("id", ""));
+    run.findText = Strings::Trim(command.ArgText());
+    run.findNear = Strings::Trim(command.Value("near", ""));
+    run.findRadius = command.DoubleValue("radius", 25.0);
+    run.findLimit = command.IntegerValue("limit", 100);
 }
 
-bool CheckNearOptions(const ParsedCommand& command) {
+bool CheckNearOptions(CommandState& run, const ParsedCommand& command) {
     if (!CommandParser::CheckCount(command.Value("limit", ""), "limit")) return false;
     if (command.Has("radius") && !command.Has("near")) {
         ShellFormat::WarnThenLineEnd("--radius is used together with --near. See 'man " + command.Name + "'.");
         return false;
     }
-    if (Run.findNear.empty()) return true;
+    if (run.findNear.empty()) return true;
     if (!CommandParser::CheckPositive(command.Value("radius", ""), "radius")) return false;
-    if (!(Run.findRadius > 0)) {
+    if (!(run.findRadius > 0)) {
         ShellFormat::WarnThenLineEnd("--radius must be greater than zero.");
         return false;
     }
     std::string label;
-    if (!GeoTools::ResolvePoint(Run.findNear, Run.nearLat, Run.nearLon, label)) {
-        ShellFormat::WarnThenLineEnd("Could not locate '" + Run.findNear + "'.");
+    if (!GeoTools::ResolvePoint(run.findNear, run.nearLat, run.nearLon, label)) {
+        ShellFormat::WarnThenLineEnd("Could not locate '" + run.findNear + "'.");
         return false;
     }
     return true;
 }
 
-bool ThereAreFlags() {
-    return !Run.findCode.empty() || !Run.findCountry.empty() || !Run.findState.empty() || !Run.findLocation.empty() ||
-           !Run.findNear.empty();
+bool ThereAreFlags(const CommandState& run) {
+    return !run.findCode.empty() || !run.findCountry.empty() || !run.findState.empty() || !run.findLocation.empty() ||
+           !run.findNear.empty();
 }
 
 void InterpretFindCommand(const ParsedCommand& command) {
-    Run = {};
-    IdentifyFlagsAndArguments(command);
-    if (!CheckNearOptions(command)) return;
-    if (ThereAreFlags()) PrintSearchResults(AdvancedSearch());
-    else if (!Run.findText.empty()) PrintSearchResults(SimpleSearch(Run.findText));
+    CommandState run;
+    IdentifyFlagsAndArguments(run, command);
+    if (!CheckNearOptions(run, command)) return;
+    if (ThereAreFlags(run)) PrintSearchResults(run, AdvancedSearch(run));
+    else if (!run.findText.empty()) PrintSearchResults(run, SimpleSearch(run, run.findText));
     else
         ShellFormat::WarnThenLineEnd(
             "Specify text to search for, or use options such as --state or --near. See 'man find'.");
 }
 
 void ShowStationsNear(const ParsedCommand& command) {
-    Run = {};
-    IdentifyFlagsAndArguments(command);
-    if (!CheckNearOptions(command)) return;
-    ScopedValue reportingOnly(Run.findReportingOnly, true);
-    PrintSearchResults(AdvancedSearch());
+    CommandState run;
+    IdentifyFlagsAndArguments(run, command);
+    if (!CheckNearOptions(run, command)) return;
+    run.findReportingOnly = true;
+    PrintSearchResults(run, AdvancedSearch(run));
 }
 
-std::optional<Search> SimpleSearch(const std::string& text) {
+std::optional<Search> SimpleSearch(const CommandState& run, const std::string& text) {
     std::string trimmed = Strings::Trim(text);
     if (trimmed.empty()) return std::nullopt;
     std::string like = pattern(trimmed);
@@ -334,46 +333,46 @@ std::optional<Search> SimpleSearch(const std::string& text) {
                       "site LIKE ? ESCAPE '\\' OR state LIKE ? ESCAPE '\\' OR station_id LIKE ? ESCAPE '\\' OR "
                       "iata_id LIKE ? ESCAPE '\\' OR faa_id LIKE ? ESCAPE '\\' OR country LIKE ? ESCAPE '\\' "
                       "ORDER BY site LIMIT " +
-                      std::to_string(Run.findLimit),
+                      std::to_string(run.findLimit),
                   {like, like, like, like, like, like}};
 }
 
-std::optional<Search> AdvancedSearch() {
-    if (!ThereAreFlags()) return std::nullopt;
+std::optional<Search> AdvancedSearch(const CommandState& run) {
+    if (!ThereAreFlags(run)) return std::nullopt;
     std::vector<std::string> clauses;
     std::vector<Parameter> parameters;
-    if (!Run.findCode.empty()) {
+    if (!run.findCode.empty()) {
         clauses.push_back("(station_id LIKE ? ESCAPE '\\' OR iata_id LIKE ? ESCAPE '\\' OR faa_id LIKE ? ESCAPE '\\')");
-        parameters.insert(parameters.end(), 3, Parameter(pattern(Run.findCode)));
+        parameters.insert(parameters.end(), 3, Parameter(pattern(run.findCode)));
     }
-    if (!Run.findText.empty()) {
+    if (!run.findText.empty()) {
         clauses.push_back("(site LIKE ? ESCAPE '\\' OR station_id LIKE ? ESCAPE '\\' OR iata_id LIKE ? ESCAPE '\\' OR "
                           "faa_id LIKE ? ESCAPE '\\')");
-        parameters.insert(parameters.end(), 4, Parameter(pattern(Run.findText)));
+        parameters.insert(parameters.end(), 4, Parameter(pattern(run.findText)));
     }
-    if (!Run.findLocation.empty()) {
+    if (!run.findLocation.empty()) {
         clauses.push_back("site LIKE ? ESCAPE '\\'");
-        parameters.push_back(pattern(Run.findLocation));
+        parameters.push_back(pattern(run.findLocation));
     }
-    if (!Run.findNear.empty()) {
-        std::vector<double> ranges = GeoTools::BoxRanges(GeoTools::BoundingBox(Run.nearLat, Run.nearLon, Run.findRadius));
+    if (!run.findNear.empty()) {
+        std::vector<double> ranges = GeoTools::BoxRanges(GeoTools::BoundingBox(run.nearLat, run.nearLon, run.findRadius));
         ranges.resize(4, 0.0);
         clauses.push_back("latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
         for (double value : ranges) parameters.push_back(value);
     }
-    if (Run.findReportingOnly) clauses.push_back("(METAR = 1 OR TAF = 1)");
-    std::string country = Strings::ToUpper(Run.findCountry);
-    if (!Run.findState.empty()) {
-        if (country.empty()) preferUnitedStatesState(country);
+    if (run.findReportingOnly) clauses.push_back("(METAR = 1 OR TAF = 1)");
+    std::string country = Strings::ToUpper(run.findCountry);
+    if (!run.findState.empty()) {
+        if (country.empty()) preferUnitedStatesState(run, country);
         clauses.push_back("UPPER(state) = ?");
-        parameters.push_back(Strings::ToUpper(Run.findState));
+        parameters.push_back(Strings::ToUpper(run.findState));
     }
     if (!country.empty()) {
         clauses.push_back("UPPER(country) = ?");
         parameters.push_back(country);
     }
     // With --near the limit applies after the distance sort.
-    std::string ending = Run.findNear.empty() ? " ORDER BY site LIMIT " + std::to_string(Run.findLimit) : " ORDER BY site";
+    std::string ending = run.findNear.empty() ? " ORDER BY site LIMIT " + std::to_string(run.findLimit) : " ORDER BY site";
     return Search{selectRows + Strings::Join(clauses, " AND ") + ending, parameters};
 }
 
@@ -404,7 +403,7 @@ bool RunQuery(const Search& search, const std::function<void(const StationRow&)>
     return true;
 }
 
-void PrintSearchResults(const std::optional<Search>& search) {
+void PrintSearchResults(const CommandState& run, const std::optional<Search>& search) {
     if (!search) {
         noResults();
         return;
@@ -419,13 +418,13 @@ void PrintSearchResults(const std::optional<Search>& search) {
         // A transaction already open gives the same.
     }
     bool cut = false;
-    std::size_t count = Run.findNear.empty() ? printInQueryOrder(*search) : printNearest(*search, cut);
+    std::size_t count = run.findNear.empty() ? printInQueryOrder(run, *search) : printNearest(run, *search, cut);
     if (count == 0) return;
-    printCountLine(count);
-    std::string limit = std::to_string(Run.findLimit);
+    printCountLine(run, count);
+    std::string limit = std::to_string(run.findLimit);
     if (cut)
         ShellFormat::WarnThenLineEnd("Only the nearest " + limit + " are shown. Use --limit to show more.");
-    else if (Run.findNear.empty() && static_cast<std::int64_t>(count) >= Run.findLimit)
+    else if (run.findNear.empty() && static_cast<std::int64_t>(count) >= run.findLimit)
         ShellFormat::WarnThenLineEnd("Only the first " + limit +
                                      " are shown. Narrow the search with more text or options, or use --limit.");
 }

@@ -3,73 +3,13 @@
 // identifier, name, state, country or distance from a place, and the list of
 // reporting stations around a place that wx --near shows.
 
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
-#include <variant>
-#include <vector>
-
-#include "command/ParsedCommand.h"
+class ParsedCommand;
 
 namespace findCommand {
-
-// One row of Stations as a search reads it.
-struct StationRow {
-    std::string station_id, iata_id, faa_id, site, state, country;
-    double latitude = 0, longitude = 0;
-    std::int64_t elevation_m = 0, elevation_ft = 0;
-    std::string METAR, TAF;
-};
-
-// A value bound to a "?" of a search: a text or a number.
-using Parameter = std::variant<std::string, double>;
-
-// One select of Stations and the values of its "?"s in order; it can be read
-// more than once, so a long result need not be held.
-struct Search {
-    std::string sql;
-    std::vector<Parameter> parameters;
-};
-
-// The search of the command being run (texts trimmed, letter case as typed);
-// each run starts from a fresh one.
-struct CommandState {
-    std::string findText;
-    std::string findCode;
-    std::string findLocation;
-    std::string findState;
-    std::string findCountry;
-    std::string findNear;
-    double findRadius = 25.0;
-    std::int64_t findLimit = 100;
-    // True only while the list of wx --near is being made: reporting stations only.
-    bool findReportingOnly = false;
-    // The placed --near point.
-    double nearLat = 0;
-    double nearLon = 0;
-};
-inline CommandState Run;
 
 // The find command.
 void InterpretFindCommand(const ParsedCommand& command);
 // The reporting stations around wx --near, with distance and direction.
 void ShowStationsNear(const ParsedCommand& command);
-
-// Fills the search from the line.
-void IdentifyFlagsAndArguments(const ParsedCommand& command);
-// Checks --limit, --radius and places --near; false after saying why.
-bool CheckNearOptions(const ParsedCommand& command);
-// Whether an option that narrows the search was given (--radius and --limit do not count).
-bool ThereAreFlags();
-// The search of the rows whose name, identifiers, state or country hold the text.
-std::optional<Search> SimpleSearch(const std::string& text);
-// The search of the rows that every given option allows.
-std::optional<Search> AdvancedSearch();
-// Reads the search's rows one at a time, in its order; false when it fails (said).
-bool RunQuery(const Search& search, const std::function<void(const StationRow&)>& visit);
-// The results table, the count line and the notes; the rows are read as they
-// are printed, holding only what the order of the table needs.
-void PrintSearchResults(const std::optional<Search>& search);
 
 }  // namespace findCommand

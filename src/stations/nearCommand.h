@@ -13,11 +13,6 @@ namespace nearCommand {
 // The list mode of info (kind "") and airport (kind "airport", airports only).
 void Everything(const ParsedCommand& command, const std::string& kind);
 
-// Whether a position belongs in the list: within the radius of the centre, or
-// for a route the area filter's verdict; gives the distance and its text.
-bool Within(bool isRoute, double centreLat, double centreLon, double radiusNM, double lat, double lon,
-            double& distanceNM, std::string& text);
-
 // Distance and direction from the first position to the second ("12.6 nm ESE").
 std::string FromText(double lat1, double lon1, double lat2, double lon2);
 

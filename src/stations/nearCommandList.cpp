@@ -102,6 +102,16 @@ bool prepareArea(const ParsedCommand& command, Area& area, std::vector<std::stri
     return true;
 }
 
+// Whether a position belongs in the list: within the radius of the centre, or
+// for a route the area filter's verdict; gives the distance and its text.
+bool within(const Area& area, double lat, double lon, double& distanceNM, std::string& text) {
+    if (area.isRoute) return AreaFilter::AppliesToPoint(lat, lon, text, distanceNM);
+    distanceNM = GeoTools::DistanceNM(area.lat, area.lon, lat, lon);
+    if (distanceNM > area.radius) return false;
+    text = FromText(area.lat, area.lon, lat, lon);
+    return true;
+}
+
 // The stations of the table inside one box, each identifier once over all boxes.
 void addStations(const std::string& box, const Area& area, const std::string& kind, std::set<std::string>& accepted,
                  std::vector<Entry>& entries) {
@@ -117,7 +127,7 @@ void addStations(const std::string& box, const Area& area, const std::string& ki
             if (accepted.count(id) != 0) continue;
             double lat = query.Double(2), lon = query.Double(3), distance = 0;
             std::string where;
-            if (!Within(area.isRoute, area.lat, area.lon, area.radius, lat, lon, distance, where)) continue;
+            if (!within(area, lat, lon, distance, where)) continue;
             bool metar = query.Text(6) == "1", taf = query.Text(7) == "1";
             bool airport = !query.Text(4).empty() || !query.Text(5).empty() || taf;
             // The airport list leaves weather stations out (and free for no other box).
@@ -163,7 +173,7 @@ bool addFacilities(const std::string& product, const Area& area, const std::vect
         // A facility placed off the globe lies near nothing.
         if (!ValueRanges::Holds(ValueRanges::Latitude, lat) || !ValueRanges::Holds(ValueRanges::Longitude, lon)) continue;
         std::string where;
-        if (!Within(area.isRoute, area.lat, area.lon, area.radius, lat, lon, distance, where)) continue;
+        if (!within(area, lat, lon, distance, where)) continue;
         entries.push_back({facilityRow(product, item, lat, lon, where), product, distance});
     }
     return true;
@@ -221,15 +231,6 @@ void printCountLines(const std::vector<Entry>& entries, const std::string& kind,
 }
 
 }  // namespace
-
-bool Within(bool isRoute, double centreLat, double centreLon, double radiusNM, double lat, double lon,
-            double& distanceNM, std::string& text) {
-    if (isRoute) return AreaFilter::AppliesToPoint(lat, lon, text, distanceNM);
-    distanceNM = GeoTools::DistanceNM(centreLat, centreLon, lat, lon);
-    if (distanceNM > radiusNM) return false;
-    text = FromText(centreLat, centreLon, lat, lon);
-    return true;
-}
 
 void Everything(const ParsedCommand& command, const std::string& kind) {
     if (refused(command)) return;

@@ -11,7 +11,7 @@
 
 
 #include "command/ParsedCommand.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "common/Xml.h"
@@ -136,8 +136,8 @@ void InterpretTAFCommand(ParsedCommand& command) {
     if (!ReportStations::ChooseStations(command, "taf", run.TAFStationList)) return;
     std::vector<std::string> known;
     for (const std::string& station : run.TAFStationList) {
-        if (commonFunctions::StationIsKnown(station)) known.push_back(station);
-        else commonFunctions::PrintStationNotFound(station);
+        if (StationTable::StationIsKnown(station)) known.push_back(station);
+        else StationTable::PrintStationNotFound(station);
     }
     if (known.empty()) return;
     run.askedFor = known;
@@ -215,7 +215,7 @@ void PrintTAF(const CommandState& run, const _xmlNode* taf) {
     double issued = 0;
     for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text") && Xml::HasChildren(child)) raw = Xml::Text(child);
-        else if (named(child, "issue_time")) issued = WeatherDecode::IsoToUnix(Xml::Text(child));
+        else if (named(child, "issue_time")) issued = TimeTools::IsoToUnix(Xml::Text(child));
     }
 
     bool listed = false;
@@ -233,7 +233,7 @@ void PrintTAF(const CommandState& run, const _xmlNode* taf) {
             const std::string id = Xml::Text(child);
             ConsoleOut::WriteLine();
             ConsoleOut::Write(ShellFormat::Formatted(id, true, false, ShellColor::Green, ShellColor::Black));
-            const std::string name = commonFunctions::LocationName(id);
+            const std::string name = StationTable::LocationName(id);
             if (!name.empty()) ConsoleOut::Write(" (" + name + ")");
             ConsoleOut::WriteLine();
             if (!raw.empty()) DataNotes::PrintTafNotes(raw, issued);

@@ -7,11 +7,12 @@
 #include <vector>
 
 
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "common/Xml.h"
 #include "console/TextUtil.h"
+#include "prefs/TimeTools.h"
 #include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 #include "prefs/ReportText.h"
@@ -55,11 +56,11 @@ TafStation ReadStation(const _xmlNode* taf, double now) {
         else if (named(child, "longitude")) positionRefused |= !measured(child, ValueRanges::Longitude, station.longitude);
         else if (named(child, "elevation_m") && measured(child, ValueRanges::Elevation, station.elevationFeet))
             station.elevationFeet *= 3.281;
-        else if (named(child, "valid_time_from")) station.validFrom = WeatherDecode::IsoToUnix(Xml::Text(child));
-        else if (named(child, "valid_time_to")) station.validTo = WeatherDecode::IsoToUnix(Xml::Text(child));
+        else if (named(child, "valid_time_from")) station.validFrom = TimeTools::IsoToUnix(Xml::Text(child));
+        else if (named(child, "valid_time_to")) station.validTo = TimeTools::IsoToUnix(Xml::Text(child));
     }
     // A forecast placed off the globe takes its station's place in the station list.
-    if (positionRefused && !commonFunctions::StationPosition(station.stationId, station.latitude, station.longitude))
+    if (positionRefused && !StationTable::StationPosition(station.stationId, station.latitude, station.longitude))
         station.latitude = station.longitude = 0;
     return station;
 }
@@ -110,9 +111,9 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
                                    Strings::EqualsNoCase(cover, "OVX") && !verticalVisibility.empty() ? verticalVisibility
                                                                                                      : base,
                                    period.ceiling));
-    period.fromTime = WeatherDecode::IsoToUnix(from);
-    period.toTime = WeatherDecode::IsoToUnix(to);
-    period.becomingTime = becoming.empty() ? 0 : WeatherDecode::IsoToUnix(becoming);
+    period.fromTime = TimeTools::IsoToUnix(from);
+    period.toTime = TimeTools::IsoToUnix(to);
+    period.becomingTime = becoming.empty() ? 0 : TimeTools::IsoToUnix(becoming);
     period.clouds = Strings::Join(layers, "|");
     element.hasClouds = !layers.empty();
     element.becomingGiven = !becoming.empty();

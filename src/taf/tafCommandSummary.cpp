@@ -14,6 +14,7 @@
 #include "net/WebData.h"
 #include "prefs/ReportText.h"
 #include "prefs/TimeTools.h"
+#include "prefs/Units.h"
 #include "prefs/ValueRanges.h"
 #include "taf/tafCommandParts.h"
 #include "wxdecode/DataNotes.h"
@@ -127,7 +128,7 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
             if (start == 0 || now >= end) continue;
             const std::string visibility = JsonUtil::Text(period, "visib", "");
             const std::string category = WeatherDecode::FlightCategoryOf(
-                WeatherDecode::VisibilityMiles(ValueRanges::IsVisibility(visibility) ? visibility : ""),
+                Units::VisibilityMiles(ValueRanges::IsVisibility(visibility) ? visibility : ""),
                 WeatherDecode::CeilingOf(layersOf(period)));
             if (!temporary && now >= start && start >= nowStart) {
                 nowCategory = category;
@@ -141,7 +142,7 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
                 lowestLabel = temporary ? " (" + change + ")" : "";
             }
         }
-        const double issued = WeatherDecode::IsoToUnix(JsonUtil::Text(record, "issueTime", ""));
+        const double issued = TimeTools::IsoToUnix(JsonUtil::Text(record, "issueTime", ""));
         // A time not given, or none that can be real, leaves the cell empty as a missing one does.
         const std::string issuedAgo = DataNotes::AgeCell(issued, now);
         const double validTo = timeOf(record, "validTimeTo");

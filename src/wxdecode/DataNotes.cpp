@@ -32,7 +32,7 @@ std::int64_t digitsOf(const std::string& digits) {
 // The day, hour and minute of a group such as 101153Z, dated against now.
 double timeOfGroup(const std::string& group) {
     auto field = [&](std::size_t start) { return digitsOf(group.substr(start, 2)); };
-    return ResolveDayTime(field(0), field(2), field(4));
+    return TimeTools::ResolveDayTime(field(0), field(2), field(4));
 }
 
 std::string explained(const std::string& note, const char* explanation) {
@@ -139,8 +139,8 @@ bool tafValidity(const std::string& period, double issued, double& start, double
     RegexMatch match;
     if (period.size() != 9 || !validity.Search(period, match)) return false;
     auto number = [&](std::size_t group) { return digitsOf(match.Group(group)); };
-    start = ResolveDayTime(number(1), 0, 0, issued) + static_cast<double>(number(2)) * 3600;
-    end = ResolveDayTime(number(3), 0, 0, issued) + static_cast<double>(number(4)) * 3600;
+    start = TimeTools::ResolveDayTime(number(1), 0, 0, issued) + static_cast<double>(number(2)) * 3600;
+    end = TimeTools::ResolveDayTime(number(3), 0, 0, issued) + static_cast<double>(number(4)) * 3600;
     return true;
 }
 

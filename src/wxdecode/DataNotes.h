@@ -24,8 +24,6 @@ std::string AgoText(double time, double now);
 std::string AgeCell(double time, double now);
 // Whether a token is a day-hour-minute group (101153Z); position is set to the first one.
 bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position);
-// The Unix time of a day-hour-minute group (kept with the other time rules).
-using TimeTools::ResolveDayTime;
 
 // Whether the report says the station sent no observation ("KXYZ 091453Z NIL").
 bool IsNilReport(const std::string& raw);

@@ -37,8 +37,6 @@ bool IsVariableWind(const std::string& direction, double knots);
 // "270 deg at 12 kt with gusts to 25 kt", "Variable at 4 kt", "Calm" or "".
 std::string ComposeWind(const std::string& direction, const std::string& speed, const std::string& gust,
                         bool colorSpeed);
-// Statute miles of a reported visibility (kept with the display units).
-using Units::VisibilityMiles;
 // The visibility in the given units: 10+ sm, 1.5 sm, 0.25 sm, 16+ km, 800 m.
 std::string VisibilityText(const std::string& text, double miles, UnitSystem units);
 // VisibilityText in the units of the preferences.
@@ -52,8 +50,6 @@ std::string MeasuredMember(const nlohmann::json& report, const char* key, ValueR
 std::string DirectionMember(const nlohmann::json& report, const char* key);
 // The lowest base of a BKN, OVC or OVX layer of a JSON cloud list; 99999 when none.
 int CeilingOf(const nlohmann::json& clouds);
-// Unix seconds of an ISO date-time (kept with the other time rules).
-using TimeTools::IsoToUnix;
 // The text of an XML element; "" for an absent or empty one.
 inline std::string NodeValue(const _xmlNode* node) { return Xml::Text(node); }
 // The text of an attribute of an XML element; "" when the element has none.

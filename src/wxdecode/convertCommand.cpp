@@ -9,6 +9,7 @@
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 #include "wxdecode/TempColor.h"
+#include "wxdecode/convertCommandParts.h"
 
 namespace convertCommand {
 namespace {

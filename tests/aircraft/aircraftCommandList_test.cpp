@@ -1,4 +1,4 @@
-#include "aircraft/aircraftCommand.h"
+#include "aircraft/aircraftCommandParts.h"
 
 #include <gtest/gtest.h>
 

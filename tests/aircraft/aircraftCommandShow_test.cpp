@@ -6,6 +6,7 @@
 #include <string>
 
 #include "aircraft/AircraftTestSupport.h"
+#include "aircraft/aircraftCommandParts.h"
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"

@@ -8,6 +8,7 @@
 
 #include "app/Quillwing.h"
 #include "app/helpCommand.h"
+#include "console/RunFlags.h"
 #include "support/ShellTestSupport.h"
 #include "command/CommandRegistry.h"
 #include "common/Errors.h"
@@ -138,9 +139,9 @@ TEST(Dispatcher, ExitAndQuitStopTheProgram) {
 
 TEST(Dispatcher, UnclosedQuoteRunsNothing) {
     EXPECT_EQ(run("about \"--version"), "A quotation mark is opened but never closed. Nothing was run.\n");
-    EXPECT_FALSE(CommandDirector::Explaining);
+    EXPECT_FALSE(RunFlags::Explaining);
     run("about 'x --explain");
-    EXPECT_FALSE(CommandDirector::Explaining) << "each line gives the flag back";
+    EXPECT_FALSE(RunFlags::Explaining) << "each line gives the flag back";
 }
 
 // The fault seam's message tells whether the line explained while it ran.
@@ -180,14 +181,14 @@ TEST(Dispatcher, ExplainingLastsForTheLineAndIsGivenBack) {
 
 TEST(Dispatcher, FaultsPassThroughAfterTheFlagsAreGivenBack) {
     setenv("QUILLWING_TEST_FAULT", "about", 1);
-    ManExamples::LiveExamples = false;
-    CommandDirector::Explaining = false;
+    RunFlags::LiveExamples = false;
+    RunFlags::Explaining = false;
     ConsoleOut::BeginCapture(true);
     EXPECT_THROW(CommandDirector::Interpret("about --explain"), RuntimeException);
     ConsoleOut::EndCapture();
     unsetenv("QUILLWING_TEST_FAULT");
-    EXPECT_FALSE(CommandDirector::Explaining);
-    EXPECT_FALSE(ManExamples::LiveExamples);
+    EXPECT_FALSE(RunFlags::Explaining);
+    EXPECT_FALSE(RunFlags::LiveExamples);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
+#include "console/RunFlags.h"
 #include "datasets/datasetCommand.h"
-#include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
@@ -92,17 +92,17 @@ TEST(MainLoop, AFaultInsideCapturesLeavesNothingBehind) {
     LineEditor::InputEnded = false;
     ConsoleOut::BeginCapture(true);
     ConsoleOut::BeginCapture(true);
-    datasetCommand::RunningDataset = true;
-    ManExamples::ShowProgress = true;
-    OutputPDF::CollectAttachments = true;
+    RunFlags::RunningDataset = true;
+    RunFlags::ShowProgress = true;
+    RunFlags::CollectAttachments = true;
     ScreenOutput screen;
     App().GatherUserInput();
     std::string shown = ConsoleOut::StripColors(screen.Take());
     unsetenv("QUILLWING_TEST_FAULT");
     EXPECT_FALSE(ConsoleOut::Capturing);
-    EXPECT_FALSE(datasetCommand::RunningDataset);
-    EXPECT_FALSE(ManExamples::ShowProgress);
-    EXPECT_FALSE(OutputPDF::CollectAttachments);
+    EXPECT_FALSE(RunFlags::RunningDataset);
+    EXPECT_FALSE(RunFlags::ShowProgress);
+    EXPECT_FALSE(RunFlags::CollectAttachments);
     EXPECT_NE(shown.find("That command stopped because of an unexpected error (TestFaultException: raised on request)."),
               std::string::npos)
         << "the report reaches the screen\n" << shown;

@@ -1,4 +1,5 @@
 #include "app/aboutCommand.h"
+#include "app/aboutCommandParts.h"
 
 #include <gtest/gtest.h>
 

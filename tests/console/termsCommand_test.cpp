@@ -1,4 +1,5 @@
 #include "console/termsCommand.h"
+#include "console/termsCommandParts.h"
 
 #include <gtest/gtest.h>
 

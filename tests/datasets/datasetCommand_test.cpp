@@ -1,4 +1,5 @@
 #include "datasets/datasetCommand.h"
+#include "datasets/datasetCommandParts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "support/ProgramRun.h"
 

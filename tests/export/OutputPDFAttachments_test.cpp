@@ -7,6 +7,7 @@
 
 #include "console/Cancel.h"
 #include "export/OutputPDF.h"
+#include "faa/ChartAttachments.h"
 #include "faa/ChartTestSupport.h"
 #include "support/ChartPdfs.h"
 #include "support/PdfBytes.h"
@@ -36,20 +37,20 @@ protected:
     void SetUp() override {
         ChartCommandTest::SetUp();
         fs::create_directories(home.Path() + "/tmp");
-        OutputPDF::ClearAttachments();
+        ChartAttachments::ClearAttachments();
         Serve("min.pdf", minimumsPages);
         Serve("k2.pdf", {{"KINGS TWO DEPARTURE page one"}, {"KINGS TWO DEPARTURE page two"}});
         Serve("clt5.pdf", {{"CHARLOTTE FIVE DEPARTURE"}});
         Serve("ashe1.pdf", {{"ASHE ONE DEPARTURE"}});
         Serve("ils23.pdf", {{"ILS OR LOC RWY 23 at TRI-CITIES"}});
         Serve("00426ad.pdf", {{"TRI-CITIES AIRPORT DIAGRAM"}});
-        OutputPDF::SetCatalog({"MIN|TAKEOFF MINIMUMS|" + tpp + "min.pdf", "IAP|ILS OR LOC RWY 23|" + tpp + "ils23.pdf",
+        ChartAttachments::SetCatalog({"MIN|TAKEOFF MINIMUMS|" + tpp + "min.pdf", "IAP|ILS OR LOC RWY 23|" + tpp + "ils23.pdf",
                                "DP|KINGS TWO|" + tpp + "k2.pdf", "DP|CHARLOTTE FIVE|" + tpp + "clt5.pdf",
                                "DP|ASHE ONE|" + tpp + "ashe1.pdf", "APD|AIRPORT DIAGRAM|" + tpp + "00426ad.pdf"});
         db.Printed();
     }
     void TearDown() override {
-        OutputPDF::ClearAttachments();
+        ChartAttachments::ClearAttachments();
         ChartCommandTest::TearDown();
     }
     void Serve(const std::string& name, const std::vector<std::vector<std::string>>& pages) {
@@ -57,7 +58,7 @@ protected:
     }
     void Queue(const std::string& title, const std::string& name, const std::string& group, const std::string& only) {
         std::string error;
-        ASSERT_TRUE(OutputPDF::AddAttachment(title, tpp + name, error, group, only)) << error;
+        ASSERT_TRUE(ChartAttachments::AddAttachment(title, tpp + name, error, group, only)) << error;
     }
     // Writes the output PDF of one short command output; gives what was printed meanwhile.
     std::string Generate(const std::string& file) {
@@ -166,7 +167,7 @@ TEST_F(ChartsInPdf, CtrlCWhileAReferencedChartDownloadsEmptiesTheQueue) {
     EXPECT_THROW(OutputPDF::Generate(Output(), "info KTRI --plates", "Command output", {}, {""}, {"x\r\n"}),
                  CancelledException);
     Cancel::Requested = false;
-    EXPECT_FALSE(OutputPDF::HasAttachments());
+    EXPECT_FALSE(ChartAttachments::HasAttachments());
     EXPECT_TRUE(ChartAttachments::queue.catalogItems.empty());
     // The chart files downloaded so far went with the queue.
     EXPECT_TRUE(fs::is_empty(ChartAttachments::AttachmentFolder()));
@@ -199,7 +200,7 @@ TEST_F(ChartsInPdf, HostileChartsEndInTheirMessagesWithinBoundedMemory) {
     };
     for (const Case& c : cases) {
         // Queued as a good chart whose file is then replaced, as a download of this size takes long here.
-        OutputPDF::ClearAttachments();
+        ChartAttachments::ClearAttachments();
         Queue(c.title, "ils23.pdf", "", "");
         home.WriteFile(fs::relative(ChartAttachments::queue.attachmentFiles[0], home.Path()).string(), c.bytes);
         int channel[2];
@@ -239,7 +240,7 @@ TEST_F(ChartsInPdf, CtrlCEndsTheImportOfALongChart) {
                  CancelledException);
     Cancel::Requested = false;
     EXPECT_FALSE(fs::exists(Output()));
-    EXPECT_FALSE(OutputPDF::HasAttachments());
+    EXPECT_FALSE(ChartAttachments::HasAttachments());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "command/CommandParser.h"
 #include "common/RunState.h"
 #include "console/ConsoleOut.h"
+#include "export/exportCommandParts.h"
 #include "platform/Clock.h"
 #include "support/ProgramRun.h"
 
@@ -37,9 +38,11 @@ public:
 };
 
 // A target's outcome: the file, or "!" and the problem.
-std::string outcome(const std::string& target, const std::string& prefix, const std::string& extension) {
-    std::optional<std::string> file = exportCommand::ResolveTarget(target, prefix, extension);
-    return file ? *file : "!" + exportCommand::TargetProblem(target);
+std::string outcome(const std::string& target, const std::string& prefix, const std::string& extension,
+                    const exportCommand::TargetNaming& naming = {}) {
+    std::string problem;
+    std::optional<std::string> file = exportCommand::ResolveTarget(target, prefix, extension, naming, problem);
+    return file ? *file : "!" + problem;
 }
 
 }  // namespace
@@ -89,12 +92,10 @@ TEST(ExportTargets, DefaultNamesAndGivenNames) {
         {"", "", "a\x1b[2Jb", "metar_", ".pdf",
          "!'a\xEF\xBF\xBD[2Jb.pdf' has a control character, which a file name cannot hold. Nothing was saved."},
     };
-    for (const auto& c : cases) {
-        exportCommand::Next = {c.facility, c.combined};
-        EXPECT_EQ(outcome(c.target, c.prefix, c.extension), c.expected) << c.target << " " << c.prefix;
-        EXPECT_TRUE(exportCommand::Next.FacilityFolder.empty() && exportCommand::Next.CombinedName.empty());
-    }
-    EXPECT_EQ(outcome("", "metar_", ""), docs + "/20261030_2109 UTC metar.txt") << "the facility serves one resolution";
+    for (const auto& c : cases)
+        EXPECT_EQ(outcome(c.target, c.prefix, c.extension, {c.facility, c.combined}), c.expected)
+            << c.target << " " << c.prefix;
+    EXPECT_EQ(outcome("", "metar_", ""), docs + "/20261030_2109 UTC metar.txt") << "no facility, no sub-folder";
 }
 
 TEST(ExportTargets, FacilityDescriptionAndRouteName) {

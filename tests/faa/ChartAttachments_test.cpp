@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/Regex.h"
+#include "console/RunFlags.h"
 #include "faa/ChartTestSupport.h"
 #include "support/ChartPdfs.h"
 
@@ -99,7 +100,7 @@ TEST_F(Attachments, ClearingDeletesChartFilesOnlyInTheProgramsFolder) {
     home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/QWG_Attachment_7_99.PDF", "%PDF old");
     home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/notes.pdf", "%PDF mine");
     home.WriteFile("tmp/qwg_attachment_3_5.pdf", "%PDF someone else's");
-    ChartAttachments::CollectAttachments = true;
+    RunFlags::CollectAttachments = true;
 
     ChartAttachments::ClearAttachments();
     EXPECT_FALSE(fs::exists(queued));
@@ -109,7 +110,7 @@ TEST_F(Attachments, ClearingDeletesChartFilesOnlyInTheProgramsFolder) {
     EXPECT_FALSE(ChartAttachments::HasAttachments());
     EXPECT_TRUE(Queue().catalogItems.empty());
     EXPECT_TRUE(Queue().attachmentTitles.empty() && Queue().attachmentGroups.empty() && Queue().attachmentOnlyFor.empty());
-    EXPECT_FALSE(ChartAttachments::CollectAttachments);
+    EXPECT_FALSE(RunFlags::CollectAttachments);
 
     // A catalogue handed over replaces the former one whole; none empties it.
     ChartAttachments::SetCatalog({"IAP|A|x", "IAP|B|y"});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "console/ScopedValue.h"
+#include "console/RunFlags.h"
 #include "faa/ChartAttachments.h"
 #include "faa/ChartTestSupport.h"
+#include "net/ChartPages.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ protected:
 };
 
 TEST_F(Chart, TheCatalogueHasTwentyUniqueNamesNoneTheBeginningOfAnother) {
-    const std::vector<std::string> rows = chartCommand::Catalog();
+    const std::vector<std::string> rows = ChartPages::Catalog();
     ASSERT_EQ(rows.size(), 20u);
     for (const std::string& row : rows) {
         const std::vector<std::string> fields = Strings::Split(row, '|');
@@ -37,9 +39,9 @@ TEST_F(Chart, NamesAndBeginningsFindTheirRow) {
     struct Case { const char* text; const char* name; };
     const Case cases[] = {{"g", "gairmet"}, {"GAIRMET", "gairmet"}, {" ta ", "taf"}, {"te", "temps"},
                           {"t", ""},        {"xyz", ""},            {"", ""},       {"precip", "precip"}};
-    const std::vector<std::string> rows = chartCommand::Catalog();
+    const std::vector<std::string> rows = ChartPages::Catalog();
     for (const Case& c : cases) {
-        const std::string row = chartCommand::FindByName(rows, c.text);
+        const std::string row = ChartPages::FindByName(rows, c.text);
         EXPECT_EQ(row.empty() ? "" : Strings::Split(row, '|')[0], c.name) << c.text;
     }
 }
@@ -162,7 +164,7 @@ TEST_F(Chart, WhileAPdfIsMadeTheDiagramIsQueuedForIt) {
                    {FakeServices::Reply(200, ChartTest::SamplePdf()), FakeServices::Reply(404, "gone")});
     Clock::SetNowForTests(std::chrono::system_clock::from_time_t(1794238740));
     ChartAttachments::ClearAttachments();
-    ChartAttachments::CollectAttachments = true;
+    RunFlags::CollectAttachments = true;
     const std::string cycle = "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\n";
     EXPECT_EQ(Captured("chart --diagram ktri"), cycle + "KTRI airport diagram (FAA): added at the end of the PDF.\n  " + link + "\n");
     EXPECT_EQ(ChartAttachments::queue.attachmentTitles, std::vector<std::string>{"KTRI airport diagram"});

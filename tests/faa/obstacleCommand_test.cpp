@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "faa/AreaSearch.h"
+#include "faa/obstacleCommandParts.h"
 #include "faa/ChartTestSupport.h"
 #include "support/ExtremeValues.h"
 

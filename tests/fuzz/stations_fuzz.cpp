@@ -8,13 +8,14 @@
 
 #include "common/Xml.h"
 #include "stations/abbCommand.h"
-#include "stations/stationCommand.h"
+#include "stations/abbCommandParts.h"
+#include "stations/airportdataCommandParts.h"
 
 namespace {
 
 void readStations(const Xml::Document& document) {
     for (const _xmlNode* node : Xml::Descendants(document.Root(), "Station")) {
-        const std::optional<Station> station = stationCommand::ParseStationNode(node);
+        const std::optional<Station> station = airportdataCommand::ParseStationNode(node);
         if (station && station->elevation_ft != station->elevation_m * 3281 / 1000) std::abort();
     }
 }

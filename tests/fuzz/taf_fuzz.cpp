@@ -11,7 +11,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     bool created = false;
     if (AppDatabase::Open(Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite"), created) &&
         !AppDatabase::Connection().TableExists("Stations"))
-        AppDatabase::Connection().Exec(commonFunctions::StationsTable);
+        AppDatabase::Connection().Exec(StationTable::StationsTable);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "console/ConsoleOut.h"
+#include "prefs/Units.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WeatherDecode::DecodeWeather(text);
     WeatherDecode::CloudTypes(text);
     WeatherDecode::RunwayVisualRange(text);
-    WeatherDecode::VisibilityMiles(text);
+    Units::VisibilityMiles(text);
 
     TempColor::ColorizeTaf(text);
     TempColor::ColorizePirepLine(text);

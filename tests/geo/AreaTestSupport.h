@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "common/Sqlite.h"
@@ -20,7 +20,7 @@ public:
     AreaDatabase() {
         std::string error;
         AppDatabase::Connection().Open(home.Path() + "/QWG_Data.sqlite", error);
-        AppDatabase::Connection().Exec(commonFunctions::StationsTable);
+        AppDatabase::Connection().Exec(StationTable::StationsTable);
         // Identifiers resolve through this table, and no place is remembered from an earlier test.
         RunState::ResetRunState();
         ConsoleOut::BeginCapture(true);

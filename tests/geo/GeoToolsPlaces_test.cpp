@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "common/Sqlite.h"
@@ -36,7 +36,7 @@ protected:
     void UseStations(const std::vector<std::string>& rows) {
         std::string error;
         ASSERT_TRUE(AppDatabase::Connection().Open(":memory:", error)) << error;
-        AppDatabase::Connection().Exec(commonFunctions::StationsTable);
+        AppDatabase::Connection().Exec(StationTable::StationsTable);
         for (const std::string& values : rows)
             AppDatabase::Connection().Exec("INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, country) VALUES (" +
                            values + ")");

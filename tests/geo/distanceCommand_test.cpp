@@ -9,6 +9,7 @@
 #include "command/CommandParser.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
+#include "geo/distanceCommandParts.h"
 #include "net/WebData.h"
 #include "support/ExtremeValues.h"
 

@@ -82,12 +82,15 @@ TEST(timeCommand, TheTimeLineShowsSeconds) {
     static const Regex form(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\dZ$)");
     std::string provided = timeCommand::ProvideTime();
     EXPECT_TRUE(form.IsMatch(provided)) << provided;
-    EXPECT_EQ(timeCommand::Run.CurrentTime, provided);
     ConsoleOut::BeginCapture(true);
     timeCommand::PrintTime();
     std::string raw = ConsoleOut::EndCaptureRaw();
-    EXPECT_EQ(raw, "\x1b[36;40;22;24m" + timeCommand::Run.CurrentTime + "\n\x1b[0m");
-    EXPECT_TRUE(form.IsMatch(timeCommand::Run.CurrentTime)) << timeCommand::Run.CurrentTime;
+    const std::string before = "\x1b[36;40;22;24m", after = std::string(ConsoleOut::LineEnd) + "\x1b[0m";
+    ASSERT_GT(raw.size(), before.size() + after.size()) << raw;
+    EXPECT_EQ(raw.substr(0, before.size()), before);
+    EXPECT_EQ(raw.substr(raw.size() - after.size()), after);
+    const std::string printed = raw.substr(before.size(), raw.size() - before.size() - after.size());
+    EXPECT_TRUE(form.IsMatch(printed)) << printed;
 }
 
 class timeCommandPlaces : public NetTest {

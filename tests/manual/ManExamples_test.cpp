@@ -14,6 +14,7 @@
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "console/ScopedValue.h"
+#include "console/RunFlags.h"
 #include "geo/RouteStore.h"
 #include "manual/ManPages.h"
 #include "platform/Folders.h"
@@ -37,7 +38,7 @@ TEST(ManExamples, ReasonsNotToRunAnExampleLive) {
 }
 
 TEST(ManExamples, RenderShowsTheStoredLinesIndentedThenAnEmptyLine) {
-    ManExamples::LiveExamples = false;
+    RunFlags::LiveExamples = false;
     EXPECT_EQ(ManExamples::Render("abb ovc"), "abb ovc\n    OVC = overcast\n\n");
     EXPECT_EQ(ManExamples::Render("route list"), "route list\n\n");
     std::string shown = ManExamples::Render("pirep -a 30000 KORD");

@@ -7,7 +7,8 @@
 
 #include "command/CommandRegistry.h"
 #include "command/ManualAccess.h"
-#include "export/exportCommand.h"
+#include "console/RunFlags.h"
+#include "export/exportCommandParts.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "manual/ManExamples.h"
@@ -87,7 +88,7 @@ TEST(ManPages, PageOrderOfExamples) {
 }
 
 TEST(ManPages, PageWithOutputsShowsEachExampleFollowedByItsStoredLines) {
-    ManExamples::LiveExamples = false;
+    RunFlags::LiveExamples = false;
     std::vector<std::string> lines = plainLines(ManPages::ManPageWithOutputs("metar"));
     ManPageEntry entry = ManPages::Entry("metar", false);
     ASSERT_EQ(entry.Examples.size(), 9u);
@@ -172,7 +173,7 @@ namespace {
 TEST(ManPages, TextExportHoldsTheHeadAndEveryPage) {
     ManualAccess::PageReader saved = ManualAccess::PageReaderInstalled;
     ManualAccess::PageReaderInstalled = ManPages::ManPageWithOutputs;
-    ManExamples::LiveExamples = false;
+    RunFlags::LiveExamples = false;
     std::string text = exportCommand::AllManPages();
     ManualAccess::PageReaderInstalled = saved;
 
@@ -192,7 +193,7 @@ TEST(ManPages, TextExportHoldsTheHeadAndEveryPage) {
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find('\r'), std::string::npos);
-    EXPECT_FALSE(ManExamples::ShowProgress);
+    EXPECT_FALSE(RunFlags::ShowProgress);
 }
 
 }  // namespace

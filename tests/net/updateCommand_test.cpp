@@ -1,4 +1,5 @@
 #include "net/updateCommand.h"
+#include "net/updateCommandParts.h"
 
 #include <gtest/gtest.h>
 

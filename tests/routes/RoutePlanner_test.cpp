@@ -8,6 +8,7 @@
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "prefs/Altitude.h"
 #include "prefs/TimeTools.h"
 #include "wxdecode/DecodeTestSupport.h"
 
@@ -39,7 +40,7 @@ TEST(RoutePlanner, ReadsAltitudesThroughTheSharedRule) {
     };
     for (const auto& c : cases) {
         double feet = -1;
-        EXPECT_EQ(RoutePlanner::ParseAltitude(c.text, feet), c.ok) << "'" << c.text << "'";
+        EXPECT_EQ(Altitude::ParseAltitude(c.text, feet), c.ok) << "'" << c.text << "'";
         EXPECT_EQ(feet, c.feet) << "'" << c.text << "'";
     }
 }

@@ -6,6 +6,7 @@
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "console/ConsoleOut.h"
+#include "geo/RouteStore.h"
 #include "platform/Clock.h"
 #include "routes/routeCommand.h"
 #include "support/ProgramRun.h"
@@ -54,7 +55,7 @@ TEST_F(RouteManagement, ACopyIsCreatedNowAndARenameKeepsItsTime) {
     Run("route rename home trip");
     EXPECT_EQ(Created("trip"), "2025-10-29 18:30:05");
     EXPECT_EQ(Created("home"), "");
-    EXPECT_EQ(routeCommand::LoadRoute("trip"), (std::vector<std::string>{"KTRI", "KCLT", "KATL"}));
+    EXPECT_EQ(RouteStore::LoadRoute("trip"), (std::vector<std::string>{"KTRI", "KCLT", "KATL"}));
 }
 
 TEST_F(RouteManagement, ACopyOrRenameOntoASavedNameChangesNothing) {

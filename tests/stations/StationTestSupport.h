@@ -18,7 +18,7 @@
 #include "fakes/FakeServices.h"
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommandParts.h"
 #include "support/ShellTestSupport.h"
 
 namespace StationTest {
@@ -117,7 +117,7 @@ protected:
         RunState::ResetRunState();
         home.WriteList(ProgramRun::ReadFile(FakeServices::TestFixtures() +
                                             "/aviationweather.gov/data/cache/stations.cache.xml"));
-        ShellTest::Printed([] { stationCommand::ParseAndSave(""); });
+        ShellTest::Printed([] { airportdataCommand::ParseAndSave(""); });
     }
     void TearDown() override {
         ServicesTest::TearDown();

@@ -1,4 +1,5 @@
 #include "stations/abbCommand.h"
+#include "stations/abbCommandParts.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,9 @@ protected:
 }  // namespace
 
 TEST_F(AbbCommandTest, TheTableHoldsEveryKeyWithItsMeanings) {
-    std::size_t keys = abbCommand::abbreviationsDictionary.size();
+    std::size_t keys = abbCommand::Dictionary().size();
     std::size_t meanings = 0, single = 0, longest = 0;
-    for (const auto& [upper, entry] : abbCommand::abbreviationsDictionary) {
+    for (const auto& [upper, entry] : abbCommand::Dictionary()) {
         meanings += entry.Meanings.size();
         if (entry.Meanings.size() == 1) ++single;
         longest = std::max(longest, entry.Key.size());
@@ -72,13 +73,13 @@ TEST_F(AbbCommandTest, MeaningsAreFoundWithoutRegardToLetterCase) {
 }
 
 TEST_F(AbbCommandTest, TheStoredKeyKeepsItsLetterCase) {
-    EXPECT_EQ(abbCommand::abbreviationsDictionary.at("HPA").Key, "hPa");
-    EXPECT_EQ(abbCommand::abbreviationsDictionary.at("INHG").Key, "inHg");
-    EXPECT_EQ(abbCommand::abbreviationsDictionary.at("MTN OBSCN").Key, "MTN OBSCN");
+    EXPECT_EQ(abbCommand::Dictionary().at("HPA").Key, "hPa");
+    EXPECT_EQ(abbCommand::Dictionary().at("INHG").Key, "inHg");
+    EXPECT_EQ(abbCommand::Dictionary().at("MTN OBSCN").Key, "MTN OBSCN");
 }
 
 TEST_F(AbbCommandTest, AnEmptyDictionaryKnowsNothing) {
-    abbCommand::abbreviationsDictionary.clear();
+    abbCommand::Dictionary().clear();
     EXPECT_TRUE(abbCommand::Meanings("OVC").empty());
     abbCommand::BuildAbbreviationsDictionary();
     abbCommand::BuildAbbreviationsDictionary();
@@ -173,7 +174,7 @@ TEST_F(AbbCommandTest, ContainsListsTheKeysWhoseNameOrMeaningHoldsTheText) {
     EXPECT_EQ(keys, expectedKeys);
     // Exactly the entries whose key or a meaning spells "ts", in any case, even inside a word.
     std::set<std::string> mentioning;
-    for (const auto& [upper, entry] : abbCommand::abbreviationsDictionary) {
+    for (const auto& [upper, entry] : abbCommand::Dictionary()) {
         bool mentions = Strings::ToLower(entry.Key).find("ts") != std::string::npos;
         for (const std::string& meaning : entry.Meanings)
             mentions = mentions || Strings::ToLower(meaning).find("ts") != std::string::npos;

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "command/CommandParser.h"
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
 #include "support/ExtremeValues.h"
 
 using Lines = std::vector<std::string>;
@@ -207,6 +208,8 @@ TEST_F(FindCommand, TheWxListShowsOnlyReportingStations) {
         "3 stations found within 25 NM of KTRI.",
     };
     EXPECT_EQ(output, expected);
-    EXPECT_FALSE(findCommand::Run.findReportingOnly);
+    // The next find lists the stations that do not report again.
+    const std::string next = Strings::Join(run("find --near KTRI -r 25"), "\n");
+    EXPECT_NE(next.find("KRVN"), std::string::npos) << next;
     EXPECT_EQ(run("wx -r 5"), Lines{"--radius is used together with --near. See 'man wx'."});
 }

@@ -8,7 +8,7 @@
 #include "geo/RouteStore.h"
 #include "stations/StationTestSupport.h"
 #include "stations/nearCommand.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
 #include "support/ExtremeValues.h"
 
 using FakeServices::Reply;

@@ -6,7 +6,7 @@
 #include "geo/GeoTools.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommandParts.h"
 
 using FakeServices::Reply;
 using Lines = std::vector<std::string>;
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ServicesTest::SetUp();
         home.WriteList(stationList);
-        ShellTest::Printed([] { stationCommand::ParseAndSave(""); });
+        ShellTest::Printed([] { airportdataCommand::ParseAndSave(""); });
     }
 
     void answer(const std::string& navaidBody, const std::string& fixBody, double lat = reportLat,

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/Regex.h"
 #include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
@@ -28,7 +28,7 @@ public:
         Sqlite::Database database;
         std::string error;
         if (!database.Open(QuillwingFolder() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
-        database.Exec(commonFunctions::StationsTable);
+        database.Exec(StationTable::StationsTable);
         database.Exec(
             "INSERT INTO Stations(station_id, iata_id, faa_id, latitude, longitude, site, state, country) VALUES "
             "('KTRI', 'TRI', 'TRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'TN', 'US'), "

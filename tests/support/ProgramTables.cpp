@@ -4,7 +4,7 @@
 
 #include "aircraft/AircraftStore.h"
 #include "airports/AirspaceLookup.h"
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "console/HistoryManager.h"
 #include "datasets/DatasetStore.h"
 #include "geo/RouteStore.h"
@@ -15,7 +15,7 @@ namespace ProgramTables {
 void Create(Sqlite::Database& database) {
     // The Aircraft table gains its climb column the way the program adds it.
     const char* const statements[] = {
-        commonFunctions::StationsTable, HistoryManager::CommandHistoryTable, TimeZoneLookup::TimezonesTable,
+        StationTable::StationsTable, HistoryManager::CommandHistoryTable, TimeZoneLookup::TimezonesTable,
         RouteStore::RoutesTable,        DatasetStore::CreateDatasets,        DatasetStore::CreateDatasetSteps,
         AircraftStore::CreateTableSql,  AircraftStore::AddClimbSql,          AirspaceLookup::CreateCacheTable,
     };

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
@@ -48,7 +48,7 @@ inline bool OpenDatabase() {
     bool created = false;
     if (!AppDatabase::Open(Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite"), created)) return false;
     Sqlite::Database& database = AppDatabase::Connection();
-    if (!database.TableExists("Stations")) database.Exec(commonFunctions::StationsTable);
+    if (!database.TableExists("Stations")) database.Exec(StationTable::StationsTable);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Xml.h"
+#include "prefs/TimeTools.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafTest {
@@ -17,7 +18,7 @@ struct Document {
 };
 
 // Unix seconds of an ISO UTC text.
-inline double Iso(const char* text) { return WeatherDecode::IsoToUnix(text); }
+inline double Iso(const char* text) { return TimeTools::IsoToUnix(text); }
 
 // One forecast element from its children.
 inline std::string Forecast(const std::string& children) { return "<forecast>" + children + "</forecast>"; }

@@ -65,7 +65,7 @@ TEST(ReportAges, DatesDayTimeGroupsInTheNearestMonth) {
     };
     for (const auto& c : cases) {
         NowScope now(c.year, c.month, c.day, c.hour, c.minute);
-        EXPECT_DOUBLE_EQ(DataNotes::ResolveDayTime(c.groupDay, c.groupHour, c.groupMinute),
+        EXPECT_DOUBLE_EQ(TimeTools::ResolveDayTime(c.groupDay, c.groupHour, c.groupMinute),
                          TimeTools::CivilToUnix(c.expectedYear, c.expectedMonth, c.expectedDay, c.expectedHour,
                                                 c.expectedMinute, 0))
             << "now " << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << ", group "
@@ -76,5 +76,5 @@ TEST(ReportAges, DatesDayTimeGroupsInTheNearestMonth) {
 TEST(ReportAges, DayThatFitsNoMonthGivesNow) {
     NowScope now(2024, 5, 10, 12, 0);
     const double present = TimeTools::CivilToUnix(2024, 5, 10, 12, 0, 0);
-    for (int day : {0, -3, 32, 99}) EXPECT_DOUBLE_EQ(DataNotes::ResolveDayTime(day, 12, 0), present) << day;
+    for (int day : {0, -3, 32, 99}) EXPECT_DOUBLE_EQ(TimeTools::ResolveDayTime(day, 12, 0), present) << day;
 }

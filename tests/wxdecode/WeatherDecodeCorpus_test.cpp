@@ -9,6 +9,7 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "prefs/Units.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/DecodeTestSupport.h"
 #include "wxdecode/TempColor.h"
@@ -98,7 +99,7 @@ TEST(ReportCorpus, MetarDecodersTakeEveryReport) {
 
             for (const std::string& group : words(body)) {
                 WeatherDecode::DecodeWeather(group);
-                double miles = WeatherDecode::VisibilityMiles(group);
+                double miles = Units::VisibilityMiles(group);
                 WeatherDecode::VisibilityText(group, miles, units);
             }
 
@@ -135,7 +136,7 @@ TEST(ReportCorpus, TafDecodersTakeEveryForecast) {
         EXPECT_EQ(ConsoleOut::StripColors(TempColor::ColorizeTaf(raw)), raw);
         for (const std::string& group : words(raw)) {
             WeatherDecode::DecodeWeather(group);
-            WeatherDecode::VisibilityMiles(group);
+            Units::VisibilityMiles(group);
         }
         DataNotes::PrintTafNotes(raw);
     }

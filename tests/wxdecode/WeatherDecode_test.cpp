@@ -7,6 +7,7 @@
 
 #include "common/Xml.h"
 #include "prefs/TimeTools.h"
+#include "prefs/Units.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 using namespace DecodeTest;
@@ -77,7 +78,7 @@ TEST(Visibility, MilesOfReportedTexts) {
         {"1/0", 0},   {"1/2/3", 0}, {"  3  ", 3},    {"M1/4SM", 0},   {"2  1/2", 2.5}, {"/2", 0},
         {"0.25", 0.25}, {"6+", 6},  {"p6sm", 6},     {"+", 99},       {"10", 10},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(WeatherDecode::VisibilityMiles(c.text), c.miles) << c.text;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Units::VisibilityMiles(c.text), c.miles) << c.text;
 }
 
 TEST(Visibility, DisplayTextInBothUnitSystems) {
@@ -140,7 +141,7 @@ TEST(IsoTime, FixedPositionsTakenAsUtc) {
         {"2024-05-01 12:53:00", may1},    {"2024-05-01T12:5", 0},       {"", 0},
         {"2024-05-01T12:53:00+05:00", may1}, {"2025-01-27T22:25:00.000Z", TimeTools::CivilToUnix(2025, 1, 27, 22, 25, 0)},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(WeatherDecode::IsoToUnix(c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(TimeTools::IsoToUnix(c.text), c.expected) << c.text;
     EXPECT_DOUBLE_EQ(may1, 1714567980);
 }
 
@@ -152,9 +153,9 @@ TEST(IsoTime, NoRealDateOrOneBeyondACenturyIsNoTime) {
                            "2026-00-09T12:00:00Z", "2026-11-00T12:00:00Z", "2026-1X-09T12:00:00Z",
                            "-026-11-09T12:00:00Z", "1926-11-09T15:39:00Z", "2126-11-11T00:00:00Z",
                            "9999-12-31T23:59:00Z", "1e300-11-09T12:0"};
-    for (const char* text : texts) EXPECT_EQ(WeatherDecode::IsoToUnix(text), 0) << text;
-    EXPECT_EQ(WeatherDecode::IsoToUnix("2028-02-29T23:59:00Z"), TimeTools::CivilToUnix(2028, 2, 29, 23, 59, 0));
-    EXPECT_EQ(WeatherDecode::IsoToUnix("1926-11-09T15:41:00Z"), TimeTools::CivilToUnix(1926, 11, 9, 15, 41, 0));
+    for (const char* text : texts) EXPECT_EQ(TimeTools::IsoToUnix(text), 0) << text;
+    EXPECT_EQ(TimeTools::IsoToUnix("2028-02-29T23:59:00Z"), TimeTools::CivilToUnix(2028, 2, 29, 23, 59, 0));
+    EXPECT_EQ(TimeTools::IsoToUnix("1926-11-09T15:41:00Z"), TimeTools::CivilToUnix(1926, 11, 9, 15, 41, 0));
 }
 
 TEST(XmlField, TextOfAnElement) {

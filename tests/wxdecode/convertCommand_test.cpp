@@ -1,4 +1,5 @@
 #include "wxdecode/convertCommand.h"
+#include "wxdecode/convertCommandParts.h"
 
 #include <gtest/gtest.h>
 

@@ -337,7 +337,7 @@ std::vector<ManPageEntry> composePages() {
 }  // namespace
 
 bool Generate(const std::string& file) {
-    if (ManExamples::LiveExamples) {
+    if (RunFlags::LiveExamples) {
         ShellFormat::PrintGray("Running the examples of every command to show their output; this takes a few minutes.");
         ConsoleOut::WriteLine();
     }

@@ -1,20 +1,19 @@
 #pragma once
-// stationCommand: the station list of the aviation weather service and the
-// airportdata command: the download into stationList.xml, the import of chosen
-// countries into the Stations table, their removal, and the list of loaded countries.
+// What the sources of the airportdata command share among themselves: the
+// state of one line, the station list file, its import and the removals.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "command/ParsedCommand.h"
 #include "stations/Station.h"
 
+class ParsedCommand;
 struct _xmlNode;
 
-namespace stationCommand {
+namespace airportdataCommand {
 
-// What one airportdata command works with; each run starts from a fresh one.
+// What one airportdata line asks for: made fresh by the entry and handed to the steps.
 struct CommandState {
     // The codes of the arguments, upper case, each followed by one blank ("US CA ").
     std::string countryList;
@@ -25,22 +24,15 @@ struct CommandState {
     bool removeSelectedCountries = false;
     bool showCurrentCountries = false;
     bool removeAll = false;
-    // The stations the running import has chosen.
-    std::vector<Station> stationArray;
 };
-inline CommandState Run;
 
 // The name of the downloaded list in the program's folder.
 inline constexpr const char* StationListFile = "stationList.xml";
 // Where the downloaded list lives.
 std::string StationListPath();
 
-// The airportdata command (alias data).
-void InterpretStationsCommand(const ParsedCommand& command);
 // Fills countryList and the flags from the line.
-void IdentifyFlagsAndArguments(const ParsedCommand& command);
-// Puts the state back as at start: no stations, no countries, no flags.
-void ResetFlags();
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command);
 
 // Fetches the station list and keeps it as stationList.xml; reports on the console.
 void DownloadStationList();
@@ -62,12 +54,4 @@ void RemoveAllData();
 // Prints the loaded countries in columns and their count.
 void ShowCountriesInDatabase();
 
-// At start-up: a hint when the station list is missing or old; never fails.
-void StartupHints();
-
-}  // namespace stationCommand
-
-namespace commonFunctions {
-// The start-up hints keep their place among the shared station operations.
-using stationCommand::StartupHints;
-}  // namespace commonFunctions
+}  // namespace airportdataCommand

@@ -26,9 +26,10 @@
 #include "platform/Folders.h"
 #include "platform/Terminal.h"
 #include "prefs/ValueRanges.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
+#include "stations/airportdataCommandParts.h"
 
-namespace stationCommand {
+namespace airportdataCommand {
 namespace {
 
 // A decimal number with "." as the point within the range; nothing for any other text.
@@ -152,11 +153,9 @@ void saveStations(std::size_t total, const StationSource& source, const std::str
         if (written > 0 && progressInPlace()) ConsoleOut::WriteLine("");
         ConsoleOut::WriteLine(std::string("Error: ") + error.what());
     } catch (const CancelledException& cancelled) {
-        Run.stationArray.clear();
         Cancel::UndoNote = "The station database was left as it was.";
         Cancel::Rethrow(cancelled);
     }
-    Run.stationArray.clear();
 }
 
 // Whether the station is one of the requested countries (any, when none was
@@ -233,7 +232,6 @@ void DownloadStationList() {
 std::string StationListPath() { return Folders::Join(Folders::QuillwingFolder(), StationListFile); }
 
 void ParseAndSave(const std::string& countries) {
-    Run.stationArray.clear();
     std::string path = StationListPath();
     std::error_code missing;
     if (!std::filesystem::is_regular_file(path, missing)) {
@@ -285,4 +283,4 @@ void SaveStationArrayToDatabase(const std::vector<Station>& stations, const std:
     }, countries);
 }
 
-}  // namespace stationCommand
+}  // namespace airportdataCommand

@@ -1,13 +1,14 @@
 // The airportdata command: its checks and questions, the one action it runs,
 // the removals and the list of loaded countries.
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
+#include "stations/airportdataCommandParts.h"
 
 #include <algorithm>
 
 #include "common/AppDatabase.h"
-#include "command/commonFunctions.h"
+#include "command/ParsedCommand.h"
+#include "console/StationTable.h"
 #include "common/Regex.h"
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -16,11 +17,8 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 
-namespace stationCommand {
+namespace airportdataCommand {
 namespace {
-
-// After a fault and before each test case, the command starts as new.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { ResetFlags(); });
 
 // The codes of countryList in order.
 std::vector<std::string> codesOf(const std::string& codes) {
@@ -33,9 +31,9 @@ std::vector<std::string> codesOf(const std::string& codes) {
 }
 
 // The first code that is not two letters; "" when all are.
-std::string firstBadCode() {
+std::string firstBadCode(const CommandState& run) {
     static const Regex twoLetters("^[A-Z]{2}$");
-    for (const std::string& code : Strings::Split(Strings::Trim(Run.countryList), ' '))
+    for (const std::string& code : Strings::Split(Strings::Trim(run.countryList), ' '))
         if (!twoLetters.IsMatch(code)) return code;
     return "";
 }
@@ -46,15 +44,15 @@ void import(const std::string& countries) {
 }
 
 // Checks and questions before anything changes; false after the refusal.
-bool mayGoOn(const ParsedCommand& command) {
+bool mayGoOn(const CommandState& run, const ParsedCommand& command) {
     bool load = command.Has("load"), remove = command.Has("remove");
-    if ((load || remove) && Run.countryList.empty()) {
+    if ((load || remove) && run.countryList.empty()) {
         ShellFormat::WarnThenLineEnd(
             "Specify one or more country codes, for example: airportdata --load US. See 'man airportdata'.");
         return false;
     }
     if (load || remove) {
-        std::string bad = firstBadCode();
+        std::string bad = firstBadCode(run);
         if (!bad.empty()) {
             ShellFormat::WarnThenLineEnd(
                 "'" + bad +
@@ -64,27 +62,27 @@ bool mayGoOn(const ParsedCommand& command) {
         }
     }
     bool assumeYes = command.Has("yes");
-    if (Run.loadStationDataAll &&
+    if (run.loadStationDataAll &&
         !Confirmation::Ask("Replace the station database with the stations of ALL countries (the current list is "
                            "replaced)?",
                            assumeYes)) {
         ShellFormat::WarnThenLineEnd("Nothing was changed.");
         return false;
     }
-    if (Run.removeAll && !Confirmation::Ask("Remove ALL stations from the database?", assumeYes)) {
+    if (run.removeAll && !Confirmation::Ask("Remove ALL stations from the database?", assumeYes)) {
         ShellFormat::WarnThenLineEnd("Nothing was changed.");
         return false;
     }
     return true;
 }
 
-void runOneAction() {
-    if (Run.loadStationDataAll) import("");
-    else if (Run.loadSelectedCountries) import(Run.countryList);
-    else if (Run.downloadStationData) DownloadStationList();
-    else if (Run.showCurrentCountries) ShowCountriesInDatabase();
-    else if (Run.removeAll) RemoveAllData();
-    else if (Run.removeSelectedCountries) RemoveCountriesFromDatabase(Run.countryList, true);
+void runOneAction(const CommandState& run) {
+    if (run.loadStationDataAll) import("");
+    else if (run.loadSelectedCountries) import(run.countryList);
+    else if (run.downloadStationData) DownloadStationList();
+    else if (run.showCurrentCountries) ShowCountriesInDatabase();
+    else if (run.removeAll) RemoveAllData();
+    else if (run.removeSelectedCountries) RemoveCountriesFromDatabase(run.countryList, true);
     else ShellFormat::WarnThenLineEnd("Specify an option. See 'man airportdata'.");
 }
 
@@ -107,28 +105,25 @@ void printInColumns(const std::vector<std::string>& items) {
 
 }  // namespace
 
-void IdentifyFlagsAndArguments(const ParsedCommand& command) {
-    Run.countryList.clear();
+void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) {
+    run.countryList.clear();
     for (const std::string& argument : command.Args)
         for (const std::string& piece : Strings::Split(argument, ',')) {
             std::string code = Strings::Trim(piece);
-            if (!code.empty()) Run.countryList += Strings::ToUpper(code) + " ";
+            if (!code.empty()) run.countryList += Strings::ToUpper(code) + " ";
         }
-    Run.downloadStationData = command.Has("download");
-    Run.loadStationDataAll = command.Has("loadall");
-    Run.showCurrentCountries = command.Has("current");
-    Run.removeAll = command.Has("removeall");
-    Run.loadSelectedCountries = command.Has("load") && !Run.countryList.empty();
-    Run.removeSelectedCountries = command.Has("remove") && !Run.countryList.empty();
+    run.downloadStationData = command.Has("download");
+    run.loadStationDataAll = command.Has("loadall");
+    run.showCurrentCountries = command.Has("current");
+    run.removeAll = command.Has("removeall");
+    run.loadSelectedCountries = command.Has("load") && !run.countryList.empty();
+    run.removeSelectedCountries = command.Has("remove") && !run.countryList.empty();
 }
 
-void ResetFlags() { Run = {}; }
-
 void InterpretStationsCommand(const ParsedCommand& command) {
-    ResetFlags();
-    IdentifyFlagsAndArguments(command);
-    if (mayGoOn(command)) runOneAction();
-    ResetFlags();
+    CommandState run;
+    IdentifyFlagsAndArguments(run, command);
+    if (mayGoOn(run, command)) runOneAction(run);
 }
 
 void RemoveCountriesFromDatabase(const std::string& codes, bool report) {
@@ -166,7 +161,7 @@ void ShowCountriesInDatabase() {
         Sqlite::Statement query(AppDatabase::Connection(), "SELECT DISTINCT country FROM Stations ORDER BY country");
         while (query.Step()) {
             std::string code = Strings::Trim(query.Text(0));
-            if (!code.empty()) items.push_back(code + " " + commonFunctions::LookUpCountryName(code));
+            if (!code.empty()) items.push_back(code + " " + StationTable::LookUpCountryName(code));
         }
     } catch (const Sqlite::Error& error) {
         ShellFormat::WarnThenLineEnd(std::string("Could not read the stations: ") + error.what());
@@ -180,4 +175,4 @@ void ShowCountriesInDatabase() {
     ConsoleOut::WriteLine(std::to_string(items.size()) + " countries.");
 }
 
-}  // namespace stationCommand
+}  // namespace airportdataCommand

@@ -1,4 +1,4 @@
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(LikeEscape, EscapesTheThreeMetacharactersBackslashFirst) {
     const Case cases[] = {
         {"A_B%C\\D", "A\\_B\\%C\\\\D"}, {"KTRI", "KTRI"}, {"", ""}, {"\\%", "\\\\\\%"}, {"__", "\\_\\_"},
     };
-    for (const Case& c : cases) EXPECT_EQ(commonFunctions::LikeEscape(c.text), c.expected) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(StationTable::LikeEscape(c.text), c.expected) << c.text;
 }
 
 TEST(LookUpCountryName, FindsCodesInAnyCaseAndNothingElse) {
@@ -33,7 +33,7 @@ TEST(LookUpCountryName, FindsCodesInAnyCaseAndNothingElse) {
         {"ST", "São Tomé & Príncipe"}, {"AX", "Åland Islands"}, {"KR", "South Korea"},
         {"MK", "North Macedonia"}, {"DE", "Germany"}, {"XK", ""}, {"", ""}, {" US", ""}, {"USA", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(commonFunctions::LookUpCountryName(c.code), c.expected) << c.code;
+    for (const Case& c : cases) EXPECT_EQ(StationTable::LookUpCountryName(c.code), c.expected) << c.code;
 }
 
 TEST(PrintStationNotFound, ShortMessageOnlyForFourLetterKIdentifiers) {
@@ -51,7 +51,7 @@ TEST(PrintStationNotFound, ShortMessageOnlyForFourLetterKIdentifiers) {
         {"kjfkx", "Station 'KJFKX" + longTail},
     };
     for (const Case& c : cases) {
-        std::string printed = ShellTest::Printed([&] { commonFunctions::PrintStationNotFound(c.identifier); });
+        std::string printed = ShellTest::Printed([&] { StationTable::PrintStationNotFound(c.identifier); });
         // The long message is wrapped at the capture width; compare it unwrapped.
         EXPECT_EQ(ShellTest::Unwrapped(printed), c.expected + " ") << c.identifier;
     }
@@ -59,9 +59,9 @@ TEST(PrintStationNotFound, ShortMessageOnlyForFourLetterKIdentifiers) {
 
 TEST(StationIsKnown, LenientWithoutDataStrictWithIt) {
     ShellTest::DataHome home;
-    EXPECT_TRUE(commonFunctions::StationIsKnown("ZZZZ")) << "no database";
+    EXPECT_TRUE(StationTable::StationIsKnown("ZZZZ")) << "no database";
     ASSERT_TRUE(ShellTest::OpenDatabase());
-    EXPECT_TRUE(commonFunctions::StationIsKnown("ZZZZ")) << "empty table";
+    EXPECT_TRUE(StationTable::StationIsKnown("ZZZZ")) << "empty table";
     addStation("KTRI", "Tri-Cities");
     struct Case {
         const char* identifier;
@@ -69,9 +69,9 @@ TEST(StationIsKnown, LenientWithoutDataStrictWithIt) {
     };
     const Case cases[] = {{"KTRI", true}, {"ktri", true}, {" KTRI ", true}, {"ZZZZ", false}, {"K_RI", false},
                           {"KT%", false}};
-    for (const Case& c : cases) EXPECT_EQ(commonFunctions::StationIsKnown(c.identifier), c.expected) << c.identifier;
+    for (const Case& c : cases) EXPECT_EQ(StationTable::StationIsKnown(c.identifier), c.expected) << c.identifier;
     AppDatabase::Connection().Exec("DROP TABLE Stations");
-    EXPECT_TRUE(commonFunctions::StationIsKnown("ZZZZ")) << "a database error gives the benefit of the doubt";
+    EXPECT_TRUE(StationTable::StationIsKnown("ZZZZ")) << "a database error gives the benefit of the doubt";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(StartupHints, DependOnStationsAndTheAgeOfTheList) {
             auto when = Clock::Now() - std::chrono::hours(24 * c.listAgeDays + 12);
             std::filesystem::last_write_time(list, std::chrono::file_clock::from_sys(when));
         }
-        std::string printed = ShellTest::Printed([] { stationCommand::StartupHints(); });
+        std::string printed = ShellTest::Printed([] { airportdataCommand::StartupHints(); });
         EXPECT_EQ(ShellTest::Unwrapped(printed), c.expected.empty() ? "" : c.expected + " ")
             << c.stations << " stations, list " << c.listAgeDays << " days";
     }
@@ -57,10 +57,10 @@ TEST(StartupHints, DependOnStationsAndTheAgeOfTheList) {
 
 TEST(StartupHints, SayNothingWithoutADatabaseOrWhenTheQueryFails) {
     ShellTest::DataHome home;
-    EXPECT_EQ(ShellTest::Printed([] { stationCommand::StartupHints(); }), "");
+    EXPECT_EQ(ShellTest::Printed([] { airportdataCommand::StartupHints(); }), "");
     ASSERT_TRUE(ShellTest::OpenDatabase());
     AppDatabase::Connection().Exec("DROP TABLE Stations");
-    EXPECT_EQ(ShellTest::Printed([] { stationCommand::StartupHints(); }), "");
+    EXPECT_EQ(ShellTest::Printed([] { airportdataCommand::StartupHints(); }), "");
 }
 
 }  // namespace

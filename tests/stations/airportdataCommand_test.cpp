@@ -1,4 +1,5 @@
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
+#include "stations/airportdataCommandParts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ Lines run(const std::string& line) {
     EXPECT_TRUE(command.Errors.empty()) << line;
     Lines lines;
     for (const std::string& printed :
-         StationTest::LinesOf(ShellTest::Printed([&] { stationCommand::InterpretStationsCommand(command); })))
+         StationTest::LinesOf(ShellTest::Printed([&] { airportdataCommand::InterpretStationsCommand(command); })))
         if (printed.find("Importing station data") == std::string::npos) lines.push_back(printed);
     return lines;
 }
@@ -58,10 +59,6 @@ protected:
         home.WriteList(fixtureList);
         StationTest::Home::Add({"KOLD", "", "", 1, 1, 0, "Old", "", "GB"});
     }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        stationCommand::ResetFlags();
-    }
 };
 
 }  // namespace
@@ -78,18 +75,16 @@ TEST(AirportDataArguments, CodesAreSplitAtBlanksAndCommasAndUpperCased) {
         {"airportdata --load ,", "", false, false},
     };
     for (const Case& c : cases) {
-        stationCommand::IdentifyFlagsAndArguments(CommandParser::Parse(c.line));
-        EXPECT_EQ(stationCommand::Run.countryList, c.codes) << c.line;
-        EXPECT_EQ(stationCommand::Run.loadSelectedCountries, c.load) << c.line;
-        EXPECT_EQ(stationCommand::Run.removeSelectedCountries, c.remove) << c.line;
+        airportdataCommand::CommandState run;
+        airportdataCommand::IdentifyFlagsAndArguments(run, CommandParser::Parse(c.line));
+        EXPECT_EQ(run.countryList, c.codes) << c.line;
+        EXPECT_EQ(run.loadSelectedCountries, c.load) << c.line;
+        EXPECT_EQ(run.removeSelectedCountries, c.remove) << c.line;
     }
-    stationCommand::IdentifyFlagsAndArguments(CommandParser::Parse("data -d -a -c --removeall"));
-    EXPECT_TRUE(stationCommand::Run.downloadStationData && stationCommand::Run.loadStationDataAll &&
-                stationCommand::Run.showCurrentCountries && stationCommand::Run.removeAll);
-    stationCommand::ResetFlags();
-    EXPECT_FALSE(stationCommand::Run.downloadStationData || stationCommand::Run.loadStationDataAll ||
-                 stationCommand::Run.showCurrentCountries || stationCommand::Run.removeAll);
-    EXPECT_EQ(stationCommand::Run.countryList, "");
+    airportdataCommand::CommandState run;
+    airportdataCommand::IdentifyFlagsAndArguments(run, CommandParser::Parse("data -d -a -c --removeall"));
+    EXPECT_TRUE(run.downloadStationData && run.loadStationDataAll && run.showCurrentCountries && run.removeAll);
+    EXPECT_EQ(run.countryList, "");
 }
 
 TEST_F(AirportData, RefusesBeforeChangingAnything) {
@@ -124,8 +119,9 @@ TEST_F(AirportData, RefusesBeforeChangingAnything) {
         Lines output = run(c.line);
         EXPECT_EQ(unwrapped(output), unwrapped(c.output)) << c.line;
         EXPECT_EQ(StationTest::Home::Identifiers(), Ids{"KOLD"}) << c.line;
-        EXPECT_EQ(stationCommand::Run.countryList, "") << "state cleared after " << c.line;
     }
+    // The codes of the last line (US) are not left for the next one.
+    EXPECT_EQ(unwrapped(run("airportdata --remove")), unwrapped(Lines{codesMessage}));
     EXPECT_EQ(services.Requests().size(), 0u);
 }
 
@@ -135,7 +131,6 @@ TEST_F(AirportData, LoadsTheChosenCountriesFromTheListOnDisk) {
     EXPECT_EQ(rowsOf("CA"), 2);
     EXPECT_EQ(rowsOf("GB"), 1);
     EXPECT_EQ(StationTest::Home::Identifiers().size(), 13u) << "the earlier GB row was replaced";
-    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
 }
 
 TEST_F(AirportData, RunsOnlyTheFirstActionThatApplies) {

@@ -10,7 +10,7 @@
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommandParts.h"
 
 using StationTest::ListOf;
 using StationTest::StationElement;
@@ -25,17 +25,17 @@ std::optional<Station> readElement(const std::string& element) {
     EXPECT_TRUE(tree.IsOpen()) << element;
     if (!tree.IsOpen()) return std::nullopt;
     std::vector<const _xmlNode*> stations = Xml::Descendants(tree.Root(), "Station");
-    return stationCommand::ParseStationNode(stations.empty() ? nullptr : stations.front());
+    return airportdataCommand::ParseStationNode(stations.empty() ? nullptr : stations.front());
 }
 
 std::string imported(const std::string& countries) {
-    return ShellTest::Printed([&] { stationCommand::ParseAndSave(countries); });
+    return ShellTest::Printed([&] { airportdataCommand::ParseAndSave(countries); });
 }
 
 // What an import writes on the screen of a terminal, where nothing captures it.
 std::string importedOnScreen(const std::string& countries) {
     ScreenOutput screen(100);
-    stationCommand::ParseAndSave(countries);
+    airportdataCommand::ParseAndSave(countries);
     ConsoleOut::Flush();
     return screen.Take();
 }
@@ -118,8 +118,8 @@ TEST(StationElement, ReadsEveryFieldOfTheList) {
         EXPECT_EQ(station->METAR, c.metar) << c.element;
         EXPECT_EQ(station->TAF, c.taf) << c.element;
     }
-    EXPECT_FALSE(stationCommand::ParseStationNode(nullptr).has_value());
-    EXPECT_EQ(stationCommand::NodeText(nullptr), "");
+    EXPECT_FALSE(airportdataCommand::ParseStationNode(nullptr).has_value());
+    EXPECT_EQ(airportdataCommand::NodeText(nullptr), "");
 }
 
 TEST(StationElement, APositionOffTheGlobeLeavesTheStationOut) {
@@ -171,7 +171,6 @@ TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
         {"KTRI", "", "", "0.0", "0.0", "0", "0", "", "", "US", "0", "0", "text", "text"},
     };
     EXPECT_EQ(StationTest::Home::AllRows(), expected);
-    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
 
     // The flags read as set for every reader's test, and only for the stations that issue the product.
     Sqlite::Statement flags(AppDatabase::Connection(),
@@ -209,7 +208,7 @@ TEST(StationImport, ShowsTheProgressLineRewrittenInPlaceOnlyOnATerminal) {
     const std::string finalLine = "\nImporting station data: 3 / 3 (100%)\n";
     EXPECT_EQ(imported("US"), finalLine) << "captured for an export or a dataset";
     ScreenOutput file;
-    stationCommand::ParseAndSave("US");
+    airportdataCommand::ParseAndSave("US");
     ConsoleOut::Flush();
     EXPECT_EQ(file.Take(), finalLine) << "a file or a pipe";
 }
@@ -290,19 +289,19 @@ TEST(StationImport, LeavesTheTableAloneWhenThereIsNothingToRead) {
 TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     StationTest::Home home;
     StationTest::Home::Add({"OLDUS", "", "", 1, 1, 0, "Old", "", "US"});
-    stationCommand::Run.stationArray.clear();
+    std::vector<Station> stations;
     for (int i = 0; i < 250; ++i) {
         Station station;
         station.station_id = "K" + std::to_string(1000 + i);
         station.country = "US";
-        stationCommand::Run.stationArray.push_back(station);
+        stations.push_back(station);
     }
     // The Ctrl+C is pending when the rows are written; it is looked for every 200 rows.
     Cancel::Requested = true;
     ConsoleOut::BeginCapture(true);
     bool cancelled = false;
     try {
-        stationCommand::SaveStationArrayToDatabase(stationCommand::Run.stationArray, "US");
+        airportdataCommand::SaveStationArrayToDatabase(stations, "US");
     } catch (const CancelledException&) {
         cancelled = true;
     }
@@ -310,7 +309,6 @@ TEST(StationImport, CtrlCWhileWritingLeavesTheTableAsItWas) {
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(output, "") << "a capture gets only the final state of the progress line, never reached";
     EXPECT_EQ(Cancel::UndoNote, "The station database was left as it was.");
-    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
 }
@@ -322,7 +320,6 @@ TEST(StationImport, CtrlCWhileReadingChangesNothingAndTheNextImportStartsClean) 
     Cancel::Requested = true;
     EXPECT_THROW(imported("US"), CancelledException);
     ConsoleOut::EndAllCaptures();
-    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
     EXPECT_EQ(Cancel::UndoNote, "");
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
@@ -346,7 +343,6 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
     EXPECT_EQ(lines[2], "Error: step: refused by the test");
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
-    EXPECT_TRUE(stationCommand::Run.stationArray.empty());
 
     // Later saves of other commands on the same connection are kept.
     AppDatabase::Connection().Exec("DROP TRIGGER refuse");
@@ -362,7 +358,7 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
 class StationDownload : public StationTest::ServicesTest {
 protected:
     std::string downloaded() {
-        return ShellTest::Printed([] { stationCommand::DownloadStationList(); });
+        return ShellTest::Printed([] { airportdataCommand::DownloadStationList(); });
     }
 };
 

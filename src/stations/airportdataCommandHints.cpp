@@ -1,16 +1,17 @@
-// stationCommand: the hints at start-up about a missing or old station list.
+// airportdataCommand: the hints at start-up about a missing or old station list.
 
 #include <chrono>
 #include <filesystem>
 
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "platform/Clock.h"
-#include "stations/stationCommand.h"
+#include "stations/airportdataCommand.h"
+#include "stations/airportdataCommandParts.h"
 
-namespace stationCommand {
+namespace airportdataCommand {
 namespace {
 
 // A station list older than this many days earns a hint at start-up.
@@ -29,7 +30,7 @@ std::int64_t ageInDays(const std::string& path) {
 void StartupHints() {
     if (!AppDatabase::Connection().IsOpen()) return;
     try {
-        std::int64_t rows = commonFunctions::StationCount();
+        std::int64_t rows = StationTable::StationCount();
         std::string path = StationListPath();
         bool listPresent = std::filesystem::exists(path);
         bool hinted = false;
@@ -58,4 +59,4 @@ void StartupHints() {
     }
 }
 
-}  // namespace stationCommand
+}  // namespace airportdataCommand

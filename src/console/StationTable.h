@@ -1,13 +1,14 @@
 #pragma once
-// commonFunctions: small shared operations around the local station list (the
+// StationTable: small shared operations around the local station list (the
 // Stations table): LIKE escaping, the lenient station check and its refusal,
-// and country names. (The start-up hints about the station list live with
-// the station list itself: stationCommand::StartupHints.)
+// and country names. It sits in console/, the lowest layer that can print the
+// refusal. (The start-up hints about the station list live with the station
+// list itself: airportdataCommand::StartupHints.)
 
 #include <cstdint>
 #include <string>
 
-namespace commonFunctions {
+namespace StationTable {
 
 // The statement that makes the Stations table (the imported station list).
 inline constexpr const char* StationsTable =
@@ -33,4 +34,4 @@ bool StationPosition(const std::string& identifier, double& latitude, double& lo
 // The English name of a two-letter country code ("" when unknown).
 std::string LookUpCountryName(const std::string& code);
 
-}  // namespace commonFunctions
+}  // namespace StationTable

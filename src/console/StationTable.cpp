@@ -1,4 +1,4 @@
-#include "command/commonFunctions.h"
+#include "console/StationTable.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "common/Strings.h"
 #include "console/ShellFormat.h"
 
-namespace commonFunctions {
+namespace StationTable {
 namespace {
 
 struct Country {
@@ -339,4 +339,4 @@ bool StationPosition(const std::string& identifier, double& latitude, double& lo
     }
 }
 
-}  // namespace commonFunctions
+}  // namespace StationTable
