@@ -10,6 +10,7 @@
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
+#include "console/ScopedValue.h"
 #include "faa/FaaData.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -229,15 +230,11 @@ std::string ListText(std::string& error) {
     const std::int64_t modified = file.empty() ? 0 : modificationTime(file, exists);
     const bool stale = !exists || Clock::UnixNow() - modified > communityLifetime;
     if (stale) {
-        Busy::Context = "Downloading the airport frequency list";
         std::string body;
-        try {
+        {
+            ScopedValue context(Busy::Context, "Downloading the airport frequency list");
             body = WebData::Fetch(Services::AirportFrequencies).Body;
-        } catch (...) {
-            Busy::Context.clear();
-            throw;
         }
-        Busy::Context.clear();
         if (!body.empty() && Strings::ContainsNoCase(body, "airport_ident")) {
             // Written beside the old file and renamed, so an interrupted write
             // never leaves a cut-off list that would be trusted for 30 days.

@@ -8,6 +8,7 @@
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
+#include "console/ScopedValue.h"
 #include "console/TextUtil.h"
 #include "net/JsonUtil.h"
 #include "net/Services.h"
@@ -53,19 +54,13 @@ void pause() {
 }
 
 WebData::Answer askService(const std::string& address) {
-    Busy::Context = "Looking up the airspace";
+    ScopedValue context(Busy::Context, "Looking up the airspace");
     WebData::Answer fetched;
-    try {
-        for (int attempt = 1; attempt <= attempts; ++attempt) {
-            fetched = WebData::Fetch(address);
-            if (!fetched.Error.empty() || fetched.Body.find("\"error\"") == std::string::npos) break;
-            if (attempt < attempts) pause();
-        }
-    } catch (...) {
-        Busy::Context.clear();
-        throw;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        fetched = WebData::Fetch(address);
+        if (!fetched.Error.empty() || fetched.Body.find("\"error\"") == std::string::npos) break;
+        if (attempt < attempts) pause();
     }
-    Busy::Context.clear();
     return fetched;
 }
 

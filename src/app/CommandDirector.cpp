@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 
 #include "advisories/airsigmetCommand.h"
 #include "advisories/areafcstCommand.h"
@@ -22,10 +23,12 @@
 #include "command/drillCommand.h"
 #include "command/historyCommand.h"
 #include "common/Errors.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
@@ -35,7 +38,6 @@
 #include "faa/obstacleCommand.h"
 #include "geo/distanceCommand.h"
 #include "geo/timeCommand.h"
-#include "manual/ManExamples.h"
 #include "manual/manCommand.h"
 #include "metar/metarCommand.h"
 #include "net/WebData.h"
@@ -57,17 +59,14 @@
 namespace CommandDirector {
 namespace {
 
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { RunFlags::Explaining = false; });
+
 using Entry = std::function<void(ParsedCommand&)>;
 
 struct Dispatch {
     const char* word;
     Entry entry;
 };
-
-// The one line for a command word whose command this build does not have yet.
-void warnNotAvailable(const std::string& word) {
-    ShellFormat::WarnThenLineEnd("The command '" + word + "' is not available in this build yet.");
-}
 
 // The manual page of a word, for --help and for help with an argument.
 void showPage(const std::string& word) { manCommand::ShowPage(word); }
@@ -80,8 +79,8 @@ void clearScreen() {
     ConsoleOut::Flush();
 }
 
-// The command words this build runs, in the order they are compared; any
-// other command word is not available yet.
+// The entry of every command word, in the order they are compared; a test
+// holds it to the command table word for word.
 const std::vector<Dispatch>& dispatchTable() {
     static const std::vector<Dispatch> table = {
         {"abb", abbCommand::InterpretAbbCommand},
@@ -152,14 +151,8 @@ void Interpret(const std::string& line) {
     WebData::ResetConnectionState();
     Busy::Period busy("Working");
     // A nested line leaves the flags of the line around it as they were.
-    struct FlagsGuard {
-        bool explaining = RunFlags::Explaining;
-        bool liveExamples = RunFlags::LiveExamples;
-        ~FlagsGuard() {
-            RunFlags::Explaining = explaining;
-            RunFlags::LiveExamples = liveExamples;
-        }
-    } flags;
+    ScopedValue explaining(RunFlags::Explaining);
+    ScopedValue liveExamples(RunFlags::LiveExamples);
     for (const std::string& token : CommandParser::Tokenize(line))
         if (Strings::ToLower(token) == "--explain") RunFlags::Explaining = true;
     if (CommandParser::UnclosedQuote)
@@ -207,7 +200,14 @@ void RunCommand(const std::string& line) {
             return;
         }
     }
-    warnNotAvailable(command.Name);
+    // A known word without a row is a fault of the program, reported as one.
+    throw std::logic_error("the command word '" + command.Name + "' has no entry in the dispatcher");
+}
+
+std::vector<std::string> DispatchedWords() {
+    std::vector<std::string> words;
+    for (const Dispatch& row : dispatchTable()) words.push_back(row.word);
+    return words;
 }
 
 }  // namespace CommandDirector

@@ -4,6 +4,7 @@
 // route weather, live manual examples).
 
 #include <string>
+#include <vector>
 
 namespace CommandDirector {
 
@@ -12,5 +13,7 @@ namespace CommandDirector {
 void Interpret(const std::string& line);
 // Parses one line, refuses what cannot run, and calls its command's entry.
 void RunCommand(const std::string& line);
+// The command words that have an entry, in the order they are compared.
+std::vector<std::string> DispatchedWords();
 
 }  // namespace CommandDirector

@@ -3,12 +3,12 @@
 #include "app/CommandDirector.h"
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
+#include "common/RunState.h"
 #include "console/StationTable.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "common/Version.h"
-#include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
@@ -16,11 +16,9 @@
 #include "console/Pager.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
-#include "datasets/datasetCommand.h"
 #include "faa/ChartDownload.h"
 #include "faa/FaaData.h"
 #include "faa/chartCommand.h"
-#include "manual/ManExamples.h"
 #include "manual/ManPages.h"
 #include "manual/pdf/ManualPDF.h"
 #include "platform/CurlLibrary.h"
@@ -32,18 +30,6 @@
 #include "stations/abbCommand.h"
 
 namespace {
-
-// After a cancel or a fault nothing of the interrupted run may linger: an open
-// capture would swallow every later line, and a stale run flag would change
-// how the next command behaves.
-void clearRunState() {
-    ConsoleOut::EndAllCaptures();
-    Busy::Reset();
-    RunFlags::RunningDataset = false;
-    RunFlags::ShowProgress = false;
-    RunFlags::LiveExamples = false;
-    RunFlags::CollectAttachments = false;
-}
 
 // A kill during a replace or a download leaves its temporary or partial file
 // behind; an hour old, it belongs to no running instance.
@@ -104,9 +90,12 @@ int Quillwing::Event_Run() {
     return startFailed ? 1 : 0;
 }
 
+// After a fault nothing of the interrupted run may linger: an open capture
+// would swallow every later line, a stale run flag would change how the next
+// command behaves, and a cache may be half made.
 bool Quillwing::Event_UnhandledException(std::exception_ptr error) {
     try {
-        clearRunState();
+        RunState::ResetRunState();
     } catch (...) {
     }
     ReportFault(error);
@@ -160,17 +149,17 @@ void Quillwing::GatherUserInput() {
         CommandDirector::Interpret(line);
     } catch (const CancelledException&) {
     } catch (const Sqlite::Error& error) {
-        if (!Cancel::Requested) {
-            clearRunState();
-            if (error.Ordinary())
-                ShellFormat::Warn(std::string("The database could not be used, so the command did not finish (") +
-                                  error.what() + ").");
-            else
-                ReportFault(std::current_exception());
+        if (!Cancel::Requested && error.Ordinary()) {
+            RunState::ResetLineState();
+            ShellFormat::Warn(std::string("The database could not be used, so the command did not finish (") +
+                              error.what() + ").");
+        } else if (!Cancel::Requested) {
+            RunState::ResetRunState();
+            ReportFault(std::current_exception());
         }
     } catch (...) {
         if (!Cancel::Requested) {
-            clearRunState();
+            RunState::ResetRunState();
             ReportFault(std::current_exception());
         }
     }
@@ -180,7 +169,8 @@ void Quillwing::GatherUserInput() {
         return;
     }
     if (Cancel::Acknowledge()) {
-        clearRunState();
+        // What the cancelled line left behind goes; the caches of earlier lines stay.
+        RunState::ResetLineState();
         std::string note = Cancel::Undo();
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
         ShellFormat::WarnThenLineEnd(note.empty() ? "Cancelled." : "Cancelled. " + note);

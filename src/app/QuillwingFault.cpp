@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "app/Quillwing.h"
-#include "common/RunState.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/FaultReport.h"
@@ -15,8 +14,6 @@ void Quillwing::ReportFault(std::exception_ptr error) {
     try {
         if (ConsoleOut::Capturing) ConsoleOut::EndCapture();
         Busy::Reset();
-        // The command that failed may have left its state half made.
-        RunState::ResetRunState();
     } catch (...) {
     }
     std::string description = FaultReport::Description(error);

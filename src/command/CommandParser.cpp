@@ -1,6 +1,7 @@
 #include "command/CommandParser.h"
 
 #include "command/CommandRegistry.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -10,6 +11,8 @@
 
 namespace CommandParser {
 namespace {
+
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { UnclosedQuote = false; });
 
 // A command word's options, read once from its option text.
 struct WordOptions {

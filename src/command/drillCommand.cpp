@@ -32,13 +32,14 @@ void InterpretDrillCommand(const ParsedCommand& command) {
         Cancel::WillCreate(file);
         std::ofstream(file) << "drill" << ConsoleOut::LineEnd;
     }
-    Busy::Start("Drilling");
-    auto end = Clock::MonotonicMicros() + static_cast<std::int64_t>(seconds * 1e6);
-    while (Clock::MonotonicMicros() < end) {
-        Busy::Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        Busy::Period busy("Drilling");
+        auto end = Clock::MonotonicMicros() + static_cast<std::int64_t>(seconds * 1e6);
+        while (Clock::MonotonicMicros() < end) {
+            Busy::Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
-    Busy::Finish();
     ConsoleOut::WriteLine("Drill finished.");
 }
 

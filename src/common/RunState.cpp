@@ -5,21 +5,31 @@
 namespace RunState {
 namespace {
 
+struct Reset {
+    void (*reset)();
+    Lasts lasts;
+};
+
 // Made on first use, so that registrations from any source file find it ready.
-std::vector<void (*)()>& resets() {
-    static std::vector<void (*)()> all;
+std::vector<Reset>& resets() {
+    static std::vector<Reset> all;
     return all;
 }
 
 }  // namespace
 
-bool Register(void (*reset)()) {
-    resets().push_back(reset);
+bool Register(void (*reset)(), Lasts lasts) {
+    resets().push_back({reset, lasts});
     return true;
 }
 
+void ResetLineState() {
+    for (const Reset& entry : resets())
+        if (entry.lasts == Lasts::Line) entry.reset();
+}
+
 void ResetRunState() {
-    for (void (*reset)() : resets()) reset();
+    for (const Reset& entry : resets()) entry.reset();
 }
 
 }  // namespace RunState

@@ -23,6 +23,8 @@ void BeginCapture(bool silent);
 // Closes the innermost capture; its text without / with colour sequences ("" when none is open).
 std::string EndCapture();
 std::string EndCaptureRaw();
+// Closes the innermost capture and drops its text.
+void DropCapture();
 // Closes every capture and drops their text.
 void EndAllCaptures();
 bool IsCapturing();

@@ -1,9 +1,14 @@
+#include <optional>
+
 #include "command/NestedRun.h"
+#include "common/RunState.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
+#include "console/CaptureScope.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
@@ -14,6 +19,8 @@
 
 namespace datasetCommand {
 namespace {
+
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { RunFlags::RunningDataset = false; });
 
 enum class ExportMode { None, Text, Pdf };
 
@@ -73,28 +80,28 @@ bool fillInSteps(const std::vector<std::string>& values, Run& run) {
 // it printed a problem or warning.
 bool runStep(const std::string& step, const std::string& title, Run& run) {
     const std::int64_t noticesBefore = ShellFormat::NoticeCount;
-    if (run.mode == ExportMode::Pdf) ConsoleOut::BeginCapture(false);
+    std::optional<ConsoleOut::CaptureScope> section;
+    if (run.mode == ExportMode::Pdf) section.emplace(false);
     try {
         NestedRun::Interpret(step);
     } catch (const CancelledException& cancelled) {
-        RunFlags::RunningDataset = false;
-        RunFlags::CollectAttachments = false;
+        // A cancel ends the whole run, not just this step.
         Cancel::Rethrow(cancelled);
     } catch (const std::exception& error) {
         ShellFormat::Warn(std::string("This step stopped with an error: ") + error.what());
     }
-    if (run.mode == ExportMode::Pdf) {
+    if (section) {
         run.sectionTitles.push_back(title);
-        run.sectionTexts.push_back(ConsoleOut::EndCaptureRaw());
+        run.sectionTexts.push_back(section->TakeRaw());
     }
     return ShellFormat::NoticeCount > noticesBefore;
 }
 
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
-    RunFlags::RunningDataset = true;
+    ScopedValue running(RunFlags::RunningDataset, true);
     ChartAttachments::ClearAttachments();
-    RunFlags::CollectAttachments = run.mode == ExportMode::Pdf;
+    ScopedValue collecting(RunFlags::CollectAttachments, run.mode == ExportMode::Pdf);
     for (std::int64_t k = 1; k <= count; ++k) {
         Cancel::Check();
         const std::string& step = run.steps[k - 1];
@@ -111,8 +118,6 @@ void runSteps(Run& run, bool stopOnProblem) {
         }
         if (NestedRun::QuitRequested) break;
     }
-    RunFlags::RunningDataset = false;
-    RunFlags::CollectAttachments = false;
 }
 
 std::string summaryLine(const Run& run) {
@@ -193,7 +198,8 @@ void RunDataset(ParsedCommand& command) {
     // The target is tried before anything runs, and resolved again afterwards,
     // when the time stamp of a default name may have moved on.
     if (run.mode != ExportMode::None && !targetOf(command, run)) return;
-    if (run.mode == ExportMode::Text) ConsoleOut::BeginCapture(false);
+    std::optional<ConsoleOut::CaptureScope> whole;
+    if (run.mode == ExportMode::Text) whole.emplace(false);
     const auto count = static_cast<std::int64_t>(run.steps.size());
     ConsoleOut::WriteLine("DATASET " + upper + ": " + std::to_string(count) + " " + StepWord(count) + ", " +
                           Clock::LocalDateTimeText().substr(0, 16) + " local time");
@@ -202,7 +208,7 @@ void RunDataset(ParsedCommand& command) {
     ConsoleOut::WriteLine();
     const std::string summary = summaryLine(run);
     ConsoleOut::WriteLine(summary);
-    if (run.mode == ExportMode::Text) saveText(command, run, ConsoleOut::EndCapture());
+    if (whole) saveText(command, run, whole->Take());
     else if (run.mode == ExportMode::Pdf) savePdf(command, run, summary);
 }
 

@@ -10,8 +10,10 @@
 #include "common/TextFiles.h"
 #include "common/Version.h"
 #include "console/Cancel.h"
+#include "console/CaptureScope.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "export/OutputPDF.h"
 #include "export/exportCommandParts.h"
@@ -61,25 +63,19 @@ std::string prefixOf(const std::vector<std::string>& words) {
 }
 
 // Runs the line inside one capture that still shows everything; a fault of
-// the command goes on once the capture is closed and the flags are down.
+// the command goes on with the capture closed and the flags down.
 void runCaptured(Export& run) {
     const std::int64_t noticesBefore = ShellFormat::NoticeCount;
     ShellFormat::NoticeLog.clear();
-    ShellFormat::LogNotices = true;
+    ScopedValue logging(ShellFormat::LogNotices, true);
     ChartAttachments::ClearAttachments();
-    RunFlags::CollectAttachments = run.pdf;
-    ConsoleOut::BeginCapture(false);
-    std::exception_ptr held;
-    try {
+    {
+        ScopedValue collecting(RunFlags::CollectAttachments, run.pdf);
+        ConsoleOut::CaptureScope capture(false);
         NestedRun::Interpret(run.line);
-    } catch (...) {
-        held = std::current_exception();
+        run.raw = capture.TakeRaw();
     }
-    RunFlags::CollectAttachments = false;
-    run.raw = ConsoleOut::EndCaptureRaw();
     run.plain = ConsoleOut::StripColors(run.raw);
-    ShellFormat::LogNotices = false;
-    if (held) std::rethrow_exception(held);
     run.noticed = ShellFormat::NoticeCount > noticesBefore;
 }
 
@@ -227,22 +223,16 @@ std::string AllManPages() {
         "QUILLWING - MANUAL PAGES",
         "Version " + Version::CurrentAppVersion() + ", generated " + Clock::LocalDateTimeText() + " (local time)", "",
         "Commands: " + Strings::Join(names, ", ")};
-    RunFlags::ShowProgress = RunFlags::LiveExamples;
+    ScopedValue progress(RunFlags::ShowProgress, RunFlags::LiveExamples);
     if (RunFlags::LiveExamples) {
         ShellFormat::PrintGray("Running the examples of every command to show their output; this takes a few minutes.");
         ConsoleOut::WriteLine();
     }
-    try {
-        for (const std::string& name : names) {
-            Cancel::Check();
-            lines.push_back(std::string(72, '-'));
-            lines.push_back(ConsoleOut::StripColors(ManualAccess::ManPageWithOutputs(name)));
-        }
-    } catch (...) {
-        RunFlags::ShowProgress = false;
-        throw;
+    for (const std::string& name : names) {
+        Cancel::Check();
+        lines.push_back(std::string(72, '-'));
+        lines.push_back(ConsoleOut::StripColors(ManualAccess::ManPageWithOutputs(name)));
     }
-    RunFlags::ShowProgress = false;
     return Strings::Join(lines, ConsoleOut::LineEnd) + ConsoleOut::LineEnd;
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "command/CommandRegistry.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/Confirmation.h"

@@ -13,6 +13,7 @@
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
+#include "console/ScopedValue.h"
 #include "faa/FaaData.h"
 #include "faa/SectionalLookup.h"
 #include "net/Services.h"
@@ -130,10 +131,12 @@ std::string ListText(const std::string& list, const std::string& member) {
             }
             const std::string zip =
                 Folders::Join(privateTemporaryFolder(), "qwg_" + Strings::ToLower(list) + "_" + stamp + ".zip");
-            Busy::Context = "Downloading the FAA " + list + " data";
-            std::string ignored;
-            const bool saved = SectionalLookup::SaveTo(remoteAddress(list, date), zip, "PK", ignored);
-            Busy::Context.clear();
+            bool saved = false;
+            {
+                ScopedValue context(Busy::Context, "Downloading the FAA " + list + " data");
+                std::string ignored;
+                saved = SectionalLookup::SaveTo(remoteAddress(list, date), zip, "PK", ignored);
+            }
             if (!saved) continue;
             std::string text = TextFromZip(zip, member);
             std::remove(zip.c_str());
@@ -146,7 +149,6 @@ std::string ListText(const std::string& list, const std::string& member) {
             return text;
         }
     } catch (const std::exception&) {
-        Busy::Context.clear();
         return "";
     }
     return "";

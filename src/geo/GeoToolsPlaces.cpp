@@ -21,7 +21,7 @@ namespace {
 // Places resolved in this run, by key: "lat|lon|label". Pairs and failures are never kept.
 std::optional<std::map<std::string, std::string>> pointCache;
 // After a fault and before each test case, places are resolved afresh.
-[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { pointCache.reset(); });
+[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { pointCache.reset(); }, RunState::Lasts::Run);
 
 struct StationRow {
     double latitude;

@@ -5,6 +5,7 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -14,6 +15,8 @@
 
 namespace GeoTools {
 namespace {
+
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] { SearchRadiusNM = 0; });
 
 constexpr double defaultRadiusNM = 25;
 

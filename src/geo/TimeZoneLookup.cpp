@@ -25,7 +25,7 @@ namespace {
 // Zone names by position key; absent until the first look-up of the run.
 std::optional<std::map<std::string, std::string>> cache;
 // After a fault and before each test case, the table is read again.
-[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { cache.reset(); });
+[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { cache.reset(); }, RunState::Lasts::Run);
 
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
 

@@ -12,8 +12,11 @@
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
 #include "common/Errors.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
+#include "console/CaptureScope.h"
 #include "console/ConsoleOut.h"
+#include "console/ScopedValue.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "manual/samples/ManualSamples.h"
@@ -64,14 +67,9 @@ std::vector<std::string> keptLines(const std::string& captured) {
 }
 
 std::vector<std::string> runLive(const std::string& example) {
-    ConsoleOut::BeginCapture(true);
-    try {
-        NestedRun::Interpret(example);
-    } catch (...) {
-        ConsoleOut::EndCaptureRaw();
-        throw;
-    }
-    return keptLines(ConsoleOut::EndCaptureRaw());
+    ConsoleOut::CaptureScope capture(true);
+    NestedRun::Interpret(example);
+    return keptLines(capture.TakeRaw());
 }
 
 // Examples such as "route add --replace home ..." or "aircraft edit n172sp ..."
@@ -131,6 +129,13 @@ private:
 
 bool insideScratch = false;
 
+// The live examples and their progress belong to the line that asked for them.
+[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
+    RunFlags::LiveExamples = false;
+    RunFlags::ShowProgress = false;
+    insideScratch = false;
+});
+
 }  // namespace
 
 void WithScratchData(const std::function<void()>& body) {
@@ -139,14 +144,8 @@ void WithScratchData(const std::function<void()>& body) {
         return;
     }
     ScratchData scratch;
-    insideScratch = true;
-    try {
-        body();
-    } catch (...) {
-        insideScratch = false;
-        throw;
-    }
-    insideScratch = false;
+    ScopedValue inside(insideScratch, true);
+    body();
 }
 
 std::string NotRunReason(const std::string& example) {

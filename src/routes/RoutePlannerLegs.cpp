@@ -70,12 +70,11 @@ bool readSpeedAndAltitude(const ParsedCommand& command, LegPlan& plan) {
 
 // Locates every waypoint and finds its time zone, under one busy notice.
 bool locateWaypoints(const std::vector<std::string>& waypoints, LegPlan& plan) {
-    Busy::Start("Looking up time zones");
+    Busy::Period busy("Looking up time zones");
     for (const std::string& waypoint : waypoints) {
         double latitude = 0, longitude = 0;
         std::string label;
         if (!GeoTools::ResolvePoint(waypoint, latitude, longitude, label)) {
-            Busy::Finish();
             ShellFormat::Warn("Could not locate '" + waypoint + "'.");
             return false;
         }
@@ -84,7 +83,6 @@ bool locateWaypoints(const std::vector<std::string>& waypoints, LegPlan& plan) {
                                   .Longitude = longitude,
                                   .Zone = TimeZoneLookup::ZoneFor(latitude, longitude)});
     }
-    Busy::Finish();
     return true;
 }
 
@@ -109,16 +107,8 @@ bool loadWinds(const LegPlan& plan) {
         longitudes.push_back(point.Longitude);
     }
     GFSWinds::ClearNotes();
-    Busy::Start("Retrieving winds aloft forecasts");
-    bool loaded = false;
-    try {
-        loaded = GFSWinds::Load(latitudes, longitudes);
-    } catch (...) {
-        Busy::Finish();
-        throw;
-    }
-    Busy::Finish();
-    return loaded;
+    Busy::Period busy("Retrieving winds aloft forecasts");
+    return GFSWinds::Load(latitudes, longitudes);
 }
 
 // The forecast wind at a waypoint at a time; calm air, with a note, where there is none.

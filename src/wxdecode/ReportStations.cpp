@@ -31,7 +31,7 @@ std::map<std::string, std::int64_t> failedOnLine;
 [[maybe_unused]] const bool cacheRegistered = RunState::Register([] {
     RunwayCache.reset();
     failedOnLine.clear();
-});
+}, RunState::Lasts::Run);
 
 bool usesArea(const ParsedCommand& command) {
     return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");

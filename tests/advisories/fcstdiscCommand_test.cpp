@@ -4,6 +4,7 @@
 #include "advisories/fcstdiscCommand.h"
 #include "advisories/fcstdiscCommandParts.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 
 namespace {
 
@@ -137,9 +138,11 @@ TEST_F(FcstdiscCommand, ListScopesAndCounts) {
     std::string standard = list("fcstdisc --near 36.4765,-82.3984");
     EXPECT_EQ(standard.substr(0, standard.find('\n')), "WEATHER FORECAST OFFICES - WITHIN 100 NM OF 36.4765,-82.3984");
 
-    RunFlags::Explaining = true;
-    std::string explained = list("fcstdisc --state TN --explain");
-    RunFlags::Explaining = false;
+    std::string explained;
+    {
+        ScopedValue explaining(RunFlags::Explaining, true);
+        explained = list("fcstdisc --state TN --explain");
+    }
     EXPECT_NE(explained.find("\n3 office(s). Use 'fcstdisc OFFICE' to see an office's discussion. Offices are placed "
                              "by the city\n  they are in.\n"),
               std::string::npos)

@@ -8,6 +8,7 @@
 #include "aircraft/aircraftCommand.h"
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
@@ -20,7 +21,7 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~AircraftDatabase() {
-        ConsoleOut::EndAllCaptures();
+        RunState::ResetRunState();
         AppDatabase::Connection().Close();
     }
     AircraftDatabase(const AircraftDatabase&) = delete;

@@ -6,6 +6,7 @@
 
 #include "aircraft/AircraftTestSupport.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 
 TEST(AircraftList, ListsEveryAircraftWithTheDefaultMarked) {
     AircraftDatabase db;
@@ -19,9 +20,10 @@ TEST(AircraftList, ListsEveryAircraftWithTheDefaultMarked) {
               "N172SP *  Cessna 172S     120       9.0      53.0       45   8,000\n"
               "N55       Beech Baron     190      28.0     136.0        -  10,000\n"
               "* = default aircraft\n");
-    RunFlags::Explaining = true;
-    aircraftCommand::ListAircraft();
-    RunFlags::Explaining = false;
+    {
+        ScopedValue explaining(RunFlags::Explaining, true);
+        aircraftCommand::ListAircraft();
+    }
     const std::string printed = db.Printed();
     EXPECT_NE(printed.find("* = default aircraft (used by fuel and route show when you give no speed or fuel burn)\n"),
               std::string::npos)

@@ -6,6 +6,7 @@
 
 #include "aircraft/AircraftTestSupport.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 
 namespace {
 
@@ -64,16 +65,17 @@ TEST(AircraftDelete, AsksFirstAndTellsWhatWasRemoved) {
     AircraftRecord empty;
     empty.Name = "glider";
     db.Save(empty);
-    // Live manual examples (like a script) answer no by themselves.
-    RunFlags::LiveExamples = true;
-    EXPECT_EQ(db.Run("aircraft delete skyhawk"),
-              "Delete aircraft SKYHAWK (Cessna 172S)? (y/n): n (script run: add --yes to confirm)\n"
-              "Nothing was deleted.\n");
-    EXPECT_TRUE(AircraftStore::Load("skyhawk"));
-    EXPECT_EQ(db.Run("aircraft rm SKYHAWK --yes"),
-              "Aircraft SKYHAWK (Cessna 172S) deleted.\n"
-              "  It had: 120 kt, 8.5 gal/hr, 53.0 gal usable, 45 min reserve, cruise 8,000 ft, 700 ft/min climb\n");
-    RunFlags::LiveExamples = false;
+    {
+        // Live manual examples (like a script) answer no by themselves.
+        ScopedValue live(RunFlags::LiveExamples, true);
+        EXPECT_EQ(db.Run("aircraft delete skyhawk"),
+                  "Delete aircraft SKYHAWK (Cessna 172S)? (y/n): n (script run: add --yes to confirm)\n"
+                  "Nothing was deleted.\n");
+        EXPECT_TRUE(AircraftStore::Load("skyhawk"));
+        EXPECT_EQ(db.Run("aircraft rm SKYHAWK --yes"),
+                  "Aircraft SKYHAWK (Cessna 172S) deleted.\n"
+                  "  It had: 120 kt, 8.5 gal/hr, 53.0 gal usable, 45 min reserve, cruise 8,000 ft, 700 ft/min climb\n");
+    }
     EXPECT_FALSE(AircraftStore::Load("skyhawk"));
     EXPECT_EQ(db.Run("aircraft remove glider --yes"),
               "Aircraft GLIDER deleted.\n  It had: no values recorded\n");
@@ -132,10 +134,12 @@ TEST(AircraftDefault, ShowsChoosesAndClearsTheDefault) {
         auto current = AircraftStore::DefaultAircraft();
         EXPECT_EQ(current ? current->Name : "", c.defaultAfter) << c.line;
     }
-    RunFlags::Explaining = true;
-    const std::string off = Unwrapped(db.Run("aircraft default --off --explain"));
-    const std::string set = Unwrapped(db.Run("aircraft default n55 --explain"));
-    RunFlags::Explaining = false;
+    std::string off, set;
+    {
+        ScopedValue explaining(RunFlags::Explaining, true);
+        off = Unwrapped(db.Run("aircraft default --off --explain"));
+        set = Unwrapped(db.Run("aircraft default n55 --explain"));
+    }
     EXPECT_EQ(off, "There is no default aircraft now. fuel and route show use only the values you type, or --aircraft "
                    "NAME.\n");
     EXPECT_EQ(set, "The default aircraft is now N55 (Beech Baron). fuel and route show use it when you do not give a "

@@ -6,6 +6,7 @@
 
 #include "aircraft/AircraftTestSupport.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 
 namespace {
 
@@ -45,9 +46,11 @@ TEST(AircraftAdd, RefusalsSaveNothing) {
 
 TEST(AircraftAdd, OnlyTheFirstAircraftBecomesTheDefault) {
     AircraftDatabase db;
-    RunFlags::Explaining = true;
-    const std::string first = db.Run("aircraft add N172SP -y \"Cessna 172S\" -s 120 -b 9 --explain");
-    RunFlags::Explaining = false;
+    std::string first;
+    {
+        ScopedValue explaining(RunFlags::Explaining, true);
+        first = db.Run("aircraft add N172SP -y \"Cessna 172S\" -s 120 -b 9 --explain");
+    }
     EXPECT_TRUE(startsWith(first,
                            "Aircraft N172SP (Cessna 172S) saved.\n"
                            "It is your default aircraft. fuel and route show use it when you do not give a speed or "

@@ -10,6 +10,7 @@
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "support/ExtremeValues.h"
 
 namespace {
@@ -100,9 +101,11 @@ TEST(AircraftDisplay, NotesTheCeilingNoteAndTheExplanation) {
     r.Created = r.Modified = "2026-10-30 13:36:05";
     r.Ceiling = 7000;
     r.Notes = std::string(120, 'x');
-    RunFlags::Explaining = true;
-    const std::string text = shown(r);
-    RunFlags::Explaining = false;
+    std::string text;
+    {
+        ScopedValue explaining(RunFlags::Explaining, true);
+        text = shown(r);
+    }
     const std::string tail =
         "  Time to climb:       0:11 to the cruise altitude, at a constant rate\n"
         "  Notes:              " + std::string(120, 'x') + "\n"

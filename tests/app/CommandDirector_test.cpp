@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -9,9 +10,12 @@
 #include "app/helpCommand.h"
 #include "console/RunFlags.h"
 #include "support/ShellTestSupport.h"
+#include "command/CommandRegistry.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
+#include "console/ScopedValue.h"
 #include "manual/ManExamples.h"
+#include "manual/ManPages.h"
 #include "manual/manCommand.h"
 #include "support/EnvironmentScope.h"
 #include "support/ScreenOutput.h"
@@ -20,6 +24,17 @@ namespace {
 
 std::string run(const std::string& line) {
     return ShellTest::Printed([&] { CommandDirector::Interpret(line); });
+}
+
+TEST(Dispatcher, EveryCommandWordHasOneEntryAndAManualPageAndNoEntryLacksAWord) {
+    const std::vector<std::string> words = CommandRegistry::CommandNames();
+    const std::vector<std::string> entries = CommandDirector::DispatchedWords();
+    for (const std::string& word : words) {
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), word), 1) << word << ": one dispatch entry";
+        EXPECT_TRUE(ManPages::Has(word)) << word << ": a manual page";
+    }
+    for (const std::string& entry : entries)
+        EXPECT_NE(std::find(words.begin(), words.end(), entry), words.end()) << entry << ": an entry for no command word";
 }
 
 TEST(Dispatcher, RefusesWordsThatAreNoCommand) {
@@ -155,13 +170,13 @@ TEST(Dispatcher, ExplainingLastsForTheLineAndIsGivenBack) {
         {"about --explain=yes", false, false}, {"about x --explain y", false, true},
         {"about", true, true},                 {"about", false, false},
     };
+    ScopedValue explaining(RunFlags::Explaining);
     for (const Case& c : cases) {
         RunFlags::Explaining = c.outer;
         std::string message = messageOfFault(c.line);
         EXPECT_EQ(message, c.expected ? "raised on request, explaining" : "raised on request") << c.line;
         EXPECT_EQ(RunFlags::Explaining, c.outer) << "given back after " << c.line;
     }
-    RunFlags::Explaining = false;
 }
 
 TEST(Dispatcher, FaultsPassThroughAfterTheFlagsAreGivenBack) {

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "common/RunState.h"
+#include "console/Busy.h"
 #include "console/RunFlags.h"
 #include "support/ShellTestSupport.h"
 #include "common/Errors.h"
@@ -18,6 +20,7 @@
 #include "platform/EventPump.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScreenOutput.h"
+#include "wxdecode/ReportStations.h"
 
 namespace {
 
@@ -105,6 +108,27 @@ TEST(MainLoop, AFaultInsideCapturesLeavesNothingBehind) {
         << "the report reaches the screen\n" << shown;
     EXPECT_NE(shown.find(" > "), std::string::npos) << "the prompt follows";
     EXPECT_FALSE(App().Done);
+}
+
+TEST(MainLoop, ACancelledLineLeavesNoCaptureBusyOrFlagButKeepsTheCaches) {
+    ConsoleOut::BeginCapture(true);
+    Busy::Start("Working");
+    Busy::Context = "Downloading the station list";
+    for (bool* flag : {&RunFlags::Explaining, &RunFlags::RunningDataset, &RunFlags::LiveExamples,
+                       &RunFlags::ShowProgress, &RunFlags::CollectAttachments})
+        *flag = true;
+    ReportStations::RunwayCache.emplace();
+    (*ReportStations::RunwayCache)["KTRI"] = "05|23";
+    RunState::ResetLineState();
+    EXPECT_FALSE(ConsoleOut::Capturing);
+    EXPECT_EQ(Busy::Context, "");
+    for (bool flag : {RunFlags::Explaining, RunFlags::RunningDataset, RunFlags::LiveExamples, RunFlags::ShowProgress,
+                      RunFlags::CollectAttachments})
+        EXPECT_FALSE(flag);
+    ASSERT_TRUE(ReportStations::RunwayCache.has_value()) << "runway ends are kept from line to line";
+    EXPECT_EQ(ReportStations::RunwayCache->at("KTRI"), "05|23");
+    RunState::ResetRunState();
+    EXPECT_FALSE(ReportStations::RunwayCache.has_value()) << "a fault drops the caches too";
 }
 
 TEST(MainLoop, EndOfInputStopsLikeExit) {

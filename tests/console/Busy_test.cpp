@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/RunState.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "platform/Clock.h"
@@ -21,14 +22,12 @@ std::string notice(const std::string& text) { return "\x1b[90;40;22;24m" + text 
 // output on a terminal (so colours are written); what reached the terminal.
 std::string printedBy(const std::function<void()>& steps) {
     PseudoTerminal::PipedInput input("");
-    Busy::Reset();
-    Busy::Context.clear();
+    RunState::ResetRunState();
     ScreenOutput screen(100);
     steps();
     ConsoleOut::Flush();
     std::string printed = screen.Take();
-    Busy::Reset();
-    Busy::Context.clear();
+    RunState::ResetRunState();
     return printed;
 }
 

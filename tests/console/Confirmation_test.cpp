@@ -9,6 +9,7 @@
 #include "common/Version.h"
 #include "console/LineEditor.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "support/ProgramRun.h"
 #include "support/PseudoTerminal.h"
 #include "support/ShellTestSupport.h"
@@ -17,19 +18,20 @@ namespace {
 
 TEST(Confirmation, AssumedYesAsksNothing) {
     for (bool live : {false, true}) {
-        RunFlags::LiveExamples = live;
+        ScopedValue examples(RunFlags::LiveExamples, live);
         bool answer = false;
         EXPECT_EQ(ShellTest::Printed([&] { answer = Confirmation::Ask("Delete route 'home'?", true); }), "");
         EXPECT_TRUE(answer) << "live examples " << live;
     }
-    RunFlags::LiveExamples = false;
 }
 
 TEST(Confirmation, LiveExamplesAnswerNoWithoutReading) {
-    RunFlags::LiveExamples = true;
     bool answer = true;
-    std::string printed = ShellTest::Printed([&] { answer = Confirmation::Ask("Delete route 'home'?", false); });
-    RunFlags::LiveExamples = false;
+    std::string printed;
+    {
+        ScopedValue live(RunFlags::LiveExamples, true);
+        printed = ShellTest::Printed([&] { answer = Confirmation::Ask("Delete route 'home'?", false); });
+    }
     EXPECT_FALSE(answer);
     EXPECT_EQ(printed, "Delete route 'home'? (y/n): n (script run: add --yes to confirm)\n");
 }

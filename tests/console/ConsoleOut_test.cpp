@@ -11,6 +11,7 @@
 
 #include "console/ShellFormat.h"
 #include "support/EnvironmentScope.h"
+#include "support/FreshRunState.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -30,8 +31,7 @@ std::string screenOf(const std::function<void()>& step) {
 
 class ConsoleOutTest : public ::testing::Test {
 protected:
-    void SetUp() override { ConsoleOut::EndAllCaptures(); }
-    void TearDown() override { ConsoleOut::EndAllCaptures(); }
+    FreshRunState fresh;
 };
 
 }  // namespace

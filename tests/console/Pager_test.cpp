@@ -15,6 +15,7 @@
 #include "console/ConsoleOut.h"
 #include "console/PagerHome.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "support/PseudoTerminal.h"
 
@@ -375,9 +376,8 @@ TEST(Pager, NeverPausesWhereItCannotAsk) {
 TEST(Pager, NeverPausesWhileTheManualRendersLiveExamples) {
     PagerHome home;
     std::string shown = paged(10, 40, "q", [] {
-        RunFlags::ShowProgress = true;
+        ScopedValue progress(RunFlags::ShowProgress, true);
         writeNumberedLines(20);
-        RunFlags::ShowProgress = false;
     });
     EXPECT_EQ(shown, numberedLines(1, 20));
 }

@@ -6,6 +6,7 @@
 
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
+#include "support/FreshRunState.h"
 
 namespace {
 
@@ -23,16 +24,7 @@ std::string printed(const std::function<void()>& step) {
 
 class ShellFormatTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ConsoleOut::EndAllCaptures();
-        ShellFormat::LogNotices = false;
-        ShellFormat::NoticeLog.clear();
-    }
-    void TearDown() override {
-        ConsoleOut::EndAllCaptures();
-        ShellFormat::LogNotices = false;
-        ShellFormat::NoticeLog.clear();
-    }
+    FreshRunState fresh;
 };
 
 }  // namespace

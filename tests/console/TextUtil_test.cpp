@@ -9,6 +9,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "support/FreshRunState.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -32,8 +33,7 @@ std::string onTerminal(int columns, const std::function<void()>& step) {
 
 class TextUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override { ConsoleOut::EndAllCaptures(); }
-    void TearDown() override { ConsoleOut::EndAllCaptures(); }
+    FreshRunState fresh;
 };
 
 }  // namespace

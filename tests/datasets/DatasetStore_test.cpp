@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "platform/Clock.h"
@@ -24,7 +25,7 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~DatasetDatabase() {
-        ConsoleOut::EndAllCaptures();
+        RunState::ResetRunState();
         AppDatabase::Connection().Close();
         Clock::ResetNowForTests();
     }

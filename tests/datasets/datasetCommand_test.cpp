@@ -9,6 +9,7 @@
 #include "command/CommandParser.h"
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -44,11 +45,10 @@ protected:
         ConsoleOut::BeginCapture(true);
     }
     void TearDown() override {
-        ConsoleOut::EndAllCaptures();
+        RunState::ResetRunState();
         AppDatabase::Connection().Close();
         NestedRun::Dispatcher = previousDispatcher;
         NestedRun::QuitRequested = false;
-        RunFlags::RunningDataset = false;
     }
     // Runs one dataset line; what it printed.
     std::string Run(const std::string& line) {
@@ -241,6 +241,18 @@ TEST_F(DatasetCommandTest, CtrlCEndsTheRunWithoutASummary) {
     EXPECT_FALSE(RunFlags::RunningDataset);
     EXPECT_EQ(ConsoleOut::EndCapture().find("Dataset TRIP:"), std::string::npos);
     ConsoleOut::BeginCapture(true);
+}
+
+TEST_F(DatasetCommandTest, CtrlCInAnyModeLeavesNoCaptureOrFlagBehind) {
+    Run("dataset add trip \"abb a\" \"abb cancel\" \"abb c\"");
+    for (const char* line : {"dataset run trip", "dataset run trip --export", "dataset run trip --pdf"}) {
+        EXPECT_THROW(Run(line), CancelledException) << line;
+        EXPECT_FALSE(RunFlags::RunningDataset) << line;
+        EXPECT_FALSE(RunFlags::CollectAttachments) << line;
+        ConsoleOut::EndCapture();
+        EXPECT_FALSE(ConsoleOut::Capturing) << line << ": only the test's own capture was open";
+        ConsoleOut::BeginCapture(true);
+    }
 }
 
 TEST_F(DatasetCommandTest, AQuitEndsTheRunAfterItsStep) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/CommandParser.h"
+#include "common/RunState.h"
 #include "console/ConsoleOut.h"
 #include "export/exportCommandParts.h"
 #include "platform/Clock.h"
@@ -27,7 +28,7 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~ExportHome() {
-        ConsoleOut::EndAllCaptures();
+        RunState::ResetRunState();
         unsetenv("XDG_DOCUMENTS_DIR");
         Clock::ResetNowForTests();
     }

@@ -133,11 +133,11 @@ protected:
     }
 
 private:
+    // The run state goes with the database's own reset (AreaDatabase); these outlive a line.
     static void reset() {
         WebData::ClearCache();
         WebData::ResetConnectionState();
         Cancel::Requested = false;
-        RunFlags::RunningDataset = false;
         DiagramLookup::cycle = DiagramLookup::CycleCache{};
     }
 };

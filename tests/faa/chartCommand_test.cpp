@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/ScopedValue.h"
 #include "console/RunFlags.h"
 #include "faa/ChartAttachments.h"
 #include "faa/ChartTestSupport.h"
@@ -63,10 +64,11 @@ TEST_F(Chart, PrintOnlyRunsNeitherOpenNorRemember) {
     EXPECT_EQ(Console("chart gairmet --print"), "G-AIRMET map (Sierra, Tango and Zulu) (Aviation Weather Center):\n"
                                                 "  https://aviationweather.gov/gfa/#gairmet\n");
     EXPECT_EQ(Captured("chart radar"), "Weather radar (National Weather Service):\n  https://radar.weather.gov/\n");
-    RunFlags::RunningDataset = true;
-    Console("chart sigmet");
-    Console("chart sigmet --open --print");
-    RunFlags::RunningDataset = false;
+    {
+        ScopedValue running(RunFlags::RunningDataset, true);
+        Console("chart sigmet");
+        Console("chart sigmet --open --print");
+    }
     EXPECT_EQ(Opened().size(), 1u);
     EXPECT_EQ(LastChartRecord(), before);
 

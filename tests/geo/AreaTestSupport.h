@@ -26,7 +26,6 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~AreaDatabase() {
-        ConsoleOut::EndAllCaptures();
         RunState::ResetRunState();
         AppDatabase::Connection().Close();
     }

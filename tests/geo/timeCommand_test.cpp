@@ -106,15 +106,12 @@ protected:
             "('KTRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'US'), "
             "('KATL', 33.6297, -84.4422, 'Atlanta/Hartsfield-Jackson Intl', 'US')");
         RunState::ResetRunState();
-        RunState::ResetRunState();
         services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=36.4797&longitude=-82.3989",
                        {Reply(200, R"({"timeZone":"America/New_York"})")});
         services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=33.6297&longitude=-84.4422",
                        {Reply(200, R"({"timeZone":"America/New_York"})")});
     }
     void TearDown() override {
-        RunState::ResetRunState();
-        RunState::ResetRunState();
         AppDatabase::Connection().Close();
         NetTest::TearDown();
     }

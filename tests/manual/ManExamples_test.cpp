@@ -13,6 +13,7 @@
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
 #include "console/ConsoleOut.h"
+#include "console/ScopedValue.h"
 #include "console/RunFlags.h"
 #include "geo/RouteStore.h"
 #include "manual/ManPages.h"
@@ -56,9 +57,8 @@ void printLines(const std::string& line) {
 }
 
 TEST(ManExamples, LiveExamplesRunThroughTheDispatcherAndAreCut) {
-    NestedRun::Interpreter saved = NestedRun::Dispatcher;
-    NestedRun::Dispatcher = printLines;
-    RunFlags::LiveExamples = true;
+    ScopedValue dispatcher(NestedRun::Dispatcher, printLines);
+    ScopedValue live(RunFlags::LiveExamples, true);
     std::string shownLine;
     std::vector<std::string> lines = ManExamples::OutputOf("metar 70", shownLine);
     ASSERT_EQ(lines.size(), 61u);
@@ -70,8 +70,6 @@ TEST(ManExamples, LiveExamplesRunThroughTheDispatcherAndAreCut) {
     ManExamples::OutputOf("pirep -a 30000 KORD", shownLine);
     EXPECT_EQ(shownLine, "pirep -a 30000 KORD");
     EXPECT_FALSE(ConsoleOut::IsCapturing());
-    RunFlags::LiveExamples = false;
-    NestedRun::Dispatcher = saved;
 }
 
 namespace scratch {
@@ -124,13 +122,13 @@ TEST(ManExamples, LiveExamplesLeaveTheUsersDataAsItWas) {
     ASSERT_TRUE(AppDatabase::Open(userFile, created));
     setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
 
-    NestedRun::Interpreter saved = NestedRun::Dispatcher;
-    NestedRun::Dispatcher = changeEverything;
-    RunFlags::LiveExamples = true;
     runs = 0;
-    std::string page = ManPages::ManPageWithOutputs("route");
-    RunFlags::LiveExamples = false;
-    NestedRun::Dispatcher = saved;
+    std::string page;
+    {
+        ScopedValue dispatcher(NestedRun::Dispatcher, changeEverything);
+        ScopedValue live(RunFlags::LiveExamples, true);
+        page = ManPages::ManPageWithOutputs("route");
+    }
 
     EXPECT_GT(runs, 0);
     EXPECT_NE(databaseSeen, userFile);

@@ -5,6 +5,7 @@
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "net/ChartPages.h"
 #include "prefs/PrefsHome.h"
 #include "support/ScreenOutput.h"
@@ -49,9 +50,10 @@ TEST(ChartPages, PrintOnlyRunsShowTheAddressAndRememberNothing) {
     EXPECT_EQ(captured("gairmet --map --open --print"), printedPage) << "--print wins over --open";
     ScreenOutput screen;
     ChartPages::OpenChart("gairmet", CommandParser::Parse("gairmet --map --print"));
-    RunFlags::RunningDataset = true;
-    ChartPages::OpenChart("gairmet", CommandParser::Parse("gairmet --map"));
-    RunFlags::RunningDataset = false;
+    {
+        ScopedValue running(RunFlags::RunningDataset, true);
+        ChartPages::OpenChart("gairmet", CommandParser::Parse("gairmet --map"));
+    }
     EXPECT_EQ(screen.Take(), std::string(printedPage) + printedPage);
     EXPECT_EQ(home.LastChart(), "");
 }

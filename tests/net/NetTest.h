@@ -25,8 +25,8 @@ protected:
         RunState::ResetRunState();
     }
     void TearDown() override {
-        ConsoleOut::EndAllCaptures();
         ResetWebAccess();
+        RunState::ResetRunState();
     }
 
     // What the action printed, colour sequences kept when raw.

@@ -4,6 +4,7 @@
 
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "console/ConsoleOut.h"
 #include "geo/RouteStore.h"
 #include "platform/Clock.h"
@@ -25,7 +26,7 @@ protected:
         ConsoleOut::BeginCapture(true);
     }
     void TearDown() override {
-        ConsoleOut::EndAllCaptures();
+        RunState::ResetRunState();
         AppDatabase::Connection().Close();
     }
     static void Run(const std::string& line) {

@@ -46,8 +46,7 @@ public:
     ~Home() {
         Cancel::Requested = false;
         Cancel::UndoNote.clear();
-        Busy::Reset();
-        ConsoleOut::EndAllCaptures();
+        RunState::ResetRunState();
     }
 
     std::string ListPath() const { return data.Folder() + "/stationList.xml"; }

@@ -8,6 +8,7 @@
 #include "command/CommandParser.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "support/FreshRunState.h"
 
 namespace {
 
@@ -27,11 +28,9 @@ Lines abbOutput(const std::string& line) {
 
 class AbbCommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ConsoleOut::EndAllCaptures();
-        abbCommand::BuildAbbreviationsDictionary();
-    }
-    void TearDown() override { ConsoleOut::EndAllCaptures(); }
+    void SetUp() override { abbCommand::BuildAbbreviationsDictionary(); }
+
+    FreshRunState fresh;
 };
 
 }  // namespace

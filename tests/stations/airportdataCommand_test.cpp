@@ -5,6 +5,7 @@
 
 #include "command/CommandParser.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "fakes/FakeServices.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
@@ -36,13 +37,6 @@ std::string unwrapped(const Lines& lines) {
         if (!word.empty()) text += (text.empty() ? "" : " ") + word;
     return text;
 }
-
-// Questions are answered no without reading, as while the manual's examples run.
-class NoAnswers {
-public:
-    NoAnswers() { RunFlags::LiveExamples = true; }
-    ~NoAnswers() { RunFlags::LiveExamples = false; }
-};
 
 void addRows(const std::string& country, int count) {
     Sqlite::Transaction transaction(AppDatabase::Connection());
@@ -94,7 +88,8 @@ TEST(AirportDataArguments, CodesAreSplitAtBlanksAndCommasAndUpperCased) {
 }
 
 TEST_F(AirportData, RefusesBeforeChangingAnything) {
-    NoAnswers noAnswers;
+    // Questions are answered no without reading, as while the manual's examples run.
+    ScopedValue noAnswers(RunFlags::LiveExamples, true);
     const std::string codesMessage =
         "Specify one or more country codes, for example: airportdata --load US. See 'man airportdata'.";
     const std::string notACode =

@@ -12,6 +12,7 @@
 #include "console/ConsoleOut.h"
 #include "fakes/FakeServices.h"
 #include "prefs/Prefs.h"
+#include "support/FreshRunState.h"
 #include "support/ShellTestSupport.h"
 #include "taf/tafCommandParts.h"
 #include "wxdecode/ReportStations.h"
@@ -33,7 +34,7 @@ std::string xmlEscaped(const std::string& text) {
 
 class TafViews : public ::testing::Test {
 protected:
-    void TearDown() override { ConsoleOut::EndAllCaptures(); }
+    FreshRunState fresh;
 
     static std::string printed(const std::function<void()>& action) {
         ConsoleOut::BeginCapture(true);

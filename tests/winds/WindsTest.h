@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
@@ -28,7 +29,6 @@ protected:
         SetClock(Now);
     }
     void TearDown() override {
-        ConsoleOut::EndAllCaptures();
         reset();
         Clock::ResetNowForTests();
     }
@@ -56,8 +56,7 @@ protected:
 private:
     static void reset() {
         GFSWinds::cachedPoints.clear();
-        GFSWinds::ClearNotes();
         Cancel::Requested = false;
-        Busy::Reset();
+        RunState::ResetRunState();
     }
 };

@@ -45,17 +45,12 @@ protected:
         WindsTest::SetUp();
         WebData::ClearCache();
         AppDatabase::Connection().Close();
-        RunState::ResetRunState();
         // Unknown identifiers: the data service knows no such airport.
         for (const char* id : {"KXYZ", "KQQQ"})
             services.Route(std::string("https://aviationweather.gov/api/data/airport?format=json&ids=") + id,
                            {FakeServices::Reply(200, "[]")});
         services.Route("https://aviationweather.gov/api/data/airport?format=json&ids=KTRI",
                        {FakeServices::Reply(200, R"([{"icaoId":"KTRI","lat":36.478,"lon":-82.396,"elev":463}])")});
-    }
-    void TearDown() override {
-        RunState::ResetRunState();
-        WindsTest::TearDown();
     }
 
     // What the command line printed.

@@ -3,6 +3,7 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
 #include "wxdecode/DataNotes.h"
@@ -43,25 +44,15 @@ Notes notesOf(const std::string& captured) {
     return notes;
 }
 
-// While alive, the running command line holds --explain (or not).
-class ExplainScope {
-public:
-    explicit ExplainScope(bool explaining) : saved(RunFlags::Explaining) { RunFlags::Explaining = explaining; }
-    ~ExplainScope() { RunFlags::Explaining = saved; }
-
-private:
-    bool saved;
-};
-
 Notes metarNotes(const std::string& raw, bool showAge, bool decodedView, bool explaining = false) {
-    ExplainScope explain(explaining);
+    ScopedValue explain(RunFlags::Explaining, explaining);
     Capture capture;
     DataNotes::PrintMetarNotes(raw, showAge, decodedView);
     return notesOf(capture.Text());
 }
 
 Notes tafNotes(const std::string& raw, bool explaining = false, double issueTime = 0) {
-    ExplainScope explain(explaining);
+    ScopedValue explain(RunFlags::Explaining, explaining);
     Capture capture;
     DataNotes::PrintTafNotes(raw, issueTime);
     return notesOf(capture.Text());

@@ -13,6 +13,7 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
+#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "console/termsCommand.h"
 #include "export/OutputPDF.h"
@@ -325,17 +326,11 @@ void footers(Writer& w, const std::string& generated) {
 // Every command's page with its examples' outputs, live or stored.
 std::vector<ManPageEntry> composePages() {
     std::vector<ManPageEntry> pages;
-    RunFlags::ShowProgress = RunFlags::LiveExamples;
-    try {
-        for (const std::string& word : CommandRegistry::CommandNames()) {
-            Cancel::Check();
-            pages.push_back(ManPages::Entry(word, true));
-        }
-    } catch (...) {
-        RunFlags::ShowProgress = false;
-        throw;
+    ScopedValue progress(RunFlags::ShowProgress, RunFlags::LiveExamples);
+    for (const std::string& word : CommandRegistry::CommandNames()) {
+        Cancel::Check();
+        pages.push_back(ManPages::Entry(word, true));
     }
-    RunFlags::ShowProgress = false;
     return pages;
 }
 
