@@ -193,14 +193,15 @@ std::string KindExample(const std::string& kind) {
     return "KTRI";
 }
 
-void BeginGroup(CommandState& run) {
-    if (run.grouping) ConsoleOut::BeginCapture(true);
+GroupCapture::GroupCapture(CommandState& run, int group) : run(run), group(static_cast<std::size_t>(group)) {
+    if (run.grouping) capture.emplace(true);
 }
 
-void EndGroup(CommandState& run, int group) {
-    if (!run.grouping) return;
-    run.groupTexts[static_cast<std::size_t>(group)] += ConsoleOut::EndCaptureRaw();
-    ++run.groupCounts[static_cast<std::size_t>(group)];
+void GroupCapture::Close() {
+    if (!capture) return;
+    run.groupTexts[group] += capture->TakeRaw();
+    ++run.groupCounts[group];
+    capture.reset();
 }
 
 void ShowGroups(const CommandState& run) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command/ParsedCommand.h"
+#include "console/CaptureScope.h"
 
 namespace infoCommand {
 
@@ -54,9 +55,19 @@ std::string KindName(const std::string& kind);
 std::string KindPlural(const std::string& kind);
 std::string KindExample(const std::string& kind);
 
-// Around each printed facility: collect it into its group while grouping.
-void BeginGroup(CommandState& run);
-void EndGroup(CommandState& run, int group);
+// Around each printed facility: while grouping, collects what it prints for
+// its group; a facility cut short by a fault or a cancel leaves no capture open.
+class GroupCapture {
+public:
+    GroupCapture(CommandState& run, int group);
+    // Files what was printed under the group (once).
+    void Close();
+
+private:
+    CommandState& run;
+    std::size_t group;
+    std::optional<ConsoleOut::CaptureScope> capture;
+};
 // Prints the collected groups under their headings.
 void ShowGroups(const CommandState& run);
 

@@ -156,13 +156,13 @@ bool showPosition(CommandState& run, const std::string& identifier, const std::s
         AddBrief(run, "position", label, "", "", latitude, longitude, -1);
         return true;
     }
-    BeginGroup(run);
+    GroupCapture group(run, 0);
     ConsoleOut::WriteLine();
     ConsoleOut::WriteLine(ShellFormat::Formatted(label, true, false, ShellColor::Green, ShellColor::Black) +
                           "   (position)");
     std::vector<std::string> rows;
     PrintLocation(run, rows, latitude, longitude, -1, "", "");
-    EndGroup(run, 0);
+    group.Close();
     return true;
 }
 
@@ -192,7 +192,7 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
         found = true;
         const nlohmann::json& airport = records.airports.front();
         const nlohmann::json* station = records.stations.empty() ? nullptr : &records.stations.front();
-        BeginGroup(run);
+        GroupCapture group(run, 1);
         if (run.briefMode) {
             briefAirport(run, airport);
         } else if (full) {
@@ -205,21 +205,21 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
             if (run.showRunwayWinds) PrintRunwayOnly(run, airport);
         }
         ShowCharts(lookup, command);
-        EndGroup(run, 1);
+        group.Close();
     } else if (!records.stations.empty() && (kind.empty() || kind == "station")) {
         found = true;
-        BeginGroup(run);
+        GroupCapture group(run, 2);
         if (run.briefMode)
             briefStation(run, records.stations.front());
         else if (!json)
             PrintStationOnly(run, records.stations.front());
-        EndGroup(run, 2);
+        group.Close();
     }
     if (Strings::CharLength(identifier) <= 3) {
         for (const nlohmann::json& navaid : records.navaids) {
             if (!navaid.is_object()) continue;
             found = true;
-            BeginGroup(run);
+            GroupCapture group(run, 3);
             if (json)
                 ConsoleOut::WriteLine(JsonUtil::Text(navaid, "id", "") + " " + JsonUtil::Text(navaid, "type", "") + " " +
                                       JsonUtil::Text(navaid, "name", ""));
@@ -227,19 +227,19 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
                 briefNavaid(run, navaid);
             else
                 PrintNavaid(run, navaid);
-            EndGroup(run, 3);
+            group.Close();
         }
     }
     if (Strings::CharLength(identifier) == 5) {
         for (const nlohmann::json& fix : records.fixes) {
             if (!fix.is_object()) continue;
             found = true;
-            BeginGroup(run);
+            GroupCapture group(run, 4);
             if (run.briefMode)
                 briefFix(run, fix);
             else if (!json)
                 PrintFix(run, fix);
-            EndGroup(run, 4);
+            group.Close();
         }
     }
     const std::string word = CommandRegistry::Canonical(command.Name);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "airports/InfoTestSupport.h"
 #include "command/CommandParser.h"
+#include "console/ConsoleOut.h"
 
 namespace {
 
@@ -296,4 +299,28 @@ TEST_F(InfoLookup, AFirstElementThatIsNoObjectCountsAsAbsent) {
     EXPECT_EQ(Run("info KTRI --brief"),
               "\nKIND             ID    NAME                     DETAIL      POSITION            ELEV(ft)\n"
               "weather station  KTRI  Bristol/Tri-Cities Arpt  METAR, TAF  36.4797N 082.3989W     1,496\n\n");
+}
+
+// A facility whose report is cut short (a fault, a cancel) must not leave its
+// group's capture open: inside a dataset run the next step's output would vanish.
+TEST(InfoGroups, AFacilityCutShortLeavesNoCaptureOpen) {
+    infoCommand::CommandState run;
+    run.grouping = true;
+    {
+        infoCommand::GroupCapture group(run, 3);
+        ConsoleOut::WriteLine("HMV VORTAC");
+        group.Close();
+    }
+    EXPECT_NE(run.groupTexts[3].find("HMV VORTAC"), std::string::npos);
+    EXPECT_EQ(run.groupCounts[3], 1);
+    EXPECT_THROW(
+        {
+            infoCommand::GroupCapture group(run, 1);
+            ConsoleOut::WriteLine("KTRI");
+            throw std::runtime_error("cut short");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(ConsoleOut::IsCapturing());
+    EXPECT_EQ(run.groupCounts[1], 0);
+    EXPECT_TRUE(run.groupTexts[1].empty());
 }

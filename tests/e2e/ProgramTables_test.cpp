@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -18,8 +19,11 @@ std::string programSources() {
     std::ostringstream all;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUILLWING_REPO_DIR) / "src")) {
         const std::string ending = entry.path().extension().string();
-        if (entry.is_regular_file() && (ending == ".h" || ending == ".cpp"))
-            all << std::ifstream(entry.path(), std::ios::binary).rdbuf() << "\n";
+        if (!entry.is_regular_file() || (ending != ".h" && ending != ".cpp")) continue;
+        // Read as a range: inserting an empty file's buffer would fail the
+        // stream and silently drop every file after it.
+        std::ifstream file(entry.path(), std::ios::binary);
+        all << std::string(std::istreambuf_iterator<char>(file), {}) << "\n";
     }
     return all.str();
 }
