@@ -128,6 +128,14 @@ std::optional<std::string> ResolveTarget(const std::string& target, const std::s
     return file;
 }
 
+std::optional<std::string> Target(const ParsedCommand& command, const std::string& prefix,
+                                  const std::string& extension, const TargetNaming& naming) {
+    std::string problem;
+    std::optional<std::string> file = ResolveTarget(command.Value("output", ""), prefix, extension, naming, problem);
+    if (!file) ShellFormat::Warn(problem);
+    return file;
+}
+
 std::string GivenTargetProblem(const std::string& given, const std::string& extension) {
     std::string problem;
     if (given.empty()) return problem;
