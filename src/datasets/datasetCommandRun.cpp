@@ -40,13 +40,8 @@ struct Run {
 // says otherwise; combinedName names a PDF that carries charts.
 std::optional<std::string> targetOf(const ParsedCommand& command, const Run& run,
                                     const std::string& combinedName = "") {
-    const std::string given = command.Value("output", "");
-    const std::string extension = run.mode == ExportMode::Pdf ? ".pdf" : "";
-    std::string problem;
-    std::optional<std::string> file = exportCommand::ResolveTarget(
-        given, "dataset_" + run.dataset.Name + "_", extension, {run.dataset.Name, combinedName}, problem);
-    if (!file) ShellFormat::Warn(problem);
-    return file;
+    return exportCommand::Target(command, "dataset_" + run.dataset.Name + "_",
+                                 run.mode == ExportMode::Pdf ? ".pdf" : "", {run.dataset.Name, combinedName});
 }
 
 // Every step filled in and checked before the first runs; false after the refusal.

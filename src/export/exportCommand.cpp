@@ -96,19 +96,10 @@ bool worthSaving(const Export& run) {
     return true;
 }
 
-std::optional<std::string> target(const ParsedCommand& command, const std::string& prefix,
-                                  const std::string& extension, const TargetNaming& naming) {
-    const std::string given = command.Value("output", "");
-    std::string problem;
-    std::optional<std::string> file = ResolveTarget(given, prefix, extension, naming, problem);
-    if (!file) ShellFormat::Warn(problem);
-    return file;
-}
-
 void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix,
               const TargetNaming& naming, bool noticed) {
     const bool appending = command.Has("append");
-    std::optional<std::string> file = target(command, prefix, "", naming);
+    std::optional<std::string> file = Target(command, prefix, "", naming);
     if (!file || !ConfirmReplace(file, command, appending)) return;
     if (!CheckFolder(*file, "")) return;
     Cancel::Check();
@@ -128,7 +119,7 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
 void savePdf(const ParsedCommand& command, const Export& run) {
     TargetNaming naming{FacilityOf(command.Args), ""};
     if (ChartAttachments::HasAttachments()) naming.CombinedName = DescribeCombined(command.Args);
-    std::optional<std::string> file = target(command, run.prefix, ".pdf", naming);
+    std::optional<std::string> file = Target(command, run.prefix, ".pdf", naming);
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
@@ -141,7 +132,7 @@ void savePdf(const ParsedCommand& command, const Export& run) {
 }
 
 void saveManualPdf(const ParsedCommand& command) {
-    std::optional<std::string> file = target(command, "manual_", ".pdf", {});
+    std::optional<std::string> file = Target(command, "manual_", ".pdf", {});
     if (!file || !ConfirmReplace(file, command, false)) return;
     Cancel::WillCreate(*file);
     if (!ManualAccess::GenerateManualPdf(*file)) return;

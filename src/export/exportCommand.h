@@ -26,6 +26,9 @@ void InterpretExportCommand(ParsedCommand& command);
 std::optional<std::string> ResolveTarget(const std::string& target, const std::string& prefix,
                                          const std::string& extension, const TargetNaming& naming,
                                          std::string& problem);
+// The file of the line's -o (or the default name), or none after its problem is printed.
+std::optional<std::string> Target(const ParsedCommand& command, const std::string& prefix,
+                                  const std::string& extension, const TargetNaming& naming);
 // Whether the caller may write the file: asks before an existing file is replaced.
 bool ConfirmReplace(const std::optional<std::string>& file, const ParsedCommand& command, bool appending);
 // Whether the file's folder exists; false after "The folder for ... does not

@@ -13,7 +13,7 @@ namespace exportCommand {
 
 // The manual pages of every command word as one text for the text export:
 // four head lines, then per word 72 dashes and its page with example outputs,
-// colours removed, lines ending in CR LF. A Ctrl+C between pages cancels.
+// colours removed, lines ending in ConsoleOut::LineEnd. A Ctrl+C between pages cancels.
 std::string AllManPages();
 // Whether the output holds nothing but the notices (white space ignored).
 bool OnlyNotices(const std::string& output, const std::string& notices);

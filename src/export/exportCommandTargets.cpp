@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <utility>
 
 #include "command/CommandRegistry.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/Confirmation.h"
@@ -125,6 +123,14 @@ std::optional<std::string> ResolveTarget(const std::string& target, const std::s
         // Any other failure gets the general message below.
     }
     if (!file && problem.empty()) problem = "Could not use '" + target + "' as a file name.";
+    return file;
+}
+
+std::optional<std::string> Target(const ParsedCommand& command, const std::string& prefix,
+                                  const std::string& extension, const TargetNaming& naming) {
+    std::string problem;
+    std::optional<std::string> file = ResolveTarget(command.Value("output", ""), prefix, extension, naming, problem);
+    if (!file) ShellFormat::Warn(problem);
     return file;
 }
 

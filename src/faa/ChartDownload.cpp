@@ -17,7 +17,6 @@
 #include "net/WebRequest.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
-#include "platform/Folders.h"
 
 namespace ChartDownload {
 namespace {
@@ -178,15 +177,6 @@ Outcome Receive(const Request& request) {
 
 int RemoveLeftovers(const std::string& folder, double ageSeconds) {
     return TextFiles::RemoveOlderFiles(folder, ageSeconds, isPartialName);
-}
-
-std::string PrivateTemporaryFolder() {
-    static std::string folder;
-    if (!folder.empty() && std::filesystem::is_directory(folder)) return folder;
-    std::string pattern = Folders::Join(Folders::Temporary(), "quillwing-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) failWithErrno("The temporary folder could not be made");
-    folder = pattern;
-    return folder;
 }
 
 }  // namespace ChartDownload

@@ -55,8 +55,4 @@ Outcome Receive(const Request& request);
 // downloads cut short by a kill, once older than the age in seconds; the number removed.
 int RemoveLeftovers(const std::string& folder, double ageSeconds);
 
-// A folder of the user's own (mode 0700) under the temporary folder, made
-// with mkdtemp once per run, for downloads that are only passing through.
-std::string PrivateTemporaryFolder();
-
 }  // namespace ChartDownload

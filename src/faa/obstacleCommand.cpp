@@ -7,7 +7,6 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"

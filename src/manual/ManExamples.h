@@ -28,7 +28,7 @@ std::vector<std::string> OutputOf(const std::string& example, std::string& shown
 std::vector<std::string> RenderLines(const std::string& shownLine, const std::vector<std::string>& output);
 
 // One example as the page shows it: the example line, its output lines
-// indented four blanks, then an empty line; lines joined with CR LF.
+// indented four blanks, then an empty line; lines joined with ConsoleOut::LineEnd.
 std::string Render(const std::string& example);
 
 // Runs the body with live examples kept away from the user's own data: the

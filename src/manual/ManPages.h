@@ -21,7 +21,7 @@ bool Has(const std::string& word);
 // each example's output is rendered as ManExamples::Render would show it.
 ManPageEntry Entry(const std::string& word, bool withOutputs);
 
-// The page as text (lines joined with CR LF, headings coloured), without the
+// The page as text (lines joined with ConsoleOut::LineEnd, headings coloured), without the
 // outputs of its examples; "" for a word without a page.
 std::string ManPage(const std::string& word);
 

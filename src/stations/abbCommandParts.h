@@ -19,7 +19,7 @@ struct Abbreviation {
 // case; built once at start and kept for every line.
 std::map<std::string, Abbreviation>& Dictionary();
 
-// The built-in table: rows of key, tab and meaning, separated by CR LF.
+// The built-in table: rows of key, tab and meaning, separated by line feeds.
 extern const std::string_view AbbreviationTable;
 
 // The meanings of a key (letter case ignored), in row order; empty when unknown.

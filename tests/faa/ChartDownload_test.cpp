@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "faa/ChartTestSupport.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -63,13 +64,13 @@ TEST_F(Download, AnEndlessFileStopsAtItsLimitAndLeavesNothing) {
 
 TEST_F(Download, ThePrivateTemporaryFolderIsTheUsersAlone) {
     EnvironmentScope temporary{{"TMPDIR", home.Path().c_str()}};
-    const std::string folder = ChartDownload::PrivateTemporaryFolder();
+    const std::string folder = Folders::PrivateTemporary();
     struct stat status {};
     ASSERT_EQ(lstat(folder.c_str(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_EQ(status.st_uid, getuid());
-    EXPECT_EQ(ChartDownload::PrivateTemporaryFolder(), folder);
+    EXPECT_EQ(Folders::PrivateTemporary(), folder);
 }
 
 }  // namespace
