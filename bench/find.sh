@@ -6,12 +6,7 @@
 # the names' order and 16 MB more for the distance order, which holds the
 # cells of the rows shown. (Holding every row took 87 MB in all.)
 # Usage: bench/find.sh BUILD_FOLDER
-set -euo pipefail
-build="$(cd "${1:?build folder}" && pwd)"
-cd "$(dirname "$0")/.."
-source bench/verdicts.sh
-binary="$build/quillwing"
-timer="$build/bench/quillwing_process_timer"
+source "$(dirname "$0")/setup.sh"
 pairCount="${QUILLWING_FIND_PAIRS:-5}"
 count="${QUILLWING_FIND_COUNT:-50000}"
 

@@ -5,11 +5,7 @@
 # with an ordinary answer is measured beside them as the baseline, and the
 # ratio to it is reported.
 # Usage: bench/hostile_answers.sh BUILD_FOLDER
-set -euo pipefail
-build="$(cd "${1:?build folder}" && pwd)"
-cd "$(dirname "$0")/.."
-binary="$build/quillwing"
-timer="$build/bench/quillwing_process_timer"
+source "$(dirname "$0")/setup.sh"
 runs="${QUILLWING_HOSTILE_RUNS:-3}"
 
 source bench/fakes.sh

@@ -5,17 +5,12 @@
 # Target: at most 20 ms of processor time beyond start-up and the requests,
 # that is "info KTRI" less the start-up and exit measured beside it.
 # Usage: bench/info.sh BUILD_FOLDER
-set -euo pipefail
-build="$(cd "${1:?build folder}" && pwd)"
-cd "$(dirname "$0")/.."
-binary="$build/quillwing"
-timer="$build/bench/quillwing_process_timer"
+source "$(dirname "$0")/setup.sh"
 seed="$build/bench/quillwing_seed_database"
 pairCount="${QUILLWING_INFO_PAIRS:-20}"
 cases=tests/e2e/cases/airport_examples
 
 source bench/fakes.sh
-source bench/verdicts.sh
 mkdir -p "$folder" "$home/tmp"
 cp "$cases"/home/.local/share/Quillwing/* "$folder/"
 # The case's station list and time zones, and the airspace answer of its cell kept a day ago.

@@ -10,16 +10,11 @@
 # under 30 MB. A process that only loads and initialises libcurl is measured
 # beside them.
 # Usage: bench/metar.sh BUILD_FOLDER
-set -euo pipefail
-build="$(cd "${1:?build folder}" && pwd)"
-cd "$(dirname "$0")/.."
-binary="$build/quillwing"
-timer="$build/bench/quillwing_process_timer"
+source "$(dirname "$0")/setup.sh"
 pairCount="${QUILLWING_METAR_PAIRS:-20}"
 stations="KTRI KATL KCLT KBOS KIAD KORD KDEN KSEA KMCI KPHL"
 
 source bench/fakes.sh
-source bench/verdicts.sh
 mkdir -p "$folder" "$home/tmp"
 printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
 : > "$folder/terms_accepted.txt"

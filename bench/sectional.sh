@@ -4,11 +4,7 @@
 # straight to its file as it arrives, so the peak memory must stay near that
 # of a run that only lists the charts. Target: at most 40 MB peak memory.
 # Usage: bench/sectional.sh BUILD_FOLDER
-set -euo pipefail
-build="$(cd "${1:?build folder}" && pwd)"
-cd "$(dirname "$0")/.."
-binary="$build/quillwing"
-timer="$build/bench/quillwing_process_timer"
+source "$(dirname "$0")/setup.sh"
 megabytes="${QUILLWING_SECTIONAL_MB:-200}"
 
 source bench/fakes.sh

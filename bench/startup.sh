@@ -9,15 +9,10 @@
 # the program against that upkeep, both paired, to show what the upkeep,
 # which runs at every start and exit, takes of the figure.
 # Usage: bench/startup.sh BUILD_FOLDER
-set -euo pipefail
-build="$(cd "${1:?build folder}" && pwd)"
-cd "$(dirname "$0")/.."
-binary="$build/quillwing"
-timer="$build/bench/quillwing_process_timer"
+source "$(dirname "$0")/setup.sh"
 floor="$build/bench/quillwing_empty_main"
 upkeep="$build/bench/quillwing_upkeep_only"
 pairCount="${QUILLWING_STARTUP_PAIRS:-30}"
-source bench/verdicts.sh
 source bench/home.sh
 
 measure() {

@@ -4,12 +4,7 @@
 # Target: peak memory under 30 MB; the list is read as a stream, so it no
 # longer grows with the list (a whole document tree took 167 MB).
 # Usage: bench/stations.sh BUILD_FOLDER
-set -euo pipefail
-build="$(cd "${1:?build folder}" && pwd)"
-cd "$(dirname "$0")/.."
-source bench/verdicts.sh
-binary="$build/quillwing"
-timer="$build/bench/quillwing_process_timer"
+source "$(dirname "$0")/setup.sh"
 pairCount="${QUILLWING_STATIONS_PAIRS:-5}"
 count="${QUILLWING_STATIONS_COUNT:-50000}"
 

@@ -91,20 +91,9 @@ std::vector<std::string> fittedLine(const std::string& line, std::size_t width) 
 }
 
 void writeBody(const char* body) {
-    std::size_t width = static_cast<std::size_t>(TextUtil::WindowWidth());
-    std::vector<std::string> lines;
-    bool fits = true;
-    for (std::string line : Strings::Split(body, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> fitted = fittedLine(line, width);
-        fits = fits && fitted.size() == 1;
-        lines.insert(lines.end(), fitted.begin(), fitted.end());
-    }
-    if (fits) {
-        ConsoleOut::WriteLine(body);
-        return;
-    }
-    for (const std::string& line : lines) ConsoleOut::WriteLine(line);
+    const std::size_t width = static_cast<std::size_t>(TextUtil::WindowWidth());
+    for (const std::string& line : Strings::Split(body, '\n'))
+        for (const std::string& piece : fittedLine(line, width)) ConsoleOut::WriteLine(piece);
 }
 
 void block(const char* title, const char* body) {

@@ -189,18 +189,12 @@ TEST_F(Pirep, DecodedReportNearAPlace) {
                      decodedBlock("CLT UA /OV CLT/TM 1503/FL100/TP C172", "35.2 latitude, -80.9 longitude") +
                      decodedBlock("vji ua /ov gzg/tm 1536/fl360/tp b737/tb cons lgt chop/rm ztlfd-15",
                                   "36.5 latitude, -82.4 longitude"));
+    // Only the report within the radius, as the service sent it, with its distance added.
     EXPECT_EQ(Run("pirep -e -n 36.5,-82.4 -r 30"),
-              "PILOT REPORTS WITHIN 30 NM OF 36.5,-82.4\n"
-              "PIREP Text: VJI UA /OV GZG/TM 1536/FL360/TP B737/TB CONS LGT CHOP/RM ZTLFD-15\n"
-              "  Observed at 2026-11-09T15:36:00.000Z\n"
-              "  Aircraft type: B737\n"
-              "  Location: 36.8251 latitude, -82.079 longitude\n"
-              "  Flight level: 360 (36,000ft)\n"
-              "  Flight type: OTHER\n"
-              "  Turbulence: Continuous Light Chop\n"
-              "  Distance: 24.9 NM NE of 36.5,-82.4\n"
-              "\n"
-              "1 pilot report.\n");
+              "PILOT REPORTS WITHIN 30 NM OF 36.5,-82.4\n" + decodedVji +
+                  "  Distance: 24.9 NM NE of 36.5,-82.4\n"
+                  "\n"
+                  "1 pilot report.\n");
 }
 
 // A position that is no number would read as 0,0, right beside the place.

@@ -105,9 +105,7 @@ TEST(AircraftOptions, ANamedAircraftFillsInTheCallersOrder) {
     for (const auto& c : cases) {
         Applied a = apply(db, c.line, c.fill, c.trigger);
         EXPECT_TRUE(a.result) << c.line;
-        std::string flat = a.printed;
-        for (std::size_t at; (at = flat.find("\n  ")) != std::string::npos;) flat.replace(at, 3, " ");
-        EXPECT_EQ(flat, c.printed + "\n") << c.line;
+        EXPECT_EQ(Unwrapped(a.printed), c.printed + "\n") << c.line;
         EXPECT_EQ(a.aircraft, "n172sp") << c.line;
         EXPECT_EQ(a.flags["aircraftname"], "N172SP (Cessna 172S)") << c.line;
         EXPECT_EQ(a.order, c.order) << c.line;

@@ -20,11 +20,10 @@ const std::string katlAddress = "https://aviationweather.gov/api/data/metar?ids=
 
 // KATL's report of the fixtures with one element's text replaced.
 std::string katlWith(const std::string& element, const std::string& text) {
-    std::string answer = ProgramRun::ReadFile(FakeServices::TestFixtures() +
-                                              "/aviationweather.gov/api/data/metar?format=xml&hours=0&ids=KATL&taf=true");
-    const std::string open = "<" + element + ">";
-    const std::size_t start = answer.find(open) + open.size();
-    return answer.replace(start, answer.find("</" + element + ">") - start, text);
+    return ExtremeValues::WithElementText(
+        ProgramRun::ReadFile(FakeServices::TestFixtures() +
+                             "/aviationweather.gov/api/data/metar?format=xml&hours=0&ids=KATL&taf=true"),
+        element, text);
 }
 
 class MetarExtremes : public NetTest {
@@ -167,7 +166,7 @@ TEST_F(MetarExtremes, SummaryLeavesOutWhatNoInstrumentGives) {
     const char* members[] = {"temp", "altim", "wspd", "visib", "obsTime", "wdir"};
     for (const char* member : members)
         for (const std::string& value : ExtremeValues::Texts) {
-            const std::string sent = value == "nan" || value == "inf" ? "\"" + value + "\"" : value;
+            const std::string sent = ExtremeValues::AsJson(value);
             services.Route(address, {FakeServices::Reply(200, "[{\"icaoId\":\"KATL\",\"fltCat\":\"VFR\","
                                                               "\"obsTime\":1794239520,\"temp\":14.4,\"dewp\":2.8,"
                                                               "\"wdir\":310,\"wspd\":6,\"visib\":\"10+\",\"altim\":1021.6,"

@@ -181,7 +181,7 @@ TEST_F(NearList, NavaidNumbersNoNavaidHasAreLeftOut) {
         {"lat", "36.4373"}, {"lon", "-82.1297"}, {"elev", "1304.6"}, {"freq", "114.6"}};
     for (const auto& [member, sentByHmv] : members)
         for (const std::string& value : ExtremeValues::Texts) {
-            const std::string sent = value == "nan" || value == "inf" ? "\"" + value + "\"" : value;
+            const std::string sent = ExtremeValues::AsJson(value);
             WebData::ClearCache();
             answerBox(box, Strings::ReplaceAll(fixture("navaid_near_KTRI.json"), "\"" + member + "\": " + sentByHmv,
                                                "\"" + member + "\": " + sent));

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the extreme-value tables: the numbers every command is tried
-// with, and the test that output shows none of them as absurd digits.
+// with, how a service's answer carries them, and the test that output shows
+// none of them as absurd digits.
 
 #include <string>
 #include <vector>
@@ -26,6 +27,19 @@ inline std::string AbsurdLine(const std::string& output) {
     for (const std::string& line : Strings::Split(output, '\n'))
         if (longRun.IsMatch(line) || line.find("-9223372036854775808") != std::string::npos) return line;
     return "";
+}
+
+// The value as a JSON member could hold it: numbers bare, nan and inf quoted
+// (JSON has no literal for them).
+inline std::string AsJson(const std::string& value) {
+    return value == "nan" || value == "inf" ? "\"" + value + "\"" : value;
+}
+
+// The XML document with the text of its first element of that name replaced.
+inline std::string WithElementText(std::string document, const std::string& element, const std::string& text) {
+    const std::string open = "<" + element + ">";
+    const std::size_t start = document.find(open) + open.size();
+    return document.replace(start, document.find("</" + element + ">") - start, text);
 }
 
 }  // namespace ExtremeValues

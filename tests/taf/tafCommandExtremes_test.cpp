@@ -36,16 +36,9 @@ std::string summaryWith(const std::string& member, const std::string& value) {
 
 // KATL's forecast document of the fixtures with one element's text replaced (the first of that name).
 std::string documentWith(const std::string& element, const std::string& text) {
-    std::string answer =
-        ProgramRun::ReadFile(FakeServices::TestFixtures() + "/aviationweather.gov/api/data/taf?format=xml&ids=KATL");
-    const std::string open = "<" + element + ">";
-    const std::size_t start = answer.find(open) + open.size();
-    return answer.replace(start, answer.find("</" + element + ">") - start, text);
-}
-
-// A JSON member as the service could write it: numbers bare, the rest quoted.
-std::string jsonValue(const std::string& value) {
-    return value == "nan" || value == "inf" ? "\"" + value + "\"" : value;
+    return ExtremeValues::WithElementText(
+        ProgramRun::ReadFile(FakeServices::TestFixtures() + "/aviationweather.gov/api/data/taf?format=xml&ids=KATL"),
+        element, text);
 }
 
 class TafExtremes : public NetTest {
@@ -77,7 +70,7 @@ TEST_F(TafExtremes, SummaryRowHoldsNoAbsurdFigure) {
     for (const char* member : members)
         for (const std::string& value : ExtremeValues::Texts) {
             const std::string printed =
-                answered(summaryAddress, summaryWith(member, jsonValue(value)), "taf --summary KATL");
+                answered(summaryAddress, summaryWith(member, ExtremeValues::AsJson(value)), "taf --summary KATL");
             EXPECT_TRUE(has(printed, "KATL")) << member << " " << value << "\n" << printed;
             // A date of a time beyond the calendar once read "02--3 08:29Z".
             EXPECT_FALSE(has(printed, "--")) << member << " " << value << "\n" << printed;

@@ -173,6 +173,10 @@ const char* const gairmetWords =
     "the manual shows the gairmet step as a table of the service's codes, a form the gairmet command does not have: "
     "it lists the advisories in words, grouped by hazard, as the manual's own gairmet examples show";
 
+const char* const answerNotEchoed =
+    "the manual shows the answer y typed after the question, and the next message on a line of its own; a piped "
+    "answer is not echoed, so the message follows the question on its line";
+
 const char* const ownLineNotListed =
     "the manual's history ends before the line that asked for it; typed at the prompt, the line is stored before it "
     "runs and so is listed too, which moves the window of the last 50 by one";
@@ -235,13 +239,11 @@ const std::map<std::string, Difference> documentedDifferences = {
     {"aircraft delete skyhawk",
      {{{"Delete aircraft SKYHAWK (Cessna 172S)? (y/n): y",
         "  It had: 120 kt, 8.5 gal/hr, 53.0 gal usable, 45 min reserve, cruise 8,000 ft, 700 ft/min climb"}},
-      "the manual shows the answer y typed after the question, and the next message on a line of its own; a piped "
-      "answer is not echoed, so the message follows the question on its line"}},
+      answerNotEchoed}},
     {"dataset delete night",
      {{{"Delete dataset NIGHT (4 steps)? (y/n): y",
         "  It had: metar ${1:KTRI} KCLT  |  gairmet  |  airsigmet  |  windtemp"}},
-      "the manual shows the answer y typed after the question, and the next message on a line of its own; a piped "
-      "answer is not echoed, so the message follows the question on its line"}},
+      answerNotEchoed}},
     {"route delete home",
      {{{"Route 'home' deleted.", theEnd}},
       "the manual shows no question, though without --yes the command asks \"Delete route 'home' (3 points)? "
