@@ -14,7 +14,6 @@
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/ScopedValue.h"
-#include "manual/ManExamples.h"
 #include "manual/ManPages.h"
 #include "manual/manCommand.h"
 #include "support/EnvironmentScope.h"

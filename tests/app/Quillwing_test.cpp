@@ -13,9 +13,6 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
-#include "console/RunFlags.h"
-#include "datasets/datasetCommand.h"
-#include "manual/ManExamples.h"
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "support/PseudoTerminal.h"
@@ -114,17 +111,15 @@ TEST(MainLoop, ACancelledLineLeavesNoCaptureBusyOrFlagButKeepsTheCaches) {
     ConsoleOut::BeginCapture(true);
     Busy::Start("Working");
     Busy::Context = "Downloading the station list";
-    for (bool* flag : {&RunFlags::Explaining, &RunFlags::RunningDataset, &RunFlags::LiveExamples,
-                       &RunFlags::ShowProgress, &RunFlags::CollectAttachments})
-        *flag = true;
+    const auto flags = {&RunFlags::Explaining, &RunFlags::RunningDataset, &RunFlags::LiveExamples,
+                        &RunFlags::ShowProgress, &RunFlags::CollectAttachments};
+    for (bool* flag : flags) *flag = true;
     ReportStations::RunwayCache.emplace();
     (*ReportStations::RunwayCache)["KTRI"] = "05|23";
     RunState::ResetLineState();
     EXPECT_FALSE(ConsoleOut::Capturing);
     EXPECT_EQ(Busy::Context, "");
-    for (bool flag : {RunFlags::Explaining, RunFlags::RunningDataset, RunFlags::LiveExamples, RunFlags::ShowProgress,
-                      RunFlags::CollectAttachments})
-        EXPECT_FALSE(flag);
+    for (bool* flag : flags) EXPECT_FALSE(*flag);
     ASSERT_TRUE(ReportStations::RunwayCache.has_value()) << "runway ends are kept from line to line";
     EXPECT_EQ(ReportStations::RunwayCache->at("KTRI"), "05|23");
     RunState::ResetRunState();

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -262,6 +265,17 @@ CheckResult runCheck(Check check) {
     return {passed, ConsoleOut::EndCapture()};
 }
 
+// A value given to a check of one option: whether it passes and what the check prints.
+struct CheckCase { std::string value; bool passed; std::string printed; };
+
+void expectChecks(const std::vector<CheckCase>& cases, const std::function<bool(const std::string&)>& check) {
+    for (const auto& c : cases) {
+        auto result = runCheck([&] { return check(c.value); });
+        EXPECT_EQ(result.passed, c.passed) << "'" << c.value << "'";
+        EXPECT_EQ(result.printed, c.printed) << "'" << c.value << "'";
+    }
+}
+
 }  // namespace
 
 TEST(OptionChecks, ChoiceMatchesOneOfTheListIgnoringCase) {
@@ -285,8 +299,7 @@ TEST(OptionChecks, NumberMustBeWithinTenMillion) {
     const std::string notNumber = "Option --level requires a number, but '";
     const std::string outOfRange = "Option --level is out of range: '";
     const std::string given = "' was given.\n";
-    struct Case { std::string value; bool passed; std::string printed; };
-    const Case cases[] = {
+    const std::vector<CheckCase> cases = {
         {"", true, ""},
         {"12.5", true, ""},
         {"-3", true, ""},
@@ -307,18 +320,13 @@ TEST(OptionChecks, NumberMustBeWithinTenMillion) {
         {",", false, notNumber + "," + given},
         {"1.2.3", false, notNumber + "1.2.3" + given},
     };
-    for (const auto& c : cases) {
-        auto result = runCheck([&] { return CommandParser::CheckNumber(c.value, "level"); });
-        EXPECT_EQ(result.passed, c.passed) << "'" << c.value << "'";
-        EXPECT_EQ(result.printed, c.printed) << "'" << c.value << "'";
-    }
+    expectChecks(cases, [](const std::string& value) { return CommandParser::CheckNumber(value, "level"); });
 }
 
 TEST(OptionChecks, PositiveNumberIsAboveZero) {
     const std::string notPositive = "Option --radius must be greater than zero, but '";
     const std::string given = "' was given.\n";
-    struct Case { std::string value; bool passed; std::string printed; };
-    const Case cases[] = {
+    const std::vector<CheckCase> cases = {
         {"", true, ""},
         {"0.5", true, ""},
         {"25", true, ""},
@@ -329,18 +337,13 @@ TEST(OptionChecks, PositiveNumberIsAboveZero) {
         {"abc", false, "Option --radius requires a number, but 'abc' was given.\n"},
         {"20000000", false, "Option --radius is out of range: '20000000' was given.\n"},
     };
-    for (const auto& c : cases) {
-        auto result = runCheck([&] { return CommandParser::CheckPositive(c.value, "radius"); });
-        EXPECT_EQ(result.passed, c.passed) << "'" << c.value << "'";
-        EXPECT_EQ(result.printed, c.printed) << "'" << c.value << "'";
-    }
+    expectChecks(cases, [](const std::string& value) { return CommandParser::CheckPositive(value, "radius"); });
 }
 
 TEST(OptionChecks, CountHoldsOneWholeItem) {
     const std::string notPositive = "Option --limit must be greater than zero, but '";
     const std::string given = std::string("' was given.") + ConsoleOut::LineEnd;
-    struct Case { std::string value; bool passed; std::string printed; };
-    const Case cases[] = {
+    const std::vector<CheckCase> cases = {
         {"", true, ""},
         {"1", true, ""},
         {"1.5", true, ""},
@@ -353,9 +356,5 @@ TEST(OptionChecks, CountHoldsOneWholeItem) {
         {"1e300", false, std::string("Option --limit is out of range: '1e300' was given.") + ConsoleOut::LineEnd},
         {"many", false, std::string("Option --limit requires a number, but 'many' was given.") + ConsoleOut::LineEnd},
     };
-    for (const auto& c : cases) {
-        auto result = runCheck([&] { return CommandParser::CheckCount(c.value, "limit"); });
-        EXPECT_EQ(result.passed, c.passed) << "'" << c.value << "'";
-        EXPECT_EQ(result.printed, c.printed) << "'" << c.value << "'";
-    }
+    expectChecks(cases, [](const std::string& value) { return CommandParser::CheckCount(value, "limit"); });
 }

@@ -37,17 +37,23 @@ struct Typed {
 
 const std::string prompt = "> ";
 
-// Types the keys after the prompt at a console whose history holds the
-// entries, and reads one line; the echo leaves out the prompt.
-Typed typeLine(const std::vector<std::string>& history, const std::string& keys, int columns = 80, int rows = 24) {
+// Sets the history to just the entries, takes the console's keys raw and
+// writes the prompt on a line of its own.
+void showPrompt(const std::vector<std::string>& history) {
     AppDatabase::Connection().Close();
     HistoryManager::Load();
     for (const auto& entry : history) HistoryManager::Add(entry);
-    PseudoTerminal::Console console(rows, columns, true);
     Cancel::ProcessedInputOff();
     ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
     ConsoleOut::WriteDirect(prompt);
     ConsoleOut::Flush();
+}
+
+// Types the keys after the prompt at a console whose history holds the
+// entries, and reads one line; the echo leaves out the prompt.
+Typed typeLine(const std::vector<std::string>& history, const std::string& keys, int columns = 80, int rows = 24) {
+    PseudoTerminal::Console console(rows, columns, true);
+    showPrompt(history);
     console.Type(keys);
     std::size_t promptEnd = console.Output().size();
     Typed typed;
@@ -225,13 +231,8 @@ TEST(LineEditor, ALineTallerThanTheWindowShowsItsStartAgainOnHome) {
 // comes before the signal, sends the signal to the program and, once the
 // redraw shows, does what comes after it and types the rest of the line.
 Typed lineAcrossASignal(int signalNumber, const std::function<void()>& before, const std::function<void()>& after) {
-    AppDatabase::Connection().Close();
-    HistoryManager::Load();
     PseudoTerminal::Console console(24, 80, true);
-    Cancel::ProcessedInputOff();
-    ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
-    ConsoleOut::WriteDirect(prompt);
-    ConsoleOut::Flush();
+    showPrompt({});
     std::size_t promptEnd = console.Output().size();
     console.Type("abc");
     std::thread user([&] {

@@ -56,13 +56,27 @@ std::string commandLines() {
     return input + "exit\n";
 }
 
+// A home where the terms were agreed to, colour is off and the pager too.
+class WindowWidth : public ::testing::Test {
+protected:
+    WindowWidth() {
+        home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+        home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\n");
+        home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+    }
+    // What the lines print in a window 40 rows high and the columns wide; to a file for 0 columns.
+    std::string outputAt(const std::string& input, int columns) const {
+        ProgramRun::TerminalSize terminal;
+        if (columns > 0) terminal = {40, columns};
+        return ProgramRun::Run(home, input, {}, terminal).output;
+    }
+
+    ProgramRun::TempHome home;
+};
+
 }  // namespace
 
-TEST(WindowWidth, NoLineIsWiderThanANarrowWindow) {
-    ProgramRun::TempHome home;
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
-    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\n");
-    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+TEST_F(WindowWidth, NoLineIsWiderThanANarrowWindow) {
     const std::string input = commandLines();
     for (int columns : {80, 60}) {
         ProgramRun::Result result = ProgramRun::Run(home, input, {}, {40, columns});
@@ -82,19 +96,13 @@ TEST(WindowWidth, NoLineIsWiderThanANarrowWindow) {
     }
 }
 
-TEST(WindowWidth, WideWindowsAndFilesKeepTheFullLayout) {
-    ProgramRun::TempHome home;
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
-    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\n");
-    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+TEST_F(WindowWidth, WideWindowsAndFilesKeepTheFullLayout) {
     const std::string input = "about\nexit\n";
     const std::string logoRow = "     ██  █  ██   ██   ██ ██  ██   ██   ███                       ";
     struct Case { int columns; bool logoShown; };
     const Case cases[] = {{0, true}, {120, true}, {67, true}, {66, false}, {60, false}};
     for (const Case& c : cases) {
-        ProgramRun::TerminalSize terminal;
-        if (c.columns > 0) terminal = {40, c.columns};
-        const std::string output = ProgramRun::Run(home, input, {}, terminal).output;
+        const std::string output = outputAt(input, c.columns);
         // Shown at start-up and by about, or not at all.
         const std::vector<RegexMatch> rows = Regex(Regex::Escape(logoRow)).FindAll(output);
         EXPECT_EQ(rows.size(), c.logoShown ? 2u : 0u) << c.columns << " columns\n" << output;
@@ -102,11 +110,7 @@ TEST(WindowWidth, WideWindowsAndFilesKeepTheFullLayout) {
     }
 }
 
-TEST(WindowWidth, HelpDescriptionsGoOnUnderTheirColumn) {
-    ProgramRun::TempHome home;
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
-    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\n");
-    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+TEST_F(WindowWidth, HelpDescriptionsGoOnUnderTheirColumn) {
     struct Case { int columns; const char* shown; };
     const Case cases[] = {
         {60, "  cwa\t\tGet Center Weather Advisories issued by\n"
@@ -117,10 +121,7 @@ TEST(WindowWidth, HelpDescriptionsGoOnUnderTheirColumn) {
         {0, "  cwa\t\tGet Center Weather Advisories issued by NWS Center Weather Service Units (CWSUs). \n"},
     };
     for (const Case& c : cases) {
-        ProgramRun::TerminalSize terminal;
-        if (c.columns > 0) terminal = {40, c.columns};
-        const std::string output =
-            ProgramRun::Run(home, "help\nexit\n", {}, terminal).output;
+        const std::string output = outputAt("help\nexit\n", c.columns);
         EXPECT_NE(output.find(c.shown), std::string::npos) << c.columns << " columns\n" << output;
     }
 }
