@@ -21,7 +21,6 @@ namespace metarCommand {
 namespace {
 
 constexpr std::size_t labelWidth = 11;
-constexpr double feetPerMetre = 3.281;
 // Temperature and dew point this close (or crossed) make fog or low cloud likely.
 constexpr double closeSpread = 2.2;
 
@@ -88,8 +87,9 @@ bool fogLikely(const ObservationRecord& record) {
     return spread <= closeSpread + 1e-9 && !Strings::ContainsNoCase(record.Weather, "FG");
 }
 
-std::string altitudeText(const ObservationRecord& record, double elevationFeet) {
+std::string altitudeText(const ObservationRecord& record) {
     if (record.Altimeter.empty() || record.Elevation.empty()) return "";
+    const double elevationFeet = ElevationFeet(record);
     const double pressure = WeatherDecode::PressureAltitude(elevationFeet, number(record.Altimeter));
     std::string text = "pressure " + TextUtil::Fixed(pressure, 0) + " ft";
     if (!record.Temperature.empty())
@@ -168,7 +168,6 @@ void PrintForecastComparison(const std::string& observedCategory, const std::str
 
 void PrintObservation(const CommandState& run, const ObservationRecord& record, const _xmlNode* forecast) {
     const double time = ObservedTime(record);
-    const double elevationFeet = number(record.Elevation) * feetPerMetre;
 
     Detail("Observed:", observedText(record, time));
     // Nothing was observed: no category, no values and nothing to judge against the forecast.
@@ -189,7 +188,7 @@ void PrintObservation(const CommandState& run, const ObservationRecord& record, 
     Detail("Dewpoint:", dewpointText(record));
     if (fogLikely(record)) Detail("", gray("Temperature and dewpoint are close: fog or low cloud may form."));
     if (!record.Altimeter.empty()) Detail("Altimeter:", Units::Altimeter(number(record.Altimeter)));
-    Detail("Altitude:", altitudeText(record, elevationFeet));
+    Detail("Altitude:", altitudeText(record));
     Detail("Pressure:", pressureText(record));
     Detail("Precip:", precipitationText(record));
     if (!record.SnowDepth.empty()) Detail("Snow:", Units::Precipitation(record.SnowDepth) + " on the ground");

@@ -22,6 +22,9 @@
 namespace metarCommand {
 namespace {
 
+// The traditional figure, which the magnetic variation and altitudes have always used.
+constexpr double feetPerMetre = 3.281;
+
 // The reading a field is one part of: a part that is not sound voids the whole reading.
 enum class Reading { Alone, Position, Wind };
 
@@ -184,6 +187,10 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
 }
 
 double ObservedTime(const ObservationRecord& record) { return record.Time.value_or(0); }
+
+double ElevationFeet(const ObservationRecord& record) {
+    return ParsedCommand::ToDouble(record.Elevation) * feetPerMetre;
+}
 
 std::string PlainWind(const ObservationRecord& record) {
     const std::string& speed = record.WindSpeed;

@@ -112,6 +112,8 @@ void PrintDecodedStation(CommandState& run, const std::string& station,
 ObservationRecord ReadObservation(const _xmlNode* report);
 // The observation time in Unix seconds; 0 when the report had none.
 double ObservedTime(const ObservationRecord& record);
+// The field elevation in feet; 0 when the report gave none.
+double ElevationFeet(const ObservationRecord& record);
 // The wind as a short plain text: "Calm", "270 deg 9G17 kt", "Variable 3 kt", "".
 std::string PlainWind(const ObservationRecord& record);
 // A temperature in the user's units, coloured by its value.

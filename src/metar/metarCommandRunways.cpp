@@ -19,8 +19,6 @@
 namespace metarCommand {
 namespace {
 
-constexpr double feetPerMetre = 3.281;
-
 double speedOf(const ObservationRecord& record) { return ParsedCommand::ToDouble(record.WindSpeed); }
 
 double numberOf(const std::string& field) { return ParsedCommand::ToDouble(field); }
@@ -31,7 +29,7 @@ double ReportVariation(const ObservationRecord& record) {
     // Without the report's time the variation of today serves.
     const double time = ObservedTime(record) == 0 ? TimeTools::NowUnix() : ObservedTime(record);
     return MagneticVariation::Declination(numberOf(record.Latitude), numberOf(record.Longitude),
-                                          numberOf(record.Elevation) * feetPerMetre, time);
+                                          ElevationFeet(record), time);
 }
 
 bool BestRunway(const CommandState& run, const ObservationRecord& record, double variation, std::string& name,

@@ -115,13 +115,13 @@ bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandN
     }
     if (command.Has("limit")) {
         const std::string value = command.Value("limit", "");
-        if (!ParsedCommand::IsNumber(value) || command.DoubleValue("limit", 0) <= 0) {
+        const double knots = command.DoubleValue("limit", 0);
+        if (!ParsedCommand::IsNumber(value) || knots <= 0) {
             ShellFormat::Warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
             return false;
         }
         // A limit under a knot could not be told from none in whole knots; one
         // beyond any wind would never be reached.
-        const double knots = command.DoubleValue("limit", 0);
         if (!ValueRanges::Holds(ValueRanges::CrosswindLimit, knots)) {
             ShellFormat::Warn(ValueRanges::Refusal("crosswind limit (knots)", ValueRanges::CrosswindLimit, value) +
                               manual);
@@ -131,7 +131,7 @@ bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandN
             ShellFormat::Warn("--limit is used with --runway." + manual);
             return false;
         }
-        limit = command.DoubleValue("limit", 0);
+        limit = knots;
     }
     return true;
 }
