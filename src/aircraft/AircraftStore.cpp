@@ -19,10 +19,10 @@ std::string textColumn(const Sqlite::Statement& row, const char* name) {
     return column < 0 ? "" : row.Text(column);
 }
 
-double numberColumn(const Sqlite::Statement& row, const char* name, Bounds bounds) {
+double numberColumn(const Sqlite::Statement& row, const char* name, ValueRanges::Range bounds) {
     const int column = row.ColumnIndex(name);
     const double value = column < 0 ? 0 : row.Double(column);
-    return value >= bounds.Lowest && value <= bounds.Highest ? value : 0;
+    return ValueRanges::Holds(bounds, value) ? value : 0;
 }
 
 bool hasClimbColumn() {

@@ -12,6 +12,7 @@
 
 #include "aircraft/AircraftRecord.h"
 #include "common/Sqlite.h"
+#include "prefs/ValueRanges.h"
 
 class ParsedCommand;
 
@@ -26,12 +27,9 @@ inline constexpr const char* AddClimbSql = "ALTER TABLE Aircraft ADD COLUMN clim
 // The bounds of each profile number, as the aircraft options accept it. A
 // stored number outside them (a row edited outside the program) reads as 0,
 // not recorded, so no figure is ever worked from it.
-struct Bounds {
-    double Lowest, Highest;
-};
-inline constexpr Bounds SpeedBounds{1, 1999}, BurnBounds{0.1, 1000}, FuelBounds{0.1, 100000},
-    ReserveBounds{1, 600}, TaxiBounds{0.1, 1000}, ClimbBounds{50, 20000},
-    AltitudeBounds{std::numeric_limits<double>::denorm_min(), 60000};
+inline constexpr ValueRanges::Range SpeedBounds = ValueRanges::Speed, BurnBounds{0.1, 1000}, FuelBounds{0.1, 100000},
+                                    ReserveBounds{1, 600}, TaxiBounds{0.1, 1000}, ClimbBounds{50, 20000},
+                                    AltitudeBounds{std::numeric_limits<double>::denorm_min(), 60000};
 
 // Adds the aircraft's values to the command as options the user did not type:
 // the one named by --aircraft, else the default aircraft when a trigger option

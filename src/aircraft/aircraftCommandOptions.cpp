@@ -8,6 +8,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "prefs/Altitude.h"
+#include "prefs/ValueRanges.h"
 
 namespace aircraftCommand {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 struct NumericField {
     const char* option;
     const char* description;
-    AircraftStore::Bounds bounds;
+    ValueRanges::Range bounds;
     double AircraftRecord::*field;
 };
 
@@ -113,8 +114,7 @@ bool ReadFields(const ParsedCommand& command, AircraftRecord& record, int& chang
     for (std::size_t i = 0; i < std::size(numericFields); ++i) working[i] = record.*numericFields[i].field;
     for (std::size_t i = 0; i < std::size(numericFields); ++i) {
         const NumericField& f = numericFields[i];
-        if (!ReadNumber(command, f.option, f.description, f.bounds.Lowest, f.bounds.Highest, working[i], changed))
-            return false;
+        if (!ReadNumber(command, f.option, f.description, f.bounds, working[i], changed)) return false;
     }
     for (std::size_t i = 0; i < std::size(numericFields); ++i) record.*numericFields[i].field = working[i];
     if (!readAltitude(command, "ceiling", record.Ceiling, changed)) return false;
@@ -124,7 +124,7 @@ bool ReadFields(const ParsedCommand& command, AircraftRecord& record, int& chang
 }
 
 bool ReadNumber(const ParsedCommand& command, const std::string& optionName, const std::string& description,
-                double lowest, double highest, double& value, int& changed) {
+                ValueRanges::Range bounds, double& value, int& changed) {
     if (!command.Has(optionName)) return true;
     const std::string text = Strings::Trim(command.Value(optionName, ""));
     if (!ParsedCommand::IsNumber(text)) {
@@ -132,9 +132,8 @@ bool ReadNumber(const ParsedCommand& command, const std::string& optionName, con
         return false;
     }
     const double number = ParsedCommand::ToDouble(text);
-    if (number < lowest || number > highest) {
-        Refuse("The " + description + " must be between " + Strings::PlainNumber(lowest) + " and " +
-               Strings::PlainNumber(highest) + ", but " + text + " was given. Nothing was changed.");
+    if (!ValueRanges::Holds(bounds, number)) {
+        Refuse(ValueRanges::Refusal(description, bounds, text) + " Nothing was changed.");
         return false;
     }
     value = number;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "aircraft/AircraftRecord.h"
+#include "prefs/ValueRanges.h"
 
 class ParsedCommand;
 
@@ -28,7 +29,7 @@ bool ReadFields(const ParsedCommand& command, AircraftRecord& record, int& chang
 // Reads one numeric option within its inclusive bounds; true when absent or
 // accepted (value set, count plus one), false after a yellow refusal.
 bool ReadNumber(const ParsedCommand& command, const std::string& optionName, const std::string& description,
-                double lowest, double highest, double& value, int& changed);
+                ValueRanges::Range bounds, double& value, int& changed);
 // False, after a yellow refusal, when the line holds more than allowed plain words.
 bool NoExtraText(const ParsedCommand& command, int allowed);
 

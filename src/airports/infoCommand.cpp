@@ -63,7 +63,7 @@ void printBriefTable(const CommandState& run) {
 
 // A --from place that cannot be found is refused before any facility is shown.
 bool locateFrom(CommandState& run) {
-    if (!run.topics || !run.topics->contains("from")) return true;
+    if (!run.topics.contains("from")) return true;
     std::string label;
     if (GeoTools::ResolvePoint(run.fromPoint, run.fromLatitude, run.fromLongitude, label)) return true;
     ShellFormat::WarnThenLineEnd("Could not locate '" + run.fromPoint + "'.");
@@ -140,32 +140,21 @@ void RunLookup(CommandState& run, const ParsedCommand& command, const std::strin
 }
 
 void SetTopics(CommandState& run, const ParsedCommand& command) {
-    run.topics.emplace();
     for (const char* word : topicWords)
-        if (command.Has(word)) (*run.topics)[word] = true;
+        if (command.Has(word)) run.topics.insert(word);
     if (command.Has("from")) {
         run.fromPoint = Strings::Trim(command.Value("from", ""));
-        (*run.topics)["from"] = true;
+        run.topics.insert("from");
     }
     run.briefMode = command.Has("brief");
 }
 
-bool Wants(CommandState& run, const std::string& topic) {
-    if (!run.topics || run.topics->empty()) return true;
-    if (run.topics->contains(topic)) {
-        run.topicApplied = true;
-        return true;
-    }
-    return false;
-}
+bool Wants(CommandState& run, const std::string& topic) { return run.topics.empty() || HasTopic(run, topic); }
 
 bool HasTopic(CommandState& run, const std::string& topic) {
-    if (!run.topics) return false;
-    if (run.topics->contains(topic)) {
-        run.topicApplied = true;
-        return true;
-    }
-    return false;
+    if (!run.topics.contains(topic)) return false;
+    run.topicApplied = true;
+    return true;
 }
 
 std::string KindName(const std::string& kind) {

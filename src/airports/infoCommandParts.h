@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,8 +20,8 @@ namespace infoCommand {
 // What one line of info, airport or wx asked for and has collected so far:
 // made fresh by the entry and handed to the steps.
 struct CommandState {
-    // The topic options of the line; absent before the first walk.
-    std::optional<std::map<std::string, bool>> topics;
+    // The topic options of the line; none: every section is printed.
+    std::set<std::string> topics;
     // A printer used one of the asked topics for the current entry.
     bool topicApplied = false;
     // The trimmed place of --from and its position, found before any answer.

@@ -166,7 +166,7 @@ bool showPosition(CommandState& run, const std::string& identifier, const std::s
     return true;
 }
 
-bool topicsGiven(const CommandState& run) { return run.topics && !run.topics->empty(); }
+bool topicsGiven(const CommandState& run) { return !run.topics.empty(); }
 
 }  // namespace
 

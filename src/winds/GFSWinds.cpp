@@ -22,8 +22,8 @@ namespace {
 constexpr double missingValue = -9999;
 // The heights of the pressure levels and of the ground lie within these
 // bounds (metres) on Earth; the levels below the ground can lie under the sea.
-constexpr double lowestLevelMetres = -2000, highestLevelMetres = 40000;
-constexpr double lowestGroundMetres = -1000, highestGroundMetres = 9000;
+constexpr ValueRanges::Range levelMetres{-2000, 40000};
+constexpr ValueRanges::Range groundMetres{-1000, 9000};
 constexpr double feetPerMetre = 3.28084;
 constexpr double pi = 3.141592653589793;
 constexpr long connectSeconds = 15;
@@ -104,14 +104,14 @@ struct LevelSeries {
 
 // A value of the series within the bounds; a null, a missing hour or a value
 // outside them (the service's own fill or a broken answer) is not.
-bool within(const std::vector<double>& series, std::size_t hour, double lowest, double highest) {
-    return hour < series.size() && series[hour] >= lowest && series[hour] <= highest;
+bool within(const std::vector<double>& series, std::size_t hour, ValueRanges::Range range) {
+    return hour < series.size() && ValueRanges::Holds(range, series[hour]);
 }
 
 void appendCell(GFSPoint& column, const LevelSeries& series, std::size_t hour) {
-    const bool usable = within(series.speed, hour, 0, StrongestWindKnots) && within(series.direction, hour, 0, 360) &&
-                        within(series.temperature, hour, ColdestC, WarmestC) &&
-                        within(series.height, hour, lowestLevelMetres, highestLevelMetres);
+    const bool usable = within(series.speed, hour, WindSpeedKnots) &&
+                        within(series.direction, hour, ValueRanges::WindDirection) &&
+                        within(series.temperature, hour, TemperatureC) && within(series.height, hour, levelMetres);
     if (usable) {
         // The service gives the direction the wind blows from; the air moves the other way.
         const double radians = series.direction[hour] * pi / 180;
@@ -139,8 +139,7 @@ std::shared_ptr<GFSPoint> columnOf(const nlohmann::json& item, double lat, doubl
     column->Lon = lon;
     const double elevation = JsonUtil::Number(item, "elevation", 0);
     // An elevation no ground has counts as missing, as one not sent does.
-    const bool onEarth = elevation >= lowestGroundMetres && elevation <= highestGroundMetres;
-    column->ElevationFeet = onEarth ? elevation * feetPerMetre : 0;
+    column->ElevationFeet = ValueRanges::Holds(groundMetres, elevation) ? elevation * feetPerMetre : 0;
     const std::vector<std::int64_t> levels = Levels();
     column->LevelCount = static_cast<std::int64_t>(levels.size());
     column->FetchedAt = TimeTools::NowUnix();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "prefs/ValueRanges.h"
 #include "winds/GFSPoint.h"
 
 namespace GFSWinds {
@@ -24,8 +25,8 @@ inline constexpr const char* ServiceName = "Open-Meteo";
 // What the air between the ground and about 53,000 ft can hold: a forecast
 // value outside these bounds is no forecast and counts as missing. (The
 // coldest also keeps every temperature within the group's two digits.)
-inline constexpr double StrongestWindKnots = 500;
-inline constexpr double ColdestC = -99, WarmestC = 70;
+inline constexpr ValueRanges::Range WindSpeedKnots{0, 500};
+inline constexpr ValueRanges::Range TemperatureC{-99, 70};
 
 // Makes sure every position has a column fetched less than 1800 s ago, asking
 // for all missing or stale ones in one request; false after the fetch said why.

@@ -36,7 +36,7 @@ std::string windPart(double speed, double direction) {
 }  // namespace
 
 bool Plausible(double speed, double temperature) {
-    return speed >= 0 && speed <= StrongestWindKnots && temperature >= ColdestC && temperature <= WarmestC;
+    return ValueRanges::Holds(WindSpeedKnots, speed) && ValueRanges::Holds(TemperatureC, temperature);
 }
 
 std::string GroupText(double speed, double direction, double temperature, double altitude) {

@@ -192,10 +192,10 @@ TEST(AircraftProfileOptions, ReadNumberLeavesAnAbsentOptionAlone) {
     ParsedCommand command = CommandParser::Parse("aircraft edit n1 --burn 9");
     double value = 77;
     int changed = 3;
-    EXPECT_TRUE(aircraftCommand::ReadNumber(command, "speed", "speed (knots)", 1, 1999, value, changed));
+    EXPECT_TRUE(aircraftCommand::ReadNumber(command, "speed", "speed (knots)", {1, 1999}, value, changed));
     EXPECT_EQ(value, 77);
     EXPECT_EQ(changed, 3);
-    EXPECT_TRUE(aircraftCommand::ReadNumber(command, "burn", "fuel burn", 0.1, 1000, value, changed));
+    EXPECT_TRUE(aircraftCommand::ReadNumber(command, "burn", "fuel burn", {0.1, 1000}, value, changed));
     EXPECT_EQ(value, 9);
     EXPECT_EQ(changed, 4);
 }
