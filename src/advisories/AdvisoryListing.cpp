@@ -3,13 +3,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "advisories/AdvisoryAnswer.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/AreaFilter.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 
@@ -88,7 +88,7 @@ void Show(const ParsedCommand& cmd, const Product& product) {
     if (answer.empty()) return;
     std::vector<nlohmann::json> elements;
     // A broken answer is a failure, never "none in effect" nor an empty array.
-    if (!AdvisoryAnswer::Read(answer, elements)) return;
+    if (!ArrayAnswer::Read(answer, elements)) return;
 
     const std::vector<Selected> selected = select(elements, product, cmd.IntegerValue("limit", 0));
     if (cmd.Has("json")) printJson(selected);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "advisories/AdvisoryAnswer.h"
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/Regex.h"
@@ -14,6 +13,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
+#include "net/ArrayAnswer.h"
 #include "net/ChartPages.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
@@ -150,7 +150,7 @@ bool takeStations(GairmetRun& run) {
 bool fetchAdvisories(const std::string& path, std::vector<nlohmann::json>& rows) {
     const std::string body = WebData::Retrieve(path, noAdvisories);
     if (body.empty()) return false;
-    if (!AdvisoryAnswer::Read(body, rows)) return false;
+    if (!ArrayAnswer::Read(body, rows)) return false;
     if (rows.empty()) {
         ConsoleOut::WriteLine(noAdvisories);
         return false;

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "advisories/AdvisoryAnswer.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/TextUtil.h"
+#include "net/ArrayAnswer.h"
 #include "net/WebData.h"
 
 namespace misCommand {
@@ -16,7 +16,7 @@ namespace {
 // is the service's list: anything else is a failure.
 bool jsonShowable(const std::string& answer) {
     std::vector<nlohmann::json> statements;
-    return AdvisoryAnswer::Read(answer, statements);
+    return ArrayAnswer::Read(answer, statements);
 }
 
 }  // namespace

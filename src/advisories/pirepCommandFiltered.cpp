@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "advisories/AdvisoryAnswer.h"
 #include "command/ParsedCommand.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
@@ -17,6 +16,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/AreaFilter.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "wxdecode/TempColor.h"
@@ -147,7 +147,7 @@ bool collect(const PirepRun& run, const std::vector<std::string>& paths, bool js
             continue;
         }
         std::vector<nlohmann::json> elements;
-        if (!AdvisoryAnswer::Read(answer, elements)) return false;
+        if (!ArrayAnswer::Read(answer, elements)) return false;
         collectJson(run, elements, seen, kept);
     }
     return true;

@@ -11,6 +11,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommandParts.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
@@ -96,10 +97,7 @@ void PrintSummary(const std::vector<std::string>& stations) {
 
     // An answer that cannot be read is a failure, never "no report" for every station.
     std::vector<nlohmann::json> answer;
-    if (!JsonUtil::ReadArray(body, answer)) {
-        WebData::PrintUnreadable();
-        return;
-    }
+    if (!ArrayAnswer::Read(body, answer)) return;
     std::map<std::string, nlohmann::json> reports;
     for (const nlohmann::json& report : answer)
         reports.emplace(Strings::ToUpper(text(report, "icaoId")), report);

@@ -10,6 +10,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/ReportText.h"
@@ -91,10 +92,7 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
 
     // An answer that cannot be read is a failure, never "no forecast" for every station.
     std::vector<nlohmann::json> answer;
-    if (!JsonUtil::ReadArray(body, answer)) {
-        WebData::PrintUnreadable();
-        return;
-    }
+    if (!ArrayAnswer::Read(body, answer)) return;
     std::map<std::string, nlohmann::json> records;
     for (const nlohmann::json& record : answer) {
         if (!record.is_object()) continue;

@@ -1,4 +1,4 @@
-#include "advisories/AdvisoryAnswer.h"
+#include "net/ArrayAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(AdvisoryAnswer, OnlyAJsonArrayIsAnAnswer) {
+TEST(ArrayAnswer, OnlyAJsonArrayIsAnAnswer) {
     struct Case { const char* body; bool readable; std::size_t elements; };
     const Case cases[] = {
         {"[]", true, 0},
@@ -37,10 +37,10 @@ TEST(AdvisoryAnswer, OnlyAJsonArrayIsAnAnswer) {
     }
 }
 
-TEST(AdvisoryAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
+TEST(ArrayAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
     std::vector<nlohmann::json> elements;
     ConsoleOut::BeginCapture(true);
-    bool read = AdvisoryAnswer::Read("<html>Service Unavailable</html>", elements);
+    bool read = ArrayAnswer::Read("<html>Service Unavailable</html>", elements);
     std::string printed = ConsoleOut::EndCapture();
     EXPECT_FALSE(read);
     EXPECT_EQ(printed,
@@ -48,10 +48,10 @@ TEST(AdvisoryAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
               "No information was obtained, so this says nothing about actual conditions.\n");
 }
 
-TEST(AdvisoryAnswer, AnEmptyArrayIsReadWithoutAWord) {
+TEST(ArrayAnswer, AnEmptyArrayIsReadWithoutAWord) {
     std::vector<nlohmann::json> elements;
     ConsoleOut::BeginCapture(true);
-    bool read = AdvisoryAnswer::Read("[]", elements);
+    bool read = ArrayAnswer::Read("[]", elements);
     std::string printed = ConsoleOut::EndCapture();
     EXPECT_TRUE(read);
     EXPECT_TRUE(elements.empty());

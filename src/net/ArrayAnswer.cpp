@@ -1,9 +1,9 @@
-#include "advisories/AdvisoryAnswer.h"
+#include "net/ArrayAnswer.h"
 
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 
-namespace AdvisoryAnswer {
+namespace ArrayAnswer {
 
 bool Read(const std::string& body, std::vector<nlohmann::json>& elements) {
     if (JsonUtil::ReadArray(body, elements)) return true;
@@ -11,4 +11,4 @@ bool Read(const std::string& body, std::vector<nlohmann::json>& elements) {
     return false;
 }
 
-}  // namespace AdvisoryAnswer
+}  // namespace ArrayAnswer

@@ -1,0 +1,20 @@
+#pragma once
+// ArrayAnswer: the data service's JSON answers that are lists (advisories,
+// pilot reports, report summaries), read as arrays. An answer that is not
+// valid JSON, or whose top level is not an array, is a failure of the service,
+// never an all-clear: it is reported like a failed request. A valid empty
+// array is an ordinary answer with nothing in it.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace ArrayAnswer {
+
+// The elements of an answer that is a JSON array, in order (none for "[]"), and
+// true; otherwise false, with the elements left empty, after reporting the
+// answer as a failed fetch (JsonUtil::ReadArray, then WebData::PrintUnreadable).
+bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
+
+}  // namespace ArrayAnswer
