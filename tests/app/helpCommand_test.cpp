@@ -10,7 +10,7 @@ namespace {
 std::vector<std::string> helpLines() {
     std::string text = ShellTest::Printed(helpCommand::ShowHelpText);
     EXPECT_EQ(text.back(), '\n');
-    std::vector<std::string> lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
+    std::vector<std::string> lines = Strings::Split(text, '\n');
     lines.pop_back();
     return lines;
 }

@@ -56,7 +56,7 @@ TEST_F(WebDataRequests, RetrieveGivesTheBodyOrPrintsWhyNot) {
             body = WebData::Retrieve("metar?format=json&ids=KTRI", "No reports were found for those stations.");
         });
         EXPECT_EQ(body, c.body) << c.name;
-        EXPECT_EQ(Strings::ReplaceAll(printed, "\r\n", "\n"), c.printed) << c.name;
+        EXPECT_EQ(printed, c.printed) << c.name;
     }
 }
 
@@ -66,7 +66,7 @@ TEST_F(WebDataRequests, RetrieveWhileOfflinePrintsThePlainNoConnectionText) {
     services.ClearRequests();
     std::string printed = Printed([] { WebData::Retrieve("mis?format=raw", "none"); });
     // Long notices wrap to the console width; the words are what matters here.
-    EXPECT_EQ(Strings::ReplaceAll(Strings::ReplaceAll(printed, "\n  ", " "), "\r\n", "\n"),
+    EXPECT_EQ(Strings::ReplaceAll(printed, "\n  ", " "),
               "There is no internet connection, or the weather service cannot be reached. Check your connection and "
               "try again.\n" + note + "\n");
     EXPECT_TRUE(services.Requests().empty());
