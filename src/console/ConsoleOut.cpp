@@ -65,6 +65,19 @@ void route(const std::string& text, bool lineEnd) {
     if (!captureSilent.back()) toScreen(text, lineEnd);
 }
 
+// Where the text's last row begins: after its last line end, or after its
+// last cursor-position or screen-erase sequence (ESC [ ... H or J, as `clear`
+// writes them); npos when the text goes on along the current row.
+std::size_t lastRowStart(const std::string& text) {
+    const std::size_t lineEnd = text.find_last_of("\r\n");
+    std::size_t start = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    for (std::size_t at = text.find("\x1b[", start); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+        const std::size_t final = text.find_first_not_of("0123456789;", at + 2);
+        if (final != std::string::npos && (text[final] == 'H' || text[final] == 'J')) start = final + 1;
+    }
+    return start == 0 ? std::string::npos : start;
+}
+
 }  // namespace
 
 void Write(const std::string& text) { route(text, false); }
@@ -137,8 +150,8 @@ void WriteDirect(const std::string& text) {
         written = &plain;
     }
     endIfOutputClosed(std::fwrite(written->data(), 1, written->size(), stdout) < written->size());
-    std::size_t rowStart = written->find_last_of("\r\n");
-    std::string tail = rowStart == std::string::npos ? *written : written->substr(rowStart + 1);
+    const std::size_t rowStart = lastRowStart(*written);
+    std::string tail = rowStart == std::string::npos ? *written : written->substr(rowStart);
     if (rowStart != std::string::npos) {
         column = 0;
         row.clear();

@@ -41,7 +41,8 @@ std::string StringOfSpaces(int count);
 // NO_COLOR is set.
 void WriteDirect(const std::string& text);
 // The characters written straight to the screen since its last line start
-// (colour sequences not counted): where the line editor's text begins.
+// or screen clearing (colour sequences not counted): where the line editor's
+// text begins.
 std::int64_t CursorColumn();
 // What was written straight to the screen since its last line start, as
 // written: the prompt, when the line editor starts.

@@ -50,6 +50,28 @@ TEST_F(ConsoleOutTest, ScreenGetsOneLineEndPerLine) {
     for (const auto& c : cases) EXPECT_EQ(screenOf(c.step), c.expected) << c.name;
 }
 
+// Where the line editor starts its text: after what was written since the
+// last line start, or since `clear` put the cursor at the top left.
+TEST_F(ConsoleOutTest, TheRowTheEditorStartsOnFollowsLineEndsAndClearing) {
+    const std::string prompt = "12-15 02:36Z > ";
+    struct Case { const char* name; std::string written; std::int64_t column; std::string row; };
+    const Case cases[] = {
+        {"a prompt after a line", "done\n" + prompt, 15, prompt},
+        {"a coloured prompt", "\n" + green("KTRI") + " > ", 7, green("KTRI") + " > "},
+        {"a prompt after clear", "old" + esc + "[H" + esc + "[2J" + esc + "[3J" + prompt, 15, prompt},
+        {"clear alone", "old" + esc + "[H" + esc + "[2J" + esc + "[3J", 0, ""},
+        {"text going on along the row", "more", 10, "old > more"},
+    };
+    for (const auto& c : cases) {
+        screenOf([&] {
+            ConsoleOut::WriteDirect("\nold > ");
+            ConsoleOut::WriteDirect(c.written);
+        });
+        EXPECT_EQ(ConsoleOut::CursorColumn(), c.column) << c.name;
+        EXPECT_EQ(ConsoleOut::CurrentRow(), c.row) << c.name;
+    }
+}
+
 TEST_F(ConsoleOutTest, ScreenColoursFlightCategories) {
     std::string screen = screenOf([] { ConsoleOut::WriteLine("VFR then IFR.\nLIFR"); });
     EXPECT_EQ(screen, green("VFR") + " then " + red("IFR") + ".\nLIFR\n");
