@@ -247,7 +247,9 @@ std::string ReadLineWindowsKeys() {
             continue;
         }
         switch (key.code) {
-            case ConsoleInput::Enter:
+            // Lines typed before the editor took the terminal end in a line
+            // feed, as does Ctrl+J: each is a line of its own.
+            case ConsoleInput::Enter: case ConsoleInput::LineFeed:
                 leaveLine(edit);
                 return edit.line;
             case ConsoleInput::Backspace:

@@ -103,6 +103,7 @@ TEST(LineEditor, EditsTheLineKeyByKey) {
         {"characters beyond ASCII", "caf\xc3\xa9" + left + left + "x" + enter, "caxf\xc3\xa9"},
         {"a with grave", "\xc3\xa0" "b" + enter, "\xc3\xa0" "b"},
         {"an empty line", enter, ""},
+        {"a line feed (Ctrl+J, or a line typed ahead) is Enter", "metar ktri\n", "metar ktri"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine({}, c.keys);
@@ -286,6 +287,17 @@ TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput) {
     typed = typeLine({}, "ab\x04" + enter);
     EXPECT_EQ(typed.line, "ab") << "elsewhere Ctrl+D does nothing";
     EXPECT_FALSE(LineEditor::InputEnded);
+}
+
+TEST(LineEditor, LinesTypedAheadAreReadOneByOne) {
+    PseudoTerminal::Console console(24, 80, true);
+    showPrompt({});
+    // Typed while the terminal still made lines itself: each ends in a line feed.
+    console.Type("abb ovc\nhistory\nexit\n");
+    EXPECT_EQ(LineEditor::ReadLine(), "abb ovc");
+    EXPECT_EQ(LineEditor::ReadLine(), "history");
+    EXPECT_EQ(LineEditor::ReadLine(), "exit");
+    EXPECT_EQ(console.PendingBytes(), 0);
 }
 
 TEST(LineEditor, LeavesCtrlCAsAKeyAfterTheLine) {

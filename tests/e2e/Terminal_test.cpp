@@ -195,6 +195,29 @@ TEST(Terminal, EditsTheLineWithTheCursorKeys) {
     EXPECT_FALSE(contains(screen, "Working...")) << "quick commands show no busy notice";
 }
 
+TEST(Terminal, LinesTypedBeforeTheFirstPromptRunAsTyped) {
+    Terminal terminal;
+    // The program starts only once the lines are typed: the terminal takes
+    // them in its own line mode, as it does while a program starts.
+    terminal.StartUnderShellUntil(
+        "echo waiting; while [ ! -e \"$HOME/go\" ]; do sleep 0.05; done; \"$0\"; echo ended; sleep 30", "waiting");
+    auto& session = terminal.Session();
+    for (const char* line : {"abb ovc", "about -v", "history", "exit"}) {
+        session.Type(line);
+        session.Keys({"Enter"});
+    }
+    ASSERT_TRUE(session.WaitFor("\nexit\n")) << session.LastScreen();
+    terminal.Home().WriteFile("go", "");
+    ASSERT_TRUE(session.WaitFor("ended")) << session.LastScreen();
+    std::string screen = session.Screen();
+    EXPECT_TRUE(contains(screen, "> abb ovc\n")) << screen;
+    EXPECT_TRUE(contains(screen, "> about -v\nQuillwing ")) << screen;
+    EXPECT_TRUE(contains(screen, "> history\n" + entry(1, "abb ovc") + "\n" + entry(2, "about -v") + "\n" +
+                                     entry(3, "history") + "\n"))
+        << "each line ran on its own\n" << screen;
+    EXPECT_TRUE(contains(screen, "> exit\n")) << screen;
+}
+
 TEST(Terminal, EditsALineLongerThanTheWindow) {
     Terminal terminal;
     terminal.StartSmall(30, 60);
