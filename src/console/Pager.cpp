@@ -163,11 +163,11 @@ bool PageAllows(const std::string& piece, bool endsLine) {
     RowCount count = rowsOf(piece, endsLine, openColumns, openRows);
     if (count.added == 0 && count.columns == openColumns) return true;
     if (count.added > 0 && linesOnPage + count.added > size) {
-        bool rowOpen = openColumns > 0;
         PausePage(size);
         if (pagerSuppressed) return false;
-        // The rest of the line starts on the prompt's cleared row.
-        if (rowOpen) count = rowsOf(piece, endsLine, 0, 0);
+        // The rest of the line starts on the prompt's cleared row, in a window
+        // that may have changed its width during the pause.
+        count = rowsOf(piece, endsLine, 0, 0);
     }
     linesOnPage += count.added;
     openColumns = count.columns;

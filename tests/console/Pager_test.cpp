@@ -240,6 +240,28 @@ TEST(Pager, ANewWindowSizeWritesThePromptAgainToFit) {
     }
 }
 
+TEST(Pager, ALineCountsItsRowsAgainAtTheWidthTheWindowHasAfterThePause) {
+    PagerHome home;
+    PseudoTerminal::Console console(10, 80, true);
+    Cancel::ProcessedInputOff();
+    ConsoleOut::ResetPager();
+    const std::string wide(60, 'w');
+    std::thread user([&] {
+        EXPECT_TRUE(console.WaitForOutput(moreFor(80)));
+        console.Resize(10, 40);
+        kill(getpid(), SIGWINCH);
+        EXPECT_TRUE(console.WaitForOutput(moreFor(40)));
+        console.Type(" q", false);
+    });
+    // The first line after the pause took one row of 80 columns; in 40 it takes two.
+    writeNumberedLines(9);
+    for (int i = 0; i < 6; ++i) ConsoleOut::WriteLine(wide);
+    user.join();
+    std::string rows40 = wide + "\n" + wide + "\n" + wide + "\n" + wide + "\n";
+    EXPECT_EQ(console.Output(),
+              numberedLines(1, 9) + moreFor(80) + "\x1b[1A\r\x1b[J" + moreAndErase(40) + rows40 + moreAndErase(40));
+}
+
 TEST(Pager, QuittingTheTextLeavesTheQuestionAfterIt) {
     PagerHome home;
     std::string shown = paged(10, 40, "qn\r", [] {

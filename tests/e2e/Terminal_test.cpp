@@ -620,6 +620,32 @@ TEST(Terminal, NarrowingTheWindowAtTheMorePromptLeavesNoPieceOfIt) {
     EXPECT_FALSE(contains(session.Screen(), "Q: quit")) << session.Screen();
 }
 
+TEST(Terminal, NarrowingTheWindowAtTheMorePromptLosesNoRowOfTheNextPage) {
+    Terminal terminal;
+    // Each listed entry takes one row of 80 columns and two of 40.
+    const std::string tail(50, 'w');
+    std::vector<std::string> lines = numbered("entry ", 1, 30);
+    for (auto& line : lines) line += " " + tail;
+    terminal.SeedHistory(lines);
+    terminal.StartSmall(12, 80);
+    // Pages of 11 rows: entries 1 to 11.
+    ASSERT_TRUE(contains(terminal.UntilMore("history 40"), entry(11, lines[10])));
+    auto& session = terminal.Session();
+    session.Resize(12, 40);
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return lastRow(screen) == "-- More --  Space Enter A Q"; }))
+        << session.LastScreen();
+    session.Keys({"Space"});
+    // Entries 12 to 16 take the 10 rows of the page; 17 waits.
+    ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+        return lastRow(screen) == "-- More --  Space Enter A Q" && contains(screen, entry(16, lines[15]).substr(40));
+    })) << session.LastScreen();
+    std::string screen = session.Settled();
+    EXPECT_TRUE(contains(screen, entry(12, lines[11]).substr(0, 40) + "\n")) << "the page's first row is seen\n" << screen;
+    EXPECT_FALSE(contains(screen, entry(17, lines[16]).substr(0, 20))) << screen;
+    session.Keys({"q"});
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
+}
+
 TEST(Terminal, WideningTheWindowWhileALineIsEditedLeavesOneCopyOfIt) {
     Terminal terminal;
     terminal.StartSmall(30, 40);
