@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/DisplayWidth.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
+#include "console/LineLayout.h"
 #include "platform/ConsoleInput.h"
 #include "platform/Terminal.h"
 
@@ -17,8 +19,8 @@ bool interactive = false;
 bool interactiveChecked = false;
 
 // The screen as the editor keeps it. Rows are counted from the first row of
-// the prompt; a position is a character's place on that run of rows, the
-// prompt's characters coming first.
+// the prompt; a cell is a place on that run of rows (LineLayout), the
+// prompt's columns coming first.
 struct Screen {
     // The prompt the line follows, as written, and its length in characters.
     std::string prompt;
@@ -29,6 +31,9 @@ struct Screen {
     // The last row of the line written: the rows beyond the bottom of the
     // window are written only when the cursor goes there.
     std::int64_t drawnRow = 0;
+    // The line as it stands on the screen, where the cursor's place before an
+    // edit is found.
+    std::string line;
 };
 Screen screen;
 
@@ -44,22 +49,38 @@ std::int64_t windowRows() {
     return height > 0 ? height : INT32_MAX;
 }
 
-std::int64_t rowOf(std::int64_t position) { return position / windowColumns(); }
-std::int64_t positionOf(std::int64_t character) { return screen.promptLength + character; }
+std::int64_t rowOf(std::int64_t cell) { return cell / windowColumns(); }
+LineLayout::Layout layoutOf(const std::string& line) { return {line, screen.promptLength, windowColumns()}; }
+// The cell of a character of the line as the screen shows it.
+std::int64_t shownCellOf(std::int64_t character) { return layoutOf(screen.line).CellOf(character); }
 
 std::string cursorDown(std::int64_t rows) { return rows > 0 ? "\x1b[" + std::to_string(rows) + "B" : ""; }
 std::string cursorUp(std::int64_t rows) { return rows > 0 ? "\x1b[" + std::to_string(rows) + "A" : ""; }
 std::string toColumn(std::int64_t column) { return "\r" + (column > 0 ? "\x1b[" + std::to_string(column) + "C" : ""); }
+// The line is written over what the screen shows, and only what is left
+// after its end is erased. The terminal then keeps the rows joined that it
+// reflows for a new width, a row pushed into the scrollback by a narrower
+// window among them, and it never sees an erase from the window's top left
+// corner, which tmux takes to keep the whole screen in its scrollback first:
+// either way a wider window would later bring an old copy of the line back.
 const char* const eraseBelow = "\x1b[J";
 // A character written in the window's last column leaves the cursor waiting
 // there; a blank takes it to the next row as the next character would, so
 // the terminal keeps the rows joined when it reflows them for a new width.
 const char* const nextRowStart = " \r";
 
-// The characters of the line from one to another (character counts).
-std::string piece(const std::string& line, std::int64_t from, std::int64_t to) {
-    return Strings::CharMid(line, static_cast<std::size_t>(from),
-                            static_cast<std::size_t>(std::max<std::int64_t>(0, to - from)));
+// The characters of the line from one to another (character indexes), as
+// written from the end of the prompt or from a row's start: a blank goes in
+// the last column that a wide character did not fit in, over whatever an
+// earlier drawing left there.
+std::string piece(const std::string& line, const LineLayout::Layout& layout, std::int64_t from, std::int64_t to) {
+    std::vector<std::string_view> characters = Strings::Characters(line);
+    std::string text;
+    for (std::int64_t character = from; character < to; ++character) {
+        if (layout.Pushed(character) && (character > from || from == 0)) text += ' ';
+        text += characters[static_cast<std::size_t>(character)];
+    }
+    return text;
 }
 
 // The prompt's characters on the row where the line starts, without colours.
@@ -71,25 +92,30 @@ std::string promptTail() {
 
 // Writes the line from the row the cursor stands on (its first row, or the
 // top of the window) down to as far as the cursor's row lets the window
-// show, then puts the cursor at its place; fromRow is where the writing
-// starts, already erased, with the prompt's part of it written.
+// show, erases what is left after its end, then puts the cursor at its
+// place; fromRow is where the writing starts, with the prompt's part of it
+// written.
 void drawFrom(std::int64_t fromRow, const std::string& line, std::int64_t cursor) {
     std::int64_t columns = windowColumns();
-    std::int64_t length = static_cast<std::int64_t>(Strings::CharLength(line));
-    std::int64_t endRow = rowOf(positionOf(length));
-    std::int64_t cursorRow = rowOf(positionOf(cursor));
+    LineLayout::Layout layout = layoutOf(line);
+    std::int64_t length = layout.Length();
+    std::int64_t endRow = rowOf(layout.CellOf(length));
+    std::int64_t cursorRow = rowOf(layout.CellOf(cursor));
     std::int64_t lastRow = std::min(endRow, cursorRow + windowRows() - 1);
-    std::int64_t first = std::max<std::int64_t>(0, fromRow * columns - screen.promptLength);
+    std::int64_t first = fromRow * columns <= screen.promptLength ? 0 : layout.CharacterFrom(fromRow * columns);
     std::string text;
     if (lastRow == endRow) {
-        text = piece(line, first, length);
-        if (length > 0 && positionOf(length) % columns == 0) text += nextRowStart;
+        text = piece(line, layout, first, length);
+        if (length > 0 && layout.CellOf(length) % columns == 0) text += nextRowStart;
+        text += eraseBelow;
     } else {
-        text = piece(line, first, (lastRow + 1) * columns - screen.promptLength);
+        // Written up to the window's last column: nothing is left below it.
+        text = piece(line, layout, first, layout.CharacterFrom((lastRow + 1) * columns));
     }
-    text += cursorUp(lastRow - cursorRow) + toColumn(positionOf(cursor) % columns);
+    text += cursorUp(lastRow - cursorRow) + toColumn(layout.CellOf(cursor) % columns);
     ConsoleOut::WriteDirect(text);
     ConsoleOut::Flush();
+    screen.line = line;
     screen.drawnRow = lastRow;
     screen.topRow = std::max(screen.topRow, lastRow - windowRows() + 1);
 }
@@ -98,12 +124,13 @@ void drawFrom(std::int64_t fromRow, const std::string& line, std::int64_t cursor
 // new window size, which the terminal has laid out again, or a stop.
 void drawAll(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
     if (!Terminal::StdoutIsTerminal()) return;
-    ConsoleOut::WriteDirect(cursorUp(rowOf(positionOf(cursorBefore))) + "\r" + eraseBelow + screen.prompt);
+    ConsoleOut::WriteDirect(cursorUp(rowOf(shownCellOf(cursorBefore))) + "\r" + screen.prompt);
     screen.topRow = 0;
     drawFrom(rowOf(screen.promptLength), line, cursorAfter);
 }
 
-// One edit: the line, the cursor in characters, and the walk through the history.
+// One edit: the line, the cursor in characters (never between a character and
+// its combining marks), and the walk through the history.
 struct Edit {
     std::string line;
     std::int64_t cursor = 0;
@@ -113,6 +140,9 @@ struct Edit {
     std::int64_t length() const { return static_cast<std::int64_t>(Strings::CharLength(line)); }
     std::string before() const { return Strings::CharLeft(line, static_cast<std::size_t>(cursor)); }
     std::string from(std::int64_t position) const { return Strings::CharMid(line, static_cast<std::size_t>(position)); }
+    // The cursor's place one step right or left: over a character and its combining marks.
+    std::int64_t next() const { return layoutOf(line).Next(cursor); }
+    std::int64_t previous() const { return layoutOf(line).Previous(cursor); }
 
     // Shows a new line with the cursor at the given place.
     void show(const std::string& newLine, std::int64_t newCursor) {
@@ -150,14 +180,16 @@ bool isPrintable(int code) { return code >= 32 && code != 127 && !(code >= 0xd80
 
 void insert(Edit& edit, int code) {
     std::string character = utf8Of(code);
-    if (edit.cursor == edit.length()) {
+    // A combining mark is drawn again with its letter, which may stand on the row above.
+    if (edit.cursor == edit.length() && DisplayWidth::OfCode(static_cast<char32_t>(code)) > 0) {
         edit.line += character;
         ++edit.cursor;
-        std::int64_t position = positionOf(edit.cursor);
-        if (position % windowColumns() == 0) character += nextRowStart;
+        std::int64_t cell = layoutOf(edit.line).CellOf(edit.cursor);
+        if (cell % windowColumns() == 0) character += nextRowStart;
         if (Terminal::StdoutIsTerminal()) ConsoleOut::WriteDirect(character);
         ConsoleOut::Flush();
-        screen.drawnRow = rowOf(position);
+        screen.line = edit.line;
+        screen.drawnRow = rowOf(cell);
         screen.topRow = std::max(screen.topRow, screen.drawnRow - windowRows() + 1);
         return;
     }
@@ -182,13 +214,13 @@ void extendedKey(Edit& edit, int scanCode) {
         case ConsoleInput::Home: edit.show(edit.line, 0); break;
         case ConsoleInput::End: edit.show(edit.line, edit.length()); break;
         case ConsoleInput::Left:
-            if (edit.cursor > 0) edit.show(edit.line, edit.cursor - 1);
+            if (edit.cursor > 0) edit.show(edit.line, edit.previous());
             break;
         case ConsoleInput::Right:
-            if (edit.cursor < edit.length()) edit.show(edit.line, edit.cursor + 1);
+            if (edit.cursor < edit.length()) edit.show(edit.line, edit.next());
             break;
         case ConsoleInput::Delete:
-            if (edit.cursor < edit.length()) edit.show(edit.before() + edit.from(edit.cursor + 1), edit.cursor);
+            if (edit.cursor < edit.length()) edit.show(edit.before() + edit.from(edit.next()), edit.cursor);
             break;
         case ConsoleInput::Up: historyBack(edit); break;
         case ConsoleInput::Down: historyForward(edit); break;
@@ -219,16 +251,17 @@ std::string ReadLineWindows() {
 // it; a line cut at the bottom of the window is written whole first.
 void leaveLine(Edit& edit) {
     if (Terminal::StdoutIsTerminal()) {
-        std::int64_t endRow = rowOf(positionOf(edit.length()));
+        LineLayout::Layout layout = layoutOf(edit.line);
+        std::int64_t endRow = rowOf(layout.CellOf(edit.length()));
         if (screen.drawnRow < endRow) edit.show(edit.line, edit.length());
-        ConsoleOut::WriteDirect(cursorDown(endRow - rowOf(positionOf(edit.cursor))));
+        ConsoleOut::WriteDirect(cursorDown(endRow - rowOf(layout.CellOf(edit.cursor))));
     }
     ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
     ConsoleOut::Flush();
 }
 
 std::string ReadLineWindowsKeys() {
-    screen = Screen{ConsoleOut::CurrentRow(), ConsoleOut::CursorColumn(), 0, rowOf(ConsoleOut::CursorColumn())};
+    screen = Screen{ConsoleOut::CurrentRow(), ConsoleOut::CursorColumn(), 0, rowOf(ConsoleOut::CursorColumn()), ""};
     // The prompt was just written at the window's size.
     ConsoleInput::DropRedraw();
     Edit edit;
@@ -253,9 +286,11 @@ std::string ReadLineWindowsKeys() {
                 leaveLine(edit);
                 return edit.line;
             case ConsoleInput::Backspace:
-                if (edit.cursor > 0) edit.show(Strings::CharLeft(edit.line, static_cast<std::size_t>(edit.cursor - 1)) +
-                                                   edit.from(edit.cursor),
-                                               edit.cursor - 1);
+                if (edit.cursor > 0) {
+                    std::int64_t previous = edit.previous();
+                    edit.show(Strings::CharLeft(edit.line, static_cast<std::size_t>(previous)) + edit.from(edit.cursor),
+                              previous);
+                }
                 break;
             case ConsoleInput::CtrlD:
                 // Ctrl+D on an empty line ends the input, as at a shell.
@@ -278,17 +313,17 @@ void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cur
     // Cursor sequences mean nothing in a file or a pipe.
     if (!Terminal::StdoutIsTerminal()) return;
     // The line may wrap over several rows: go to its first row still on the
-    // screen, erase to the end of the screen, write it, and put the cursor
-    // back. A cursor going above the top of the window brings its row back
+    // screen, write it over what is there, erase what is left after it, and
+    // put the cursor back. A cursor going above the top of the window brings its row back
     // there, and the rows below it follow.
     std::int64_t lineRow = rowOf(screen.promptLength);
-    std::int64_t fromRow = std::max(lineRow, std::min(screen.topRow, rowOf(positionOf(cursorAfter))));
+    std::int64_t fromRow = std::max(lineRow, std::min(screen.topRow, rowOf(layoutOf(line).CellOf(cursorAfter))));
     std::int64_t standRow = std::max(fromRow, screen.topRow);
-    std::string text = cursorUp(rowOf(positionOf(cursorBefore)) - standRow);
+    std::string text = cursorUp(rowOf(shownCellOf(cursorBefore)) - standRow);
     if (fromRow == lineRow && standRow == lineRow) {
-        text += toColumn(screen.promptLength % windowColumns()) + eraseBelow;
+        text += toColumn(screen.promptLength % windowColumns());
     } else {
-        text += std::string("\r") + eraseBelow + (fromRow == lineRow ? promptTail() : "");
+        text += "\r" + (fromRow == lineRow ? promptTail() : "");
         screen.topRow = fromRow;
     }
     ConsoleOut::WriteDirect(text);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/DisplayWidth.h"
 #include "common/NumberText.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
@@ -41,8 +42,8 @@ std::int64_t linesOnPage = 0;
 bool pagerAll = false;
 bool pagerSuppressed = false;
 int windowColumns = 0;
-// The line being written: its characters so far and the screen rows they take
-// (already in linesOnPage), so a line written in pieces counts the rows it shows.
+// The line being written: the cells it takes so far and the screen rows they
+// take (already in linesOnPage), so a line written in pieces counts the rows it shows.
 std::int64_t openColumns = 0;
 std::int64_t openRows = 0;
 
@@ -55,7 +56,7 @@ std::int64_t pageSize(int windowHeight) {
     return std::max(size, smallestPage);
 }
 
-// Rows a line of so many characters takes; an unfinished one takes only the rows it has reached.
+// Rows a line of so many cells takes; an unfinished one takes only the rows it has reached.
 std::int64_t rowsOfLength(std::int64_t length, bool endsLine) {
     std::int64_t columns = std::max(1, windowColumns);
     std::int64_t rows = (length + columns - 1) / columns;
@@ -70,16 +71,18 @@ struct RowCount {
     std::int64_t rows = 0;
 };
 
-// The cells a piece takes when it starts after the given cells of its line:
-// one a character, and a tab up to the next stop of its row, as the terminal
-// draws it (never past the row's last column, never onto the next row).
+// The cells a piece takes when it starts after the given cells of its line,
+// as the terminal draws it: a character its display width (a wide one that
+// would start in a row's last column starts the next row), and a tab up to
+// the next stop of its row (never past the row's last column, never onto the
+// next row).
 std::int64_t cellsOf(const std::string& piece, std::int64_t start) {
     std::int64_t width = std::max(1, windowColumns);
     std::int64_t at = start;
-    for (char byte : piece) {
-        if ((static_cast<unsigned char>(byte) & 0xc0) == 0x80) continue;
-        if (byte != '\t') {
-            ++at;
+    for (std::string_view character : Strings::Characters(piece)) {
+        if (character != "\t") {
+            int cells = DisplayWidth::Of(character);
+            at = DisplayWidth::StartCell(at, cells, width) + cells;
         } else if (at == 0 || at % width != 0) {
             std::int64_t column = at % width;
             at += std::max<std::int64_t>(0, std::min((column / tabStop + 1) * tabStop, width - 1) - column);

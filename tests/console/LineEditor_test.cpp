@@ -29,6 +29,10 @@ const std::string home = "\x1b[H";
 const std::string end = "\x1b[F";
 const std::string del = "\x1b[3~";
 const std::string esc = "\x1b";
+// Four characters of two columns each, and a combining acute accent.
+const std::string tokyoAirport = "\xe6\x9d\xb1\xe4\xba\xac\xe7\xa9\xba\xe6\xb8\xaf";
+const std::string acute = "\xcc\x81";
+const std::string wideEast = tokyoAirport.substr(0, 3);
 
 struct Typed {
     std::string line;
@@ -66,7 +70,7 @@ std::string sequence(int count, char final) { return "\x1b[" + std::to_string(co
 // The line written again from its start after the prompt, the cursor then at the
 // given column of the given row below the line's first one.
 std::string redraw(int rowsUp, const std::string& line, int rowsBack, int column) {
-    return (rowsUp > 0 ? sequence(rowsUp, 'A') : "") + "\r" + sequence(2, 'C') + "\x1b[J" + line +
+    return (rowsUp > 0 ? sequence(rowsUp, 'A') : "") + "\r" + sequence(2, 'C') + line + "\x1b[J" +
            (rowsBack > 0 ? sequence(rowsBack, 'A') : "") + "\r" + (column > 0 ? sequence(column, 'C') : "");
 }
 // On one row: the cursor after the given character of the line.
@@ -104,6 +108,14 @@ TEST(LineEditor, EditsTheLineKeyByKey) {
         {"a with grave", "\xc3\xa0" "b" + enter, "\xc3\xa0" "b"},
         {"an empty line", enter, ""},
         {"a line feed (Ctrl+J, or a line typed ahead) is Enter", "metar ktri\n", "metar ktri"},
+        {"wide characters", "abb " + tokyoAirport + left + left + "X" + enter,
+         "abb \xe6\x9d\xb1\xe4\xba\xacX\xe7\xa9\xba\xe6\xb8\xaf"},
+        {"Left goes over a letter with its accent", "cafe" + acute + " x" + left + left + left + "Y" + enter,
+         "cafYe" + acute + " x"},
+        {"Right too", "e" + acute + "x" + home + right + "Y" + enter, "e" + acute + "Yx"},
+        {"Backspace takes the accent with its letter", "cafe" + acute + backspace + enter, "caf"},
+        {"Delete too", "e" + acute + "x" + home + del + enter, "x"},
+        {"an accent typed after a letter joins it", "cafe" + left + right + acute + "s" + enter, "cafe" + acute + "s"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine({}, c.keys);
@@ -168,6 +180,15 @@ TEST(LineEditor, WritesTheEchoAndRedrawsAsTheTerminalNeedsThem) {
          "metar ktri" + up + enter,
          "metar ktri" + redraw("taf", 3) + "\n"},
         {"Backspace at the end", {}, "ab" + backspace + enter, "ab" + redraw("a", 1) + "\n"},
+        {"the cursor stands by display columns",
+         {},
+         tokyoAirport + left + "X" + enter,
+         tokyoAirport + redraw(tokyoAirport, 6) + redraw(tokyoAirport.substr(0, 9) + "X" + tokyoAirport.substr(9), 7) +
+             "\n"},
+        {"an accent typed at the end is drawn again with its letter",
+         {},
+         "ae" + acute + enter,
+         "ae" + redraw("ae" + acute, 2) + "\n"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine(c.history, c.keys);
@@ -200,6 +221,9 @@ TEST(LineEditor, EditsALineThatWrapsOverRows) {
         {"Ctrl+U from the second row clears both",
          line + "\x15" + enter, "",
          first + " \rstuvw" + redraw(1, "", 0, 2) + "\n"},
+        {"a wide character that does not fit in the last column starts the next row, a blank before it",
+         first.substr(0, 17) + wideEast + left + enter, first.substr(0, 17) + wideEast,
+         first.substr(0, 17) + wideEast + redraw(1, first.substr(0, 17) + " " + wideEast, 0, 0) + "\n"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine({}, c.keys, 20);
@@ -222,10 +246,10 @@ TEST(LineEditor, ALineTallerThanTheWindowShowsItsStartAgainOnHome) {
     EXPECT_EQ(typed.line, line);
     EXPECT_EQ(typed.echo, echo +
                               // Home: up to the top row, the prompt's end and the rows the window holds.
-                              sequence(4, 'A') + "\r\x1b[J> " + line.substr(0, 98) + sequence(4, 'A') + "\r" +
+                              sequence(4, 'A') + "\r> " + line.substr(0, 98) + sequence(4, 'A') + "\r" +
                               sequence(2, 'C') +
                               // Enter: the whole line, then below it.
-                              "\r" + sequence(2, 'C') + "\x1b[J" + line + "\r" + sequence(12, 'C') + "\n");
+                              "\r" + sequence(2, 'C') + line + "\x1b[J\r" + sequence(12, 'C') + "\n");
 }
 
 // Reads a line while a second thread, once the typed text shows, does what
@@ -240,7 +264,7 @@ Typed lineAcrossASignal(int signalNumber, const std::function<void()>& before, c
         EXPECT_TRUE(console.WaitForOutput("> abc"));
         before();
         kill(getpid(), signalNumber);
-        EXPECT_TRUE(console.WaitForOutput("\x1b[J> abc"));
+        EXPECT_TRUE(console.WaitForOutput("\r> abc\x1b[J"));
         after();
         console.Type("d" + enter, false);
     });
@@ -254,7 +278,7 @@ Typed lineAcrossASignal(int signalNumber, const std::function<void()>& before, c
 TEST(LineEditor, ANewWindowSizeDrawsThePromptAndTheLineAgain) {
     Typed typed = lineAcrossASignal(SIGWINCH, [] {}, [] {});
     EXPECT_EQ(typed.line, "abcd");
-    EXPECT_EQ(typed.echo, "abc\r\x1b[J> abc\r" + sequence(5, 'C') + "d\n");
+    EXPECT_EQ(typed.echo, "abc\r> abc\x1b[J\r" + sequence(5, 'C') + "d\n");
 }
 
 TEST(LineEditor, BackFromAStopTheKeysAreTheEditorsAgain) {
@@ -275,7 +299,7 @@ TEST(LineEditor, BackFromAStopTheKeysAreTheEditorsAgain) {
             rawAgain = (settings.c_lflag & (ISIG | ICANON | ECHO)) == 0 && (settings.c_iflag & ICRNL) == 0;
         });
     EXPECT_EQ(typed.line, "abcd") << "Enter ends the line, once";
-    EXPECT_EQ(typed.echo, "abc\r\x1b[J> abc\r" + sequence(5, 'C') + "d\n") << "the typed text is not echoed twice";
+    EXPECT_EQ(typed.echo, "abc\r> abc\x1b[J\r" + sequence(5, 'C') + "d\n") << "the typed text is not echoed twice";
     EXPECT_TRUE(rawAgain);
 }
 

@@ -61,6 +61,12 @@ std::string numberedLines(int from, int to) {
     return text;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
 void writeNumberedLines(int count) {
     for (int i = 1; i <= count; ++i) ConsoleOut::WriteLine("line " + std::to_string(i));
 }
@@ -142,6 +148,11 @@ TEST(Pager, CountsWrappedRowsAtTheWindowWidth) {
         {"characters, not bytes", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
                                   "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
          9},
+        {"wide characters take two columns", repeated("\xe6\x9d\xb1", 10), 9},
+        {"one wide character more takes two rows", repeated("\xe6\x9d\xb1", 11), 4},
+        {"emoji take two columns", repeated("\xf0\x9f\x9b\xab", 10) + "x", 4},
+        {"a wide character never starts in the last column", std::string(19, 'x') + "\xe6\x9d\xb1", 4},
+        {"combining marks take no column", repeated("e\xcc\x81", 20), 9},
     };
     for (const auto& c : cases) {
         PagerHome home;

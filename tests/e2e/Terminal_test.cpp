@@ -646,6 +646,67 @@ TEST(Terminal, NarrowingTheWindowAtTheMorePromptLosesNoRowOfTheNextPage) {
     ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
 }
 
+TEST(Terminal, EditsWideAndAccentedCharactersWhereTheyStand) {
+    const std::string tokyoAirport = "\xe6\x9d\xb1\xe4\xba\xac\xe7\xa9\xba\xe6\xb8\xaf";
+    const std::string eAcute = "e\xcc\x81";
+    const std::string departure = "\xf0\x9f\x9b\xab";
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::vector<std::string> keys;
+        std::string inserted;
+        std::string shown;  // after End and one more letter
+    };
+    const Case cases[] = {
+        {"wide characters", "abb " + tokyoAirport, {"Left", "Left"}, "X",
+         "abb \xe6\x9d\xb1\xe4\xba\xacX\xe7\xa9\xba\xe6\xb8\xaf"},
+        {"a combining accent stays with its letter", "abb caf" + eAcute + " x", {"Left", "Left", "Left"}, "Y",
+         "abb cafY" + eAcute + " x"},
+        {"an emoji", "abb " + departure + " x", {"Left", "Left", "Left"}, "Y", "abb Y" + departure + " x"},
+        {"Backspace takes a wide character whole", "abb " + tokyoAirport, {"BSpace", "Left", "BSpace"}, "Y",
+         "abb \xe6\x9d\xb1Y\xe7\xa9\xba"},
+    };
+    Terminal terminal;
+    terminal.Start(30, 100);
+    auto& session = terminal.Session();
+    for (const auto& c : cases) {
+        session.Type(c.typed);
+        terminal.Echoed(c.typed);
+        session.Keys(c.keys);
+        session.Type(c.inserted);
+        // A cursor in the wrong column shows once the next letter is written at the end.
+        session.Keys({"End"});
+        session.Type("Z");
+        bool shown = session.WaitUntil([&](const std::string& screen) { return endsWith(lastRow(screen), "> " + c.shown + "Z"); });
+        EXPECT_TRUE(shown) << c.name << "\n" << session.LastScreen();
+        session.Keys({"C-u"});
+        ASSERT_TRUE(session.WaitUntil(AtPrompt)) << c.name << "\n" << session.LastScreen();
+    }
+}
+
+TEST(Terminal, NarrowingAndWideningTheWindowWhileALineIsEditedLeavesOneCopyOfIt) {
+    Terminal terminal;
+    terminal.Start(30, 80);
+    // At the top of the window, where a narrower window pushes the line's
+    // first row into the scrollback and a wider one brings it back.
+    terminal.Run("clear");
+    auto& session = terminal.Session();
+    // Two rows of 80 columns, three of 40.
+    const std::string line = "abb " + std::string(60, 'x');
+    session.Type(line);
+    terminal.Echoed(line);
+    session.Resize(30, 40);
+    session.Type("y");
+    terminal.Echoed(line + "y");
+    session.Resize(30, 80);
+    session.Type("z");
+    terminal.Echoed(line + "yz");
+    std::string screen = session.Settled();
+    EXPECT_EQ(Rows(screen).size(), 2u) << "one copy of the prompt and the line\n" << screen;
+    EXPECT_EQ(screen.find("UTC) >"), screen.rfind("UTC) >")) << screen;
+    terminal.Enter();
+}
+
 TEST(Terminal, WideningTheWindowWhileALineIsEditedLeavesOneCopyOfIt) {
     Terminal terminal;
     terminal.StartSmall(30, 40);
