@@ -80,7 +80,8 @@ void printAirspaceDetails(const std::vector<std::string>& lines, const std::stri
 }  // namespace
 
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
-                   double elevationFeet, const std::string& publishedVariation, const std::string& identifier) {
+                   double elevationFeet, const std::string& publishedVariation, const std::string& identifier,
+                   const std::string& rowsWarning) {
     const bool position = Wants(run, "position");
     if (position) addPositionRows(rows, latitude, longitude, elevationFeet);
     if (position || Wants(run, "variation"))
@@ -96,6 +97,7 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
         if (!airspace.empty()) AddRow(rows, "Airspace", airspace.front());
     }
     PrintRows(rows);
+    if (!rowsWarning.empty()) ShellFormat::WarnThenLineEnd("  " + rowsWarning);
     printAirspaceDetails(airspace, airspaceError);
     if (Wants(run, "nearby")) PrintNearbyStations(latitude, longitude, identifier);
     if (HasTopic(run, "nearest"))
