@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,8 @@ struct CommandRun {
     const char* folder;
     const char* input;
 };
+
+void PrintTo(const CommandRun& run, std::ostream* out) { *out << run.folder; }
 
 class EveryCommandInAWindow : public ::testing::TestWithParam<CommandRun> {};
 
