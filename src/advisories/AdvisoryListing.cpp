@@ -61,7 +61,7 @@ void printJson(const std::vector<Selected>& selected) {
 void printNothingSelected(const Product& product) {
     std::string line = product.nothingSelected;
     if (AreaFilter::Active()) line += " " + AreaFilter::Description();
-    ConsoleOut::WriteLine(line + product.nothingSelectedEnd + ".");
+    TextUtil::WriteLineFitted(line + product.nothingSelectedEnd + ".");
 }
 
 void printSelected(const std::vector<Selected>& selected, const Product& product) {

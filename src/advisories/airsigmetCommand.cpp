@@ -47,7 +47,7 @@ void showRaw(const ParsedCommand& cmd) {
             "No AIRMETs are currently in effect. The weather service now carries only SIGMETs here; AIRMETs are "
             "issued as G-AIRMETs (see 'gairmet').");
     else
-        ConsoleOut::WriteLine(noneInEffect + ".");
+        TextUtil::WriteLineFitted(noneInEffect + ".");
 }
 
 // The listing road: the advisories of the JSON product that pass --type and the area filter.

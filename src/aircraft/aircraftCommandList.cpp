@@ -15,7 +15,7 @@ namespace aircraftCommand {
 void ListAircraft() {
     const std::vector<AircraftRecord> aircraft = AircraftStore::All();
     if (aircraft.empty()) {
-        ConsoleOut::WriteLine(
+        TextUtil::WriteLineFitted(
             "No aircraft saved. Save one with: aircraft add NAME --type TEXT --speed KT --burn GPH --fuel GAL");
         return;
     }
@@ -31,7 +31,7 @@ void ListAircraft() {
     TextUtil::PrintTable(TextUtil::Row("NAME", "TYPE", "TAS KT", "BURN GPH", "FUEL GAL", "RES MIN", "ALT FT"), rows,
                          "LLRRRRR");
     if (anyDefault)
-        ConsoleOut::WriteLine(
+        TextUtil::WriteLineFitted(
             std::string("* = default aircraft") +
             (RunFlags::Explaining ? " (used by fuel and route show when you give no speed or fuel burn)" : ""));
 }

@@ -18,7 +18,7 @@ void showDefault() {
     if (auto current = AircraftStore::DefaultAircraft())
         ConsoleOut::WriteLine("The default aircraft is " + AircraftStore::Describe(*current) + ".");
     else
-        ConsoleOut::WriteLine("There is no default aircraft. Choose one with: aircraft default NAME");
+        TextUtil::WriteLineFitted("There is no default aircraft. Choose one with: aircraft default NAME");
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void DeleteAircraft(ParsedCommand& command) {
     }
     if (!AircraftStore::Remove(record->Name)) return;
     ConsoleOut::WriteLine("Aircraft " + AircraftStore::Describe(*record) + " deleted.");
-    ConsoleOut::WriteLine("  It had: " + Summary(*record));
+    TextUtil::WriteLineFitted("  It had: " + Summary(*record));
     // No other aircraft takes over: choosing the default stays the pilot's decision.
     if (record->IsDefault && !AircraftStore::All().empty())
         Refuse("It was your default aircraft, so there is none now. Choose one with: aircraft default NAME");

@@ -21,7 +21,8 @@ namespace {
 // The reserve the range keeps when none is recorded.
 constexpr double usualReserveMinutes = 45;
 
-void line(const std::string& label, const std::string& value) { ConsoleOut::WriteLine(label + value); }
+// A long value is a sentence: it breaks at a blank.
+void line(const std::string& label, const std::string& value) { TextUtil::WriteLineFitted(label + value); }
 
 std::string valueOrNotSet(double value, const std::string& mask, const std::string& unit) {
     return value > 0 ? TextUtil::Masked(value, mask) + unit : "not set";
@@ -70,15 +71,15 @@ void ShowOne(const AircraftRecord& r) {
     TextUtil::Heading("AIRCRAFT " + Strings::ToUpper(r.Name) + (r.IsDefault ? "  (default)" : ""));
     printValues(r);
     printDerived(r);
-    if (!r.Notes.empty()) ConsoleOut::WriteLine("  Notes:              " + r.Notes);
+    if (!r.Notes.empty()) TextUtil::WriteLineFitted("  Notes:              " + r.Notes);
     if (r.Altitude > 0 && r.Ceiling > 0 && r.Altitude > r.Ceiling)
         ShellFormat::PrintYellow(std::string("  Note: the cruise altitude is above the service ceiling.") +
                                  ConsoleOut::LineEnd);
-    ConsoleOut::WriteLine("  Saved " + Strings::CharLeft(r.Created, 16) + ", last changed " +
-                          Strings::CharLeft(r.Modified, 16) + " (local time).");
+    TextUtil::WriteLineFitted("  Saved " + Strings::CharLeft(r.Created, 16) + ", last changed " +
+                              Strings::CharLeft(r.Modified, 16) + " (local time).");
     if (RunFlags::Explaining) {
-        ConsoleOut::WriteLine("  Use it with: fuel --aircraft " + r.Name + " ...   route show NAME --aircraft " +
-                              r.Name);
+        TextUtil::WriteLineFitted("  Use it with: fuel --aircraft " + r.Name + " ...   route show NAME --aircraft " +
+                                  r.Name);
         TextUtil::PrintWrapped(
             "  These are numbers you entered. Check them against the aircraft's flight manual; results are estimates "
             "only.");

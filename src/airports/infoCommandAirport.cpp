@@ -39,8 +39,8 @@ void addIdentityRows(std::vector<std::string>& rows, const nlohmann::json& airpo
     AddRow(rows, "Ownership", OwnerName(text(airport, "owner")));
 }
 
-void addContactRows(std::vector<std::string>& rows, const nlohmann::json& airport) {
-    for (const std::string& contact : FaaData::Contacts(text(airport, "faaId"))) {
+void addContactRows(std::vector<std::string>& rows, const nlohmann::json& airport, std::string& error) {
+    for (const std::string& contact : FaaData::Contacts(text(airport, "faaId"), error)) {
         const std::vector<std::string> parts = Strings::Split(contact, '|');
         AddRow(rows, parts[0], parts.size() > 1 ? parts[1] : "");
     }
@@ -141,13 +141,14 @@ void PrintAirportHeading(const nlohmann::json& airport) {
 
 void PrintAirport(CommandState& run, const nlohmann::json& airport, const nlohmann::json* station) {
     std::vector<std::string> rows;
+    std::string contactsError;
     PrintAirportHeading(airport);
     if (Wants(run, "ident")) addIdentityRows(rows, airport, station);
-    if (Wants(run, "contacts")) addContactRows(rows, airport);
+    if (Wants(run, "contacts")) addContactRows(rows, airport, contactsError);
     if (Wants(run, "ident")) addFacilityRows(rows, airport);
     PrintLocation(run, rows, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
                   JsonUtil::Number(airport, "elev", 0) * feetPerMetre, text(airport, "magdec"),
-                  text(airport, "icaoId"));
+                  text(airport, "icaoId"), contactsError);
     printFrequencies(run, airport);
     printRunways(run, airport);
     PrintReports(run, text(airport, "icaoId"), station);

@@ -34,7 +34,7 @@ void listCharts(const std::string& identifier, const std::vector<std::vector<std
     std::vector<std::string> rows;
     for (const auto& chart : charts) rows.push_back(TextUtil::Row(ChartKind(chart[0]), chart[1]));
     TextUtil::PrintTable(TextUtil::Row("KIND", "CHART"), rows, "LL");
-    ConsoleOut::WriteLine("Download them with --plates, --departures, --arrivals, --minimums or --all.");
+    TextUtil::WriteLineFitted("Download them with --plates, --departures, --arrivals, --minimums or --all.");
 }
 
 // The folder the charts go into, made when missing; "" after a warning.
@@ -177,7 +177,7 @@ void DownloadCharts(const std::string& identifier, const ParsedCommand& command)
         return;
     }
     const std::string cycleLine = DiagramLookup::CycleLine();
-    if (!cycleLine.empty()) ConsoleOut::WriteLine(cycleLine);
+    if (!cycleLine.empty()) TextUtil::WriteLineFitted(cycleLine);
     if (selection.empty())
         listCharts(identifier, charts);
     else if (RunFlags::CollectAttachments)

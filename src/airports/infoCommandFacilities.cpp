@@ -88,8 +88,8 @@ void PrintReports(CommandState& run, const std::string& identifier, const nlohma
     const std::vector<std::string> kinds = JsonUtil::Strings(*station, "siteType");
     if (kinds.empty()) return;
     if (wx || reports)
-        ConsoleOut::WriteLine("  Reports:      " + Strings::Join(kinds, ", ") + "  - see 'metar " + identifier +
-                              "' and 'taf " + identifier + "'");
+        TextUtil::WriteLineFitted("  Reports:      " + Strings::Join(kinds, ", ") + "  - see 'metar " + identifier +
+                                  "' and 'taf " + identifier + "'");
     const bool makesMetars =
         std::any_of(kinds.begin(), kinds.end(), [](const std::string& k) { return Strings::EqualsNoCase(k, "METAR"); });
     if ((wx || metar) && makesMetars) printLatestMetar(identifier);

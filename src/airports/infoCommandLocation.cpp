@@ -69,7 +69,7 @@ void addSunRows(std::vector<std::string>& rows, double latitude, double longitud
 
 void printAirspaceDetails(const std::vector<std::string>& lines, const std::string& error) {
     if (lines.size() >= 2) {
-        for (std::size_t i = 1; i < lines.size(); ++i) ConsoleOut::WriteLine("  " + lines[i]);
+        for (std::size_t i = 1; i < lines.size(); ++i) TextUtil::WriteLineFitted("  " + lines[i]);
         ShellFormat::PrintGray(
             "  FAA airspace data; hours of operation are not included (check the chart supplement and NOTAMs).");
         ConsoleOut::WriteLine();
@@ -80,7 +80,8 @@ void printAirspaceDetails(const std::vector<std::string>& lines, const std::stri
 }  // namespace
 
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
-                   double elevationFeet, const std::string& publishedVariation, const std::string& identifier) {
+                   double elevationFeet, const std::string& publishedVariation, const std::string& identifier,
+                   const std::string& rowsWarning) {
     const bool position = Wants(run, "position");
     if (position) addPositionRows(rows, latitude, longitude, elevationFeet);
     if (position || Wants(run, "variation"))
@@ -96,11 +97,12 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
         if (!airspace.empty()) AddRow(rows, "Airspace", airspace.front());
     }
     PrintRows(rows);
+    if (!rowsWarning.empty()) ShellFormat::WarnThenLineEnd("  " + rowsWarning);
     printAirspaceDetails(airspace, airspaceError);
     if (Wants(run, "nearby")) PrintNearbyStations(latitude, longitude, identifier);
     if (HasTopic(run, "nearest"))
         for (const std::string& line : nearCommand::NearestLines(latitude, longitude, identifier))
-            ConsoleOut::WriteLine("  " + line);
+            TextUtil::WriteLineFitted("  " + line);
 }
 
 std::string MagneticText(double latitude, double longitude, double elevationFeet, const std::string& published) {
@@ -141,7 +143,8 @@ void PrintForecastOffice(double latitude, double longitude, std::vector<std::str
 
 void PrintRows(const std::vector<std::string>& rows) {
     if (rows.empty()) return;
-    for (const std::string& line : TextUtil::AlignColumns(rows, "LL", 2)) ConsoleOut::WriteLine("  " + line);
+    // A long value (an airspace, a traffic figure) is a sentence: it breaks at a blank.
+    for (const std::string& line : TextUtil::AlignColumns(rows, "LL", 2)) TextUtil::WriteLineFitted("  " + line);
 }
 
 void PrintNearbyStations(double latitude, double longitude, const std::string& identifier) {

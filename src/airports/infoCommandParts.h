@@ -112,9 +112,11 @@ void PrintReports(CommandState& run, const std::string& identifier, const nlohma
 // The elements of a data-API answer; failed is set after a failed request.
 std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed);
 
-// Adds the location rows, prints the row table and the sections after it.
+// Adds the location rows, prints the row table (with the warning about its
+// rows under it, when there is one) and the sections after it.
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
-                   double elevationFeet, const std::string& publishedVariation, const std::string& identifier);
+                   double elevationFeet, const std::string& publishedVariation, const std::string& identifier,
+                   const std::string& rowsWarning = "");
 // "07W (published)   7.2°W (WMM2025, today)".
 std::string MagneticText(double latitude, double longitude, double elevationFeet, const std::string& published);
 // Adds the row of the nearest forecast office within 500 NM.

@@ -97,21 +97,21 @@ void ShowDataset(ParsedCommand& command) {
 
 void ShowOne(const DatasetRecord& record) {
     TextUtil::Heading("DATASET " + Strings::ToUpper(record.Name));
-    if (!record.Description.empty()) ConsoleOut::WriteLine("  " + record.Description);
+    if (!record.Description.empty()) TextUtil::WriteLineFitted("  " + record.Description);
     std::int64_t highest = 0;
     for (std::size_t i = 0; i < record.Steps.size(); ++i) {
-        ConsoleOut::WriteLine("  " + std::to_string(i + 1) + ".  " + record.Steps[i]);
+        TextUtil::WriteLineFitted("  " + std::to_string(i + 1) + ".  " + record.Steps[i]);
         std::int64_t missing = 0;
         DatasetStore::Expand(record.Steps[i], {}, highest, missing);
     }
     if (highest > 0)
-        ConsoleOut::WriteLine("  Takes up to " + std::to_string(highest) + " value(s): dataset run " + record.Name +
-                              " VALUE1" + (highest >= 2 ? " ..." : ""));
-    ConsoleOut::WriteLine("  Saved " + record.Created.substr(0, 16) + ", last changed " +
-                          record.Modified.substr(0, 16) + " (local time).");
+        TextUtil::WriteLineFitted("  Takes up to " + std::to_string(highest) + " value(s): dataset run " +
+                                  record.Name + " VALUE1" + (highest >= 2 ? " ..." : ""));
+    TextUtil::WriteLineFitted("  Saved " + record.Created.substr(0, 16) + ", last changed " +
+                              record.Modified.substr(0, 16) + " (local time).");
     if (RunFlags::Explaining)
-        ConsoleOut::WriteLine("  Run it with: dataset run " + record.Name +
-                              "   (add --export to save all the output in one file)");
+        TextUtil::WriteLineFitted("  Run it with: dataset run " + record.Name +
+                                  "   (add --export to save all the output in one file)");
     ConsoleOut::WriteLine();
 }
 

@@ -78,7 +78,7 @@ void DeleteDataset(ParsedCommand& command) {
     }
     if (!DatasetStore::Remove(record->Name)) return;
     ConsoleOut::WriteLine("Dataset " + upper + " deleted.");
-    ConsoleOut::WriteLine("  It had: " + Strings::Join(record->Steps, "  |  "));
+    TextUtil::WriteLineFitted("  It had: " + Strings::Join(record->Steps, "  |  "));
 }
 
 }  // namespace datasetCommand

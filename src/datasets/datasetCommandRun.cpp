@@ -10,6 +10,7 @@
 #include "console/RunFlags.h"
 #include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "datasets/datasetCommand.h"
 #include "datasets/datasetCommandParts.h"
 #include "export/OutputPDF.h"
@@ -202,7 +203,7 @@ void RunDataset(ParsedCommand& command) {
     runSteps(run, command.Has("stop"));
     ConsoleOut::WriteLine();
     const std::string summary = summaryLine(run);
-    ConsoleOut::WriteLine(summary);
+    TextUtil::WriteLineFitted(summary);
     if (whole) saveText(command, run, whole->Take());
     else if (run.mode == ExportMode::Pdf) savePdf(command, run, summary);
 }

@@ -88,13 +88,13 @@ bool PrintJsonOrNothingKept(const ParsedCommand& cmd, const Search& search) {
     }
     if (!search.kept.empty()) return false;
     if (search.typeList.empty() || search.typesSeen.empty()) {
-        ConsoleOut::WriteLine(nothingFound(search));
+        TextUtil::WriteLineFitted(nothingFound(search));
         return true;
     }
     std::vector<std::string> seen = search.typesSeen;
     std::sort(seen.begin(), seen.end());
-    ConsoleOut::WriteLine("No " + search.kind.things + " of the type " + Strings::Join(search.typeList, ", ") +
-                          " found in that area. Types found there: " + Strings::Join(seen, ", ") + ".");
+    TextUtil::WriteLineFitted("No " + search.kind.things + " of the type " + Strings::Join(search.typeList, ", ") +
+                              " found in that area. Types found there: " + Strings::Join(seen, ", ") + ".");
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "net/WebRequest.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
+#include "platform/Terminal.h"
 
 namespace ChartDownload {
 namespace {
@@ -128,21 +129,26 @@ Outcome Receive(const Request& request) {
 
     const std::int64_t start = Clock::MonotonicMicros();
     std::int64_t lastDot = start;
+    // The dots only reassure someone watching the screen: in a file or a pipe
+    // they would stand between the lines of the output.
+    const bool showDots = request.ShowDots && Terminal::StdoutIsTerminal();
+    bool dotted = false;
     try {
         while (!web.Done && Clock::MonotonicMicros() - start < request.LimitMicros) {
             EventPump::DoEvents(request.SliceMilliseconds);
             Cancel::Check();
-            if (request.ShowDots && Clock::MonotonicMicros() - lastDot > dotIntervalMicros) {
+            if (showDots && Clock::MonotonicMicros() - lastDot > dotIntervalMicros) {
                 writeStraight(".");
+                dotted = true;
                 lastDot = Clock::MonotonicMicros();
             }
         }
     } catch (const CancelledException& cancelled) {
-        if (request.ShowDots) writeStraight("\n");
+        if (dotted) writeStraight("\n");
         web.Abort();
         Cancel::Rethrow(cancelled);
     }
-    if (request.ShowDots) writeStraight("\n");
+    if (dotted) writeStraight("\n");
 
     Outcome outcome;
     if (!web.Done) {

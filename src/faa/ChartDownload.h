@@ -33,7 +33,8 @@ struct Request {
     std::size_t MaximumBytes = TransferBody::ChartFileLimit;
     // How long each turn of the waiting loop runs the network.
     int SliceMilliseconds = 50;
-    // Writes a dot to standard output every 5 s of waiting, and ends the line of dots.
+    // Writes a dot to standard output every 5 s of waiting while it is a
+    // terminal, and ends the line when it wrote dots.
     bool ShowDots = false;
 };
 

@@ -28,8 +28,9 @@ std::string TextFromZip(const std::string& archivePath, const std::string& membe
 int RemoveLeftovers(double ageSeconds);
 // The fields of one CSV line: quotes switch quoting and are never copied.
 std::vector<std::string> Fields(const std::string& line);
-// The airport's contact and weather-phone rows, each "label|value".
-std::vector<std::string> Contacts(const std::string& identifier);
+// The airport's contact and weather-phone rows, each "label|value"; the
+// error says so when a list they come from could not be had.
+std::vector<std::string> Contacts(const std::string& identifier, std::string& error);
 // The text with its first character upper case and the rest lower case.
 std::string Titled(const std::string& text);
 

@@ -219,12 +219,15 @@ void quotedLines(const std::string& text, const std::string& key, Each each) {
 
 }  // namespace
 
-std::vector<std::string> Contacts(const std::string& identifier) {
+std::vector<std::string> Contacts(const std::string& identifier, std::string& error) {
     std::vector<std::string> rows;
     const std::string id = Strings::ToUpper(Strings::Trim(identifier));
     if (id.empty()) return rows;
     const std::string key = "\"" + id + "\"";
-    quotedLines(ListText("APT", "APT_CON.csv"), key, [&](const std::vector<std::string>& f) {
+    const std::string contacts = ListText("APT", "APT_CON.csv");
+    const std::string stations = ListText("AWOS", "AWOS.csv");
+    if (contacts.empty() || stations.empty()) error = "The FAA contact data could not be retrieved.";
+    quotedLines(contacts, key, [&](const std::vector<std::string>& f) {
         if (f.size() < 16 || Strings::ToUpper(f[4]) != id) return;
         const std::string title = Strings::Trim(f[7]);
         const std::string name = Strings::Trim(f[8]);
@@ -234,7 +237,7 @@ std::vector<std::string> Contacts(const std::string& identifier) {
         if (!phone.empty()) value += (name.empty() ? "" : "   ") + phone;
         rows.push_back(Titled(title) + "|" + value);
     });
-    quotedLines(ListText("AWOS", "AWOS.csv"), key, [&](const std::vector<std::string>& f) {
+    quotedLines(stations, key, [&](const std::vector<std::string>& f) {
         if (f.size() < 22 || Strings::ToUpper(f[1]) != id) return;
         const std::string first = Strings::Trim(f[20]);
         const std::string second = Strings::Trim(f[21]);

@@ -111,7 +111,7 @@ void FindCharts(const std::vector<std::string>& rows, const std::string& text) {
     for (const std::string& row : rows)
         if (matchesAll(haystackOf(row), words)) matching.push_back(row);
     if (matching.empty()) {
-        ConsoleOut::WriteLine("No charts match '" + Strings::Trim(text) + "'. Use 'chart --list' to see them all.");
+        TextUtil::WriteLineFitted("No charts match '" + Strings::Trim(text) + "'. Use 'chart --list' to see them all.");
         return;
     }
     ListCharts(matching);

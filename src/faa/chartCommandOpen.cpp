@@ -9,6 +9,7 @@
 #include "console/Launcher.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "faa/ChartAttachments.h"
 #include "faa/DiagramLookup.h"
 #include "faa/chartCommand.h"
@@ -94,7 +95,7 @@ void OpenDiagram(const std::string& airport, const ParsedCommand& command) {
     }
     const std::string title = Strings::ToUpper(Strings::Trim(airport)) + " airport diagram";
     const std::string cycleLine = DiagramLookup::CycleLine();
-    if (!cycleLine.empty()) ConsoleOut::WriteLine(cycleLine);
+    if (!cycleLine.empty()) TextUtil::WriteLineFitted(cycleLine);
     if (RunFlags::CollectAttachments) {
         std::string attachError;
         if (ChartAttachments::AddAttachment(title, address, attachError, "", "")) {

@@ -146,7 +146,7 @@ void Detail(const std::string& label, const std::string& value) {
     const std::string field = Strings::CharLeft(label + std::string(labelWidth, ' '), labelWidth);
     bool first = true;
     for (const std::string& piece : Strings::Split(value, '|')) {
-        ConsoleOut::WriteLine("  " + (first ? field : std::string(labelWidth, ' ')) + piece);
+        TextUtil::WriteLineFitted("  " + (first ? field : std::string(labelWidth, ' ')) + piece);
         first = false;
     }
 }

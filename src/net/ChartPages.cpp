@@ -10,6 +10,7 @@
 #include "console/Launcher.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "net/Services.h"
 #include "platform/Folders.h"
 
@@ -93,11 +94,11 @@ void OpenEntry(const std::string& row, const ParsedCommand& command) {
 void OpenAddress(const std::string& title, const std::string& source, const std::string& address,
                  const ParsedCommand& command) {
     if (printOnly(command, address)) {
-        ConsoleOut::WriteLine(title + " (" + source + "):");
+        TextUtil::WriteLineFitted(title + " (" + source + "):");
         ConsoleOut::WriteLine("  " + address);
         return;
     }
-    ConsoleOut::WriteLine("Opening " + title + " (" + source + ") in your web browser:");
+    TextUtil::WriteLineFitted("Opening " + title + " (" + source + ") in your web browser:");
     ConsoleOut::WriteLine("  " + address);
     try {
         RememberChart(address);

@@ -427,7 +427,8 @@ void PrintRaw(const std::string& raw) {
             ShellFormat::PrintCyan(line);
             ConsoleOut::WriteLine();
         } else {
-            ConsoleOut::WriteLine(line);
+            // A product's prose breaks at a blank on a narrow window, not inside a word.
+            TextUtil::WriteLineFitted(line);
         }
     }
 }

@@ -1,9 +1,11 @@
 #include "net/contributeCommand.h"
 
-#include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
 
 namespace contributeCommand {
 
-void Contribute() { ConsoleOut::WriteLine("Thanks for the thought! The contribution link has not been set up yet."); }
+void Contribute() {
+    TextUtil::WriteLineFitted("Thanks for the thought! The contribution link has not been set up yet.");
+}
 
 }  // namespace contributeCommand

@@ -8,6 +8,7 @@
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "console/RunFlags.h"
 #include "net/Services.h"
 
@@ -20,7 +21,7 @@ void InterpretWebsiteCommand(const ParsedCommand& command) {
         ConsoleOut::WriteLine(site);
         return;
     }
-    ConsoleOut::WriteLine("Opening " + site + " in your web browser:");
+    TextUtil::WriteLineFitted("Opening " + site + " in your web browser:");
     try {
         Launcher::OpenWebPage(site);
     } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "console/pagerCommand.h"
 #include "prefs/Prefs.h"
 #include "prefs/prefsCommandParts.h"
@@ -107,14 +108,14 @@ void ShowPreferences() {
     std::string source = Prefs::Value("units.source", "");
     std::string home = Prefs::Home();
     ConsoleOut::WriteLine("Your preferences:");
-    ConsoleOut::WriteLine("  units     " + UnitsSummary());
-    ConsoleOut::WriteLine("            (" + sourcePhrase(source) + (region.empty() ? "" : "; region " + region) + ")");
+    TextUtil::WriteLineFitted("  units     " + UnitsSummary());
+    TextUtil::WriteLineFitted("            (" + sourcePhrase(source) + (region.empty() ? "" : "; region " + region) + ")");
     ConsoleOut::WriteLine(std::string("  time      ") +
                           (Prefs::ShowLocalTime() ? "Zulu with local time beside it" : "Zulu only"));
     ConsoleOut::WriteLine(std::string("  clock     ") + (Prefs::Clock12() ? "12-hour local times" : "24-hour local times"));
     ConsoleOut::WriteLine("  color     " + Prefs::ColorMode());
     ConsoleOut::WriteLine("  home      " + (home.empty() ? std::string("none") : home));
-    ConsoleOut::WriteLine("  pager     " + pagerCommand::StatusText());
+    TextUtil::WriteLineFitted("  pager     " + pagerCommand::StatusText());
     ConsoleOut::WriteLine("");
     note("Altitudes are in feet, winds in knots, distances in nautical miles.");
 }
@@ -122,7 +123,7 @@ void ShowPreferences() {
 void ChooseColor(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
-        ConsoleOut::WriteLine("Color is " + Prefs::ColorMode() + ". Use prefs color on, prefs color off or prefs color safe.");
+        TextUtil::WriteLineFitted("Color is " + Prefs::ColorMode() + ". Use prefs color on, prefs color off or prefs color safe.");
         return;
     }
     if (word == "on") Remember("color", "on");
@@ -137,21 +138,21 @@ void ChooseColor(const ParsedCommand& command) {
     std::string suffix = mode == "safe"  ? " (green is shown as cyan and red as bold white; LIFR stays magenta)."
                          : mode == "off" ? " (plain text)."
                                          : ".";
-    ConsoleOut::WriteLine("Color is " + mode + suffix);
+    TextUtil::WriteLineFitted("Color is " + mode + suffix);
 }
 
 void ChooseHome(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
         std::string home = Prefs::Home();
-        ConsoleOut::WriteLine(home.empty() ? "No home airport is set. Use prefs home KTRI."
+        TextUtil::WriteLineFitted(home.empty() ? "No home airport is set. Use prefs home KTRI."
                                            : "Your home airport is " + home + ".");
         return;
     }
     std::string code = Strings::ToUpper(Strings::Trim(typed));
     if (code == "OFF" || code == "NONE") {
         forget("home");
-        ConsoleOut::WriteLine("No home airport is set now.");
+        TextUtil::WriteLineFitted("No home airport is set now.");
         return;
     }
     if (!isAirportCode(code)) {
@@ -159,7 +160,7 @@ void ChooseHome(const ParsedCommand& command) {
         return;
     }
     Remember("home", code);
-    ConsoleOut::WriteLine("Your home airport is " + code +
+    TextUtil::WriteLineFitted("Your home airport is " + code +
                           ". Commands such as metar, taf, wx, info, airport, windtemp and pirep use it when you give "
                           "no station.");
     if (!StationTable::StationIsKnown(code))
@@ -169,14 +170,14 @@ void ChooseHome(const ParsedCommand& command) {
 void ChooseTime(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
-        ConsoleOut::WriteLine(std::string("Times are shown ") +
+        TextUtil::WriteLineFitted(std::string("Times are shown ") +
                               (Prefs::ShowLocalTime() ? "in Zulu with the local time beside it (both)." : "in Zulu only."));
     } else if (isOneOf(word, {"zulu", "utc", "z"})) {
         Remember("time", "zulu");
-        ConsoleOut::WriteLine("Times are shown in Zulu only.");
+        TextUtil::WriteLineFitted("Times are shown in Zulu only.");
     } else if (isOneOf(word, {"both", "local"})) {
         Remember("time", "both");
-        ConsoleOut::WriteLine("Times are shown in Zulu with the local time beside it.");
+        TextUtil::WriteLineFitted("Times are shown in Zulu with the local time beside it.");
     } else {
         ShellFormat::Warn("Use prefs time zulu or prefs time both. See 'man prefs'.");
     }
@@ -185,13 +186,13 @@ void ChooseTime(const ParsedCommand& command) {
 void ChooseClock(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
-        ConsoleOut::WriteLine(std::string("Local times use a ") + (Prefs::Clock12() ? "12" : "24") + "-hour clock.");
+        TextUtil::WriteLineFitted(std::string("Local times use a ") + (Prefs::Clock12() ? "12" : "24") + "-hour clock.");
     } else if (isOneOf(word, {"12", "12h", "12-hour"})) {
         Remember("clock", "12");
-        ConsoleOut::WriteLine("Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.");
+        TextUtil::WriteLineFitted("Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.");
     } else if (isOneOf(word, {"24", "24h", "24-hour"})) {
         Remember("clock", "24");
-        ConsoleOut::WriteLine("Local times use a 24-hour clock.");
+        TextUtil::WriteLineFitted("Local times use a 24-hour clock.");
     } else {
         ShellFormat::Warn("Use prefs clock 12 or prefs clock 24. See 'man prefs'.");
     }
@@ -201,9 +202,9 @@ void SetUnits(const std::string& units, bool detected) {
     if (!detected) Prefs::SetValue("units.source", "chosen");
     if (!Prefs::SetValue("units", units)) ShellFormat::Warn(notSavedWarning);
     if (detected)
-        ConsoleOut::WriteLine("Region " + Prefs::Value("region", "") + " detected: " + UnitsSummary() + ".");
+        TextUtil::WriteLineFitted("Region " + Prefs::Value("region", "") + " detected: " + UnitsSummary() + ".");
     else
-        ConsoleOut::WriteLine("Units set to " + UnitsSummary() + ".");
+        TextUtil::WriteLineFitted("Units set to " + UnitsSummary() + ".");
 }
 
 void ResetPreferences(const ParsedCommand& command) {
@@ -214,7 +215,7 @@ void ResetPreferences(const ParsedCommand& command) {
         saved = Prefs::Remove("units") && saved;
         if (!saved) ShellFormat::Warn(notSavedWarning);
         Prefs::ApplyFirstRunDefaults();
-        ConsoleOut::WriteLine("The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)");
+        TextUtil::WriteLineFitted("The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)");
         return;
     }
     const std::string& typed = command.Args[1];
@@ -227,7 +228,7 @@ void ResetPreferences(const ParsedCommand& command) {
     for (const char* key : resettable)
         if (word == key) {
             forget(key);
-            ConsoleOut::WriteLine("The " + word + " preference is back to its default.");
+            TextUtil::WriteLineFitted("The " + word + " preference is back to its default.");
             return;
         }
     ShellFormat::Warn("'" + typed + "' cannot be reset. Use prefs reset for all, or one of units, time, clock, color, home.");

@@ -111,8 +111,8 @@ void printPlan(const FuelRun& run) {
     ConsoleOut::WriteLine("  Fuel burn:      " + TextUtil::Masked(run.Burn, tenthsMask) + " gal/hr");
     ConsoleOut::WriteLine();
     ConsoleOut::WriteLine("  Trip fuel:      " + gallons(run.TripFuel));
-    ConsoleOut::WriteLine("  Reserve:        " + gallons(run.ReserveFuel) + " (" + TextUtil::Masked(run.Reserve, "0") +
-                          " min at cruise burn)");
+    TextUtil::WriteLineFitted("  Reserve:        " + gallons(run.ReserveFuel) + " (" +
+                              TextUtil::Masked(run.Reserve, "0") + " min at cruise burn)");
     if (run.Taxi > 0) ConsoleOut::WriteLine("  Taxi / start:   " + gallons(run.Taxi));
     ConsoleOut::Write("  Total required: ");
     ShellFormat::PrintCyan(gallons(run.Total));
@@ -125,8 +125,8 @@ void printCapacity(const ParsedCommand& command, const FuelRun& run) {
     if (!command.Has("capacity")) return;
     const double capacity = command.DoubleValue("capacity", 0);
     ConsoleOut::WriteLine();
-    ConsoleOut::WriteLine("  Usable fuel (full tanks): " + gallons(capacity) + ", endurance " +
-                          enduranceText(capacity, run) + " at this burn");
+    TextUtil::WriteLineFitted("  Usable fuel (full tanks): " + gallons(capacity) + ", endurance " +
+                              enduranceText(capacity, run) + " at this burn");
     if (run.Taxi + run.TripFuel > capacity)
         alarm("  The trip needs more fuel than the aircraft can carry, even without the reserve.");
     else if (run.Total > capacity)
@@ -138,8 +138,8 @@ void printCapacity(const ParsedCommand& command, const FuelRun& run) {
 void printOnboard(const ParsedCommand& command, const FuelRun& run) {
     const double onboard = command.DoubleValue("onboard", 0);
     if (onboard <= 0) return;
-    ConsoleOut::WriteLine("  Fuel aboard:    " + gallons(onboard) + ", endurance " + enduranceText(onboard, run) +
-                          " at this burn");
+    TextUtil::WriteLineFitted("  Fuel aboard:    " + gallons(onboard) + ", endurance " + enduranceText(onboard, run) +
+                              " at this burn");
     if (run.Taxi + run.TripFuel > onboard)
         alarm("  The fuel aboard does NOT cover the trip, even without the reserve. It is short by " +
               TextUtil::Masked(run.Taxi + run.TripFuel - onboard, tenthsMask) + " gal.");
@@ -147,8 +147,8 @@ void printOnboard(const ParsedCommand& command, const FuelRun& run) {
         ShellFormat::Warn("  The fuel aboard covers the trip but not the whole reserve. It is short by " +
                           TextUtil::Masked(run.Total - onboard, tenthsMask) + " gal.");
     else
-        ConsoleOut::WriteLine("  Margin over the total required: " + TextUtil::Masked(onboard - run.Total, tenthsMask) +
-                              " gal.");
+        TextUtil::WriteLineFitted("  Margin over the total required: " +
+                                  TextUtil::Masked(onboard - run.Total, tenthsMask) + " gal.");
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ void InterpretFuelCommand(ParsedCommand& command) {
     printOnboard(command, run);
     if (run.Reserve < 30) ShellFormat::Warn("  The reserve is under 30 minutes.");
     ConsoleOut::WriteLine();
-    ConsoleOut::WriteLine("  This is an estimate. Verify with your aircraft's performance data.");
+    TextUtil::WriteLineFitted("  This is an estimate. Verify with your aircraft's performance data.");
     ConsoleOut::WriteLine();
 }
 

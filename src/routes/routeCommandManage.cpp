@@ -88,7 +88,7 @@ void ListRoutes() {
         std::vector<std::string> rows;
         while (query.Step()) rows.push_back(TextUtil::Row(query.Text(0), Strings::ReplaceAll(query.Text(1), " ", " > ")));
         if (rows.empty()) {
-            ConsoleOut::WriteLine("No routes saved. Create one with: route add NAME POINT POINT [POINT...]");
+            TextUtil::WriteLineFitted("No routes saved. Create one with: route add NAME POINT POINT [POINT...]");
             return;
         }
         for (const std::string& line : TextUtil::AlignColumns(rows, "LL", 2)) ConsoleOut::WriteLine(line);

@@ -50,12 +50,12 @@ void addRow(const std::string& key, const std::string& meaning) {
 void printMeanings(const std::string& text, const std::vector<std::string>& meanings) {
     std::string shown = Strings::ToUpper(text);
     if (meanings.size() == 1) {
-        ConsoleOut::WriteLine(shown + " = " + meanings[0]);
+        TextUtil::WriteLineFitted(shown + " = " + meanings[0]);
         return;
     }
     ConsoleOut::WriteLine(shown + " can mean:");
     for (std::size_t i = 0; i < meanings.size(); ++i)
-        ConsoleOut::WriteLine("  " + std::to_string(i + 1) + ". " + meanings[i]);
+        TextUtil::WriteLineFitted("  " + std::to_string(i + 1) + ". " + meanings[i]);
 }
 
 bool keyIsTaken(const CommandState& run, const Abbreviation& entry) {
@@ -157,7 +157,7 @@ void InterpretAbbCommand(const ParsedCommand& command) {
         return;
     }
     std::string phrase = DecodeWeatherGroup(text);
-    if (!phrase.empty()) ConsoleOut::WriteLine(Strings::ToUpper(text) + " = " + phrase);
+    if (!phrase.empty()) TextUtil::WriteLineFitted(Strings::ToUpper(text) + " = " + phrase);
     else ConsoleOut::WriteLine("Abbreviation '" + text + "' not found.");
 }
 

@@ -168,7 +168,7 @@ void ShowCountriesInDatabase() {
         return;
     }
     if (items.empty()) {
-        ConsoleOut::WriteLine("No stations are loaded. Use 'airportdata --download', then 'airportdata --load US'.");
+        TextUtil::WriteLineFitted("No stations are loaded. Use 'airportdata --download', then 'airportdata --load US'.");
         return;
     }
     printInColumns(items);

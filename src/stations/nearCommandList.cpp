@@ -215,15 +215,15 @@ void printCountLines(const std::vector<Entry>& entries, const std::string& kind,
     std::string total = TextUtil::Fixed(static_cast<double>(entries.size()), 0);
     ConsoleOut::WriteLine();
     if (kind == "airport") {
-        ConsoleOut::WriteLine(total + (entries.size() == 1 ? " airport" : " airports") + " found within " + within +
-                              ".");
+        TextUtil::WriteLineFitted(total + (entries.size() == 1 ? " airport" : " airports") + " found within " +
+                                  within + ".");
         return;
     }
     std::size_t fixes = countOf(entries, "fix");
-    ConsoleOut::WriteLine(total + " found within " + within + ": " + std::to_string(countOf(entries, "airport")) +
-                          " airports, " + std::to_string(countOf(entries, "station")) + " weather stations, " +
-                          std::to_string(countOf(entries, "navaid")) + " navaids, " + std::to_string(fixes) +
-                          " fixes.");
+    TextUtil::WriteLineFitted(total + " found within " + within + ": " + std::to_string(countOf(entries, "airport")) +
+                              " airports, " + std::to_string(countOf(entries, "station")) + " weather stations, " +
+                              std::to_string(countOf(entries, "navaid")) + " navaids, " + std::to_string(fixes) +
+                              " fixes.");
     if (limit < static_cast<std::int64_t>(fixes))
         ConsoleOut::WriteLine("Showing the nearest " + TextUtil::Fixed(static_cast<double>(limit), 0) +
                               " fixes. Use --limit to show more of them; every airport, weather station and navaid "

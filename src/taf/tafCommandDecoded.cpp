@@ -79,7 +79,7 @@ bool categoryLineAt(const CommandState& run, const TafStation& station, const st
     if (possible < n)
         line += " Possibly " + WeatherDecode::CategoryColored(derived[possible].periodCategory) + " (" +
                 TempLabel(periods[possible].changeIndicator, periods[possible].probability) + ").";
-    ConsoleOut::WriteLine(line);
+    TextUtil::WriteLineFitted(line);
     return true;
 }
 
@@ -120,7 +120,7 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
             line += WeatherDecode::CategoryColored("VFR") + " throughout the forecast.";
         }
     }
-    ConsoleOut::WriteLine(line);
+    TextUtil::WriteLineFitted(line);
 }
 
 // Marks the listed periods and writes the refusal or the category line; false
@@ -159,7 +159,7 @@ void PrintDetail(const std::string& label, const std::string& value, bool unchan
         std::string line = std::string(6, ' ') + cell + pieces[i];
         if (unchanged && i + 1 == pieces.size())
             line += ShellFormat::Colourise(" (unchanged)", ShellColor::Gray, ShellColor::Black);
-        ConsoleOut::WriteLine(line);
+        TextUtil::WriteLineFitted(line);
     }
 }
 
@@ -192,15 +192,15 @@ RunwayView printRunwayIntroduction(const CommandState& run, const TafStation& st
                                                           station.now);
         view.runways = ReportStations::RunwayEnds(station.stationId);
         if (view.runways.empty())
-            ConsoleOut::WriteLine("  No runway data found for " + station.stationId + ", so no crosswind is shown.");
+            TextUtil::WriteLineFitted("  No runway data found for " + station.stationId + ", so no crosswind is shown.");
         else
-            ConsoleOut::WriteLine("  Crosswind for every runway of " + station.stationId +
+            TextUtil::WriteLineFitted("  Crosswind for every runway of " + station.stationId +
                                   ". Forecast winds are true; the magnetic variation here, " +
                                   variationText(view.declination) + ", is applied.");
     } else if (run.TAFRunwayHeading >= 0) {
         view.declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
                                                           station.now);
-        ConsoleOut::WriteLine("  Crosswind for runway " + run.TAFRunwayText + " (" + headingText(run.TAFRunwayHeading) +
+        TextUtil::WriteLineFitted("  Crosswind for runway " + run.TAFRunwayText + " (" + headingText(run.TAFRunwayHeading) +
                               " deg magnetic). Forecast winds are true; the magnetic variation here, " +
                               variationText(view.declination) + ", is applied.");
     }
@@ -289,7 +289,7 @@ void PrintForecastNodes(const CommandState& run, const _xmlNode* taf) {
         if (!listed[i]) continue;
         if (written) ConsoleOut::WriteLine();
         written = true;
-        ConsoleOut::WriteLine(periodHeader(run, station, periods[i], derived[i], zoneName));
+        TextUtil::WriteLineFitted(periodHeader(run, station, periods[i], derived[i], zoneName));
         printPeriodDetails(run, periods[i], derived[i], view);
     }
     if (RunFlags::Explaining) printExplanation();

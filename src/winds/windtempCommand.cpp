@@ -165,7 +165,7 @@ void InterpretWindtempCommand(ParsedCommand& cmd) {
     if (run.requestedAltitude >= 0) run.altitudes = {run.requestedAltitude};
     else run.altitudes = run.level == "high" ? highAltitudes : lowAltitudes;
 
-    ConsoleOut::WriteLine("Winds and temperatures aloft: GFS forecast valid " + TimeTools::ZuluText(run.validTime));
+    TextUtil::WriteLineFitted("Winds and temperatures aloft: GFS forecast valid " + TimeTools::ZuluText(run.validTime));
     if (cmd.Has("decode") || run.requestedAltitude >= 0) printDecoded(run);
     else printTable(run);
     printClosing(run);

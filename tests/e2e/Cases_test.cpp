@@ -26,28 +26,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "support/CaseFolder.h"
 #include "support/ProgramRun.h"
-#include "support/ZipFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path casesFolder = CaseFolder::Root();
-
-std::vector<std::string> caseNames() {
-    std::vector<std::string> names;
-    if (fs::exists(casesFolder))
-        for (const auto& entry : fs::directory_iterator(casesFolder))
-            if (entry.is_directory()) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(CaseDatabases, MakeNoTableWithoutSayingWhy) {
     struct Case { const char* sql; bool accepted; };
@@ -64,35 +53,15 @@ TEST(CaseDatabases, MakeNoTableWithoutSayingWhy) {
     for (const Case& c : cases) EXPECT_EQ(CaseFolder::MakesOnlyExplainedTables(c.sql), c.accepted) << c.sql;
 }
 
-// The FAA list archives of the case, zipped here from their members.
-void serveArchives(const fs::path& folder, FakeServices::Server& services) {
-    const fs::path archives = folder / "nasr";
-    if (!fs::exists(archives)) return;
-    for (const auto& archive : fs::directory_iterator(archives)) {
-        std::vector<std::pair<std::string, std::string>> members;
-        for (const auto& member : fs::directory_iterator(archive.path()))
-            members.emplace_back("CSV_Data/" + member.path().filename().string(),
-                                 ProgramRun::ReadFile(member.path().string()));
-        services.Route("https://nfdc.faa.gov/webContent/28DaySub/extra/" + archive.path().filename().string(),
-                       {FakeServices::Reply(200, ZipFiles::Make(members, false))});
-    }
-}
-
 class WholeProgram : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WholeProgram, PrintsTheExpectedOutput) {
-    fs::path folder = casesFolder / GetParam();
+    fs::path folder = CaseFolder::Of(GetParam());
     ProgramRun::TempHome home;
-    CaseFolder::CopyHome(folder, home);
-    std::string error;
-    ASSERT_TRUE(CaseFolder::SeedDatabase(folder, home, error)) << error;
     FakeServices::Server services;
-    if (fs::exists(folder / "services.txt")) {
-        ASSERT_TRUE(services.LoadRoutes((folder / "services.txt").string(), error)) << error;
-    }
-    serveArchives(folder, services);
-    auto environment = CaseFolder::Environment(folder);
-    environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
+    std::map<std::string, std::string> environment;
+    std::string error;
+    ASSERT_TRUE(CaseFolder::SetUp(folder, home, services, environment, error)) << error;
     ProgramRun::TerminalSize terminal;
     std::istringstream((ProgramRun::ReadFile((folder / "terminal.txt").string()))) >> terminal.rows >> terminal.columns;
     ProgramRun::Result result =
@@ -110,7 +79,7 @@ TEST_P(WholeProgram, PrintsTheExpectedOutput) {
     EXPECT_EQ(result.exitCode, status) << "case " << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WholeProgram, ::testing::ValuesIn(caseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, WholeProgram, ::testing::ValuesIn(CaseFolder::Names()),
                          [](const auto& info) { return info.param; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholeProgram);
 

@@ -1,10 +1,13 @@
-// Text of the program's own layout on narrow windows: the banner, help, terms,
-// every manual page (by man and by --help) and warnings that quote runs of
-// blanks are laid out to the window, so the terminal never has to break a
-// word at its edge.
+// Text on narrow windows: the banner, help, terms, every manual page (by man
+// and by --help), warnings that quote runs of blanks and the sentences of
+// every command are laid out to the window, so the terminal never has to
+// break a word at its edge; tables keep their columns.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "fakes/FakeServices.h"
+#include "support/CaseFolder.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -30,10 +35,11 @@ std::size_t screenColumns(const std::string& line) {
     return column;
 }
 
-// What the lines print, each piece starting where the prompt left the cursor
-// (with piped input the typed line is not echoed, so output follows the prompt).
+// What the lines print, each piece starting where the prompt or a question
+// left the cursor (with piped input the typed line is not echoed, so output
+// follows the prompt), and a progress line as it is left.
 std::vector<std::string> screenLines(const std::string& output) {
-    static const Regex prompt(R"(\d\d-\d\d \d\d:\d\dZ \([^)]*\) > )");
+    static const Regex prompt(R"(\d\d-\d\d \d\d:\d\dZ \([^)]*\) > |\(y/n\): |[^\n]*\r(?!\n))");
     const std::string text = ProgramRun::WithoutBusyNotices(output);
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -47,7 +53,8 @@ std::vector<std::string> screenLines(const std::string& output) {
 }
 
 std::string commandLines() {
-    std::string input = "help\nterms\nabout\n";
+    // prefs and clear, which no whole-program case runs, with the program's own texts.
+    std::string input = "help\nterms\nabout\nprefs\nclear\n";
     for (const std::string& word : CommandRegistry::CommandNames()) input += "man " + word + "\n" + word + " --help\n";
     // Warnings that quote runs of blanks: a usage line and a name typed with two blanks.
     input += "dataset add\n";
@@ -125,3 +132,75 @@ TEST_F(WindowWidth, HelpDescriptionsGoOnUnderTheirColumn) {
         EXPECT_NE(output.find(c.shown), std::string::npos) << c.columns << " columns\n" << output;
     }
 }
+
+namespace {
+
+// Lines that keep their layout however narrow the window: an address or a
+// JSON text has no blank to break at, a report or bulletin as issued has no
+// lower-case letter, and a table row has two or more gaps of two blanks
+// (the gaps around a "|" that separates the items of a sentence do not count).
+bool keepsItsLayout(const std::string& line) {
+    static const Regex lowerCase("[a-z]");
+    static const Regex gap(R"([^\s|] {2,}(?=[^\s|]))");
+    const std::string text = Strings::Trim(ConsoleOut::StripColors(line));
+    if (text.find(' ') == std::string::npos || text.find('\t') != std::string::npos) return true;
+    return !lowerCase.IsMatch(text) || gap.FindAll(text).size() >= 2;
+}
+
+// One run of each command: the lines of a whole-program case (or lines of
+// its own where the case also runs reports of several facilities, which are
+// gathered at the captured width), with the case's answers, stations and home.
+struct CommandRun {
+    const char* folder;
+    const char* input;
+};
+
+void PrintTo(const CommandRun& run, std::ostream* out) { *out << run.folder; }
+
+class EveryCommandInAWindow : public ::testing::TestWithParam<CommandRun> {};
+
+TEST_P(EveryCommandInAWindow, NoSentenceIsWiderThanTheWindow) {
+    const std::filesystem::path folder = CaseFolder::Of(GetParam().folder);
+    const std::string input = *GetParam().input != '\0' ? GetParam().input
+                                                         : ProgramRun::ReadFile((folder / "input.txt").string());
+    for (int columns : {80, 60}) {
+        ProgramRun::TempHome home;
+        FakeServices::Server services;
+        std::map<std::string, std::string> environment;
+        std::string error;
+        ASSERT_TRUE(CaseFolder::SetUp(folder, home, services, environment, error)) << error;
+        // The pager would read its keys from the piped command lines.
+        home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+        const ProgramRun::Result result = ProgramRun::Run(home, input, environment, {40, columns});
+        for (const std::string& line : screenLines(result.output)) {
+            if (screenColumns(line) > static_cast<std::size_t>(columns)) {
+                EXPECT_TRUE(keepsItsLayout(line)) << columns << " columns: " << line;
+            }
+        }
+    }
+}
+
+// help, man, terms, about, prefs and clear run in the test above.
+INSTANTIATE_TEST_SUITE_P(
+    Commands, EveryCommandInAWindow,
+    ::testing::Values(CommandRun{"metar_examples_decoded", ""}, CommandRun{"taf_examples_runways", ""},
+                      CommandRun{"taf_becoming_window", ""}, CommandRun{"pirep_examples_stations", ""},
+                      CommandRun{"airsigmet_examples", ""}, CommandRun{"isigmet_examples", ""},
+                      CommandRun{"gairmet_examples", ""}, CommandRun{"cwa_examples_units", ""},
+                      CommandRun{"mis_examples", ""}, CommandRun{"areafcst_examples", ""},
+                      CommandRun{"fcstdisc_examples", ""}, CommandRun{"windtemp_examples_decoded", ""},
+                      CommandRun{"info_examples_position", ""}, CommandRun{"airport_faa_download", ""},
+                      CommandRun{"wx_examples", "wx KTRI\nwx KTRI --sun\nwx 36.48,-82.40\nexit\n"},
+                      CommandRun{"stations_find", ""}, CommandRun{"stations_abb", ""},
+                      CommandRun{"stations_airportdata", ""}, CommandRun{"chart_examples", ""},
+                      CommandRun{"feature_examples", ""}, CommandRun{"obstacle_examples", ""},
+                      CommandRun{"distance_leg_tables", ""}, CommandRun{"route_show_weather", ""},
+                      CommandRun{"route_manage", ""}, CommandRun{"fuel_examples", ""},
+                      CommandRun{"aircraft_examples", ""}, CommandRun{"aircraft_manage", ""},
+                      CommandRun{"time_examples", ""}, CommandRun{"manual_examples_misc", ""},
+                      CommandRun{"refusals_before_answers", ""}, CommandRun{"dataset_examples", ""},
+                      CommandRun{"history_examples", ""}, CommandRun{"update_not_found", ""},
+                      CommandRun{"web_commands", ""}, CommandRun{"about_examples", ""}),
+    [](const auto& info) { return std::string(info.param.folder); });
+
+}  // namespace

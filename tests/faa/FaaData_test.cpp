@@ -309,13 +309,32 @@ TEST(FaaContacts, RowsOfTheAirportAndItsWeatherStation) {
     FakeServices::Session services;
     const std::vector<std::string> atl = {"Manager|BALRAM BHEODARI   404-530-6600",
                                           "Owner|CITY OF ATLANTA   404-530-6600"};
-    EXPECT_EQ(FaaData::Contacts("ATL"), atl);
-    EXPECT_EQ(FaaData::Contacts(" atl "), atl);
-    EXPECT_EQ(FaaData::Contacts("KATL"), std::vector<std::string>{}) << "no prefix rule";
-    EXPECT_EQ(FaaData::Contacts("NBJ"), std::vector<std::string>{"Owner|U.S. NAVY"});
-    EXPECT_EQ(FaaData::Contacts("00U"), std::vector<std::string>{"Weather phone|AWOS-3 406-665-4241"});
-    EXPECT_EQ(FaaData::Contacts("   "), std::vector<std::string>{});
+    struct Case { const char* identifier; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {"ATL", atl},
+        {" atl ", atl},
+        {"KATL", {}},  // no prefix rule
+        {"NBJ", {"Owner|U.S. NAVY"}},
+        {"00U", {"Weather phone|AWOS-3 406-665-4241"}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(FaaData::Contacts(c.identifier, error), c.expected) << c.identifier;
+        EXPECT_EQ(error, "") << c.identifier;
+    }
     EXPECT_TRUE(services.Requests().empty());
+}
+
+TEST(FaaContacts, SaysSoWhenAListCannotBeHad) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    home.Home().WriteFile(".local/share/Quillwing/faa_apt_apt_con_20251127.csv", fixture("APT_CON.csv"));
+    FakeServices::Session services;  // no AWOS archive for either cycle: 404
+    std::string error;
+    EXPECT_EQ(FaaData::Contacts("ATL", error),
+              (std::vector<std::string>{"Manager|BALRAM BHEODARI   404-530-6600", "Owner|CITY OF ATLANTA   404-530-6600"}));
+    EXPECT_EQ(error, "The FAA contact data could not be retrieved.");
 }
 
 TEST(FaaContacts, ShapesOfContactAndWeatherLines) {
@@ -340,7 +359,9 @@ TEST(FaaContacts, ShapesOfContactAndWeatherLines) {
     home.Home().WriteFile(".local/share/Quillwing/faa_awos_awos_20251127.csv", awos);
     const std::vector<std::string> expected = {"Asst manager|555", "Weather phone|ASOS P1, P2",
                                                "Weather phone|ASOS P2", "Weather phone| P1"};
-    EXPECT_EQ(FaaData::Contacts("TRI"), expected);
+    std::string error;
+    EXPECT_EQ(FaaData::Contacts("TRI", error), expected);
+    EXPECT_EQ(error, "");
 }
 
 TEST(FaaContacts, Titled) {

@@ -1,9 +1,11 @@
 #include "support/CaseFolder.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "common/Regex.h"
 #include "support/ProgramTables.h"
+#include "support/ZipFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -12,6 +14,15 @@ namespace CaseFolder {
 fs::path Root() { return fs::path(QUILLWING_TESTS_DIR) / "e2e" / "cases"; }
 
 fs::path Of(const std::string& name) { return Root() / name; }
+
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    if (fs::exists(Root()))
+        for (const auto& entry : fs::directory_iterator(Root()))
+            if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::map<std::string, std::string> Environment(const fs::path& folder) {
     std::map<std::string, std::string> environment{{"QUILLWING_NOW", "2025-11-09T15:00:00Z"}};
@@ -47,6 +58,27 @@ bool SeedDatabase(const fs::path& folder, const ProgramRun::TempHome& home, std:
         return false;
     }
     ProgramTables::Seed(home.QuillwingFolder() + "/QWG_Data.sqlite", sql);
+    return true;
+}
+
+bool SetUp(const fs::path& folder, const ProgramRun::TempHome& home, FakeServices::Server& services,
+           std::map<std::string, std::string>& environment, std::string& error) {
+    CopyHome(folder, home);
+    if (!SeedDatabase(folder, home, error)) return false;
+    if (fs::exists(folder / "services.txt") && !services.LoadRoutes((folder / "services.txt").string(), error))
+        return false;
+    environment = Environment(folder);
+    environment.emplace("QUILLWING_SERVICE_ROOT", services.Root());
+    const fs::path archives = folder / "nasr";
+    if (!fs::exists(archives)) return true;
+    for (const auto& archive : fs::directory_iterator(archives)) {
+        std::vector<std::pair<std::string, std::string>> members;
+        for (const auto& member : fs::directory_iterator(archive.path()))
+            members.emplace_back("CSV_Data/" + member.path().filename().string(),
+                                 ProgramRun::ReadFile(member.path().string()));
+        services.Route("https://nfdc.faa.gov/webContent/28DaySub/extra/" + archive.path().filename().string(),
+                       {FakeServices::Reply(200, ZipFiles::Make(members, false))});
+    }
     return true;
 }
 
