@@ -118,13 +118,10 @@ bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, s
         return false;
     }
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
-    if (!CommandParser::CheckPositive(cmd.Value("count", ""), "count")) return false;
+    // A count of 0.5 names the option it came with, as every count does.
+    if (!CommandParser::CheckCount(cmd.Value("count", ""), "count")) return false;
     const double radius = cmd.DoubleValue("radius", route ? routeRadiusNM : nearRadiusNM);
     const std::int64_t count = cmd.IntegerValue("count", defaultCount);
-    if (radius <= 0 || count < 1) {
-        ShellFormat::Warn("--radius and --count must be greater than zero.");
-        return false;
-    }
     const std::string radiusText = RadiusText(radius);
     const std::string reportWord = needTaf && !needMetar ? "forecast" : "reporting";
     if (near) return stationsNearPlace(cmd, radius, radiusText, count, needMetar, needTaf, reportWord, ids);
