@@ -53,9 +53,8 @@ bool checkNumbers(const ParsedCommand& command) {
         }
     // A speed of 0 was given, so it is the number that is wrong, not missing.
     if (!CommandParser::CheckPositive(command.Value("speed", ""), "speed")) return false;
-    // Under a knot no trip ends in a time that can be written, as distance and aircraft refuse it too.
-    if (command.Has("speed") && !ValueRanges::Holds(ValueRanges::Speed, command.DoubleValue("speed", 0))) {
-        ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::Speed, command.Value("speed", "")) +
+    if (command.Has("speed") && !ValueRanges::Holds(ValueRanges::TripSpeed, command.DoubleValue("speed", 0))) {
+        ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::TripSpeed, command.Value("speed", "")) +
                           " See 'man fuel'.");
         return false;
     }
