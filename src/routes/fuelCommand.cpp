@@ -166,7 +166,8 @@ void InterpretFuelCommand(ParsedCommand& command) {
     run.Taxi = command.DoubleValue("taxi", 0);
     if (!checkParts(run)) return;
     run.GroundSpeed = run.Speed - run.Wind;
-    if (run.GroundSpeed <= 0) {
+    // Under a knot over the ground the trip takes months: the headwind all but cancels the airspeed.
+    if (run.GroundSpeed < 1) {
         ShellFormat::Warn("The headwind is as strong as the airspeed; the trip cannot be completed.");
         return;
     }
