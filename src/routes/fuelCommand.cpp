@@ -135,8 +135,9 @@ void printCapacity(const ParsedCommand& command, const FuelRun& run) {
 }
 
 void printOnboard(const ParsedCommand& command, const FuelRun& run) {
+    // Empty tanks typed as 0 are fuel aboard too, and the shortest of all.
+    if (!command.Has("onboard")) return;
     const double onboard = command.DoubleValue("onboard", 0);
-    if (onboard <= 0) return;
     ConsoleOut::WriteLine("  Fuel aboard:    " + gallons(onboard) + ", endurance " + enduranceText(onboard, run) +
                           " at this burn");
     if (run.Taxi + run.TripFuel > onboard)
