@@ -10,6 +10,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
@@ -138,8 +139,10 @@ void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool 
     const std::size_t first = ids.size();
     try {
         Sqlite::Statement query(database,
-                                "SELECT station_id, site, state, latitude, longitude, METAR, TAF FROM Stations WHERE "
-                                "latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
+                                std::string("SELECT station_id, site, state, latitude, longitude, METAR, TAF FROM "
+                                            "Stations WHERE latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ? "
+                                            "AND ") +
+                                    StationTable::KnownPosition);
         query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);
         while (query.Step()) {
             if (needMetar && !flagSet(query, 5)) continue;

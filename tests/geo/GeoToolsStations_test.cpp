@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command/CommandParser.h"
+#include "console/StationTable.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "geo/GeoTools.h"
@@ -200,6 +201,17 @@ TEST(StationsNear, BoxIsClampedAtTheAntimeridian) {
     db.Station("WEST", 0, 179.9, "HI");
     db.Station("EAST", 0, -179.95, "HI");  // 9 NM away across the meridian
     EXPECT_EQ(stationsNear(0, 179.95, 25, false, false).ids, (std::vector<std::string>{"WEST"}));
+}
+
+TEST(StationsNear, AStationOfUnknownPositionIsNeverNear) {
+    AreaDatabase db;
+    const double unknown = StationTable::UnknownCoordinate;
+    db.Station("KZZA", unknown, unknown, "TN");
+    db.Station("KZZB", 36, unknown, "TN");
+    db.Station("KZZC", unknown, -82, "TN");
+    db.Station("HERE", 36, -82, "TN");
+    // A radius past any distance on the globe takes every other station in.
+    EXPECT_EQ(stationsNear(36, -82, 60000, false, false).ids, (std::vector<std::string>{"HERE"}));
 }
 
 TEST(StationsNear, NothingWithoutAStationList) {
