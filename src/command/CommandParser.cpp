@@ -317,7 +317,9 @@ bool CheckPositive(const std::string& value, const std::string& optionName) {
 bool CheckCount(const std::string& value, const std::string& optionName) {
     if (!CheckPositive(value, optionName)) return false;
     if (value.empty() || ParsedCommand::ToInteger(value) >= 1) return true;
-    return refuseNotPositive(value, optionName);
+    // Greater than zero it is; what it lacks is one whole item.
+    ShellFormat::Warn("Option --" + optionName + " needs a whole number of at least 1, but '" + value + "' was given.");
+    return false;
 }
 
 }  // namespace CommandParser

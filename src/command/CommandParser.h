@@ -39,7 +39,8 @@ bool CheckNumber(const std::string& value, const std::string& optionName);
 // Checks that a value is a number above zero and within CheckNumber's range.
 bool CheckPositive(const std::string& value, const std::string& optionName);
 // Checks a count (--limit, --count): CheckPositive, and since a count drops
-// its fraction (IntegerValue), it must hold one whole item: 0.5 is refused as 0 is.
+// its fraction (IntegerValue), it must hold one whole item: 0.5 is refused,
+// with a message that asks for a whole number of at least 1.
 bool CheckCount(const std::string& value, const std::string& optionName);
 
 // Reads one option given by its long name; next moves past a value it takes.

@@ -15,6 +15,13 @@ inline constexpr const char* StationsTable =
     "CREATE TABLE Stations(station_id TEXT, iata_id TEXT, faa_id TEXT, latitude REAL, longitude REAL, "
     "elevation_m INTEGER, elevation_ft INTEGER, site TEXT, state TEXT, country TEXT, METAR TEXT, TAF TEXT)";
 
+// The mark of a coordinate the station list does not give, or gives off the
+// globe: it holds "99.99", so find shows "n/a", and lies off the globe, so no
+// near list or place look-up takes the station for a place.
+inline constexpr double UnknownCoordinate = 999.99;
+// The condition on Stations rows whose position is a place on the globe.
+inline constexpr const char* KnownPosition = "ABS(latitude) <= 90 AND ABS(longitude) <= 180";
+
 // The text with "\", "%" and "_" escaped for a LIKE pattern with ESCAPE '\'.
 std::string LikeEscape(const std::string& text);
 // Whether a station identifier may be used: true without a database, with an

@@ -10,6 +10,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
@@ -118,13 +119,10 @@ bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, s
         return false;
     }
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
-    if (!CommandParser::CheckPositive(cmd.Value("count", ""), "count")) return false;
+    // A count of 0.5 names the option it came with, as every count does.
+    if (!CommandParser::CheckCount(cmd.Value("count", ""), "count")) return false;
     const double radius = cmd.DoubleValue("radius", route ? routeRadiusNM : nearRadiusNM);
     const std::int64_t count = cmd.IntegerValue("count", defaultCount);
-    if (radius <= 0 || count < 1) {
-        ShellFormat::Warn("--radius and --count must be greater than zero.");
-        return false;
-    }
     const std::string radiusText = RadiusText(radius);
     const std::string reportWord = needTaf && !needMetar ? "forecast" : "reporting";
     if (near) return stationsNearPlace(cmd, radius, radiusText, count, needMetar, needTaf, reportWord, ids);
@@ -141,8 +139,10 @@ void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool 
     const std::size_t first = ids.size();
     try {
         Sqlite::Statement query(database,
-                                "SELECT station_id, site, state, latitude, longitude, METAR, TAF FROM Stations WHERE "
-                                "latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
+                                std::string("SELECT station_id, site, state, latitude, longitude, METAR, TAF FROM "
+                                            "Stations WHERE latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ? "
+                                            "AND ") +
+                                    StationTable::KnownPosition);
         query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);
         while (query.Step()) {
             if (needMetar && !flagSet(query, 5)) continue;

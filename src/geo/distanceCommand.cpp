@@ -66,9 +66,8 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
                  "distance'.");
             return;
         }
-        // Under a knot no leg ends in a time that can be written; no aircraft flies above the top.
-        if (!ValueRanges::Holds(ValueRanges::Speed, speed)) {
-            ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::Speed,
+        if (!ValueRanges::Holds(ValueRanges::TripSpeed, speed)) {
+            ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::TripSpeed,
                                                    cmd.Value("speed", TextUtil::Fixed(speed, 2))) +
                               " See 'man distance'.");
             return;

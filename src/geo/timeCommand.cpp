@@ -29,27 +29,15 @@ std::string monthDayClock(std::int64_t month, std::int64_t day, std::int64_t hou
     return twoDigits(month) + "-" + twoDigits(day) + " " + twoDigits(hour) + ":" + twoDigits(minute);
 }
 
-struct Located {
+// Shows one place's block, or its refusal when it cannot be located.
+void printPlace(const std::string& place, double now) {
     double lat = 0;
     double lon = 0;
     std::string label;
-};
-
-// The places that can be found, each refusal said before any time is shown.
-std::vector<Located> locate(const std::vector<std::string>& places) {
-    std::vector<Located> found;
-    for (const std::string& place : places) {
-        Located point;
-        if (GeoTools::ResolvePoint(place, point.lat, point.lon, point.label)) found.push_back(point);
-        else ShellFormat::PrintYellow("Could not locate '" + place + "'." + ConsoleOut::LineEnd);
+    if (!GeoTools::ResolvePoint(place, lat, lon, label)) {
+        ShellFormat::PrintYellow("Could not locate '" + place + "'." + ConsoleOut::LineEnd);
+        return;
     }
-    return found;
-}
-
-void printPlace(const Located& point, double now) {
-    const double lat = point.lat;
-    const double lon = point.lon;
-    const std::string& label = point.label;
     ConsoleOut::WriteLine("");
     std::string name = AppDatabase::Connection().IsOpen() ? StationTable::LocationName(label) : "";
     ConsoleOut::WriteLine(ShellFormat::Formatted(label, true, false, ShellColor::Green, ShellColor::Black) +
@@ -75,13 +63,11 @@ void PrintTime() { ShellFormat::PrintCyan(ProvideTime() + ConsoleOut::LineEnd); 
 
 void PrintPlaces(const ParsedCommand& command) {
     std::vector<std::string> places = GeoTools::ExpandPoints(command.Args);
-    std::vector<Located> found = locate(places);
-    // Places were asked for and none can be found: no answer, only the refusals.
-    if (!places.empty() && found.empty()) return;
+    // The clock line is an answer of its own, so it comes before any place or refusal.
     PrintTime();
     // Every place is shown at the same instant.
     double now = TimeTools::NowUnix();
-    for (const Located& point : found) printPlace(point, now);
+    for (const std::string& place : places) printPlace(place, now);
 }
 
 void PromptTimes(std::string& zulu, std::string& local) {

@@ -7,12 +7,12 @@
 #include "command/ParsedCommand.h"
 #include "console/StationTable.h"
 #include "common/Strings.h"
-#include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "net/Services.h"
 #include "net/WebData.h"
+#include "prefs/ValueRanges.h"
 #include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -29,6 +29,11 @@ bool hoursHoldsStation(const ParsedCommand& command) {
     ShellFormat::Warn("Option --hours requires a number of hours, but the station '" + value +
                       "' was given. Put the number after it: metar --hours 6 " + Strings::ToUpper(value) + ".");
     return true;
+}
+
+void refuseHours(CommandState& run) {
+    ShellFormat::Warn("Option --hours requires a number; showing the latest observation only.");
+    run.numberOfHours = "0";
 }
 
 }  // namespace
@@ -57,8 +62,7 @@ void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) 
     run.showXML = command.Has("xml");
     run.numberOfHours = command.Has("hours") ? command.Value("hours", "0") : "0";
     if (!ParsedCommand::IsNumber(run.numberOfHours)) {
-        ShellFormat::Warn("Option --hours requires a number; showing the latest observation only.");
-        run.numberOfHours = "0";
+        refuseHours(run);
         return;
     }
     const double hours = ParsedCommand::ToDouble(run.numberOfHours);
@@ -68,9 +72,10 @@ void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) 
     } else if (hours < 0) {
         ShellFormat::Warn("Option --hours cannot be negative; showing the latest observation only.");
         run.numberOfHours = "0";
-    } else {
-        // The service counts whole hours; a value as typed (1e-300, 2.50, 1,0) would go out as it stands.
-        run.numberOfHours = std::to_string(WholeNumber::Rounded(hours).value_or(0));
+    } else if (!ValueRanges::Checked(run.numberOfHours, ValueRanges::Range{0, 96})) {
+        // The text goes to the service as typed, so it must be a plain decimal:
+        // 1e-300 or a run of 300 digits is no number of hours the service reads.
+        refuseHours(run);
     }
 }
 

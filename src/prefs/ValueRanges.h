@@ -41,10 +41,15 @@ inline constexpr Range Elevation{-500, 9000};
 // Navaid frequencies: MHz for VORs, kHz for NDBs.
 inline constexpr Range Frequency{0, 2000};
 
-// Typed figures: a speed over the ground or through the air in knots (as
-// aircraft profiles hold it), and a crosswind limit in knots.
+// Typed figures: a true airspeed in knots as aircraft profiles hold it, and
+// one a trip is planned with (distance, fuel), bounded above only by the
+// number check of the options. Under a knot no trip ends in a time that can
+// be written.
 inline constexpr Range Speed{1, 1999};
-inline constexpr Range CrosswindLimit{1, 300};
+inline constexpr Range TripSpeed{1, 10000000};
+// The least crosswind limit in knots: the limit is written in whole knots,
+// so one under a knot would read "over the 0 kt limit".
+inline constexpr double LeastCrosswindLimit = 1;
 
 // Whether the value is a number within the range.
 bool Holds(Range range, double value);

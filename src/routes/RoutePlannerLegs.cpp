@@ -149,8 +149,10 @@ bool fly(const LegPlan& plan, std::size_t i, double startEast, double startNorth
         windAt(plan, plan.Waypoints[i + 1], plan.Waypoints[i].Eta + leg.Time, leg.ArrivalEast, leg.ArrivalNorth);
         const double meanEast = (leg.ArrivalEast + startEast) / 2;
         const double meanNorth = (leg.ArrivalNorth + startNorth) / 2;
+        // Under a knot over the ground the leg takes months: the wind all but holds the aircraft.
         if (!SolveWindTriangle(leg.Course, plan.Airspeed, meanEast, meanNorth, leg.Correction, leg.Groundspeed,
-                               leg.Headwind)) {
+                               leg.Headwind) ||
+            leg.Groundspeed < 1) {
             ShellFormat::Warn(legName(plan, i) + ": the forecast wind is too strong for " +
                               TextUtil::Masked(plan.Airspeed, "###,###,##0") +
                               " kt to hold the course. Try a higher speed or a different altitude.");

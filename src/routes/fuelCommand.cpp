@@ -53,9 +53,8 @@ bool checkNumbers(const ParsedCommand& command) {
         }
     // A speed of 0 was given, so it is the number that is wrong, not missing.
     if (!CommandParser::CheckPositive(command.Value("speed", ""), "speed")) return false;
-    // Under a knot no trip ends in a time that can be written, as distance and aircraft refuse it too.
-    if (command.Has("speed") && !ValueRanges::Holds(ValueRanges::Speed, command.DoubleValue("speed", 0))) {
-        ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::Speed, command.Value("speed", "")) +
+    if (command.Has("speed") && !ValueRanges::Holds(ValueRanges::TripSpeed, command.DoubleValue("speed", 0))) {
+        ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::TripSpeed, command.Value("speed", "")) +
                           " See 'man fuel'.");
         return false;
     }
@@ -136,8 +135,9 @@ void printCapacity(const ParsedCommand& command, const FuelRun& run) {
 }
 
 void printOnboard(const ParsedCommand& command, const FuelRun& run) {
+    // Empty tanks typed as 0 are fuel aboard too, and the shortest of all.
+    if (!command.Has("onboard")) return;
     const double onboard = command.DoubleValue("onboard", 0);
-    if (onboard <= 0) return;
     TextUtil::WriteLineFitted("  Fuel aboard:    " + gallons(onboard) + ", endurance " + enduranceText(onboard, run) +
                               " at this burn");
     if (run.Taxi + run.TripFuel > onboard)
@@ -167,7 +167,8 @@ void InterpretFuelCommand(ParsedCommand& command) {
     run.Taxi = command.DoubleValue("taxi", 0);
     if (!checkParts(run)) return;
     run.GroundSpeed = run.Speed - run.Wind;
-    if (run.GroundSpeed <= 0) {
+    // Under a knot over the ground the trip takes months: the headwind all but cancels the airspeed.
+    if (run.GroundSpeed < 1) {
         ShellFormat::Warn("The headwind is as strong as the airspeed; the trip cannot be completed.");
         return;
     }

@@ -20,6 +20,7 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "console/TextUtil.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -53,11 +54,10 @@ std::int64_t metresOf(const std::string& text) {
     return metres ? WholeNumber::Truncated(*metres).value_or(unknownMetres) : unknownMetres;
 }
 
-// Sets the coordinate from its text; false for a text that is no place on the globe.
-bool readCoordinate(const std::string& text, ValueRanges::Range range, double& coordinate) {
-    const std::optional<double> value = numberOf(text, range);
-    if (value) coordinate = *value;
-    return value.has_value();
+// The coordinate of its text, or the unknown-position mark for a text that is
+// no place on the globe: the station stays listed, as its identifier is real.
+double coordinateOf(const std::string& text, ValueRanges::Range range) {
+    return numberOf(text, range).value_or(StationTable::UnknownCoordinate);
 }
 
 void readSiteTypes(const _xmlNode* siteType, Station& station) {
@@ -177,15 +177,17 @@ std::string NodeText(const _xmlNode* node) { return Xml::Text(node); }
 std::optional<Station> ParseStationNode(const _xmlNode* node) {
     if (node == nullptr) return std::nullopt;
     Station station;
-    bool placed = true;
+    // A station without a position is not at 0,0.
+    station.latitude = StationTable::UnknownCoordinate;
+    station.longitude = StationTable::UnknownCoordinate;
     for (const _xmlNode* child : Xml::Children(node)) {
         if (Xml::IsElement(child, "station_id")) station.station_id = NodeText(child);
         else if (Xml::IsElement(child, "iata_id")) station.iata_id = NodeText(child);
         else if (Xml::IsElement(child, "faa_id")) station.faa_id = NodeText(child);
         else if (Xml::IsElement(child, "latitude"))
-            placed &= readCoordinate(NodeText(child), ValueRanges::Latitude, station.latitude);
+            station.latitude = coordinateOf(NodeText(child), ValueRanges::Latitude);
         else if (Xml::IsElement(child, "longitude"))
-            placed &= readCoordinate(NodeText(child), ValueRanges::Longitude, station.longitude);
+            station.longitude = coordinateOf(NodeText(child), ValueRanges::Longitude);
         else if (Xml::IsElement(child, "elevation_m")) {
             station.elevation_m = metresOf(NodeText(child));
             // 3.281 ft to the metre, truncated toward zero, in whole numbers.
@@ -195,8 +197,6 @@ std::optional<Station> ParseStationNode(const _xmlNode* node) {
         else if (Xml::IsElement(child, "country")) station.country = NodeText(child);
         else if (Xml::IsElement(child, "site_type")) readSiteTypes(child, station);
     }
-    // A station the list places off the globe would show up at 0,0 in every near list.
-    if (!placed) return std::nullopt;
     return station;
 }
 

@@ -6,6 +6,7 @@
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "console/StationTable.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "net/JsonUtil.h"
@@ -45,8 +46,10 @@ std::string nearestAirport(const std::vector<double>& ranges, double lat, double
     double best = 0;
     try {
         Sqlite::Statement query(AppDatabase::Connection(),
-                                "SELECT station_id, site, latitude, longitude FROM Stations WHERE latitude BETWEEN ? "
-                                "AND ? AND longitude BETWEEN ? AND ? AND (faa_id <> '' OR iata_id <> '')");
+                                std::string("SELECT station_id, site, latitude, longitude FROM Stations WHERE latitude "
+                                            "BETWEEN ? AND ? AND longitude BETWEEN ? AND ? AND (faa_id <> '' OR "
+                                            "iata_id <> '') AND ") +
+                                    StationTable::KnownPosition);
         query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);
         while (query.Step()) {
             std::string id = query.Text(0);

@@ -10,6 +10,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "console/TextUtil.h"
 #include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"
@@ -119,8 +120,10 @@ void addStations(const std::string& box, const Area& area, const std::string& ki
     if (ranges.empty()) return;
     try {
         Sqlite::Statement query(AppDatabase::Connection(),
-                                "SELECT station_id, site, latitude, longitude, faa_id, iata_id, METAR, TAF FROM "
-                                "Stations WHERE latitude BETWEEN ? AND ? AND longitude BETWEEN ? AND ?");
+                                std::string("SELECT station_id, site, latitude, longitude, faa_id, iata_id, METAR, "
+                                            "TAF FROM Stations WHERE latitude BETWEEN ? AND ? AND longitude BETWEEN ? "
+                                            "AND ? AND ") +
+                                    StationTable::KnownPosition);
         query.BindAll(ranges[0], ranges[1], ranges[2], ranges[3]);
         while (query.Step()) {
             std::string id = query.Text(0);

@@ -120,11 +120,9 @@ bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandN
             ShellFormat::Warn("--limit needs a crosswind in knots greater than zero, for example --limit 15." + manual);
             return false;
         }
-        // A limit under a knot could not be told from none in whole knots; one
-        // beyond any wind would never be reached.
-        if (!ValueRanges::Holds(ValueRanges::CrosswindLimit, knots)) {
-            ShellFormat::Warn(ValueRanges::Refusal("crosswind limit (knots)", ValueRanges::CrosswindLimit, value) +
-                              manual);
+        if (knots < ValueRanges::LeastCrosswindLimit) {
+            ShellFormat::Warn("--limit needs a crosswind of at least 1 kt, but " +
+                              Strings::Trim(value) + " was given." + manual);
             return false;
         }
         if (heading < 0 && !allRunways) {

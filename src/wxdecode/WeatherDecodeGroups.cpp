@@ -27,8 +27,6 @@ constexpr CodeWord descriptors[] = {
 
 // One present-weather group in words; the group as written when any code is unknown.
 std::string decodeGroup(std::string_view group) {
-    // A forecast's NSW ends the weather of the period before it.
-    if (Strings::EqualsNoCase(group, "NSW")) return "no significant weather";
     std::string_view rest = group;
     const char* intensity = "";
     if (!rest.empty() && rest[0] == '-') intensity = "light ";

@@ -50,8 +50,10 @@ const char* const targetOptions[] = {"km", "f", "c", "m", "mi", "mph", "kt", "ft
 
 const char* const usageLine = "Usage: convert -UNIT VALUE, for example: convert -f 20. See 'man convert'.";
 
+// The written forms every number option takes, thousands separators among
+// them (1,000), but no blanks around the value.
 bool isNumber(const std::string& text) {
-    static const Regex number(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
+    static const Regex number(R"(^[+-]?([0-9,]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
     return number.IsMatch(text);
 }
 

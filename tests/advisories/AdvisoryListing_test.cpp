@@ -98,7 +98,8 @@ TEST_F(Listing, AFractionalLimitCountsWholeAdvisories) {
         EXPECT_TRUE(printed.ends_with(std::string(c.count) + ConsoleOut::LineEnd)) << c.line << ":\n" << printed;
     }
     for (const char* limit : {"0.5", "0.99", "1e-300", "-0"}) {
-        const std::string message = std::string("Option --limit must be greater than zero, but '") + limit + "' was given.";
+        const std::string wanted = std::string(limit) == "-0" ? "must be greater than zero" : "needs a whole number of at least 1";
+        const std::string message = "Option --limit " + wanted + ", but '" + limit + "' was given.";
         EXPECT_EQ(Sigmets(std::string("airsigmet --limit ") + limit), message + ConsoleOut::LineEnd) << limit;
         EXPECT_EQ(Cwas(std::string("cwa ZAB --limit ") + limit), message + ConsoleOut::LineEnd) << limit;
     }

@@ -268,11 +268,14 @@ TEST_F(Pirep, AFractionalLimitCountsWholeReports) {
         const std::string printed = Run(std::string("pirep --limit ") + c.limit + " KORD");
         EXPECT_TRUE(printed.ends_with(std::string(c.count) + ConsoleOut::LineEnd)) << c.limit << ":\n" << printed;
     }
-    for (const char* limit : {"0.5", "1e-300", "-0"})
+    // Above zero but under one whole report, the refusal asks for a whole number.
+    for (const char* limit : {"0.5", "1e-300"})
         EXPECT_EQ(Run(std::string("pirep --limit ") + limit + " KORD"),
-                  std::string("Option --limit must be greater than zero, but '") + limit + "' was given." +
+                  std::string("Option --limit needs a whole number of at least 1, but '") + limit + "' was given." +
                       ConsoleOut::LineEnd)
             << limit;
+    EXPECT_EQ(Run("pirep --limit -0 KORD"),
+              std::string("Option --limit must be greater than zero, but '-0' was given.") + ConsoleOut::LineEnd);
 }
 
 TEST_F(Pirep, StationsOfTheListingAreCheckedFirstAndAllNamedInTheHeading) {

@@ -64,8 +64,8 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
               "  Local time: (time zone unknown)\n"
               "  Sunrise 12:00Z   Sunset 22:27Z\n"
               "  Civil twilight 11:33Z to 22:54Z\n");
-    // A place that cannot be found is refused, with no clock line before it.
-    EXPECT_EQ(outputs.commands[3], "Could not locate 'KXYZ'.\n");
+    // A place that cannot be found is refused after the clock line.
+    EXPECT_EQ(afterClockLine(outputs.commands[3]), "Could not locate 'KXYZ'.\n");
     EXPECT_TRUE(home.Zones().empty()) << "an unreadable answer remembers no zone";
 }
 

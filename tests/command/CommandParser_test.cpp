@@ -342,14 +342,15 @@ TEST(OptionChecks, PositiveNumberIsAboveZero) {
 
 TEST(OptionChecks, CountHoldsOneWholeItem) {
     const std::string notPositive = "Option --limit must be greater than zero, but '";
+    const std::string notWhole = "Option --limit needs a whole number of at least 1, but '";
     const std::string given = std::string("' was given.") + ConsoleOut::LineEnd;
     const std::vector<CheckCase> cases = {
         {"", true, ""},
         {"1", true, ""},
         {"1.5", true, ""},
         {"9999999.9", true, ""},
-        {"0.99", false, notPositive + "0.99" + given},
-        {"1e-300", false, notPositive + "1e-300" + given},
+        {"0.99", false, notWhole + "0.99" + given},
+        {"1e-300", false, notWhole + "1e-300" + given},
         {"0", false, notPositive + "0" + given},
         {"-0", false, notPositive + "-0" + given},
         {"-2", false, notPositive + "-2" + given},

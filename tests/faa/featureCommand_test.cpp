@@ -45,7 +45,7 @@ TEST_F(Features, AFractionalLimitCountsWholeFeatures) {
     EXPECT_NE(Run("feature --bbox -90,-180,90,180 --limit 1.9").find("Showing the first 1. Use --limit to show more."),
               std::string::npos);
     EXPECT_EQ(Run("feature --bbox -90,-180,90,180 --limit 0.9"),
-              "Option --limit must be greater than zero, but '0.9' was given.\n");
+              "Option --limit needs a whole number of at least 1, but '0.9' was given.\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command/CommandParser.h"
+#include "console/StationTable.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "geo/GeoTools.h"
@@ -65,7 +66,8 @@ TEST(StationsForPlaces, RefusalsOfTheOptions) {
         {"metar --near 36,-82 --count 0", "Option --count must be greater than zero, but '0' was given."},
         {"metar --route far --count 0", "Option --count must be greater than zero, but '0' was given."},
         {"metar --near 36,-82 --radius wide", "Option --radius requires a number, but 'wide' was given."},
-        {"metar --near 36,-82 --count 0.4", "--radius and --count must be greater than zero."},
+        {"metar --near 36,-82 --count 0.4", "Option --count needs a whole number of at least 1, but '0.4' was given."},
+        {"metar --route far --count 0.999", "Option --count needs a whole number of at least 1, but '0.999' was given."},
         {"metar --near NOWHERE1", "Could not locate 'NOWHERE1'."},
         {"metar --route Nowhere", "Route 'Nowhere' not found. Use 'route list' to see saved routes."},
         {"metar --route broken", "Could not locate 'NOWHERE1'."},
@@ -199,6 +201,17 @@ TEST(StationsNear, BoxIsClampedAtTheAntimeridian) {
     db.Station("WEST", 0, 179.9, "HI");
     db.Station("EAST", 0, -179.95, "HI");  // 9 NM away across the meridian
     EXPECT_EQ(stationsNear(0, 179.95, 25, false, false).ids, (std::vector<std::string>{"WEST"}));
+}
+
+TEST(StationsNear, AStationOfUnknownPositionIsNeverNear) {
+    AreaDatabase db;
+    const double unknown = StationTable::UnknownCoordinate;
+    db.Station("KZZA", unknown, unknown, "TN");
+    db.Station("KZZB", 36, unknown, "TN");
+    db.Station("KZZC", unknown, -82, "TN");
+    db.Station("HERE", 36, -82, "TN");
+    // A radius past any distance on the globe takes every other station in.
+    EXPECT_EQ(stationsNear(36, -82, 60000, false, false).ids, (std::vector<std::string>{"HERE"}));
 }
 
 TEST(StationsNear, NothingWithoutAStationList) {

@@ -127,17 +127,18 @@ TEST(DistanceCommand, Refusals) {
     }
 }
 
-TEST(DistanceCommand, SpeedsNoAircraftFliesAreRefused) {
+TEST(DistanceCommand, SpeedsUnderAKnotAndBeyondTheNumberCheckAreRefused) {
     AreaDatabase db;
     seedAirports(db);
     FakeServices::Session services;
     WebData::ClearCache();
     struct Case { const char* speed; std::string printed; };
-    const std::string range = "The speed (knots) must be between 1 and 1999, but ";
+    const std::string range = "The speed (knots) must be between 1 and 10000000, but ";
     const Case cases[] = {
         {"1e-300", range + "1e-300 was given. See 'man distance'."},
         {"0.5", range + "0.5 was given. See 'man distance'."},
-        {"2000", range + "2000 was given. See 'man distance'."},
+        {"0.999", range + "0.999 was given. See 'man distance'."},
+        {"10000000.5", "Option --speed is out of range: '10000000.5' was given."},
         {"3e15", "Option --speed is out of range: '3e15' was given."},
         {"1e300", "Option --speed is out of range: '1e300' was given."},
         {"-1e300", "Option --speed is out of range: '-1e300' was given."},
@@ -159,6 +160,13 @@ TEST(DistanceCommand, SpeedsNoAircraftFliesAreRefused) {
     const std::string printed = db.PrintedFlat();
     EXPECT_NE(printed.find("Times are for 1 kt in still air"), std::string::npos) << printed;
     EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "");
+    // Above any aircraft's speed the number check is the only bound.
+    for (const char* fastest : {"2000", "10000000"}) {
+        ParsedCommand fast = CommandParser::Parse(std::string("distance KTRI KATL --speed ") + fastest);
+        distanceCommand::InterpretDistanceCommand(fast);
+        EXPECT_NE(db.PrintedFlat().find("KTRI  KATL  198.4  228.3  367.4  211\u00B0 SSW     0:"), std::string::npos)
+            << fastest;
+    }
 }
 
 TEST(DistanceCommand, TakesTheSpeedFromASavedAircraft) {

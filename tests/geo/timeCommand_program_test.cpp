@@ -97,10 +97,9 @@ TEST(TimeProgram, PlacesThatCannotBeFoundOrHaveNoZone) {
     std::vector<std::string> outputs =
         RunLines(home, "time XXXXX KTRI\ntime 10,20\ntime\nnow\ntime KXYZ\n", services).commands;
     ASSERT_EQ(outputs.size(), 5u);
-    // The refusal comes first, then the time and the places that were found.
-    const std::string refusal = "Could not locate 'XXXXX'.\n";
-    ASSERT_EQ(outputs[0].rfind(refusal, 0), 0u) << outputs[0];
-    EXPECT_EQ(withoutTimeLine(outputs[0].substr(refusal.size())),
+    // The time line comes first, then each place in turn: the refusal, then the block found.
+    EXPECT_EQ(withoutTimeLine(outputs[0]),
+              "Could not locate 'XXXXX'.\n"
               "\n"
               "KTRI (Bristol/Tri-Cities Arpt)\n"
               "  Local time: 11-09 10:41 EST\n"
@@ -114,7 +113,7 @@ TEST(TimeProgram, PlacesThatCannotBeFoundOrHaveNoZone) {
               "  Civil twilight 04:11Z to 16:37Z\n");
     EXPECT_EQ(withoutTimeLine(outputs[2]), "");
     EXPECT_EQ(withoutTimeLine(outputs[3]), "");
-    EXPECT_EQ(outputs[4], "Could not locate 'KXYZ'.\n");
+    EXPECT_EQ(withoutTimeLine(outputs[4]), "Could not locate 'KXYZ'.\n");
 }
 
 TEST(TimeProgram, ThePromptShowsUtcInCyanAndLocalTimeInGray) {

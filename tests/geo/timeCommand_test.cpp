@@ -146,15 +146,17 @@ TEST_F(timeCommandPlaces, ABlockPerPlace) {
 }
 
 TEST_F(timeCommandPlaces, HeadingsAndPlacesThatCannotBeFound) {
-    // Places that cannot be found are refused before the time is shown.
+    // The time line comes first; a place that cannot be found is refused in its turn.
     const std::string end = ConsoleOut::LineEnd;
     const std::string refusal = "Could not locate 'XXXXX'." + end;
     std::string output = Run("time XXXXX KTRI");
-    ASSERT_EQ(output.rfind(refusal, 0), 0u) << output;
-    output = Places(output.substr(refusal.size()));
-    EXPECT_EQ(output.rfind(end + "KTRI (Bristol/Tri-Cities Arpt)" + end, 0), 0u) << output;
-    // When none can be found, the refusals are the whole answer.
-    EXPECT_EQ(Run("time XXXXX KXYZ"), refusal + "Could not locate 'KXYZ'." + end);
+    std::string afterTime = output.substr(output.find(end) + end.size());
+    EXPECT_TRUE(Regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\dZ\n)").IsMatch(output)) << output;
+    ASSERT_EQ(afterTime.rfind(refusal, 0), 0u) << output;
+    EXPECT_EQ(afterTime.substr(refusal.size()).rfind(end + "KTRI (Bristol/Tri-Cities Arpt)" + end, 0), 0u) << output;
+    // When none can be found, the time line still comes before the refusals.
+    output = Run("time XXXXX KXYZ");
+    EXPECT_EQ(output.substr(output.find(end) + end.size()), refusal + "Could not locate 'KXYZ'." + end);
     output = Places(Run("time 36.5,-82.4"));
     EXPECT_EQ(output.rfind("\n36.5,-82.4\n  Local time: ", 0), 0u) << output;
     // The heading is bold green.

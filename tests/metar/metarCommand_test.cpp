@@ -32,9 +32,10 @@ TEST(MetarOptions, HoursValueAndItsNotices) {
     const Case cases[] = {
         {"metar KTRI", "0", ""},
         {"metar -h 6 KTRI", "6", ""},
-        {"metar -h 2.5 KTRI", "3", ""},
-        {"metar -h 2.49 KTRI", "2", ""},
-        {"metar -h 1e-300 KTRI", "0", ""},
+        {"metar -h 2.5 KTRI", "2.5", ""},
+        {"metar -h 2.50 KTRI", "2.50", ""},
+        {"metar -h 1e-300 KTRI", "0", "Option --hours requires a number; showing the latest observation only.\n"},
+        {"metar -h 1,0 KTRI", "0", "Option --hours requires a number; showing the latest observation only.\n"},
         {"metar -h 96 KTRI", "96", ""},
         {"metar -h 200 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
         {"metar --hours 96.5 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
@@ -79,6 +80,7 @@ TEST(MetarOptions, RunwayAndLimitAreCheckedAndSet) {
         "--runway needs a runway number from 1 to 36, for example --runway 27 or --runway 09L. See 'man metar'.\n";
     const std::string limitRefusal =
         "--limit needs a crosswind in knots greater than zero, for example --limit 15. See 'man metar'.\n";
+    const std::string underAKnot = "--limit needs a crosswind of at least 1 kt, but ";
     struct Case {
         const char* line;
         bool accepted;
@@ -98,6 +100,11 @@ TEST(MetarOptions, RunwayAndLimitAreCheckedAndSet) {
         {"metar KATL --runway 37", false, -1, "", false, 0, runwayRefusal},
         {"metar KATL --runway 0", false, -1, "", false, 0, runwayRefusal},
         {"metar KATL --limit 15", false, -1, "", false, 0, "--limit is used with --runway. See 'man metar'.\n"},
+        {"metar KATL --runway --limit 1", true, -1, "", true, 1, ""},
+        {"metar KATL --runway --limit 300.5", true, -1, "", true, 300.5, ""},
+        {"metar KATL --runway --limit 1e300", true, -1, "", true, 1e300, ""},
+        {"metar KATL --runway --limit 0.999", false, -1, "", true, 0, underAKnot + "0.999 was given. See 'man metar'.\n"},
+        {"metar KATL --runway --limit 1e-300", false, -1, "", true, 0, underAKnot + "1e-300 was given. See 'man metar'.\n"},
         {"metar KATL --runway --limit 0", false, -1, "", true, 0, limitRefusal},
         {"metar KATL --runway --limit abc", false, -1, "", true, 0, limitRefusal},
         {"metar KATL --runway --limit=-5", false, -1, "", true, 0, limitRefusal},

@@ -204,6 +204,28 @@ TEST_F(RoutePlannerLegs, RefusesAWindTheAirspeedCannotHold) {
     EXPECT_FALSE(has(printed, "WARNING")) << "nothing of the report is printed";
 }
 
+TEST_F(RoutePlannerLegs, RefusesAGroundSpeedUnderAKnot) {
+    // A headwind all but as strong as the airspeed: under a knot over the
+    // ground, on the first leg or the second.
+    struct Case { const char* speed; double headwind; const char* refusal; };
+    const Case cases[] = {
+        {"120", 119.5, "Leg 1 (35,-84 to 35,-85): the forecast wind is too strong for 120 kt"},
+        {"1", 0.9999, "Leg 1 (35,-84 to 35,-85): the forecast wind is too strong for 1 kt"},
+        {"30", 29.9904, "Leg 1 (35,-84 to 35,-85): the forecast wind is too strong for 30 kt"},
+    };
+    for (const auto& c : cases) {
+        GFSWinds::cachedPoints.clear();
+        const std::string printed = Plan({"35,-84", "35,-85", "35,-86"},
+                                         {Item(uniformWind(270, c.headwind)), Item(uniformWind(270, c.headwind)),
+                                          Item(uniformWind(270, c.headwind))},
+                                         c.speed);
+        EXPECT_EQ(printed, std::string(c.refusal) + " to hold the course. Try a higher speed or a different altitude." +
+                               ConsoleOut::LineEnd)
+            << c.speed;
+        EXPECT_FALSE(planned) << printed;
+    }
+}
+
 TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsTakesNoTime) {
     const std::string printed = Plan({"35,-84", "35,-84", "35,-85"},
                                      {Item(uniformWind(270, 10)), Item(uniformWind(270, 10)), Item(uniformWind(270, 10))},
@@ -241,24 +263,21 @@ TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsNeverFailsOnTheWind) {
 }
 
 TEST_F(RoutePlannerLegs, RefusesASpeedTooLowToArriveWithinAYear) {
-    // Legs of about 49 NM flown west into a headwind all but as strong as the
-    // airspeed: at 0.0096 kt over the ground the first takes some seven months
-    // and the second ends beyond the year.
-    struct Case { const char* speed; double headwind; int leg; };
+    // At a knot in calm air: 10,200 NM along the equator takes some fourteen
+    // months; 5,400 NM take seven, and the second leg ends beyond the year.
+    struct Case { std::vector<std::string> waypoints; const char* leg; };
     const Case cases[] = {
-        {"30", 29.999, 1}, {"1", 0.9999, 1}, {"120 kt", 119.995, 1}, {"30", 29.9904, 2},
+        {{"0,0", "0,170"}, "Leg 1 (0,0 to 0,170)"},
+        {{"0,0", "0,90", "0,180"}, "Leg 2 (0,90 to 0,180)"},
     };
     for (const auto& c : cases) {
         GFSWinds::cachedPoints.clear();
-        const std::string printed = Plan({"35,-84", "35,-85", "35,-86"},
-                                         {Item(uniformWind(270, c.headwind)), Item(uniformWind(270, c.headwind)),
-                                          Item(uniformWind(270, c.headwind))},
-                                         c.speed);
-        const std::string leg = c.leg == 1 ? "Leg 1 (35,-84 to 35,-85)" : "Leg 2 (35,-85 to 35,-86)";
-        EXPECT_EQ(printed, leg + ": the speed is too low to fly the leg within a year. Try a higher speed or a "
-                                 "different altitude." + ConsoleOut::LineEnd)
-            << c.speed;
-        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.speed;
+        const std::vector<nlohmann::json> calm(c.waypoints.size(), Item(uniformWind(270, 0)));
+        const std::string printed = Plan(c.waypoints, calm, "1");
+        EXPECT_EQ(printed, std::string(c.leg) + ": the speed is too low to fly the leg within a year. Try a higher "
+                                                "speed or a different altitude." + ConsoleOut::LineEnd)
+            << c.leg;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << c.leg;
     }
 }
 

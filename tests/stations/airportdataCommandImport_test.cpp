@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/Xml.h"
+#include "console/StationTable.h"
 #include "support/ScreenOutput.h"
 #include "support/ShellTestSupport.h"
 #include "fakes/FakeServices.h"
@@ -67,6 +68,8 @@ TEST(StationElement, ReadsEveryFieldOfTheList) {
         const char* country;
         bool metar, taf;
     };
+    // A station the list gives no position is not at 0,0.
+    const double U = StationTable::UnknownCoordinate;
     const Case cases[] = {
         {"<Station><station_id>KTRI</station_id><iata_id>TRI</iata_id><faa_id>TRI</faa_id><latitude>36.48</latitude>"
          "<longitude>-82.399</longitude><elevation_m>456</elevation_m><site>Bristol/Tri-Cities Arpt</site>"
@@ -74,33 +77,33 @@ TEST(StationElement, ReadsEveryFieldOfTheList) {
          "KTRI", "TRI", "TRI", 36.48, -82.399, 456, 1496, "Bristol/Tri-Cities Arpt", "TN", "US", true, true},
         {"<Station><station_id>KDEN</station_id><elevation_m>1640.0</elevation_m><country>US</country>"
          "<site_type><METAR/></site_type></Station>",
-         "KDEN", "", "", 0, 0, 1640, 5380, "", "", "US", true, false},
+         "KDEN", "", "", U, U, 1640, 5380, "", "", "US", true, false},
         {"<Station><elevation_m>1500</elevation_m><site_type><TAF/></site_type></Station>",
-         "", "", "", 0, 0, 1500, 4921, "", "", "", false, true},
-        {"<Station><elevation_m>-2</elevation_m></Station>", "", "", "", 0, 0, -2, -6, "", "", "", false, false},
-        {"<Station><elevation_m>438.0</elevation_m></Station>", "", "", "", 0, 0, 438, 1437, "", "", "", false, false},
-        {"<Station><elevation_m>-2.9</elevation_m></Station>", "", "", "", 0, 0, -2, -6, "", "", "", false, false},
-        {"<Station><elevation_m>1</elevation_m></Station>", "", "", "", 0, 0, 1, 3, "", "", "", false, false},
-        {"<Station><elevation_m>1000</elevation_m></Station>", "", "", "", 0, 0, 1000, 3281, "", "", "", false, false},
-        {"<Station><elevation_m>abc</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
-        {"<Station><elevation_m>1000000</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
-        {"<Station><elevation_m>9001</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
-        {"<Station><elevation_m>nan</elevation_m></Station>", "", "", "", 0, 0, 9999, 32806, "", "", "", false, false},
-        {"<Station><elevation_m>4411.9</elevation_m></Station>", "", "", "", 0, 0, 4411, 14472, "", "", "", false, false},
+         "", "", "", U, U, 1500, 4921, "", "", "", false, true},
+        {"<Station><elevation_m>-2</elevation_m></Station>", "", "", "", U, U, -2, -6, "", "", "", false, false},
+        {"<Station><elevation_m>438.0</elevation_m></Station>", "", "", "", U, U, 438, 1437, "", "", "", false, false},
+        {"<Station><elevation_m>-2.9</elevation_m></Station>", "", "", "", U, U, -2, -6, "", "", "", false, false},
+        {"<Station><elevation_m>1</elevation_m></Station>", "", "", "", U, U, 1, 3, "", "", "", false, false},
+        {"<Station><elevation_m>1000</elevation_m></Station>", "", "", "", U, U, 1000, 3281, "", "", "", false, false},
+        {"<Station><elevation_m>abc</elevation_m></Station>", "", "", "", U, U, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>1000000</elevation_m></Station>", "", "", "", U, U, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>9001</elevation_m></Station>", "", "", "", U, U, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>nan</elevation_m></Station>", "", "", "", U, U, 9999, 32806, "", "", "", false, false},
+        {"<Station><elevation_m>4411.9</elevation_m></Station>", "", "", "", U, U, 4411, 14472, "", "", "", false, false},
         {"<Station><latitude>-90</latitude><longitude>180</longitude></Station>",
          "", "", "", -90, 180, 0, 0, "", "", "", false, false},
         {"<Station><latitude> 47.294 </latitude><longitude>-53.993</longitude></Station>",
          "", "", "", 47.294, -53.993, 0, 0, "", "", "", false, false},
         {"<Station><site_type><NEXRAD/><rawinsonde/><WFO_office/></site_type></Station>",
-         "", "", "", 0, 0, 0, 0, "", "", "", false, false},
+         "", "", "", U, U, 0, 0, "", "", "", false, false},
         {"<Station><site_type><METAR/></site_type><site_type><TAF/></site_type></Station>",
-         "", "", "", 0, 0, 0, 0, "", "", "", true, true},
+         "", "", "", U, U, 0, 0, "", "", "", true, true},
         {"<Station><station_id>OLD</station_id><station_id>NEW</station_id><site> Spaced </site></Station>",
-         "NEW", "", "", 0, 0, 0, 0, " Spaced ", "", "", false, false},
+         "NEW", "", "", U, U, 0, 0, " Spaced ", "", "", false, false},
         {"<Station><station_id>ktri</station_id><site>AT&amp;T Field</site><state/><iata_id></iata_id></Station>",
-         "ktri", "", "", 0, 0, 0, 0, "AT&T Field", "", "", false, false},
+         "ktri", "", "", U, U, 0, 0, "AT&T Field", "", "", false, false},
         {"<Station><site><![CDATA[Kept <as> written]]></site><unknown>x</unknown></Station>",
-         "", "", "", 0, 0, 0, 0, "Kept <as> written", "", "", false, false},
+         "", "", "", U, U, 0, 0, "Kept <as> written", "", "", false, false},
     };
     for (const Case& c : cases) {
         std::optional<Station> station = readElement(c.element);
@@ -122,14 +125,33 @@ TEST(StationElement, ReadsEveryFieldOfTheList) {
     EXPECT_EQ(airportdataCommand::NodeText(nullptr), "");
 }
 
-TEST(StationElement, APositionOffTheGlobeLeavesTheStationOut) {
-    // Taken as 0,0 such a station showed up 5,037 NM east of KTRI in every near list.
-    for (const char* position : {"<latitude>nan</latitude>", "<longitude>inf</longitude>", "<latitude>0x1p4</latitude>",
-                                 "<latitude>north</latitude>", "<latitude>90.5</latitude>", "<longitude>-180.01</longitude>",
-                                 "<latitude>1e300</latitude>", "<latitude></latitude>", "<longitude>-inf</longitude>"}) {
-        const std::string element = std::string("<Station><station_id>KXYZ</station_id>") + position +
+TEST(StationElement, APositionOffTheGlobeIsMarkedUnknown) {
+    // The station stays listed, so its identifier is still known; taken as 0,0
+    // it showed up 5,037 NM east of KTRI in every near list.
+    const double U = StationTable::UnknownCoordinate;
+    struct Case {
+        const char* position;
+        double lat, lon;
+    };
+    const Case cases[] = {
+        {"<latitude>nan</latitude><longitude>10</longitude>", U, 10},
+        {"<latitude>10</latitude><longitude>inf</longitude>", 10, U},
+        {"<latitude>0x1p4</latitude>", U, U},
+        {"<latitude>north</latitude>", U, U},
+        {"<latitude>90.5</latitude><longitude>-180</longitude>", U, -180},
+        {"<latitude>-90</latitude><longitude>-180.01</longitude>", -90, U},
+        {"<latitude>1e300</latitude>", U, U},
+        {"<latitude></latitude><longitude></longitude>", U, U},
+        {"<longitude>-inf</longitude>", U, U},
+    };
+    for (const Case& c : cases) {
+        const std::string element = std::string("<Station><station_id>KXYZ</station_id>") + c.position +
                                     "<country>US</country></Station>";
-        EXPECT_FALSE(readElement(element).has_value()) << element;
+        std::optional<Station> station = readElement(element);
+        ASSERT_TRUE(station.has_value()) << element;
+        EXPECT_EQ(station->station_id, "KXYZ");
+        EXPECT_DOUBLE_EQ(station->latitude, c.lat) << element;
+        EXPECT_DOUBLE_EQ(station->longitude, c.lon) << element;
     }
 }
 
@@ -167,8 +189,9 @@ TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
         {"KTRI", "TRI", "TRI", "36.48", "-82.399", "456", "1496", "Bristol/Tri-Cities Arpt", "TN", "US", "1", "1",
          "text", "text"},
         {"CWAR", "", "", "47.294", "-53.993", "6", "19", "Argentia/Bristol Fld", "NL", "CA", "1", "0", "text", "text"},
-        {"DEEP", "", "", "0.0", "0.0", "0", "0", "", "", "us", "0", "0", "text", "text"},
-        {"KTRI", "", "", "0.0", "0.0", "0", "0", "", "", "US", "0", "0", "text", "text"},
+        // No position given: the unknown-position mark, not 0,0.
+        {"DEEP", "", "", "999.99", "999.99", "0", "0", "", "", "us", "0", "0", "text", "text"},
+        {"KTRI", "", "", "999.99", "999.99", "0", "0", "", "", "US", "0", "0", "text", "text"},
     };
     EXPECT_EQ(StationTest::Home::AllRows(), expected);
 
@@ -184,7 +207,7 @@ TEST(StationImport, WritesOneRowPerChosenStationInDocumentOrder) {
     EXPECT_EQ(nulls.Int(0), 0);
 }
 
-TEST(StationImport, StationsPlacedOffTheGlobeAreNotWritten) {
+TEST(StationImport, StationsPlacedOffTheGlobeAreWrittenWithTheUnknownMark) {
     StationTest::Home home;
     home.WriteList(ListOf(StationElement("KTRI", "US") +
                           "<Station><station_id>KNAN</station_id><latitude>nan</latitude><longitude>-82.4</longitude>"
@@ -193,9 +216,13 @@ TEST(StationImport, StationsPlacedOffTheGlobeAreNotWritten) {
                           "<country>US</country></Station>" +
                           StationElement("KHIGH", "US", "<elevation_m>1000000</elevation_m>")));
     const std::string output = imported("US");
-    EXPECT_EQ(StationTest::Home::Identifiers(), (std::vector<std::string>{"KTRI", "KHIGH"}));
+    // Their identifiers stay known; only the position is not.
+    EXPECT_EQ(StationTest::Home::Identifiers(), (std::vector<std::string>{"KTRI", "KNAN", "KHEX", "KHIGH"}));
+    const StationTest::Rows rows = StationTest::Home::AllRows();
+    EXPECT_EQ(rows[1][3] + " " + rows[1][4], "999.99 -82.4");
+    EXPECT_EQ(rows[2][3] + " " + rows[2][4], "36.4 999.99");
     // The later elevation of the element wins; one no station can have is not known.
-    EXPECT_EQ(StationTest::Home::AllRows().back()[5], "9999");
+    EXPECT_EQ(rows.back()[5], "9999");
     EXPECT_EQ(output.find("No stations were found"), std::string::npos) << output;
 }
 

@@ -48,6 +48,10 @@ TEST(convertCommand, LengthAndSpeedConversions) {
         {"convert -m 1.5E-3", "1.5E-3 feet = 0.00 meters\n"},
         {"convert -m -0.01", "-0.01 feet = 0.00 meters\n"},
         {"convert -f 20 30", "20 celsius = 68.0 fahrenheit\n"},
+        // A thousands separator reads as in every other number option.
+        {"convert 1,000 -kt", "1,000 miles per hour = 868.98 knots\n1,000 meters per second = 1,943.84 knots\n"},
+        {"convert -m 12,345.5", "12,345.5 feet = 3,762.91 meters\n"},
+        {"convert -f 1,000", "1,000 celsius = 1,832.0 fahrenheit\n"},
     };
     PrefsHome home;
     for (const auto& c : cases) EXPECT_EQ(printed(c.line), c.output) << c.line;
@@ -61,7 +65,7 @@ TEST(convertCommand, RefusalsArePlainLines) {
         {"convert -f", usage},
         {"convert --explain", usage},
         {"convert --explain 20", ""},
-        {"convert -m 1,000", "'1,000' is not a number.\n"},
+        {"convert -m ,", "',' is not a number.\n"},
         {"convert -m 12abc", "'12abc' is not a number.\n"},
         {"convert -m 0x10", "'0x10' is not a number.\n"},
         {"convert -m 1e", "'1e' is not a number.\n"},
