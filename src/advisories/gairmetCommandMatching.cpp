@@ -250,9 +250,10 @@ bool ParsePolygon(const nlohmann::json& row, std::vector<double>& lats, std::vec
             lons.clear();
             return false;
         }
-        // A coordinate off the globe counts as missing, as an absent one does.
-        lats.push_back(JsonUtil::NumberWithin(point, "lat", -90, 90, 0));
-        lons.push_back(JsonUtil::NumberWithin(point, "lon", -180, 180, 0));
+        double lat = 0, lon = 0;
+        GeoTools::ReadPoint(point, lat, lon);
+        lats.push_back(lat);
+        lons.push_back(lon);
     }
     return !lats.empty();
 }
