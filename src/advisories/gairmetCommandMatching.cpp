@@ -13,6 +13,7 @@
 #include "geo/GeoToolsArea.h"
 #include "net/JsonUtil.h"
 #include "prefs/TimeTools.h"
+#include "prefs/ValueRanges.h"
 
 namespace gairmetCommand {
 namespace {
@@ -40,6 +41,13 @@ std::string zeroPadded(std::int64_t value, std::size_t digits) {
 }
 
 bool isNumeric(const std::string& text) { return ParsedCommand::IsNumber(text); }
+
+// An altitude code (hundreds of feet, or a word such as SFC); a number no
+// altitude can be counts as missing, as an absent member does.
+std::string altitudeMember(const nlohmann::json& row, const std::string& key, const std::string& fallback) {
+    const std::string text = ValueRanges::WordOrChecked(JsonUtil::Text(row, key, fallback), ValueRanges::AltitudeHundreds);
+    return text.empty() ? fallback : text;
+}
 
 // A time member (Unix seconds) within a century of now; any other counts as missing: 0.
 double timeOf(const nlohmann::json& row, const std::string& key) {
@@ -142,7 +150,7 @@ void testState(GairmetRun& run, Advisory& item) {
 std::string sortKey(const GairmetRun& run, const Advisory& item) {
     return zeroPadded(GroupOrder(item.hazardText), 2) + "|" + item.nearSortKey +
            zeroPadded(item.itemForecastHour, 2) + "|" + TagSortKey(item.tagText) + "|" +
-           zeroPadded(AltNumber(JsonUtil::Text(*item.row, "level", "")), 3) + "|" + zeroPadded(run.advisoryCount, 3);
+           zeroPadded(AltNumber(altitudeMember(*item.row, "level", "")), 3) + "|" + zeroPadded(run.advisoryCount, 3);
 }
 
 void addEntry(GairmetRun& run, Advisory& item) {
@@ -151,9 +159,10 @@ void addEntry(GairmetRun& run, Advisory& item) {
         ScanStations(run.stations, item.isLine, item.polyLats, item.polyLons, item.scanStates, item.scanIDs,
                      item.scanLons);
     auto member = [&](const char* name) { return JsonUtil::Text(row, name, ""); };
+    auto altitude = [&](const char* name) { return altitudeMember(row, name, ""); };
     const std::string description =
-        DescribeAdvisory(item.hazardText, member("severity"), member("base"), member("top"), member("level"),
-                         member("fzlbase"), member("fzltop"), member("due_to"));
+        DescribeAdvisory(item.hazardText, member("severity"), altitude("base"), altitude("top"), altitude("level"),
+                         altitude("fzlbase"), altitude("fzltop"), member("due_to"));
     std::string first = "  " + item.tagText + ": " + description;
     if (run.multipleValidTimes) first += " (valid " + ValidText(member("validTime")) + ")";
     if (run.legMode) {
@@ -213,15 +222,15 @@ bool AltitudeIncluded(const nlohmann::json& row, const std::string& hazard, doub
     bool hasLayers = false;
     for (const char* code : layered) hasLayers = hasLayers || Strings::EqualsNoCase(hazard, code);
     if (!hasLayers) return true;
-    const std::string top = JsonUtil::Text(row, "top", "");
+    const std::string top = altitudeMember(row, "top", "");
     // Without a numeric top the advisory's extent is unknown, so it is kept.
     if (!isNumeric(top)) return true;
-    const std::string base = JsonUtil::Text(row, "base", "SFC");
+    const std::string base = altitudeMember(row, "base", "SFC");
     double baseFeet = 0;
     if (isNumeric(base)) {
         baseFeet = ParsedCommand::ToDouble(base) * 100;
     } else if (Strings::EqualsNoCase(base, "FZL")) {
-        const std::string freezing = JsonUtil::Text(row, "fzlbase", "SFC");
+        const std::string freezing = altitudeMember(row, "fzlbase", "SFC");
         if (isNumeric(freezing)) baseFeet = ParsedCommand::ToDouble(freezing) * 100;
     }
     return altitudeFeet >= baseFeet && altitudeFeet <= ParsedCommand::ToDouble(top) * 100;
@@ -241,9 +250,10 @@ bool ParsePolygon(const nlohmann::json& row, std::vector<double>& lats, std::vec
             lons.clear();
             return false;
         }
-        // A coordinate off the globe counts as missing, as an absent one does.
-        lats.push_back(JsonUtil::NumberWithin(point, "lat", -90, 90, 0));
-        lons.push_back(JsonUtil::NumberWithin(point, "lon", -180, 180, 0));
+        double lat = 0, lon = 0;
+        GeoTools::ReadPoint(point, lat, lon);
+        lats.push_back(lat);
+        lons.push_back(lon);
     }
     return !lats.empty();
 }

@@ -16,6 +16,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/AreaFilter.h"
+#include "geo/GeoTools.h"
 #include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
@@ -89,7 +90,7 @@ std::vector<std::vector<std::string>> decodedBlocks(const std::string& answer) {
 }
 
 // The position in a decoded block; false when it has none or when what
-// stands there is no number ("." or "1.2.3"), which counts as none.
+// stands there is no number ("." or "1.2.3") or no place on the globe, which counts as none.
 bool decodedPosition(const std::string& block, double& lat, double& lon) {
     static const Regex location(R"(Location:\s*(-?[\d.]+) latitude,\s*(-?[\d.]+) longitude)", true);
     RegexMatch match;
@@ -97,7 +98,7 @@ bool decodedPosition(const std::string& block, double& lat, double& lon) {
     if (!ParsedCommand::IsNumber(match.Group(1)) || !ParsedCommand::IsNumber(match.Group(2))) return false;
     lat = ParsedCommand::ToDouble(match.Group(1));
     lon = ParsedCommand::ToDouble(match.Group(2));
-    return true;
+    return GeoTools::OnGlobe(lat, lon);
 }
 
 void collectDecoded(const PirepRun& run, const std::string& answer, SeenReports& seen, std::vector<KeptReport>& kept) {
@@ -122,8 +123,8 @@ void collectJson(const PirepRun& run, const std::vector<nlohmann::json>& element
         KeptReport report;
         report.text = JsonUtil::Text(element, "rawOb", "");
         if (!seen.FirstTime(report.text) || !MatchesType(run, report.text)) continue;
-        const double lat = JsonUtil::Number(element, "lat", 0);
-        const double lon = JsonUtil::Number(element, "lon", 0);
+        double lat = 0, lon = 0;
+        GeoTools::ReadPoint(element, lat, lon);
         if (!AreaFilter::AppliesToPoint(lat, lon, report.why, report.distance)) continue;
         report.object = element;
         kept.push_back(std::move(report));

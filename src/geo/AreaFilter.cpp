@@ -266,8 +266,10 @@ bool PolygonOf(const nlohmann::json& item, std::vector<double>& latitudes, std::
     if (coords == nullptr || !coords->is_array()) return false;
     for (const nlohmann::json& vertex : *coords) {
         if (!vertex.is_object()) continue;
-        latitudes.push_back(JsonUtil::Number(vertex, "lat", 0));
-        longitudes.push_back(JsonUtil::Number(vertex, "lon", 0));
+        double lat = 0, lon = 0;
+        GeoTools::ReadPoint(vertex, lat, lon);
+        latitudes.push_back(lat);
+        longitudes.push_back(lon);
     }
     return !latitudes.empty();
 }

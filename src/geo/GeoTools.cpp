@@ -8,6 +8,8 @@
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
+#include "net/JsonUtil.h"
+#include "prefs/ValueRanges.h"
 
 namespace GeoTools {
 namespace {
@@ -150,6 +152,20 @@ std::string FormatLatLon(double lat, double lon) {
 bool IsCoordinatePair(const std::string& text) {
     std::vector<std::string> parts = Strings::Split(text, ',');
     return parts.size() == 2 && ParsedCommand::IsNumber(Strings::Trim(parts[0])) && ParsedCommand::IsNumber(Strings::Trim(parts[1]));
+}
+
+bool OnGlobe(double lat, double lon) {
+    return ValueRanges::Holds(ValueRanges::Latitude, lat) && ValueRanges::Holds(ValueRanges::Longitude, lon);
+}
+
+bool ReadPoint(const nlohmann::json& row, double& lat, double& lon) {
+    const double latitude = JsonUtil::Number(row, "lat", std::nan(""));
+    const double longitude = JsonUtil::Number(row, "lon", std::nan(""));
+    // A coordinate off the globe would reach the distance work as NaN or as a
+    // place inside every area; it counts as missing, as an absent one does.
+    lat = ValueRanges::Holds(ValueRanges::Latitude, latitude) ? latitude : 0;
+    lon = ValueRanges::Holds(ValueRanges::Longitude, longitude) ? longitude : 0;
+    return OnGlobe(latitude, longitude);
 }
 
 double DistanceToPolyline(double lat, double lon, const std::vector<double>& latitudes,

@@ -46,6 +46,11 @@ std::vector<double> BoxRanges(const std::string& box);
 std::string FormatLatLon(double lat, double lon);
 // The text is two comma-separated numbers (no range check).
 bool IsCoordinatePair(const std::string& text);
+// The position is a place on the globe: a latitude within 90 degrees, a longitude within 180.
+bool OnGlobe(double lat, double lon);
+// A service row's "lat" and "lon" in degrees, each 0 when it is missing, no
+// number or off the globe; true when both are a place on the globe.
+bool ReadPoint(const nlohmann::json& row, double& lat, double& lon);
 
 // The longitude moved by whole turns to lie within 180 degrees of the reference.
 double LongitudeNear(double lon, double reference);

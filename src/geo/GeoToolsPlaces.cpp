@@ -1,5 +1,4 @@
 // GeoTools: typed places resolved to positions, and lists of places.
-#include <cmath>
 #include <map>
 #include <optional>
 
@@ -51,16 +50,14 @@ bool fromPair(const std::string& key, double& lat, double& lon, std::string& lab
     lat = ParsedCommand::ToDouble(Strings::Trim(parts[0]));
     lon = ParsedCommand::ToDouble(Strings::Trim(parts[1]));
     label = key;
-    return std::fabs(lat) <= 90 && std::fabs(lon) <= 180;
+    return OnGlobe(lat, lon);
 }
 
-// The position of a data-service row. A row without numbers for both is no
-// answer at all: taken as 0,0 it would place the point off the coast of Africa.
+// The position of a data-service row. A row without a place on the globe is
+// no answer at all: taken as 0,0 it would place the point off the coast of Africa.
 bool positionOf(const nlohmann::json& row, double& lat, double& lon) {
-    if (!row.is_object()) return false;
-    double latitude = JsonUtil::Number(row, "lat", std::nan(""));
-    double longitude = JsonUtil::Number(row, "lon", std::nan(""));
-    if (std::isnan(latitude) || std::isnan(longitude)) return false;
+    double latitude = 0, longitude = 0;
+    if (!ReadPoint(row, latitude, longitude)) return false;
     lat = latitude;
     lon = longitude;
     return true;
@@ -104,8 +101,7 @@ TableAnswer fromStationTable(const std::string& key, double& lat, double& lon, s
             return TableAnswer::Found;
         }
     }
-    bool usable = std::fabs(first.latitude) <= 90 && std::fabs(first.longitude) <= 180 &&
-                  !(first.latitude == 0 && first.longitude == 0);
+    bool usable = OnGlobe(first.latitude, first.longitude) && !(first.latitude == 0 && first.longitude == 0);
     if (!usable) return TableAnswer::NotFound;
     lat = first.latitude;
     lon = first.longitude;

@@ -1,6 +1,7 @@
 #include "prefs/ValueRanges.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "common/Strings.h"
@@ -10,6 +11,14 @@ namespace ValueRanges {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The C library reads the whole text as a number of some form: exponents,
+// nan, inf and hexadecimal ones included.
+bool readsAsAnyNumber(const std::string& text) {
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
 
 }  // namespace
 
@@ -34,6 +43,12 @@ std::optional<double> Checked(std::string_view text, Range range) {
         !Holds(range, value))
         return std::nullopt;
     return value;
+}
+
+std::string WordOrChecked(std::string_view text, Range range) {
+    const std::string trimmed = Strings::Trim(text);
+    if (!readsAsAnyNumber(trimmed) || Checked(trimmed, range)) return std::string(text);
+    return "";
 }
 
 }  // namespace ValueRanges

@@ -32,8 +32,10 @@ inline constexpr Range PressureTendency{-50, 50};
 // Precipitation amounts and snow depth in inches.
 inline constexpr Range Precipitation{0, 100};
 inline constexpr Range SnowDepth{0, 1000};
-// Cloud bases and vertical visibility in feet above ground.
+// Cloud bases and vertical visibility in feet above ground, and the
+// altitudes of advisories over the same span in hundreds of feet (120 is 12,000 ft).
 inline constexpr Range Height{0, 100000};
+inline constexpr Range AltitudeHundreds{Height.lowest / 100, Height.highest / 100};
 // Positions in degrees, and field elevations in metres.
 inline constexpr Range Latitude{-90, 90};
 inline constexpr Range Longitude{-180, 180};
@@ -63,5 +65,9 @@ std::string Refusal(const std::string& description, Range range, const std::stri
 // text: an exponent, nan, a hexadecimal form or 300 digits is no reading of
 // an instrument, and would be shown as it came.
 std::optional<double> Checked(std::string_view text, Range range);
+// A service's text where a figure or a word can stand (an altitude of 120, or
+// SFC): a word as it came, a figure only when Checked; "" for a number in any
+// other form (1E+300, nan, 0x1p3, 300 digits), which is missing.
+std::string WordOrChecked(std::string_view text, Range range);
 
 }  // namespace ValueRanges

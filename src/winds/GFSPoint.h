@@ -21,11 +21,14 @@ public:
     std::vector<double> Times;
     // Per cell, at index hour * LevelCount + level: wind components in knots
     // (positive toward the east / north, the way the air moves), temperature in
-    // degrees Celsius, level height in feet, and whether the four are real data.
-    // An unusable cell holds zeros.
+    // degrees Celsius, level height in feet, and whether the level's height
+    // with its wind, and with its temperature, are real data: an unsound wind
+    // leaves the temperature in use and the other way round. A value not in
+    // use holds zero.
     std::vector<double> East;
     std::vector<double> North;
     std::vector<double> TempC;
     std::vector<double> HeightFeet;
-    std::vector<bool> Usable;
+    std::vector<bool> WindUsable;
+    std::vector<bool> TempUsable;
 };

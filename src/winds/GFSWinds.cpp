@@ -109,23 +109,20 @@ bool within(const std::vector<double>& series, std::size_t hour, ValueRanges::Ra
 }
 
 void appendCell(GFSPoint& column, const LevelSeries& series, std::size_t hour) {
-    const bool usable = within(series.speed, hour, WindSpeedKnots) &&
-                        within(series.direction, hour, ValueRanges::WindDirection) &&
-                        within(series.temperature, hour, TemperatureC) && within(series.height, hour, levelMetres);
-    if (usable) {
-        // The service gives the direction the wind blows from; the air moves the other way.
-        const double radians = series.direction[hour] * pi / 180;
-        column.East.push_back(-series.speed[hour] * std::sin(radians));
-        column.North.push_back(-series.speed[hour] * std::cos(radians));
-        column.TempC.push_back(series.temperature[hour]);
-        column.HeightFeet.push_back(series.height[hour] * feetPerMetre);
-    } else {
-        column.East.push_back(0);
-        column.North.push_back(0);
-        column.TempC.push_back(0);
-        column.HeightFeet.push_back(0);
-    }
-    column.Usable.push_back(usable);
+    // Without its height a level has no place in the column, so neither part is of use.
+    const bool placed = within(series.height, hour, levelMetres);
+    const bool windUsable = placed && within(series.speed, hour, WindSpeedKnots) &&
+                            within(series.direction, hour, ValueRanges::WindDirection);
+    const bool tempUsable = placed && within(series.temperature, hour, TemperatureC);
+    // The service gives the direction the wind blows from; the air moves the other way.
+    const double radians = windUsable ? series.direction[hour] * pi / 180 : 0;
+    const double speed = windUsable ? series.speed[hour] : 0;
+    column.East.push_back(-speed * std::sin(radians));
+    column.North.push_back(-speed * std::cos(radians));
+    column.TempC.push_back(tempUsable ? series.temperature[hour] : 0);
+    column.HeightFeet.push_back(placed ? series.height[hour] * feetPerMetre : 0);
+    column.WindUsable.push_back(windUsable);
+    column.TempUsable.push_back(tempUsable);
 }
 
 // The column of one answer item; none for an item without hourly data or hours.

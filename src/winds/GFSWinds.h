@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,22 +38,24 @@ std::shared_ptr<const GFSPoint> PointFor(double lat, double lon);
 std::string KeyFor(double lat, double lon);
 
 // The wind (kt) and temperature (C) of the column at the altitude (ft) and time
-// (Unix s); false when the column has nothing usable there. May add notes.
+// (Unix s), each from the levels where it is usable; a part the column lacks
+// there is NoValue, and false means it lacks both. May add notes.
 bool ValuesAt(const GFSPoint* column, double altitude, double time, double& east, double& north,
               double& temperature);
 // The same within one forecast hour of the column.
 bool ValuesInHour(const GFSPoint* column, std::int64_t hour, double altitude, double& east, double& north,
                   double& temperature);
+// What stands for a part of the forecast the column lacks: no number, which no range holds.
+inline constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 // The wind at a position, altitude and time, fetching the column if it is not
 // cached; false when there is no forecast. The name plays no part.
 bool WindAt(double lat, double lon, double altitude, double time, const std::string& name, double& east,
             double& north);
 // The direction a wind blows from, 0 to under 360 degrees; 0 for calm.
 double DirectionFrom(double east, double north);
-// Whether a wind speed (kt) and a temperature (C) lie within those bounds.
-bool Plausible(double speed, double temperature);
-// The winds-aloft group of a table cell: "9900", "3121+07", "323040"; "" (an
-// empty cell) for values that are not Plausible.
+// The winds-aloft group of a table cell: "9900", "3121+07", "323040". A wind
+// or temperature outside those bounds is left out (a temperature then keeps its
+// sign, "-40"); "" (an empty cell) when nothing is left.
 std::string GroupText(double speed, double direction, double temperature, double altitude);
 
 // Adds a note unless the list holds it already.

@@ -18,7 +18,7 @@ std::string twoDigits(std::int64_t value) {
     return text.substr(text.size() - 2);
 }
 
-// Speed and direction are within what Plausible allows, so both are whole numbers of a few digits.
+// The speed is within its bounds and the direction within a turn, so both are whole numbers of a few digits.
 std::string windPart(double speed, double direction) {
     std::int64_t knots = WholeNumber::Rounded(speed).value_or(0);
     if (knots < 5) return "9900";
@@ -35,17 +35,15 @@ std::string windPart(double speed, double direction) {
 
 }  // namespace
 
-bool Plausible(double speed, double temperature) {
-    return ValueRanges::Holds(WindSpeedKnots, speed) && ValueRanges::Holds(TemperatureC, temperature);
-}
-
 std::string GroupText(double speed, double direction, double temperature, double altitude) {
-    if (!Plausible(speed, temperature)) return "";
-    const std::string wind = windPart(speed, direction);
-    if (altitude <= noTemperatureAtOrBelow) return wind;
+    const bool hasWind = ValueRanges::Holds(WindSpeedKnots, speed);
+    const bool hasTemperature = altitude > noTemperatureAtOrBelow && ValueRanges::Holds(TemperatureC, temperature);
+    const std::string wind = hasWind ? windPart(speed, direction) : "";
+    if (!hasTemperature) return wind;
     const std::int64_t degrees = WholeNumber::Rounded(temperature).value_or(0);
     const std::string digits = twoDigits(std::llabs(degrees));
-    if (altitude > noSignAbove) return wind + digits;
+    // Without the wind before them, nothing else marks two digits as a temperature.
+    if (altitude > noSignAbove && hasWind) return wind + digits;
     return wind + (degrees >= 0 ? "+" : "-") + digits;
 }
 

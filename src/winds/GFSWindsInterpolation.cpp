@@ -12,45 +12,60 @@ constexpr double silentSeconds = 3600;
 
 double between(double low, double high, double fraction) { return low + (high - low) * fraction; }
 
+// The levels of one hour that bracket the altitude, among those whose part is
+// usable and above the ground of the column; -1 where there is none.
+struct Bracket {
+    std::int64_t below = -1, above = -1;
+};
+
+Bracket bracketOf(const GFSPoint* column, std::int64_t hour, double altitude, const std::vector<bool>& usable) {
+    Bracket levels;
+    const std::int64_t n = column->LevelCount;
+    for (std::int64_t level = 0; level < n; ++level) {
+        const std::size_t cell = static_cast<std::size_t>(hour * n + level);
+        // Levels at or under the ground of the column are model fill, not air to fly in.
+        if (!usable[cell] || column->HeightFeet[cell] <= column->ElevationFeet) continue;
+        if (altitude >= column->HeightFeet[cell]) levels.below = level;
+        else if (levels.above < 0) levels.above = level;
+    }
+    return levels;
+}
+
+// The series of the column at the altitude within the bracket; NoValue without
+// a level. An altitude beyond the levels takes the nearest one, with a note.
+double valueIn(const GFSPoint* column, std::int64_t hour, double altitude, Bracket levels,
+               const std::vector<double>& series) {
+    const std::int64_t n = column->LevelCount;
+    auto cell = [&](std::int64_t level) { return static_cast<std::size_t>(hour * n + level); };
+    if (levels.below < 0 && levels.above < 0) return NoValue;
+    if (levels.below < 0) {
+        AddNote("The altitude is below the lowest forecast level above the ground there; the winds of that level are "
+                "used.");
+        return series[cell(levels.above)];
+    }
+    if (levels.above < 0) {
+        AddNote("The altitude is above the highest forecast level (about 53,000 ft); the winds of that level are used.");
+        return series[cell(levels.below)];
+    }
+    const double low = column->HeightFeet[cell(levels.below)], high = column->HeightFeet[cell(levels.above)];
+    return between(series[cell(levels.below)], series[cell(levels.above)], (altitude - low) / (high - low));
+}
+
+// Between the values of two hours; the earlier alone when the later lacks the part.
+double betweenHours(double earlier, double later, double fraction) {
+    return std::isnan(later) ? earlier : between(earlier, later, fraction);
+}
+
 }  // namespace
 
 bool ValuesInHour(const GFSPoint* column, std::int64_t hour, double altitude, double& east, double& north,
                   double& temperature) {
-    const std::int64_t n = column->LevelCount;
-    std::int64_t below = -1, above = -1;
-    for (std::int64_t level = 0; level < n; ++level) {
-        const std::size_t cell = static_cast<std::size_t>(hour * n + level);
-        // Levels at or under the ground of the column are model fill, not air to fly in.
-        if (!column->Usable[cell] || column->HeightFeet[cell] <= column->ElevationFeet) continue;
-        if (altitude >= column->HeightFeet[cell]) below = level;
-        else if (above < 0) above = level;
-    }
-    if (below < 0 && above < 0) return false;
-    auto give = [&](std::int64_t level) {
-        const std::size_t cell = static_cast<std::size_t>(hour * n + level);
-        east = column->East[cell];
-        north = column->North[cell];
-        temperature = column->TempC[cell];
-    };
-    if (below < 0) {
-        AddNote("The altitude is below the lowest forecast level above the ground there; the winds of that level are "
-                "used.");
-        give(above);
-        return true;
-    }
-    if (above < 0) {
-        AddNote("The altitude is above the highest forecast level (about 53,000 ft); the winds of that level are used.");
-        give(below);
-        return true;
-    }
-    const std::size_t low = static_cast<std::size_t>(hour * n + below);
-    const std::size_t high = static_cast<std::size_t>(hour * n + above);
-    const double fraction = (altitude - column->HeightFeet[low]) / (column->HeightFeet[high] - column->HeightFeet[low]);
     // Component by component: interpolating direction and speed would turn a veering wind the short way wrong.
-    east = between(column->East[low], column->East[high], fraction);
-    north = between(column->North[low], column->North[high], fraction);
-    temperature = between(column->TempC[low], column->TempC[high], fraction);
-    return true;
+    const Bracket windLevels = bracketOf(column, hour, altitude, column->WindUsable);
+    east = valueIn(column, hour, altitude, windLevels, column->East);
+    north = valueIn(column, hour, altitude, windLevels, column->North);
+    temperature = valueIn(column, hour, altitude, bracketOf(column, hour, altitude, column->TempUsable), column->TempC);
+    return !std::isnan(east) || !std::isnan(temperature);
 }
 
 bool ValuesAt(const GFSPoint* column, double altitude, double time, double& east, double& north,
@@ -80,16 +95,11 @@ bool ValuesAt(const GFSPoint* column, double altitude, double time, double& east
     }
     double e0 = 0, n0 = 0, t0 = 0;
     if (!ValuesInHour(column, earlier, altitude, e0, n0, t0)) return false;
-    double e1 = 0, n1 = 0, t1 = 0;
-    if (later >= 0 && ValuesInHour(column, later, altitude, e1, n1, t1)) {
-        east = between(e0, e1, fraction);
-        north = between(n0, n1, fraction);
-        temperature = between(t0, t1, fraction);
-    } else {
-        east = e0;
-        north = n0;
-        temperature = t0;
-    }
+    double e1 = NoValue, n1 = NoValue, t1 = NoValue;
+    if (later >= 0) ValuesInHour(column, later, altitude, e1, n1, t1);
+    east = betweenHours(e0, e1, fraction);
+    north = betweenHours(n0, n1, fraction);
+    temperature = betweenHours(t0, t1, fraction);
     return true;
 }
 
@@ -97,7 +107,7 @@ bool WindAt(double lat, double lon, double altitude, double time, const std::str
     std::shared_ptr<const GFSPoint> column = PointFor(lat, lon);
     if (!column) return false;
     double temperature = 0;
-    return ValuesAt(column.get(), altitude, time, east, north, temperature);
+    return ValuesAt(column.get(), altitude, time, east, north, temperature) && !std::isnan(east);
 }
 
 double DirectionFrom(double east, double north) {

@@ -17,6 +17,7 @@
 #include "geo/GeoTools.h"
 #include "prefs/Altitude.h"
 #include "prefs/TimeTools.h"
+#include "prefs/ValueRanges.h"
 #include "winds/GFSWinds.h"
 #include "wxdecode/TempColor.h"
 
@@ -83,6 +84,26 @@ bool readOptions(Run& run, const ParsedCommand& cmd) {
     return true;
 }
 
+// Values within their bounds are whole numbers of a few digits once rounded.
+std::string windText(double east, double north, double speed) {
+    const std::int64_t knots = WholeNumber::Rounded(speed).value_or(0);
+    if (knots < 5) return "light and variable";
+    std::int64_t direction = WholeNumber::Rounded(GFSWinds::DirectionFrom(east, north)).value_or(0);
+    if (direction == 0) direction = 360;
+    const std::string digits = "00" + std::to_string(direction);
+    return digits.substr(digits.size() - 3) + " deg at " + std::to_string(knots) + " kt";
+}
+
+std::string temperatureText(double temperature) {
+    const std::int64_t degrees = WholeNumber::Rounded(temperature).value_or(0);
+    return TempColor::Colorize((degrees > 0 ? "+" : "") + std::to_string(degrees) + " C", static_cast<double>(degrees));
+}
+
+// A place whose forecast has no sound wind or temperature left says why its row or lines are empty.
+void noteNothingSound(const std::string& label) {
+    GFSWinds::AddNote("The forecast service sent no usable winds or temperatures for " + label + ".");
+}
+
 void resolvePlaces(Run& run, const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         double lat = 0, lon = 0;
@@ -108,6 +129,7 @@ void printTable(Run& run) {
         std::shared_ptr<const GFSPoint> column = GFSWinds::PointFor(run.latitudes[place], run.longitudes[place]);
         if (!column) continue;
         std::string row = TextUtil::PadRight(run.labels[place], run.labelWidth);
+        bool anyCell = false;
         for (double altitude : run.altitudes) {
             std::string cell;
             double east = 0, north = 0, temperature = 0;
@@ -115,8 +137,10 @@ void printTable(Run& run) {
                 GFSWinds::ValuesAt(column.get(), altitude, run.validTime, east, north, temperature))
                 cell = GFSWinds::GroupText(std::hypot(east, north), GFSWinds::DirectionFrom(east, north), temperature,
                                            altitude);
+            anyCell = anyCell || !cell.empty();
             row += TextUtil::PadLeft(cell, cellWidth);
         }
+        if (!anyCell) noteNothingSound(run.labels[place]);
         ConsoleOut::WriteLine(TempColor::ColorizeWindTempRow(row));
         run.printedAnything = true;
     }
@@ -128,6 +152,7 @@ void printDecoded(Run& run) {
         if (!column) continue;
         ConsoleOut::WriteLine();
         ShellFormat::PrintGreen(run.labels[place] + ConsoleOut::LineEnd);
+        bool anyLine = false;
         for (double altitude : run.altitudes) {
             double east = 0, north = 0, temperature = 0;
             if (!GFSWinds::ValuesAt(column.get(), altitude, run.validTime, east, north, temperature)) continue;
@@ -135,8 +160,10 @@ void printDecoded(Run& run) {
             if (decoded.empty()) continue;
             ConsoleOut::WriteLine("  " + TextUtil::PadLeft(TextUtil::WithCommas(feetText(altitude)), 6) + " ft   " +
                                   decoded);
-            run.printedAnything = true;
+            anyLine = true;
         }
+        if (!anyLine) noteNothingSound(run.labels[place]);
+        run.printedAnything = run.printedAnything || anyLine;
     }
     ConsoleOut::WriteLine();
 }
@@ -172,20 +199,11 @@ void InterpretWindtempCommand(ParsedCommand& cmd) {
 }
 
 std::string DecodedText(double east, double north, double temperature) {
+    std::vector<std::string> parts;
     const double speed = std::hypot(east, north);
-    if (!GFSWinds::Plausible(speed, temperature)) return "";
-    // Plausible values are whole numbers of a few digits once rounded.
-    const std::int64_t knots = WholeNumber::Rounded(speed).value_or(0);
-    std::string wind = "light and variable";
-    if (knots >= 5) {
-        std::int64_t direction = WholeNumber::Rounded(GFSWinds::DirectionFrom(east, north)).value_or(0);
-        if (direction == 0) direction = 360;
-        const std::string digits = "00" + std::to_string(direction);
-        wind = digits.substr(digits.size() - 3) + " deg at " + std::to_string(knots) + " kt";
-    }
-    const std::int64_t degrees = WholeNumber::Rounded(temperature).value_or(0);
-    const std::string temperatureText = (degrees > 0 ? "+" : "") + std::to_string(degrees) + " C";
-    return wind + ", " + TempColor::Colorize(temperatureText, static_cast<double>(degrees));
+    if (ValueRanges::Holds(GFSWinds::WindSpeedKnots, speed)) parts.push_back(windText(east, north, speed));
+    if (ValueRanges::Holds(GFSWinds::TemperatureC, temperature)) parts.push_back(temperatureText(temperature));
+    return Strings::Join(parts, ", ");
 }
 
 }  // namespace windtempCommand

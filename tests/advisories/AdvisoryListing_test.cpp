@@ -171,6 +171,38 @@ TEST_F(Listing, CenterWeatherAdvisoriesOfTheGivenUnits) {
               "2 advisories.\n");
 }
 
+// A far outline with one latitude or longitude that is no place on the globe
+// reached the distance work as NaN, or as a place inside every area; read as
+// missing (0) it stays far from every area below, as it was with a sound point.
+TEST_F(Listing, AnOutlinePointOffTheGlobeIsMissing) {
+    db.Station("KAAA", 34.5, -87, "AL");
+    db.Station("KBBB", 34.5, -83, "GA");
+    db.Route("home", "KAAA KBBB");
+    auto farOutline = [](const std::string& lat, const std::string& lon) {
+        return R"([{"lat":)" + lat + R"(,"lon":)" + lon +
+               R"(},{"lat":45,"lon":-99},{"lat":46,"lon":-99},{"lat":46,"lon":-100},{"lat":45,"lon":-100}])";
+    };
+    auto answers = [&](const std::string& lat, const std::string& lon) {
+        Answer("airsigmet?format=json", "[" + sigmet("SIGMET INSIDE", "SIGMET", square(34, -86, 2)) + "," +
+                                            sigmet("SIGMET FAR", "SIGMET", farOutline(lat, lon)) + "]");
+        Answer("cwa?format=json", "[" + cwa("ZAB", "ZAB CWA 102", square(34, -86, 2)) + "," +
+                                      cwa("ZDV", "ZDV CWA 101", farOutline(lat, lon)) + "]");
+        std::string printed;
+        for (const char* line : {"airsigmet --near 35,-85 --radius 100", "airsigmet --route home", "airsigmet --state TN"})
+            printed += Sigmets(line);
+        return printed + Cwas("cwa --near 35,-85 --radius 100") + Cwas("cwa --state GA");
+    };
+    const std::string sound = answers("45", "-100");
+    ASSERT_EQ(sound.find("FAR"), std::string::npos) << sound;
+    ASSERT_EQ(sound.find("ZDV"), std::string::npos) << sound;
+    for (const char* value : {"1e300", "-1e300", "3e15", "\"1e300\"", "\"nan\"", "\"inf\"", "\"x\"", "null"}) {
+        EXPECT_EQ(answers(value, "-100"), sound) << "latitude " << value;
+        EXPECT_EQ(answers("45", value), sound) << "longitude " << value;
+    }
+    EXPECT_EQ(answers("90.5", "-100"), sound);
+    EXPECT_EQ(answers("45", "-180.5"), sound);
+}
+
 TEST_F(Listing, AnswersThatAreNoListAreFailures) {
     const std::string unreadable =
         "The weather service sent an answer that could not be read.\n"

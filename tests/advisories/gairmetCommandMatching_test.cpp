@@ -67,6 +67,59 @@ TEST(GairmetMatching, AltitudeFilterOnlyForLayeredHazards) {
         EXPECT_TRUE(AltitudeIncluded({{"base", "040"}, {"top", "080"}}, hazard, 20000)) << hazard;
 }
 
+// Numbers no altitude can be count as missing, in text as in numbers: a base
+// as the surface, a top as unknown (so the advisory is kept).
+TEST(GairmetMatching, AltitudesNoAdvisoryCanHaveCountAsMissing) {
+    struct Case { json row; double feet; bool expected; };
+    const Case cases[] = {
+        {{{"base", "3E+15"}, {"top", "080"}}, 4000, true},
+        {{{"base", 3e15}, {"top", "080"}}, 4000, true},
+        {{{"base", "1001"}, {"top", "080"}}, 4000, true},
+        {{{"base", "040"}, {"top", "-10"}}, 9000, true},
+        {{{"base", "FZL"}, {"top", "120"}, {"fzlbase", "1e300"}}, 100, true},
+        {{{"base", "FZL"}, {"top", "120"}, {"fzlbase", "nan"}}, 100, true},
+        {{{"base", "1000"}, {"top", "1000"}}, 100000, true},
+        {{{"base", "1000"}, {"top", "1000"}}, 99999, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AltitudeIncluded(c.row, "ICE", c.feet), c.expected) << c.row << " " << c.feet;
+}
+
+TEST(GairmetMatching, AltitudeCodesBeyondAnyAltitudeAreNotShown) {
+    const std::string huge = std::string(301, '9');
+    struct Case { json value; const char* icing; const char* freezingLevel; };
+    const Case cases[] = {
+        {"1E+300", "Moderate icing.", "Freezing level at ."},
+        {1e300, "Moderate icing.", "Freezing level at ."},
+        {"3E+15", "Moderate icing.", "Freezing level at ."},
+        {"nan", "Moderate icing.", "Freezing level at ."},
+        {"INF", "Moderate icing.", "Freezing level at ."},
+        {"0x1p3", "Moderate icing.", "Freezing level at ."},
+        {"-1e300", "Moderate icing.", "Freezing level at ."},
+        {huge, "Moderate icing.", "Freezing level at ."},
+        {"-10", "Moderate icing.", "Freezing level at ."},
+        {"1001", "Moderate icing.", "Freezing level at ."},
+        {"1000", "Moderate icing from FL1000 to FL230.", "Freezing level at FL1000."},
+        {"140", "Moderate icing from 14,000 ft to FL230.", "Freezing level at 14,000 ft."},
+        {"SFC", "Moderate icing from the surface to FL230.", "Freezing level at the surface (below freezing at ground level)."},
+        {"FL200", "Moderate icing from FL200 to FL230.", "Freezing level at FL200."},
+    };
+    for (const auto& c : cases) {
+        GairmetRun run = runOver({
+            advisory("ICE", "1C", square(30, -100), {{"severity", "MOD"}, {"base", c.value}, {"top", "230"}}),
+            advisory("ICE", "2C", square(30, -100), {{"severity", "MOD"}, {"base", "SFC"}, {"top", "050"}, {"fzltop", c.value}}),
+            advisory("FZLVL", "3C", square(30, -100), {{"level", c.value}}),
+        });
+        MatchAdvisories(run);
+        ASSERT_EQ(run.entryTexts.size(), 3u) << c.value;
+        auto firstLine = [](const std::string& entry) { return entry.substr(0, entry.find('\n')); };
+        EXPECT_EQ(firstLine(run.entryTexts[0]), std::string("  1C: ") + c.icing) << c.value;
+        const bool shown = std::string(c.icing) != "Moderate icing.";
+        EXPECT_EQ(run.entryTexts[1].find("Freezing") != std::string::npos, shown) << c.value;
+        EXPECT_EQ(firstLine(run.entryTexts[2]), std::string("  3C: ") + c.freezingLevel) << c.value;
+    }
+}
+
 TEST(GairmetMatching, OutlinesReadFromCoords) {
     std::vector<double> lats{9}, lons{9};
     EXPECT_FALSE(ParsePolygon(json{{"tag", "1C"}}, lats, lons));

@@ -210,6 +210,33 @@ TEST_F(Pirep, APositionThatIsNoNumberCountsAsNone) {
               "1 pilot report.\n");
 }
 
+// A position off the globe would reach the distance work as NaN, which no
+// radius test refuses: it counts as none in the decoded text, and as a missing
+// coordinate (0) in the JSON rows, where 0,-82.4 lies far from the place.
+TEST_F(Pirep, APositionOffTheGlobeCountsAsMissing) {
+    const std::string box = WebData::Param("bbox", GeoTools::BoundingBox(36.5, -82.4, 30));
+    const std::string huge = "1" + std::string(300, '0');
+    Answer("pirep?format=decoded&age=6" + box,
+           decodedBlock("AAA UA /OV AAA/TM 1500/FL100/TP C172", huge + " latitude, -82.4 longitude") +
+               decodedBlock("BBB UA /OV BBB/TM 1500/FL100/TP C172", "90.5 latitude, -82.4 longitude") +
+               decodedBlock("CCC UA /OV CCC/TM 1500/FL100/TP C172", "36.5 latitude, -" + huge + " longitude") +
+               decodedBlock("DDD UA /OV DDD/TM 1500/FL100/TP C172", "36.6 latitude, -82.4 longitude"));
+    EXPECT_EQ(Run("pirep -n 36.5,-82.4 -r 30"),
+              "PILOT REPORTS WITHIN 30 NM OF 36.5,-82.4\n"
+              "DDD UA /OV DDD/TM 1500/FL100/TP C172   6.0 NM N of 36.5,-82.4\n"
+              "\n"
+              "1 pilot report.\n");
+    for (const char* latitude : {"1e300", "-1e300", "3e15", "\"1e300\"", "\"nan\"", "\"inf\"", "90.5", "null"}) {
+        Answer("pirep?format=json&age=6" + box,
+               std::string(R"([{"rawOb":"AAA UA /OV AAA/TM 1500/FL100/TP C172","lat":)") + latitude +
+                   R"(,"lon":-82.4},{"rawOb":"DDD UA /OV DDD/TM 1500/FL100/TP C172","lat":36.6,"lon":-82.4}])");
+        EXPECT_EQ(Run("pirep --json -n 36.5,-82.4 -r 30"),
+                  R"([{"lat":36.6,"lon":-82.4,"rawOb":"DDD UA /OV DDD/TM 1500/FL100/TP C172"}])"
+                  "\n")
+            << latitude;
+    }
+}
+
 // The first occurrence of a report decides, even when the area leaves it out.
 TEST_F(Pirep, ARepeatedReportCountsOnlyAtItsFirstOccurrence) {
     db.Station("KORD", 41.9786, -87.9048, "IL");

@@ -128,6 +128,33 @@ TEST(GeoTools, CoordinatePairs) {
     for (const auto& c : cases) EXPECT_EQ(GeoTools::IsCoordinatePair(c.text), c.pair) << "'" << c.text << "'";
 }
 
+TEST(GeoTools, PointsOfServiceRowsOnTheGlobe) {
+    struct Case { const char* row; double lat, lon; bool onGlobe; };
+    const Case cases[] = {
+        {R"({"lat":36.5,"lon":-82.4})", 36.5, -82.4, true},
+        {R"({"LAT":"36.5","Lon":"-82.4"})", 36.5, -82.4, true},
+        {R"({"lat":90,"lon":-180})", 90, -180, true},
+        {R"({"lat":-90,"lon":180})", -90, 180, true},
+        {R"({"lat":90.5,"lon":-82.4})", 0, -82.4, false},
+        {R"({"lat":36.5,"lon":-180.5})", 36.5, 0, false},
+        {R"({"lat":1e300,"lon":-82.4})", 0, -82.4, false},
+        {R"({"lat":-1e300,"lon":-82.4})", 0, -82.4, false},
+        {R"({"lat":"1e300","lon":"3e15"})", 0, 0, false},
+        {R"({"lat":"nan","lon":"inf"})", 0, 0, false},
+        {R"({"lat":null,"lon":"x"})", 0, 0, false},
+        {R"({"lon":-82.4})", 0, -82.4, false},
+        {R"([36.5,-82.4])", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        double lat = -1, lon = -1;
+        EXPECT_EQ(GeoTools::ReadPoint(nlohmann::json::parse(c.row), lat, lon), c.onGlobe) << c.row;
+        EXPECT_EQ(lat, c.lat) << c.row;
+        EXPECT_EQ(lon, c.lon) << c.row;
+    }
+    EXPECT_FALSE(GeoTools::OnGlobe(std::nan(""), 0));
+    EXPECT_FALSE(GeoTools::OnGlobe(0, std::nan("")));
+}
+
 TEST(GeoTools, DistanceToAPolyline) {
     struct Case {
         const char* what;

@@ -23,17 +23,19 @@ TEST(GFSWindsGroup, WindsAloftGroups) {
             << c.speed << " kt from " << c.direction << ", " << c.temperature << " C at " << c.altitude;
 }
 
-TEST(GFSWindsGroup, ValuesNoAirHasGiveAnEmptyCell) {
+TEST(GFSWindsGroup, AValueNoAirHasIsLeftOutOfTheGroup) {
     const double nan = std::nan(""), inf = HUGE_VAL;
-    struct Case { double speed, temperature; };
-    const Case cases[] = {
-        {1e20, -5},  {1e300, -5}, {3e15, -5},  {inf, -5},    {nan, -5},    {-1, -5},    {501, -5},
-        {20, 1e300}, {20, -1e300}, {20, 3e15}, {20, inf},    {20, -inf},   {20, nan},   {20, -99.6},
-    };
-    for (const auto& c : cases)
+    // Without its wind a temperature keeps its sign, high up too; at 3,000 ft the group has nothing left.
+    for (double speed : {1e20, 1e300, 3e15, inf, nan, -1.0, 501.0}) {
+        struct Case { double altitude; const char* group; };
+        for (const Case& c : {Case{3000, ""}, Case{6000, "-05"}, Case{24000, "-05"}, Case{39000, "-05"}})
+            EXPECT_EQ(GFSWinds::GroupText(speed, 270, -5, c.altitude), c.group) << speed << " kt at " << c.altitude;
+    }
+    for (double temperature : {1e300, -1e300, 3e15, inf, -inf, nan, -99.6, 70.6})
         for (double altitude : {3000.0, 6000.0, 39000.0})
-            EXPECT_EQ(GFSWinds::GroupText(c.speed, 270, c.temperature, altitude), "")
-                << c.speed << " kt, " << c.temperature << " C at " << altitude;
+            EXPECT_EQ(GFSWinds::GroupText(20, 270, temperature, altitude), "2720") << temperature << " C at " << altitude;
+    for (double altitude : {3000.0, 6000.0, 39000.0})
+        EXPECT_EQ(GFSWinds::GroupText(nan, 270, 1e300, altitude), "") << "nothing left at " << altitude;
 }
 
 TEST(GFSWindsGroup, TheEdgesOfWhatTheAirCanHaveAreCoded) {

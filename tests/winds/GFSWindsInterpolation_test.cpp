@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "winds/WindsTest.h"
 
 namespace {
@@ -26,7 +28,8 @@ GFSPoint column(std::size_t hours, double elevation = 500) {
             point.North.push_back(-east);
             point.TempC.push_back(usable ? 10 - 10.0 * static_cast<double>(level) + static_cast<double>(h) : 0);
             point.HeightFeet.push_back(usable ? heights[level] : 0);
-            point.Usable.push_back(usable);
+            point.WindUsable.push_back(usable);
+            point.TempUsable.push_back(usable);
         }
     }
     return point;
@@ -90,25 +93,80 @@ TEST_F(GFSWindsInterpolation, LevelsAtOrUnderTheGroundAreNeverUsed) {
     EXPECT_EQ(GFSWinds::Notes(), std::vector<std::string>{lowNote});
 }
 
+// Marks the cell of the hour and level unusable in the parts given.
+void unusable(GFSPoint& point, std::size_t hour, std::size_t level, bool wind, bool temperature) {
+    const std::size_t cell = hour * 14 + level;
+    if (wind) point.WindUsable[cell] = false;
+    if (temperature) point.TempUsable[cell] = false;
+}
+
 TEST_F(GFSWindsInterpolation, UnusableCellsAreSteppedOver) {
     GFSPoint point = column(2);
-    point.Usable[1] = false;  // hour 0, the middle level
+    unusable(point, 0, 1, true, true);
     Values v = at(point, 5500, hour0);
     ASSERT_TRUE(v.found);
     EXPECT_DOUBLE_EQ(v.east, 10 + 30 * 4500.0 / 9000) << "bracketed by the levels on either side";
+    EXPECT_DOUBLE_EQ(v.temperature, 10 - 20 * 4500.0 / 9000);
 
     // The later hour without any usable level: the earlier hour alone.
-    for (std::size_t level = 0; level < 14; ++level) point.Usable[14 + level] = false;
+    for (std::size_t level = 0; level < 14; ++level) unusable(point, 1, level, true, true);
     v = at(point, 1000, hour0 + 1800);
     ASSERT_TRUE(v.found);
     EXPECT_EQ(v.east, 10);
+    EXPECT_EQ(v.temperature, 10);
 
     // The earlier hour without one: nothing, and the values untouched.
-    for (std::size_t level = 0; level < 14; ++level) point.Usable[level] = false;
-    for (std::size_t level = 0; level < 3; ++level) point.Usable[14 + level] = true;
+    point = column(2);
+    for (std::size_t level = 0; level < 14; ++level) unusable(point, 0, level, true, true);
     v = at(point, 1000, hour0 + 1800);
     EXPECT_FALSE(v.found);
     EXPECT_EQ(v.east, -1);
+}
+
+TEST_F(GFSWindsInterpolation, AnUnusablePartLeavesTheOtherInUse) {
+    // The parts made unusable at the middle level of the hour, or at every level of it.
+    struct Case { const char* name; bool wind, temperature, everyLevel; std::size_t hour; double time, east, temp; };
+    const double none = GFSWinds::NoValue;
+    const Case cases[] = {
+        // Each part is bracketed by its own usable levels.
+        {"no wind at the middle level", true, false, false, 0, hour0, 10 + 30 * 4000.0 / 9000, 0},
+        {"no temperature at the middle level", false, true, false, 0, hour0, 20, 10 - 20 * 4000.0 / 9000},
+        // The later hour without the part: the earlier hour's alone.
+        {"no wind in the later hour", true, false, true, 1, hour0 + 1800, 20, 0.5},
+        {"no temperature in the later hour", false, true, true, 1, hour0 + 1800, 30, 0},
+        // The earlier hour without the part: the part is missing, the other still given.
+        {"no wind in the earlier hour", true, false, true, 0, hour0 + 1800, none, 0.5},
+        {"no temperature in the earlier hour", false, true, true, 0, hour0 + 1800, 30, none},
+    };
+    for (const auto& c : cases) {
+        GFSPoint point = column(2);
+        for (std::size_t level = 0; level < 14; ++level)
+            if (c.everyLevel || level == 1) unusable(point, c.hour, level, c.wind, c.temperature);
+        const Values v = at(point, 5000, c.time);
+        ASSERT_TRUE(v.found) << c.name;
+        EXPECT_EQ(std::isnan(v.east), std::isnan(c.east)) << c.name;
+        EXPECT_EQ(std::isnan(v.north), std::isnan(c.east)) << c.name;
+        if (!std::isnan(c.east)) {
+            EXPECT_DOUBLE_EQ(v.east, c.east) << c.name;
+        }
+        EXPECT_EQ(std::isnan(v.temperature), std::isnan(c.temp)) << c.name;
+        if (!std::isnan(c.temp)) {
+            EXPECT_DOUBLE_EQ(v.temperature, c.temp) << c.name;
+        }
+    }
+}
+
+TEST_F(GFSWindsInterpolation, WindAtNeedsAWindWhateverTheTemperature) {
+    GFSPoint point = column(1);
+    for (std::size_t level = 0; level < 14; ++level) unusable(point, 0, level, false, true);
+    GFSWinds::cachedPoints[GFSWinds::KeyFor(36.4, -82.4)] = std::make_shared<GFSPoint>(point);
+    double east = 0, north = 0;
+    ASSERT_TRUE(GFSWinds::WindAt(36.4, -82.4, 5000, hour0, "KTRI", east, north));
+    EXPECT_EQ(east, 20);
+    point = column(1);
+    for (std::size_t level = 0; level < 14; ++level) unusable(point, 0, level, true, false);
+    GFSWinds::cachedPoints[GFSWinds::KeyFor(36.4, -82.4)] = std::make_shared<GFSPoint>(point);
+    EXPECT_FALSE(GFSWinds::WindAt(36.4, -82.4, 5000, hour0, "KTRI", east, north)) << "a temperature is no wind";
 }
 
 TEST_F(GFSWindsInterpolation, ColumnsWithoutHoursOrWithOneHour) {

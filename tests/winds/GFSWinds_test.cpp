@@ -160,7 +160,8 @@ TEST_F(GFSWindsFetch, ObjectAndArrayOfOneAreReadAlike) {
         EXPECT_EQ(column->Times[0], 1794232800) << "2026-11-09T14:00 as UTC";
         EXPECT_EQ(column->Times[3], 1794232800 + 3 * 3600);
         EXPECT_EQ(column->East.size(), 56u);
-        EXPECT_EQ(std::count(column->Usable.begin(), column->Usable.end(), true), 56);
+        EXPECT_EQ(std::count(column->WindUsable.begin(), column->WindUsable.end(), true), 56);
+        EXPECT_EQ(std::count(column->TempUsable.begin(), column->TempUsable.end(), true), 56);
         EXPECT_NEAR(column->HeightFeet[13], 16180 * 3.28084, 1e-9);
         EXPECT_NEAR(column->East[13], 75, 1e-9) << "a wind from 270 degrees moves the air east";
         EXPECT_NEAR(column->North[13], 0, 1e-9);
@@ -168,7 +169,7 @@ TEST_F(GFSWindsFetch, ObjectAndArrayOfOneAreReadAlike) {
     }
 }
 
-TEST_F(GFSWindsFetch, MissingValuesMakeSingleCellsUnusable) {
+TEST_F(GFSWindsFetch, MissingValuesMakeOnlyTheirPartOfACellUnusable) {
     nlohmann::json item = Item("2026-11-09T14:00", 6, StandardLevels(), -1);
     item["hourly"]["wind_direction_500hPa"][3] = nullptr;
     item["hourly"]["temperature_100hPa"] = {-60.5, -61};
@@ -178,31 +179,37 @@ TEST_F(GFSWindsFetch, MissingValuesMakeSingleCellsUnusable) {
     ASSERT_TRUE(fetch({{36.4, -82.4}}));
     const auto& column = GFSWinds::cachedPoints.at("36400|-82400");
     EXPECT_EQ(column->ElevationFeet, 0) << "no elevation member";
-    for (std::size_t cell = 0; cell < column->Usable.size(); ++cell) {
+    for (std::size_t cell = 0; cell < column->East.size(); ++cell) {
         const std::size_t hour = cell / 14, level = cell % 14;
-        const bool expected = !(hour == 3 && level == 7) && !(level == 13 && hour >= 2) && level != 12 &&
-                              !(level == 0 && hour >= 4);
-        EXPECT_EQ(column->Usable[cell], expected) << "hour " << hour << ", level " << level;
-        if (!expected) {
-            EXPECT_EQ(column->East[cell], 0);
-            EXPECT_EQ(column->North[cell], 0);
-            EXPECT_EQ(column->TempC[cell], 0);
-            EXPECT_EQ(column->HeightFeet[cell], 0);
-        }
+        // Without its height a level is of no use at all.
+        const bool placed = level != 12;
+        const bool wind = placed && !(hour == 3 && level == 7) && !(level == 0 && hour >= 4);
+        const bool temperature = placed && !(level == 13 && hour >= 2);
+        EXPECT_EQ(column->WindUsable[cell], wind) << "hour " << hour << ", level " << level;
+        EXPECT_EQ(column->TempUsable[cell], temperature) << "hour " << hour << ", level " << level;
+        // A part not in use holds zero.
+        EXPECT_TRUE(wind || (column->East[cell] == 0 && column->North[cell] == 0)) << "hour " << hour << ", level " << level;
+        EXPECT_TRUE(temperature || column->TempC[cell] == 0) << "hour " << hour << ", level " << level;
+        EXPECT_TRUE(placed || column->HeightFeet[cell] == 0) << "hour " << hour << ", level " << level;
     }
 }
 
 TEST_F(GFSWindsFetch, ValuesNoAirCanHaveCountAsMissing) {
-    // One value of level 6 at hour 1 replaced; the cell is usable only when the value is one the air can have.
-    struct Case { const char* series; double value; bool usable; };
+    // One value of level 6 at hour 1 replaced; its part of the cell is usable
+    // only when the value is one the air can have, and a height no air has
+    // takes the whole level.
+    struct Case { const char* series; double value; bool windUsable, temperatureUsable; };
     const Case cases[] = {
-        {"temperature", 1e300, false},    {"temperature", -1e300, false},  {"temperature", 3e15, false},
-        {"temperature", -120, false},     {"temperature", 1e-300, true},   {"temperature", -0.0, true},
-        {"wind_speed", 1e20, false},      {"wind_speed", 600, false},      {"wind_speed", -1e-300, false},
-        {"wind_speed", -1, false},        {"wind_speed", 0, true},         {"wind_speed", 250, true},
-        {"wind_direction", 1e300, false}, {"wind_direction", -90, false},  {"wind_direction", 360, true},
-        {"geopotential_height", 1e300, false}, {"geopotential_height", -1e300, false},
-        {"geopotential_height", 3e15, false},  {"geopotential_height", 4200, true},
+        {"temperature", 1e300, true, false},    {"temperature", -1e300, true, false},
+        {"temperature", 3e15, true, false},     {"temperature", -120, true, false},
+        {"temperature", 1e-300, true, true},    {"temperature", -0.0, true, true},
+        {"wind_speed", 1e20, false, true},      {"wind_speed", 600, false, true},
+        {"wind_speed", -1e-300, false, true},   {"wind_speed", -1, false, true},
+        {"wind_speed", 0, true, true},          {"wind_speed", 250, true, true},
+        {"wind_direction", 1e300, false, true}, {"wind_direction", -90, false, true},
+        {"wind_direction", 360, true, true},    {"geopotential_height", 1e300, false, false},
+        {"geopotential_height", -1e300, false, false}, {"geopotential_height", 3e15, false, false},
+        {"geopotential_height", 4200, true, true},
     };
     for (const auto& c : cases) {
         nlohmann::json item = Item("2026-11-09T14:00", 3, StandardLevels());
@@ -211,8 +218,9 @@ TEST_F(GFSWindsFetch, ValuesNoAirCanHaveCountAsMissing) {
         Answer({{36.4, -82.4}}, item.dump());
         ASSERT_TRUE(fetch({{36.4, -82.4}})) << c.series << " " << c.value;
         const auto& column = GFSWinds::cachedPoints.at("36400|-82400");
-        EXPECT_EQ(column->Usable[14 + 6], c.usable) << c.series << " " << c.value;
-        EXPECT_TRUE(column->Usable[6]) << "the other hours keep the level";
+        EXPECT_EQ(column->WindUsable[14 + 6], c.windUsable) << c.series << " " << c.value;
+        EXPECT_EQ(column->TempUsable[14 + 6], c.temperatureUsable) << c.series << " " << c.value;
+        EXPECT_TRUE(column->WindUsable[6] && column->TempUsable[6]) << "the other hours keep the level";
     }
 }
 

@@ -177,32 +177,44 @@ TEST_F(WindtempCommand, NothingFoundIsSaidPlainly) {
     Answer({{10, 10}}, noSeries.dump());
     EXPECT_EQ(Run("windtemp 10,10 -d"),
               "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n\n10,10\n\n"
-              "No forecast winds could be found for that place and altitude.\n" + footnote);
+              "No forecast winds could be found for that place and altitude.\n" + footnote +
+                  "Note: The forecast service sent no usable winds or temperatures for 10,10.\n");
 }
 
-TEST_F(WindtempCommand, ValuesNoAirHasAreLeftOutOfBothForms) {
-    // Every level alike, so each value below reaches every cell and line.
-    struct Case { double speed, temperature; };
-    const Case cases[] = {{1e20, -5}, {1e300, -5}, {3e15, -5}, {-1e300, -5}, {20, 1e300}, {20, -1e300}, {20, 3e15}};
+TEST_F(WindtempCommand, AnUnsoundPartIsLeftOutAndARowWithNothingLeftSaysWhy) {
+    // Every level alike (20 kt from the west, -5 C), but for the series sent as these JSON values.
+    struct Case { const char* speed; const char* temperature; const char* cells; const char* decoded; };
+    const std::string fromTheWest = "    2720    2720    2720    2720    2720    2720    2720    2720    2720";
+    const std::string minusFive = "             -05     -05     -05     -05     -05     -05     -05     -05";
+    const std::string blank(72, ' ');
+    const Case cases[] = {
+        {"20", "1e300", fromTheWest.c_str(), "270 deg at 20 kt"},  {"20", "-1e300", fromTheWest.c_str(), "270 deg at 20 kt"},
+        {"20", "\"nan\"", fromTheWest.c_str(), "270 deg at 20 kt"}, {"20", "3e15", fromTheWest.c_str(), "270 deg at 20 kt"},
+        {"1e300", "-5", minusFive.c_str(), "-5 C"},               {"1e20", "-5", minusFive.c_str(), "-5 C"},
+        {"\"nan\"", "-5", minusFive.c_str(), "-5 C"},             {"-1e300", "-5", minusFive.c_str(), "-5 C"},
+        {"1e300", "\"nan\"", blank.c_str(), ""},
+    };
+    const std::string heading = "Winds and temperatures aloft: GFS forecast valid 11-09 15:41Z\n";
+    const std::string header = "FT         3000    6000    9000   12000   18000   24000   30000   34000   39000\n";
+    const std::string nothingLeft = "Note: The forecast service sent no usable winds or temperatures for 10,10.\n";
     for (const auto& c : cases) {
-        std::vector<GfsAnswers::Level> levels = uniformLevels();
-        for (auto& level : levels) {
-            level.speed = c.speed;
-            level.temperature = c.temperature;
+        nlohmann::json item = Item("2026-11-09T14:00", 4, uniformLevels());
+        for (int pressure : GfsAnswers::Pressures()) {
+            const std::string suffix = "_" + std::to_string(pressure) + "hPa";
+            item["hourly"]["wind_speed" + suffix] = std::vector<nlohmann::json>(4, nlohmann::json::parse(c.speed));
+            item["hourly"]["temperature" + suffix] = std::vector<nlohmann::json>(4, nlohmann::json::parse(c.temperature));
         }
         GFSWinds::cachedPoints.clear();
-        Answer({{10, 10}}, Item("2026-11-09T14:00", 4, levels).dump());
-        for (const char* line : {"windtemp 10,10", "windtemp 10,10 -d", "windtemp 10,10 --altitude 9000"}) {
-            const std::string printed = ConsoleOut::StripColors(Run(line));
-            EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << line << " with " << c.speed << " kt, " << c.temperature;
-            for (const char* wrong : {"9900", "7799", "light and variable", " deg at "})
-                EXPECT_EQ(printed.find(wrong), std::string::npos) << line << " with " << c.speed << " kt, " << c.temperature
-                                                                  << ":\n" << printed;
-        }
-        EXPECT_NE(Run("windtemp 10,10 -d").find(std::string("No forecast winds could be found for that place and altitude.") +
-                                                 ConsoleOut::LineEnd),
-                  std::string::npos)
+        Answer({{10, 10}}, item.dump());
+        const bool nothing = std::string(c.decoded).empty();
+        const std::string note = nothing ? nothingLeft : "";
+        EXPECT_EQ(Run("windtemp 10,10"), heading + header + "10,10  " + c.cells + "\n" + footnote + note)
             << c.speed << " kt, " << c.temperature;
+        EXPECT_EQ(Run("windtemp 10,10 --altitude 9000"),
+                  heading + "\n10,10\n" + (nothing ? "" : std::string("   9,000 ft   ") + c.decoded + "\n") + "\n" +
+                      (nothing ? "No forecast winds could be found for that place and altitude.\n" : "") + footnote + note)
+            << c.speed << " kt, " << c.temperature;
+        EXPECT_EQ(ExtremeValues::AbsurdLine(Run("windtemp 10,10 -d")), "") << c.speed << " kt, " << c.temperature;
     }
 }
 
@@ -263,15 +275,18 @@ TEST(WindtempDecoded, PlainLanguageLines) {
         << "rounded to 0, so blue";
 }
 
-TEST(WindtempDecoded, ValuesNoAirHasGiveNoLine) {
+TEST(WindtempDecoded, AValueNoAirHasIsLeftOutOfTheLine) {
     const double nan = std::nan(""), inf = HUGE_VAL;
-    struct Case { double east, north, temperature; };
+    struct Case { double east, north, temperature; const char* text; };
     const Case cases[] = {
-        {1e20, 0, -5},   {0, -1e300, -5}, {3e15, 3e15, -5}, {inf, 0, -5},   {nan, 0, -5}, {-400, -400, -5},
-        {10, 0, 1e300},  {10, 0, -1e300}, {10, 0, 3e15},    {10, 0, -inf},  {10, 0, nan}, {10, 0, 71},
+        {1e20, 0, -5, "-5 C"},              {0, -1e300, -5, "-5 C"},            {3e15, 3e15, -5, "-5 C"},
+        {inf, 0, -5, "-5 C"},               {nan, 0, -5, "-5 C"},               {-400, -400, -5, "-5 C"},
+        {10, 0, 1e300, "270 deg at 10 kt"}, {10, 0, -1e300, "270 deg at 10 kt"}, {10, 0, 3e15, "270 deg at 10 kt"},
+        {10, 0, -inf, "270 deg at 10 kt"},  {10, 0, nan, "270 deg at 10 kt"},   {10, 0, 71, "270 deg at 10 kt"},
+        {nan, nan, nan, ""},                {1e300, 0, 1e300, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(windtempCommand::DecodedText(c.east, c.north, c.temperature), "")
+        EXPECT_EQ(ConsoleOut::StripColors(windtempCommand::DecodedText(c.east, c.north, c.temperature)), c.text)
             << c.east << ", " << c.north << ", " << c.temperature << " C";
 }
 
