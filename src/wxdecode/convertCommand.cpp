@@ -51,7 +51,8 @@ const char* const targetOptions[] = {"km", "f", "c", "m", "mi", "mph", "kt", "ft
 const char* const usageLine = "Usage: convert -UNIT VALUE, for example: convert -f 20. See 'man convert'.";
 
 bool isNumber(const std::string& text) {
-    static const Regex number(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
+    // Digits, then a point with more digits: no two repeats can share a digit, so a long text stays linear.
+    static const Regex number(R"(^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
     return number.IsMatch(text);
 }
 
