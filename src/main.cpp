@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "app/Quillwing.h"
+#include "platform/Clock.h"
 #include "platform/CurlLibrary.h"
 #include "platform/Folders.h"
 
@@ -13,6 +15,15 @@ int main() {
     if (Folders::ApplicationData().empty()) {
         std::fputs("Quillwing cannot start: HOME is not set and this user has no home folder, so there is no place "
                    "of your own for its files. Set HOME (or XDG_DATA_HOME) and start it again.\n",
+                   stderr);
+        return 1;
+    }
+    // A start instant the clock cannot hold would overflow its arithmetic;
+    // running on the real clock instead would show times nobody asked for.
+    if (const std::string start = Clock::UnusableStartTime(); !start.empty()) {
+        std::fputs(("Quillwing cannot start: QUILLWING_NOW is \"" + start +
+                    "\", which is not a UTC time such as 2025-11-09T15:00:00Z in the years 1678 to 2261.\n")
+                       .c_str(),
                    stderr);
         return 1;
     }

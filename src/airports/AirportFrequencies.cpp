@@ -152,14 +152,15 @@ std::vector<std::string> FromFaa(const std::string& identifier, std::string& not
     std::vector<std::string> keys;
     std::vector<std::string> hours;
     std::vector<std::string> remarks;
-    for (const std::string& line : Strings::Lines(text)) {
-        if (!Strings::ContainsNoCase(line, search)) continue;
-        const std::vector<std::string> f = CsvFields(line);
-        if (f.size() < 21 || Strings::ToUpper(f[7]) != id || !siteServed(f[9])) continue;
+    // Lines are looked at where they stand in the list, which may be tens of megabytes.
+    FaaData::EachLine(text, [&](std::string_view line) {
+        if (!Strings::ContainsNoCase(line, search)) return;
+        const std::vector<std::string> f = CsvFields(std::string(line));
+        if (f.size() < 21 || Strings::ToUpper(f[7]) != id || !siteServed(f[9])) return;
         double megahertz = 0;
-        if (!numeric(Strings::Trim(f[17]), megahertz)) continue;
+        if (!numeric(Strings::Trim(f[17]), megahertz)) return;
         const std::string label = FaaUse(Strings::Trim(f[19]));
-        if (label.empty()) continue;
+        if (label.empty()) return;
         const std::string key = frequencyText(megahertz) + "|" + sectorText(f[18]);
         auto found = table.find(Strings::ToUpper(key));
         if (found == table.end()) {
@@ -170,7 +171,7 @@ std::vector<std::string> FromFaa(const std::string& identifier, std::string& not
         }
         appendDistinct(hours, Strings::Trim(f[6]));
         appendDistinct(remarks, Strings::Trim(f[20]));
-    }
+    });
     if (keys.empty()) return {};
     std::vector<std::pair<std::string, std::string>> keyed;
     for (const std::string& upper : keys) {
@@ -283,14 +284,14 @@ std::vector<std::string> ForAirport(const std::string& icaoId, const std::string
         note = "Frequencies: the FAA airport record plus the OurAirports list (community-maintained; it can lag "
                "the FAA). Verify with current charts.";
         const std::string icao = Strings::ToUpper(icaoId);
-        for (const std::string& line : Strings::Lines(text)) {
-            if (!Strings::ContainsNoCase(line, icaoId)) continue;
-            const std::vector<std::string> f = CsvFields(line);
-            if (f.size() < 6 || Strings::ToUpper(f[2]) != icao) continue;
+        FaaData::EachLine(text, [&](std::string_view line) {
+            if (!Strings::ContainsNoCase(line, icaoId)) return;
+            const std::vector<std::string> f = CsvFields(std::string(line));
+            if (f.size() < 6 || Strings::ToUpper(f[2]) != icao) return;
             double megahertz = 0;
-            if (!numeric(Strings::Trim(f[5]), megahertz)) continue;
+            if (!numeric(Strings::Trim(f[5]), megahertz)) return;
             AddLabel(table, keys, megahertz, TypeLabel(Strings::Trim(f[3]), Strings::Trim(f[4])));
-        }
+        });
     }
     std::vector<std::pair<std::string, std::string>> keyed;
     for (const std::string& key : keys) {

@@ -16,7 +16,7 @@ std::size_t RegexMatch::Start(std::size_t n) const { return Matched(n) ? spans[n
 
 std::size_t RegexMatch::Length(std::size_t n) const { return Matched(n) ? spans[n].second : 0; }
 
-Regex::Regex(std::string_view pattern, bool ignoreCase) {
+Regex::Regex(std::string_view pattern, bool ignoreCase, OverLimit onLimit) : overLimit(onLimit) {
     int error = 0;
     PCRE2_SIZE offset = 0;
     uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | (ignoreCase ? PCRE2_CASELESS : 0);
@@ -47,7 +47,9 @@ bool Regex::Search(std::string_view text, RegexMatch& match, std::size_t start) 
         case PCRE2_ERROR_MATCHLIMIT:
         case PCRE2_ERROR_DEPTHLIMIT:
         case PCRE2_ERROR_HEAPLIMIT:
-        case PCRE2_ERROR_JIT_STACKLIMIT: throw RegexLimitException();
+        case PCRE2_ERROR_JIT_STACKLIMIT:
+            if (overLimit == OverLimit::NoMatch) return false;
+            throw RegexLimitException();
         default: break;
     }
     if (count <= 0) return false;

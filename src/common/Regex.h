@@ -16,8 +16,8 @@ struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
 struct pcre2_real_match_context_8;
 
-// One search took more steps than Regex::MatchLimit: the text is not of the
-// shape the pattern was made for, and no answer about it can be trusted.
+// One search of a pattern made with OverLimit::Raise took more steps than
+// Regex::MatchLimit: the text is not of the shape the pattern was made for.
 class RegexLimitException : public RuntimeException {
 public:
     RegexLimitException() : RuntimeException("RegexLimitException", "The text could not be searched in reasonable time.") {}
@@ -43,12 +43,17 @@ private:
 
 class Regex {
 public:
-    // The most backtracking steps one search may take before it gives up with
-    // RegexLimitException, so that a hostile text can never keep it busy for long.
+    // The most backtracking steps one search may take before it gives up, so
+    // that a hostile text can never keep it busy for long.
     static constexpr std::uint32_t MatchLimit = 10000000;
 
+    // What a search that reaches MatchLimit gives: no match, since typed or
+    // outside text that tangled is simply not of the shape sought; or
+    // RegexLimitException, for callers that tell such a text from one without a match.
+    enum class OverLimit { NoMatch, Raise };
+
     // Compiles the pattern; an invalid pattern is a programming fault and throws std::logic_error.
-    explicit Regex(std::string_view pattern, bool ignoreCase = false);
+    explicit Regex(std::string_view pattern, bool ignoreCase = false, OverLimit onLimit = OverLimit::NoMatch);
     ~Regex();
     Regex(const Regex&) = delete;
     Regex& operator=(const Regex&) = delete;
@@ -59,7 +64,8 @@ public:
     // Finds the first match at or after byte offset start.
     bool Search(std::string_view text, RegexMatch& match, std::size_t start = 0) const;
 
-    // Every non-overlapping match from the start; between two searches the
+    // Every non-overlapping match from the start (with OverLimit::NoMatch,
+    // those before a part too tangled to search); between two searches the
     // check runs, so that Ctrl+C can end a long run over a large text.
     std::vector<RegexMatch> FindAll(std::string_view text, const std::function<void()>& betweenSearches = {}) const;
 
@@ -73,4 +79,5 @@ private:
     pcre2_real_code_8* code = nullptr;
     pcre2_real_match_data_8* data = nullptr;
     pcre2_real_match_context_8* context = nullptr;
+    OverLimit overLimit = OverLimit::NoMatch;
 };

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
 
 namespace TextFiles {
 namespace {
@@ -71,11 +70,14 @@ bool ReadWhole(const std::string& path, std::string& text) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return true;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!file || error) return false;
+    // Read straight into a text of the file's size: a growing copy would take
+    // several times a large file in memory.
+    text.assign(static_cast<std::size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    return !file.bad();
 }
 
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {

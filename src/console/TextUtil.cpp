@@ -148,7 +148,8 @@ std::int64_t cellWidth(const std::string& cell, std::int64_t columnWidth) {
 
 // Plain decimal numbers only: an exponent or grouping would be mangled by regrouping.
 bool isPlainNumber(const std::string& text) {
-    static const Regex number("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$");
+    // Digits, then a point with more digits: no two repeats can share a digit, so a long cell stays linear.
+    static const Regex number("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$");
     return number.IsMatch(text);
 }
 

@@ -154,8 +154,10 @@ std::string NormalizedName(const std::string& name) {
 
 void FollowReferences(const std::string& text, const std::string& referrer) {
     if (queue.catalogItems.empty()) return;
+    // A chart's name runs to at most a dozen words: a bound on the words tried
+    // keeps the search linear on pages of capitals after a "See".
     static const Regex reference(
-        R"(\b(?:[Uu]se|[Ss]ee)\s+([A-Z][A-Z0-9()/\-]*(?:\s+[A-Z0-9()/\-]+)*?)\s+(DEPARTURE|ARRIVAL|APPROACH)\b)");
+        R"(\b(?:[Uu]se|[Ss]ee)\s++([A-Z][A-Z0-9()/\-]*+(?:\s++[A-Z0-9()/\-]++){0,11}?)\s++(DEPARTURE|ARRIVAL|APPROACH)\b)");
     std::set<std::string> handled;
     for (const RegexMatch& match : reference.FindAll(text)) {
         const std::string name = Strings::Trim(match.Group(1));

@@ -59,7 +59,7 @@ std::string CurrentCycle() {
     const WebData::Answer fetched = WebData::Fetch(std::string(Services::Faa) + searchPath);
     if (!fetched.Error.empty() || fetched.Body.empty()) return "";
     const std::string& body = fetched.Body;
-    static const Regex selected(R"re(value="(\d{4})"\s*selected)re", true);
+    static const Regex selected(R"re(value="(\d{4})"\s*selected)re", true, Regex::OverLimit::Raise);
     RegexMatch match;
     try {
         if (!selected.Search(body, match)) return "";
@@ -99,7 +99,7 @@ bool Find(const std::string& airport, std::string& address, std::string& error) 
     const std::string& body = fetched.Body;
     static const Regex diagram("https://" + chartHostPattern() +
                                    R"(/d-tpp/\d+/[0-9A-Za-z]+ad\.pdf(#nameddest=\([^)]*\))?)",
-                               true);
+                               true, Regex::OverLimit::Raise);
     RegexMatch match;
     bool found = false;
     try {
@@ -149,7 +149,8 @@ std::vector<std::string> Rows(const std::string& page) {
     // The link is taken whole and tested afterwards: a pattern that looked for
     // ".pdf" inside it would go back over the rest of the page at every ".pdf"
     // of a link left unclosed.
-    static const Regex row(R"re(<td>\s*([A-Z]{2,4})\s*</td>\s*<td>\s*<a href="([^"]*)">([^<]+)</a>)re", true);
+    static const Regex row(R"re(<td>\s*([A-Z]{2,4})\s*</td>\s*<td>\s*<a href="([^"]*)">([^<]+)</a>)re", true,
+                           Regex::OverLimit::Raise);
     std::vector<std::string> items;
     for (const RegexMatch& match : row.FindAll(page, Cancel::Check)) {
         const std::string address = chartAddress(match.Group(2));

@@ -5,7 +5,9 @@
 // read from them.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace FaaData {
@@ -28,6 +30,10 @@ std::string TextFromZip(const std::string& archivePath, const std::string& membe
 int RemoveLeftovers(double ageSeconds);
 // The fields of one CSV line: quotes switch quoting and are never copied.
 std::vector<std::string> Fields(const std::string& line);
+// Hands over each line of a list (line ends CR LF, LF or CR) as a view into
+// its text, as Strings::Lines splits them: a list of tens of megabytes is read
+// in no more memory than it takes itself.
+void EachLine(std::string_view text, const std::function<void(std::string_view)>& each);
 // The airport's contact and weather-phone rows, each "label|value"; the
 // error says so when a list they come from could not be had.
 std::vector<std::string> Contacts(const std::string& identifier, std::string& error);

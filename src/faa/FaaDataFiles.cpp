@@ -91,16 +91,14 @@ void removeOlderCaches(const std::string& folder, const std::string& prefix, con
 // inflate without end), so that no part of a member is ever taken for all of it.
 std::string memberText(archive* handle) {
     // Room for the most a member may hold, whatever size its header claims:
-    // the text never moves while it grows, and only what is written takes memory.
+    // the text never moves while it grows, and only what is written takes
+    // memory. It is not shrunk at the end either, which would copy it whole.
     std::string text;
     text.reserve(memberLimit);
     std::string piece(readPiece, '\0');
     for (;;) {
         const la_ssize_t got = ArchiveLibrary::Get().read_data(handle, piece.data(), piece.size());
-        if (got == 0) {
-            text.shrink_to_fit();
-            return text;
-        }
+        if (got == 0) return text;
         if (got < 0 || text.size() + static_cast<std::size_t>(got) > memberLimit) return "";
         text.append(piece.data(), static_cast<std::size_t>(got));
     }
@@ -201,6 +199,16 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
+void EachLine(std::string_view text, const std::function<void(std::string_view)>& each) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
+        each(text.substr(start, i - start));
+        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+}
+
 std::string Titled(const std::string& text) {
     std::string lower = Strings::ToLower(text);
     if (!lower.empty()) lower[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0])));
@@ -210,11 +218,12 @@ std::string Titled(const std::string& text) {
 namespace {
 
 // The lines of a member that name the identifier in quotes; only those are
-// split into fields.
+// split into fields, and the others are only looked at where they stand.
 template <typename Each>
 void quotedLines(const std::string& text, const std::string& key, Each each) {
-    for (const std::string& line : Strings::Lines(text))
-        if (Strings::ContainsNoCase(line, key)) each(Fields(line));
+    EachLine(text, [&](std::string_view line) {
+        if (Strings::ContainsNoCase(line, key)) each(Fields(std::string(line)));
+    });
 }
 
 }  // namespace

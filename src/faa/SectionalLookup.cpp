@@ -36,8 +36,9 @@ std::string exceptionTypeName(const std::exception& fault) {
 std::vector<std::string> chartsOn(const std::string& body) {
     static const Regex link("href=[\"']?(https://" + chartHostPattern() +
                                 "/visual/(\\d\\d-\\d\\d-\\d{4})/sectional-files/([^\"'/>\\s]+)\\.zip)",
-                            true);
-    static const Regex nextEdition(R"(</td>\s*<td>\s*([A-Z][a-z]{2} \d{1,2} \d{4}))", true);
+                            true, Regex::OverLimit::Raise);
+    static const Regex nextEdition(R"(</td>\s*<td>\s*([A-Z][a-z]{2} \d{1,2} \d{4}))", true,
+                                   Regex::OverLimit::Raise);
     std::vector<std::string> charts;
     std::set<std::string> taken;
     for (const RegexMatch& match : link.FindAll(body, Cancel::Check)) {

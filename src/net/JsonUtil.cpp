@@ -6,6 +6,7 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "console/Cancel.h"
 
 namespace JsonUtil {
 namespace {
@@ -25,28 +26,69 @@ bool readsAsNumber(const std::string& text, double& value) {
     return std::isfinite(value);
 }
 
+// Builds the value of a text as the library's own reader does, while it
+// counts the values and the nesting and looks for a Ctrl+C now and then. The
+// library's parse callback could count too, but with a callback the reader
+// looks over the array it fills after every element: quadratic in its length.
+class BoundedReader {
+public:
+    explicit BoundedReader(nlohmann::json& root) : dom(root, false) {}
+
+    bool null() { return counted() && dom.null(); }
+    bool boolean(bool value) { return counted() && dom.boolean(value); }
+    bool number_integer(nlohmann::json::number_integer_t value) { return counted() && dom.number_integer(value); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value) { return counted() && dom.number_unsigned(value); }
+    bool number_float(nlohmann::json::number_float_t value, const std::string& text) {
+        return counted() && dom.number_float(value, text);
+    }
+    bool string(std::string& value) { return counted() && dom.string(value); }
+    bool binary(nlohmann::json::binary_t& value) { return counted() && dom.binary(value); }
+    bool key(std::string& name) { return counted() && dom.key(name); }
+    bool start_object(std::size_t size) { return opened() && dom.start_object(size); }
+    bool start_array(std::size_t size) { return opened() && dom.start_array(size); }
+    bool end_object() {
+        --depth;
+        return dom.end_object();
+    }
+    bool end_array() {
+        --depth;
+        return dom.end_array();
+    }
+    template <class Failure>
+    bool parse_error(std::size_t position, const std::string& token, const Failure& failure) {
+        return dom.parse_error(position, token, failure);
+    }
+
+private:
+    // Values between two looks for Ctrl+C: a few milliseconds of reading.
+    static constexpr std::size_t pollInterval = 16384;
+
+    bool counted() {
+        if (++values % pollInterval == 0) Cancel::Check();
+        return values <= MaxValues;
+    }
+    bool opened() { return counted() && ++depth <= MaxDepth; }
+
+    nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom;
+    std::size_t values = 0;
+    int depth = 0;
+};
+
 }  // namespace
 
 nlohmann::json Parse(const std::string& text) {
-    struct TooDeep {};
-    auto limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        // The callback counts the outermost value as depth 0.
-        if (depth >= MaxDepth) throw TooDeep{};
-        return true;
-    };
-    try {
-        return nlohmann::json::parse(text, limitDepth, false);
-    } catch (const TooDeep&) {
-        return nlohmann::json(nlohmann::json::value_t::discarded);
-    }
+    nlohmann::json root;
+    BoundedReader reader(root);
+    if (!nlohmann::json::sax_parse(text, &reader)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return root;
 }
 
 bool ReadArray(const std::string& text, std::vector<nlohmann::json>& elements) {
     elements.clear();
     nlohmann::json parsed = Parse(text);
     if (!parsed.is_array()) return false;
-    elements.reserve(parsed.size());
-    for (auto& element : parsed) elements.push_back(std::move(element));
+    // Taken over whole: a copy of a large answer's elements would double its memory.
+    elements = std::move(parsed.get_ref<nlohmann::json::array_t&>());
     return true;
 }
 

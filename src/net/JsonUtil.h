@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,21 @@ namespace JsonUtil {
 // Deeper nesting than any real answer has; a deeper text is not read at all,
 // since copying or printing it would exhaust the stack.
 inline constexpr int MaxDepth = 64;
+// More values (scalars, arrays, objects and members, each counted once) than
+// any real answer holds: about 6 MB of reports. A text with more is not read
+// at all, since its values alone could take more memory than the program may.
+inline constexpr std::size_t MaxValues = 750000;
 
-// The JSON value of a text; a discarded value when the text is not JSON or
-// nests deeper than MaxDepth.
+// The JSON value of a text, read in time linear in its length (a Ctrl+C
+// cancels a long read); a discarded value when the text is not JSON, nests
+// deeper than MaxDepth or holds more than MaxValues values.
 nlohmann::json Parse(const std::string& text);
 
 // The elements of a top-level JSON array; empty for anything else.
 std::vector<nlohmann::json> ParseArray(const std::string& text);
 // Whether the text is a JSON array, with its elements in order (none for
 // "[]"); false with no elements for anything else (not JSON, nested too deep,
-// an object), which a caller must not take for an empty answer.
+// too many values, an object), which a caller must not take for an empty answer.
 bool ReadArray(const std::string& text, std::vector<nlohmann::json>& elements);
 
 // A member as text (numbers with exponents written out); the default when the

@@ -9,6 +9,11 @@ namespace {
 
 using SystemTime = std::chrono::system_clock::time_point;
 
+// The whole years the wall clock holds (nanoseconds since 1970 in 64 bits
+// reach from 1677-09-21 to 2262-04-11), so an instant in them can run on.
+constexpr int firstYear = 1678;
+constexpr int lastYear = 2261;
+
 const std::chrono::steady_clock::time_point startSteady = std::chrono::steady_clock::now();
 std::int64_t monotonicShift = 0;
 
@@ -37,6 +42,7 @@ bool ParseIsoUtc(const char* text, SystemTime& out) {
         zone != 'Z')
         return false;
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
+    if (year < firstYear || year > lastYear) return false;
     std::tm parts{};
     parts.tm_year = year - 1900;
     parts.tm_mon = month - 1;
@@ -46,6 +52,12 @@ bool ParseIsoUtc(const char* text, SystemTime& out) {
     parts.tm_sec = second;
     out = std::chrono::system_clock::from_time_t(timegm(&parts));
     return true;
+}
+
+std::string UnusableStartTime() {
+    const char* seam = std::getenv("QUILLWING_NOW");
+    SystemTime start;
+    return seam == nullptr || ParseIsoUtc(seam, start) ? "" : seam;
 }
 
 SystemTime Now() {

@@ -21,8 +21,13 @@ std::int64_t MonotonicMicros();
 // The current local time as year-month-day hours:minutes:seconds (2025-03-05 19:07:42).
 std::string LocalDateTimeText();
 
-// Parses an ISO UTC time such as 2025-11-09T15:00:00Z; false when malformed.
+// Parses an ISO UTC time such as 2025-11-09T15:00:00Z; false when malformed
+// or outside the years 1678 to 2261, which the clock can hold.
 bool ParseIsoUtc(const char* text, std::chrono::system_clock::time_point& out);
+
+// The start instant QUILLWING_NOW asks for when it is set to something that
+// ParseIsoUtc refuses; "" when it is unset or usable.
+std::string UnusableStartTime();
 
 #ifdef QUILLWING_TEST_HOOKS
 // Moves the monotonic clock forward, so tests of waits need not sleep.

@@ -65,7 +65,8 @@ bool ParseSpeed(const std::string& text, double& knots) {
 }
 
 bool ParseDeparture(const std::string& text, const std::string& zone, double& departure, std::string& error) {
-    static const Regex relativeForm(R"(^\+\s*(?:(\d+)\s*h)?\s*(?:(\d+)\s*m?)?$)", true);
+    // Possessive blanks: a run of them is taken once, not shared out between the two repeats around the hours.
+    static const Regex relativeForm(R"(^\+\s*+(?:(\d+)\s*+h)?\s*+(?:(\d+)\s*+m?)?$)", true);
     static const Regex dateForm(R"(^(?:(\d{4})-)?(\d{1,2})-(\d{1,2})[ T]+(\d{1,2}):?(\d{2})\s*([ZzLl])?$)", true);
     static const Regex timeForm(R"(^(\d{1,2}):?(\d{2})\s*([ZzLl])?$)", true);
 

@@ -114,9 +114,11 @@ std::vector<std::string> Meanings(const std::string& key) {
 }
 
 std::string DecodeWeatherGroup(const std::string& group) {
+    // Possessive throughout: no code of one part is a code of another, so
+    // giving one back never finds a match, and a long run takes no backtracking.
     static const Regex pattern(
-        "^([+-]?)(VC)?(MI|PR|BC|DR|BL|SH|TS|FZ)?"
-        "((?:DZ|RA|SN|SG|IC|PL|GR|GS|UP|BR|FG|FU|VA|DU|SA|HZ|PY|PO|SQ|FC|SS|DS)*)$");
+        "^([+-]?+)(VC)?+(MI|PR|BC|DR|BL|SH|TS|FZ)?+"
+        "((?:DZ|RA|SN|SG|IC|PL|GR|GS|UP|BR|FG|FU|VA|DU|SA|HZ|PY|PO|SQ|FC|SS|DS)*+)$");
     std::string upper = Strings::ToUpper(group);
     RegexMatch match;
     if (Strings::Trim(upper).empty() || !pattern.Search(upper, match)) return "";

@@ -244,7 +244,9 @@ bool variableCover(const std::string& current, Groups& groups, std::string& line
 
 // RAB15E30: weather that began and ended.
 bool weatherTimes(const std::string& current, std::string& line) {
-    static const Regex beginEndPattern("^([+-]?(?:[A-Z]{2})+)((?:[BE]\\d{2,4})+)$", true);
+    // Possessive: the letter pairs end where a letter meets a digit, where the
+    // times must begin, so giving back never helps and a long group stays linear.
+    static const Regex beginEndPattern("^([+-]?+(?:[A-Z]{2})++)((?:[BE]\\d{2,4})++)$", true);
     RegexMatch match;
     if (!beginEndPattern.Search(current, match)) return false;
     std::string code = match.Group(1);
@@ -274,7 +276,7 @@ bool obscuredMountains(const std::string& current, Groups& groups, std::string& 
 
 // SC1AC3CI1: cloud and obscuration layers in eighths of the sky.
 bool oktaLayers(const std::string& current, std::string& line) {
-    static const Regex layersPattern("^(?:[A-Z]{2,3}\\d)+$", true);
+    static const Regex layersPattern("^(?:[A-Z]{2,3}+\\d)++$", true);
     static const Regex layerPattern("([A-Z]{2,3})(\\d)", true);
     if (!layersPattern.IsMatch(current)) return false;
     std::vector<std::string> items;

@@ -53,7 +53,9 @@ const char* const usageLine = "Usage: convert -UNIT VALUE, for example: convert 
 // The written forms every number option takes, thousands separators among
 // them (1,000), but no blanks around the value.
 bool isNumber(const std::string& text) {
-    static const Regex number(R"(^[+-]?([0-9,]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
+    // Digits (and separators), then a point with more digits: no two repeats
+    // can share a digit, so a long text stays linear.
+    static const Regex number(R"(^[+-]?([0-9,]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
     return number.IsMatch(text);
 }
 

@@ -41,12 +41,24 @@ TEST(Regex, AnEscapedTextMatchesOnlyItself) {
 
 TEST(Regex, ASearchThatWouldBacktrackWithoutEndFailsInsteadOfAnsweringNo) {
     // Nested repeats before a letter that comes too late: billions of ways to try.
-    static const Regex nested("^(a+)+b");
+    static const Regex nested("^(a+)+b", false, Regex::OverLimit::Raise);
     const std::string text = std::string(40, 'a') + "cb";
     RegexMatch match;
     EXPECT_THROW(nested.Search(text, match), RegexLimitException);
     EXPECT_THROW(nested.FindAll(text), RegexLimitException);
     EXPECT_FALSE(nested.IsMatch(std::string(4, 'a') + "cb")) << "a short text is still searched";
+    EXPECT_TRUE(nested.IsMatch(std::string(40, 'a') + "b"));
+}
+
+TEST(Regex, ASearchThatWouldBacktrackWithoutEndIsNoMatchUnlessAskedToFail) {
+    static const Regex nested("^(a+)+b");
+    const std::string tangled = std::string(40, 'a') + "cb";
+    RegexMatch match;
+    EXPECT_FALSE(nested.Search(tangled, match));
+    EXPECT_FALSE(nested.IsMatch(tangled));
+    static const Regex anywhere("(a+)+b");
+    EXPECT_EQ(anywhere.FindAll("aab" + std::string(40, 'a') + "c ab").size(), 1u)
+        << "the matches before the tangled part";
     EXPECT_TRUE(nested.IsMatch(std::string(40, 'a') + "b"));
 }
 

@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "common/Strings.h"
 #include "console/Busy.h"
 #include "fakes/FakeServices.h"
 #include "faa/FaaHome.h"
+#include "support/PeakMemory.h"
 #include "support/ZipFiles.h"
 
 namespace fs = std::filesystem;
@@ -76,38 +75,6 @@ struct BadArchive {
 };
 std::vector<BadArchive> badArchives() {
     return {{"truncated", truncatedZip()}, {"corrupt", corruptZip()}, {"inflating past the limit", bombZip(std::size_t{80} << 20)}};
-}
-
-// Peak memory in kilobytes that reading the member of the archive added, and
-// whether the read gave nothing: read in a child, whose peak starts afresh.
-std::pair<long, bool> peakOfReading(const std::string& archivePath) {
-    int channel[2];
-    if (pipe(channel) != 0) return {-1, false};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        const auto statusField = [](const char* name) {
-            std::ifstream status("/proc/self/status");
-            for (std::string line; std::getline(status, line);)
-                if (line.starts_with(name)) return std::atol(line.c_str() + std::strlen(name));
-            return -1L;
-        };
-        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-        const long before = statusField("VmRSS:");
-        const bool reset = statusField("VmHWM:") <= before + 1024;
-        const bool empty = FaaData::TextFromZip(archivePath, "FRQ.csv").empty();
-        const long result[2] = {reset ? statusField("VmHWM:") - before : -2L, empty ? 1L : 0L};
-        const ssize_t written = write(channel[1], result, sizeof result);
-        _exit(written == sizeof result ? 0 : 1);
-    }
-    close(channel[1]);
-    long result[2] = {-1, 0};
-    const ssize_t got = read(channel[0], result, sizeof result);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (got != sizeof result) return {-1, false};
-    return {result[0], result[1] == 1};
 }
 
 }  // namespace
@@ -198,11 +165,13 @@ TEST(FaaZip, AnEndlessMemberIsReadInBoundedMemory) {
     // 256 MB inflated, from an archive of about 250 KB; reading it may take
     // the 64 MB a list may have and a little more, not the whole.
     home.Home().WriteFile("bomb.zip", bombZip(std::size_t{256} << 20));
-    const auto [peakKilobytes, empty] = peakOfReading(home.Home().Path() + "/bomb.zip");
-    ASSERT_NE(peakKilobytes, -2) << "the system did not let the child's peak memory start afresh";
-    ASSERT_GE(peakKilobytes, 0) << "the child could not report";
-    EXPECT_TRUE(empty);
-    EXPECT_LT(peakKilobytes, 100 * 1024) << "peak growth " << peakKilobytes << " KB";
+    const std::string archive = home.Home().Path() + "/bomb.zip";
+    const PeakMemory::Outcome reading =
+        PeakMemory::OfChild([&] { return static_cast<long>(FaaData::TextFromZip(archive, "FRQ.csv").size()); });
+    ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
+    ASSERT_GE(reading.growthKilobytes, 0) << "the child could not report";
+    EXPECT_EQ(reading.result, 0);
+    EXPECT_LT(reading.growthKilobytes, 100 * 1024) << "peak growth " << reading.growthKilobytes << " KB";
 }
 
 TEST(FaaListText, AnArchiveThatCannotBeReadWholeCachesNothing) {
@@ -299,6 +268,45 @@ TEST(FaaListText, RefusesShortMembersAndAnswersThatAreNoArchive) {
         EXPECT_EQ(services.CountOf(octoberFrq), c.expected.empty() ? 1 : 0) << c.name;
         EXPECT_EQ(Busy::Context, "") << c.name;
     }
+}
+
+TEST(FaaData, EachLineSplitsAsTheLinesOfATextAre) {
+    for (const char* text : {"", "a", "a\n", "a\r\nb\rc\n\nd", "\r\r\n", "\n\n"}) {
+        std::vector<std::string> lines;
+        FaaData::EachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_EQ(lines, Strings::Lines(text)) << "'" << text << "'";
+    }
+}
+
+TEST(FaaListText, AMemberNearTheLimitIsReadInLittleMemory) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    home.Home().WriteFile(".local/share/Quillwing/faa_awos_awos_20251127.csv", "");
+    FakeServices::Session services;
+    const std::size_t nearLimit = std::size_t{63} << 20;
+    const std::string zip = ZipFiles::MakeRepeated("CSV_Data/APT_CON.csv", '\n', nearLimit);
+    services.Route("https://nfdc.faa.gov/webContent/28DaySub/extra/27_Nov_2025_APT_CSV.zip",
+                   {FakeServices::Reply(200, zip)});
+    EXPECT_EQ(FaaData::Contacts("TRI"), std::vector<std::string>{}) << "downloaded and cached";
+    const std::string cache = home.Folder() + "/faa_apt_apt_con_20251127.csv";
+    ASSERT_EQ(fs::file_size(cache), nearLimit);
+    // The airport's contact on the last line of the cached member.
+    std::ofstream(cache, std::ios::app) << "\"d\",\"1\",\"A\",\"TN\",\"TRI\",\"X\",\"US\",\"MANAGER\",\"NAME\""
+                                           ",\"\",\"\",\"\",\"\",\"\",\"\",\"555\"";
+    home.Home().WriteFile("list.zip", zip);
+    const std::string archive = home.Home().Path() + "/list.zip";
+
+    // Each read in a child of its own: the member out of its archive, and the cached member line by line.
+    const PeakMemory::Outcome inflated =
+        PeakMemory::OfChild([&] { return static_cast<long>(FaaData::TextFromZip(archive, "APT_CON.csv").size()); });
+    const PeakMemory::Outcome cached = PeakMemory::OfChild([] { return static_cast<long>(FaaData::Contacts("TRI").size()); });
+    for (const auto& [name, reading] : {std::pair{"from the archive", inflated}, std::pair{"from the cache", cached}}) {
+        ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
+        ASSERT_GE(reading.growthKilobytes, 0) << name << ": the child could not report";
+        EXPECT_LT(reading.growthKilobytes, 100 * 1024) << name << ": peak growth " << reading.growthKilobytes << " KB";
+    }
+    EXPECT_EQ(inflated.result, static_cast<long>(nearLimit));
+    EXPECT_EQ(cached.result, 1);
 }
 
 TEST(FaaContacts, RowsOfTheAirportAndItsWeatherStation) {

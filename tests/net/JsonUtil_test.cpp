@@ -2,7 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "console/Cancel.h"
+#include "net/TransferBody.h"
+#include "support/PeakMemory.h"
+#include "support/PseudoTerminal.h"
+
 namespace {
+
+// A JSON array of count copies of one value.
+std::string arrayOf(std::size_t count, const std::string& value) {
+    std::string text = "[";
+    text.reserve(count * (value.size() + 1) + 2);
+    for (std::size_t i = 0; i < count; ++i) text += (i == 0 ? "" : ",") + value;
+    return text + "]";
+}
+
+// An array of as many copies as fit in the size cap of a data answer.
+std::string arrayFillingTheCap(const std::string& value) {
+    return arrayOf(TransferBody::DataAnswerLimit / (value.size() + 1) - 1, value);
+}
+
+// The most copies of a value of that many values an array can hold and still be read.
+std::size_t mostReadable(std::size_t valuesEach) { return (JsonUtil::MaxValues - 1) / valuesEach; }
 
 TEST(JsonUtil, ParseArrayGivesRowsOnlyForArrays) {
     struct Case { const char* text; std::size_t rows; };
@@ -91,4 +112,49 @@ TEST(JsonUtil, NestingDeeperThanAnyAnswerIsNotRead) {
         EXPECT_EQ(JsonUtil::ParseArray(text).size(), c.read && c.depth > 1 ? 1u : 0u) << c.depth;
     }
     EXPECT_TRUE(JsonUtil::Parse("{\"a\": [1, 2").is_discarded());
+}
+
+TEST(JsonUtil, AnswersWithMoreValuesThanAnyRealOneAreNotRead) {
+    struct Case { const char* value; std::size_t valuesEach; };
+    const Case cases[] = {{"0", 1}, {"{\"a\":[null]}", 4}};
+    for (const auto& c : cases) {
+        std::vector<nlohmann::json> elements;
+        EXPECT_TRUE(JsonUtil::ReadArray(arrayOf(mostReadable(c.valuesEach), c.value), elements)) << c.value;
+        EXPECT_EQ(elements.size(), mostReadable(c.valuesEach)) << c.value;
+        EXPECT_FALSE(JsonUtil::ReadArray(arrayOf(mostReadable(c.valuesEach) + 1, c.value), elements)) << c.value;
+        EXPECT_TRUE(elements.empty()) << c.value;
+    }
+}
+
+TEST(JsonUtil, AnyAnswerWithinTheSizeCapIsReadInLittleMemory) {
+    // The shapes that take the most memory for their length: as many as the
+    // cap holds (refused at the limit of values) and the most that are read.
+    struct Case { std::string text; long elements; };
+    const Case cases[] = {
+        {arrayFillingTheCap("{}"), -1},
+        {arrayOf(mostReadable(1), "\"\""), static_cast<long>(mostReadable(1))},
+        {arrayOf(mostReadable(3), "{\"a\":{}}"), static_cast<long>(mostReadable(3))},
+    };
+    for (const auto& c : cases) {
+        const PeakMemory::Outcome reading = PeakMemory::OfChild([&] {
+            std::vector<nlohmann::json> elements;
+            return JsonUtil::ReadArray(c.text, elements) ? static_cast<long>(elements.size()) : -1L;
+        });
+        ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
+        ASSERT_GE(reading.growthKilobytes, 0) << "the child could not report";
+        EXPECT_EQ(reading.result, c.elements) << c.text.substr(0, 20);
+        EXPECT_LT(reading.growthKilobytes, 100 * 1024) << c.text.substr(0, 20);
+    }
+}
+
+TEST(JsonUtil, CtrlCEndsTheReadOfALargeAnswer) {
+    const std::string answer = arrayOf(200000, "{\"a\":1}");
+    PseudoTerminal::Console console(24, 80, false);
+    Cancel::Begin();
+    console.Type("\x03");
+    std::vector<nlohmann::json> elements;
+    EXPECT_THROW(JsonUtil::ReadArray(answer, elements), CancelledException);
+    Cancel::Finish();
+    EXPECT_TRUE(Cancel::Acknowledge());
+    EXPECT_TRUE(elements.empty());
 }

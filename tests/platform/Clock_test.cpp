@@ -10,6 +10,18 @@ TEST(Clock, ParsesIsoUtcTimes) {
         EXPECT_FALSE(Clock::ParseIsoUtc(bad, when)) << bad;
 }
 
+TEST(Clock, OnlyInstantsTheClockCanHoldAreParsed) {
+    struct Case { const char* text; bool parsed; };
+    const Case cases[] = {
+        {"0000-01-01T00:00:00Z", false}, {"1677-12-31T23:59:59Z", false}, {"1678-01-01T00:00:00Z", true},
+        {"2261-12-31T23:59:59Z", true},  {"2262-01-01T00:00:00Z", false}, {"9999-12-31T23:59:59Z", false},
+    };
+    std::chrono::system_clock::time_point when;
+    for (const auto& c : cases) EXPECT_EQ(Clock::ParseIsoUtc(c.text, when), c.parsed) << c.text;
+    ASSERT_TRUE(Clock::ParseIsoUtc("1678-01-01T00:00:00Z", when));
+    EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count(), -9214560000);
+}
+
 TEST(Clock, MonotonicClockNeverGoesBack) {
     auto first = Clock::MonotonicMicros();
     EXPECT_GE(Clock::MonotonicMicros(), first);

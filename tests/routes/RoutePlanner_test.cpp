@@ -116,6 +116,14 @@ TEST(RoutePlanner, ReadsDepartureTimesInUtc) {
     }
 }
 
+TEST(RoutePlanner, ALongRunOfBlanksIsRefusedWithoutASearchLimit) {
+    const std::string text = "+" + std::string(6000, ' ') + "x";
+    double departure = -1;
+    std::string error;
+    EXPECT_FALSE(RoutePlanner::ParseDeparture(text, "", departure, error));
+    EXPECT_EQ(error, "'" + text + "' is not a departure time. Use now, +30m, 1830Z, 1430L or 10-29 1830Z.");
+}
+
 TEST(RoutePlanner, ReadsLocalDepartureTimesOnTheZonesClock) {
     NowScope now(2025, 10, 29, 17, 0);  // 13:00 EDT in New York
     struct Case { const char* text; double departure; };

@@ -120,6 +120,18 @@ TEST_F(AbbCommandTest, WeatherGroupsAreSpelledOut) {
     for (const auto& c : cases) EXPECT_EQ(abbCommand::DecodeWeatherGroup(c.group), c.phrase) << "'" << c.group << "'";
 }
 
+TEST_F(AbbCommandTest, LongRunsOfCodesAreDecodedOrRefusedWithoutLimit) {
+    // Thousands of two-letter codes: once beyond what a backtracking search could take.
+    const std::string sandstorms(4000, 'S');
+    std::string words;
+    for (int i = 0; i < 2000; ++i) words += "sandstorm ";
+    const std::string phrase = words + "rain " + words.substr(0, words.size() - 1) + " (moderate, or no intensity given)";
+    EXPECT_EQ(abbCommand::DecodeWeatherGroup(sandstorms + "RA" + sandstorms), phrase);
+    EXPECT_EQ(abbCommand::DecodeWeatherGroup(sandstorms + "RA" + sandstorms + "S"), "");
+    const std::string oddRun = sandstorms + "RA" + sandstorms + "S";
+    EXPECT_EQ(abbOutput("abb " + oddRun), Lines{"Abbreviation '" + oddRun + "' not found."});
+}
+
 TEST_F(AbbCommandTest, TheCommandAnswersOneAbbreviation) {
     struct Case { const char* line; Lines output; };
     const Case cases[] = {

@@ -200,6 +200,25 @@ TEST(Remarks, MountainsAndOktaLayers) {
     });
 }
 
+TEST(Remarks, LongGroupsAreReadWithoutASearchLimit) {
+    std::string times, layers, sky;
+    for (int i = 0; i < 3000; ++i) {
+        times += "B12";
+        layers += "SC1";
+        sky += std::string(i == 0 ? "" : ", ") + "stratocumulus 1/8";
+    }
+    for (const std::string& group : {"RA" + times + "X", layers + "X", std::string(8000, 'R') + "B12"}) {
+        std::string unrecognised;
+        EXPECT_EQ(WeatherDecode::DecodeRemarks("KXYZ 101153Z RMK " + group, unrecognised, UnitSystem::Us), Lines{})
+            << group.substr(0, 12);
+        EXPECT_EQ(unrecognised, group) << group.substr(0, 12);
+    }
+    std::string unrecognised;
+    EXPECT_EQ(WeatherDecode::DecodeRemarks("KXYZ 101153Z RMK " + layers, unrecognised, UnitSystem::Us),
+              Lines{"Sky: " + sky});
+    EXPECT_EQ(unrecognised, "");
+}
+
 TEST(Remarks, MixedRealRemarks) {
     expectRemarks({
         {"AO2 PK WND 22035/1712 WSHFT 1705 LTG DSNT NE-SE RAB05 TSB00E25 PRESFR SLP089 P0012 T02110183 $",

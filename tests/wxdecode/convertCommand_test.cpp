@@ -77,6 +77,8 @@ TEST(convertCommand, RefusalsArePlainLines) {
     };
     PrefsHome home;
     for (const auto& c : cases) EXPECT_EQ(printed(c.line, true), c.output) << c.line;
+    const std::string digits = std::string(6000, '1') + "x";
+    EXPECT_EQ(printed("convert -m " + digits, true), "'" + digits + "' is not a number.\n") << "a long run of digits";
 }
 
 TEST(convertCommand, TemperaturesTakeTheColourOfTheirCelsiusValue) {
