@@ -287,7 +287,8 @@ TEST(FaaListText, AMemberNearTheLimitIsReadInLittleMemory) {
     const std::string zip = ZipFiles::MakeRepeated("CSV_Data/APT_CON.csv", '\n', nearLimit);
     services.Route("https://nfdc.faa.gov/webContent/28DaySub/extra/27_Nov_2025_APT_CSV.zip",
                    {FakeServices::Reply(200, zip)});
-    EXPECT_EQ(FaaData::Contacts("TRI"), std::vector<std::string>{}) << "downloaded and cached";
+    std::string error;
+    EXPECT_EQ(FaaData::Contacts("TRI", error), std::vector<std::string>{}) << "downloaded and cached";
     const std::string cache = home.Folder() + "/faa_apt_apt_con_20251127.csv";
     ASSERT_EQ(fs::file_size(cache), nearLimit);
     // The airport's contact on the last line of the cached member.
@@ -299,7 +300,10 @@ TEST(FaaListText, AMemberNearTheLimitIsReadInLittleMemory) {
     // Each read in a child of its own: the member out of its archive, and the cached member line by line.
     const PeakMemory::Outcome inflated =
         PeakMemory::OfChild([&] { return static_cast<long>(FaaData::TextFromZip(archive, "APT_CON.csv").size()); });
-    const PeakMemory::Outcome cached = PeakMemory::OfChild([] { return static_cast<long>(FaaData::Contacts("TRI").size()); });
+    const PeakMemory::Outcome cached = PeakMemory::OfChild([] {
+        std::string error;
+        return static_cast<long>(FaaData::Contacts("TRI", error).size());
+    });
     for (const auto& [name, reading] : {std::pair{"from the archive", inflated}, std::pair{"from the cache", cached}}) {
         ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
         ASSERT_GE(reading.growthKilobytes, 0) << name << ": the child could not report";
