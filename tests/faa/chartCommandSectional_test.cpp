@@ -71,7 +71,7 @@ TEST_F(SectionalDownload, AChartIsSavedOnceAndRemembered) {
     EXPECT_EQ(Console("chart --sectional 33.64,-84.43"),
               "33.64,-84.43 is on the Atlanta sectional.\n"
               "Downloading the Atlanta sectional (PDF, about 170 MB); this takes a few minutes ...\n"
-              "\nSaved to " + AtlantaFile() + "\n");
+              "Saved to " + AtlantaFile() + "\n");
     EXPECT_EQ(ProgramRun::ReadFile(AtlantaFile()), pdf);
     EXPECT_EQ(LastChartRecord(), AtlantaFile());
 
