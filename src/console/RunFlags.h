@@ -1,8 +1,7 @@
 #pragma once
 // RunFlags: the shared flags that tell every command about the run it is part
 // of (a line with --explain, a dataset run, live manual examples, an export
-// collecting chart PDFs). They live this low so that any layer may read them;
-// the modules that own them name them with using-declarations.
+// collecting chart PDFs). They live this low so that any layer may read them.
 
 namespace RunFlags {
 
