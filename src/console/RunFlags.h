@@ -17,4 +17,13 @@ inline bool ShowProgress = false;
 // True while an output PDF is being made, so chart commands queue their PDFs for it.
 inline bool CollectAttachments = false;
 
+// Puts every flag back to false: a line cut short, or a fault, leaves none set.
+inline void Reset() {
+    Explaining = false;
+    RunningDataset = false;
+    LiveExamples = false;
+    ShowProgress = false;
+    CollectAttachments = false;
+}
+
 }  // namespace RunFlags

@@ -8,7 +8,6 @@
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -21,9 +20,6 @@
 
 namespace AreaFilter {
 namespace {
-
-// After a fault and before each test case, no filter is set.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Filter = {}; });
 
 // A station farther than this is too far to lend a point its state.
 constexpr double stateReachNM = 100;
