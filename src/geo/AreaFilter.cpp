@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_set>
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/Angles.h"
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
@@ -174,7 +174,7 @@ std::string legBox(std::size_t leg) {
     const double minLon = std::min(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
     const double maxLon = std::max(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
     const double dLat = Filter.radius / 60;
-    const double c = std::max(std::cos((minLat + maxLat) / 2 * std::numbers::pi / 180), 0.01);
+    const double c = std::max(std::cos(Angles::Radians((minLat + maxLat) / 2)), 0.01);
     const double dLon = Filter.radius / (60 * c);
     return roundedText(minLat - dLat) + "," + roundedText(minLon - dLon) + "," + roundedText(maxLat + dLat) + "," +
            roundedText(maxLon + dLon);
