@@ -7,6 +7,7 @@
 
 #include "airports/AirspaceLookup.h"
 #include "airports/infoCommandParts.h"
+#include "common/Angles.h"
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -156,7 +157,7 @@ void PrintNearbyStations(double latitude, double longitude, const std::string& i
     };
     std::vector<Near> stations;
     // About 120 NM each way; the floor keeps the box narrow near the poles.
-    const double w = 2 / std::max(std::cos(latitude * M_PI / 180), 0.2);
+    const double w = 2 / std::max(std::cos(Angles::Radians(latitude)), 0.2);
     try {
         Sqlite::Statement query(database,
                                 "SELECT station_id, site, latitude, longitude FROM Stations WHERE latitude BETWEEN ? "

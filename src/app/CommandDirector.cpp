@@ -23,7 +23,6 @@
 #include "command/drillCommand.h"
 #include "command/historyCommand.h"
 #include "common/Errors.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
@@ -58,8 +57,6 @@
 
 namespace CommandDirector {
 namespace {
-
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { RunFlags::Explaining = false; });
 
 using Entry = std::function<void(ParsedCommand&)>;
 

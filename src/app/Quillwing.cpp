@@ -1,8 +1,7 @@
 #include "app/Quillwing.h"
 
 #include "app/CommandDirector.h"
-#include "command/ManualAccess.h"
-#include "command/NestedRun.h"
+#include "app/Wiring.h"
 #include "common/RunState.h"
 #include "console/StationTable.h"
 #include "common/Sqlite.h"
@@ -14,13 +13,10 @@
 #include "console/HistoryManager.h"
 #include "console/LineEditor.h"
 #include "console/Pager.h"
-#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "faa/ChartDownload.h"
 #include "faa/FaaData.h"
 #include "faa/chartCommand.h"
-#include "manual/ManPages.h"
-#include "manual/pdf/ManualPDF.h"
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "platform/Folders.h"
@@ -50,9 +46,7 @@ Quillwing& App() {
 }
 
 int Quillwing::Event_Run() {
-    NestedRun::Dispatcher = &CommandDirector::Interpret;
-    ManualAccess::PageReaderInstalled = &ManPages::ManPageWithOutputs;
-    ManualAccess::PdfWriterInstalled = &ManualPDF::Generate;
+    Wiring::Install();
     AdjustCommandConsoleSettings();
     PrintLogo(false);
     if (!ShowStartupText()) {

@@ -1,7 +1,6 @@
 #include "command/CommandParser.h"
 
 #include "command/CommandRegistry.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -11,8 +10,6 @@
 
 namespace CommandParser {
 namespace {
-
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { UnclosedQuote = false; });
 
 // A command word's options, read once from its option text.
 struct WordOptions {

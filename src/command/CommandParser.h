@@ -14,6 +14,8 @@ namespace CommandParser {
 
 // True when the line tokenized last ended inside a quotation.
 inline bool UnclosedQuote = false;
+// A line cut short leaves no open quotation for the next one.
+inline void ResetLineState() { UnclosedQuote = false; }
 
 // One entry of an option text, as written and as read.
 struct OptionEntry {

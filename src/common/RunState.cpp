@@ -10,26 +10,19 @@ struct Reset {
     Lasts lasts;
 };
 
-// Made on first use, so that registrations from any source file find it ready.
-std::vector<Reset>& resets() {
-    static std::vector<Reset> all;
-    return all;
-}
+std::vector<Reset> resets;
 
 }  // namespace
 
-bool Register(void (*reset)(), Lasts lasts) {
-    resets().push_back({reset, lasts});
-    return true;
-}
+void Register(void (*reset)(), Lasts lasts) { resets.push_back({reset, lasts}); }
 
 void ResetLineState() {
-    for (const Reset& entry : resets())
+    for (const Reset& entry : resets)
         if (entry.lasts == Lasts::Line) entry.reset();
 }
 
 void ResetRunState() {
-    for (const Reset& entry : resets()) entry.reset();
+    for (const Reset& entry : resets) entry.reset();
 }
 
 }  // namespace RunState

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "common/RunState.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
@@ -20,12 +19,6 @@ std::int64_t depth = 0;
 double startMicroseconds = 0;
 std::string noticeText;
 bool noticeShown = false;
-
-// A line cut short leaves no busy period open and no download named.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
-    Reset();
-    Context.clear();
-});
 
 double clockMicros() { return static_cast<double>(Clock::MonotonicMicros()); }
 
@@ -56,6 +49,7 @@ void Finish() {
 void Reset() {
     depth = 0;
     noticeShown = false;
+    Context.clear();
 }
 
 void Tick() {

@@ -13,7 +13,7 @@ inline std::string Context;
 void Start(const std::string& text);
 // Closes the innermost open period.
 void Finish();
-// Forgets all open periods (after a cancel or a fault).
+// Forgets all open periods and the named download (after a cancel or a fault).
 void Reset();
 // Cancel::Check, then the notice when it is due; called by every long loop.
 void Tick();

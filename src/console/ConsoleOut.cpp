@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/Regex.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ShellFormat.h"
 #include "platform/ConsoleInput.h"
@@ -20,9 +19,6 @@ std::vector<std::string> captureBuffers;
 std::int64_t column = 0;
 std::string row;
 std::vector<bool> captureSilent;
-
-// A line cut short leaves no capture open to swallow the lines after it.
-[[maybe_unused]] const bool stateRegistered = RunState::Register(EndAllCaptures);
 
 // Nobody reads standard output any more (the pipe's reader quit): the
 // program ends quietly instead of working on for nobody.

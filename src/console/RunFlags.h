@@ -1,8 +1,7 @@
 #pragma once
 // RunFlags: the shared flags that tell every command about the run it is part
 // of (a line with --explain, a dataset run, live manual examples, an export
-// collecting chart PDFs). They live this low so that any layer may read them;
-// the modules that own them name them with using-declarations.
+// collecting chart PDFs). They live this low so that any layer may read them.
 
 namespace RunFlags {
 
@@ -17,5 +16,14 @@ inline bool LiveExamples = false;
 inline bool ShowProgress = false;
 // True while an output PDF is being made, so chart commands queue their PDFs for it.
 inline bool CollectAttachments = false;
+
+// Puts every flag back to false: a line cut short, or a fault, leaves none set.
+inline void Reset() {
+    Explaining = false;
+    RunningDataset = false;
+    LiveExamples = false;
+    ShowProgress = false;
+    CollectAttachments = false;
+}
 
 }  // namespace RunFlags

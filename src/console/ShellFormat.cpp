@@ -1,17 +1,10 @@
 #include "console/ShellFormat.h"
 
-#include "common/RunState.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 
 namespace ShellFormat {
 namespace {
-
-// The notices of an export are logged for that export only; the count runs on.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
-    LogNotices = false;
-    NoticeLog.clear();
-});
 
 int foregroundCode(ShellColor colour) {
     static const int codes[] = {30, 94, 36, 90, 32, 35, 31, 37, 33};

@@ -16,8 +16,13 @@ inline std::int64_t NoticeCount = 0;
 // While true, PrintYellow also appends its text, as passed, to NoticeLog.
 inline bool LogNotices = false;
 inline std::string NoticeLog;
-// Where Formatted reads the colour preference ("on", "off" or "safe"): the
-// preferences install their reader when the program is loaded; "on" without one.
+// The notices of an export are logged for that export only; the count runs on.
+inline void ResetLineState() {
+    LogNotices = false;
+    NoticeLog.clear();
+}
+// Where Formatted reads the colour preference ("on", "off" or "safe"): start-up
+// installs the preferences' reader; "on" without one.
 inline std::string (*ColorModeSource)() = nullptr;
 
 // Whether text on the screen is coloured (the colour preference is not "off").

@@ -1,7 +1,6 @@
 #include <optional>
 
 #include "command/NestedRun.h"
-#include "common/RunState.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
@@ -20,8 +19,6 @@
 
 namespace datasetCommand {
 namespace {
-
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { RunFlags::RunningDataset = false; });
 
 enum class ExportMode { None, Text, Pdf };
 

@@ -36,6 +36,26 @@ std::size_t findNoCase(const std::string& text, const std::string& part) {
     return Strings::ToUpper(text).find(Strings::ToUpper(part));
 }
 
+// The chart file being imported, closed however its import ends (a cancel
+// between pages, a page that fails), so the next chart never meets it open.
+class ImportedChart {
+public:
+    explicit ImportedChart(Pdf& pdf) : pdf(pdf) {}
+    ~ImportedChart() { Close(); }
+    ImportedChart(const ImportedChart&) = delete;
+    ImportedChart& operator=(const ImportedChart&) = delete;
+
+    void Close() {
+        if (!open) return;
+        open = false;
+        pdf.CloseImportFile();
+    }
+
+private:
+    Pdf& pdf;
+    bool open = true;
+};
+
 // The outline entry of a chart, under its group's entry (made by the group's first chart).
 void addOutline(Pdf& pdf, std::map<std::string, int>& groups, const std::string& title, const std::string& group,
                 int first) {
@@ -54,6 +74,7 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
         ShellFormat::Warn("Could not add " + title + " to the PDF: " + pdf.GetErrorMessage());
         return;
     }
+    ImportedChart chart(pdf);
     const int first = pdf.GetPageCount() + 1;
     const std::int64_t count = pdf.GetInPageCount();
     bool found = false;
@@ -61,7 +82,6 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
     const std::vector<std::int64_t> pages = PagesToImport(file, count, onlyFor, found, text);
     if (!onlyFor.empty() && !found) {
         ShellFormat::Warn(title + " has no page about " + onlyFor + ", so it was left out.");
-        pdf.CloseImportFile();
         return;
     }
     for (std::int64_t page : pages) {
@@ -71,7 +91,7 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
             ShellFormat::Warn("Could not add page " + std::to_string(page) + " of " + title +
                               " to the PDF: " + pdf.GetErrorMessage());
     }
-    pdf.CloseImportFile();
+    chart.Close();
     // An entry can only point at a page that came.
     if (pdf.GetPageCount() >= first) addOutline(pdf, groups, title, group, first);
     if (!text.empty()) ChartAttachments::FollowReferences(text, title);
@@ -89,14 +109,11 @@ void ImportAttachments(Pdf& pdf) {
         try {
             importOne(pdf, groups, file, title, group, onlyFor);
         } catch (const CancelledException&) {
-            pdf.CloseImportFile();
             throw;
         } catch (const std::exception& fault) {
-            pdf.CloseImportFile();
             ShellFormat::Warn("Could not add " + title + " to the PDF (" +
                               ExceptionClassName(std::current_exception()) + "): " + fault.what());
         } catch (...) {
-            pdf.CloseImportFile();
             ShellFormat::Warn("Could not add " + title + " to the PDF (" +
                               ExceptionClassName(std::current_exception()) + "): ");
         }

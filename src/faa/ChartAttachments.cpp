@@ -8,7 +8,6 @@
 
 #include "common/Errors.h"
 #include "common/Regex.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -22,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace ChartAttachments {
 namespace {
-
-// Only the flag: the queued files stay until the next export clears them.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { RunFlags::CollectAttachments = false; });
 
 const std::string filePrefix = "qwg_attachment_";
 

@@ -27,6 +27,11 @@ constexpr std::int64_t dotIntervalMicros = 5000000;
 constexpr std::size_t endReach = 1024;
 const std::string partialInfix = ".part-";
 
+std::string exceptionTypeName(const std::exception& fault) {
+    if (const auto* own = dynamic_cast<const RuntimeException*>(&fault)) return own->ClassName();
+    return "Exception";
+}
+
 [[noreturn]] void failWithErrno(const std::string& what) {
     throw RuntimeException("OSError", what + ": " + std::strerror(errno));
 }
@@ -179,6 +184,27 @@ Outcome Receive(const Request& request) {
     partial.PlaceAs(request.Destination);
     outcome.Kind = Result::Saved;
     return outcome;
+}
+
+bool Save(const Request& request, const FailureTexts& texts, std::string& error) {
+    error.clear();
+    try {
+        const Outcome outcome = Receive(request);
+        switch (outcome.Kind) {
+            case Result::Saved: return true;
+            case Result::TimedOut: error = texts.TimedOut; break;
+            case Result::Failed: error = outcome.Failure; break;
+            case Result::BadStatus:
+                error = "The FAA server answered with status " + std::to_string(outcome.Status) + ".";
+                break;
+            case Result::NotTheFile: error = texts.NotTheFile; break;
+        }
+    } catch (const CancelledException&) {
+        throw;
+    } catch (const std::exception& fault) {
+        error = "The download failed (" + exceptionTypeName(fault) + "): " + fault.what();
+    }
+    return false;
 }
 
 int RemoveLeftovers(const std::string& folder, double ageSeconds) {

@@ -52,6 +52,19 @@ struct Outcome {
 // when the temporary file cannot be made, written or renamed.
 Outcome Receive(const Request& request);
 
+// What a caller says when the file did not come: after the time limit, and
+// when the answer was not the file asked for.
+struct FailureTexts {
+    std::string TimedOut;
+    std::string NotTheFile;
+};
+
+// Receive as a chart command reports it: true when the file was placed; else
+// false and the one sentence to show (a text of the caller's, the server's
+// status, the transport's failure, or why the file could not be made). Ctrl+C
+// still raises CancelledException.
+bool Save(const Request& request, const FailureTexts& texts, std::string& error);
+
 // Removes from the folder the partial files (".NAME.part-XXXXXX") of
 // downloads cut short by a kill, once older than the age in seconds; the number removed.
 int RemoveLeftovers(const std::string& folder, double ageSeconds);

@@ -1,6 +1,5 @@
 #include "faa/DiagramLookup.h"
 
-#include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
@@ -44,11 +43,6 @@ std::string identifierOf(const std::string& airport) { return Strings::ToUpper(S
 std::string resultsAddress(const std::string& identifier, const std::string& query) {
     const std::string ident = identifier.empty() ? "&ident=" : WebData::Param("ident", identifier);
     return std::string(Services::Faa) + searchPath + "results/?" + ident.substr(1) + query;
-}
-
-std::string exceptionTypeName(const std::exception& fault) {
-    if (const auto* own = dynamic_cast<const RuntimeException*>(&fault)) return own->ClassName();
-    return "Exception";
 }
 
 }  // namespace
@@ -162,7 +156,6 @@ std::vector<std::string> Rows(const std::string& page) {
 }
 
 bool SaveTo(const std::string& address, const std::string& file, std::string& error) {
-    error.clear();
     ChartDownload::Request request;
     // The fragment names a place inside the PDF; it is never sent.
     request.Address = address.substr(0, address.find('#'));
@@ -172,23 +165,8 @@ bool SaveTo(const std::string& address, const std::string& file, std::string& er
     request.MinimumBytes = smallestPdf;
     request.LimitMicros = downloadLimitMicros;
     request.SliceMilliseconds = 20;
-    try {
-        const ChartDownload::Outcome outcome = ChartDownload::Receive(request);
-        switch (outcome.Kind) {
-            case ChartDownload::Result::Saved: return true;
-            case ChartDownload::Result::TimedOut: error = "The FAA server did not answer in time."; break;
-            case ChartDownload::Result::Failed: error = outcome.Failure; break;
-            case ChartDownload::Result::BadStatus:
-                error = "The FAA server answered with status " + std::to_string(outcome.Status) + ".";
-                break;
-            case ChartDownload::Result::NotTheFile: error = "The answer was not a PDF file."; break;
-        }
-    } catch (const CancelledException&) {
-        throw;
-    } catch (const std::exception& fault) {
-        error = "The download failed (" + exceptionTypeName(fault) + "): " + fault.what();
-    }
-    return false;
+    return ChartDownload::Save(request, {"The FAA server did not answer in time.", "The answer was not a PDF file."},
+                               error);
 }
 
 }  // namespace DiagramLookup

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "command/ParsedCommand.h"
-#include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
@@ -25,11 +24,6 @@ constexpr std::size_t nextEditionReach = 700;
 std::string chartHostPattern() {
     const std::string server = Services::AeroNav;
     return Regex::Escape(server.substr(server.find("://") + 3));
-}
-
-std::string exceptionTypeName(const std::exception& fault) {
-    if (const auto* own = dynamic_cast<const RuntimeException*>(&fault)) return own->ClassName();
-    return "Exception";
 }
 
 // The chart items of the page, one per name; Ctrl+C ends the search.
@@ -117,7 +111,6 @@ std::vector<std::string> Covering(double latitude, double longitude) {
 }
 
 bool SaveTo(const std::string& address, const std::string& file, const std::string& marker, std::string& error) {
-    error.clear();
     ChartDownload::Request request;
     request.Address = address;
     request.Destination = file;
@@ -127,23 +120,8 @@ bool SaveTo(const std::string& address, const std::string& file, const std::stri
     request.LimitMicros = downloadLimitMicros;
     request.SliceMilliseconds = 50;
     request.ShowDots = true;
-    try {
-        const ChartDownload::Outcome outcome = ChartDownload::Receive(request);
-        switch (outcome.Kind) {
-            case ChartDownload::Result::Saved: return true;
-            case ChartDownload::Result::TimedOut: error = "The download did not finish in 30 minutes."; break;
-            case ChartDownload::Result::Failed: error = outcome.Failure; break;
-            case ChartDownload::Result::BadStatus:
-                error = "The FAA server answered with status " + std::to_string(outcome.Status) + ".";
-                break;
-            case ChartDownload::Result::NotTheFile: error = "The answer was not the chart file."; break;
-        }
-    } catch (const CancelledException&) {
-        throw;
-    } catch (const std::exception& fault) {
-        error = "The download failed (" + exceptionTypeName(fault) + "): " + fault.what();
-    }
-    return false;
+    return ChartDownload::Save(request, {"The download did not finish in 30 minutes.", "The answer was not the chart file."},
+                               error);
 }
 
 std::vector<std::string> Outlines() {

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_set>
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/Angles.h"
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -21,9 +20,6 @@
 
 namespace AreaFilter {
 namespace {
-
-// After a fault and before each test case, no filter is set.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { Filter = {}; });
 
 // A station farther than this is too far to lend a point its state.
 constexpr double stateReachNM = 100;
@@ -178,7 +174,7 @@ std::string legBox(std::size_t leg) {
     const double minLon = std::min(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
     const double maxLon = std::max(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
     const double dLat = Filter.radius / 60;
-    const double c = std::max(std::cos((minLat + maxLat) / 2 * std::numbers::pi / 180), 0.01);
+    const double c = std::max(std::cos(Angles::Radians((minLat + maxLat) / 2)), 0.01);
     const double dLon = Filter.radius / (60 * c);
     return roundedText(minLat - dLat) + "," + roundedText(minLon - dLon) + "," + roundedText(maxLat + dLat) + "," +
            roundedText(maxLon + dLon);

@@ -38,6 +38,8 @@ struct FilterState {
     bool stationLoaded = false;
 };
 inline FilterState Filter;
+// A line cut short leaves no filter set.
+inline void ResetLineState() { Filter = {}; }
 
 // Sets the filter from the command's area options; false after a yellow refusal.
 bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include "command/ParsedCommand.h"
+#include "common/Angles.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "net/JsonUtil.h"
@@ -14,13 +14,9 @@
 namespace GeoTools {
 namespace {
 
-constexpr double pi = std::numbers::pi;
 constexpr double earthRadiusNM = 3440.065;
 // Near the poles the east-west scale is held at this, so widths stay finite.
 constexpr double leastCosine = 0.01;
-
-double radians(double degrees) { return degrees * pi / 180; }
-double degrees(double radians) { return radians * 180 / pi; }
 
 std::string fixedDigits(double value, int wholeDigits) {
     char buffer[64];
@@ -101,8 +97,8 @@ bool WithinLongitudes(double lon, double west, double east) {
 }
 
 double DistanceNM(double lat1, double lon1, double lat2, double lon2) {
-    double phi1 = radians(lat1), phi2 = radians(lat2);
-    double dPhi = radians(lat2 - lat1), dLambda = radians(lon2 - lon1);
+    double phi1 = Angles::Radians(lat1), phi2 = Angles::Radians(lat2);
+    double dPhi = Angles::Radians(lat2 - lat1), dLambda = Angles::Radians(lon2 - lon1);
     double a = std::sin(dPhi / 2) * std::sin(dPhi / 2) +
                std::cos(phi1) * std::cos(phi2) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
     double c = 2 * std::atan2(std::sqrt(a), std::sqrt(1 - a));
@@ -114,9 +110,10 @@ double BearingDegrees(double lat1, double lon1, double lat2, double lon2) {
     // the South Pole (the formula would turn on the rounding of cos 90).
     if (lat1 >= 90) return 180;
     if (lat1 <= -90) return 0;
-    double phi1 = radians(lat1), phi2 = radians(lat2), dLambda = radians(lon2 - lon1);
-    double theta = degrees(std::atan2(std::sin(dLambda) * std::cos(phi2),
-                                      std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)));
+    double phi1 = Angles::Radians(lat1), phi2 = Angles::Radians(lat2), dLambda = Angles::Radians(lon2 - lon1);
+    double theta =
+        Angles::Degrees(std::atan2(std::sin(dLambda) * std::cos(phi2),
+                                   std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda)));
     return theta < 0 ? theta + 360 : theta;
 }
 
@@ -129,7 +126,7 @@ std::string CompassPoint(double bearing) {
 }
 
 std::string BoundingBox(double lat, double lon, double radiusNM) {
-    double c = std::max(std::cos(radians(lat)), leastCosine);
+    double c = std::max(std::cos(Angles::Radians(lat)), leastCosine);
     double halfHeight = radiusNM / 60;
     double halfWidth = std::min(radiusNM / (60 * c), 180.0);
     return fourDecimals(std::max(-90.0, lat - halfHeight)) + "," + fourDecimals(std::max(-180.0, lon - halfWidth)) +
@@ -171,7 +168,7 @@ bool ReadPoint(const nlohmann::json& row, double& lat, double& lon) {
 double DistanceToPolyline(double lat, double lon, const std::vector<double>& latitudes,
                           const std::vector<double>& longitudes, double& nearLat, double& nearLon) {
     const Unwrapped line = unwrapped(lon, longitudes);
-    double c = std::max(std::cos(radians(lat)), leastCosine);
+    double c = std::max(std::cos(Angles::Radians(lat)), leastCosine);
     double best = -1;
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
@@ -192,7 +189,7 @@ std::int64_t NearestLeg(double lat, double lon, const std::vector<double>& latit
     distance = -1;
     std::int64_t nearest = -1;
     const Unwrapped line = unwrapped(lon, longitudes);
-    double c = std::max(std::cos(radians(lat)), leastCosine);
+    double c = std::max(std::cos(Angles::Radians(lat)), leastCosine);
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
         double px, py;
@@ -209,7 +206,7 @@ std::int64_t NearestLeg(double lat, double lon, const std::vector<double>& latit
 bool NearPolyline(double lat, double lon, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
                   double radiusNM) {
     const Unwrapped line = unwrapped(lon, longitudes);
-    double c = std::cos(radians(lat));
+    double c = std::cos(Angles::Radians(lat));
     std::size_t count = std::min(latitudes.size(), longitudes.size());
     for (std::size_t k = 0; k + 1 < count; ++k) {
         double px, py;

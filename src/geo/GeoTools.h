@@ -27,6 +27,8 @@ bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, s
                  std::vector<std::string>& labels);
 // The rows of a data-service look-up ("airport?format=json&ids=KTRI"); empty on any failure.
 std::vector<nlohmann::json> LookupRows(const std::string& path);
+// Forgets the places resolved so far: after a fault they are resolved afresh.
+void DropCache();
 
 // No two places lie farther apart than half the way round the globe: in NM, rounded up.
 inline constexpr double FarthestApartNM = 10808;

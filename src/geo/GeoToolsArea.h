@@ -12,6 +12,8 @@ namespace GeoTools {
 
 // The radius of the last successful --near of SearchArea in NM; 0 otherwise.
 inline double SearchRadiusNM = 0;
+// A line cut short leaves no radius for the next one.
+inline void ResetLineState() { SearchRadiusNM = 0; }
 
 // Chooses the stations of --near or --route (with --radius and --count) from
 // the station list, names them in one gray line and fills ids; false after a

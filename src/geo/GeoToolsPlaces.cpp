@@ -4,7 +4,6 @@
 
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -19,8 +18,6 @@ namespace {
 
 // Places resolved in this run, by key: "lat|lon|label". Pairs and failures are never kept.
 std::optional<std::map<std::string, std::string>> pointCache;
-// After a fault and before each test case, places are resolved afresh.
-[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { pointCache.reset(); }, RunState::Lasts::Run);
 
 struct StationRow {
     double latitude;
@@ -208,5 +205,7 @@ bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, s
     }
     return ResolveNames(waypoints, latitudes, longitudes, labels);
 }
+
+void DropCache() { pointCache.reset(); }
 
 }  // namespace GeoTools

@@ -4,16 +4,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <numbers>
 #include <string>
 
+#include "common/Angles.h"
 #include "common/Strings.h"
 #include "prefs/TimeTools.h"
 
 namespace MagneticVariation {
 namespace {
 
-constexpr double pi = std::numbers::pi;
 constexpr int maxDegree = 12;
 constexpr int termCount = 91;  // indexes 0 to n(n+1)/2 + m for n = m = 12
 constexpr double modelEpoch = 2025.0;
@@ -29,9 +28,6 @@ constexpr double feetToKm = 0.0003048;
 using Terms = std::array<double, termCount>;
 
 constexpr int index(int n, int m) { return n * (n + 1) / 2 + m; }
-
-double radians(double degrees) { return degrees * pi / 180; }
-double degrees(double radians) { return radians * 180 / pi; }
 
 // Gauss-normalised associated Legendre functions of the geocentric latitude and
 // their derivatives with respect to the colatitude, by the classical recursion.
@@ -131,8 +127,8 @@ double DeclinationAt(double latitude, double longitude, double heightKm, double 
     LoadCoefficients();
     if (latitude > latitudeLimit) latitude = latitudeLimit;
     if (latitude < -latitudeLimit) latitude = -latitudeLimit;
-    const double phi = radians(latitude);
-    const double lambda = radians(longitude);
+    const double phi = Angles::Radians(latitude);
+    const double lambda = Angles::Radians(longitude);
     const double dt = decimalYear - modelEpoch;
 
     // Geodetic position to geocentric radius and latitude.
@@ -179,7 +175,7 @@ double DeclinationAt(double latitude, double longitude, double heightKm, double 
     // Back from the geocentric frame to the ellipsoid's: only the north component turns.
     const double tilt = phiPrime - phi;
     north = std::cos(tilt) * north - std::sin(tilt) * down;
-    return degrees(std::atan2(east, north));
+    return Angles::Degrees(std::atan2(east, north));
 }
 
 }  // namespace MagneticVariation

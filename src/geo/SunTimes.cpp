@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <exception>
-#include <numbers>
 
+#include "common/Angles.h"
 #include "platform/TimeZones.h"
 #include "prefs/TimeTools.h"
 #include "geo/TimeZoneLookup.h"
@@ -11,13 +11,10 @@
 namespace SunTimes {
 namespace {
 
-constexpr double pi = std::numbers::pi;
 // The zenith distances of the upper limb at the horizon (with refraction) and
 // of the sun six degrees below it.
 constexpr double horizonZenith = 90.833;
 constexpr double civilTwilightZenith = 96;
-
-double radians(double degrees) { return degrees * pi / 180; }
 
 // The fractional year of day n, in radians.
 double fractionalYear(std::int64_t dayNumber) { return 0.01721420632103996 * static_cast<double>(dayNumber - 1); }
@@ -67,7 +64,7 @@ void addLines(double now, double latitude, double longitude, const std::string& 
     double sunrise = EventUnix(latitude, longitude, dayStart, n, horizonZenith, true, ok);
     double sunset = EventUnix(latitude, longitude, dayStart, n, horizonZenith, false, ok);
     if (!ok) {
-        double noonElevation = 90 - std::fabs(latitude - declination(n) * 180 / pi);
+        double noonElevation = 90 - std::fabs(latitude - Angles::Degrees(declination(n)));
         lines.push_back(noonElevation > -0.833 ? "The sun does not set today (continuous daylight)."
                                                : "The sun does not rise today (continuous darkness).");
         return;
@@ -98,14 +95,14 @@ std::vector<std::string> SummaryAt(double nowUnix, double latitude, double longi
 double EventUnix(double latitude, double longitude, double dayStart, std::int64_t dayNumber, double zenith,
                  bool rising, bool& ok) {
     double delta = declination(dayNumber);
-    double phi = radians(latitude);
-    double c = std::cos(radians(zenith)) / (std::cos(phi) * std::cos(delta)) - std::tan(phi) * std::tan(delta);
+    double phi = Angles::Radians(latitude);
+    double c = std::cos(Angles::Radians(zenith)) / (std::cos(phi) * std::cos(delta)) - std::tan(phi) * std::tan(delta);
     if (c > 1 || c < -1 || std::isnan(c)) {
         ok = false;
         return 0;
     }
     ok = true;
-    double hourAngle = std::acos(c) * 180 / pi;
+    double hourAngle = Angles::Degrees(std::acos(c));
     double minutes = rising ? 720 - 4 * (longitude + hourAngle) - equationOfTime(dayNumber)
                             : 720 - 4 * (longitude - hourAngle) - equationOfTime(dayNumber);
     return dayStart + 60 * minutes;

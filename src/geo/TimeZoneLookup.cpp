@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "net/JsonUtil.h"
@@ -24,8 +23,6 @@ namespace {
 
 // Zone names by position key; absent until the first look-up of the run.
 std::optional<std::map<std::string, std::string>> cache;
-// After a fault and before each test case, the table is read again.
-[[maybe_unused]] const bool cacheRegistered = RunState::Register([] { cache.reset(); }, RunState::Lasts::Run);
 
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
 
@@ -112,6 +109,8 @@ void LoadCache() {
         // What was read stays; the services answer the rest.
     }
 }
+
+void DropCache() { cache.reset(); }
 
 std::string LookUp(double latitude, double longitude) {
     std::string position = "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);

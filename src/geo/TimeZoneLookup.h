@@ -27,6 +27,8 @@ bool IsNorthAmerican(const std::string& zoneName);
 
 // Fills the memory cache from the Timezones table, once a run.
 void LoadCache();
+// Forgets the zones in memory: after a fault the table is read again.
+void DropCache();
 // Asks the time-zone service, then the forecast service; "" when neither answers.
 std::string LookUp(double latitude, double longitude);
 // The zone name in the member of a JSON object answer; "" for anything else.

@@ -12,7 +12,6 @@
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
 #include "common/Errors.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/CaptureScope.h"
 #include "console/ConsoleOut.h"
@@ -129,13 +128,6 @@ private:
 
 bool insideScratch = false;
 
-// The live examples and their progress belong to the line that asked for them.
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] {
-    RunFlags::LiveExamples = false;
-    RunFlags::ShowProgress = false;
-    insideScratch = false;
-});
-
 }  // namespace
 
 void WithScratchData(const std::function<void()>& body) {
@@ -203,5 +195,7 @@ void ReportProgress(const std::string& word) {
     if (!RunFlags::ShowProgress) return;
     ConsoleOut::WriteLine("  running the examples of " + word + "...");
 }
+
+void ResetLineState() { insideScratch = false; }
 
 }  // namespace ManExamples

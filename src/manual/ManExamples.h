@@ -41,4 +41,7 @@ void WithScratchData(const std::function<void()>& body);
 // Prints the progress line of a command's live examples while RunFlags::ShowProgress is set.
 void ReportProgress(const std::string& word);
 
+// A line cut short leaves no scratch run open: the next line's live examples get scratch data of their own.
+void ResetLineState();
+
 }  // namespace ManExamples

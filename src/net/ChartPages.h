@@ -2,8 +2,8 @@
 // ChartPages: the catalogue of weather chart pages and the one way a chart page
 // is shown: its title, source and address printed, then opened in the browser
 // (or only printed in print-only runs) and remembered as the last chart. It
-// lives this low so that the advisory commands can open their chart page; the
-// chart command names these operations with using-declarations.
+// lives this low so that the advisory commands can open their chart page as
+// the chart command does.
 
 #include <string>
 #include <vector>

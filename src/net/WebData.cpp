@@ -9,7 +9,6 @@
 #include <unordered_map>
 
 #include "common/Regex.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
@@ -49,8 +48,6 @@ std::optional<std::unordered_map<std::string, CacheEntry>> cache;
 
 // After a network failure the rest of the command line fails at once.
 bool offline = false;
-
-[[maybe_unused]] const bool stateRegistered = RunState::Register([] { offline = false; });
 
 std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
 
@@ -284,9 +281,11 @@ std::size_t AnswerLimit(const std::string& address) {
 }
 
 void ResetConnectionState() {
-    offline = false;
+    ResetLineState();
     ++CommandLine;
 }
+
+void ResetLineState() { offline = false; }
 
 // ---- Data-service requests for commands ----
 

@@ -55,6 +55,8 @@ std::size_t AnswerLimit(const std::string& address);
 // Leaves the offline state and counts a new command line in CommandLine;
 // called at the start of every command line.
 void ResetConnectionState();
+// Leaves the offline state: a line cut short leaves the next one online.
+void ResetLineState();
 
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.
 std::string ProductOf(const std::string& address);

@@ -31,9 +31,6 @@ void readLines(const std::string& text) {
     }
 }
 
-// The console's colours follow the colour preference from the first line printed.
-[[maybe_unused]] const bool colorModeInstalled = (ShellFormat::ColorModeSource = &ColorMode, true);
-
 // Another running instance may have changed the file since it was read: a
 // change starts from the file as it is now, so that instance's settings survive.
 void rereadFile() {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "command/ParsedCommand.h"
+#include "common/Angles.h"
 #include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
@@ -151,13 +151,13 @@ double ComponentsToUnix(std::int64_t year, std::int64_t month, std::int64_t day,
 
 bool SolveWindTriangle(double course, double airspeed, double windEast, double windNorth, double& correction,
                        double& groundspeed, double& headwind) {
-    const double c = course * std::numbers::pi / 180;
+    const double c = Angles::Radians(course);
     // The air's motion to the right of the course, and along it.
     const double crosswind = windEast * std::cos(c) - windNorth * std::sin(c);
     const double along = windEast * std::sin(c) + windNorth * std::cos(c);
     const double s = -crosswind / airspeed;
     if (std::fabs(s) >= 1) return false;
-    correction = std::asin(s) * 180 / std::numbers::pi;
+    correction = Angles::Degrees(std::asin(s));
     groundspeed = airspeed * std::cos(std::asin(s)) + along;
     headwind = -along;
     return groundspeed > 0;

@@ -1,7 +1,7 @@
 #include <cmath>
-#include <numbers>
 
 #include "command/ParsedCommand.h"
+#include "common/Angles.h"
 #include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
@@ -106,7 +106,7 @@ void PrintReport(const LegPlan& plan, const ParsedCommand& command, const std::v
 std::string DirectionText(double east, double north) {
     const double speed = std::sqrt(east * east + north * north);
     if (speed < 0.5) return "calm";
-    double direction = std::atan2(-east, -north) * 180 / std::numbers::pi;
+    double direction = Angles::Degrees(std::atan2(-east, -north));
     if (direction < 0) direction += 360;
     double d = whole(direction);
     // North reads 360, never 000.

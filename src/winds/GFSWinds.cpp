@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "common/Angles.h"
 #include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
@@ -25,7 +26,6 @@ constexpr double missingValue = -9999;
 constexpr ValueRanges::Range levelMetres{-2000, 40000};
 constexpr ValueRanges::Range groundMetres{-1000, 9000};
 constexpr double feetPerMetre = 3.28084;
-constexpr double pi = 3.141592653589793;
 constexpr long connectSeconds = 15;
 constexpr long transferSeconds = 40;
 constexpr const char* userAgent = "Quillwing/1.0";
@@ -115,7 +115,7 @@ void appendCell(GFSPoint& column, const LevelSeries& series, std::size_t hour) {
                             within(series.direction, hour, ValueRanges::WindDirection);
     const bool tempUsable = placed && within(series.temperature, hour, TemperatureC);
     // The service gives the direction the wind blows from; the air moves the other way.
-    const double radians = windUsable ? series.direction[hour] * pi / 180 : 0;
+    const double radians = windUsable ? Angles::Radians(series.direction[hour]) : 0;
     const double speed = windUsable ? series.speed[hour] : 0;
     column.East.push_back(-speed * std::sin(radians));
     column.North.push_back(-speed * std::cos(radians));

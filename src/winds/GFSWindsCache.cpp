@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/RunState.h"
 #include "common/WholeNumber.h"
 #include "prefs/TimeTools.h"
 #include "winds/GFSWinds.h"
@@ -14,7 +13,6 @@ constexpr double freshSeconds = 1800;
 
 // The notes of the current command line; a line that stopped early leaves none for the next.
 std::vector<std::string> noteList;
-[[maybe_unused]] const bool notesRegistered = RunState::Register([] { noteList.clear(); });
 
 // Thousandths of a degree as digits; a position off the globe keys as "?".
 std::string thousandths(double degrees) {

@@ -1,12 +1,12 @@
 #include <cmath>
 
+#include "common/Angles.h"
 #include "prefs/TimeTools.h"
 #include "winds/GFSWinds.h"
 
 namespace GFSWinds {
 namespace {
 
-constexpr double pi = 3.141592653589793;
 // A time this far outside the forecast hours still uses the nearest hour without a note.
 constexpr double silentSeconds = 3600;
 
@@ -113,7 +113,7 @@ bool WindAt(double lat, double lon, double altitude, double time, const std::str
 double DirectionFrom(double east, double north) {
     if (std::fabs(east) < 0.000001 && std::fabs(north) < 0.000001) return 0;
     // The wind is named for where it comes from: the reverse of the way the air moves.
-    double degrees = std::atan2(-east, -north) * 180 / pi;
+    double degrees = Angles::Degrees(std::atan2(-east, -north));
     if (degrees < 0) degrees += 360;
     if (degrees >= 360) degrees -= 360;
     return degrees;

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "command/ParsedCommand.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
@@ -26,12 +25,6 @@ namespace {
 
 // The command line on which an airport's runway request failed.
 std::map<std::string, std::int64_t> failedOnLine;
-
-// After a fault and before each test case, runway ends are asked for afresh.
-[[maybe_unused]] const bool cacheRegistered = RunState::Register([] {
-    RunwayCache.reset();
-    failedOnLine.clear();
-}, RunState::Lasts::Run);
 
 bool usesArea(const ParsedCommand& command) {
     return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");
@@ -166,6 +159,11 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     if (!Strings::Trim(body).empty()) names = endsOf(body);
     (*RunwayCache)[key] = Strings::Join(names, "|");
     return names;
+}
+
+void DropCache() {
+    RunwayCache.reset();
+    failedOnLine.clear();
 }
 
 }  // namespace ReportStations

@@ -32,5 +32,7 @@ std::string EncodedIds(const std::string& ids);
 // The runway ends of an airport, by heading then name; remembered for the run
 // (a failed request for the rest of its command line only).
 std::vector<std::string> RunwayEnds(const std::string& airport);
+// Forgets every airport's runway ends and failed requests: after a fault they are asked for afresh.
+void DropCache();
 
 }  // namespace ReportStations

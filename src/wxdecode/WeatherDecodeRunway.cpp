@@ -1,7 +1,7 @@
 // Runway designators, crosswind and headwind components, pressure and density altitude.
 #include <cmath>
-#include <numbers>
 
+#include "common/Angles.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "prefs/ReportText.h"
@@ -9,8 +9,6 @@
 
 namespace WeatherDecode {
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 bool hasDirection(const std::string& direction, double speed) {
     return !direction.empty() && !IsVariableWind(direction, speed);
@@ -62,7 +60,7 @@ bool WindComponentNumbers(const std::string& direction, double speed, double hea
     double angle = std::fmod(ReportText::Leading(direction) - variation - heading, 360.0);
     while (angle > 180) angle -= 360;
     while (angle <= -180) angle += 360;
-    double radians = pi * angle / 180;
+    double radians = Angles::Radians(angle);
     crosswind = speed * std::sin(radians);
     headwind = speed * std::cos(radians);
     return true;

@@ -10,11 +10,17 @@ namespace {
 std::string lineState;
 std::string cachedState;
 
-[[maybe_unused]] const bool lineRegistered = RunState::Register([] { lineState.clear(); });
-[[maybe_unused]] const bool cacheRegistered =
+// Once, however often the test runs.
+void registerTheResets() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RunState::Register([] { lineState.clear(); });
     RunState::Register([] { cachedState.clear(); }, RunState::Lasts::Run);
+}
 
 TEST(RunState, ALineCutShortDropsItsStateAndAFaultTheCachesToo) {
+    registerTheResets();
     struct Case {
         const char* name;
         void (*reset)();

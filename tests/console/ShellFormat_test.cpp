@@ -83,7 +83,7 @@ TEST_F(ShellFormatTest, CapturesColourExactlyAsPassed) {
               sequence("31;40;22;4", "IFR"));
     ConsoleOut::EndCapture();
     // Outside a capture the stored preference decides.
-    ASSERT_NE(ShellFormat::ColorModeSource, nullptr) << "the preferences install their reader";
+    ASSERT_NE(ShellFormat::ColorModeSource, nullptr) << "start-up installs the preferences' reader";
     EXPECT_EQ(ShellFormat::Formatted("IFR", false, true, ShellColor::Red, ShellColor::Black),
               ShellFormat::FormattedInMode(ShellFormat::ColorModeSource(), "IFR", false, true, ShellColor::Red,
                                            ShellColor::Black));

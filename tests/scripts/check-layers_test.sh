@@ -12,7 +12,7 @@ failures=0
 fresh_tree() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree/src/common" "$work/tree/src/taf" "$work/tree/src/metar" "$work/tree/src/app" \
-        "$work/tree/tests/taf" "$work/tree/tests/support" "$work/tree/tests/app"
+        "$work/tree/tests/taf" "$work/tree/tests/metar" "$work/tree/tests/support" "$work/tree/tests/app"
     cp "$repo/README.md" "$work/tree/README.md"
     printf '#include <string>\n#include "common/Strings.h"\n' >"$work/tree/src/taf/tafCommand.cpp"
     printf '#include "taf/tafCommand.h"\n#include "common/Regex.h"\n' >"$work/tree/src/metar/metarCommand.cpp"
@@ -20,6 +20,9 @@ fresh_tree() {
     printf '#include "app/Quillwing.h"\n' >"$work/tree/src/main.cpp"
     printf '#include "app/Quillwing.h"\n' >"$work/tree/tests/app/Quillwing_test.cpp"
     printf '#include "metar/metarCommand.h"\n' >"$work/tree/tests/support/Helpers.h"
+    # A command's parts serve its own folder and any test.
+    printf '#include "taf/tafCommandParts.h"\n' >"$work/tree/src/taf/tafCommandRun.cpp"
+    printf '#include "taf/tafCommandParts.h"\n' >"$work/tree/tests/metar/metarCommand_test.cpp"
 }
 
 expect_pass() {
@@ -58,6 +61,11 @@ expect_refusal "shared test helpers stay off app" tests/support/Helpers.h '#incl
     "tests/support/Helpers.h:2: includes app/CommandDirector.h"
 expect_refusal "a path that climbs out of its folder" tests/airports/InfoSupport.h '#include "../faa/FaaHome.h"' \
     "tests/airports/InfoSupport.h:1: includes ../faa/FaaHome.h, a path relative to its folder"
+expect_refusal "another folder includes a command's parts" src/metar/metarCommand.cpp \
+    '#include "taf/tafCommandParts.h"' \
+    "src/metar/metarCommand.cpp:3: includes taf/tafCommandParts.h, but a command's parts are for its own folder"
+expect_refusal "app includes a command's parts" src/app/CommandDirector.cpp '#include "taf/tafCommandParts.h"' \
+    "src/app/CommandDirector.cpp:2: includes taf/tafCommandParts.h"
 expect_refusal "an unlisted folder" src/extras/Extra.cpp '#include "common/Strings.h"' \
     "src/extras: a folder that the layer list of README.md does not name"
 

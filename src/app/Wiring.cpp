@@ -1,0 +1,62 @@
+#include "app/Wiring.h"
+
+#include "app/CommandDirector.h"
+#include "command/CommandParser.h"
+#include "command/ManualAccess.h"
+#include "command/NestedRun.h"
+#include "common/RunState.h"
+#include "console/Busy.h"
+#include "console/ConsoleOut.h"
+#include "console/RunFlags.h"
+#include "console/ShellFormat.h"
+#include "geo/AreaFilter.h"
+#include "geo/GeoTools.h"
+#include "geo/GeoToolsArea.h"
+#include "geo/TimeZoneLookup.h"
+#include "manual/ManExamples.h"
+#include "manual/ManPages.h"
+#include "manual/pdf/ManualPDF.h"
+#include "net/WebData.h"
+#include "prefs/Prefs.h"
+#include "winds/GFSWinds.h"
+#include "wxdecode/ReportStations.h"
+
+namespace Wiring {
+namespace {
+
+void registerResets() {
+    // What one command line fills, put back after a line cut short and after a fault.
+    // (An export's queued chart files are not among them: the next export clears them.)
+    RunState::Register(RunFlags::Reset);
+    RunState::Register(ConsoleOut::EndAllCaptures);
+    RunState::Register(Busy::Reset);
+    RunState::Register(ShellFormat::ResetLineState);
+    RunState::Register(CommandParser::ResetLineState);
+    RunState::Register(WebData::ResetLineState);
+    RunState::Register(GeoTools::ResetLineState);
+    RunState::Register(AreaFilter::ResetLineState);
+    RunState::Register(GFSWinds::ClearNotes);
+    RunState::Register(ManExamples::ResetLineState);
+    // Caches kept from line to line, dropped only after a fault.
+    RunState::Register(GeoTools::DropCache, RunState::Lasts::Run);
+    RunState::Register(TimeZoneLookup::DropCache, RunState::Lasts::Run);
+    RunState::Register(ReportStations::DropCache, RunState::Lasts::Run);
+}
+
+// Lower layers run command lines, read manual pages and follow the colour
+// preference through these, without including the layers that provide them.
+void installHooks() {
+    NestedRun::Dispatcher = &CommandDirector::Interpret;
+    ManualAccess::PageReaderInstalled = &ManPages::ManPageWithOutputs;
+    ManualAccess::PdfWriterInstalled = &ManualPDF::Generate;
+    ShellFormat::ColorModeSource = &Prefs::ColorMode;
+}
+
+}  // namespace
+
+void Install() {
+    registerResets();
+    installHooks();
+}
+
+}  // namespace Wiring
