@@ -262,7 +262,9 @@ TEST_F(TafAgreement, EveryViewGivesTheCategoryInForceEveryHalfHour) {
             EXPECT_EQ(categoryAfter(atTime, "Flight category at"), current) << when;
             EXPECT_LE(baseMarked(atTime, "<- then"), 1) << when;
             std::string category, conditions, label;
-            if (tafCommand::ForecastAt(taf, t, category, conditions, label)) EXPECT_EQ(category, current) << when;
+            if (tafCommand::ForecastAt(taf, t, category, conditions, label)) {
+                EXPECT_EQ(category, current) << when;
+            }
         }
     }
 }
