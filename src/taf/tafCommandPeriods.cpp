@@ -1,6 +1,9 @@
 // Reading a TAF element into its station fields and period table, and the
 // conditions each period stands for once its omitted groups are filled in.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -148,24 +151,33 @@ std::vector<TafDerived> periodTimes(const std::vector<TafPeriod>& periods) {
     return derived;
 }
 
-// Step 2: a non-temporary period holds until a later one takes over: an FM
-// (or base) period at its start, a BECMG change once its window has closed.
-// Of those, the earliest ends it, so that it never runs past the next FM nor
-// on into the window of a later BECMG; with none, it ends where it is written
-// to end.
-void endAtTheNextBase(std::vector<TafDerived>& derived) {
+// A later BECMG change whose window opens by the period's written end and
+// closes after it: the service ends the period where the window opens, but its
+// conditions hold until the change is complete.
+bool endOpensAWindow(const std::vector<TafPeriod>& periods, const std::vector<TafDerived>& derived, std::size_t b) {
+    const double end = periods[b].toTime;
+    for (std::size_t c = b + 1; c < periods.size(); ++c)
+        if (!derived[c].isTemporary && Strings::EqualsNoCase(periods[c].changeIndicator, "BECMG") &&
+            periods[c].fromTime <= end && end < derived[c].effectiveStart)
+            return true;
+    return false;
+}
+
+// Step 2: a non-temporary period ends where it is written to end, carried on
+// through a BECMG window that opens there, and never later than a later
+// period takes over: an FM (or base) period at its start, a BECMG change once
+// its window has closed. So it never runs past the next FM nor on into the
+// window of a later BECMG. An end not sent stays unknown (0).
+void endAtTheNextBase(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived) {
     const std::size_t n = derived.size();
     for (std::size_t b = 0; b < n; ++b) {
-        if (derived[b].isTemporary) continue;
-        bool takenOver = false;
-        double end = 0;
-        for (std::size_t c = b + 1; c < n; ++c) {
-            const double takeover = derived[c].effectiveStart;
-            if (derived[c].isTemporary || takeover < derived[b].effectiveStart) continue;
-            if (!takenOver || takeover < end) end = takeover;
-            takenOver = true;
-        }
-        if (takenOver) derived[b].effectiveEnd = end;
+        if (derived[b].isTemporary || derived[b].effectiveEnd == 0) continue;
+        double end = endOpensAWindow(periods, derived, b) ? std::numeric_limits<double>::infinity()
+                                                           : derived[b].effectiveEnd;
+        for (std::size_t c = b + 1; c < n; ++c)
+            if (!derived[c].isTemporary && derived[c].effectiveStart >= derived[b].effectiveStart)
+                end = std::min(end, derived[c].effectiveStart);
+        if (std::isfinite(end)) derived[b].effectiveEnd = end;
     }
 }
 
@@ -237,7 +249,7 @@ void resolveTemporaryPeriods(const std::vector<TafPeriod>& periods, std::vector<
 
 std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods) {
     std::vector<TafDerived> derived = periodTimes(periods);
-    endAtTheNextBase(derived);
+    endAtTheNextBase(periods, derived);
     return derived;
 }
 

@@ -12,6 +12,8 @@
 #include "common/Strings.h"
 #include "common/Xml.h"
 #include "net/NetTest.h"
+#include "support/ShellTestSupport.h"
+#include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
 #include "taf/tafCommand.h"
 #include "taf/tafCommandParts.h"
@@ -101,9 +103,12 @@ std::string xmlOf(const Forecast& f) {
     return xml + "</TAF></data></response>";
 }
 
+// A member's value: null for none, a text quoted, a number without the leading zeros of a report group.
 std::string jsonValue(const std::string& text, bool quoted) {
     if (text.empty()) return "null";
-    return quoted ? "\"" + text + "\"" : text;
+    if (quoted) return "\"" + text + "\"";
+    const std::size_t digits = text.find_first_not_of('0');
+    return digits == std::string::npos ? "0" : text[digits] == '.' ? text.substr(digits - 1) : text.substr(digits);
 }
 
 std::string jsonOf(const Forecast& f) {
@@ -217,6 +222,19 @@ int baseMarked(const std::string& screen, const std::string& marker) {
 
 class TafAgreement : public NetTest {
 protected:
+    ShellTest::DataHome home;
+
+    void SetUp() override {
+        NetTest::SetUp();
+        home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
+        Prefs::ForgetForTests();
+        ASSERT_TRUE(ShellTest::OpenDatabase());
+    }
+    void TearDown() override {
+        Prefs::ForgetForTests();
+        NetTest::TearDown();
+    }
+
     // The CAT NOW cell of the summary of the forecast at the time.
     std::string CategoryNow(const Forecast& f) {
         services.Route(std::string("https://aviationweather.gov/api/data/taf?format=json&ids=") + f.station,
@@ -224,8 +242,9 @@ protected:
         ResetWebAccess();
         const std::vector<std::string> lines =
             Strings::Lines(Printed([&] { tafCommand::PrintSummary({f.station}); }));
-        if (lines.size() < 2) return "?";
-        const std::size_t from = lines[0].find("CAT NOW"), to = lines[0].find("WIND NOW");
+        const std::size_t from = lines.empty() ? std::string::npos : lines[0].find("CAT NOW");
+        if (lines.size() < 2 || from == std::string::npos) return Strings::Join(lines, "\n");
+        const std::size_t to = lines[0].find("WIND NOW");
         return Strings::Trim(lines[1].substr(from, to - from));
     }
 
@@ -277,10 +296,10 @@ TEST_F(TafAgreement, ReviewedMomentsGiveTheForecastsCategory) {
         const char* wind;
     };
     const Case cases[] = {
-        {0, "2018-09-12T15:18:00Z", "IFR", "040 deg 10 kt"},  // wind-only BECMG keeps the overcast at 900 ft
+        {0, "2018-09-12T15:18:00Z", "IFR", "40 deg 10 kt"},  // wind-only BECMG keeps the overcast at 900 ft
         {1, "2018-09-11T23:00:00Z", "VFR", "220 deg 10 kt"},  // cloud-only BECMG keeps the wind
         {2, "2018-09-09T21:30:00Z", "VFR", "320 deg 15G25 kt"},
-        {3, "2018-09-15T12:30:00Z", "LIFR", "050 deg 10 kt"},
+        {3, "2018-09-15T12:30:00Z", "LIFR", "50 deg 10 kt"},
         {4, "2018-09-14T23:30:00Z", "IFR", "200 deg 12G22 kt"},
     };
     for (const Case& c : cases) {
