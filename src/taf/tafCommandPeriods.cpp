@@ -257,7 +257,8 @@ std::size_t InForceAt(const std::vector<TafDerived>& derived, double time) {
     std::size_t current = derived.size();
     for (std::size_t i = 0; i < derived.size(); ++i) {
         const TafDerived& d = derived[i];
-        if (d.isTemporary || time < d.effectiveStart || time >= d.effectiveEnd) continue;
+        // A period without a real start cannot be placed in the forecast.
+        if (d.isTemporary || d.effectiveStart == 0 || time < d.effectiveStart || time >= d.effectiveEnd) continue;
         // Periods written out of order may overlap: the latest begun is the one in force.
         if (current == derived.size() || d.effectiveStart >= derived[current].effectiveStart) current = i;
     }
