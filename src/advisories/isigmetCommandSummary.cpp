@@ -3,6 +3,9 @@
 
 #include "advisories/isigmetCommandParts.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -42,12 +45,28 @@ std::string firNameOf(const std::string& line) {
     return name;
 }
 
-// The identifier that opens the SIGMET line, or the word just before
+// A four-letter location indicator such as KZNY.
+bool isIdentifier(const std::string& word) {
+    return word.size() == 4 &&
+           std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
+// The identifier that opens the SIGMET line (the first one when a bulletin
+// names several FIRs, as its area text does), or the word just before
 // "SIGMET" when a one-line bulletin opens with its WMO heading instead.
 std::string firOf(const std::string& line, std::size_t sigmetAt) {
     const std::vector<std::string> before = Strings::Split(Strings::Trim(line.substr(0, sigmetAt)), ' ');
-    if (before.size() > 1) return before.back();
+    if (before.size() > 1) return isIdentifier(before.front()) ? before.front() : before.back();
     return line.substr(0, line.find(' '));
+}
+
+// The FIR's name after the validity on the SIGMET line itself, past the
+// issuing office ("PHFO-OAKLAND OCEANIC FIR" giving OAKLAND OCEANIC FIR).
+std::string firNameAfterValidity(const std::string& rest) {
+    std::string text = Strings::Trim(rest);
+    const std::size_t dash = text.find('-');
+    if (dash == 4 && isIdentifier(text.substr(0, 4))) text = text.substr(dash + 1);
+    return firNameOf(" " + text);
 }
 
 }  // namespace
@@ -64,8 +83,9 @@ std::vector<std::string> SummaryCells(const std::string& advisory) {
         cells[Fir] = firOf(lines[i], match.Start());
         cells[Number] = match.Group(1);
         cells[Valid] = match.Group(2) + "/" + match.Group(3);
-        // The FIR's name stands on one of the two lines after the SIGMET line, if anywhere.
-        for (std::size_t next = i + 1; next <= i + 2 && next < lines.size(); ++next) {
+        // The FIR's name stands after the validity or on one of the two lines after, if anywhere.
+        cells[Area] = firNameAfterValidity(lines[i].substr(match.End()));
+        for (std::size_t next = i + 1; cells[Area].empty() && next <= i + 2 && next < lines.size(); ++next) {
             std::string name = firNameOf(lines[next]);
             if (!name.empty()) {
                 cells[Area] = name;

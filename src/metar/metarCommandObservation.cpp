@@ -122,10 +122,7 @@ void readClouds(ObservationRecord& record, const std::vector<std::string>& cover
     std::vector<std::string> layers;
     for (std::size_t i = 0; i < covers.size(); ++i) {
         const std::string& cover = covers[i];
-        // The service sends a vertical visibility (VV018) as an obscured layer
-        // at 0 ft with the height beside it: that height is the layer's base.
-        const std::string& base =
-            isOneOf(cover, {"OVX"}) && !record.VerticalVisibility.empty() ? record.VerticalVisibility : bases[i];
+        const std::string base = WeatherDecode::LayerBase(cover, bases[i], record.VerticalVisibility);
         const std::string word = coverWord(cover);
         if (base.empty() || isOneOf(cover, {"CLR", "SKC"})) {
             layers.push_back(word);
@@ -198,7 +195,8 @@ std::string PlainWind(const ObservationRecord& record) {
     const std::string& gust = record.WindGust;
     if (speed.empty()) return "";
     if (speed == "0") return "Calm";
-    std::string text = Strings::EqualsNoCase(direction, "VRB") ? "Variable " + speed : direction + " deg " + speed;
+    const bool variable = WeatherDecode::IsVariableWind(direction, ParsedCommand::ToDouble(speed));
+    std::string text = variable ? "Variable " + speed : direction + " deg " + speed;
     if (!gust.empty()) text += "G" + gust;
     return text + " kt";
 }

@@ -39,27 +39,14 @@ std::string ageCell(const nlohmann::json& report, double now) {
     return doubtful ? ShellFormat::Colourise(cell, ShellColor::Yellow, ShellColor::Black) : cell;
 }
 
-std::string speedColoured(const std::string& shown, const std::string& speed) {
-    return ShellFormat::Colourise(shown, WeatherDecode::WindSpeedColor(speed), ShellColor::Black);
-}
-
 std::string windCell(const nlohmann::json& report) {
-    const std::string speed = WeatherDecode::MeasuredMember(report, "wspd", ValueRanges::WindSpeed);
-    const std::string direction = WeatherDecode::DirectionMember(report, "wdir");
-    const std::string gust = WeatherDecode::MeasuredMember(report, "wgst", ValueRanges::WindSpeed);
-    // Direction and speed are one reading: without either there is no wind.
-    if (speed.empty() || (direction.empty() && speed != "0")) return "";
-    if (speed == "0") return "Calm";
-    std::string cell = Strings::EqualsNoCase(direction, "VRB") ? "VRB" : direction + " deg";
-    cell += " " + speedColoured(speed, speed);
-    if (!gust.empty()) cell += speedColoured("G" + gust, gust);
-    return cell + " kt";
+    return WeatherDecode::WindCell(WeatherDecode::DirectionMember(report, "wdir"),
+                                   WeatherDecode::MeasuredMember(report, "wspd", ValueRanges::WindSpeed),
+                                   WeatherDecode::MeasuredMember(report, "wgst", ValueRanges::WindSpeed));
 }
 
 std::string ceilingCell(const nlohmann::json& report) {
-    const nlohmann::json* clouds = JsonUtil::Member(report, "clouds");
-    const int ceiling =
-        WeatherDecode::CeilingOf(clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array());
+    const int ceiling = WeatherDecode::CeilingOf(WeatherDecode::CloudLayers(report));
     if (ceiling >= WeatherDecode::NoCeiling) return "none";
     return TextUtil::WithCommas(std::to_string(ceiling)) + " ft";
 }

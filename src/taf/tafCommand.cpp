@@ -212,11 +212,14 @@ bool Process_TAF_XML(const CommandState& run) {
 
 void PrintTAF(const CommandState& run, const _xmlNode* taf) {
     std::string raw;
-    double issued = 0;
+    DataNotes::TafTimes sent;
     for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text") && Xml::HasChildren(child)) raw = Xml::Text(child);
-        else if (named(child, "issue_time")) issued = TimeTools::IsoToUnix(Xml::Text(child));
+        else if (named(child, "issue_time")) sent.issued = TimeTools::IsoToUnix(Xml::Text(child));
     }
+    const TafStation station = ReadStation(taf, 0);
+    sent.validFrom = station.validFrom;
+    sent.validTo = station.validTo;
 
     bool listed = false;
     for (const _xmlNode* child : Xml::Children(taf)) {
@@ -225,7 +228,7 @@ void PrintTAF(const CommandState& run, const _xmlNode* taf) {
             const std::string value = Xml::Text(child);
             const std::string broken = Strings::ReplaceAll(value, " FM", std::string(ConsoleOut::LineEnd) + "     FM");
             ConsoleOut::WriteLine(TempColor::ColorizeTaf(broken));
-            DataNotes::PrintTafNotes(value, issued);
+            DataNotes::PrintTafNotes(value, sent);
             ConsoleOut::WriteLine();
             return;
         }
@@ -236,10 +239,12 @@ void PrintTAF(const CommandState& run, const _xmlNode* taf) {
             const std::string name = StationTable::LocationName(id);
             if (!name.empty()) ConsoleOut::Write(" (" + name + ")");
             ConsoleOut::WriteLine();
-            if (!raw.empty()) DataNotes::PrintTafNotes(raw, issued);
+            if (!raw.empty()) DataNotes::PrintTafNotes(raw, sent);
             ConsoleOut::WriteLine();
         } else if (named(child, "forecast") && !listed) {
             listed = true;
+            // A forecast cancelled or never sent has no periods to show, whatever the answer holds.
+            if (DataNotes::IsCancelledForecast(raw) || DataNotes::IsNilReport(raw)) continue;
             PrintForecastNodes(run, taf);
             ConsoleOut::WriteLine();
         }

@@ -44,8 +44,12 @@ bool categoryLineAt(const CommandState& run, const TafStation& station, const st
                     const std::vector<TafDerived>& derived, std::vector<bool>& listed) {
     const std::size_t n = periods.size();
     const double windowEnd = run.TAFAtIsWindow ? run.TAFAtEnd : run.TAFAtStart + 1;
-    for (std::size_t i = 0; i < n; ++i)
+    const std::size_t inForce = InForceAt(derived, run.TAFAtStart);
+    for (std::size_t i = 0; i < n; ++i) {
         listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > run.TAFAtStart;
+        // At one instant only the period in force stands for the forecast, not those it takes over from.
+        if (!run.TAFAtIsWindow && !derived[i].isTemporary) listed[i] = i == inForce;
+    }
     bool outside = station.validTo > 0 &&
                    (run.TAFAtStart >= station.validTo || (run.TAFAtIsWindow && station.validFrom >= run.TAFAtEnd) ||
                     (!run.TAFAtIsWindow && station.validFrom > run.TAFAtStart));
@@ -88,37 +92,39 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
                      const std::vector<TafDerived>& derived) {
     const std::size_t n = periods.size();
     const double now = station.now;
-    std::string current;
+    const std::size_t inForce = InForceAt(derived, now);
+    const std::string current = inForce < n ? derived[inForce].periodCategory : "";
     std::size_t lowest = n;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!derived[i].isTemporary && derived[i].effectiveStart <= now && derived[i].effectiveEnd > now)
-            current = derived[i].periodCategory;
         if (derived[i].effectiveEnd > now &&
             (lowest == n || rank(derived[i].periodCategory) > rank(derived[lowest].periodCategory)))
             lowest = i;
     }
+    // Past the last period nothing is in force or to come; the notes above say it has expired.
+    if (lowest == n) {
+        ConsoleOut::WriteLine("  Every period of this forecast has ended.");
+        return;
+    }
     std::string line = "  ";
-    if (lowest < n) {
-        const int r = rank(derived[lowest].periodCategory);
-        const bool noLower = r == 0 || (!current.empty() && r <= rank(current));
-        std::string lowestText;
-        if (!noLower) {
-            lowestText = WeatherDecode::CategoryColored(derived[lowest].periodCategory) + " from " +
-                         TimeTools::ZuluText(derived[lowest].effectiveStart);
-            if (derived[lowest].isTemporary)
-                lowestText += " (" + TempLabel(periods[lowest].changeIndicator, periods[lowest].probability) + ")";
-        }
-        if (!current.empty()) {
-            line += "Flight category now: " + WeatherDecode::CategoryColored(current) + ".";
-            if (!lowestText.empty()) line += " Lowest in the forecast: " + lowestText + ".";
-            if (noLower)
-                line += Strings::EqualsNoCase(current, "VFR") ? " VFR throughout the forecast."
-                                                              : " Nothing lower is forecast.";
-        } else if (!lowestText.empty()) {
-            line += "Lowest flight category in the forecast: " + lowestText + ".";
-        } else {
-            line += WeatherDecode::CategoryColored("VFR") + " throughout the forecast.";
-        }
+    const int r = rank(derived[lowest].periodCategory);
+    const bool noLower = r == 0 || (!current.empty() && r <= rank(current));
+    std::string lowestText;
+    if (!noLower) {
+        lowestText = WeatherDecode::CategoryColored(derived[lowest].periodCategory) + " from " +
+                     TimeTools::ZuluText(derived[lowest].effectiveStart);
+        if (derived[lowest].isTemporary)
+            lowestText += " (" + TempLabel(periods[lowest].changeIndicator, periods[lowest].probability) + ")";
+    }
+    if (!current.empty()) {
+        line += "Flight category now: " + WeatherDecode::CategoryColored(current) + ".";
+        if (!lowestText.empty()) line += " Lowest in the forecast: " + lowestText + ".";
+        if (noLower)
+            line += Strings::EqualsNoCase(current, "VFR") ? " VFR throughout the forecast."
+                                                          : " Nothing lower is forecast.";
+    } else if (!lowestText.empty()) {
+        line += "Lowest flight category in the forecast: " + lowestText + ".";
+    } else {
+        line += WeatherDecode::CategoryColored("VFR") + " throughout the forecast.";
     }
     TextUtil::WriteLineFitted(line);
 }

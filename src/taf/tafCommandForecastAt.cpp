@@ -12,6 +12,7 @@
 #include "taf/tafCommand.h"
 #include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
+#include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {
@@ -27,8 +28,11 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     if (station.validTo > 0 && (time >= station.validTo || time < station.validFrom)) return false;
 
     std::vector<TafPeriodElement> elements;
-    for (const _xmlNode* child : Xml::Children(taf))
+    for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "forecast")) elements.push_back(ReadPeriod(child));
+        // A cancelled forecast forecasts nothing, whatever periods the answer still holds.
+        else if (named(child, "raw_text") && DataNotes::IsCancelledForecast(Xml::Text(child))) return false;
+    }
 
     label = "";
     std::string windDir, windSpeed, windGust, visText;

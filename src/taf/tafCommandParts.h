@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wxdecode/WeatherDecode.h"
@@ -125,6 +126,9 @@ struct TafPeriodElement {
 
 // The station fields of a TAF element (now read first).
 TafStation ReadStation(const _xmlNode* taf, double now);
+// The clouds and ceiling of a period from its layers (cover, base) and its vertical visibility.
+void SetClouds(TafPeriod& period, const std::vector<std::pair<std::string, std::string>>& skies,
+               const std::string& verticalVisibility);
 // One forecast element; a later child of the same name wins.
 TafPeriodElement ReadPeriod(const _xmlNode* forecast);
 // One row per forecast child, in document order.
@@ -134,10 +138,12 @@ bool IsTemporary(const TafPeriod& period);
 // The text of one cloud layer; lowers the ceiling for a based BKN, OVC or OVX layer.
 std::string LayerText(const std::string& cover, const std::string& base, std::int64_t& ceiling);
 // Kind, effective start and end of every period: a non-temporary period holds
-// until the next one takes over, through the window of a BECMG change.
+// until the next FM period begins or the next BECMG change is complete.
 std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods);
 // Kinds, effective times and resolved conditions of every period.
 std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods);
+// The one non-temporary period in force at the time; the count when none is.
+std::size_t InForceAt(const std::vector<TafDerived>& derived, double time);
 
 // --- The forecast at a time ---
 

@@ -1,6 +1,9 @@
 // Reading a TAF element into its station fields and period table, and the
 // conditions each period stands for once its omitted groups are filled in.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -78,6 +81,14 @@ std::string LayerText(const std::string& cover, const std::string& base, std::in
     return label + " at " + TextUtil::WithCommas(base) + " agl";
 }
 
+void SetClouds(TafPeriod& period, const std::vector<std::pair<std::string, std::string>>& skies,
+               const std::string& verticalVisibility) {
+    std::vector<std::string> layers;
+    for (const auto& [cover, base] : skies)
+        layers.push_back(LayerText(cover, WeatherDecode::LayerBase(cover, base, verticalVisibility), period.ceiling));
+    period.clouds = Strings::Join(layers, "|");
+}
+
 TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     TafPeriodElement element;
     TafPeriod& period = element.row;
@@ -104,18 +115,11 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     }
     // Direction and speed are one reading: without either the period gives no wind.
     if (period.windDir.empty() != period.windSpeed.empty()) period.windDir = period.windSpeed = period.windGust = "";
-    // A vertical visibility comes as an obscured layer at 0 ft with the height beside it.
-    std::vector<std::string> layers;
-    for (const auto& [cover, base] : skies)
-        layers.push_back(LayerText(cover,
-                                   Strings::EqualsNoCase(cover, "OVX") && !verticalVisibility.empty() ? verticalVisibility
-                                                                                                     : base,
-                                   period.ceiling));
+    SetClouds(period, skies, verticalVisibility);
     period.fromTime = TimeTools::IsoToUnix(from);
     period.toTime = TimeTools::IsoToUnix(to);
     period.becomingTime = becoming.empty() ? 0 : TimeTools::IsoToUnix(becoming);
-    period.clouds = Strings::Join(layers, "|");
-    element.hasClouds = !layers.empty();
+    element.hasClouds = !skies.empty();
     element.becomingGiven = !becoming.empty();
     return element;
 }
@@ -147,28 +151,33 @@ std::vector<TafDerived> periodTimes(const std::vector<TafPeriod>& periods) {
     return derived;
 }
 
-// A BECMG change whose window opens where the earlier period ends: the
-// service ends that period at the window's start, but its conditions hold
-// until the change is complete.
-bool becomingAfterTheEnd(const TafPeriod& next, const TafDerived& nextTimes, const TafDerived& earlier) {
-    return earlier.effectiveEnd > 0 && next.fromTime <= earlier.effectiveEnd &&
-           nextTimes.effectiveStart > earlier.effectiveEnd;
+// A later BECMG change whose window opens by the period's written end and
+// closes after it: the service ends the period where the window opens, but its
+// conditions hold until the change is complete.
+bool endOpensAWindow(const std::vector<TafPeriod>& periods, const std::vector<TafDerived>& derived, std::size_t b) {
+    const double end = periods[b].toTime;
+    for (std::size_t c = b + 1; c < periods.size(); ++c)
+        if (!derived[c].isTemporary && Strings::EqualsNoCase(periods[c].changeIndicator, "BECMG") &&
+            periods[c].fromTime <= end && end < derived[c].effectiveStart)
+            return true;
+    return false;
 }
 
-// Step 2: a non-temporary period ends where the next one that begins inside
-// it, or whose BECMG window opens at its end, takes over.
+// Step 2: a non-temporary period ends where it is written to end, carried on
+// through a BECMG window that opens there, and never later than a later
+// period takes over: an FM (or base) period at its start, a BECMG change once
+// its window has closed. So it never runs past the next FM nor on into the
+// window of a later BECMG. An end not sent stays unknown (0).
 void endAtTheNextBase(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived) {
     const std::size_t n = derived.size();
     for (std::size_t b = 0; b < n; ++b) {
-        if (derived[b].isTemporary) continue;
-        for (std::size_t c = b + 1; c < n; ++c) {
-            if (derived[c].isTemporary || derived[c].effectiveStart < derived[b].effectiveStart) continue;
-            if (derived[c].effectiveStart < derived[b].effectiveEnd ||
-                becomingAfterTheEnd(periods[c], derived[c], derived[b])) {
-                derived[b].effectiveEnd = derived[c].effectiveStart;
-                break;
-            }
-        }
+        if (derived[b].isTemporary || derived[b].effectiveEnd == 0) continue;
+        double end = endOpensAWindow(periods, derived, b) ? std::numeric_limits<double>::infinity()
+                                                           : derived[b].effectiveEnd;
+        for (std::size_t c = b + 1; c < n; ++c)
+            if (!derived[c].isTemporary && derived[c].effectiveStart >= derived[b].effectiveStart)
+                end = std::min(end, derived[c].effectiveStart);
+        if (std::isfinite(end)) derived[b].effectiveEnd = end;
     }
 }
 
@@ -242,6 +251,18 @@ std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods) {
     std::vector<TafDerived> derived = periodTimes(periods);
     endAtTheNextBase(periods, derived);
     return derived;
+}
+
+std::size_t InForceAt(const std::vector<TafDerived>& derived, double time) {
+    std::size_t current = derived.size();
+    for (std::size_t i = 0; i < derived.size(); ++i) {
+        const TafDerived& d = derived[i];
+        // A period without a real start cannot be placed in the forecast.
+        if (d.isTemporary || d.effectiveStart == 0 || time < d.effectiveStart || time >= d.effectiveEnd) continue;
+        // Periods written out of order may overlap: the latest begun is the one in force.
+        if (current == derived.size() || d.effectiveStart >= derived[current].effectiveStart) current = i;
+    }
+    return current;
 }
 
 std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {

@@ -30,57 +30,75 @@ double timeOf(const nlohmann::json& member, const char* key) {
     return TimeTools::IsWithinCentury(time) ? time : 0;
 }
 
-std::string windNow(const nlohmann::json& period) {
-    const std::string speed = WeatherDecode::MeasuredMember(period, "wspd", ValueRanges::WindSpeed);
-    if (speed == "0") return "Calm";
-    if (speed.empty()) return "";
-    const std::string direction = WeatherDecode::DirectionMember(period, "wdir");
-    const std::string gust = WeatherDecode::MeasuredMember(period, "wgst", ValueRanges::WindSpeed);
-    // Direction and speed are one reading: without either there is no wind.
-    if (direction.empty()) return "";
-    const bool variable = WeatherDecode::IsVariableWind(direction, ReportText::Leading(speed));
-    std::string text = (variable ? std::string("VRB") : direction + " deg") + " " +
-                       ShellFormat::Colourise(speed, WeatherDecode::WindSpeedColor(speed), ShellColor::Black);
-    if (!gust.empty())
-        text += ShellFormat::Colourise("G" + gust, WeatherDecode::WindSpeedColor(gust), ShellColor::Black);
-    return text + " kt";
+// One period of the JSON form read as the decoded view reads its XML element.
+TafPeriod periodOf(const nlohmann::json& period) {
+    TafPeriod row;
+    row.fromTime = timeOf(period, "timeFrom");
+    row.toTime = timeOf(period, "timeTo");
+    row.becomingTime = timeOf(period, "timeBec");
+    row.changeIndicator = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
+    row.probability = JsonUtil::Text(period, "probability", "");
+    row.windDir = WeatherDecode::DirectionMember(period, "wdir");
+    row.windSpeed = WeatherDecode::MeasuredMember(period, "wspd", ValueRanges::WindSpeed);
+    row.windGust = WeatherDecode::MeasuredMember(period, "wgst", ValueRanges::WindSpeed);
+    // Direction and speed are one reading: without either the period gives no wind.
+    if (row.windDir.empty() != row.windSpeed.empty()) row.windDir = row.windSpeed = row.windGust = "";
+    const std::string visibility = JsonUtil::Text(period, "visib", "");
+    if (ValueRanges::IsVisibility(visibility)) row.visibility = visibility;
+    std::vector<std::pair<std::string, std::string>> skies;
+    for (const nlohmann::json& layer : WeatherDecode::CloudLayers(period))
+        if (layer.is_object()) skies.emplace_back(JsonUtil::Text(layer, "cover", ""), JsonUtil::Text(layer, "base", ""));
+    SetClouds(row, skies, "");
+    return row;
 }
 
-// The cloud layers of a period; a vertical visibility is the base of its obscured layer.
-nlohmann::json layersOf(const nlohmann::json& period) {
-    const nlohmann::json* clouds = JsonUtil::Member(period, "clouds");
-    nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
-    if (JsonUtil::Text(period, "vertVis", "").empty()) return layers;
-    for (nlohmann::json& layer : layers)
-        if (layer.is_object() && Strings::EqualsNoCase(JsonUtil::Text(layer, "cover", ""), "OVX"))
-            layer["base"] = JsonUtil::Number(period, "vertVis", 0);
-    return layers;
-}
-
-// The periods of a record, and their times as the decoded view reads them: a
-// BECMG change starts at "timeBec", and the period before it holds until then.
-struct RecordPeriods {
-    std::vector<const nlohmann::json*> periods;
-    std::vector<TafDerived> times;
-};
-
-RecordPeriods periodsOf(const nlohmann::json& record) {
-    RecordPeriods result;
-    const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
-    if (periods == nullptr || !periods->is_array()) return result;
+// The periods of a record that are objects, in order.
+std::vector<TafPeriod> periodsOf(const nlohmann::json& record) {
     std::vector<TafPeriod> rows;
-    for (const nlohmann::json& period : *periods) {
-        if (!period.is_object()) continue;
-        TafPeriod row;
-        row.fromTime = timeOf(period, "timeFrom");
-        row.toTime = timeOf(period, "timeTo");
-        row.becomingTime = timeOf(period, "timeBec");
-        row.changeIndicator = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
-        rows.push_back(row);
-        result.periods.push_back(&period);
+    const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
+    if (periods == nullptr || !periods->is_array()) return rows;
+    for (const nlohmann::json& period : *periods)
+        if (period.is_object()) rows.push_back(periodOf(period));
+    return rows;
+}
+
+// The cells CAT NOW, WIND NOW and LOWEST IN FORECAST of one forecast, from
+// the conditions in force as the decoded view works them out.
+std::vector<std::string> forecastCells(const nlohmann::json& record, double now) {
+    const std::string raw = JsonUtil::Text(record, "rawTAF", "");
+    if (DataNotes::IsCancelledForecast(raw)) return {"cancelled", "", ""};
+    if (DataNotes::IsNilReport(raw)) return {"NIL", "", ""};
+    const std::vector<TafPeriod> periods = periodsOf(record);
+    const std::vector<TafDerived> derived = DerivePeriods(periods);
+    const std::size_t inForce = InForceAt(derived, now);
+    std::string nowCategory, nowWind;
+    if (inForce < derived.size()) {
+        const TafDerived& current = derived[inForce];
+        nowCategory = current.periodCategory;
+        nowWind = WeatherDecode::WindCell(current.resolvedWindDir, current.resolvedWindSpeed, current.resolvedWindGust);
     }
-    result.times = PeriodTimes(rows);
-    return result;
+    std::string lowestCategory, lowestLabel;
+    double lowestStart = 0;
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const double start = derived[i].effectiveStart;
+        // A period without real times cannot be placed in the forecast.
+        if (start == 0 || now >= derived[i].effectiveEnd) continue;
+        const std::string& category = derived[i].periodCategory;
+        if (lowestCategory.empty() ||
+            WeatherDecode::CategoryRank(lowestCategory) < WeatherDecode::CategoryRank(category)) {
+            lowestCategory = category;
+            lowestStart = start > now ? start : now;
+            lowestLabel = derived[i].isTemporary ? " (" + periods[i].changeIndicator + ")" : "";
+        }
+    }
+    const double validTo = timeOf(record, "validTimeTo");
+    if (validTo > 0 && now > validTo) nowCategory = "expired";
+    std::string lowest =
+        lowestCategory.empty() ? "" : lowestCategory + " from " + TimeTools::ZuluText(lowestStart) + lowestLabel;
+    // Two empty categories say nothing about the forecast: the cell stays empty.
+    if (!lowestCategory.empty() && lowestCategory == nowCategory && lowestStart <= now + 60 && lowestLabel.empty())
+        lowest = "same as now";
+    return {nowCategory, nowWind, lowest};
 }
 
 }  // namespace
@@ -113,45 +131,12 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
             continue;
         }
         const nlohmann::json& record = found->second;
-        std::string nowCategory, nowWind, lowestCategory, lowestLabel;
-        double nowStart = 0, lowestStart = 0;
-        const RecordPeriods periods = periodsOf(record);
-        for (std::size_t i = 0; i < periods.periods.size(); ++i) {
-            const nlohmann::json& period = *periods.periods[i];
-            const double start = periods.times[i].effectiveStart;
-            const double end = periods.times[i].effectiveEnd;
-            const std::string change = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
-            const bool temporary = periods.times[i].isTemporary;
-            // A period without real times cannot be placed in the forecast.
-            if (start == 0 || now >= end) continue;
-            const std::string visibility = JsonUtil::Text(period, "visib", "");
-            const std::string category = WeatherDecode::FlightCategoryOf(
-                Units::VisibilityMiles(ValueRanges::IsVisibility(visibility) ? visibility : ""),
-                WeatherDecode::CeilingOf(layersOf(period)));
-            if (!temporary && now >= start && start >= nowStart) {
-                nowCategory = category;
-                nowStart = start;
-                nowWind = windNow(period);
-            }
-            if (lowestCategory.empty() ||
-                WeatherDecode::CategoryRank(lowestCategory) < WeatherDecode::CategoryRank(category)) {
-                lowestCategory = category;
-                lowestStart = start > now ? start : now;
-                lowestLabel = temporary ? " (" + change + ")" : "";
-            }
-        }
         const double issued = TimeTools::IsoToUnix(JsonUtil::Text(record, "issueTime", ""));
         // A time not given, or none that can be real, leaves the cell empty as a missing one does.
         const std::string issuedAgo = DataNotes::AgeCell(issued, now);
-        const double validTo = timeOf(record, "validTimeTo");
-        if (validTo > 0 && now > validTo) nowCategory = "expired";
-        std::string lowest =
-            lowestCategory.empty() ? "" : lowestCategory + " from " + TimeTools::ZuluText(lowestStart) + lowestLabel;
-        // Two empty categories say nothing about the forecast: the cell stays empty.
-        if (!lowestCategory.empty() && lowestCategory == nowCategory && lowestStart <= now + 60 && lowestLabel.empty())
-            lowest = "same as now";
+        const std::vector<std::string> cells = forecastCells(record, now);
         rows.push_back(TextUtil::Row(
-            std::vector<std::string>{JsonUtil::Text(record, "icaoId", ""), issuedAgo, nowCategory, nowWind, lowest}));
+            std::vector<std::string>{JsonUtil::Text(record, "icaoId", ""), issuedAgo, cells[0], cells[1], cells[2]}));
     }
     TextUtil::PrintTable(TextUtil::Row(std::vector<std::string>{"STATION", "ISSUED AGO", "CAT NOW", "WIND NOW",
                                                                  "LOWEST IN FORECAST"}),

@@ -144,41 +144,58 @@ bool tafValidity(const std::string& period, double issued, double& start, double
     return true;
 }
 
-// The issue age, the validity and whether it has expired or not begun.
-void printTafTimes(const std::vector<std::string>& tokens, double issueTime) {
+// The issue time and validity of a TAF from its groups (the issue time sent
+// dating the group); a text without an issue group has the times sent.
+DataNotes::TafTimes tafTimes(const std::vector<std::string>& tokens, const DataNotes::TafTimes& sent) {
     std::size_t position = 0;
-    if (!FindTimeGroup(tokens, position)) return;
-    double now = TimeTools::NowUnix();
-    double issued = issueTime > 0 ? issueTime : timeOfGroup(tokens[position]);
-    if (position + 1 == tokens.size()) return;
+    if (!FindTimeGroup(tokens, position)) return sent;
+    DataNotes::TafTimes times;
+    // An issue group that ends the text tells nothing to note.
+    if (position + 1 == tokens.size()) return times;
+    times.issued = sent.issued > 0 ? sent.issued : timeOfGroup(tokens[position]);
+    tafValidity(tokens[position + 1], times.issued, times.validFrom, times.validTo);
+    return times;
+}
 
-    std::string line = "  Issued " + AgeText(now - issued) + " ago";
-    double start = 0, end = 0;
-    if (!tafValidity(tokens[position + 1], issued, start, end)) {
-        printGray(line + ".");
+// The issue age, the validity and whether it has expired or not begun; a
+// cancelled forecast is valid at no time, so only its age is told.
+void printTafTimes(const std::vector<std::string>& tokens, const DataNotes::TafTimes& sent, bool cancelled) {
+    const DataNotes::TafTimes times = tafTimes(tokens, sent);
+    const double now = TimeTools::NowUnix();
+    const std::string issued = times.issued == 0 ? "" : "  Issued " + AgoText(times.issued, now);
+    if (times.validTo == 0 || cancelled) {
+        if (!issued.empty()) printGray(issued + ".");
         return;
     }
-    printGray(line + "; valid " + TimeTools::ZuluText(start) + " to " + TimeTools::ZuluText(end) + ".");
+    const std::string validity = TimeTools::ZuluText(times.validFrom) + " to " + TimeTools::ZuluText(times.validTo) + ".";
+    printGray(issued.empty() ? "  Valid " + validity : issued + "; valid " + validity);
 
-    if (now > end)
-        ShellFormat::Warn("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - end) + " ago). Do not use it.");
-    else if (start > now)
-        ShellFormat::Warn("  This forecast is not valid yet (it starts in " + AgeText(start - now) + ").");
+    if (now > times.validTo)
+        ShellFormat::Warn("  THIS FORECAST HAS EXPIRED (it ended " + AgeText(now - times.validTo) + " ago). Do not use it.");
+    else if (times.validFrom > now)
+        ShellFormat::Warn("  This forecast is not valid yet (it starts in " + AgeText(times.validFrom - now) + ").");
 }
 
 }  // namespace
 
-void PrintTafNotes(const std::string& raw, double issueTime) {
+bool IsCancelledForecast(const std::string& raw) {
+    const std::vector<std::string> tokens = reportTokens(raw);
+    return tokens.size() > 1 && Strings::EqualsNoCase(tokens.back(), "CNL");
+}
+
+void PrintTafNotes(const std::string& raw, const TafTimes& sent) {
     std::vector<std::string> tokens = reportTokens(raw);
-    if (tokens.size() >= 2) {
+    const bool cancelled = IsCancelledForecast(raw);
+    if (tokens.size() >= 2 && !cancelled) {
         if (Strings::EqualsNoCase(tokens[1], "AMD"))
             printGray(explained("  Amended forecast (AMD).", " It replaces the previous forecast."));
         else if (Strings::EqualsNoCase(tokens[1], "COR"))
             printGray("  Corrected forecast (COR).");
     }
-    printTafTimes(tokens, issueTime);
+    printTafTimes(tokens, sent, cancelled);
     // Nothing was forecast: said last, as under a NIL observation.
     if (IsNilReport(raw)) ShellFormat::Warn("  This station sent no forecast (NIL).");
+    if (cancelled) ShellFormat::Warn("  This forecast was cancelled (CNL). Do not use it.");
 }
 
 void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry) {

@@ -29,10 +29,20 @@ bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position
 bool IsNilReport(const std::string& raw);
 // Notes under one METAR or SPECI: its kind, age and station marks, warnings last.
 void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView);
+// Whether the forecast was cancelled ("TAF AMD KXYZ 280939Z 2809/2818 CNL").
+bool IsCancelledForecast(const std::string& raw);
+
+// The times a forecast service sends beside a TAF's text (Unix seconds, 0 when not sent).
+struct TafTimes {
+    double issued = 0;
+    double validFrom = 0;
+    double validTo = 0;
+};
 // Notes under one TAF: amended or corrected, issue age, validity, expired or
-// not yet valid, NIL. The issue time, when known (else 0), dates the issue
-// group; the validity's days are dated against the issue time.
-void PrintTafNotes(const std::string& raw, double issueTime = 0);
+// not yet valid, NIL or cancelled. The issue time, when known, dates the
+// issue group; the validity's days are dated against the issue time. A text
+// without an issue group or validity group takes them from the times sent.
+void PrintTafNotes(const std::string& raw, const TafTimes& sent = {});
 // Notes under a G-AIRMET listing: issue age, first expiry, expired advisories (times 0 when missing).
 void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestExpiry);
 

@@ -115,4 +115,36 @@ int CeilingOf(const nlohmann::json& clouds) {
     return ceiling;
 }
 
+std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility) {
+    if (!Strings::EqualsNoCase(Strings::Trim(cover), "OVX")) return base;
+    const std::string height = MeasuredText(Strings::Trim(verticalVisibility), ValueRanges::Height);
+    return height.empty() ? base : height;
+}
+
+nlohmann::json CloudLayers(const nlohmann::json& report) {
+    const nlohmann::json* clouds = JsonUtil::Member(report, "clouds");
+    nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
+    const std::string verticalVisibility = JsonUtil::Text(report, "vertVis", "");
+    for (nlohmann::json& layer : layers) {
+        if (!layer.is_object()) continue;
+        const std::string base = JsonUtil::Text(layer, "base", "");
+        const std::string obscured = LayerBase(JsonUtil::Text(layer, "cover", ""), base, verticalVisibility);
+        if (obscured != base) layer["base"] = ReportText::Leading(obscured);
+    }
+    return layers;
+}
+
+std::string WindCell(const std::string& direction, const std::string& speed, const std::string& gust) {
+    // Direction and speed are one reading: without either there is no wind.
+    if (speed.empty() || (direction.empty() && speed != "0")) return "";
+    if (speed == "0") return "Calm";
+    auto coloured = [](const std::string& shown, const std::string& knots) {
+        return ShellFormat::Colourise(shown, WindSpeedColor(knots), ShellColor::Black);
+    };
+    std::string cell = IsVariableWind(direction, ReportText::Leading(speed)) ? "VRB" : direction + " deg";
+    cell += " " + coloured(speed, speed);
+    if (!gust.empty()) cell += coloured("G" + gust, gust);
+    return cell + " kt";
+}
+
 }  // namespace WeatherDecode

@@ -50,6 +50,16 @@ std::string MeasuredMember(const nlohmann::json& report, const char* key, ValueR
 std::string DirectionMember(const nlohmann::json& report, const char* key);
 // The lowest base of a BKN, OVC or OVX layer of a JSON cloud list; 99999 when none.
 int CeilingOf(const nlohmann::json& clouds);
+// The base of one cloud layer: a vertical visibility comes as an obscured
+// (OVX) layer at 0 ft with the height beside it, which is then the base; an
+// unreadable height is missing and leaves the layer's own base.
+std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility);
+// The "clouds" of a JSON report or forecast period with LayerBase applied from
+// its "vertVis"; an empty list when it has none.
+nlohmann::json CloudLayers(const nlohmann::json& report);
+// A wind for a table cell: "270 deg 12G20 kt", "VRB 3 kt" (also for direction
+// 0 with a speed), "Calm", or "" without both direction and speed.
+std::string WindCell(const std::string& direction, const std::string& speed, const std::string& gust);
 // The text of an XML element; "" for an absent or empty one.
 inline std::string NodeValue(const _xmlNode* node) { return Xml::Text(node); }
 // The text of an attribute of an XML element; "" when the element has none.

@@ -144,7 +144,14 @@ TEST(IsigmetSummary, CellsReadFromTheBulletinLines) {
         {"name on the SIGMET line itself", "Hazard: VA\nWVID21 WAAA 091120\n"
                                            "WAAF SIGMET 11 VALID 091120/091720 WAAA- WAAF UJUNG PANDANG FIR VA\n"
                                            "ERUPTION MT LEWOTOLOK PSN S0816 E12330\nSFC/FL080 MOV E 10KT NC=",
-         {"VA", "WAAF", "11", "091120/091720", ""}},
+         {"VA", "WAAF", "11", "091120/091720", "UJUNG PANDANG FIR"}},
+        {"name on the SIGMET line after the issuing office",
+         "Hazard: TS\nWSPA07 PHFO 162358\nKZAK SIGMET PAPA 3 VALID 162358/162355 PHFO-OAKLAND OCEANIC FIR FRQ TS",
+         {"TS", "KZAK", "PAPA 3", "162358/162355", "OAKLAND OCEANIC FIR"}},
+        {"two FIRs: identifier and name of the first",
+         "Hazard: TS\nWSNT04 KKCI 091530\nKZNY KZMA SIGMET ALFA 4 VALID 091530/091930 KKCI-\n"
+         "NEW YORK OCEANIC FIR MIAMI OCEANIC FIR FRQ TS OBS",
+         {"TS", "KZNY", "ALFA 4", "091530/091930", "NEW YORK OCEANIC FIR"}},
         {"two blanks before FIR", "Hazard: VA\nH\nWAAF SIGMET 12 VALID 091210/091810 WAAA-\nWAAF UJUNG PANDANG  FIR VA",
          {"VA", "WAAF", "12", "091210/091810", "UJUNG PANDANG FIR"}},
         {"FIR/UIR", "Hazard: ICE\nH\nLFEE SIGMET I01 VALID 091320/091600 LFPW-\n"
@@ -164,7 +171,7 @@ TEST(IsigmetSummary, CellsReadFromTheBulletinLines) {
         {"preamble without hazard line", "  PREAMBLE TEXT  \nSECOND", {"PREAMBLE TEXT", "", "", "", "SECOND"}},
         {"one-line bulletin: the identifier before SIGMET, not the WMO heading",
          "Hazard: TURB\nWSMA31 FIMP 091200 FIMM SIGMET F02 VALID 091145/091545 FIMP- FIMM MAURITIUS FIR SEV TURB=",
-         {"TURB", "FIMM", "F02", "091145/091545", ""}},
+         {"TURB", "FIMM", "F02", "091145/091545", "MAURITIUS FIR"}},
         {"one-line bulletin with the SIGMET line under a heading line", "Hazard: TURB\nH\nWSMA31 FIMP  FIMM SIGMET F03 "
                                                                          "VALID 091145/091545 FIMP-\nFIMM MAURITIUS FIR",
          {"TURB", "FIMM", "F03", "091145/091545", "MAURITIUS FIR"}},

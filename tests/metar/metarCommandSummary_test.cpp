@@ -76,6 +76,14 @@ TEST_F(Summary, CellsOfOneRow) {
         {"clouds that are no list", at + ",\"clouds\":\"BKN070\"", {"10 min", "", "", "none", "", ""}},
         {"altimeter in hectopascals", at + ",\"altim\":1022.6", {"10 min", "", "", "none", "", "30.20"}},
         {"exactly 90 minutes old", "\"obsTime\":" + std::to_string(now - 5400), {"1 h 30 min", "", "", "none", "", ""}},
+        // The older answers send a variable wind as direction 0 and a vertical visibility beside an OVX layer at 0.
+        {"variable wind as direction 0", at + ",\"wdir\":0,\"wspd\":2", {"10 min", "VRB 2 kt", "", "none", "", ""}},
+        {"vertical visibility as the obscured layer's base",
+         at + ",\"vertVis\":1200,\"clouds\":[{\"cover\":\"OVX\",\"base\":0}]", {"10 min", "", "", "1,200 ft", "", ""}},
+        {"unreadable vertical visibility is missing",
+         at + ",\"vertVis\":\"x\",\"clouds\":[{\"cover\":\"OVX\",\"base\":null}]", {"10 min", "", "", "none", "", ""}},
+        {"vertical visibility as a list is missing",
+         at + ",\"vertVis\":[1200],\"clouds\":[{\"cover\":\"OVX\",\"base\":0}]", {"10 min", "", "", "0 ft", "", ""}},
     };
     for (const Case& c : cases) {
         std::string printed = summaryOf({"KXYZ"}, "[" + report("KXYZ", c.members) + "]");

@@ -108,6 +108,9 @@ TEST(TafPeriods, CloudBasesThatAreNoHeightAndVerticalVisibility) {
         {Sky("OVX", "0") + Element("vert_vis_ft", "1800"), "Sky obscured at 1,800 agl", 1800},
         {Element("vert_vis_ft", "300") + Sky("OVX", "0"), "Sky obscured at 300 agl", 300},
         {Sky("OVX", "0"), "Sky obscured at 0 agl", 0},
+        // An unreadable vertical visibility is missing: the layer keeps its own base, as without one.
+        {Sky("OVX", "0") + Element("vert_vis_ft", "x"), "Sky obscured at 0 agl", 0},
+        {Sky("OVX", "0") + Element("vert_vis_ft", "-100"), "Sky obscured at 0 agl", 0},
     };
     for (const Case& c : cases) {
         tafTest::Document doc(Forecast(c.children));

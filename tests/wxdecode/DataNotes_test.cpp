@@ -51,10 +51,10 @@ Notes metarNotes(const std::string& raw, bool showAge, bool decodedView, bool ex
     return notesOf(capture.Text());
 }
 
-Notes tafNotes(const std::string& raw, bool explaining = false, double issueTime = 0) {
+Notes tafNotes(const std::string& raw, bool explaining = false, const DataNotes::TafTimes& sent = {}) {
     ScopedValue explain(RunFlags::Explaining, explaining);
     Capture capture;
-    DataNotes::PrintTafNotes(raw, issueTime);
+    DataNotes::PrintTafNotes(raw, sent);
     return notesOf(capture.Text());
 }
 
@@ -193,7 +193,7 @@ TEST(TafNotes, ValidityDatedAgainstTheIssueTime) {
     };
     for (const auto& c : cases) {
         NowScope now(c.now);
-        EXPECT_EQ(tafNotes(c.raw, false, c.issueTime), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
+        EXPECT_EQ(tafNotes(c.raw, false, {c.issueTime}), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
     }
 }
 
@@ -207,6 +207,33 @@ TEST(TafNotes, ANilForecastSaysSo) {
                      gray("  Issued 20 min ago; valid 05-05 12:00Z to 05-06 12:00Z."),
                      yellow("  This forecast is not valid yet (it starts in 40 min)."),
                      yellow("  This station sent no forecast (NIL).")}));
+}
+
+// Without an issue group the times sent beside the text date the forecast; a
+// cancelled one is said to be, and an issue time ahead reads as under a METAR.
+TEST(TafNotes, TimesSentCancellationAndAnIssueAhead) {
+    const DataNotes::TafTimes sent{at(9, 17, 0), at(9, 18, 0), at(10, 18, 0)};
+    struct Case { double now; const char* raw; DataNotes::TafTimes sent; Notes expected; };
+    const Case cases[] = {
+        {at(9, 17, 30), "TAF ENTC 0918/1018 06005KT CAVOK", sent,
+         {gray("  Issued 30 min ago; valid 05-09 18:00Z to 05-10 18:00Z."),
+          yellow("  This forecast is not valid yet (it starts in 30 min).")}},
+        {at(10, 19, 0), "TAF AMD KNKT 0918/1018 02028G48KT", sent,
+         {gray("  Amended forecast (AMD)."), gray("  Issued 26 h ago; valid 05-09 18:00Z to 05-10 18:00Z."),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 1 h ago). Do not use it.")}},
+        {at(10, 19, 0), "TAF ENTC 0918/1018 06005KT CAVOK", {0, at(9, 18, 0), at(10, 18, 0)},
+         {gray("  Valid 05-09 18:00Z to 05-10 18:00Z."),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 1 h ago). Do not use it.")}},
+        {at(28, 10, 0), "TAF AMD EGYD 280939Z 2809/2818 CNL", {},
+         {gray("  Issued 21 min ago."), yellow("  This forecast was cancelled (CNL). Do not use it.")}},
+        {at(9, 10, 0), "TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC", {},
+         {gray("  Issued 1 h 23 min ahead of the computer's clock; valid 05-09 12:00Z to 05-10 12:00Z."),
+          yellow("  This forecast is not valid yet (it starts in 2 h).")}},
+    };
+    for (const auto& c : cases) {
+        NowScope now(c.now);
+        EXPECT_EQ(tafNotes(c.raw, false, c.sent), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
+    }
 }
 
 TEST(GairmetNotes, IssueAndExpiry) {

@@ -1,0 +1,351 @@
+// Real forecasts served in the service's XML and JSON shapes and walked every
+// half hour: the summary, the decoded now-line, --at and the forecast at a
+// time agree on the category, and one base period at most is in force.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/Strings.h"
+#include "common/Xml.h"
+#include "net/NetTest.h"
+#include "support/ShellTestSupport.h"
+#include "prefs/Prefs.h"
+#include "prefs/TimeTools.h"
+#include "taf/tafCommand.h"
+#include "taf/tafCommandParts.h"
+#include "wxdecode/DataNotes.h"
+#include "wxdecode/DecodeTestSupport.h"
+
+namespace {
+
+// One group as the service decodes it: times as DDHH of the forecast's month,
+// wind as "direction speed [gust]", visibility in statute miles, layers as
+// "OVC020 BKN040" (an obscured layer VV with its height as a vertical visibility).
+struct Group {
+    const char* change;
+    const char* from;
+    const char* to;
+    const char* becoming;
+    const char* wind;
+    const char* visibility;
+    const char* layers;
+};
+
+struct Forecast {
+    const char* station;
+    const char* raw;
+    int year, month;
+    const char* issued;  // ISO text, as the service sends it beside the raw text
+    const char* validFrom;
+    const char* validTo;
+    std::vector<Group> groups;
+};
+
+double timeOf(const Forecast& f, const std::string& ddhh) {
+    if (ddhh.empty()) return 0;
+    return TimeTools::CivilToUnix(f.year, f.month, std::stoi(ddhh.substr(0, 2)), std::stoi(ddhh.substr(2, 2)), 0, 0);
+}
+
+std::string iso(double time) {
+    std::int64_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    TimeTools::UnixToCivil(time, year, month, day, hour, minute, second);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:00Z", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(hour),
+                  static_cast<long long>(minute));
+    return text;
+}
+
+std::string element(const std::string& name, const std::string& value) {
+    return value.empty() ? "" : "<" + name + ">" + value + "</" + name + ">";
+}
+
+struct Layer {
+    std::string cover, base, verticalVisibility;
+};
+
+std::vector<Layer> layersOf(const Group& g) {
+    std::vector<Layer> layers;
+    for (const std::string& token : Strings::Split(g.layers, ' ')) {
+        if (token.empty()) continue;
+        if (token.rfind("VV", 0) == 0) layers.push_back({"OVX", "0", std::to_string(std::stoi(token.substr(2)) * 100)});
+        else if (token.size() == 6) layers.push_back({token.substr(0, 3), std::to_string(std::stoi(token.substr(3)) * 100), ""});
+        else layers.push_back({token, "", ""});
+    }
+    return layers;
+}
+
+std::string xmlOf(const Forecast& f) {
+    std::string xml = "<response><data num_results=\"1\"><TAF>" + element("raw_text", f.raw) +
+                      element("station_id", f.station) + element("issue_time", f.issued) +
+                      element("valid_time_from", *f.validFrom ? iso(timeOf(f, f.validFrom)) : "") +
+                      element("valid_time_to", *f.validTo ? iso(timeOf(f, f.validTo)) : "");
+    for (const Group& g : f.groups) {
+        const std::vector<std::string> wind = Strings::Split(g.wind, ' ');
+        xml += "<forecast>" + element("fcst_time_from", iso(timeOf(f, g.from))) +
+               element("fcst_time_to", iso(timeOf(f, g.to))) + element("change_indicator", g.change) +
+               element("time_becoming", *g.becoming ? iso(timeOf(f, g.becoming)) : "");
+        if (wind.size() >= 2) xml += element("wind_dir_degrees", wind[0]) + element("wind_speed_kt", wind[1]);
+        if (wind.size() == 3) xml += element("wind_gust_kt", wind[2]);
+        xml += element("visibility_statute_mi", g.visibility);
+        std::string verticalVisibility;
+        for (const Layer& layer : layersOf(g)) {
+            xml += "<sky_condition sky_cover=\"" + layer.cover + "\"" +
+                   (layer.base.empty() ? "" : " cloud_base_ft_agl=\"" + layer.base + "\"") + "/>";
+            if (!layer.verticalVisibility.empty()) verticalVisibility = layer.verticalVisibility;
+        }
+        xml += element("vert_vis_ft", verticalVisibility) + "</forecast>";
+    }
+    return xml + "</TAF></data></response>";
+}
+
+// A member's value: null for none, a text quoted, a number without the leading zeros of a report group.
+std::string jsonValue(const std::string& text, bool quoted) {
+    if (text.empty()) return "null";
+    if (quoted) return "\"" + text + "\"";
+    const std::size_t digits = text.find_first_not_of('0');
+    return digits == std::string::npos ? "0" : text[digits] == '.' ? text.substr(digits - 1) : text.substr(digits);
+}
+
+std::string jsonOf(const Forecast& f) {
+    std::vector<std::string> periods;
+    for (const Group& g : f.groups) {
+        const std::vector<std::string> wind = Strings::Split(g.wind, ' ');
+        std::vector<std::string> clouds;
+        std::string verticalVisibility;
+        for (const Layer& layer : layersOf(g)) {
+            clouds.push_back(R"({"cover":")" + layer.cover + R"(","base":)" + jsonValue(layer.base, false) +
+                             R"(,"type":null})");
+            if (!layer.verticalVisibility.empty()) verticalVisibility = layer.verticalVisibility;
+        }
+        const bool plus = std::string(g.visibility).find('+') != std::string::npos;
+        periods.push_back(
+            R"({"timeFrom":)" + std::to_string(static_cast<long long>(timeOf(f, g.from))) + R"(,"timeTo":)" +
+            std::to_string(static_cast<long long>(timeOf(f, g.to))) + R"(,"timeBec":)" +
+            (*g.becoming ? std::to_string(static_cast<long long>(timeOf(f, g.becoming))) : "null") +
+            R"(,"fcstChange":)" + jsonValue(g.change, true) + R"(,"probability":null,"wdir":)" +
+            jsonValue(wind.size() >= 2 ? wind[0] : "", wind.size() >= 2 && wind[0] == "VRB") + R"(,"wspd":)" +
+            jsonValue(wind.size() >= 2 ? wind[1] : "", false) + R"(,"wgst":)" +
+            jsonValue(wind.size() == 3 ? wind[2] : "", false) + R"(,"visib":)" + jsonValue(g.visibility, plus) +
+            R"(,"vertVis":)" + jsonValue(verticalVisibility, false) + R"(,"clouds":[)" + Strings::Join(clouds, ",") +
+            "]}");
+    }
+    auto unixOrNull = [&](const char* ddhh) {
+        return *ddhh ? std::to_string(static_cast<long long>(timeOf(f, ddhh))) : std::string("null");
+    };
+    return std::string(R"([{"icaoId":")") + f.station + R"(","issueTime":)" + jsonValue(f.issued, true) +
+           R"(,"validTimeFrom":)" + unixOrNull(f.validFrom) + R"(,"validTimeTo":)" + unixOrNull(f.validTo) +
+           R"(,"rawTAF":")" + f.raw + R"(","mostRecent":1,"fcsts":[)" + Strings::Join(periods, ",") + "]}]";
+}
+
+const std::vector<Forecast>& forecasts() {
+    static const std::vector<Forecast> all = {
+        {"LFRB",
+         "TAF LFRB 111700Z 1118/1224 22010KT 9999 OVC020 BECMG 1120/1122 OVC009 BECMG 1205/1207 04010KT TEMPO "
+         "1208/1218 1500 DZ OVC005",
+         2018, 9, "2018-09-11T17:00:00Z", "1118", "1224",
+         {{"", "1118", "1120", "", "220 10", "6.21", "OVC020"},
+          {"BECMG", "1120", "1205", "1122", "", "", "OVC009"},
+          {"BECMG", "1205", "1224", "1207", "040 10", "", ""},
+          {"TEMPO", "1208", "1218", "", "", "0.93", "OVC005"}}},
+        {"LFRB",
+         "TAF LFRB 111700Z 1118/1224 22010KT 9999 OVC020 BECMG 1120/1122 9999 NSW SCT020",
+         2018, 9, "2018-09-11T17:00:00Z", "1118", "1224",
+         {{"", "1118", "1120", "", "220 10", "6.21", "OVC020"},
+          {"BECMG", "1120", "1224", "1122", "", "6.21", "SCT020"}}},
+        {"CYCB",
+         "TAF CYCB 091838Z 0919/1007 32015G25KT P6SM -SN BKN025 OVC060 TEMPO 0919/0921 2SM -SN FEW006 BKN015 OVC040 "
+         "FM092100 32015G25KT P6SM BKN040 BKN180 TEMPO 0921/1007 6SM -SN BKN020 BKN040 BECMG 0921/0923 31015KT",
+         2018, 9, "2018-09-09T18:38:00Z", "0919", "1007",
+         {{"", "0919", "0921", "", "320 15 25", "6+", "BKN025 OVC060"},
+          {"TEMPO", "0919", "0921", "", "", "2", "FEW006 BKN015 OVC040"},
+          {"FM", "0921", "0921", "", "320 15 25", "6+", "BKN040 BKN180"},
+          {"TEMPO", "0921", "1007", "", "", "6", "BKN020 BKN040"},
+          {"BECMG", "0921", "1007", "0923", "310 15", "", ""}}},
+        {"CYQT",
+         "TAF AMD CYQT 150759Z 1508/1520 08005KT 6SM -SHRA BR BKN025 OVC040 TEMPO 1508/1510 1SM +TSRA BR BKN008 "
+         "OVC025CB FM151000 08008KT 6SM -SHRA BR OVC025 TEMPO 1510/1512 2SM SHRA BR BKN006 OVC025 PROB30 1510/1512 "
+         "1SM +TSRA BR BKN004 OVC025CB FM151200 05010KT 2SM -RA -DZ BR OVC004 TEMPO 1512/1514 6SM -RA BR OVC010 "
+         "BECMG 1512/1514 05010G20KT FM151600 05010G20KT 4SM -RA -DZ BR BKN008 OVC015 TEMPO 1516/1520 6SM BR "
+         "SCT008 BKN015",
+         2018, 9, "2018-09-15T07:59:00Z", "1508", "1520",
+         {{"", "1508", "1510", "", "080 5", "6", "BKN025 OVC040"},
+          {"TEMPO", "1508", "1510", "", "", "1", "BKN008 OVC025"},
+          {"FM", "1510", "1512", "", "080 8", "6", "OVC025"},
+          {"TEMPO", "1510", "1512", "", "", "2", "BKN006 OVC025"},
+          {"PROB", "1510", "1512", "", "", "1", "BKN004 OVC025"},
+          {"FM", "1512", "1512", "", "050 10", "2", "OVC004"},
+          {"TEMPO", "1512", "1514", "", "", "6", "OVC010"},
+          {"BECMG", "1512", "1516", "1514", "050 10 20", "", ""},
+          {"FM", "1516", "1520", "", "050 10 20", "4", "BKN008 OVC015"},
+          {"TEMPO", "1516", "1520", "", "", "6", "SCT008 BKN015"}}},
+        {"EKYT",
+         "TAF EKYT 142021Z 1421/1518 23010KT 9999 SCT025 SCT070 BECMG 1421/1423 20012G22KT 4000 RA BKN010 SCT020CB "
+         "BECMG 1423/1502 25012KT 9999 NSW SCT020 TEMPO 1502/1512 6000 SHRA SCT020CB",
+         2018, 9, "2018-09-14T20:21:00Z", "1421", "1518",
+         {{"", "1421", "1421", "", "230 10", "6.21", "SCT025 SCT070"},
+          {"BECMG", "1421", "1423", "1423", "200 12 22", "2.49", "BKN010 SCT020"},
+          {"BECMG", "1423", "1518", "1502", "250 12", "6.21", "SCT020"},
+          {"TEMPO", "1502", "1512", "", "", "3.73", "SCT020"}}},
+        {"ENTC", "TAF ENTC 0918/1018 06005KT CAVOK TEMPO 0924/1018 18010KT", 2018, 9, "2018-09-09T17:00:00Z", "0918",
+         "1018",
+         {{"", "0918", "1018", "", "060 5", "6.21", "CAVOK"}, {"TEMPO", "1000", "1018", "", "180 10", "", ""}}},
+        {"EGYD", "TAF AMD EGYD 280939Z 2809/2818 CNL", 2018, 2, "2018-02-28T09:39:00Z", "2809", "2818",
+         {{"", "2809", "2818", "", "", "", ""}}},
+        {"ENBL", "TAF ENBL 092300Z NIL", 2018, 9, "2018-09-09T23:00:00Z", "", "", {}},
+    };
+    return all;
+}
+
+// The category of a decoded category line ("Flight category now: IFR." gives IFR); "" when it names none.
+std::string categoryAfter(const std::string& screen, const std::string& opening) {
+    const std::size_t at = screen.find(opening);
+    if (at == std::string::npos) return "";
+    const std::size_t colon = screen.find(": ", at);
+    const std::size_t end = screen.find_first_of(".\n", colon);
+    const std::string category = screen.substr(colon + 2, end - colon - 2);
+    return category == "not given" ? "" : category;
+}
+
+// Header lines of base periods carrying the marker.
+int baseMarked(const std::string& screen, const std::string& marker) {
+    int count = 0;
+    for (const std::string& line : Strings::Lines(screen))
+        if (Strings::ContainsNoCase(line, marker) && !Strings::ContainsNoCase(line, "(TEMPO") && !Strings::ContainsNoCase(line, "(PROB"))
+            ++count;
+    return count;
+}
+
+class TafAgreement : public NetTest {
+protected:
+    ShellTest::DataHome home;
+
+    void SetUp() override {
+        NetTest::SetUp();
+        home.Home().WriteFile(".local/share/Quillwing/prefs.txt", "time=zulu\nunits=us\n");
+        Prefs::ForgetForTests();
+        ASSERT_TRUE(ShellTest::OpenDatabase());
+    }
+    void TearDown() override {
+        Prefs::ForgetForTests();
+        NetTest::TearDown();
+    }
+
+    // The CAT NOW cell of the summary of the forecast at the time.
+    std::string CategoryNow(const Forecast& f) {
+        services.Route(std::string("https://aviationweather.gov/api/data/taf?format=json&ids=") + f.station,
+                       {FakeServices::Reply(200, jsonOf(f))});
+        ResetWebAccess();
+        const std::vector<std::string> lines =
+            Strings::Lines(Printed([&] { tafCommand::PrintSummary({f.station}); }));
+        const std::size_t from = lines.empty() ? std::string::npos : lines[0].find("CAT NOW");
+        if (lines.size() < 2 || from == std::string::npos) return Strings::Join(lines, "\n");
+        const std::size_t to = lines[0].find("WIND NOW");
+        return Strings::Trim(lines[1].substr(from, to - from));
+    }
+
+    // The decoded view of the forecast, at now or (with at) at that time.
+    static std::string Decoded(const Forecast& f, double at = 0) {
+        const Xml::Document document = Xml::Document::Parse(xmlOf(f));
+        tafCommand::CommandState run;
+        run.TAFShowDecoded = true;
+        if (at > 0) {
+            run.TAFAtGiven = true;
+            run.TAFAtStart = run.TAFAtEnd = at;
+            run.TAFAtDescription = "at " + TimeTools::ZuluText(at);
+        }
+        return Printed([&] { tafCommand::PrintTAF(run, Xml::Descendants(document.Root(), "TAF").front()); });
+    }
+};
+
+TEST_F(TafAgreement, EveryViewGivesTheCategoryInForceEveryHalfHour) {
+    for (const Forecast& f : forecasts()) {
+        if (f.groups.empty() || DataNotes::IsCancelledForecast(f.raw)) continue;
+        const double validFrom = timeOf(f, f.validFrom), validTo = timeOf(f, f.validTo);
+        const Xml::Document document = Xml::Document::Parse(xmlOf(f));
+        const _xmlNode* taf = Xml::Descendants(document.Root(), "TAF").front();
+        for (double t = validFrom - 3600; t <= validTo + 3600; t += 1800) {
+            DecodeTest::NowScope now(t);
+            const std::string when = std::string(f.station) + " at " + TimeTools::ZuluText(t);
+            const std::string decoded = Decoded(f);
+            const std::string current = categoryAfter(decoded, "Flight category now");
+            const std::string summary = CategoryNow(f);
+            EXPECT_EQ(summary, t > validTo ? "expired" : current) << when;
+            EXPECT_LE(baseMarked(decoded, "<- now"), 1) << when;
+            if (t < validFrom || t >= validTo) continue;
+            const std::string atTime = Decoded(f, t);
+            EXPECT_EQ(categoryAfter(atTime, "Flight category at"), current) << when;
+            EXPECT_LE(baseMarked(atTime, "<- then"), 1) << when;
+            std::string category, conditions, label;
+            if (tafCommand::ForecastAt(taf, t, category, conditions, label)) {
+                EXPECT_EQ(category, current) << when;
+            }
+        }
+    }
+}
+
+TEST_F(TafAgreement, ReviewedMomentsGiveTheForecastsCategory) {
+    struct Case {
+        std::size_t forecast;
+        const char* now;
+        const char* category;
+        const char* wind;
+    };
+    const Case cases[] = {
+        {0, "2018-09-12T15:18:00Z", "IFR", "40 deg 10 kt"},  // wind-only BECMG keeps the overcast at 900 ft
+        {1, "2018-09-11T23:00:00Z", "VFR", "220 deg 10 kt"},  // cloud-only BECMG keeps the wind
+        {2, "2018-09-09T21:30:00Z", "VFR", "320 deg 15G25 kt"},
+        {3, "2018-09-15T12:30:00Z", "LIFR", "50 deg 10 kt"},
+        {4, "2018-09-14T23:30:00Z", "IFR", "200 deg 12G22 kt"},
+    };
+    for (const Case& c : cases) {
+        const Forecast& f = forecasts()[c.forecast];
+        DecodeTest::NowScope now(c.now);
+        EXPECT_EQ(CategoryNow(f), c.category) << c.now;
+        EXPECT_EQ(categoryAfter(Decoded(f), "Flight category now"), c.category) << c.now;
+        EXPECT_EQ(categoryAfter(Decoded(f, TimeTools::IsoToUnix(c.now)), "Flight category at"), c.category) << c.now;
+        services.Route(std::string("https://aviationweather.gov/api/data/taf?format=json&ids=") + f.station,
+                       {FakeServices::Reply(200, jsonOf(f))});
+        ResetWebAccess();
+        EXPECT_TRUE(Strings::ContainsNoCase(Printed([&] { tafCommand::PrintSummary({f.station}); }), c.wind)) << c.now;
+    }
+}
+
+TEST_F(TafAgreement, ForecastsWithoutPeriodsOrIssueGroupSayWhatTheyAre) {
+    struct Case {
+        std::size_t forecast;
+        const char* now;
+        const char* decodedSays;
+        const char* summarySays;
+    };
+    const Case cases[] = {
+        {5, "2018-09-09T17:30:00Z", "Issued 30 min ago; valid 09-09 18:00Z to 09-10 18:00Z.", ""},
+        {5, "2018-09-09T17:30:00Z", "This forecast is not valid yet (it starts in 30 min).", ""},
+        {5, "2018-09-10T19:00:00Z", "THIS FORECAST HAS EXPIRED (it ended 1 h ago).", "expired"},
+        {5, "2018-09-10T19:00:00Z", "Every period of this forecast has ended.", "expired"},
+        {6, "2018-02-28T10:00:00Z", "This forecast was cancelled (CNL).", "cancelled"},
+        {7, "2018-09-09T23:10:00Z", "This station sent no forecast (NIL).", "NIL"},
+    };
+    for (const Case& c : cases) {
+        const Forecast& f = forecasts()[c.forecast];
+        DecodeTest::NowScope now(c.now);
+        const std::string decoded = Decoded(f);
+        EXPECT_TRUE(Strings::ContainsNoCase(decoded, c.decodedSays)) << c.now << "\n" << decoded;
+        EXPECT_EQ(CategoryNow(f), c.summarySays) << c.now;
+    }
+    // A cancelled forecast shows no period, nor that it was amended, and forecasts nothing for an observation.
+    DecodeTest::NowScope now("2018-02-28T10:00:00Z");
+    const std::string cancelled = Decoded(forecasts()[6]);
+    EXPECT_FALSE(Strings::ContainsNoCase(cancelled, "Flight category")) << cancelled;
+    EXPECT_FALSE(Strings::ContainsNoCase(cancelled, "Amended")) << cancelled;
+    const Xml::Document document = Xml::Document::Parse(xmlOf(forecasts()[6]));
+    std::string category, conditions, label;
+    EXPECT_FALSE(tafCommand::ForecastAt(Xml::Descendants(document.Root(), "TAF").front(),
+                                        TimeTools::IsoToUnix("2018-02-28T10:00:00Z"), category, conditions, label));
+}
+
+}  // namespace
