@@ -10,12 +10,12 @@
 #include "common/Regex.h"
 #include "common/RunState.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "faa/DiagramLookup.h"
-#include "platform/Clock.h"
 #include "platform/Folders.h"
 
 namespace fs = std::filesystem;
@@ -26,14 +26,8 @@ namespace {
 // Only the flag: the queued files stay until the next export clears them.
 [[maybe_unused]] const bool stateRegistered = RunState::Register([] { RunFlags::CollectAttachments = false; });
 
-const std::string filePrefix = "qwg_attachment_";
-
-// Sixtieths of a second, the unit the chart file names count in.
-std::int64_t ticks() { return Clock::MonotonicMicros() * 60 / 1000000; }
-
-bool isChartFileName(const std::string& name) {
-    return Strings::StartsWithNoCase(name, filePrefix) && Strings::EndsWithNoCase(name, ".pdf");
-}
+// What the chart files' temporary names say they are for.
+const std::string filePurpose = "attachment";
 
 // The chart type codes a reference of that kind can lead to.
 std::vector<std::string> codesFor(const std::string& kind) {
@@ -91,13 +85,12 @@ std::string AttachmentFolder() { return Folders::PrivateTemporary(); }
 bool AddAttachment(const std::string& title, const std::string& url, std::string& error, const std::string& group,
                    const std::string& onlyFor) {
     try {
-        const std::string folder = AttachmentFolder();
-        if (folder.empty()) {
+        TextFiles::TemporaryFile chart(AttachmentFolder(), filePurpose);
+        if (chart.Path().empty()) {
             error = "No temporary folder is available.";
             return false;
         }
-        const std::string path = Folders::Join(folder, filePrefix + std::to_string(queue.attachmentFiles.size() + 1) +
-                                                           "_" + std::to_string(ticks()) + ".pdf");
+        const std::string& path = chart.Path();
         if (!DiagramLookup::SaveTo(url, path, error)) return false;
         if (!isPlainFile(path)) {
             error = "The downloaded chart is not a plain file.";
@@ -114,6 +107,7 @@ bool AddAttachment(const std::string& title, const std::string& url, std::string
         queue.attachmentTitles.push_back(std::move(name));
         queue.attachmentGroups.push_back(std::move(parent));
         queue.attachmentOnlyFor.push_back(std::move(only));
+        chart.Keep();
         return true;
     } catch (const CancelledException&) {
         throw;
@@ -134,7 +128,8 @@ void ClearAttachments() {
     if (!folder.empty()) {
         std::error_code error;
         for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-            if (isChartFileName(entry->path().filename().string())) paths.push_back(entry->path().string());
+            if (TextFiles::IsTemporaryName(entry->path().filename().string(), filePurpose))
+                paths.push_back(entry->path().string());
     }
     for (const std::string& path : paths) {
         std::error_code ignored;

@@ -51,8 +51,4 @@ struct Outcome {
 // when the temporary file cannot be made, written or renamed.
 Outcome Receive(const Request& request);
 
-// Removes from the folder the partial files (".NAME.part-XXXXXX") of
-// downloads cut short by a kill, once older than the age in seconds; the number removed.
-int RemoveLeftovers(const std::string& folder, double ageSeconds);
-
 }  // namespace ChartDownload
