@@ -67,6 +67,15 @@ mode_t modeFor(const std::string& target) {
     return 0644;
 }
 
+// Whether a save may put a new file in the target's place: a regular file or
+// nothing there. A device, a pipe or a socket is never swapped for a file.
+bool replaceable(const std::string& target) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) return true;
+    // A link left at this point is someone else's; the rename replaces the link itself.
+    return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
+}
+
 }  // namespace
 
 bool ReadWhole(const std::string& path, std::string& text) {
@@ -83,6 +92,10 @@ bool ReadWhole(const std::string& path, std::string& text) {
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
     std::string target;
     if (!finalTarget(path, target, error)) return false;
+    if (!replaceable(target)) {
+        error = "'" + path + "' is not a regular file";
+        return false;
+    }
     std::string folder = std::filesystem::path(target).parent_path().string();
     if (folder.empty()) folder = ".";
     RemoveLeftovers(folder, LeftoverAgeSeconds);

@@ -14,8 +14,9 @@ bool ReadWhole(const std::string& path, std::string& text);
 // target, so a crash or a failed write leaves the old file whole. The file
 // keeps its permissions (a new one gets 0644); a link of the user's own is
 // followed, so the link stays and the file it points to gets the text.
-// Temporary files that killed saves left in the folder go first. False with
-// the reason in error when any step fails.
+// Temporary files that killed saves left in the folder go first. A target
+// that is there and no regular file (a device, a pipe, a socket) is never
+// replaced. False with the reason in error when any step fails.
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
 
 // The one name form of every temporary file the program makes: ".quillwing-",

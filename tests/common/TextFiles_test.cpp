@@ -193,3 +193,22 @@ TEST(TextFiles, ASaveClearsItsFolderOfStaleTemporaryFiles) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "a.txt.ig6w15"}));
 }
+
+TEST(TextFiles, APipeOrALinkToOneIsNeverReplaced) {
+    namespace fs = std::filesystem;
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path() + "/given";
+    fs::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    fs::create_symlink("pipe", folder + "/to-pipe");
+    std::string error;
+    for (const char* target : {"pipe", "to-pipe"}) {
+        EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "text", error)) << target;
+        EXPECT_EQ(error, "'" + folder + "/" + target + "' is not a regular file");
+    }
+    EXPECT_TRUE(fs::is_fifo(folder + "/pipe"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/to-pipe"));
+    std::vector<std::string> names = namesIn(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pipe", "to-pipe"}));
+}
