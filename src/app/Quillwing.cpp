@@ -74,6 +74,8 @@ int Quillwing::Event_Run() {
     abbCommand::BuildAbbreviationsDictionary();
     if (!Connect_to_QWG_database()) {
         ConsoleOut::WriteDirect(std::string("Database error. Press return to quit.") + ConsoleOut::LineEnd);
+        // The system's reason (a full disk) tells the user what to mend.
+        if (!DatabaseProblem.empty()) ConsoleOut::WriteDirect(DatabaseProblem + ConsoleOut::LineEnd);
         ConsoleOut::Flush();
         LineEditor::ReadLine();
         CloseDBAndQuit();
