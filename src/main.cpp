@@ -6,10 +6,12 @@
 
 #include "app/Quillwing.h"
 #include "platform/Clock.h"
+#include "console/ConsoleOut.h"
 #include "platform/CurlLibrary.h"
 #include "platform/Folders.h"
 
 int main() {
+    ConsoleOut::HoldClosedOutput();
     // Without a home there is no private place for the database and the
     // preferences; a shared folder such as /tmp would let others read or plant them.
     if (Folders::ApplicationData().empty()) {
@@ -36,6 +38,8 @@ int main() {
         // program then ends, signalling the failure to whoever started it.
         app.Event_UnhandledException(std::current_exception());
     }
+    // Output lost on a full disk or a failing device is a failed run, as for the standard tools.
+    if (!ConsoleOut::FinishOutput()) status = 1;
     // A session that ends before the background load of the transfer library
     // does must not wait for it, and that library's exit handlers must not
     // meet it half loaded: end at once, with only our own quick-exit work

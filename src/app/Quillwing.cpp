@@ -1,5 +1,7 @@
 #include "app/Quillwing.h"
 
+#include <filesystem>
+
 #include "app/CommandDirector.h"
 #include "app/Wiring.h"
 #include "common/RunState.h"
@@ -14,9 +16,6 @@
 #include "console/LineEditor.h"
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
-#include "faa/ChartDownload.h"
-#include "faa/FaaData.h"
-#include "faa/chartCommand.h"
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "platform/Folders.h"
@@ -27,15 +26,22 @@
 
 namespace {
 
-// A kill during a replace or a download leaves its temporary or partial file
-// behind; an hour old, it belongs to no running instance.
+// A kill during a save, a download or an export leaves its temporary files
+// behind: in the program's own folders, and in Documents and the folders in
+// it, where exports, dataset runs and charts go unless told otherwise.
 void removeLeftovers() {
-    constexpr double hour = 3600;
-    TextFiles::RemoveLeftovers(Folders::QuillwingFolder(), hour);
-    FaaData::RemoveLeftovers(hour);
-    ChartDownload::RemoveLeftovers(Folders::PrivateTemporary(), hour);
-    const std::string sectionals = chartCommand::SectionalsFolder();
-    if (!sectionals.empty()) ChartDownload::RemoveLeftovers(sectionals, hour);
+    const double age = TextFiles::LeftoverAgeSeconds;
+    TextFiles::RemoveLeftovers(Folders::QuillwingFolder(), age);
+    TextFiles::RemoveLeftovers(Folders::PrivateTemporary(), age);
+    const std::string documents = Folders::Documents();
+    if (documents.empty()) return;
+    TextFiles::RemoveLeftovers(documents, age);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(documents, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code kindError;
+        if (entry->is_directory(kindError)) TextFiles::RemoveLeftovers(entry->path().string(), age);
+    }
 }
 
 }  // namespace
@@ -62,6 +68,8 @@ int Quillwing::Event_Run() {
     abbCommand::BuildAbbreviationsDictionary();
     if (!Connect_to_QWG_database()) {
         ConsoleOut::WriteDirect(std::string("Database error. Press return to quit.") + ConsoleOut::LineEnd);
+        // The system's reason (a full disk) tells the user what to mend.
+        if (!DatabaseProblem.empty()) ConsoleOut::WriteDirect(DatabaseProblem + ConsoleOut::LineEnd);
         ConsoleOut::Flush();
         LineEditor::ReadLine();
         CloseDBAndQuit();

@@ -27,8 +27,11 @@ public:
     void AdjustCommandConsoleSettings();
     // The stop: optimises and closes the database once, then requests quit.
     void CloseDBAndQuit();
-    // Opens the database file, creating it and its Stations table when needed.
+    // Opens the database file, creating it and its Stations table when needed;
+    // false with the reason in DatabaseProblem.
     bool Connect_to_QWG_database();
+    // Why the database could not be used at start ("FILE: No space left on device"); "" when it could.
+    std::string DatabaseProblem;
     // The version text, for example 0.2.0.51 alpha.
     std::string CurrentAppVersion() const;
     // One pass of the main loop: read a line, run it, report faults, prompt again.

@@ -7,11 +7,26 @@
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
 
+namespace {
+
+// The system's own reason when it gave one (a full disk), else SQLite's.
+std::string reasonOf(const Sqlite::Database& database, const std::string& sqliteMessage) {
+    const std::string system = database.SystemReason();
+    return system.empty() ? sqliteMessage : system;
+}
+
+}  // namespace
+
 bool Quillwing::Connect_to_QWG_database() {
     std::string file = Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite");
+    DatabaseProblem.clear();
     try {
         bool created = false;
-        if (!AppDatabase::Open(file, created)) return false;
+        std::string error;
+        if (!AppDatabase::Open(file, created, error)) {
+            DatabaseProblem = file + ": " + error;
+            return false;
+        }
         // Made on every open when missing, so a creation that failed once
         // (and was rolled back) does not leave every later run without it.
         if (!QWG_database.TableExists("Stations")) {
@@ -21,8 +36,9 @@ bool Quillwing::Connect_to_QWG_database() {
         }
         if (created) ConsoleOut::WriteDirect(std::string("Database ready.") + ConsoleOut::LineEnd);
         return true;
-    } catch (const Sqlite::Error&) {
+    } catch (const Sqlite::Error& failure) {
         // The transaction guard has rolled back whatever the failed step began.
+        DatabaseProblem = file + ": " + reasonOf(QWG_database, failure.what());
         return false;
     }
 }

@@ -11,11 +11,15 @@ Sqlite::Database& Connection() {
 }
 
 bool Open(const std::string& file, bool& created) {
-    std::error_code error;
-    created = !std::filesystem::exists(file, error);
-    std::string openError;
+    std::string ignored;
+    return Open(file, created, ignored);
+}
+
+bool Open(const std::string& file, bool& created, std::string& error) {
+    std::error_code missing;
+    created = !std::filesystem::exists(file, missing);
     Sqlite::Database& database = Connection();
-    if (!database.Open(file, openError)) return false;
+    if (!database.Open(file, error)) return false;
     if (created) database.Exec("PRAGMA journal_mode=WAL");
     // With write-ahead logging, syncing at checkpoints only keeps the file
     // sound and spares a disk flush per transaction.

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "common/Strings.h"
 
 namespace Sqlite {
@@ -46,12 +48,18 @@ bool Database::Open(const std::string& path, std::string& error) {
     Close();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
-        error = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
+        error = SystemReason();
+        if (error.empty()) error = handle != nullptr ? sqlite3_errmsg(handle) : "out of memory";
         Close();
         return false;
     }
     sqlite3_busy_timeout(handle, 2000);
     return true;
+}
+
+std::string Database::SystemReason() const {
+    const int system = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+    return system != 0 ? std::strerror(system) : "";
 }
 
 void Database::Close() {

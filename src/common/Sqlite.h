@@ -37,7 +37,8 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens or creates the file; false with the reason in error on failure.
+    // Opens or creates the file; false with the reason in error on failure
+    // (the system's own when it gave one).
     bool Open(const std::string& path, std::string& error);
     // Closes the connection (once); later calls do nothing.
     void Close();
@@ -47,6 +48,9 @@ public:
     void Exec(const std::string& sql);
     // Whether a table of that name exists.
     bool TableExists(const std::string& table);
+    // The system's own reason for the connection's last failure to read or
+    // write its files ("No space left on device"); "" when it gave none.
+    std::string SystemReason() const;
     // Rows changed by the last statement.
     int Changes() const;
     std::int64_t LastInsertId() const;

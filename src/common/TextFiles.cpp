@@ -14,12 +14,17 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 
 namespace TextFiles {
 namespace {
 
 // As many links in a row as the system itself follows before it gives up.
 constexpr int maximumLinkHops = 40;
+// The random letters or digits that end a temporary file's name, as mkstemp makes them.
+constexpr std::size_t randomLength = 6;
+
+bool isLetterOrDigit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
 bool writeAll(int file, const std::string& text, std::string& error) {
     for (std::size_t done = 0; done < text.size();) {
@@ -64,6 +69,15 @@ mode_t modeFor(const std::string& target) {
     return 0644;
 }
 
+// Whether a save may put a new file in the target's place: a regular file or
+// nothing there. A device, a pipe or a socket is never swapped for a file.
+bool replaceable(const std::string& target) {
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) return true;
+    // A link left at this point is someone else's; the rename replaces the link itself.
+    return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
+}
+
 }  // namespace
 
 bool ReadWhole(const std::string& path, std::string& text) {
@@ -83,8 +97,15 @@ bool ReadWhole(const std::string& path, std::string& text) {
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
     std::string target;
     if (!finalTarget(path, target, error)) return false;
-    std::string temporary = target + ".XXXXXX";
-    int file = mkstemp(temporary.data());
+    if (!replaceable(target)) {
+        error = "'" + path + "' is not a regular file";
+        return false;
+    }
+    std::string folder = std::filesystem::path(target).parent_path().string();
+    if (folder.empty()) folder = ".";
+    RemoveLeftovers(folder, LeftoverAgeSeconds);
+    std::string temporary;
+    int file = MakeTemporary(folder, "save", temporary);
     if (file < 0) {
         error = std::strerror(errno);
         return false;
@@ -104,24 +125,40 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
     return false;
 }
 
-std::string OriginalOf(const std::string& temporaryName) {
-    // Six letters or digits after the last point, as mkstemp makes them.
-    const std::size_t size = temporaryName.size();
-    if (size < 8 || temporaryName[size - 7] != '.') return "";
-    for (std::size_t i = size - 6; i < size; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(temporaryName[i]))) return "";
-    return temporaryName.substr(0, size - 7);
+int MakeTemporary(const std::string& folder, const std::string& purpose, std::string& path) {
+    // No folder is no place for the file: never the root folder.
+    if (folder.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    std::string pattern = folder + "/" + TemporaryPrefix + purpose + "-XXXXXX";
+    const int file = mkstemp(pattern.data());
+    if (file >= 0) path = pattern;
+    return file;
 }
 
-int RemoveOlderFiles(const std::string& folder, double ageSeconds, const std::function<bool(const std::string&)>& ours) {
+bool IsTemporaryName(const std::string& name, const std::string& purpose) {
+    const std::string prefix = TemporaryPrefix;
+    if (!name.starts_with(prefix) || name.size() < prefix.size() + randomLength + 2) return false;
+    const std::size_t dash = name.size() - randomLength - 1;
+    const std::string word = name.substr(prefix.size(), dash - prefix.size());
+    if (name[dash] != '-' || !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dash) + 1, name.end(), isLetterOrDigit))
+        return false;
+    if (!purpose.empty()) return word == purpose;
+    return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+int RemoveLeftovers(const std::string& folder, double ageSeconds) {
     namespace fs = std::filesystem;
     int removed = 0;
     std::error_code error;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        std::error_code kindError;
-        if (!ours(name) || !entry->is_regular_file(kindError) || entry->is_symlink(kindError)) continue;
+        if (!IsTemporaryName(entry->path().filename().string())) continue;
+        struct stat status {};
+        // Another user's file of the same form was made by another user's run.
+        if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::getuid())
+            continue;
         std::error_code timeError;
         const auto written = entry->last_write_time(timeError);
         if (timeError || std::chrono::duration<double>(now - written).count() < ageSeconds) continue;
@@ -131,19 +168,13 @@ int RemoveOlderFiles(const std::string& folder, double ageSeconds, const std::fu
     return removed;
 }
 
-int RemoveLeftovers(const std::string& folder, double ageSeconds) {
-    // The files the program rewrites whole in its folder; a leftover of any
-    // other is taken for ours only while the file it stood in for is there.
-    static const char* const ownNames[] = {"prefs.txt",       "stationList.xml", "pager.txt",
-                                           "last_chart.txt",  "last_export.txt", "airport-frequencies.csv"};
-    return RemoveOlderFiles(folder, ageSeconds, [&folder](const std::string& name) {
-        const std::string original = OriginalOf(name);
-        if (original.empty()) return false;
-        if (std::any_of(std::begin(ownNames), std::end(ownNames), [&](const char* own) { return original == own; }))
-            return true;
-        std::error_code missing;
-        return std::filesystem::is_regular_file(std::filesystem::path(folder) / original, missing);
-    });
+TemporaryFile::TemporaryFile(const std::string& folder, const std::string& purpose) {
+    const int file = MakeTemporary(folder, purpose, path);
+    if (file >= 0) ::close(file);
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (!kept && !path.empty()) std::remove(path.c_str());
 }
 
 }  // namespace TextFiles

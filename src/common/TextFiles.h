@@ -1,8 +1,8 @@
 #pragma once
 // TextFiles: the program's own small files (preferences, pager settings, the
-// error log, the station list), read whole and replaced whole.
+// error log, the station list), read whole and replaced whole, and the one
+// name form of the temporary files the program makes anywhere.
 
-#include <functional>
 #include <string>
 
 namespace TextFiles {
@@ -14,20 +14,50 @@ bool ReadWhole(const std::string& path, std::string& text);
 // target, so a crash or a failed write leaves the old file whole. The file
 // keeps its permissions (a new one gets 0644); a link of the user's own is
 // followed, so the link stays and the file it points to gets the text.
-// False with the reason in error when any step fails.
+// Temporary files that killed saves left in the folder go first. A target
+// that is there and no regular file (a device, a pipe, a socket) is never
+// replaced. False with the reason in error when any step fails.
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
 
-// Removes the temporary files ReplaceWhole leaves when the program is killed
-// mid-write (NAME.XXXXXX beside NAME) from the folder, once older than the
-// age in seconds; the number removed. Other files are never touched.
+// The one name form of every temporary file the program makes: ".quillwing-",
+// a word saying what it is for, "-" and six random letters or digits. No one
+// names a file of their own so, and the start-up sweep removes this form only.
+inline constexpr const char* TemporaryPrefix = ".quillwing-";
+// How old a temporary file must be before a sweep takes it for a killed run's:
+// an hour old, it belongs to no running save, download or export.
+inline constexpr double LeftoverAgeSeconds = 3600;
+
+// Makes a new, empty file of that form in the folder (never one that is
+// there already), mode 0600; its open descriptor with its path in path, or
+// -1 with errno set (also for the folder "").
+int MakeTemporary(const std::string& folder, const std::string& purpose, std::string& path);
+
+// Whether the name is of the program's temporary form, and for that purpose when one is given.
+bool IsTemporaryName(const std::string& name, const std::string& purpose = "");
+
+// Removes from the folder the program's temporary files that a killed run
+// left, once older than the age in seconds; the number removed. Only plain
+// files of the user's own in the temporary form go: never a link, a folder or
+// a name someone chose.
 int RemoveLeftovers(const std::string& folder, double ageSeconds);
 
-// Removes from the folder the plain files (never links or folders) older than
-// the age in seconds whose names the rule calls ours; the number removed.
-int RemoveOlderFiles(const std::string& folder, double ageSeconds, const std::function<bool(const std::string&)>& ours);
+// A temporary file of the program's form that lives as long as this object:
+// removed at the end of the scope unless kept.
+class TemporaryFile {
+public:
+    // Makes the file; Path() is "" when it cannot be made.
+    TemporaryFile(const std::string& folder, const std::string& purpose);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-// The name of the file that ReplaceWhole was replacing when it left the
-// temporary file of that name (NAME.XXXXXX gives NAME); "" for other names.
-std::string OriginalOf(const std::string& temporaryName);
+    const std::string& Path() const { return path; }
+    // Hands the file over to the caller, who removes it later.
+    void Keep() noexcept { kept = true; }
+
+private:
+    std::string path;
+    bool kept = false;
+};
 
 }  // namespace TextFiles

@@ -36,6 +36,8 @@ public:
             const xmlError* error = xmlCtxtGetLastError(context.get());
             if (error != nullptr && error->message != nullptr) result.error = Strings::Trim(error->message);
             if (error != nullptr) result.errorLine = error->line;
+            // libxml2 files its limits (the depth of 256 among them) under its internal error.
+            result.beyondLimits = error != nullptr && error->code == XML_ERR_INTERNAL_ERROR;
             return result;
         }
         result.document = std::shared_ptr<_xmlDoc>(document, xmlFreeDoc);

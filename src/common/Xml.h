@@ -33,12 +33,16 @@ public:
     // The parser's complaint, trimmed ("" when it gave none), and its line (0 when unknown).
     const std::string& Error() const { return error; }
     int ErrorLine() const { return errorLine; }
+    // Whether the parser gave up on a limit of its own (elements nested too
+    // deeply) rather than on a fault in the writing: no ordinary document goes there.
+    bool BeyondLimits() const { return beyondLimits; }
 
 private:
     friend class DocumentReader;
     std::shared_ptr<_xmlDoc> document;
     std::string error;
     int errorLine = 0;
+    bool beyondLimits = false;
 };
 
 // Whether the node is an element, and of that name (any letter case) when a name is given.

@@ -1,7 +1,11 @@
 #include "console/ConsoleOut.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "common/Regex.h"
@@ -20,10 +24,16 @@ std::int64_t column = 0;
 std::string row;
 std::vector<bool> captureSilent;
 
+// Why a write to standard output first failed; 0 while none has.
+int lostOutputReason = 0;
+
 // Nobody reads standard output any more (the pipe's reader quit): the
-// program ends quietly instead of working on for nobody.
-void endIfOutputClosed(bool failed) {
-    if (failed && errno == EPIPE) ConsoleInput::EndForClosedOutput();
+// program ends quietly instead of working on for nobody. Any other failure is
+// kept, so that the end of the run reports the output as lost.
+void noteWrite(bool failed) {
+    if (!failed) return;
+    if (errno == EPIPE) ConsoleInput::EndForClosedOutput();
+    if (lostOutputReason == 0) lostOutputReason = errno != 0 ? errno : EIO;
 }
 
 // Closes the innermost capture and hands back its text as collected.
@@ -145,7 +155,7 @@ void WriteDirect(const std::string& text) {
         plain = StripColors(text);
         written = &plain;
     }
-    endIfOutputClosed(std::fwrite(written->data(), 1, written->size(), stdout) < written->size());
+    noteWrite(std::fwrite(written->data(), 1, written->size(), stdout) < written->size());
     const std::size_t rowStart = lastRowStart(*written);
     std::string tail = rowStart == std::string::npos ? *written : written->substr(rowStart);
     if (rowStart != std::string::npos) {
@@ -160,6 +170,25 @@ std::int64_t CursorColumn() { return column; }
 
 const std::string& CurrentRow() { return row; }
 
-void Flush() { endIfOutputClosed(std::fflush(stdout) != 0); }
+void Flush() { noteWrite(std::fflush(stdout) != 0); }
+
+void HoldClosedOutput() {
+    if (::fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF) return;
+    lostOutputReason = EBADF;
+    const int device = ::open("/dev/null", O_WRONLY);
+    // Standard input closed as well: the device took its number, which it keeps.
+    if (device < 0 || device == STDOUT_FILENO) return;
+    ::dup2(device, STDOUT_FILENO);
+    if (device > STDOUT_FILENO) ::close(device);
+}
+
+bool FinishOutput() {
+    Flush();
+    // Writes that went past this module (a download's dots) leave only the stream's error mark.
+    if (lostOutputReason == 0 && std::ferror(stdout) != 0) lostOutputReason = EIO;
+    if (lostOutputReason == 0) return true;
+    std::fprintf(stderr, "Quillwing: could not write its output: %s\n", std::strerror(lostOutputReason));
+    return false;
+}
 
 }  // namespace ConsoleOut

@@ -49,6 +49,15 @@ std::int64_t CursorColumn();
 const std::string& CurrentRow();
 // Flushes standard output.
 void Flush();
+// At the start: a standard output that is closed is held open on /dev/null,
+// so that no file the program opens takes its number and receives its output;
+// the output counts as lost.
+void HoldClosedOutput();
+// At the end of the run: flushes standard output and, when any of it was lost
+// (a full disk, a failing device; never a reader that quit, which ends the
+// program at once), says why once on standard error
+// ("Quillwing: could not write its output: REASON") and answers false.
+bool FinishOutput();
 
 // The pager's verdict on one piece of a screen line (it may pause for a key);
 // false drops this piece and the rest of the text.

@@ -161,7 +161,8 @@ bool checkLine(const ParsedCommand& command, const Export& run) {
 // A name that no output could be saved under is refused before the command
 // fetches and prints anything.
 bool givenTargetUsable(const ParsedCommand& command, bool pdf) {
-    const std::string problem = GivenTargetProblem(command.Value("output", ""), pdf ? ".pdf" : "");
+    const std::string problem =
+        GivenTargetProblem(command.Value("output", ""), pdf ? ".pdf" : "", FacilityOf(command.Args));
     if (!problem.empty()) ShellFormat::Warn(problem);
     return problem.empty();
 }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +66,16 @@ std::string expandHome(const std::string& target) {
     return std::string(home != nullptr ? home : "") + target.substr(1);
 }
 
+// A device, a pipe or a socket (or a link to one) is never swapped for a
+// saved file: as root, /dev/null itself would become a text file. A folder
+// has a message of its own.
+std::optional<std::string> regularOrNew(const std::string& path, const std::string& shown, std::string& problem) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return refuse(problem, "'" + shown + "' is not a regular file. Nothing was saved.");
+    return path;
+}
+
 std::optional<std::string> resolvePath(const std::string& target, std::string& problem) {
     const std::string path = expandHome(target);
     std::string folder = path.substr(0, path.rfind('/'));
@@ -71,7 +83,13 @@ std::optional<std::string> resolvePath(const std::string& target, std::string& p
     if (!FolderExists(folder)) return refuse(problem, "The folder '" + folder + "' does not exist. Nothing was saved.");
     if (FolderExists(path))
         return refuse(problem, "'" + target + "' is a folder; give a file name in it. Nothing was saved.");
-    return path;
+    return regularOrNew(path, target, problem);
+}
+
+// Documents, or its sub-folder of that name, whether or not it is there yet.
+std::string saveFolderPath(const std::string& subFolder) {
+    const std::string documents = Folders::Documents();
+    return subFolder.empty() ? documents : Folders::Join(documents, subFolder);
 }
 
 // The typed name with its extension; refused for a character kept out of names.
@@ -95,7 +113,10 @@ bool isPath(const std::string& target) { return target.starts_with("/") || targe
 
 std::optional<std::string> resolve(const std::string& given, const std::string& prefix, const std::string& extension,
                                    const TargetNaming& naming, std::string& problem) {
-    if (given.empty()) return Folders::Join(SaveFolder(naming.FacilityFolder), defaultName(prefix, extension, naming));
+    if (given.empty()) {
+        const std::string path = Folders::Join(SaveFolder(naming.FacilityFolder), defaultName(prefix, extension, naming));
+        return regularOrNew(path, path, problem);
+    }
     std::optional<std::string> named = namedTarget(given, extension, problem);
     if (!named) return std::nullopt;
     const std::string& target = *named;
@@ -103,7 +124,7 @@ std::optional<std::string> resolve(const std::string& given, const std::string& 
     const std::string joined = Folders::Join(SaveFolder(naming.FacilityFolder), target);
     if (FolderExists(joined))
         return refuse(problem, "'" + target + "' is a folder; give a file name. Nothing was saved.");
-    return joined;
+    return regularOrNew(joined, target, problem);
 }
 
 }  // namespace
@@ -134,11 +155,13 @@ std::optional<std::string> Target(const ParsedCommand& command, const std::strin
     return file;
 }
 
-std::string GivenTargetProblem(const std::string& given, const std::string& extension) {
+std::string GivenTargetProblem(const std::string& given, const std::string& extension, const std::string& subFolder) {
     std::string problem;
     if (given.empty()) return problem;
     std::optional<std::string> named = namedTarget(given, extension, problem);
-    if (named && isPath(*named)) resolvePath(*named, problem);
+    if (!named) return problem;
+    if (isPath(*named)) resolvePath(*named, problem);
+    else regularOrNew(Folders::Join(saveFolderPath(subFolder), *named), *named, problem);
     return problem;
 }
 
@@ -166,7 +189,7 @@ std::string StampText() {
 std::string SaveFolder(const std::string& subFolder) {
     // Unlike Windows, a Linux desktop need not have a Documents folder yet.
     const std::string documents = Folders::Documents();
-    const std::string folder = subFolder.empty() ? documents : Folders::Join(documents, subFolder);
+    const std::string folder = saveFolderPath(subFolder);
     Cancel::WillCreate(documents);
     Cancel::WillCreate(folder);
     fs::create_directories(folder);

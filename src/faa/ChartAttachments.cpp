@@ -9,12 +9,12 @@
 #include "common/Errors.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "faa/DiagramLookup.h"
-#include "platform/Clock.h"
 #include "platform/Folders.h"
 
 namespace fs = std::filesystem;
@@ -22,14 +22,8 @@ namespace fs = std::filesystem;
 namespace ChartAttachments {
 namespace {
 
-const std::string filePrefix = "qwg_attachment_";
-
-// Sixtieths of a second, the unit the chart file names count in.
-std::int64_t ticks() { return Clock::MonotonicMicros() * 60 / 1000000; }
-
-bool isChartFileName(const std::string& name) {
-    return Strings::StartsWithNoCase(name, filePrefix) && Strings::EndsWithNoCase(name, ".pdf");
-}
+// What the chart files' temporary names say they are for.
+const std::string filePurpose = "attachment";
 
 // The chart type codes a reference of that kind can lead to.
 std::vector<std::string> codesFor(const std::string& kind) {
@@ -87,13 +81,12 @@ std::string AttachmentFolder() { return Folders::PrivateTemporary(); }
 bool AddAttachment(const std::string& title, const std::string& url, std::string& error, const std::string& group,
                    const std::string& onlyFor) {
     try {
-        const std::string folder = AttachmentFolder();
-        if (folder.empty()) {
+        TextFiles::TemporaryFile chart(AttachmentFolder(), filePurpose);
+        if (chart.Path().empty()) {
             error = "No temporary folder is available.";
             return false;
         }
-        const std::string path = Folders::Join(folder, filePrefix + std::to_string(queue.attachmentFiles.size() + 1) +
-                                                           "_" + std::to_string(ticks()) + ".pdf");
+        const std::string& path = chart.Path();
         if (!DiagramLookup::SaveTo(url, path, error)) return false;
         if (!isPlainFile(path)) {
             error = "The downloaded chart is not a plain file.";
@@ -110,6 +103,7 @@ bool AddAttachment(const std::string& title, const std::string& url, std::string
         queue.attachmentTitles.push_back(std::move(name));
         queue.attachmentGroups.push_back(std::move(parent));
         queue.attachmentOnlyFor.push_back(std::move(only));
+        chart.Keep();
         return true;
     } catch (const CancelledException&) {
         throw;
@@ -130,7 +124,8 @@ void ClearAttachments() {
     if (!folder.empty()) {
         std::error_code error;
         for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-            if (isChartFileName(entry->path().filename().string())) paths.push_back(entry->path().string());
+            if (TextFiles::IsTemporaryName(entry->path().filename().string(), filePurpose))
+                paths.push_back(entry->path().string());
     }
     for (const std::string& path : paths) {
         std::error_code ignored;

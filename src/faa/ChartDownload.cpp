@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +24,6 @@ namespace {
 constexpr std::int64_t dotIntervalMicros = 5000000;
 // How far from the end a PDF's end marker may stand (trailing blanks, a last comment).
 constexpr std::size_t endReach = 1024;
-const std::string partialInfix = ".part-";
 
 std::string exceptionTypeName(const std::exception& fault) {
     if (const auto* own = dynamic_cast<const RuntimeException*>(&fault)) return own->ClassName();
@@ -36,18 +34,16 @@ std::string exceptionTypeName(const std::exception& fault) {
     throw RuntimeException("OSError", what + ": " + std::strerror(errno));
 }
 
-// The partial file: made with O_EXCL under a random name, so a name planted
-// beforehand (a link to elsewhere) can never be opened in its place; removed
-// unless it was put in place.
+// The partial file: made with O_EXCL under a random name of the program's
+// temporary form, so a name planted beforehand (a link to elsewhere) can never
+// be opened in its place; removed unless it was put in place.
 class PartialFile {
 public:
     explicit PartialFile(const std::string& destination) {
         const std::filesystem::path target(destination);
         const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-        std::string pattern = folder + "/." + target.filename().string() + partialInfix + "XXXXXX";
-        descriptor = mkstemp(pattern.data());
+        descriptor = TextFiles::MakeTemporary(folder, "download", path);
         if (descriptor < 0) failWithErrno("The file could not be made in " + folder);
-        path = pattern;
         Cancel::WillCreate(path);
     }
     ~PartialFile() {
@@ -106,16 +102,6 @@ private:
     int descriptor = -1;
     bool placed = false;
 };
-
-// The partial file's name: a point, the destination's name, ".part-" and six letters or digits.
-bool isPartialName(const std::string& name) {
-    const std::size_t infix = name.rfind(partialInfix);
-    if (!name.starts_with('.') || infix == std::string::npos || infix < 2 ||
-        name.size() != infix + partialInfix.size() + 6)
-        return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(infix + partialInfix.size()), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
 
 void writeStraight(const char* text) {
     std::fputs(text, stdout);
@@ -205,10 +191,6 @@ bool Save(const Request& request, const FailureTexts& texts, std::string& error)
         error = "The download failed (" + exceptionTypeName(fault) + "): " + fault.what();
     }
     return false;
-}
-
-int RemoveLeftovers(const std::string& folder, double ageSeconds) {
-    return TextFiles::RemoveOlderFiles(folder, ageSeconds, isPartialName);
 }
 
 }  // namespace ChartDownload

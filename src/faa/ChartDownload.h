@@ -65,8 +65,4 @@ struct FailureTexts {
 // still raises CancelledException.
 bool Save(const Request& request, const FailureTexts& texts, std::string& error);
 
-// Removes from the folder the partial files (".NAME.part-XXXXXX") of
-// downloads cut short by a kill, once older than the age in seconds; the number removed.
-int RemoveLeftovers(const std::string& folder, double ageSeconds);
-
 }  // namespace ChartDownload

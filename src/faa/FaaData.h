@@ -25,9 +25,6 @@ std::string ListText(const std::string& list, const std::string& member);
 // The bytes of the first entry of the zip archive whose path ends with the
 // member name (letter case ignored), or "".
 std::string TextFromZip(const std::string& archivePath, const std::string& member);
-// Removes the archives and the cache files that downloads and writes cut
-// short by a kill left behind, once older than the age; the number removed.
-int RemoveLeftovers(double ageSeconds);
 // The fields of one CSV line: quotes switch quoting and are never copied.
 std::vector<std::string> Fields(const std::string& line);
 // Hands over each line of a list (line ends CR LF, LF or CR) as a view into

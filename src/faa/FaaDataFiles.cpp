@@ -9,7 +9,6 @@
 #include <memory>
 #include <utility>
 
-#include "common/Regex.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
@@ -61,14 +60,6 @@ std::string cachePrefix(const std::string& list, const std::string& member) {
     std::string stem = member;
     if (Strings::EndsWithNoCase(stem, ".csv")) stem.resize(stem.size() - 4);
     return "faa_" + Strings::ToLower(list) + "_" + Strings::ToLower(stem) + "_";
-}
-
-// The archives are only ours while they are being read: a folder of the user's
-// own under the temporary folder keeps other users from swapping them.
-std::string privateTemporaryFolder() {
-    const std::string folder = Folders::PrivateTemporary();
-    if (folder.empty()) throw std::runtime_error("no private temporary folder");
-    return folder;
 }
 
 void removeOlderCaches(const std::string& folder, const std::string& prefix, const std::string& cacheName,
@@ -127,17 +118,18 @@ std::string ListText(const std::string& list, const std::string& member) {
                 if (!TextFiles::ReadWhole(cache, text)) return "";
                 return text;
             }
-            const std::string zip =
-                Folders::Join(privateTemporaryFolder(), "qwg_" + Strings::ToLower(list) + "_" + stamp + ".zip");
+            // The archive is only ours while it is read: a folder of the user's
+            // own under the temporary folder keeps other users from swapping it.
+            const TextFiles::TemporaryFile zip(Folders::PrivateTemporary(), "faa");
+            if (zip.Path().empty()) return "";
             bool saved = false;
             {
                 ScopedValue context(Busy::Context, "Downloading the FAA " + list + " data");
                 std::string ignored;
-                saved = SectionalLookup::SaveTo(remoteAddress(list, date), zip, "PK", ignored);
+                saved = SectionalLookup::SaveTo(remoteAddress(list, date), zip.Path(), "PK", ignored);
             }
             if (!saved) continue;
-            std::string text = TextFromZip(zip, member);
-            std::remove(zip.c_str());
+            std::string text = TextFromZip(zip.Path(), member);
             if (text.size() < 100) continue;
             // Written beside the cache and renamed into place, so a cut-off
             // write never leaves a short file that would serve the whole cycle.
@@ -167,20 +159,6 @@ std::string TextFromZip(const std::string& archivePath, const std::string& membe
     } catch (const std::exception&) {
     }
     return "";
-}
-
-int RemoveLeftovers(double ageSeconds) {
-    // The archive a kill left between its download and its removal after reading.
-    static const Regex archiveName(R"(^qwg_[a-z]+_\d{8}\.zip$)");
-    const int archives = TextFiles::RemoveOlderFiles(Folders::PrivateTemporary(), ageSeconds,
-                                                     [](const std::string& name) { return archiveName.IsMatch(name); });
-    if (Folders::ApplicationData().empty()) return archives;
-    // A cache being written for the first time has no file beside it yet.
-    const int caches = TextFiles::RemoveOlderFiles(Folders::QuillwingFolder(), ageSeconds, [](const std::string& name) {
-        const std::string cache = TextFiles::OriginalOf(name);
-        return cache.starts_with("faa_") && cache.ends_with(".csv");
-    });
-    return archives + caches;
 }
 
 std::vector<std::string> Fields(const std::string& line) {

@@ -33,9 +33,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An answer no weather service writes (elements nested past the parser's
+// limits): hostile or broken, it gets the line of any answer that cannot be read.
+class UnreadableXml : public std::runtime_error {
+public:
+    UnreadableXml() : std::runtime_error(WebData::UnreadableText) {}
+};
+
 // The answer as a document; a text libxml2 refuses gives its own message.
 Xml::Document parseXml(const std::string& text) {
     Xml::Document document = Xml::Document::Parse(text);
+    if (document.BeyondLimits()) throw UnreadableXml();
     if (!document.IsOpen())
         throw MalformedXml(document.Error().empty() ? "the document could not be read" : document.Error());
     return document;
@@ -158,6 +166,9 @@ void Process_METAR_XML(CommandState& run) {
     Xml::Document document;
     try {
         document = parseXml(run.METAR_XML);
+    } catch (const UnreadableXml&) {
+        WebData::PrintUnreadable();
+        return;
     } catch (const MalformedXml& error) {
         ConsoleOut::WriteLine("XML error: " + std::string(error.what()));
         return;

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "common/TextFiles.h"
 #include "platform/PdfEngine.h"
@@ -15,8 +15,9 @@ namespace {
 // Whether the target's folder takes a new file: asked when the document is
 // started, so a folder that refuses is reported before any work is done.
 bool folderTakesFile(const std::string& file, std::string& error) {
-    std::string probe = file + ".XXXXXX";
-    const int descriptor = mkstemp(probe.data());
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    std::string probe;
+    const int descriptor = TextFiles::MakeTemporary(folder.empty() ? "." : folder, "save", probe);
     if (descriptor < 0) {
         error = std::strerror(errno);
         return false;

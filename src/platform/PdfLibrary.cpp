@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
+
+#include "platform/ModuleFile.h"
 
 namespace PdfLibrary {
 namespace {
@@ -12,10 +15,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* moduleName = "libquillwing_pdf.so";
 
-// The module's entry point, or why there is none.
+// The module's entry point and where it was found, or why there is none.
 struct Module {
     PdfModuleNewDocument newDocument = nullptr;
     std::string problem;
+    std::string place;
 };
 
 // The folder of the running program; "" when the system does not say.
@@ -40,6 +44,7 @@ std::vector<std::string> places(const std::string& folder) {
 
 Module bind(void* library, const std::string& place) {
     Module module;
+    module.place = place;
     const auto version = reinterpret_cast<PdfModuleInterfaceVersion>(dlsym(library, PdfModuleInterfaceVersionName));
     module.newDocument = reinterpret_cast<PdfModuleNewDocument>(dlsym(library, PdfModuleNewDocumentName));
     // A module left from another build would be called with the wrong layout.
@@ -53,12 +58,18 @@ Module bind(void* library, const std::string& place) {
 Module load() {
     const std::string folder = programFolder();
     for (const std::string& place : places(folder)) {
-        if (void* library = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) return bind(library, place);
         std::error_code error;
+        const bool onDisk = place.find('/') != std::string::npos && fs::exists(place, error);
+        // Mapped, a module cut short would end the whole session at its first missing page.
+        if (onDisk) {
+            std::string cut = ModuleFile::CutShort(place);
+            if (!cut.empty()) return {nullptr, std::move(cut), place};
+        }
+        if (void* library = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) return bind(library, place);
         // A module that is there but cannot be opened (a library of its own missing) says why.
-        if (place.find('/') != std::string::npos && fs::exists(place, error)) return {nullptr, dlerror()};
+        if (onDisk) return {nullptr, dlerror(), place};
     }
-    return {nullptr, std::string(moduleName) + " is not beside the program in " + folder};
+    return {nullptr, std::string(moduleName) + " is not beside the program in " + folder, ""};
 }
 
 }  // namespace
@@ -70,8 +81,13 @@ std::unique_ptr<PdfEngine> NewDocument(std::string& error) {
         error = "the PDF module could not be loaded (" + module.problem + ")";
         return nullptr;
     }
+    std::unique_ptr<PdfEngine> document(module.newDocument());
+    if (document == nullptr) {
+        error = "the PDF module in " + module.place + " made no document";
+        return nullptr;
+    }
     error.clear();
-    return std::unique_ptr<PdfEngine>(module.newDocument());
+    return document;
 }
 
 }  // namespace PdfLibrary

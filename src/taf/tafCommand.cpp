@@ -171,6 +171,11 @@ void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
 bool Process_TAF_XML(const CommandState& run) {
     if (run.TAF_XML.empty()) return false;
     const Xml::Document document = Xml::Document::Parse(run.TAF_XML);
+    // Nested past the parser's limits: no forecast service writes that.
+    if (document.BeyondLimits()) {
+        WebData::PrintUnreadable();
+        return false;
+    }
     if (!document.IsOpen()) {
         ConsoleOut::WriteLine("XML error: " +
                               (document.Error().empty() ? std::string("the document could not be read") : document.Error()));

@@ -34,6 +34,10 @@ std::string afterClockLine(const std::string& output) {
     return end == std::string::npos ? output : output.substr(end + 1);
 }
 
+// What an answer that could not be read gives, whatever its kind.
+const std::string unreadable = "The weather service sent an answer that could not be read.\n"
+                               "No information was obtained, so this says nothing about actual conditions.\n";
+
 void expectNoFault(const std::string& output) {
     EXPECT_EQ(output.find("unexpected"), std::string::npos) << output;
     EXPECT_EQ(output.find("errors.log"), std::string::npos) << output;
@@ -54,8 +58,6 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
     expectNoFault(outputs.all);
     ASSERT_EQ(outputs.commands.size(), 4u) << outputs.all;
     // Never "no report" or "no forecast": nothing was learnt about the station.
-    const std::string unreadable = "The weather service sent an answer that could not be read.\n"
-                                   "No information was obtained, so this says nothing about actual conditions.\n";
     EXPECT_EQ(outputs.commands[0], unreadable);
     EXPECT_EQ(outputs.commands[1], unreadable);
     EXPECT_EQ(afterClockLine(outputs.commands[2]),
@@ -67,6 +69,21 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
     // A place that cannot be found is refused after the clock line.
     EXPECT_EQ(afterClockLine(outputs.commands[3]), "Could not locate 'KXYZ'.\n");
     EXPECT_TRUE(home.Zones().empty()) << "an unreadable answer remembers no zone";
+}
+
+TEST(HostileAnswersProgram, DeeplyNestedXmlIsAnAnswerThatCouldNotBeRead) {
+    Home home;
+    FakeServices::Server services("");
+    std::string nested;
+    for (int level = 0; level < 300; ++level) nested += "<response>";
+    for (const char* address : {"aviationweather.gov/api/data/metar?ids=KTRI&format=xml&taf=true&hours=0",
+                                "aviationweather.gov/api/data/taf?ids=KTRI&format=xml"})
+        services.Route(address, {Reply(200, nested)});
+    ProgramSession::Outputs outputs = RunLines(home, "metar KTRI\ntaf KTRI\n", services);
+    expectNoFault(outputs.all);
+    ASSERT_EQ(outputs.commands.size(), 2u) << outputs.all;
+    EXPECT_EQ(outputs.commands[0], unreadable);
+    EXPECT_EQ(outputs.commands[1], unreadable);
 }
 
 TEST(HostileAnswersProgram, ZoneNamesTheTimeZoneDataCannotLoadAreNeverStored) {

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "common/Sqlite.h"
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
+#include "support/FailingFiles.h"
+#include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
 
 namespace {
@@ -71,6 +74,29 @@ TEST(OrdinaryConditionsProgram, AStationsTableOfAnotherLayoutGivesYellowMessages
         RunLines(home, "metar KTRI\nfind Bristol\ntime KTRI\nairportdata --current\ndistance KTRI KATL\n", services);
     expectNoFault(outputs.all);
     EXPECT_EQ(outputs.commands.size(), 5u) << outputs.all;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrdinaryConditionsProgram, ADataFolderWithNoRoomSaysTheSystemsReasonUnderTheDatabaseError) {
+    ProgramRun::TempHome home;
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed to the terms of use.\n");
+    ProgramRun::Result result;
+    {
+        // No file may grow past the one byte of input: the new database's
+        // first page fails as on a full disk.
+        FailingFiles::SizeLimit full(1);
+        // On a terminal, so the program's own output is not a file that the limit cuts short.
+        result = ProgramRun::Run(home, "\n", {{"NO_COLOR", "1"}}, {50, 120});
+    }
+    const std::string output = Strings::ReplaceAll(result.output, "\r\n", "\n");
+    EXPECT_NE(output.find("Database error. Press return to quit.\n" + home.QuillwingFolder() +
+                          "/QWG_Data.sqlite: File too large\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(result.exitCode, 1);
 }
 
 }  // namespace

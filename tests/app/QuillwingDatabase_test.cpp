@@ -54,6 +54,8 @@ TEST(Database, AFileThatIsNoDatabaseFailsToConnect) {
     ShellTest::DataHome home;
     home.Home().WriteFile(".local/share/Quillwing/QWG_Data.sqlite", std::string(4096, 'x'));
     EXPECT_FALSE(App().Connect_to_QWG_database());
+    EXPECT_EQ(App().DatabaseProblem.rfind(home.Folder() + "/QWG_Data.sqlite: ", 0), 0u) << App().DatabaseProblem;
+    EXPECT_NE(App().DatabaseProblem.find("not a database"), std::string::npos) << App().DatabaseProblem;
 }
 
 TEST(Database, StationLookUpsMatchExactlyIgnoringCase) {

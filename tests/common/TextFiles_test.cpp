@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -114,30 +115,100 @@ TEST(TextFiles, FailuresSayWhyAndKeepTheOldFile) {
     EXPECT_EQ(text, "unchanged");
 }
 
-TEST(TextFiles, LeftoversOfAKilledReplaceAreRemovedOnceAnHourOld) {
+TEST(TextFiles, OnlyTheProgramsOwnTemporaryFilesAreRemovedOnceAnHourOld) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(testing::TempDir()) / "leftovers";
-    fs::remove_all(folder);
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path() + "/leftovers";
     fs::create_directories(folder);
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(3);
     struct Case { const char* name; bool old; bool removed; };
     const Case cases[] = {
-        {"prefs.txt.a1B2c3", true, true},          // our own file's leftover
-        {"stationList.xml.Zz9999", true, true},
-        {"last_export.txt.Q1w2E3", true, true},    // a record written for the first time
-        {"notes.md.qwerty", true, true},           // beside notes.md, which is there
-        {"prefs.txt.d4E5f6", false, false},        // young: maybe a running instance's
-        {"photo.backup", true, false},             // not the NAME.XXXXXX form
-        {"other.txt.abc123", true, false},         // no other.txt beside it
-        {"prefs.txt.ab-123", true, false},
+        {".quillwing-save-a1B2c3", true, true},        // a save killed between write and rename
+        {".quillwing-download-Zz9999", true, true},
+        {".quillwing-attachment-Q1w2E3", true, true},
+        {".quillwing-save-d4E5f6", false, false},       // young: maybe a running instance's
+        // Names a person chose, beside the files they copied.
+        {"QWG_Data.sqlite", true, false},
+        {"QWG_Data.sqlite.backup", true, false},
         {"prefs.txt", true, false},
-        {"notes.md", true, false},
+        {"prefs.txt.before", true, false},
+        {"notes.txt", true, false},
+        {"notes.txt.v2copy", true, false},
+        {"prefs.txt.a1B2c3", true, false},              // the form of earlier versions, which a person may choose
+        {".my.pdf.part-backup", true, false},
+        {".quillwing-notes", true, false},
+        {".quillwing-save-ab-123", true, false},
+        {".quillwing-Save-a1B2c3", true, false},
+        {"quillwing-save-a1B2c3", true, false},
     };
     for (const auto& c : cases) {
-        std::ofstream(folder / c.name) << "x";
-        if (c.old) fs::last_write_time(folder / c.name, old);
+        std::ofstream(folder + "/" + c.name) << "x";
+        if (c.old) fs::last_write_time(folder + "/" + c.name, old);
     }
-    EXPECT_EQ(TextFiles::RemoveLeftovers(folder.string(), 3600), 4);
-    for (const auto& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
-    fs::remove_all(folder);
+    // Never a folder or a link of that form.
+    fs::create_directory(folder + "/.quillwing-save-Folder");
+    fs::create_symlink("notes.txt", folder + "/.quillwing-save-Linked");
+    fs::last_write_time(folder + "/.quillwing-save-Folder", old);
+
+    EXPECT_EQ(TextFiles::RemoveLeftovers(folder, TextFiles::LeftoverAgeSeconds), 3);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(folder + "/" + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(folder + "/.quillwing-save-Folder"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/.quillwing-save-Linked"));
+}
+
+TEST(TextFiles, TemporaryFilesHaveTheProgramsOwnFormAndGoUnlessKept) {
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path() + "/temporary";
+    std::filesystem::create_directories(folder);
+    std::string kept;
+    {
+        TextFiles::TemporaryFile first(folder, "faa");
+        TextFiles::TemporaryFile second(folder, "attachment");
+        ASSERT_FALSE(first.Path().empty());
+        ASSERT_FALSE(second.Path().empty());
+        EXPECT_TRUE(TextFiles::IsTemporaryName(std::filesystem::path(first.Path()).filename(), "faa"));
+        EXPECT_FALSE(TextFiles::IsTemporaryName(std::filesystem::path(first.Path()).filename(), "attachment"));
+        second.Keep();
+        kept = second.Path();
+    }
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{std::filesystem::path(kept).filename()});
+    // No folder is no place at all, never the root folder.
+    TextFiles::TemporaryFile nowhere("", "faa");
+    EXPECT_EQ(nowhere.Path(), "");
+}
+
+TEST(TextFiles, ASaveClearsItsFolderOfStaleTemporaryFiles) {
+    namespace fs = std::filesystem;
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path() + "/given";
+    fs::create_directories(folder);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(3);
+    for (const char* name : {".quillwing-save-m1Fr1S", "a.txt.ig6w15"}) {
+        std::ofstream(folder + "/" + name) << "x";
+        fs::last_write_time(folder + "/" + name, old);
+    }
+    std::string error;
+    ASSERT_TRUE(TextFiles::ReplaceWhole(folder + "/a.txt", "text", error)) << error;
+    std::vector<std::string> names = namesIn(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "a.txt.ig6w15"}));
+}
+
+TEST(TextFiles, APipeOrALinkToOneIsNeverReplaced) {
+    namespace fs = std::filesystem;
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path() + "/given";
+    fs::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    fs::create_symlink("pipe", folder + "/to-pipe");
+    std::string error;
+    for (const char* target : {"pipe", "to-pipe"}) {
+        EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "text", error)) << target;
+        EXPECT_EQ(error, "'" + folder + "/" + target + "' is not a regular file");
+    }
+    EXPECT_TRUE(fs::is_fifo(folder + "/pipe"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/to-pipe"));
+    std::vector<std::string> names = namesIn(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"pipe", "to-pipe"}));
 }

@@ -86,7 +86,7 @@ TEST_F(SavedRun, APdfRunEndsWithTheChartsItsStepsQueued) {
     const std::string folder = home.Path() + "/tmp/quillwing-" + std::to_string(getuid());
     fs::create_directories(folder);
     chmod(folder.c_str(), 0700);
-    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/qwg_attachment_9_99.pdf", "%PDF left over");
+    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/.quillwing-attachment-a1B2c3", "%PDF left over");
 
     ProgramRun::Result result = ProgramRun::Run(
         home, "dataset add charts \"chart --diagram ${1:KTRI}\" \"convert -f 20\"\ndataset run charts --pdf\n",

@@ -96,9 +96,12 @@ TEST(WholeShell, ADatabaseThatCannotBeOpenedEndsTheProgram) {
     ProgramRun::Result result = ProgramRun::Run(home, "\nabout -v\n", environment);
     EXPECT_EQ(result.exitCode, 1) << "the start failed";
     std::string output = result.output;
-    EXPECT_NE(output.find("\nDatabase error. Press return to quit.\n"), std::string::npos) << output;
-    EXPECT_EQ(output.substr(output.size() - std::string("Press return to quit.\n").size()), "Press return to quit.\n")
-        << "no prompt and no command after it";
+    // The reason comes under the line, and nothing after it: no prompt and no command.
+    const std::string line = "\nDatabase error. Press return to quit.\n" + home.Path() + "/" + folder + "QWG_Data.sqlite: ";
+    const std::size_t at = output.find(line);
+    ASSERT_NE(at, std::string::npos) << output;
+    EXPECT_NE(output.find("not a database\n", at), std::string::npos) << output;
+    EXPECT_EQ(output.find('\n', at + line.size()), output.size() - 1) << output;
 }
 
 }  // namespace

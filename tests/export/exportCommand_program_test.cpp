@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -117,6 +119,49 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
     const std::vector<std::string> outputs = Run(input);
     ASSERT_EQ(outputs.size(), std::size(cases));
     for (std::size_t i = 0; i < outputs.size(); ++i) EXPECT_EQ(outputs[i], cases[i].printed) << cases[i].line;
+    EXPECT_TRUE(FilesInDocuments().empty());
+}
+
+TEST_F(ExportRun, APipeOrASocketIsNeverReplacedByAnyWriter) {
+    const std::string pipe = home.Path() + "/pipe";
+    const std::string socketFile = home.Path() + "/socket.pdf";
+    fs::create_directories(Documents());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((Documents() + "/pipe").c_str(), 0600), 0);
+    fs::create_symlink(pipe, home.Path() + "/link.pdf");
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketFile.size(), sizeof address.sun_path);
+    socketFile.copy(address.sun_path, socketFile.size());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    struct Case { std::string line; std::string shown; };
+    const Case cases[] = {
+        {"export --yes -o " + pipe + " abb ovc", pipe},
+        {"export --append -o " + pipe + " abb ovc", pipe},
+        {"export --yes -o pipe abb ovc", "pipe"},  // in Documents
+        {"export --pdf --yes -o " + home.Path() + "/link abb ovc", home.Path() + "/link.pdf"},
+        {"export --pdf --yes -o " + socketFile + " abb ovc", socketFile},
+        {"export --man --yes -o " + pipe, pipe},
+        {"export --man --pdf --yes -o " + socketFile, socketFile},
+        {"dataset run units --yes -o " + pipe, pipe},
+        {"dataset run units --pdf --yes -o " + home.Path() + "/link.pdf", home.Path() + "/link.pdf"},
+    };
+    std::string input = "dataset add units \"convert -f 20\"\n";
+    for (const Case& c : cases) input += c.line + "\n";
+    const std::vector<std::string> outputs = Run(input);
+    close(listening);
+    ASSERT_EQ(outputs.size(), std::size(cases) + 1);
+    // Refused before the command runs: nothing else is printed (long lines come wrapped with an indent of two).
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Strings::ReplaceAll(outputs[i + 1], "\n  ", " "),
+                  "'" + cases[i].shown + "' is not a regular file. Nothing was saved.\n")
+            << cases[i].line;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_fifo(Documents() + "/pipe"));
+    EXPECT_TRUE(fs::is_symlink(home.Path() + "/link.pdf"));
+    EXPECT_TRUE(fs::is_socket(socketFile));
     EXPECT_TRUE(FilesInDocuments().empty());
 }
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "common/Regex.h"
+#include "common/TextFiles.h"
 #include "console/RunFlags.h"
 #include "faa/ChartTestSupport.h"
 #include "support/ChartPdfs.h"
@@ -73,17 +73,16 @@ TEST_F(Attachments, AChartIsQueuedOnlyWhenItsFileIsWhole) {
     EXPECT_EQ(Queue().attachmentGroups, (std::vector<std::string>{"", "Minimums"}));
     EXPECT_EQ(Queue().attachmentOnlyFor, (std::vector<std::string>{"", "TRI"}));
 
-    // The first chart is number 1, the next whole one number 2, in the user's own folder.
-    static const Regex name(R"(^qwg_attachment_(\d+)_\d+\.pdf$)");
+    // Each chart in a temporary file of the program's own form, in the user's own folder.
     for (std::size_t i = 0; i < 2; ++i) {
         const fs::path file(Queue().attachmentFiles[i]);
         EXPECT_EQ(file.parent_path().string(), Folder());
-        const std::string fileName = file.filename().string();
-        RegexMatch match;
-        ASSERT_TRUE(name.Search(fileName, match)) << file;
-        EXPECT_EQ(match.Group(1), std::to_string(i + 1));
+        EXPECT_TRUE(TextFiles::IsTemporaryName(file.filename().string(), "attachment")) << file;
         EXPECT_EQ(ProgramRun::ReadFile(file.string()).substr(0, 4), "%PDF");
     }
+    EXPECT_NE(Queue().attachmentFiles[0], Queue().attachmentFiles[1]);
+    // A failed download leaves no file behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
     struct stat status {};
     ASSERT_EQ(stat(Folder().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
@@ -97,16 +96,18 @@ TEST_F(Attachments, ClearingDeletesChartFilesOnlyInTheProgramsFolder) {
     ASSERT_TRUE(ChartAttachments::AddAttachment("KTRI airport diagram", tpp + "00426ad.pdf", error, "", ""));
     const std::string queued = Queue().attachmentFiles[0];
     ChartAttachments::SetCatalog({"DP|KINGS TWO|" + tpp + "k2.pdf"});
-    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/QWG_Attachment_7_99.PDF", "%PDF old");
-    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/notes.pdf", "%PDF mine");
-    home.WriteFile("tmp/qwg_attachment_3_5.pdf", "%PDF someone else's");
+    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/.quillwing-attachment-Old123", "%PDF old");
+    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/.quillwing-faa-Zip123", "PK being read");
+    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/qwg_attachment_7_99.pdf", "%PDF mine");
+    home.WriteFile("tmp/.quillwing-attachment-Other1", "%PDF someone else's");
     RunFlags::CollectAttachments = true;
 
     ChartAttachments::ClearAttachments();
     EXPECT_FALSE(fs::exists(queued));
-    EXPECT_FALSE(fs::exists(Folder() + "/QWG_Attachment_7_99.PDF"));
-    EXPECT_TRUE(fs::exists(Folder() + "/notes.pdf"));
-    EXPECT_TRUE(fs::exists(home.Path() + "/tmp/qwg_attachment_3_5.pdf"));
+    EXPECT_FALSE(fs::exists(Folder() + "/.quillwing-attachment-Old123"));
+    EXPECT_TRUE(fs::exists(Folder() + "/.quillwing-faa-Zip123"));
+    EXPECT_TRUE(fs::exists(Folder() + "/qwg_attachment_7_99.pdf"));
+    EXPECT_TRUE(fs::exists(home.Path() + "/tmp/.quillwing-attachment-Other1"));
     EXPECT_FALSE(ChartAttachments::HasAttachments());
     EXPECT_TRUE(Queue().catalogItems.empty());
     EXPECT_TRUE(Queue().attachmentTitles.empty() && Queue().attachmentGroups.empty() && Queue().attachmentOnlyFor.empty());

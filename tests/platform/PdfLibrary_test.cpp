@@ -15,6 +15,18 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A copy of the program in the home's bin folder, without the module beside it; its path.
+std::string copiedProgram(const ProgramSession::Home& home) {
+    const std::string program = home.Path() + "/bin/quillwing";
+    fs::create_directories(home.Path() + "/bin");
+    fs::copy_file(QUILLWING_BINARY, program);
+    return program;
+}
+
+}  // namespace
+
 TEST(PdfLibrary, TheProgramDoesNotLinkThePdfLibraries) {
     const std::string needed = ChartPdfs::Shell("readelf -d '" + std::string(QUILLWING_BINARY) + "' | grep NEEDED");
     ASSERT_NE(needed.find("libc.so"), std::string::npos) << needed;
@@ -33,9 +45,7 @@ TEST(PdfLibrary, DocumentsComeFromTheModule) {
 
 TEST(PdfLibrary, AProgramWithoutItsModuleStartsAndSaysWhyAtTheFirstPdf) {
     ProgramSession::Home home;
-    const std::string program = home.Path() + "/bin/quillwing";
-    fs::create_directories(home.Path() + "/bin");
-    fs::copy_file(QUILLWING_BINARY, program);
+    const std::string program = copiedProgram(home);
     const ProgramRun::Result result =
         ProgramRun::Run(home, "convert -f 20\nexport --pdf -o " + home.Path() + "/x.pdf convert -f 20\n",
                         {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}}, {}, program);
@@ -46,5 +56,32 @@ TEST(PdfLibrary, AProgramWithoutItsModuleStartsAndSaysWhyAtTheFirstPdf) {
     EXPECT_EQ(Strings::ReplaceAll(outputs[1], "\n  ", " "), "20 celsius = 68.0 fahrenheit\nCould not create the PDF: the PDF module could not be loaded "
                           "(libquillwing_pdf.so is not beside the program in " + home.Path() + "/bin)\n");
     EXPECT_FALSE(fs::exists(home.Path() + "/x.pdf"));
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(PdfLibrary, AModuleCutShortIsRefusedAndTheCommandsAfterItRun) {
+    ProgramSession::Home home;
+    const std::string program = copiedProgram(home);
+    // An install or a copy interrupted at 60 % of the module.
+    const std::string whole =
+        ProgramRun::ReadFile((fs::path(QUILLWING_BINARY).parent_path() / "libquillwing_pdf.so").string());
+    const std::string module = home.Path() + "/bin/libquillwing_pdf.so";
+    home.WriteFile("bin/libquillwing_pdf.so", whole.substr(0, whole.size() * 6 / 10));
+    const ProgramRun::Result result = ProgramRun::Run(
+        home, "export --pdf -o " + home.Path() + "/x.pdf convert -f 20\nexport --man --pdf -o " + home.Path() +
+                  "/m.pdf\nconvert -f 30\n",
+        {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}}, {}, program);
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 3u) << result.output;
+    const std::string refusal = "Could not create the PDF: the PDF module could not be loaded (" + module +
+                                " is cut short: " + std::to_string(whole.size() * 6 / 10) + " of its " +
+                                std::to_string(whole.size()) + " bytes are there)\n";
+    EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), "20 celsius = 68.0 fahrenheit\n" + refusal);
+    EXPECT_NE(Strings::ReplaceAll(outputs[1], "\n  ", " ").find("the PDF module could not be loaded (" + module),
+              std::string::npos)
+        << outputs[1];
+    EXPECT_EQ(outputs[2], "30 celsius = 86.0 fahrenheit\n");
+    EXPECT_FALSE(fs::exists(home.Path() + "/x.pdf"));
+    EXPECT_FALSE(fs::exists(home.Path() + "/m.pdf"));
     EXPECT_EQ(result.exitCode, 0);
 }
