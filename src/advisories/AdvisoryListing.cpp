@@ -23,18 +23,18 @@ struct Selected {
     std::string why;
 };
 
-// The advisory's area applies to the active filter; why says how. Without a
-// filter every advisory applies; with one, an advisory without an outline does not.
-bool inArea(const nlohmann::json& advisory, std::string& why) {
+// The advisory's outline lies in the command's area; why says how. Without an
+// area every advisory applies; with one, an advisory without an outline does not.
+bool inArea(const AreaFilter::Area& area, const nlohmann::json& advisory, std::string& why) {
     why.clear();
-    if (!AreaFilter::Active()) return true;
+    if (!AreaFilter::Active(area)) return true;
     std::vector<double> latitudes, longitudes;
     if (!AreaFilter::PolygonOf(advisory, latitudes, longitudes)) return false;
-    return AreaFilter::AppliesToArea(latitudes, longitudes, why);
+    return AreaFilter::AppliesToArea(area, latitudes, longitudes, why);
 }
 
 std::vector<Selected> select(const std::vector<nlohmann::json>& elements, const Product& product,
-                             std::int64_t limit) {
+                             const AreaFilter::Area& area, std::int64_t limit) {
     std::vector<Selected> selected;
     std::unordered_set<std::string> rawTexts;
     for (const nlohmann::json& element : elements) {
@@ -45,7 +45,7 @@ std::vector<Selected> select(const std::vector<nlohmann::json>& elements, const 
             continue;
         if (product.wanted && !product.wanted(element)) continue;
         std::string why;
-        if (!inArea(element, why)) continue;
+        if (!inArea(area, element, why)) continue;
         selected.push_back({element, why});
         if (limit > 0 && static_cast<std::int64_t>(selected.size()) >= limit) break;
     }
@@ -58,14 +58,15 @@ void printJson(const std::vector<Selected>& selected) {
     ConsoleOut::WriteLine(array.dump());
 }
 
-void printNothingSelected(const Product& product) {
+void printNothingSelected(const Product& product, const AreaFilter::Area& area) {
     std::string line = product.nothingSelected;
-    if (AreaFilter::Active()) line += " " + AreaFilter::Description();
+    if (AreaFilter::Active(area)) line += " " + AreaFilter::Description(area);
     TextUtil::WriteLineFitted(line + product.nothingSelectedEnd + ".");
 }
 
-void printSelected(const std::vector<Selected>& selected, const Product& product) {
-    if (AreaFilter::Active()) TextUtil::Heading(product.headingStart + Strings::ToUpper(AreaFilter::Description()));
+void printSelected(const std::vector<Selected>& selected, const Product& product, const AreaFilter::Area& area) {
+    if (AreaFilter::Active(area))
+        TextUtil::Heading(product.headingStart + Strings::ToUpper(AreaFilter::Description(area)));
     for (const Selected& entry : selected) {
         WebData::PrintRaw(JsonUtil::Text(entry.advisory, product.rawMember, ""));
         if (!entry.why.empty()) ShellFormat::PrintGray("  " + entry.why + ConsoleOut::LineEnd);
@@ -83,17 +84,18 @@ bool Chosen(const ParsedCommand& cmd) {
 }
 
 void Show(const ParsedCommand& cmd, const Product& product) {
-    if (!AreaFilter::Prepare(cmd, defaultRadiusNM, true)) return;
+    AreaFilter::Area area;
+    if (!AreaFilter::Prepare(cmd, defaultRadiusNM, true, area)) return;
     const std::string answer = WebData::Retrieve(product.path, product.emptyMessage);
     if (answer.empty()) return;
     std::vector<nlohmann::json> elements;
     // A broken answer is a failure, never "none in effect" nor an empty array.
     if (!ArrayAnswer::Read(answer, elements)) return;
 
-    const std::vector<Selected> selected = select(elements, product, cmd.IntegerValue("limit", 0));
+    const std::vector<Selected> selected = select(elements, product, area, cmd.IntegerValue("limit", 0));
     if (cmd.Has("json")) printJson(selected);
-    else if (selected.empty()) printNothingSelected(product);
-    else printSelected(selected, product);
+    else if (selected.empty()) printNothingSelected(product, area);
+    else printSelected(selected, product, area);
 }
 
 }  // namespace AdvisoryListing

@@ -61,7 +61,8 @@ bool checkRanges(const ParsedCommand& cmd) {
 
 // Exactly one way of choosing reports: stations, a box, or an area filter.
 bool checkChoiceOfReports(const PirepRun& run) {
-    const int ways = (run.stations.empty() ? 0 : 1) + (run.boxText.empty() ? 0 : 1) + (AreaFilter::Active() ? 1 : 0);
+    const int ways =
+        (run.stations.empty() ? 0 : 1) + (run.boxText.empty() ? 0 : 1) + (AreaFilter::Active(run.area) ? 1 : 0);
     if (ways == 0) {
         ShellFormat::Warn("Specify one or more stations, or --bbox, --near, --route or --state. See 'man pirep'.");
         return false;
@@ -74,8 +75,8 @@ bool checkChoiceOfReports(const PirepRun& run) {
     return true;
 }
 
-bool filteredMode(const ParsedCommand& cmd) {
-    return AreaFilter::Active() || cmd.Has("type") || cmd.Has("limit") || cmd.Has("json");
+bool filteredMode(const PirepRun& run, const ParsedCommand& cmd) {
+    return AreaFilter::Active(run.area) || cmd.Has("type") || cmd.Has("limit") || cmd.Has("json");
 }
 
 std::string stationKeys(const PirepRun& run, const std::string& station) {
@@ -107,10 +108,10 @@ void showFilteredListing(PirepRun& run, const ParsedCommand& cmd) {
     const std::string format = cmd.Has("json") ? "json" : "decoded";
     std::vector<std::string> paths;
     std::string heading = "PILOT REPORTS";
-    if (AreaFilter::Active()) {
-        for (const std::string& box : AreaFilter::QueryBoxes())
+    if (AreaFilter::Active(run.area)) {
+        for (const std::string& box : AreaFilter::QueryBoxes(run.area))
             paths.push_back(RequestPath(run, format, WebData::Param("bbox", box)));
-        heading += " " + Strings::ToUpper(AreaFilter::Description());
+        heading += " " + Strings::ToUpper(AreaFilter::Description(run.area));
     } else if (!run.boxText.empty()) {
         paths.push_back(RequestPath(run, format, WebData::Param("bbox", run.boxText)));
     } else {
@@ -126,7 +127,8 @@ void showFilteredListing(PirepRun& run, const ParsedCommand& cmd) {
         ShowFiltered(run, cmd, paths, heading);
         return;
     }
-    if (AreaFilter::Active()) ConsoleOut::WriteLine("No pilot reports found " + AreaFilter::Description() + ".");
+    if (AreaFilter::Active(run.area))
+        ConsoleOut::WriteLine("No pilot reports found " + AreaFilter::Description(run.area) + ".");
 }
 
 }  // namespace
@@ -139,11 +141,11 @@ void InterpretPirepCommand(ParsedCommand& cmd) {
     PirepRun run;
     if (!checkValues(cmd) || !checkKinds(cmd) || !checkRanges(cmd)) return;
     if (cmd.Has("bbox")) {
-        double lat = 0, lon = 0;
-        bool isNear = false;
-        if (!GeoTools::SearchArea(cmd, run.boxText, lat, lon, isNear)) return;
+        GeoTools::SearchBox searchBox;
+        if (!GeoTools::SearchArea(cmd, searchBox)) return;
+        run.boxText = searchBox.box;
     }
-    if (!AreaFilter::Prepare(cmd, defaultRadiusNM, true)) return;
+    if (!AreaFilter::Prepare(cmd, defaultRadiusNM, true, run.area)) return;
     run.stations = cmd.StationList();
     if (!checkChoiceOfReports(run)) return;
 
@@ -155,7 +157,7 @@ void InterpretPirepCommand(ParsedCommand& cmd) {
                            WebData::Param("level", option(cmd, "altitude")) +
                            WebData::Param("inten", Strings::ToLower(option(cmd, "intensity")));
 
-    if (filteredMode(cmd)) showFilteredListing(run, cmd);
+    if (filteredMode(run, cmd)) showFilteredListing(run, cmd);
     else showPlain(run);
 }
 

@@ -107,10 +107,10 @@ void collectDecoded(const PirepRun& run, const std::string& answer, SeenReports&
         report.text = Strings::Trim(Strings::CharMid(lines.front(), Strings::CharLength(reportMark)));
         if (!seen.FirstTime(report.text) || !MatchesType(run, report.text)) continue;
         report.block = Strings::Join(lines, "\n");
-        if (AreaFilter::Active()) {
+        if (AreaFilter::Active(run.area)) {
             double lat = 0, lon = 0;
             if (!decodedPosition(report.block, lat, lon)) continue;
-            if (!AreaFilter::AppliesToPoint(lat, lon, report.why, report.distance)) continue;
+            if (!AreaFilter::AppliesToPoint(run.area, lat, lon, report.why, report.distance)) continue;
         }
         kept.push_back(std::move(report));
     }
@@ -125,7 +125,7 @@ void collectJson(const PirepRun& run, const std::vector<nlohmann::json>& element
         if (!seen.FirstTime(report.text) || !MatchesType(run, report.text)) continue;
         double lat = 0, lon = 0;
         GeoTools::ReadPoint(element, lat, lon);
-        if (!AreaFilter::AppliesToPoint(lat, lon, report.why, report.distance)) continue;
+        if (!AreaFilter::AppliesToPoint(run.area, lat, lon, report.why, report.distance)) continue;
         report.object = element;
         kept.push_back(std::move(report));
     }
@@ -156,7 +156,7 @@ bool collect(const PirepRun& run, const std::vector<std::string>& paths, bool js
 
 void printNothingFound(const PirepRun& run) {
     std::string line = "No pilot reports found";
-    if (AreaFilter::Active()) line += " " + AreaFilter::Description();
+    if (AreaFilter::Active(run.area)) line += " " + AreaFilter::Description(run.area);
     if (!run.wantedKinds.empty()) line += " of the kind " + Strings::Join(run.wantedKinds, ", ");
     ConsoleOut::WriteLine(line + ".");
 }
@@ -195,7 +195,7 @@ void ShowFiltered(PirepRun& run, const ParsedCommand& cmd, const std::vector<std
     std::vector<KeptReport> kept;
     if (!collect(run, paths, json, kept)) return;
     // Reports at the same distance (every one, by state) keep the order received.
-    if (AreaFilter::Active())
+    if (AreaFilter::Active(run.area))
         std::stable_sort(kept.begin(), kept.end(),
                          [](const KeptReport& a, const KeptReport& b) { return a.distance < b.distance; });
     if (kept.empty()) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "geo/AreaFilter.h"
+
 class ParsedCommand;
 
 namespace pirepCommand {
@@ -18,6 +20,8 @@ struct PirepRun {
     std::vector<std::string> stations;
     // The --bbox box as four numbers joined by ","; "" without --bbox.
     std::string boxText;
+    // The area of --near, --route or --state (one of no kind without them).
+    AreaFilter::Area area;
     // --distance as typed and trimmed ("100" when not given), in statute miles.
     std::string distanceText = "100";
     // --decoded or --decode was given.

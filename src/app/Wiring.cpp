@@ -9,9 +9,7 @@
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
-#include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"
-#include "geo/GeoToolsArea.h"
 #include "geo/TimeZoneLookup.h"
 #include "manual/ManExamples.h"
 #include "manual/ManPages.h"
@@ -33,8 +31,6 @@ void registerResets() {
     RunState::Register(ShellFormat::ResetLineState);
     RunState::Register(CommandParser::ResetLineState);
     RunState::Register(WebData::ResetLineState);
-    RunState::Register(GeoTools::ResetLineState);
-    RunState::Register(AreaFilter::ResetLineState);
     RunState::Register(GFSWinds::ClearNotes);
     RunState::Register(ManExamples::ResetLineState);
     // Caches kept from line to line, dropped only after a fault.

@@ -31,9 +31,16 @@ bool ChooseArea(const ParsedCommand& cmd, Search& search) {
             return false;
         }
         search.byRoute = true;
-        return AreaFilter::Prepare(cmd, defaultRadiusNM, false);
+        return AreaFilter::Prepare(cmd, defaultRadiusNM, false, search.route);
     }
-    return GeoTools::SearchArea(cmd, search.box, search.centreLat, search.centreLon, search.hasCentre);
+    GeoTools::SearchBox area;
+    if (!GeoTools::SearchArea(cmd, area)) return false;
+    search.box = area.box;
+    search.centreLat = area.lat;
+    search.centreLon = area.lon;
+    search.hasCentre = area.isNear;
+    search.radiusNM = area.radiusNM;
+    return true;
 }
 
 bool HasArea(const Search& search) {
@@ -45,7 +52,7 @@ bool HasArea(const Search& search) {
 bool FetchItems(const Search& search, std::vector<nlohmann::json>& items) {
     const std::string path = search.kind.product + "?format=json";
     if (search.byRoute) {
-        items = AreaFilter::FetchItems(path);
+        items = AreaFilter::FetchItems(search.route, path);
         return true;
     }
     const std::string answer = WebData::Retrieve(path + WebData::Param("bbox", search.box), nothingFound(search));
@@ -64,11 +71,12 @@ bool TypeWanted(const Search& search, const std::string& type) {
 }
 
 bool Contains(const Search& search, double lat, double lon, Distances& distances) {
-    if (search.byRoute && !AreaFilter::AppliesToPoint(lat, lon, distances.routeText, distances.route)) return false;
+    if (search.byRoute && !AreaFilter::AppliesToPoint(search.route, lat, lon, distances.routeText, distances.route))
+        return false;
     if (!search.hasCentre) return true;
     distances.centre = GeoTools::DistanceNM(search.centreLat, search.centreLon, lat, lon);
     // The service answers for the square round the circle; its corners are outside.
-    return !(GeoTools::SearchRadiusNM > 0 && distances.centre > GeoTools::SearchRadiusNM);
+    return !(search.radiusNM > 0 && distances.centre > search.radiusNM);
 }
 
 std::string FromCentre(const Search& search, double lat, double lon, double distance) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "geo/AreaFilter.h"
+
 class ParsedCommand;
 
 namespace AreaSearch {
@@ -22,10 +24,14 @@ struct Kind {
 // One run: its area, its type filter and what it found.
 struct Search {
     Kind kind;
+    // --route: its corridor.
     bool byRoute = false;
+    AreaFilter::Area route{};
+    // --bbox or --near: the query box; --near: the centre of the circle and its radius in NM.
     std::string box{};
     double centreLat = 0, centreLon = 0;
     bool hasCentre = false;
+    double radiusNM = 0;
     std::vector<std::string> typeList{};
     std::vector<std::string> typesSeen{};   // distinct, in order of first appearance
     std::vector<nlohmann::json> kept{};     // as received, in the service's order

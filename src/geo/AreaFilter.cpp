@@ -32,11 +32,6 @@ bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-void reset(double defaultRadius) {
-    Filter = {};
-    Filter.radius = defaultRadius;
-}
-
 bool refuseCombinations(const ParsedCommand& cmd, bool statesAllowed) {
     int areas = (cmd.Has("near") ? 1 : 0) + (cmd.Has("route") ? 1 : 0) + (statesAllowed && cmd.Has("state") ? 1 : 0);
     if (areas > 1) {
@@ -51,28 +46,30 @@ bool refuseCombinations(const ParsedCommand& cmd, bool statesAllowed) {
     return false;
 }
 
-bool prepareNear(const ParsedCommand& cmd) {
+bool prepareNear(const ParsedCommand& cmd, Area& area) {
     const std::string place = cmd.Value("near", "");
     std::string label;
-    if (!GeoTools::ResolvePoint(place, Filter.nearLat, Filter.nearLon, label)) {
+    if (!GeoTools::ResolvePoint(place, area.near.lat, area.near.lon, label)) {
         ShellFormat::Warn("Could not locate '" + place + "'.");
         return false;
     }
     // The heading shows the place as typed, not the label of the look-up.
-    Filter.nearLabel = Strings::ToUpper(place);
-    Filter.kind = "near";
+    area.near.label = Strings::ToUpper(place);
+    area.kind = Kind::Near;
     return true;
 }
 
-bool prepareRoute(const ParsedCommand& cmd) {
-    Filter.routeName = cmd.Value("route", "");
-    if (!GeoTools::RoutePoints(Filter.routeName, Filter.routeLats, Filter.routeLons, Filter.routeLabels)) return false;
-    Filter.kind = "route";
+bool prepareRoute(const ParsedCommand& cmd, Area& area) {
+    area.routeName = cmd.Value("route", "");
+    std::vector<double> lats, lons;
+    std::vector<std::string> labels;
+    if (!GeoTools::RoutePoints(area.routeName, lats, lons, labels)) return false;
+    for (std::size_t i = 0; i < lats.size(); ++i) area.route.push_back({lats[i], lons[i], labels[i]});
+    area.kind = Kind::Route;
     return true;
 }
 
-bool prepareStates(const ParsedCommand& cmd) {
-    std::vector<std::string> codes;
+bool prepareStates(const ParsedCommand& cmd, Area& area) {
     for (const std::string& piece : Strings::Split(Strings::ToUpper(cmd.Value("state", "")), ',')) {
         const std::string code = Strings::Trim(piece);
         if (code.empty()) continue;
@@ -80,83 +77,111 @@ bool prepareStates(const ParsedCommand& cmd) {
             ShellFormat::Warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
             return false;
         }
-        codes.push_back(code);
+        area.wantedStates.push_back(code);
     }
-    Filter.wantedStates = codes;
-    if (Filter.wantedStates.empty()) {
+    if (area.wantedStates.empty()) {
         ShellFormat::Warn("--state needs a state code, for example: --state TN");
         return false;
     }
-    if (!LoadStations()) {
+    if (!LoadStations(area)) {
         ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
         return false;
     }
-    for (const std::string& code : Filter.wantedStates) {
-        if (!contains(Filter.stationStates, code)) {
+    for (const std::string& code : area.wantedStates) {
+        const bool known = std::any_of(area.stations.begin(), area.stations.end(),
+                                       [&](const Station& station) { return station.state == code; });
+        if (!known) {
             ShellFormat::Warn("'" + code +
                  "' is not a state or province code of any station in the database. Use two letters, for example "
                  "TN. 'find --state XX' searches the stations by state.");
             return false;
         }
     }
-    Filter.kind = "state";
+    area.kind = Kind::State;
     return true;
 }
 
-std::string legText(std::size_t leg) {
-    return std::to_string(leg + 1) + " (" + Filter.routeLabels[leg] + " > " + Filter.routeLabels[leg + 1] + ")";
+std::string legText(const Area& area, std::size_t leg) {
+    return std::to_string(leg + 1) + " (" + area.route[leg].label + " > " + area.route[leg + 1].label + ")";
 }
 
-bool pointInRouteArea(double lat, double lon, std::string& why, double& distance) {
-    if (Filter.routeLats.size() == 1) {
-        const double d = GeoTools::DistanceNM(Filter.routeLats[0], Filter.routeLons[0], lat, lon);
+bool pointNearPlace(const Area& area, double lat, double lon, std::string& why, double& distance) {
+    const Place& near = area.near;
+    distance = GeoTools::DistanceNM(near.lat, near.lon, lat, lon);
+    if (distance > area.radius) return false;
+    why = TextUtil::Fixed(distance, 1) + " NM " +
+          GeoTools::CompassPoint(GeoTools::BearingDegrees(near.lat, near.lon, lat, lon)) + " of " + near.label;
+    return true;
+}
+
+bool pointInRouteArea(const Area& area, double lat, double lon, std::string& why, double& distance) {
+    const std::vector<Place>& route = area.route;
+    if (route.size() == 1) {
+        const double d = GeoTools::DistanceNM(route[0].lat, route[0].lon, lat, lon);
         distance = d;
-        if (d > Filter.radius) return false;
-        why = TextUtil::Fixed(d, 1) + " NM from " + Filter.routeLabels[0];
+        if (d > area.radius) return false;
+        why = TextUtil::Fixed(d, 1) + " NM from " + route[0].label;
         return true;
     }
+    std::vector<double> lats, lons;
+    for (const Place& waypoint : route) {
+        lats.push_back(waypoint.lat);
+        lons.push_back(waypoint.lon);
+    }
     double legDistance = 0;
-    const std::int64_t leg = GeoTools::NearestLeg(lat, lon, Filter.routeLats, Filter.routeLons, legDistance);
-    if (leg < 0 || legDistance > Filter.radius) return false;
+    const std::int64_t leg = GeoTools::NearestLeg(lat, lon, lats, lons, legDistance);
+    if (leg < 0 || legDistance > area.radius) return false;
     distance = legDistance;
-    why = TextUtil::Fixed(legDistance, 1) + " NM from leg " + legText(static_cast<std::size_t>(leg));
+    why = TextUtil::Fixed(legDistance, 1) + " NM from leg " + legText(area, static_cast<std::size_t>(leg));
     return true;
 }
 
-bool areaNearPlace(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
-    if (GeoTools::PointInPolygon(Filter.nearLat, Filter.nearLon, latitudes, longitudes)) {
-        why = Filter.nearLabel + " is inside this area.";
+bool pointInStates(const Area& area, double lat, double lon, std::string& why) {
+    const std::string state = StateOfNearestStation(area, lat, lon);
+    if (state.empty() || !contains(area.wantedStates, state)) return false;
+    why = "near a station in " + state;
+    return true;
+}
+
+bool areaNearPlace(const Area& area, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
+                   std::string& why) {
+    const Place& near = area.near;
+    if (GeoTools::PointInPolygon(near.lat, near.lon, latitudes, longitudes)) {
+        why = near.label + " is inside this area.";
         return true;
     }
     // The outline is measured as listed: no edge joins its last vertex back to the first.
     double edgeLat = 0, edgeLon = 0;
-    const double d = GeoTools::DistanceToPolyline(Filter.nearLat, Filter.nearLon, latitudes, longitudes, edgeLat, edgeLon);
-    if (d < 0 || d > Filter.radius) return false;
+    const double d = GeoTools::DistanceToPolyline(near.lat, near.lon, latitudes, longitudes, edgeLat, edgeLon);
+    if (d < 0 || d > area.radius) return false;
     why = "The edge of the area is " + TextUtil::Fixed(d, 0) + " NM " +
-          GeoTools::CompassPoint(GeoTools::BearingDegrees(Filter.nearLat, Filter.nearLon, edgeLat, edgeLon)) + " of " + Filter.nearLabel +
-          ".";
+          GeoTools::CompassPoint(GeoTools::BearingDegrees(near.lat, near.lon, edgeLat, edgeLon)) + " of " +
+          near.label + ".";
     return true;
 }
 
-bool areaOnRoute(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
+bool areaOnRoute(const Area& area, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
+                 std::string& why) {
+    const std::vector<Place>& route = area.route;
     std::vector<std::string> touched;
-    if (Filter.routeLats.size() == 1) {
-        if (GeoTools::PointInPolygon(Filter.routeLats[0], Filter.routeLons[0], latitudes, longitudes)) touched.push_back("1");
+    if (route.size() == 1) {
+        if (GeoTools::PointInPolygon(route[0].lat, route[0].lon, latitudes, longitudes)) touched.push_back("1");
     } else {
-        for (std::size_t leg = 0; leg + 1 < Filter.routeLats.size(); ++leg)
-            if (GeoTools::SegmentTouchesPolygon(Filter.routeLats[leg], Filter.routeLons[leg], Filter.routeLats[leg + 1],
-                                                Filter.routeLons[leg + 1], latitudes, longitudes))
-                touched.push_back(legText(leg));
+        for (std::size_t leg = 0; leg + 1 < route.size(); ++leg)
+            if (GeoTools::SegmentTouchesPolygon(route[leg].lat, route[leg].lon, route[leg + 1].lat,
+                                                route[leg + 1].lon, latitudes, longitudes))
+                touched.push_back(legText(area, leg));
     }
     if (touched.empty()) return false;
     why = std::string("Route ") + (touched.size() == 1 ? "leg " : "legs ") + Strings::Join(touched, ", ");
     return true;
 }
 
-bool areaInStates(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
-    const std::vector<std::string> inside = StatesInPolygon(latitudes, longitudes);
+bool areaInStates(const Area& area, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
+                  std::string& why) {
+    const std::vector<std::string> inside = StatesInPolygon(area, latitudes, longitudes);
     std::vector<std::string> matched;
-    for (const std::string& state : Filter.wantedStates)
+    for (const std::string& state : area.wantedStates)
         if (contains(inside, state)) matched.push_back(state);
     if (matched.empty()) return false;
     why = "Covers " + Strings::Join(matched, " ") + " (states with a station inside the area: " +
@@ -168,26 +193,36 @@ std::string roundedText(double value) { return Strings::PlainNumber(std::round(v
 
 // One box per leg, never merged: the leg's extent widened by the radius, the
 // east-west margin growing with the latitude (and capped near the poles).
-std::string legBox(std::size_t leg) {
-    const double minLat = std::min(Filter.routeLats[leg], Filter.routeLats[leg + 1]);
-    const double maxLat = std::max(Filter.routeLats[leg], Filter.routeLats[leg + 1]);
-    const double minLon = std::min(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
-    const double maxLon = std::max(Filter.routeLons[leg], Filter.routeLons[leg + 1]);
-    const double dLat = Filter.radius / 60;
+std::string legBox(const Area& area, std::size_t leg) {
+    const Place& from = area.route[leg];
+    const Place& to = area.route[leg + 1];
+    const double minLat = std::min(from.lat, to.lat);
+    const double maxLat = std::max(from.lat, to.lat);
+    const double minLon = std::min(from.lon, to.lon);
+    const double maxLon = std::max(from.lon, to.lon);
+    const double dLat = area.radius / 60;
     const double c = std::max(std::cos(Angles::Radians((minLat + maxLat) / 2)), 0.01);
-    const double dLon = Filter.radius / (60 * c);
+    const double dLon = area.radius / (60 * c);
     return roundedText(minLat - dLat) + "," + roundedText(minLon - dLon) + "," + roundedText(maxLat + dLat) + "," +
            roundedText(maxLon + dLon);
 }
 
-std::vector<std::string> stateBoxes() {
+std::vector<std::string> routeBoxes(const Area& area) {
+    const std::vector<Place>& route = area.route;
+    if (route.size() == 1) return {GeoTools::BoundingBox(route[0].lat, route[0].lon, area.radius)};
+    std::vector<std::string> boxes;
+    for (std::size_t leg = 0; leg + 1 < route.size(); ++leg) boxes.push_back(legBox(area, leg));
+    return boxes;
+}
+
+std::vector<std::string> stateBoxes(const Area& area) {
     double minLat = 90, maxLat = -90, minLon = 180, maxLon = -180;
-    for (std::size_t i = 0; i < Filter.stationStates.size(); ++i) {
-        if (!contains(Filter.wantedStates, Filter.stationStates[i])) continue;
-        minLat = std::min(minLat, Filter.stationLats[i]);
-        maxLat = std::max(maxLat, Filter.stationLats[i]);
-        minLon = std::min(minLon, Filter.stationLons[i]);
-        maxLon = std::max(maxLon, Filter.stationLons[i]);
+    for (const Station& station : area.stations) {
+        if (!contains(area.wantedStates, station.state)) continue;
+        minLat = std::min(minLat, station.lat);
+        maxLat = std::max(maxLat, station.lat);
+        minLon = std::min(minLon, station.lon);
+        maxLon = std::max(maxLon, station.lon);
     }
     if (maxLat < minLat) return {};
     return {Strings::PlainNumber(minLat - stateMarginDegrees) + "," + Strings::PlainNumber(minLon - stateMarginDegrees) +
@@ -203,56 +238,44 @@ std::string itemKey(const nlohmann::json& row) {
     return Strings::ToUpper(Strings::Join(members, "|"));
 }
 
-void clearStations() {
-    Filter.stationIDs.clear();
-    Filter.stationLats.clear();
-    Filter.stationLons.clear();
-    Filter.stationStates.clear();
-}
-
 }  // namespace
 
-bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed) {
-    reset(defaultRadius);
+bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed, Area& area) {
+    area = Area{};
+    area.radius = defaultRadius;
     if (refuseCombinations(cmd, statesAllowed)) return false;
     if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
-    if (cmd.Has("radius")) Filter.radius = cmd.DoubleValue("radius", defaultRadius);
-    if (Filter.radius <= 0) {
+    if (cmd.Has("radius")) area.radius = cmd.DoubleValue("radius", defaultRadius);
+    if (area.radius <= 0) {
         ShellFormat::Warn("--radius must be greater than zero.");
         return false;
     }
-    if (cmd.Has("near")) return prepareNear(cmd);
-    if (cmd.Has("route")) return prepareRoute(cmd);
-    if (statesAllowed && cmd.Has("state")) return prepareStates(cmd);
+    if (cmd.Has("near")) return prepareNear(cmd, area);
+    if (cmd.Has("route")) return prepareRoute(cmd, area);
+    if (statesAllowed && cmd.Has("state")) return prepareStates(cmd, area);
     return true;
 }
 
-bool Active() { return !Filter.kind.empty(); }
+bool Active(const Area& area) { return area.kind != Kind::None; }
 
-std::string Description() {
-    if (Filter.kind == "near") return "within " + GeoTools::RadiusText(Filter.radius) + " NM of " + Filter.nearLabel;
-    if (Filter.kind == "route") return "along route " + Strings::ToUpper(Filter.routeName);
-    if (Filter.kind == "state") return "in " + Strings::Join(Filter.wantedStates, " ");
+std::string Description(const Area& area) {
+    switch (area.kind) {
+    case Kind::Near: return "within " + GeoTools::RadiusText(area.radius) + " NM of " + area.near.label;
+    case Kind::Route: return "along route " + Strings::ToUpper(area.routeName);
+    case Kind::State: return "in " + Strings::Join(area.wantedStates, " ");
+    case Kind::None: break;
+    }
     return "";
 }
 
-bool AppliesToPoint(double lat, double lon, std::string& why, double& distance) {
+bool AppliesToPoint(const Area& area, double lat, double lon, std::string& why, double& distance) {
     why.clear();
     distance = 0;
-    if (Filter.kind == "near") {
-        const double d = GeoTools::DistanceNM(Filter.nearLat, Filter.nearLon, lat, lon);
-        distance = d;
-        if (d > Filter.radius) return false;
-        why = TextUtil::Fixed(d, 1) + " NM " +
-              GeoTools::CompassPoint(GeoTools::BearingDegrees(Filter.nearLat, Filter.nearLon, lat, lon)) + " of " + Filter.nearLabel;
-        return true;
-    }
-    if (Filter.kind == "route") return pointInRouteArea(lat, lon, why, distance);
-    if (Filter.kind == "state") {
-        const std::string state = StateOfNearestStation(lat, lon);
-        if (state.empty() || !contains(Filter.wantedStates, state)) return false;
-        why = "near a station in " + state;
-        return true;
+    switch (area.kind) {
+    case Kind::Near: return pointNearPlace(area, lat, lon, why, distance);
+    case Kind::Route: return pointInRouteArea(area, lat, lon, why, distance);
+    case Kind::State: return pointInStates(area, lat, lon, why);
+    case Kind::None: break;
     }
     return true;
 }
@@ -270,32 +293,34 @@ bool PolygonOf(const nlohmann::json& item, std::vector<double>& latitudes, std::
     return !latitudes.empty();
 }
 
-bool AppliesToArea(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::string& why) {
+bool AppliesToArea(const Area& area, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
+                   std::string& why) {
     why.clear();
-    if (Filter.kind.empty()) return true;
+    if (area.kind == Kind::None) return true;
     if (latitudes.empty()) return false;
-    if (Filter.kind == "near") return areaNearPlace(latitudes, longitudes, why);
-    if (Filter.kind == "route") return areaOnRoute(latitudes, longitudes, why);
-    if (Filter.kind == "state") return areaInStates(latitudes, longitudes, why);
+    switch (area.kind) {
+    case Kind::Near: return areaNearPlace(area, latitudes, longitudes, why);
+    case Kind::Route: return areaOnRoute(area, latitudes, longitudes, why);
+    case Kind::State: return areaInStates(area, latitudes, longitudes, why);
+    case Kind::None: break;
+    }
     return true;
 }
 
-std::vector<std::string> QueryBoxes() {
-    if (Filter.kind == "near") return {GeoTools::BoundingBox(Filter.nearLat, Filter.nearLon, Filter.radius)};
-    if (Filter.kind == "route" && Filter.routeLats.size() == 1) return {GeoTools::BoundingBox(Filter.routeLats[0], Filter.routeLons[0], Filter.radius)};
-    if (Filter.kind == "route") {
-        std::vector<std::string> boxes;
-        for (std::size_t leg = 0; leg + 1 < Filter.routeLats.size(); ++leg) boxes.push_back(legBox(leg));
-        return boxes;
+std::vector<std::string> QueryBoxes(const Area& area) {
+    switch (area.kind) {
+    case Kind::Near: return {GeoTools::BoundingBox(area.near.lat, area.near.lon, area.radius)};
+    case Kind::Route: return routeBoxes(area);
+    case Kind::State: return stateBoxes(area);
+    case Kind::None: break;
     }
-    if (Filter.kind == "state") return stateBoxes();
     return {};
 }
 
-std::vector<nlohmann::json> FetchItems(const std::string& path) {
+std::vector<nlohmann::json> FetchItems(const Area& area, const std::string& path) {
     std::vector<nlohmann::json> items;
     std::unordered_set<std::string> seen;
-    for (const std::string& box : QueryBoxes()) {
+    for (const std::string& box : QueryBoxes(area)) {
         const WebData::Answer fetched = WebData::AviationWeather(path + WebData::Param("bbox", box));
         if (!fetched.Error.empty()) {
             // Part of an area would look like the whole of it, so a failed box spoils them all.
@@ -330,57 +355,49 @@ bool TypeAllowed(const std::string& type, const std::vector<std::string>& list) 
     return false;
 }
 
-bool LoadStations() {
-    if (Filter.stationLoaded) return !Filter.stationIDs.empty();
-    Filter.stationLoaded = true;
-    clearStations();
+bool LoadStations(Area& area) {
+    area.stations.clear();
     Sqlite::Database& database = AppDatabase::Connection();
     if (!database.IsOpen()) return false;
     try {
         Sqlite::Statement query(database,
                                 "SELECT station_id, latitude, longitude, state FROM Stations WHERE country = 'US' AND "
                                 "state <> '' AND latitude < 90 AND longitude < 180");
-        while (query.Step()) {
-            Filter.stationIDs.push_back(query.Text(0));
-            Filter.stationLats.push_back(query.Double(1));
-            Filter.stationLons.push_back(query.Double(2));
-            Filter.stationStates.push_back(Strings::ToUpper(query.Text(3)));
-        }
+        while (query.Step())
+            area.stations.push_back({query.Text(0), query.Double(1), query.Double(2), Strings::ToUpper(query.Text(3))});
     } catch (const Sqlite::Error&) {
         // Without the station list no point has a state; the callers say what that means.
-        clearStations();
+        area.stations.clear();
         return false;
     }
-    return !Filter.stationIDs.empty();
+    return !area.stations.empty();
 }
 
-std::string StateOfNearestStation(double lat, double lon) {
-    if (!LoadStations()) return "";
+std::string StateOfNearestStation(const Area& area, double lat, double lon) {
     double best = stateReachNM;
     std::string state;
-    for (std::size_t i = 0; i < Filter.stationIDs.size(); ++i) {
-        if (std::fabs(Filter.stationLats[i] - lat) > stateBandDegrees) continue;
-        const double d = GeoTools::DistanceNM(lat, lon, Filter.stationLats[i], Filter.stationLons[i]);
+    for (const Station& station : area.stations) {
+        if (std::fabs(station.lat - lat) > stateBandDegrees) continue;
+        const double d = GeoTools::DistanceNM(lat, lon, station.lat, station.lon);
         if (d < best) {
             best = d;
-            state = Filter.stationStates[i];
+            state = station.state;
         }
     }
     return state;
 }
 
-std::vector<std::string> StatesInPolygon(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
+std::vector<std::string> StatesInPolygon(const Area& area, const std::vector<double>& latitudes,
+                                         const std::vector<double>& longitudes) {
     std::vector<std::string> states;
     double west = 0, east = 0;
-    if (!LoadStations() || latitudes.empty() || !GeoTools::LongitudeExtent(longitudes, west, east)) return states;
+    if (latitudes.empty() || !GeoTools::LongitudeExtent(longitudes, west, east)) return states;
     const auto [minLat, maxLat] = std::minmax_element(latitudes.begin(), latitudes.end());
-    for (std::size_t i = 0; i < Filter.stationIDs.size(); ++i) {
-        if (Filter.stationLats[i] < *minLat || Filter.stationLats[i] > *maxLat ||
-            !GeoTools::WithinLongitudes(Filter.stationLons[i], west, east))
+    for (const Station& station : area.stations) {
+        if (station.lat < *minLat || station.lat > *maxLat || !GeoTools::WithinLongitudes(station.lon, west, east))
             continue;
-        if (contains(states, Filter.stationStates[i])) continue;
-        if (GeoTools::PointInPolygon(Filter.stationLats[i], Filter.stationLons[i], latitudes, longitudes))
-            states.push_back(Filter.stationStates[i]);
+        if (contains(states, station.state)) continue;
+        if (GeoTools::PointInPolygon(station.lat, station.lon, latitudes, longitudes)) states.push_back(station.state);
     }
     std::sort(states.begin(), states.end());
     return states;

@@ -10,10 +10,15 @@ class ParsedCommand;
 
 namespace GeoTools {
 
-// The radius of the last successful --near of SearchArea in NM; 0 otherwise.
-inline double SearchRadiusNM = 0;
-// A line cut short leaves no radius for the next one.
-inline void ResetLineState() { SearchRadiusNM = 0; }
+// The search area of a listing command, as SearchArea finds it.
+struct SearchBox {
+    // The query box of --bbox or --near; "" when neither was given.
+    std::string box;
+    // --near was given: its centre, and its radius in NM (0 without --near).
+    bool isNear = false;
+    double lat = 0, lon = 0;
+    double radiusNM = 0;
+};
 
 // Chooses the stations of --near or --route (with --radius and --count) from
 // the station list, names them in one gray line and fills ids; false after a
@@ -25,9 +30,8 @@ void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool 
                   std::vector<double>& dists, std::vector<double>& bearings, std::vector<std::string>& sites,
                   std::vector<std::string>& states);
 
-// The query box and centre of --bbox, or of --near with --radius; an empty box
-// when neither was given; false after a yellow refusal.
-bool SearchArea(const ParsedCommand& cmd, std::string& box, double& lat, double& lon, bool& isNear);
+// The search area of --bbox, or of --near with --radius, found afresh; false after a yellow refusal.
+bool SearchArea(const ParsedCommand& cmd, SearchBox& area);
 
 // A radius as messages show it, to two decimals at most: 1,000 when whole, else 12.5.
 std::string RadiusText(double radiusNM);

@@ -51,15 +51,14 @@ std::string RadiusText(double radiusNM) {
     return Strings::PlainNumber(shown);
 }
 
-bool SearchArea(const ParsedCommand& cmd, std::string& box, double& lat, double& lon, bool& isNear) {
-    box.clear();
-    isNear = false;
-    SearchRadiusNM = 0;
-    if (cmd.Has("bbox")) return boxFromOption(cmd, box);
+bool SearchArea(const ParsedCommand& cmd, SearchBox& area) {
+    area = SearchBox{};
+    if (cmd.Has("bbox")) return boxFromOption(cmd, area.box);
     if (!cmd.Has("near")) return true;
 
     const std::string place = cmd.Value("near", "");
     std::string label;
+    double lat = 0, lon = 0;
     if (!ResolvePoint(place, lat, lon, label)) {
         ShellFormat::Warn("Could not locate '" + place + "'.");
         return false;
@@ -70,9 +69,7 @@ bool SearchArea(const ParsedCommand& cmd, std::string& box, double& lat, double&
         ShellFormat::Warn("--radius must be greater than zero.");
         return false;
     }
-    isNear = true;
-    SearchRadiusNM = radius;
-    box = BoundingBox(lat, lon, radius);
+    area = {BoundingBox(lat, lon, radius), true, lat, lon, radius};
     return true;
 }
 

@@ -33,6 +33,7 @@ struct Entry {
 // The area being listed: a route, or a centre with its radius.
 struct Area {
     bool isRoute = false;
+    AreaFilter::Area route;
     double lat = 0, lon = 0, radius = 25;
 };
 
@@ -90,23 +91,24 @@ bool refused(const ParsedCommand& command) {
 // Sets up the area and, for --near, its one query box; false after the reason was printed.
 bool prepareArea(const ParsedCommand& command, Area& area, std::vector<std::string>& boxes) {
     if (command.Has("route")) {
-        if (!AreaFilter::Prepare(command, 25.0, false)) return false;
+        if (!AreaFilter::Prepare(command, 25.0, false, area.route)) return false;
         area.isRoute = true;
         area.radius = command.DoubleValue("radius", 25.0);
         return true;
     }
-    std::string box;
-    bool near = false;
-    if (!GeoTools::SearchArea(command, box, area.lat, area.lon, near)) return false;
-    area.radius = GeoTools::SearchRadiusNM;
-    boxes.push_back(box);
+    GeoTools::SearchBox near;
+    if (!GeoTools::SearchArea(command, near)) return false;
+    area.lat = near.lat;
+    area.lon = near.lon;
+    area.radius = near.radiusNM;
+    boxes.push_back(near.box);
     return true;
 }
 
 // Whether a position belongs in the list: within the radius of the centre, or
 // for a route the area filter's verdict; gives the distance and its text.
 bool within(const Area& area, double lat, double lon, double& distanceNM, std::string& text) {
-    if (area.isRoute) return AreaFilter::AppliesToPoint(lat, lon, text, distanceNM);
+    if (area.isRoute) return AreaFilter::AppliesToPoint(area.route, lat, lon, text, distanceNM);
     distanceNM = GeoTools::DistanceNM(area.lat, area.lon, lat, lon);
     if (distanceNM > area.radius) return false;
     text = FromText(area.lat, area.lon, lat, lon);
@@ -161,7 +163,7 @@ bool addFacilities(const std::string& product, const Area& area, const std::vect
     std::vector<nlohmann::json> items;
     std::string path = product + "?format=json";
     if (area.isRoute) {
-        items = AreaFilter::FetchItems(path);
+        items = AreaFilter::FetchItems(area.route, path);
     } else {
         const WebData::Answer fetched = WebData::AviationWeather(path + WebData::Param("bbox", boxes.front()));
         if (!fetched.Error.empty()) {
@@ -242,7 +244,7 @@ void Everything(const ParsedCommand& command, const std::string& kind) {
     if (!prepareArea(command, area, boxes)) return;
     if (!CommandParser::CheckCount(command.Value("limit", ""), "limit")) return;
     std::int64_t limit = command.IntegerValue("limit", 10);
-    if (area.isRoute) boxes = AreaFilter::QueryBoxes();
+    if (area.isRoute) boxes = AreaFilter::QueryBoxes(area.route);
 
     std::vector<Entry> entries;
     if (AppDatabase::Connection().IsOpen()) {

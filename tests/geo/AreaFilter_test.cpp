@@ -15,29 +15,46 @@
 
 namespace {
 
-// A filter set by hand, as Prepare would leave it.
-void setNear(double lat, double lon, const std::string& label, double radius) {
-    AreaFilter::Filter.kind = "near";
-    AreaFilter::Filter.nearLat = lat;
-    AreaFilter::Filter.nearLon = lon;
-    AreaFilter::Filter.nearLabel = label;
-    AreaFilter::Filter.radius = radius;
+using AreaFilter::Kind;
+using Waypoints = std::vector<AreaFilter::Place>;
+
+// Areas built by hand, as Prepare would build them.
+AreaFilter::Area nearArea(double lat, double lon, const std::string& label, double radius) {
+    AreaFilter::Area area;
+    area.kind = Kind::Near;
+    area.near = {lat, lon, label};
+    area.radius = radius;
+    return area;
 }
 
-void setRoute(const std::string& name, const std::vector<double>& lats, const std::vector<double>& lons,
-              const std::vector<std::string>& labels, double radius) {
-    AreaFilter::Filter.kind = "route";
-    AreaFilter::Filter.routeName = name;
-    AreaFilter::Filter.routeLats = lats;
-    AreaFilter::Filter.routeLons = lons;
-    AreaFilter::Filter.routeLabels = labels;
-    AreaFilter::Filter.radius = radius;
+AreaFilter::Area routeArea(const std::string& name, const Waypoints& waypoints, double radius) {
+    AreaFilter::Area area;
+    area.kind = Kind::Route;
+    area.routeName = name;
+    area.route = waypoints;
+    area.radius = radius;
+    return area;
 }
 
-void setStates(const std::vector<std::string>& states) {
-    AreaFilter::Filter.kind = "state";
-    AreaFilter::Filter.wantedStates = states;
-    AreaFilter::Filter.stationLoaded = false;
+// With the stations of the database read, as Prepare reads them for --state.
+AreaFilter::Area stateArea(const std::vector<std::string>& states) {
+    AreaFilter::Area area;
+    area.kind = Kind::State;
+    area.wantedStates = states;
+    AreaFilter::LoadStations(area);
+    return area;
+}
+
+std::vector<std::string> idsOf(const std::vector<AreaFilter::Station>& stations) {
+    std::vector<std::string> ids;
+    for (const AreaFilter::Station& station : stations) ids.push_back(station.id);
+    return ids;
+}
+
+std::vector<std::string> statesOf(const std::vector<AreaFilter::Station>& stations) {
+    std::vector<std::string> states;
+    for (const AreaFilter::Station& station : stations) states.push_back(station.state);
+    return states;
 }
 
 // Stations of three states, and some that the state cache leaves out.
@@ -88,11 +105,11 @@ TEST(AreaFilter, PrepareRefusesWhatCannotBeAnArea) {
          "'find --state XX' searches the stations by state."},
     };
     for (const auto& c : cases) {
-        setNear(1, 1, "OLD", 5);  // a filter left from an earlier command
-        EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse(c.line), 25, c.statesAllowed)) << c.line;
+        AreaFilter::Area area = nearArea(1, 1, "OLD", 5);  // an area left from an earlier command
+        EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse(c.line), 25, c.statesAllowed, area)) << c.line;
         EXPECT_EQ(db.PrintedFlat(), c.printed) << c.line;
-        EXPECT_EQ(AreaFilter::Filter.kind, "") << c.line;
-        EXPECT_FALSE(AreaFilter::Active()) << c.line;
+        EXPECT_EQ(area.kind, Kind::None) << c.line;
+        EXPECT_FALSE(AreaFilter::Active(area)) << c.line;
     }
 }
 
@@ -103,64 +120,70 @@ TEST(AreaFilter, PrepareSetsOneKindOfArea) {
     struct Case {
         const char* line;
         bool statesAllowed;
-        const char* kind;
+        Kind kind;
         double radius;
         const char* description;
     };
     const Case cases[] = {
-        {"pirep", true, "", 25, ""},
-        {"pirep --near 36.5,-82.4", true, "near", 25, "within 25 NM of 36.5,-82.4"},
-        {"pirep --near 36.5,-82.4 --radius 12.5", true, "near", 12.5, "within 12.5 NM of 36.5,-82.4"},
-        {"pirep --near 36.5,-82.4 --radius 1000", true, "near", 1000, "within 1,000 NM of 36.5,-82.4"},
-        {"pirep --route Home", true, "route", 25, "along route HOME"},
-        {"pirep --route home --radius 40", true, "route", 40, "along route HOME"},
-        {"pirep --state \"tn, ,va\"", true, "state", 25, "in TN VA"},
-        {"pirep --state va,tn,va", true, "state", 25, "in VA TN VA"},
-        {"cwa --state TN", false, "", 25, ""},  // a caller without states does not look at them
+        {"pirep", true, Kind::None, 25, ""},
+        {"pirep --near 36.5,-82.4", true, Kind::Near, 25, "within 25 NM of 36.5,-82.4"},
+        {"pirep --near 36.5,-82.4 --radius 12.5", true, Kind::Near, 12.5, "within 12.5 NM of 36.5,-82.4"},
+        {"pirep --near 36.5,-82.4 --radius 1000", true, Kind::Near, 1000, "within 1,000 NM of 36.5,-82.4"},
+        {"pirep --route Home", true, Kind::Route, 25, "along route HOME"},
+        {"pirep --route home --radius 40", true, Kind::Route, 40, "along route HOME"},
+        {"pirep --state \"tn, ,va\"", true, Kind::State, 25, "in TN VA"},
+        {"pirep --state va,tn,va", true, Kind::State, 25, "in VA TN VA"},
+        {"cwa --state TN", false, Kind::None, 25, ""},  // a caller without states does not look at them
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(AreaFilter::Prepare(CommandParser::Parse(c.line), 25, c.statesAllowed)) << c.line;
+        AreaFilter::Area area;
+        EXPECT_TRUE(AreaFilter::Prepare(CommandParser::Parse(c.line), 25, c.statesAllowed, area)) << c.line;
         EXPECT_EQ(db.PrintedFlat(), "") << c.line;
-        EXPECT_EQ(AreaFilter::Filter.kind, c.kind) << c.line;
-        EXPECT_EQ(AreaFilter::Filter.radius, c.radius) << c.line;
-        EXPECT_EQ(AreaFilter::Description(), c.description) << c.line;
+        EXPECT_EQ(area.kind, c.kind) << c.line;
+        EXPECT_EQ(area.radius, c.radius) << c.line;
+        EXPECT_EQ(AreaFilter::Description(area), c.description) << c.line;
     }
-    ASSERT_TRUE(AreaFilter::Prepare(CommandParser::Parse("pirep --route home"), 25, true));
-    EXPECT_EQ(AreaFilter::Filter.routeLats, (std::vector<double>{36.4752, 35.2140, 33.6367}));
-    EXPECT_EQ(AreaFilter::Filter.routeLons, (std::vector<double>{-82.4074, -80.9431, -84.4281}));
-    EXPECT_EQ(AreaFilter::Filter.routeLabels.size(), 3u);
-    ASSERT_TRUE(AreaFilter::Prepare(CommandParser::Parse("pirep --near 36.5,-82.4"), 25, true));
-    EXPECT_EQ(AreaFilter::Filter.nearLat, 36.5);
-    EXPECT_EQ(AreaFilter::Filter.nearLon, -82.4);
-    EXPECT_TRUE(AreaFilter::Filter.routeLats.empty());
+    AreaFilter::Area area;
+    ASSERT_TRUE(AreaFilter::Prepare(CommandParser::Parse("pirep --route home"), 25, true, area));
+    ASSERT_EQ(area.route.size(), 3u);
+    const double lats[] = {36.4752, 35.2140, 33.6367}, lons[] = {-82.4074, -80.9431, -84.4281};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(area.route[i].lat, lats[i]) << i;
+        EXPECT_EQ(area.route[i].lon, lons[i]) << i;
+    }
+    ASSERT_TRUE(AreaFilter::Prepare(CommandParser::Parse("pirep --near 36.5,-82.4"), 25, true, area));
+    EXPECT_EQ(area.near.lat, 36.5);
+    EXPECT_EQ(area.near.lon, -82.4);
+    EXPECT_TRUE(area.route.empty());
 }
 
 TEST(AreaFilter, StatesNeedTheStationList) {
     AreaDatabase db;
     db.Station("CYOW", 45.3225, -75.6692, "ON", "CA");
-    EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true));
+    AreaFilter::Area area;
+    EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true, area));
     EXPECT_EQ(db.PrintedFlat(),
               "--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
     AppDatabase::Connection().Exec("DROP TABLE Stations");
-    EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true));
+    EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true, area));
     EXPECT_EQ(db.PrintedFlat(),
               "--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
 }
 
 TEST(AreaFilter, DescriptionOfEachKind) {
-    struct Case { const char* kind; double radius; const char* description; };
+    struct Case { Kind kind; double radius; const char* description; };
     const Case cases[] = {
-        {"near", 25, "within 25 NM of KTRI"},   {"near", 1000, "within 1,000 NM of KTRI"},
-        {"near", 12.5, "within 12.5 NM of KTRI"}, {"route", 40, "along route HOME"},
-        {"state", 25, "in TN VA"},             {"", 25, ""},
+        {Kind::Near, 25, "within 25 NM of KTRI"},     {Kind::Near, 1000, "within 1,000 NM of KTRI"},
+        {Kind::Near, 12.5, "within 12.5 NM of KTRI"}, {Kind::Route, 40, "along route HOME"},
+        {Kind::State, 25, "in TN VA"},                {Kind::None, 25, ""},
     };
     for (const auto& c : cases) {
-        setNear(36.4752, -82.4074, "KTRI", c.radius);
-        AreaFilter::Filter.routeName = "home";
-        AreaFilter::Filter.wantedStates = {"TN", "VA"};
-        AreaFilter::Filter.kind = c.kind;
-        EXPECT_EQ(AreaFilter::Description(), c.description) << c.kind << " " << c.radius;
-        EXPECT_EQ(AreaFilter::Active(), std::string(c.kind) != "") << c.kind;
+        AreaFilter::Area area = nearArea(36.4752, -82.4074, "KTRI", c.radius);
+        area.routeName = "home";
+        area.wantedStates = {"TN", "VA"};
+        area.kind = c.kind;
+        EXPECT_EQ(AreaFilter::Description(area), c.description) << c.description << " " << c.radius;
+        EXPECT_EQ(AreaFilter::Active(area), c.kind != Kind::None) << c.description;
     }
 }
 
@@ -177,10 +200,10 @@ TEST(AreaFilter, PointsNearAPlace) {
         {37, -82, 25, false, ""},
     };
     for (const auto& c : cases) {
-        setNear(36, -82, "KTRI", c.radius);
+        const AreaFilter::Area area = nearArea(36, -82, "KTRI", c.radius);
         std::string why = "old";
         double distance = -5;
-        EXPECT_EQ(AreaFilter::AppliesToPoint(c.lat, c.lon, why, distance), c.applies) << c.lat << "," << c.lon;
+        EXPECT_EQ(AreaFilter::AppliesToPoint(area, c.lat, c.lon, why, distance), c.applies) << c.lat << "," << c.lon;
         EXPECT_EQ(why, c.why) << c.lat << "," << c.lon;
         // The near kind returns the distance also for a point outside.
         EXPECT_DOUBLE_EQ(distance, GeoTools::DistanceNM(36, -82, c.lat, c.lon)) << c.lat << "," << c.lon;
@@ -188,26 +211,27 @@ TEST(AreaFilter, PointsNearAPlace) {
 }
 
 TEST(AreaFilter, PointsAlongARoute) {
+    const Waypoints single{{36, -84, "KTRI"}};
+    const Waypoints threeLegs{{36, -85, "A"}, {36, -84, "B"}, {37, -84, "C"}};
     struct Case {
-        std::vector<double> lats, lons;
-        std::vector<std::string> labels;
+        Waypoints route;
         double lat, lon;
         bool applies;
         const char* why;
         double distance;
     };
     const Case cases[] = {
-        {{36}, {-84}, {"KTRI"}, 36.2, -84, true, "12.0 NM from KTRI", 12.0},
-        {{36}, {-84}, {"KTRI"}, 36.5, -84, false, "", 30.0},  // a single waypoint still measures
-        {{36, 36, 37}, {-85, -84, -84}, {"A", "B", "C"}, 36.1, -84.5, true, "6.0 NM from leg 1 (A > B)", 6.0},
-        {{36, 36, 37}, {-85, -84, -84}, {"A", "B", "C"}, 36.6, -83.9, true, "4.8 NM from leg 2 (B > C)", 4.8},
-        {{36, 36, 37}, {-85, -84, -84}, {"A", "B", "C"}, 38, -84, false, "", 0},  // off a route: no distance
+        {single, 36.2, -84, true, "12.0 NM from KTRI", 12.0},
+        {single, 36.5, -84, false, "", 30.0},  // a single waypoint still measures
+        {threeLegs, 36.1, -84.5, true, "6.0 NM from leg 1 (A > B)", 6.0},
+        {threeLegs, 36.6, -83.9, true, "4.8 NM from leg 2 (B > C)", 4.8},
+        {threeLegs, 38, -84, false, "", 0},  // off a route: no distance
     };
     for (const auto& c : cases) {
-        setRoute("home", c.lats, c.lons, c.labels, 25);
+        const AreaFilter::Area area = routeArea("home", c.route, 25);
         std::string why;
         double distance = -5;
-        EXPECT_EQ(AreaFilter::AppliesToPoint(c.lat, c.lon, why, distance), c.applies) << c.lat << "," << c.lon;
+        EXPECT_EQ(AreaFilter::AppliesToPoint(area, c.lat, c.lon, why, distance), c.applies) << c.lat << "," << c.lon;
         EXPECT_EQ(why, c.why) << c.lat << "," << c.lon;
         EXPECT_NEAR(distance, c.distance, 0.05) << c.lat << "," << c.lon;
     }
@@ -228,24 +252,24 @@ TEST(AreaFilter, PointsInStates) {
         {10, 10, {"TN"}, false, ""},
     };
     for (const auto& c : cases) {
-        setStates(c.wanted);
+        const AreaFilter::Area area = stateArea(c.wanted);
         std::string why;
         double distance = -5;
-        EXPECT_EQ(AreaFilter::AppliesToPoint(c.lat, c.lon, why, distance), c.applies) << c.lat << "," << c.lon;
+        EXPECT_EQ(AreaFilter::AppliesToPoint(area, c.lat, c.lon, why, distance), c.applies) << c.lat << "," << c.lon;
         EXPECT_EQ(why, c.why) << c.lat << "," << c.lon;
         EXPECT_EQ(distance, 0) << c.lat << "," << c.lon;
     }
 }
 
 TEST(AreaFilter, WithoutFilterEverythingApplies) {
-    AreaFilter::Filter.kind = "";
+    const AreaFilter::Area none;
     std::string why = "old";
     double distance = 7;
-    EXPECT_TRUE(AreaFilter::AppliesToPoint(10, 10, why, distance));
+    EXPECT_TRUE(AreaFilter::AppliesToPoint(none, 10, 10, why, distance));
     EXPECT_EQ(why, "");
     EXPECT_EQ(distance, 0);
-    EXPECT_TRUE(AreaFilter::AppliesToArea({1, 2, 3}, {1, 2, 1}, why));
-    EXPECT_TRUE(AreaFilter::AppliesToArea({}, {}, why));
+    EXPECT_TRUE(AreaFilter::AppliesToArea(none, {1, 2, 3}, {1, 2, 1}, why));
+    EXPECT_TRUE(AreaFilter::AppliesToArea(none, {}, {}, why));
 }
 
 TEST(AreaFilter, OutlinesOfAdvisories) {
@@ -287,9 +311,9 @@ TEST(AreaFilter, AdvisoriesNearAPlace) {
         {36, -80, 25, {}, {}, false, ""},
     };
     for (const auto& c : cases) {
-        setNear(c.lat, c.lon, "KTRI", c.radius);
+        const AreaFilter::Area area = nearArea(c.lat, c.lon, "KTRI", c.radius);
         std::string why = "old";
-        EXPECT_EQ(AreaFilter::AppliesToArea(c.lats, c.lons, why), c.applies) << c.lat << "," << c.lon;
+        EXPECT_EQ(AreaFilter::AppliesToArea(area, c.lats, c.lons, why), c.applies) << c.lat << "," << c.lon;
         EXPECT_EQ(why, c.why) << c.lat << "," << c.lon;
     }
 }
@@ -297,23 +321,23 @@ TEST(AreaFilter, AdvisoriesNearAPlace) {
 TEST(AreaFilter, AdvisoriesAlongARoute) {
     const std::vector<double> squareLats{35, 35, 37, 37};
     const std::vector<double> squareLons{-85, -83, -83, -85};
-    struct Case { std::vector<double> lats, lons; std::vector<std::string> labels; bool applies; const char* why; };
+    struct Case { Waypoints route; bool applies; const char* why; };
     const Case cases[] = {
-        {{36}, {-84}, {"KTRI"}, true, "Route leg 1"},
-        {{38}, {-84}, {"KTRI"}, false, ""},
+        {{{36, -84, "KTRI"}}, true, "Route leg 1"},
+        {{{38, -84, "KTRI"}}, false, ""},
         // Round the square without touching it.
-        {{36, 38, 38, 36}, {-86, -86, -82, -82}, {"A", "B", "C", "D"}, false, ""},
-        {{36, 36, 38, 38, 36}, {-86, -84.5, -84.5, -82, -83.5}, {"A", "B", "C", "D", "E"}, true,
+        {{{36, -86, "A"}, {38, -86, "B"}, {38, -82, "C"}, {36, -82, "D"}}, false, ""},
+        {{{36, -86, "A"}, {36, -84.5, "B"}, {38, -84.5, "C"}, {38, -82, "D"}, {36, -83.5, "E"}}, true,
          "Route legs 1 (A > B), 2 (B > C), 4 (D > E)"},
         // Legs 1 and 3 pass through the square with both ends outside; leg 2 runs north of it.
-        {{34, 38, 38, 34}, {-84, -84, -82, -84.5}, {"A", "B", "C", "D"}, true, "Route legs 1 (A > B), 3 (C > D)"},
-        {{38, 36, 36, 38}, {-86, -86, -82, -82}, {"A", "B", "C", "D"}, true, "Route leg 2 (B > C)"},
+        {{{34, -84, "A"}, {38, -84, "B"}, {38, -82, "C"}, {34, -84.5, "D"}}, true, "Route legs 1 (A > B), 3 (C > D)"},
+        {{{38, -86, "A"}, {36, -86, "B"}, {36, -82, "C"}, {38, -82, "D"}}, true, "Route leg 2 (B > C)"},
     };
     for (const auto& c : cases) {
-        setRoute("home", c.lats, c.lons, c.labels, 25);
+        const AreaFilter::Area area = routeArea("home", c.route, 25);
         std::string why;
-        EXPECT_EQ(AreaFilter::AppliesToArea(squareLats, squareLons, why), c.applies) << c.labels.size();
-        EXPECT_EQ(why, c.why) << c.labels.size();
+        EXPECT_EQ(AreaFilter::AppliesToArea(area, squareLats, squareLons, why), c.applies) << c.route.size();
+        EXPECT_EQ(why, c.why) << c.route.size();
     }
 }
 
@@ -331,15 +355,16 @@ TEST(AreaFilter, AdvisoriesCoveringStates) {
         {{"NC"}, false, ""},
     };
     for (const auto& c : cases) {
-        setStates(c.wanted);
+        const AreaFilter::Area area = stateArea(c.wanted);
         std::string why;
-        EXPECT_EQ(AreaFilter::AppliesToArea(outlineLats, outlineLons, why), c.applies) << c.why;
+        EXPECT_EQ(AreaFilter::AppliesToArea(area, outlineLats, outlineLons, why), c.applies) << c.why;
         EXPECT_EQ(why, c.why);
     }
-    EXPECT_EQ(AreaFilter::StatesInPolygon(outlineLats, outlineLons), (std::vector<std::string>{"TN", "VA"}));
-    EXPECT_EQ(AreaFilter::StatesInPolygon({34, 34, 38, 38}, {-91, -79, -79, -91}),
+    const AreaFilter::Area area = stateArea({"TN"});
+    EXPECT_EQ(AreaFilter::StatesInPolygon(area, outlineLats, outlineLons), (std::vector<std::string>{"TN", "VA"}));
+    EXPECT_EQ(AreaFilter::StatesInPolygon(area, {34, 34, 38, 38}, {-91, -79, -79, -91}),
               (std::vector<std::string>{"NC", "TN", "VA"}));
-    EXPECT_TRUE(AreaFilter::StatesInPolygon({44, 44, 47, 47}, {-77, -74, -74, -77}).empty());
+    EXPECT_TRUE(AreaFilter::StatesInPolygon(area, {44, 44, 47, 47}, {-77, -74, -74, -77}).empty());
 }
 
 TEST(AreaFilter, AdvisoriesAcrossTheAntimeridian) {
@@ -355,96 +380,89 @@ TEST(AreaFilter, AdvisoriesAcrossTheAntimeridian) {
         {"PACD", 55.206, -162.726, 25, false, ""},
     };
     for (const auto& p : places) {
-        setNear(p.lat, p.lon, p.place, p.radius);
+        const AreaFilter::Area area = nearArea(p.lat, p.lon, p.place, p.radius);
         std::string why;
-        EXPECT_EQ(AreaFilter::AppliesToArea(lats, lons, why), p.applies) << p.place;
+        EXPECT_EQ(AreaFilter::AppliesToArea(area, lats, lons, why), p.applies) << p.place;
         EXPECT_EQ(why, p.why) << p.place;
     }
 
-    setRoute("chain", {51.878, 52.72}, {-176.646, 174.12}, {"PADK", "PASY"}, 25);
     std::string why;
-    EXPECT_TRUE(AreaFilter::AppliesToArea(lats, lons, why));
+    EXPECT_TRUE(AreaFilter::AppliesToArea(routeArea("chain", {{51.878, -176.646, "PADK"}, {52.72, 174.12, "PASY"}}, 25),
+                                          lats, lons, why));
     EXPECT_EQ(why, "Route leg 1 (PADK > PASY)");
-    setRoute("europe", {52, 52}, {10, 20}, {"A", "B"}, 25);
-    EXPECT_FALSE(AreaFilter::AppliesToArea(lats, lons, why)) << "a leg at the area's latitudes, half a world away";
+    EXPECT_FALSE(AreaFilter::AppliesToArea(routeArea("europe", {{52, 10, "A"}, {52, 20, "B"}}, 25), lats, lons, why))
+        << "a leg at the area's latitudes, half a world away";
 
     AreaDatabase db;
     db.Station("PADK", 51.878, -176.646, "AK");
     db.Station("PASY", 52.72, 174.12, "AK");
     db.Station("KTRI", 36.4752, -82.4074, "TN");
-    setStates({"AK"});
-    EXPECT_TRUE(AreaFilter::AppliesToArea(lats, lons, why));
+    const AreaFilter::Area alaska = stateArea({"AK"});
+    EXPECT_TRUE(AreaFilter::AppliesToArea(alaska, lats, lons, why));
     EXPECT_EQ(why, "Covers AK (states with a station inside the area: AK)");
-    EXPECT_EQ(AreaFilter::StatesInPolygon(lats, lons), (std::vector<std::string>{"AK"}));
-    setStates({"TN"});
-    EXPECT_FALSE(AreaFilter::AppliesToArea(lats, lons, why));
+    EXPECT_EQ(AreaFilter::StatesInPolygon(alaska, lats, lons), (std::vector<std::string>{"AK"}));
+    EXPECT_FALSE(AreaFilter::AppliesToArea(stateArea({"TN"}), lats, lons, why));
 }
 
 TEST(AreaFilter, StationCacheHoldsUnitedStatesStationsWithAState) {
     AreaDatabase db;
     seedStates(db);
-    setStates({"TN"});
-    ASSERT_TRUE(AreaFilter::LoadStations());
-    EXPECT_EQ(AreaFilter::Filter.stationIDs, (std::vector<std::string>{"KTRI", "KTYS", "KMEM", "KROA", "KCLT"}));
-    EXPECT_EQ(AreaFilter::Filter.stationStates, (std::vector<std::string>{"TN", "TN", "TN", "VA", "NC"}));
-    EXPECT_EQ(AreaFilter::Filter.stationLats[2], 35.0424);
-    EXPECT_EQ(AreaFilter::Filter.stationLons[2], -89.9767);
-    // Read once per prepared filter: a station added meanwhile waits for the next one.
+    AreaFilter::Area area;
+    ASSERT_TRUE(AreaFilter::LoadStations(area));
+    EXPECT_EQ(idsOf(area.stations), (std::vector<std::string>{"KTRI", "KTYS", "KMEM", "KROA", "KCLT"}));
+    EXPECT_EQ(statesOf(area.stations), (std::vector<std::string>{"TN", "TN", "TN", "VA", "NC"}));
+    EXPECT_EQ(area.stations[2].lat, 35.0424);
+    EXPECT_EQ(area.stations[2].lon, -89.9767);
+    // Read once per prepared area: a station added meanwhile waits for the next one.
     db.Station("KBNA", 36.1245, -86.6782, "TN");
-    EXPECT_EQ(AreaFilter::StateOfNearestStation(36.1245, -86.6782), "");
-    ASSERT_TRUE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true));
-    EXPECT_EQ(AreaFilter::StateOfNearestStation(36.1245, -86.6782), "TN");
+    EXPECT_EQ(AreaFilter::StateOfNearestStation(area, 36.1245, -86.6782), "");
+    ASSERT_TRUE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true, area));
+    EXPECT_EQ(AreaFilter::StateOfNearestStation(area, 36.1245, -86.6782), "TN");
 }
 
 TEST(AreaFilter, QueryBoxesOfEachKind) {
-    setNear(36.4752, -82.4074, "KTRI", 25);
-    EXPECT_EQ(AreaFilter::QueryBoxes(), (std::vector<std::string>{GeoTools::BoundingBox(36.4752, -82.4074, 25)}));
+    EXPECT_EQ(AreaFilter::QueryBoxes(nearArea(36.4752, -82.4074, "KTRI", 25)),
+              (std::vector<std::string>{GeoTools::BoundingBox(36.4752, -82.4074, 25)}));
     struct Case {
         const char* name;
-        std::vector<double> lats, lons;
-        std::vector<std::string> labels;
+        Waypoints route;
         double radius;
         std::vector<std::string> boxes;
     };
     const Case cases[] = {
-        {"one", {36.4752}, {-82.4074}, {"KTRI"}, 40, {GeoTools::BoundingBox(36.4752, -82.4074, 40)}},
+        {"one", {{36.4752, -82.4074, "KTRI"}}, 40, {GeoTools::BoundingBox(36.4752, -82.4074, 40)}},
         // Along a meridian: 2 x 30 / (60 cos 36.5) degrees wide.
-        {"meridian", {36, 37}, {-84, -84}, {"A", "B"}, 30, {"35.5,-84.622,37.5,-83.378"}},
+        {"meridian", {{36, -84, "A"}, {37, -84, "B"}}, 30, {"35.5,-84.622,37.5,-83.378"}},
         // Near the pole the cosine stops at 0.01, and the box reaches past 90 degrees.
-        {"pole", {89.9, 89.95}, {0, 10}, {"A", "B"}, 30, {"89.4,-50,90.45,60"}},
-        {"three", {36, 37, 37}, {-84, -84, -82}, {"A", "B", "C"}, 30,
+        {"pole", {{89.9, 0, "A"}, {89.95, 10, "B"}}, 30, {"89.4,-50,90.45,60"}},
+        {"three", {{36, -84, "A"}, {37, -84, "B"}, {37, -82, "C"}}, 30,
          {"35.5,-84.622,37.5,-83.378", "36.5,-84.6261,37.5,-81.3739"}},
     };
-    for (const auto& c : cases) {
-        setRoute(c.name, c.lats, c.lons, c.labels, c.radius);
-        EXPECT_EQ(AreaFilter::QueryBoxes(), c.boxes) << c.name;
-    }
-    AreaFilter::Filter.kind = "";
-    EXPECT_TRUE(AreaFilter::QueryBoxes().empty());
+    for (const auto& c : cases)
+        EXPECT_EQ(AreaFilter::QueryBoxes(routeArea(c.name, c.route, c.radius)), c.boxes) << c.name;
+    EXPECT_TRUE(AreaFilter::QueryBoxes(AreaFilter::Area{}).empty());
 }
 
 TEST(AreaFilter, QueryBoxOfStates) {
     AreaDatabase db;
     seedStates(db);
-    setStates({"TN"});
-    ASSERT_TRUE(AreaFilter::LoadStations());
-    const std::vector<std::string> boxes = AreaFilter::QueryBoxes();
+    AreaFilter::Area area = stateArea({"TN"});
+    const std::vector<std::string> boxes = AreaFilter::QueryBoxes(area);
     ASSERT_EQ(boxes.size(), 1u);
     const std::vector<double> box = numbersOf(boxes[0]);
     const std::vector<double> expected{35.0424 - 0.3, -89.9767 - 0.3, 36.4752 + 0.3, -82.4074 + 0.3};
     ASSERT_EQ(box.size(), 4u) << boxes[0];
     for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(box[i], expected[i], 1e-9) << boxes[0];
-    setStates({"WY"});  // a state without a cached station
-    ASSERT_TRUE(AreaFilter::LoadStations());
-    EXPECT_TRUE(AreaFilter::QueryBoxes().empty());
+    area.wantedStates = {"WY"};  // a state without a station read
+    EXPECT_TRUE(AreaFilter::QueryBoxes(area).empty());
 }
 
 TEST(AreaFilter, FetchItemsOnceAcrossOverlappingBoxes) {
     AreaDatabase db;
     FakeServices::Session services;
     WebData::ClearCache();
-    setRoute("three", {36, 37, 37}, {-84, -84, -82}, {"A", "B", "C"}, 30);
-    const std::vector<std::string> boxes = AreaFilter::QueryBoxes();
+    const AreaFilter::Area area = routeArea("three", {{36, -84, "A"}, {37, -84, "B"}, {37, -82, "C"}}, 30);
+    const std::vector<std::string> boxes = AreaFilter::QueryBoxes(area);
     ASSERT_EQ(boxes.size(), 2u);
     const std::string base = "https://aviationweather.gov/api/data/feature?format=json&bbox=";
     services.Route(base + boxes[0],
@@ -453,7 +471,7 @@ TEST(AreaFilter, FetchItemsOnceAcrossOverlappingBoxes) {
     services.Route(base + boxes[1],
                    {FakeServices::Reply(200, R"([{"id":"b","name":"MAST","type":"bldg","lat":37,"lon":-84}, null, 5,
                                                {"id":"C","name":"Stack","type":"STACK","lat":37,"lon":-82.5}])")});
-    const std::vector<nlohmann::json> items = AreaFilter::FetchItems("feature?format=json");
+    const std::vector<nlohmann::json> items = AreaFilter::FetchItems(area, "feature?format=json");
     std::vector<std::string> ids;
     for (const auto& item : items) ids.push_back(item["id"].get<std::string>());
     EXPECT_EQ(ids, (std::vector<std::string>{"T1", "B", "C"}));
@@ -466,14 +484,15 @@ TEST(AreaFilter, FetchItemsFailsWhole) {
     AreaDatabase db;
     FakeServices::Session services;
     WebData::ClearCache();
-    setRoute("four", {36, 37, 37, 38}, {-84, -84, -82, -82}, {"A", "B", "C", "D"}, 30);
-    const std::vector<std::string> boxes = AreaFilter::QueryBoxes();
+    const AreaFilter::Area area =
+        routeArea("four", {{36, -84, "A"}, {37, -84, "B"}, {37, -82, "C"}, {38, -82, "D"}}, 30);
+    const std::vector<std::string> boxes = AreaFilter::QueryBoxes(area);
     ASSERT_EQ(boxes.size(), 3u);
     const std::string base = "https://aviationweather.gov/api/data/obstacle?format=json&bbox=";
     services.Route(base + boxes[0], {FakeServices::Reply(200, R"([{"id":"T1","type":"TOWER","lat":36.5,"lon":-84}])")});
     services.Route(base + boxes[1], {FakeServices::Reply(400, "bad box")});
     services.Route(base + boxes[2], {FakeServices::Reply(200, R"([{"id":"T3","type":"TOWER","lat":37.5,"lon":-82}])")});
-    EXPECT_TRUE(AreaFilter::FetchItems("obstacle?format=json").empty());
+    EXPECT_TRUE(AreaFilter::FetchItems(area, "obstacle?format=json").empty());
     const std::string printed = db.Printed();
     EXPECT_NE(printed.find("No information was obtained, so this says nothing about actual conditions."),
               std::string::npos)
@@ -485,16 +504,15 @@ TEST(AreaFilter, FetchItemsSkipsEmptyAnswersAndNeedsABox) {
     AreaDatabase db;
     FakeServices::Session services;
     WebData::ClearCache();
-    setNear(36, -84, "KTRI", 25);
+    const AreaFilter::Area area = nearArea(36, -84, "KTRI", 25);
     const std::string address =
-        "https://aviationweather.gov/api/data/feature?format=json&bbox=" + AreaFilter::QueryBoxes()[0];
+        "https://aviationweather.gov/api/data/feature?format=json&bbox=" + AreaFilter::QueryBoxes(area)[0];
     services.Route(address, {FakeServices::Reply(200, "  \n")});
-    EXPECT_TRUE(AreaFilter::FetchItems("feature?format=json").empty());
+    EXPECT_TRUE(AreaFilter::FetchItems(area, "feature?format=json").empty());
     EXPECT_EQ(db.Printed(), "");
     EXPECT_EQ(services.CountOf(address), 1);
     services.ClearRequests();
-    AreaFilter::Filter.kind = "";
-    EXPECT_TRUE(AreaFilter::FetchItems("feature?format=json").empty());
+    EXPECT_TRUE(AreaFilter::FetchItems(AreaFilter::Area{}, "feature?format=json").empty());
     EXPECT_TRUE(services.Requests().empty());
 }
 

@@ -45,20 +45,17 @@ TEST(SearchArea, BoxesNearPlacesAndRefusals) {
         {"feature", true, "", false, 0, ""},
     };
     for (const auto& c : cases) {
-        GeoTools::SearchRadiusNM = 99;  // left by an earlier command
-        std::string box = "old";
-        double lat = -1, lon = -1;
-        bool isNear = true;
-        EXPECT_EQ(GeoTools::SearchArea(CommandParser::Parse(c.line), box, lat, lon, isNear), c.ok) << c.line;
-        EXPECT_EQ(box, c.box) << c.line;
-        EXPECT_EQ(isNear, c.isNear) << c.line;
-        EXPECT_EQ(GeoTools::SearchRadiusNM, c.radius) << c.line;
+        GeoTools::SearchBox area{"old", true, -1, -1, 99};  // left by an earlier command
+        EXPECT_EQ(GeoTools::SearchArea(CommandParser::Parse(c.line), area), c.ok) << c.line;
+        EXPECT_EQ(area.box, c.box) << c.line;
+        EXPECT_EQ(area.isNear, c.isNear) << c.line;
+        EXPECT_EQ(area.radiusNM, c.radius) << c.line;
         EXPECT_EQ(db.PrintedFlat(), c.printed) << c.line;
         if (c.isNear) {
-            EXPECT_EQ(lat, 36.5) << c.line;
-            EXPECT_EQ(lon, -82.4) << c.line;
+            EXPECT_EQ(area.lat, 36.5) << c.line;
+            EXPECT_EQ(area.lon, -82.4) << c.line;
         } else if (std::string(c.line).find("--bbox") != std::string::npos) {
-            EXPECT_EQ(lat, -1) << c.line << ": a box leaves the centre alone";
+            EXPECT_EQ(area.lat, 0) << c.line << ": a box looks up no centre";
         }
     }
 }

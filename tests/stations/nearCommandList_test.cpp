@@ -48,8 +48,9 @@ protected:
 
     // The query boxes of the route, as the list will ask for them.
     static std::vector<std::string> routeBoxes(const std::string& line) {
-        ShellTest::Printed([&] { AreaFilter::Prepare(CommandParser::Parse(line), 25.0, false); });
-        return AreaFilter::QueryBoxes();
+        AreaFilter::Area area;
+        ShellTest::Printed([&] { AreaFilter::Prepare(CommandParser::Parse(line), 25.0, false, area); });
+        return AreaFilter::QueryBoxes(area);
     }
 };
 
