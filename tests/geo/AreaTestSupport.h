@@ -21,8 +21,6 @@ public:
         std::string error;
         AppDatabase::Connection().Open(home.Path() + "/QWG_Data.sqlite", error);
         AppDatabase::Connection().Exec(StationTable::StationsTable);
-        // Identifiers resolve through this table, and no place is remembered from an earlier test.
-        RunState::ResetRunState();
         ConsoleOut::BeginCapture(true);
     }
     ~AreaDatabase() {
