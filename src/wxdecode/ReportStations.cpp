@@ -1,6 +1,6 @@
 // ReportStations: the station choice, runway options, request and answer order
 // that the report commands share, and the runway ends of airports kept for the
-// run.
+// run, with the winds on them.
 
 #include "wxdecode/ReportStations.h"
 
@@ -207,6 +207,20 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     if (!Strings::Trim(body).empty()) names = endsOf(body);
     (*RunwayCache)[key] = Strings::Join(names, "|");
     return names;
+}
+
+std::vector<std::string> RunwayWindItems(const std::string& direction, const std::string& speed,
+                                         const std::string& gust, const std::vector<std::string>& ends,
+                                         double variation, double limit) {
+    std::vector<std::string> items;
+    for (const std::string& end : ends) {
+        double heading = 0;
+        std::string name;
+        if (!WeatherDecode::ParseRunway(end, heading, name)) continue;
+        items.push_back("Rwy " + name + ": " +
+                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, variation, limit));
+    }
+    return items;
 }
 
 void DropCache() {

@@ -3,7 +3,7 @@
 // winds that follow them) share: the stations of a line or of --route and
 // --near, the --runway and --limit options, the request for the stations and
 // the order its answer is shown in, and the runway ends of airports, kept for
-// the run.
+// the run, with the winds on them.
 
 #include <cstddef>
 #include <functional>
@@ -50,6 +50,12 @@ void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<s
 // The runway ends of an airport, by heading then name; remembered for the run
 // (a failed request for the rest of its command line only).
 std::vector<std::string> RunwayEnds(const std::string& airport);
+// The crosswind item of each runway end ("Rwy 09L: 5 kt fm L, head 3 kt"), the
+// limit in knots (0 for none) marking those above it; no item for a text that
+// is no runway.
+std::vector<std::string> RunwayWindItems(const std::string& direction, const std::string& speed,
+                                         const std::string& gust, const std::vector<std::string>& ends,
+                                         double variation, double limit);
 // Forgets every airport's runway ends and failed requests: after a fault they are asked for afresh.
 void DropCache();
 
