@@ -9,9 +9,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "console/TextUtil.h"
 #include "net/Services.h"
-#include "net/WebData.h"
 #include "prefs/ValueRanges.h"
 #include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
@@ -43,18 +41,9 @@ void InterpretMETARCommand(ParsedCommand& command) {
     CommandState run;
     IdentifyFlagsAndArguments(run, command);
     if (!ReadDecodeOptions(run, command)) return;
-    if (!ReportStations::ChooseStations(command, "metar", run.stationList)) return;
-
-    std::vector<std::string> accepted;
-    for (const std::string& station : run.stationList) {
-        if (StationTable::StationIsKnown(station)) accepted.push_back(station);
-        else StationTable::PrintStationNotFound(station);
-    }
-    if (accepted.empty()) return;
-    run.askedFor = accepted;
-
-    if (command.Has("summary")) PrintSummary(accepted);
-    else Retrieve_METAR_XML(run, Strings::Join(accepted, ","));
+    if (!ReportStations::ChooseStations(command, "metar", run.stationList, run.askedFor)) return;
+    if (command.Has("summary")) PrintSummary(run.askedFor);
+    else Retrieve_METAR_XML(run, Strings::Join(run.askedFor, ","));
 }
 
 void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) {
@@ -95,20 +84,7 @@ void BuildURL(CommandState& run, const std::string& ids) {
 
 void Retrieve_METAR_XML(CommandState& run, const std::string& ids) {
     BuildURL(run, ids);
-    const WebData::Answer fetched = WebData::Fetch(run.theURL);
-    if (!fetched.Error.empty()) {
-        WebData::PrintFailure(fetched.Error);
-        return;
-    }
-    const std::string& body = fetched.Body;
-    if (Strings::Trim(body).empty()) {
-        TextUtil::PrintWrapped("No recent METAR has been reported by " +
-                               Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", ") +
-                               ". The weather service answered normally; the station has not reported lately.");
-        return;
-    }
-    run.METAR_XML = body;
-    Process_METAR_XML(run);
+    if (ReportStations::FetchReports(run.theURL, ids, PrintNoReport, run.METAR_XML)) Process_METAR_XML(run);
 }
 
 }  // namespace metarCommand

@@ -96,6 +96,8 @@ void Retrieve_METAR_XML(CommandState& run, const std::string& ids);
 
 // Shows METAR_XML in the chosen view: XML, raw or decoded.
 void Process_METAR_XML(CommandState& run);
+// The line for stations ("KAAA, KBBB") that have no recent report.
+void PrintNoReport(const std::string& stations);
 // Replaces the forecast state with the TAFs of the stations; empty on any failure.
 void LoadForecasts(CommandState& run, const std::string& ids);
 // The TAF element of the station in the forecast state; nullptr when none.

@@ -57,11 +57,6 @@ std::string stationOf(const _xmlNode* report) {
     return Strings::ToUpper(station);
 }
 
-void printNoReport(const std::string& station) {
-    TextUtil::PrintWrapped("No recent METAR has been reported by " + Strings::ToUpper(station) +
-                           ". The weather service answered normally; the station has not reported lately.");
-}
-
 // The exception's class and message, and where it was raised when it says so.
 std::string failureText(std::exception_ptr error, const std::string& message) {
     std::string text = FaultReport::ClassName(error) + "): " + message;
@@ -89,20 +84,8 @@ void forgetForecasts(CommandState& run) {
 
 void showRawView(CommandState& run, const std::vector<const _xmlNode*>& reports,
                  const std::vector<std::string>& stations) {
-    std::vector<bool> printed(reports.size(), false);
-    for (const std::string& asked : run.askedFor) {
-        const std::string station = Strings::ToUpper(asked);
-        bool any = false;
-        for (std::size_t i = 0; i < reports.size(); ++i) {
-            if (stations[i] != station) continue;
-            PrintMETAR(run, reports[i]);
-            printed[i] = true;
-            any = true;
-        }
-        if (!any) printNoReport(station);
-    }
-    for (std::size_t i = 0; i < reports.size(); ++i)
-        if (!printed[i]) PrintMETAR(run, reports[i]);
+    ReportStations::ShowInOrderAsked(
+        run.askedFor, stations, [&](std::size_t report) { PrintMETAR(run, reports[report]); }, PrintNoReport);
 }
 
 // Newest first; reports of the same time keep the order of the answer.
@@ -140,7 +123,7 @@ void showDecodedStations(CommandState& run, const std::vector<const _xmlNode*>& 
         for (std::size_t i = 0; i < reports.size(); ++i)
             if (stations[i] == station) records.push_back(ReadObservation(reports[i]));
         if (records.empty()) {
-            printNoReport(station);
+            PrintNoReport(station);
             continue;
         }
         sortNewestFirst(records);
@@ -191,6 +174,11 @@ void Process_METAR_XML(CommandState& run) {
 
     if (run.showDecoded) showDecodedView(run, reports, stations);
     else showRawView(run, reports, stations);
+}
+
+void PrintNoReport(const std::string& stations) {
+    TextUtil::PrintWrapped("No recent METAR has been reported by " + Strings::ToUpper(stations) +
+                           ". The weather service answered normally; the station has not reported lately.");
 }
 
 void LoadForecasts(CommandState& run, const std::string& ids) {

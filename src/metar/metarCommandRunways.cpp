@@ -64,15 +64,8 @@ std::string RunwayLines(const CommandState& run, const ObservationRecord& record
     const std::vector<std::string> ends = ReportStations::RunwayEnds(run.currentStationID);
     if (ends.empty()) return "No runway data found for " + run.currentStationID + ".";
     if (speedOf(record) == 0) return "None (calm)";
-    std::vector<std::string> lines;
-    for (const std::string& end : ends) {
-        double heading = 0;
-        std::string name;
-        if (!WeatherDecode::ParseRunway(end, heading, name)) continue;
-        lines.push_back("Rwy " + end + ": " +
-                        WeatherDecode::CompactCrosswind(record.WindDirection, record.WindSpeed, record.WindGust,
-                                                        heading, variation, run.METARLimit));
-    }
+    std::vector<std::string> lines = ReportStations::RunwayWindItems(record.WindDirection, record.WindSpeed,
+                                                                     record.WindGust, ends, variation, run.METARLimit);
     lines.push_back("(magnetic variation " + VariationText(variation) + " applied)");
     return Strings::Join(lines, "|");
 }

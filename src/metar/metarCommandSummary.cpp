@@ -7,17 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Strings.h"
-#include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommandParts.h"
-#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
-#include "net/WebData.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 #include "prefs/ValueRanges.h"
 #include "wxdecode/DataNotes.h"
+#include "wxdecode/ReportSummary.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -78,31 +76,21 @@ std::string rowOf(const nlohmann::json& report, double now) {
 }  // namespace
 
 void PrintSummary(const std::vector<std::string>& stations) {
-    const std::string body = WebData::Retrieve("metar?format=json" + WebData::Param("ids", Strings::Join(stations, ",")),
-                                               "No reports were found for those stations.");
-    if (body.empty()) return;
-
-    // An answer that cannot be read is a failure, never "no report" for every station.
     std::vector<nlohmann::json> answer;
-    if (!ArrayAnswer::Read(body, answer)) return;
+    if (!ReportSummary::Fetch("metar", stations, "No reports were found for those stations.", answer)) return;
     std::map<std::string, nlohmann::json> reports;
-    for (const nlohmann::json& report : answer)
-        reports.emplace(Strings::ToUpper(text(report, "icaoId")), report);
+    for (const nlohmann::json& report : answer) reports.emplace(Strings::ToUpper(text(report, "icaoId")), report);
 
     const double now = TimeTools::NowUnix();
     std::vector<std::string> rows;
     for (const std::string& station : stations) {
-        const std::string key = Strings::ToUpper(station);
-        auto found = reports.find(key);
-        if (found == reports.end()) found = reports.find("K" + key);
-        if (found == reports.end()) rows.push_back(TextUtil::Row(key, "", "no report", "", "", "", "", ""));
-        else rows.push_back(rowOf(found->second, now));
+        const nlohmann::json* report = ReportSummary::RecordOf(reports, station);
+        rows.push_back(report != nullptr ? rowOf(*report, now)
+                                         : TextUtil::Row(Strings::ToUpper(station), "", "no report", "", "", "", "", ""));
     }
-
-    TextUtil::PrintTable(
+    ReportSummary::PrintTable(
         TextUtil::Row("STATION", "CAT", "AGE", "WIND", "VIS", "CEILING", "TEMP / DEW C", Units::AltimeterHeading()),
         rows, "LLRLRRRR");
-    ConsoleOut::WriteLine(std::to_string(rows.size()) + (rows.size() == 1 ? " station." : " stations."));
 }
 
 }  // namespace metarCommand

@@ -133,16 +133,9 @@ void InterpretTAFCommand(ParsedCommand& command) {
     CommandState run;
     IdentifyFlagsAndArguments(run, command);
     if (!ReadDecodeOptions(run, command)) return;
-    if (!ReportStations::ChooseStations(command, "taf", run.TAFStationList)) return;
-    std::vector<std::string> known;
-    for (const std::string& station : run.TAFStationList) {
-        if (StationTable::StationIsKnown(station)) known.push_back(station);
-        else StationTable::PrintStationNotFound(station);
-    }
-    if (known.empty()) return;
-    run.askedFor = known;
-    if (command.Has("summary")) PrintSummary(known);
-    else Retrieve_TAF_XML(run, Strings::Join(known, ","));
+    if (!ReportStations::ChooseStations(command, "taf", run.TAFStationList, run.askedFor)) return;
+    if (command.Has("summary")) PrintSummary(run.askedFor);
+    else Retrieve_TAF_XML(run, Strings::Join(run.askedFor, ","));
 }
 
 void BuildURL(CommandState& run, const std::string& ids) {
@@ -154,18 +147,7 @@ void BuildURL(CommandState& run, const std::string& ids) {
 
 void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
     BuildURL(run, ids);
-    const WebData::Answer fetched = WebData::Fetch(run.theURL);
-    if (!fetched.Error.empty()) {
-        WebData::PrintFailure(fetched.Error);
-        return;
-    }
-    const std::string& body = fetched.Body;
-    if (!Strings::Trim(body).empty()) {
-        run.TAF_XML = body;
-        Process_TAF_XML(run);
-        return;
-    }
-    printNoForecast(Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", "));
+    if (ReportStations::FetchReports(run.theURL, ids, printNoForecast, run.TAF_XML)) Process_TAF_XML(run);
 }
 
 bool Process_TAF_XML(const CommandState& run) {
@@ -198,20 +180,8 @@ bool Process_TAF_XML(const CommandState& run) {
         identifiers.push_back(Strings::ToUpper(id));
     }
 
-    std::vector<bool> printed(elements.size(), false);
-    for (const std::string& entry : run.askedFor) {
-        const std::string wanted = Strings::ToUpper(entry);
-        bool any = false;
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            if (identifiers[i] != wanted) continue;
-            PrintTAF(run, elements[i]);
-            printed[i] = true;
-            any = true;
-        }
-        if (!any) printNoForecast(wanted);
-    }
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        if (!printed[i]) PrintTAF(run, elements[i]);
+    ReportStations::ShowInOrderAsked(
+        run.askedFor, identifiers, [&](std::size_t element) { PrintTAF(run, elements[element]); }, printNoForecast);
     return true;
 }
 

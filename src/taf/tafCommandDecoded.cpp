@@ -145,15 +145,7 @@ std::string RunwayLinesFor(const std::string& direction, const std::string& spee
                            const std::vector<std::string>& runways, double declination, double limit) {
     if (speed.empty()) return "";
     if (number(speed) == 0) return "None (calm)";
-    std::vector<std::string> items;
-    for (const std::string& runway : runways) {
-        double heading = 0;
-        std::string name;
-        if (!WeatherDecode::ParseRunway(runway, heading, name)) continue;
-        items.push_back("Rwy " + name + ": " +
-                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, declination, limit));
-    }
-    return Strings::Join(items, "|");
+    return Strings::Join(ReportStations::RunwayWindItems(direction, speed, gust, runways, declination, limit), "|");
 }
 
 void PrintDetail(const std::string& label, const std::string& value, bool unchanged) {

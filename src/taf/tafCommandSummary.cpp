@@ -7,18 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include "common/Strings.h"
-#include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
-#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
-#include "net/WebData.h"
 #include "prefs/ReportText.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 #include "prefs/ValueRanges.h"
 #include "taf/tafCommandParts.h"
 #include "wxdecode/DataNotes.h"
+#include "wxdecode/ReportSummary.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace tafCommand {
@@ -101,16 +99,21 @@ std::vector<std::string> forecastCells(const nlohmann::json& record, double now)
     return {nowCategory, nowWind, lowest};
 }
 
+// The row of a station's forecast.
+std::string rowOf(const nlohmann::json& record, double now) {
+    const double issued = TimeTools::IsoToUnix(JsonUtil::Text(record, "issueTime", ""));
+    // A time not given, or none that can be real, leaves the cell empty as a missing one does.
+    const std::string issuedAgo = DataNotes::AgeCell(issued, now);
+    const std::vector<std::string> cells = forecastCells(record, now);
+    return TextUtil::Row(
+        std::vector<std::string>{JsonUtil::Text(record, "icaoId", ""), issuedAgo, cells[0], cells[1], cells[2]});
+}
+
 }  // namespace
 
 void PrintSummary(const std::vector<std::string>& identifiers) {
-    const std::string body = WebData::Retrieve("taf?format=json" + WebData::Param("ids", Strings::Join(identifiers, ",")),
-                                               "No forecasts were found for those stations.");
-    if (body.empty()) return;
-
-    // An answer that cannot be read is a failure, never "no forecast" for every station.
     std::vector<nlohmann::json> answer;
-    if (!ArrayAnswer::Read(body, answer)) return;
+    if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", answer)) return;
     std::map<std::string, nlohmann::json> records;
     for (const nlohmann::json& record : answer) {
         if (!record.is_object()) continue;
@@ -123,25 +126,14 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
 
     std::vector<std::string> rows;
     for (const std::string& identifier : identifiers) {
-        std::string key = Strings::ToUpper(identifier);
-        if (records.count(key) == 0 && records.count("K" + key) > 0) key = "K" + key;
-        auto found = records.find(key);
-        if (found == records.end()) {
-            rows.push_back(TextUtil::Row(std::vector<std::string>{Strings::ToUpper(identifier), "no forecast", "", "", ""}));
-            continue;
-        }
-        const nlohmann::json& record = found->second;
-        const double issued = TimeTools::IsoToUnix(JsonUtil::Text(record, "issueTime", ""));
-        // A time not given, or none that can be real, leaves the cell empty as a missing one does.
-        const std::string issuedAgo = DataNotes::AgeCell(issued, now);
-        const std::vector<std::string> cells = forecastCells(record, now);
-        rows.push_back(TextUtil::Row(
-            std::vector<std::string>{JsonUtil::Text(record, "icaoId", ""), issuedAgo, cells[0], cells[1], cells[2]}));
+        const nlohmann::json* record = ReportSummary::RecordOf(records, identifier);
+        rows.push_back(record != nullptr ? rowOf(*record, now)
+                                         : TextUtil::Row(std::vector<std::string>{Strings::ToUpper(identifier),
+                                                                                  "no forecast", "", "", ""}));
     }
-    TextUtil::PrintTable(TextUtil::Row(std::vector<std::string>{"STATION", "ISSUED AGO", "CAT NOW", "WIND NOW",
-                                                                 "LOWEST IN FORECAST"}),
-                         rows, "LRLLL");
-    ConsoleOut::WriteLine(std::to_string(rows.size()) + (rows.size() == 1 ? " station." : " stations."));
+    ReportSummary::PrintTable(TextUtil::Row(std::vector<std::string>{"STATION", "ISSUED AGO", "CAT NOW", "WIND NOW",
+                                                                      "LOWEST IN FORECAST"}),
+                              rows, "LRLLL");
 }
 
 }  // namespace tafCommand

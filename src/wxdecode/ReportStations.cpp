@@ -1,5 +1,6 @@
-// ReportStations: the station choice, runway options and request pieces that
-// the report commands share, and the runway ends of airports kept for the run.
+// ReportStations: the station choice, runway options, request and answer order
+// that the report commands share, and the runway ends of airports kept for the
+// run, with the winds on them.
 
 #include "wxdecode/ReportStations.h"
 
@@ -14,6 +15,7 @@
 #include "common/WholeNumber.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "geo/GeoToolsArea.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
@@ -66,9 +68,20 @@ std::vector<std::string> endsOf(const std::string& body) {
     return names;
 }
 
+// The stations the station table knows, in order; each other is named as not found.
+std::vector<std::string> knownStations(const std::vector<std::string>& stations) {
+    std::vector<std::string> known;
+    for (const std::string& station : stations) {
+        if (StationTable::StationIsKnown(station)) known.push_back(station);
+        else StationTable::PrintStationNotFound(station);
+    }
+    return known;
+}
+
 }  // namespace
 
-bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations) {
+bool ChooseStations(const ParsedCommand& command, const std::string& commandName, std::vector<std::string>& stations,
+                    std::vector<std::string>& asked) {
     const std::string manual = " See 'man " + commandName + "'.";
     stations = command.StationList();
     if (usesArea(command)) {
@@ -85,7 +98,8 @@ bool ChooseStations(const ParsedCommand& command, const std::string& commandName
         ShellFormat::Warn("Specify one or more stations, for example: " + commandName + " KTRI." + manual);
         return false;
     }
-    return true;
+    asked = knownStations(stations);
+    return !asked.empty();
 }
 
 bool ReadRunwayOptions(const ParsedCommand& command, const std::string& commandName, double& heading,
@@ -138,6 +152,40 @@ std::string EncodedIds(const std::string& ids) {
     return Strings::Join(pieces, ",");
 }
 
+bool FetchReports(const std::string& address, const std::string& ids,
+                  void (*printNone)(const std::string& stations), std::string& answer) {
+    const WebData::Answer fetched = WebData::Fetch(address);
+    if (!fetched.Error.empty()) {
+        WebData::PrintFailure(fetched.Error);
+        return false;
+    }
+    if (Strings::Trim(fetched.Body).empty()) {
+        printNone(Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", "));
+        return false;
+    }
+    answer = fetched.Body;
+    return true;
+}
+
+void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<std::string>& stations,
+                      const std::function<void(std::size_t report)>& show,
+                      void (*printNone)(const std::string& station)) {
+    std::vector<bool> shown(stations.size(), false);
+    for (const std::string& entry : asked) {
+        const std::string station = Strings::ToUpper(entry);
+        bool any = false;
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+            if (stations[i] != station) continue;
+            show(i);
+            shown[i] = true;
+            any = true;
+        }
+        if (!any) printNone(station);
+    }
+    for (std::size_t i = 0; i < stations.size(); ++i)
+        if (!shown[i]) show(i);
+}
+
 std::vector<std::string> RunwayEnds(const std::string& airport) {
     if (!RunwayCache) RunwayCache.emplace();
     const std::string key = Strings::ToUpper(airport);
@@ -159,6 +207,20 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     if (!Strings::Trim(body).empty()) names = endsOf(body);
     (*RunwayCache)[key] = Strings::Join(names, "|");
     return names;
+}
+
+std::vector<std::string> RunwayWindItems(const std::string& direction, const std::string& speed,
+                                         const std::string& gust, const std::vector<std::string>& ends,
+                                         double variation, double limit) {
+    std::vector<std::string> items;
+    for (const std::string& end : ends) {
+        double heading = 0;
+        std::string name;
+        if (!WeatherDecode::ParseRunway(end, heading, name)) continue;
+        items.push_back("Rwy " + name + ": " +
+                        WeatherDecode::CompactCrosswind(direction, speed, gust, heading, variation, limit));
+    }
+    return items;
 }
 
 void DropCache() {

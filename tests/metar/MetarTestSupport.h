@@ -1,8 +1,6 @@
 #pragma once
-// Helpers of the metar tests: METAR elements made from small XML texts, the
-// state kept for a run (runway ends, time zones) put back to its start, and
-// the program's database in a temporary home for the station names and runway
-// look-ups.
+// Helpers of the metar tests: METAR elements and observation records made from
+// small XML texts, and command lines parsed as the prompt parses them.
 
 #include <memory>
 #include <string>
@@ -10,7 +8,6 @@
 
 #include "command/ParsedCommand.h"
 #include "command/CommandParser.h"
-#include "common/RunState.h"
 #include "common/Xml.h"
 #include "metar/metarCommandParts.h"
 
@@ -45,9 +42,6 @@ inline metarCommand::ObservationRecord Record(const std::string& inside) {
     Reports reports(Answer({inside}));
     return metarCommand::ReadObservation(reports.First());
 }
-
-// What the program keeps for a run (runway ends, time zones) as at its start.
-inline void ResetOptions() { RunState::ResetRunState(); }
 
 // A command line parsed as the prompt parses it.
 inline ParsedCommand Parse(const std::string& line) { return CommandParser::Parse(line); }

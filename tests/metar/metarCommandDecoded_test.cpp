@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
-#include "geo/TimeZoneLookup.h"
 #include "wxdecode/DecodeTestSupport.h"
 #include "wxdecode/ReportStations.h"
 
@@ -52,11 +50,7 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& start) {
 
 class DecodedView : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MetarTest::ResetOptions();
-        prefs.WritePrefs("units=us\ntime=zulu\n");
-    }
-    void TearDown() override { MetarTest::ResetOptions(); }
+    void SetUp() override { prefs.WritePrefs("units=us\ntime=zulu\n"); }
 
     PrefsHome prefs;
     DecodeTest::NowScope now{2025, 11, 9, 15, 40};
@@ -221,7 +215,6 @@ TEST_F(DecodedView, CrosswindOnOneRunwayOrOnEvery) {
 
 TEST_F(DecodedView, LocalTimeBesideTheUtcTime) {
     FakeServices::Session services;
-    RunState::ResetRunState();
     services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=36.48&longitude=-82.41",
                    {FakeServices::Reply(200, "{\"timeZone\":\"America/New_York\"}")});
     prefs.WritePrefs("units=us\n");
@@ -234,7 +227,6 @@ TEST_F(DecodedView, LocalTimeBesideTheUtcTime) {
     // A position no service knows has no local part.
     const std::string nowhere = Strings::ReplaceAll(ktri, "<latitude>36.48</latitude>", "<latitude>1.5</latitude>");
     EXPECT_EQ(viewOf(nowhere).at(0), "  Observed:  11-09 14:53Z, 47 min ago");
-    RunState::ResetRunState();
 }
 
 TEST(DecodedViewLines, DetailLabelsAndContinuations) {

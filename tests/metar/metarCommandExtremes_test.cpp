@@ -30,7 +30,6 @@ class MetarExtremes : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        MetarTest::ResetOptions();
         StationTest::Home::Add({"KATL", "ATL", "ATL", 33.63, -84.44, 309, "Atlanta", "GA", "US", true, true});
     }
 

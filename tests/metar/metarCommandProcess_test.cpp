@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/AppDatabase.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "metar/metarCommandParts.h"
@@ -37,11 +38,9 @@ class ReportProcessing : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        MetarTest::ResetOptions();
         prefs.WritePrefs("units=us\ntime=zulu\n");
     }
     void TearDown() override {
-        MetarTest::ResetOptions();
         Cancel::Requested = false;
         NetTest::TearDown();
     }
@@ -254,7 +253,7 @@ TEST_F(ReportProcessing, CancelPassesThroughTheFailureHandlers) {
     };
     const Case cases[] = {{"while the forecasts load", true}, {"while a station's runways load", false}};
     for (const Case& c : cases) {
-        MetarTest::ResetOptions();
+        RunState::ResetRunState();
         run = {};
         run.showDecoded = true;
         run.skipForecast = !c.loadForecasts;

@@ -15,15 +15,6 @@ std::string runway(const char* id) { return std::string("{\"id\":\"") + id + "\"
 
 class RunwayWinds : public NetTest {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        MetarTest::ResetOptions();
-    }
-    void TearDown() override {
-        MetarTest::ResetOptions();
-        NetTest::TearDown();
-    }
-
     std::vector<std::string> endsFor(const std::string& body) {
         ReportStations::RunwayCache.reset();
         WebData::ClearCache();

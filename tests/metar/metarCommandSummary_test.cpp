@@ -21,11 +21,6 @@ std::string report(const std::string& station, const std::string& members) {
 
 class Summary : public NetTest {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        MetarTest::ResetOptions();
-    }
-
     // The summary of the stations answered with the body, colours kept.
     std::string summaryOf(const std::vector<std::string>& stations, const std::string& body) {
         WebData::ClearCache();

@@ -47,12 +47,10 @@ std::vector<std::string> tableOf(const metarCommand::CommandState& run,
 class ObservationTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        MetarTest::ResetOptions();
         run.currentStationID = "KATL";
         ReportStations::RunwayCache.emplace();
         (*ReportStations::RunwayCache)["KATL"] = "08L|09R|26R|27L";
     }
-    void TearDown() override { MetarTest::ResetOptions(); }
 
     DecodeTest::UnitsScope units{false};
     metarCommand::CommandState run;

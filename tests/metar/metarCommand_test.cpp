@@ -152,11 +152,6 @@ TEST(MetarOptions, RequestAddressKeepsTypedTextInsideItsValues) {
 
 class MetarCommand : public NetTest {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        MetarTest::ResetOptions();
-    }
-
     // What the command printed, wrapped lines as printed.
     std::string run(const std::string& line) {
         ParsedCommand command = MetarTest::Parse(line);

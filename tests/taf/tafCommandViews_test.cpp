@@ -12,7 +12,6 @@
 #include "console/ConsoleOut.h"
 #include "fakes/FakeServices.h"
 #include "prefs/Prefs.h"
-#include "support/FreshRunState.h"
 #include "support/ShellTestSupport.h"
 #include "taf/tafCommandParts.h"
 #include "wxdecode/ReportStations.h"
@@ -34,8 +33,6 @@ std::string xmlEscaped(const std::string& text) {
 
 class TafViews : public ::testing::Test {
 protected:
-    FreshRunState fresh;
-
     static std::string printed(const std::function<void()>& action) {
         ConsoleOut::BeginCapture(true);
         action();
@@ -204,7 +201,6 @@ TEST_F(TafViews, EveryRunwayOfAnAirportWithoutRunwayData) {
     run.TAF_XML = ktriForecast(period("09T12", "10T12", vfr));
     run.askedFor = {"KTRI"};
     std::string out = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
-    ReportStations::RunwayCache.reset();
     EXPECT_NE(out.find("\n  No runway data found for KTRI, so no crosswind is shown.\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Rwy "), std::string::npos) << out;
     Prefs::ForgetForTests();

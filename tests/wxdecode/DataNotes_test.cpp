@@ -3,7 +3,6 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/RunFlags.h"
-#include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
 #include "prefs/TimeTools.h"
 #include "wxdecode/DataNotes.h"
@@ -45,14 +44,14 @@ Notes notesOf(const std::string& captured) {
 }
 
 Notes metarNotes(const std::string& raw, bool showAge, bool decodedView, bool explaining = false) {
-    ScopedValue explain(RunFlags::Explaining, explaining);
+    RunFlags::Explaining = explaining;
     Capture capture;
     DataNotes::PrintMetarNotes(raw, showAge, decodedView);
     return notesOf(capture.Text());
 }
 
 Notes tafNotes(const std::string& raw, bool explaining = false, const DataNotes::TafTimes& sent = {}) {
-    ScopedValue explain(RunFlags::Explaining, explaining);
+    RunFlags::Explaining = explaining;
     Capture capture;
     DataNotes::PrintTafNotes(raw, sent);
     return notesOf(capture.Text());

@@ -1,0 +1,25 @@
+#pragma once
+// ReportSummary: what the one-line-per-station tables of the report commands
+// share: the JSON answer for the stations, the record of a station asked for,
+// and the table with its count of stations.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ReportSummary {
+
+// The records of the JSON answer of a product ("metar", "taf") for the
+// stations; false once it is printed why there are none (emptyMessage for an
+// empty answer).
+bool Fetch(const std::string& product, const std::vector<std::string>& stations, const std::string& emptyMessage,
+           std::vector<nlohmann::json>& records);
+// The record of a station asked for, by upper-cased identifier: its own, else
+// that of "K" and it; nullptr when the answer has neither.
+const nlohmann::json* RecordOf(const std::map<std::string, nlohmann::json>& byStation, const std::string& station);
+// The rows under their header, aligned as given, then the count of stations.
+void PrintTable(const std::string& header, const std::vector<std::string>& rows, const std::string& alignSpec);
+
+}  // namespace ReportSummary
