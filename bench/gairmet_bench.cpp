@@ -25,12 +25,8 @@ void fillStations(gairmetCommand::StationCache& cache) {
     for (int i = 0; i < stationCount; ++i) {
         const char* state = states[random() % std::size(states)];
         const bool us = std::string(state) != "ON" && std::string(state) != "QC";
-        cache.stationIDs.push_back("K" + std::to_string(10000 + i));
-        cache.stationLats.push_back(latitude(random));
-        cache.stationLons.push_back(longitude(random));
-        cache.stationStates.push_back(state);
-        cache.stationUS.push_back(us);
-        cache.stationHasTAF.push_back(i % 3 == 0);
+        const double lat = latitude(random), lon = longitude(random);
+        cache.all.push_back({"K" + std::to_string(10000 + i), lat, lon, state, us, i % 3 == 0});
     }
 }
 
@@ -77,9 +73,9 @@ void MatchFiveHundredAdvisoriesListingEvery(benchmark::State& state) {
     gairmetCommand::GairmetRun run = preparedRun("");
     for (auto _ : state) {
         gairmetCommand::MatchAdvisories(run);
-        benchmark::DoNotOptimize(run.entryTexts.data());
+        benchmark::DoNotOptimize(run.entries.data());
     }
-    state.counters["entries"] = static_cast<double>(run.entryTexts.size());
+    state.counters["entries"] = static_cast<double>(run.entries.size());
     state.SetItemsProcessed(state.iterations() * advisoryCount);
 }
 BENCHMARK(MatchFiveHundredAdvisoriesListingEvery)->Unit(benchmark::kMillisecond);
@@ -88,9 +84,9 @@ void MatchFiveHundredAdvisoriesToAState(benchmark::State& state) {
     gairmetCommand::GairmetRun run = preparedRun("state");
     for (auto _ : state) {
         gairmetCommand::MatchAdvisories(run);
-        benchmark::DoNotOptimize(run.entryTexts.data());
+        benchmark::DoNotOptimize(run.entries.data());
     }
-    state.counters["entries"] = static_cast<double>(run.entryTexts.size());
+    state.counters["entries"] = static_cast<double>(run.entries.size());
     state.SetItemsProcessed(state.iterations() * advisoryCount);
 }
 BENCHMARK(MatchFiveHundredAdvisoriesToAState)->Unit(benchmark::kMillisecond);
@@ -108,8 +104,8 @@ void BaselineExactTestOfEveryStation(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t inside = 0;
         for (std::size_t a = 0; a < lats.size(); ++a)
-            for (std::size_t i = 0; i < cache.stationIDs.size(); ++i)
-                inside += GeoTools::PointInPolygon(cache.stationLats[i], cache.stationLons[i], lats[a], lons[a]);
+            for (const gairmetCommand::CachedStation& station : cache.all)
+                inside += GeoTools::PointInPolygon(station.lat, station.lon, lats[a], lons[a]);
         benchmark::DoNotOptimize(inside);
     }
     state.SetItemsProcessed(state.iterations() * advisoryCount);

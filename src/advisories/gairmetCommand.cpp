@@ -133,7 +133,8 @@ bool takeStations(GairmetRun& run) {
     }
     for (const std::string& code : run.stateCodes) {
         bool known = false;
-        for (const std::string& state : run.stations.stationStates) known = known || Strings::EqualsNoCase(code, state);
+        for (const CachedStation& station : run.stations.all)
+            known = known || Strings::EqualsNoCase(code, station.state);
         if (!known) {
             ShellFormat::Warn(
                 "'" + code +

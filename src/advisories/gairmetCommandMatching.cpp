@@ -177,11 +177,8 @@ void addEntry(GairmetRun& run, Advisory& item) {
                                        item.scanLons, run.showAllAirports);
     if (!area.empty()) lines.push_back(area);
     if (!item.appliesLine.empty()) lines.push_back(item.appliesLine);
-    run.entrySortKeys.push_back(sortKey(run, item));
-    run.entryTexts.push_back(Strings::Join(lines, ConsoleOut::LineEnd));
-    run.entryGroups.push_back(GroupTitle(item.hazardText));
-    run.entryLegSets.push_back(item.entryLegSet);
-    run.entryPlaceLines.push_back(item.entryPlaceLine);
+    run.entries.push_back({sortKey(run, item), Strings::Join(lines, ConsoleOut::LineEnd), GroupTitle(item.hazardText),
+                           item.entryLegSet, item.entryPlaceLine});
 }
 
 }  // namespace
@@ -191,11 +188,7 @@ void MatchAdvisories(GairmetRun& run) {
     run.legMode = run.placeMode == "route" || (run.placeMode == "near" && run.placeLats.size() > 1);
     run.advisoryCount = 0;
     run.matchedAdvisories.clear();
-    run.entrySortKeys.clear();
-    run.entryTexts.clear();
-    run.entryGroups.clear();
-    run.entryLegSets.clear();
-    run.entryPlaceLines.clear();
+    run.entries.clear();
     for (const nlohmann::json& row : run.advisories) {
         ++run.advisoryCount;
         noteTimes(run, row);

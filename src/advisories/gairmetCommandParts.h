@@ -11,19 +11,30 @@
 
 namespace gairmetCommand {
 
-// The station cache: every station of the Stations table in North America,
-// loaded for each run; element i of each list describes the same station.
-struct StationCache {
-    std::vector<std::string> stationIDs;
-    std::vector<double> stationLats;
-    std::vector<double> stationLons;
+// One station of the cache.
+struct CachedStation {
+    std::string id;
+    double lat = 0, lon = 0;
     // The state or province; a foreign station without one has its country here.
-    std::vector<std::string> stationStates;
-    std::vector<bool> stationUS;
-    std::vector<bool> stationHasTAF;
-    // The station indices ordered by latitude, so a scan reads only its band;
+    std::string state;
+    bool isUS = false;
+    bool hasTAF = false;
+};
+
+// The station cache: every station of the Stations table in North America,
+// loaded for each run.
+struct StationCache {
+    std::vector<CachedStation> all;
+    // The indices into all ordered by latitude, so a scan reads only its band;
     // remade by the scan whenever it does not cover the cache.
     std::vector<std::size_t> latitudeOrder;
+};
+
+// One entry of the listing: the key it is ordered by, its text, the heading of
+// its hazard group, the legs or places it reaches ("|1|3|"), and its line for
+// each place (separated by tabs).
+struct ListingEntry {
+    std::string sortKey, text, group, legSet, placeLines;
 };
 
 // The working values of one line: made fresh by the entry and handed to the steps.
@@ -51,8 +62,7 @@ struct GairmetRun {
     std::int64_t advisoryCount = 0;
     std::vector<nlohmann::json> matchedAdvisories;
     double newestIssue = 0, latestExpiry = 0, firstExpiry = 0;
-    // The listing entries, parallel.
-    std::vector<std::string> entrySortKeys, entryTexts, entryGroups, entryLegSets, entryPlaceLines;
+    std::vector<ListingEntry> entries;
 };
 
 // Under --at: the snapshot hour nearest to the time, of 0, 3, 6, 9 and 12 (a tie keeps the smaller).

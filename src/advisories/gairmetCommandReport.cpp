@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <numeric>
 
 #include "advisories/gairmetCommandParts.h"
 #include "common/Strings.h"
@@ -43,8 +42,11 @@ const Group* groupOf(const std::string& hazard) {
 // A count as the report writes it: digits grouped with commas.
 std::string countText(std::size_t count) { return TextUtil::WithCommas(std::to_string(count)); }
 
-bool entryReaches(const GairmetRun& run, std::size_t entry, std::size_t number) {
-    return run.entryLegSets[entry].find("|" + std::to_string(number) + "|") != std::string::npos;
+// The entries in the order they are listed.
+using Listing = std::vector<const ListingEntry*>;
+
+bool entryReaches(const ListingEntry& entry, std::size_t number) {
+    return entry.legSet.find("|" + std::to_string(number) + "|") != std::string::npos;
 }
 
 void printJson(const GairmetRun& run) {
@@ -68,19 +70,19 @@ std::string noneLine(const GairmetRun& run) {
     return "No current G-AIRMET includes " + TextUtil::Fixed(run.altitudeFeet, 0) + " ft.";
 }
 
-void printGroups(const GairmetRun& run, const std::vector<std::size_t>& order) {
+void printGroups(const Listing& order) {
     std::string lastTitle;
-    for (std::size_t entry : order) {
-        if (run.entryGroups[entry] != lastTitle) {
+    for (const ListingEntry* entry : order) {
+        if (entry->group != lastTitle) {
             ConsoleOut::WriteLine();
-            TextUtil::Heading(run.entryGroups[entry]);
-            lastTitle = run.entryGroups[entry];
+            TextUtil::Heading(entry->group);
+            lastTitle = entry->group;
         }
-        TextUtil::PrintWrapped(run.entryTexts[entry]);
+        TextUtil::PrintWrapped(entry->text);
     }
 }
 
-void printLegs(const GairmetRun& run, const std::vector<std::size_t>& order) {
+void printLegs(const GairmetRun& run, const Listing& order) {
     for (std::size_t n = 1; n < run.placeLats.size(); ++n) {
         ConsoleOut::WriteLine();
         const double length =
@@ -88,24 +90,24 @@ void printLegs(const GairmetRun& run, const std::vector<std::size_t>& order) {
         TextUtil::Heading("LEG " + std::to_string(n) + ": " + run.placeNames[n - 1] + " > " + run.placeNames[n] + " (" +
                           TextUtil::Fixed(length, 0) + " NM)");
         bool printed = false;
-        for (std::size_t entry : order) {
-            if (!entryReaches(run, entry, n)) continue;
-            TextUtil::PrintWrapped(run.entryTexts[entry]);
+        for (const ListingEntry* entry : order) {
+            if (!entryReaches(*entry, n)) continue;
+            TextUtil::PrintWrapped(entry->text);
             printed = true;
         }
         if (!printed) ConsoleOut::WriteLine("  No G-AIRMET covers this leg.");
     }
 }
 
-void printPlaces(const GairmetRun& run, const std::vector<std::size_t>& order) {
+void printPlaces(const GairmetRun& run, const Listing& order) {
     for (std::size_t k = 1; k <= run.placeNames.size(); ++k) {
         ConsoleOut::WriteLine();
         TextUtil::Heading(run.placeNames[k - 1]);
         bool printed = false;
-        for (std::size_t entry : order) {
-            if (!entryReaches(run, entry, k)) continue;
-            TextUtil::PrintWrapped(run.entryTexts[entry]);
-            const std::vector<std::string> places = Strings::Split(run.entryPlaceLines[entry], '\t');
+        for (const ListingEntry* entry : order) {
+            if (!entryReaches(*entry, k)) continue;
+            TextUtil::PrintWrapped(entry->text);
+            const std::vector<std::string> places = Strings::Split(entry->placeLines, '\t');
             if (k <= places.size() && !places[k - 1].empty()) TextUtil::PrintWrapped(places[k - 1]);
             printed = true;
         }
@@ -115,10 +117,10 @@ void printPlaces(const GairmetRun& run, const std::vector<std::size_t>& order) {
 
 void printCount(const GairmetRun& run) {
     if (run.placeMode.empty()) {
-        ConsoleOut::WriteLine(countText(run.entryTexts.size()) + " G-AIRMET advisories.");
+        ConsoleOut::WriteLine(countText(run.entries.size()) + " G-AIRMET advisories.");
         return;
     }
-    ConsoleOut::WriteLine(countText(run.entryTexts.size()) + " of " + countText(run.advisories.size()) +
+    ConsoleOut::WriteLine(countText(run.entries.size()) + " of " + countText(run.advisories.size()) +
                           " G-AIRMET advisories apply.");
     std::string note = "Check each advisory's altitudes against the altitude you plan to fly.";
     if (run.placeMode == "route") note += " Route legs are taken as straight lines between waypoints.";
@@ -155,19 +157,19 @@ void PrintReport(const GairmetRun& run, bool asJson) {
     if (run.placeMode == "near") ConsoleOut::WriteLine(run.nearHeadline);
     else if (!run.placeMode.empty()) ConsoleOut::WriteLine("Advisories that apply to: " + run.placeLabel);
     printValidity(run);
-    if (run.entryTexts.empty()) {
+    if (run.entries.empty()) {
         ConsoleOut::WriteLine();
         ConsoleOut::WriteLine(noneLine(run));
         DataNotes::PrintGairmetNotes(run.newestIssue, run.latestExpiry, run.firstExpiry);
         return;
     }
-    std::vector<std::size_t> order(run.entryTexts.size());
-    std::iota(order.begin(), order.end(), 0);
+    Listing order;
+    for (const ListingEntry& entry : run.entries) order.push_back(&entry);
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return run.entrySortKeys[a] < run.entrySortKeys[b]; });
+                     [](const ListingEntry* a, const ListingEntry* b) { return a->sortKey < b->sortKey; });
     if (run.placeMode == "route") printLegs(run, order);
     else if (run.legMode) printPlaces(run, order);
-    else printGroups(run, order);
+    else printGroups(order);
     ConsoleOut::WriteLine();
     printCount(run);
     DataNotes::PrintGairmetNotes(run.newestIssue, run.latestExpiry, run.firstExpiry);

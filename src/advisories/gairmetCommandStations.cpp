@@ -26,31 +26,26 @@ void append(StationCache& stations, const std::string& id, double lat, double lo
             const std::string& country, std::int64_t taf) {
     const bool us = Strings::EqualsNoCase(country, "US");
     if (state.empty() && !us) state = country;
-    stations.stationIDs.push_back(id);
-    stations.stationLats.push_back(lat);
-    stations.stationLons.push_back(lon);
-    stations.stationStates.push_back(state);
-    stations.stationUS.push_back(us);
-    stations.stationHasTAF.push_back(taf != 0);
+    stations.all.push_back({id, lat, lon, std::move(state), us, taf != 0});
 }
 
 // The cached stations inside the box, in cache order. Only the stations of
 // the box's latitude band are looked at; the box's longitudes may pass 180.
 std::vector<std::size_t> stationsInBand(StationCache& stations, double minLat, double maxLat, double minLon,
                                         double maxLon) {
+    const std::vector<CachedStation>& all = stations.all;
     std::vector<std::size_t>& order = stations.latitudeOrder;
-    if (order.size() != stations.stationIDs.size()) {
-        order.resize(stations.stationIDs.size());
+    if (order.size() != all.size()) {
+        order.resize(all.size());
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return stations.stationLats[a] < stations.stationLats[b];
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return all[a].lat < all[b].lat; });
     }
     auto first = std::lower_bound(order.begin(), order.end(), minLat,
-                                  [&](std::size_t i, double lat) { return stations.stationLats[i] < lat; });
+                                  [&](std::size_t i, double lat) { return all[i].lat < lat; });
     std::vector<std::size_t> found;
-    for (auto it = first; it != order.end() && stations.stationLats[*it] <= maxLat; ++it) {
-        if (GeoTools::WithinLongitudes(stations.stationLons[*it], minLon, maxLon)) found.push_back(*it);
+    for (auto it = first; it != order.end() && all[*it].lat <= maxLat; ++it) {
+        if (GeoTools::WithinLongitudes(all[*it].lon, minLon, maxLon)) found.push_back(*it);
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -72,7 +67,7 @@ bool LoadStations(StationCache& stations) {
         stations = StationCache{};
         return false;
     }
-    return !stations.stationIDs.empty();
+    return !stations.all.empty();
 }
 
 void ScanStations(StationCache& stations, bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,
@@ -83,18 +78,18 @@ void ScanStations(StationCache& stations, bool isLine, const std::vector<double>
     const double minLat = *std::min_element(lats.begin(), lats.end()) - margin;
     const double maxLat = *std::max_element(lats.begin(), lats.end()) + margin;
     for (std::size_t i : stationsInBand(stations, minLat, maxLat, west - margin, east + margin)) {
-        const double lat = stations.stationLats[i];
+        const CachedStation& station = stations.all[i];
         // West to east across the 180th meridian too.
-        const double lon = GeoTools::LongitudeNear(stations.stationLons[i], (west + east) / 2);
-        const bool inside = isLine ? GeoTools::NearPolyline(lat, lon, lats, lons, lineReachNM)
-                                   : GeoTools::PointInPolygon(lat, lon, lats, lons);
+        const double lon = GeoTools::LongitudeNear(station.lon, (west + east) / 2);
+        const bool inside = isLine ? GeoTools::NearPolyline(station.lat, lon, lats, lons, lineReachNM)
+                                   : GeoTools::PointInPolygon(station.lat, lon, lats, lons);
         if (!inside) continue;
-        const std::string& state = stations.stationStates[i];
-        if (!state.empty() && (!isLine || stations.stationUS[i]) &&
+        const std::string& state = station.state;
+        if (!state.empty() && (!isLine || station.isUS) &&
             std::find(states.begin(), states.end(), state) == states.end())
             states.push_back(state);
-        if (!isLine && stations.stationHasTAF[i] && stations.stationUS[i]) {
-            ids.push_back(stations.stationIDs[i]);
+        if (!isLine && station.hasTAF && station.isUS) {
+            ids.push_back(station.id);
             idLons.push_back(lon);
         }
     }

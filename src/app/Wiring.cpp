@@ -24,7 +24,7 @@ namespace {
 
 void registerResets() {
     // What one command line fills, put back after a line cut short and after a fault.
-    // (An export's queued chart files are not among them: the next export clears them.)
+    // (An export's queued chart files are not among them: its Collecting scope deletes them however it ends.)
     RunState::Register(RunFlags::Reset);
     RunState::Register(ConsoleOut::EndAllCaptures);
     RunState::Register(Busy::Reset);

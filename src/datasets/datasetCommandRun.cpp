@@ -93,7 +93,6 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
     ScopedValue running(RunFlags::RunningDataset, true);
-    ChartAttachments::ClearAttachments();
     ScopedValue collecting(RunFlags::CollectAttachments, run.mode == ExportMode::Pdf);
     for (std::int64_t k = 1; k <= count; ++k) {
         Cancel::Check();
@@ -146,10 +145,9 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     if (!run.dataset.Description.empty()) header.push_back(run.dataset.Description);
     header.push_back(std::to_string(count) + " " + StepWord(count) + ", " + std::to_string(run.ran) + " run");
     Cancel::WillCreate(*file);
-    const bool made = OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output",
-                                          header, run.sectionTitles, run.sectionTexts);
-    ChartAttachments::ClearAttachments();
-    if (!made) return;
+    if (!OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output", header,
+                             run.sectionTitles, run.sectionTexts))
+        return;
     ConsoleOut::WriteLine("Saved to " + *file);
     exportCommand::Saved(*file, command);
 }
@@ -197,6 +195,9 @@ void RunDataset(ParsedCommand& command) {
     ConsoleOut::WriteLine("DATASET " + upper + ": " + std::to_string(count) + " " + StepWord(count) + ", " +
                           Clock::LocalDateTimeText().substr(0, 16) + " local time");
     if (!run.dataset.Description.empty()) ConsoleOut::WriteLine(run.dataset.Description);
+    // The charts the steps of a PDF run queue, kept for the PDF until the run ends.
+    ChartAttachments::Queue charts;
+    ChartAttachments::Collecting collecting(charts);
     runSteps(run, command.Has("stop"));
     ConsoleOut::WriteLine();
     const std::string summary = summaryLine(run);

@@ -68,9 +68,10 @@ void addOutline(Pdf& pdf, std::map<std::string, int>& groups, const std::string&
     pdf.AddBookmark(title, parent, first, false);
 }
 
-void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& file, const std::string& title,
-               const std::string& group, const std::string& onlyFor) {
-    if (pdf.OpenImportFile(file) < 0) {
+void importOne(Pdf& pdf, std::map<std::string, int>& groups, const ChartAttachments::Chart& queued) {
+    const std::string& title = queued.title;
+    const std::string& onlyFor = queued.onlyFor;
+    if (pdf.OpenImportFile(queued.file) < 0) {
         ShellFormat::Warn("Could not add " + title + " to the PDF: " + pdf.GetErrorMessage());
         return;
     }
@@ -79,7 +80,7 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
     const std::int64_t count = pdf.GetInPageCount();
     bool found = false;
     std::string text;
-    const std::vector<std::int64_t> pages = PagesToImport(file, count, onlyFor, found, text);
+    const std::vector<std::int64_t> pages = PagesToImport(queued.file, count, onlyFor, found, text);
     if (!onlyFor.empty() && !found) {
         ShellFormat::Warn(title + " has no page about " + onlyFor + ", so it was left out.");
         return;
@@ -93,7 +94,7 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
     }
     chart.Close();
     // An entry can only point at a page that came.
-    if (pdf.GetPageCount() >= first) addOutline(pdf, groups, title, group, first);
+    if (pdf.GetPageCount() >= first) addOutline(pdf, groups, title, queued.group, first);
     if (!text.empty()) ChartAttachments::FollowReferences(text, title);
 }
 
@@ -101,20 +102,20 @@ void importOne(Pdf& pdf, std::map<std::string, int>& groups, const std::string& 
 
 void ImportAttachments(Pdf& pdf) {
     std::map<std::string, int> groups;
-    const ChartAttachments::Queue& queue = ChartAttachments::queue;
-    // The queue grows while it is worked through (references), so its length is read anew each time.
-    for (std::size_t i = 0; i < queue.attachmentFiles.size(); ++i) {
-        const std::string file = queue.attachmentFiles[i], title = queue.attachmentTitles[i];
-        const std::string group = queue.attachmentGroups[i], onlyFor = queue.attachmentOnlyFor[i];
+    const std::vector<ChartAttachments::Chart>& queued = ChartAttachments::Queued();
+    // The queue grows while it is worked through (references), so its length is
+    // read anew each time and its chart copied before the import.
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+        const ChartAttachments::Chart chart = queued[i];
         try {
-            importOne(pdf, groups, file, title, group, onlyFor);
+            importOne(pdf, groups, chart);
         } catch (const CancelledException&) {
             throw;
         } catch (const std::exception& fault) {
-            ShellFormat::Warn("Could not add " + title + " to the PDF (" +
+            ShellFormat::Warn("Could not add " + chart.title + " to the PDF (" +
                               ExceptionClassName(std::current_exception()) + "): " + fault.what());
         } catch (...) {
-            ShellFormat::Warn("Could not add " + title + " to the PDF (" +
+            ShellFormat::Warn("Could not add " + chart.title + " to the PDF (" +
                               ExceptionClassName(std::current_exception()) + "): ");
         }
     }

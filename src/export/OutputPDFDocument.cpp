@@ -20,22 +20,6 @@ namespace {
 constexpr std::uint32_t boxColor = 0x1B2430, accentColor = 0x1F6FB2, bandColor = 0xE8EDF4, titleColor = 0x12355B;
 constexpr std::uint32_t footerColor = 0x6B7683;
 
-// The queued chart files, dropped when the document is left by a cancel (only
-// a chart download can be cancelled there): the caller, which drops them after
-// a document is written or refused, is skipped then.
-class QueueDroppedOnCancel {
-public:
-    QueueDroppedOnCancel() = default;
-    ~QueueDroppedOnCancel() {
-        if (std::uncaught_exceptions() > pending) ChartAttachments::ClearAttachments();
-    }
-    QueueDroppedOnCancel(const QueueDroppedOnCancel&) = delete;
-    QueueDroppedOnCancel& operator=(const QueueDroppedOnCancel&) = delete;
-
-private:
-    int pending = std::uncaught_exceptions();
-};
-
 // The one document being written and where drawing has got to.
 struct Document {
     Pdf pdf;
@@ -246,7 +230,6 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
         longestOfAll = std::max(longestOfAll, longest);
     }
     doc.layout = ChooseLayout(longestOfAll);
-    QueueDroppedOnCancel queue;
     try {
         return write(doc, *file, title, headerLines, sectionTitles, sectionTexts);
     } catch (const CancelledException&) {

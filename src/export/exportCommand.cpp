@@ -68,7 +68,6 @@ void runCaptured(Export& run) {
     const std::int64_t noticesBefore = ShellFormat::NoticeCount;
     ShellFormat::NoticeLog.clear();
     ScopedValue logging(ShellFormat::LogNotices, true);
-    ChartAttachments::ClearAttachments();
     {
         ScopedValue collecting(RunFlags::CollectAttachments, run.pdf);
         ConsoleOut::CaptureScope capture(false);
@@ -123,9 +122,7 @@ void savePdf(const ParsedCommand& command, const Export& run) {
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
-    const bool made = OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw});
-    ChartAttachments::ClearAttachments();
-    if (!made) return;
+    if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw})) return;
     ConsoleOut::WriteLine("Saved to " + *file);
     Saved(*file, command);
     if (run.noticed) ShellFormat::Warn("The command reported a problem or a warning; it is in the PDF too.");
@@ -203,6 +200,9 @@ void InterpretExportCommand(ParsedCommand& command) {
     }
     if (!checkLine(command, run) || !givenTargetUsable(command, run.pdf)) return;
     run.prefix = prefixOf(command.Args);
+    // The charts a PDF's command queues, kept for the PDF until the export ends.
+    ChartAttachments::Queue charts;
+    ChartAttachments::Collecting collecting(charts);
     runCaptured(run);
     if (!worthSaving(run)) return;
     if (run.pdf) savePdf(command, run);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 
 #include "common/Errors.h"
 #include "common/Regex.h"
@@ -12,7 +13,6 @@
 #include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
-#include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "faa/DiagramLookup.h"
 #include "platform/Folders.h"
@@ -25,6 +25,9 @@ namespace {
 // What the chart files' temporary names say they are for.
 const std::string filePurpose = "attachment";
 
+// The queue of the innermost Collecting scope alive; none outside every scope.
+Queue* active = nullptr;
+
 // The chart type codes a reference of that kind can lead to.
 std::vector<std::string> codesFor(const std::string& kind) {
     if (kind == "DEPARTURE") return {"DP", "ODP"};
@@ -33,9 +36,29 @@ std::vector<std::string> codesFor(const std::string& kind) {
 }
 
 bool isQueued(const std::string& title) {
-    for (const std::string& queued : queue.attachmentTitles)
-        if (Strings::EqualsNoCase(queued, title)) return true;
+    for (const Chart& queued : Queued())
+        if (Strings::EqualsNoCase(queued.title, title)) return true;
     return false;
+}
+
+// Deletes a file of the program's, a plain one or a link (never what it points to).
+void deleteFile(const std::string& path) {
+    std::error_code ignored;
+    const fs::file_status status = fs::symlink_status(path, ignored);
+    if (fs::is_regular_file(status) || fs::is_symlink(status)) fs::remove(path, ignored);
+}
+
+// Deletes the chart files that earlier runs left behind; only the program's
+// own folder is searched for them.
+void deleteLeftOvers() {
+    const std::string folder = AttachmentFolder();
+    if (folder.empty()) return;
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (TextFiles::IsTemporaryName(entry->path().filename().string(), filePurpose))
+            paths.push_back(entry->path().string());
+    for (const std::string& path : paths) deleteFile(path);
 }
 
 // The download put the file in place with a rename, which replaces a link
@@ -49,7 +72,7 @@ bool isPlainFile(const std::string& path) {
 bool followOne(const std::string& name, const std::string& kind, const std::string& referrer) {
     const std::vector<std::string> accepted = codesFor(kind);
     const std::string want = NormalizedName(name);
-    const std::vector<std::string> items = queue.catalogItems;
+    const std::vector<std::string> items = active->catalogItems;
     std::vector<std::string> added;
     bool matched = false;
     for (const std::string& item : items) {
@@ -76,10 +99,25 @@ bool followOne(const std::string& name, const std::string& kind, const std::stri
 
 }  // namespace
 
+// Only the outermost scope looks for left-over files: inside it, the files of
+// the enclosing queues are not left over.
+Collecting::Collecting(Queue& owned) : queue(owned), enclosing(active) {
+    if (enclosing == nullptr) deleteLeftOvers();
+    active = &queue;
+}
+
+Collecting::~Collecting() {
+    for (const Chart& chart : queue.charts) deleteFile(chart.file);
+    if (enclosing == nullptr) deleteLeftOvers();
+    queue = Queue{};
+    active = enclosing;
+}
+
 std::string AttachmentFolder() { return Folders::PrivateTemporary(); }
 
 bool AddAttachment(const std::string& title, const std::string& url, std::string& error, const std::string& group,
                    const std::string& onlyFor) {
+    if (active == nullptr) throw std::logic_error("A chart was queued while no PDF was being made.");
     try {
         TextFiles::TemporaryFile chart(AttachmentFolder(), filePurpose);
         if (chart.Path().empty()) {
@@ -92,17 +130,7 @@ bool AddAttachment(const std::string& title, const std::string& url, std::string
             error = "The downloaded chart is not a plain file.";
             return false;
         }
-        // Copied and made room for first, so the four lists grow together or not at all.
-        std::string file = path, name = title, parent = group, only = onlyFor;
-        const std::size_t size = queue.attachmentFiles.size() + 1;
-        queue.attachmentFiles.reserve(size);
-        queue.attachmentTitles.reserve(size);
-        queue.attachmentGroups.reserve(size);
-        queue.attachmentOnlyFor.reserve(size);
-        queue.attachmentFiles.push_back(std::move(file));
-        queue.attachmentTitles.push_back(std::move(name));
-        queue.attachmentGroups.push_back(std::move(parent));
-        queue.attachmentOnlyFor.push_back(std::move(only));
+        active->charts.push_back({path, title, group, onlyFor});
         chart.Keep();
         return true;
     } catch (const CancelledException&) {
@@ -113,27 +141,15 @@ bool AddAttachment(const std::string& title, const std::string& url, std::string
     }
 }
 
-void SetCatalog(const std::vector<std::string>& items) { queue.catalogItems = items; }
+void SetCatalog(const std::vector<std::string>& items) {
+    if (active != nullptr) active->catalogItems = items;
+}
 
-bool HasAttachments() { return !queue.attachmentFiles.empty(); }
+bool HasAttachments() { return !Queued().empty(); }
 
-void ClearAttachments() {
-    std::vector<std::string> paths = queue.attachmentFiles;
-    // Only the program's own folder is searched for left-overs of earlier exports.
-    const std::string folder = AttachmentFolder();
-    if (!folder.empty()) {
-        std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-            if (TextFiles::IsTemporaryName(entry->path().filename().string(), filePurpose))
-                paths.push_back(entry->path().string());
-    }
-    for (const std::string& path : paths) {
-        std::error_code ignored;
-        const fs::file_status status = fs::symlink_status(path, ignored);
-        if (fs::is_regular_file(status) || fs::is_symlink(status)) fs::remove(path, ignored);
-    }
-    queue = Queue{};
-    RunFlags::CollectAttachments = false;
+const std::vector<Chart>& Queued() {
+    static const std::vector<Chart> none;
+    return active != nullptr ? active->charts : none;
 }
 
 std::string NormalizedName(const std::string& name) {
@@ -144,7 +160,7 @@ std::string NormalizedName(const std::string& name) {
 }
 
 void FollowReferences(const std::string& text, const std::string& referrer) {
-    if (queue.catalogItems.empty()) return;
+    if (active == nullptr || active->catalogItems.empty()) return;
     // A chart's name runs to at most a dozen words: a bound on the words tried
     // keeps the search linear on pages of capitals after a "See".
     static const Regex reference(

@@ -9,12 +9,7 @@ namespace GairmetStationCache {
 // Adds one station to the cache.
 inline void Add(gairmetCommand::StationCache& cache, const char* id, double lat, double lon, const char* state,
                 bool us = true, bool taf = true) {
-    cache.stationIDs.push_back(id);
-    cache.stationLats.push_back(lat);
-    cache.stationLons.push_back(lon);
-    cache.stationStates.push_back(state);
-    cache.stationUS.push_back(us);
-    cache.stationHasTAF.push_back(taf);
+    cache.all.push_back({id, lat, lon, state, us, taf});
 }
 
 }  // namespace GairmetStationCache

@@ -111,12 +111,12 @@ TEST(GairmetMatching, AltitudeCodesBeyondAnyAltitudeAreNotShown) {
             advisory("FZLVL", "3C", square(30, -100), {{"level", c.value}}),
         });
         MatchAdvisories(run);
-        ASSERT_EQ(run.entryTexts.size(), 3u) << c.value;
+        ASSERT_EQ(run.entries.size(), 3u) << c.value;
         auto firstLine = [](const std::string& entry) { return entry.substr(0, entry.find('\n')); };
-        EXPECT_EQ(firstLine(run.entryTexts[0]), std::string("  1C: ") + c.icing) << c.value;
+        EXPECT_EQ(firstLine(run.entries[0].text), std::string("  1C: ") + c.icing) << c.value;
         const bool shown = std::string(c.icing) != "Moderate icing.";
-        EXPECT_EQ(run.entryTexts[1].find("Freezing") != std::string::npos, shown) << c.value;
-        EXPECT_EQ(firstLine(run.entryTexts[2]), std::string("  3C: ") + c.freezingLevel) << c.value;
+        EXPECT_EQ(run.entries[1].text.find("Freezing") != std::string::npos, shown) << c.value;
+        EXPECT_EQ(firstLine(run.entries[2].text), std::string("  3C: ") + c.freezingLevel) << c.value;
     }
 }
 
@@ -146,7 +146,7 @@ TEST(GairmetMatching, WithoutAPlaceEveryAdvisoryApplies) {
     run.advisories[1].erase("coords");
     MatchAdvisories(run);
     ASSERT_EQ(run.matchedAdvisories.size(), 2u);
-    EXPECT_EQ(run.entryTexts[1], "  1E: IFR conditions.") << "an advisory without points has no area lines";
+    EXPECT_EQ(run.entries[1].text, "  1E: IFR conditions.") << "an advisory without points has no area lines";
 }
 
 TEST(GairmetMatching, TimesForTheNotesComeFromEveryAdvisory) {
@@ -162,8 +162,8 @@ TEST(GairmetMatching, TimesForTheNotesComeFromEveryAdvisory) {
     EXPECT_EQ(run.newestIssue, 300);
     EXPECT_EQ(run.latestExpiry, 900);
     EXPECT_EQ(run.firstExpiry, 700) << "an expiry of 0 is none";
-    ASSERT_EQ(run.entrySortKeys.size(), 1u);
-    EXPECT_EQ(run.entrySortKeys[0], "04|00|0022E|000|003") << "the third advisory keeps its number";
+    ASSERT_EQ(run.entries.size(), 1u);
+    EXPECT_EQ(run.entries[0].sortKey, "04|00|0022E|000|003") << "the third advisory keeps its number";
 }
 
 TEST(GairmetMatching, AirportsInsideAnArea) {
@@ -175,8 +175,8 @@ TEST(GairmetMatching, AirportsInsideAnArea) {
     addPlace(run, 40, -80, "KBBB");
     addPlace(run, 30.2, -99.8, "KCCC");
     MatchAdvisories(run);
-    ASSERT_EQ(run.entryTexts.size(), 1u) << "a line never applies to airports";
-    EXPECT_EQ(run.entryTexts[0], "  3C: Icing.\n      Area: 30.0N-31.0N, 100.0W-99.0W\n      Applies to: KAAA, KCCC");
+    ASSERT_EQ(run.entries.size(), 1u) << "a line never applies to airports";
+    EXPECT_EQ(run.entries[0].text, "  3C: Icing.\n      Area: 30.0N-31.0N, 100.0W-99.0W\n      Applies to: KAAA, KCCC");
 }
 
 TEST(GairmetMatching, RouteLegsTouched) {
@@ -194,9 +194,9 @@ TEST(GairmetMatching, RouteLegsTouched) {
     addPlace(run, 36, -79, "CCC");
     MatchAdvisories(run);
     EXPECT_TRUE(run.legMode);
-    ASSERT_EQ(run.entryLegSets.size(), 1u);
-    EXPECT_EQ(run.entryLegSets[0], "|1|2|");
-    EXPECT_TRUE(run.entryTexts[0].starts_with("  ICING 1C: Icing.")) << run.entryTexts[0];
+    ASSERT_EQ(run.entries.size(), 1u);
+    EXPECT_EQ(run.entries[0].legSet, "|1|2|");
+    EXPECT_TRUE(run.entries[0].text.starts_with("  ICING 1C: Icing.")) << run.entries[0].text;
 }
 
 TEST(GairmetMatching, NearPlacesWithinTheRadius) {
@@ -209,11 +209,11 @@ TEST(GairmetMatching, NearPlacesWithinTheRadius) {
         run.radiusNM = c.radius;
         addPlace(run, 0, 0, "HERE");
         MatchAdvisories(run);
-        ASSERT_EQ(run.entryTexts.size(), c.applies ? 1u : 0u) << c.radius;
+        ASSERT_EQ(run.entries.size(), c.applies ? 1u : 0u) << c.radius;
         if (!c.applies) continue;
-        EXPECT_EQ(run.entrySortKeys[0], "03|002500|0033W|000|001");
-        EXPECT_EQ(run.entryLegSets[0], "|1|");
-        EXPECT_TRUE(run.entryTexts[0].ends_with("\n      The edge of the area is 25 NM E of HERE.")) << run.entryTexts[0];
+        EXPECT_EQ(run.entries[0].sortKey, "03|002500|0033W|000|001");
+        EXPECT_EQ(run.entries[0].legSet, "|1|");
+        EXPECT_TRUE(run.entries[0].text.ends_with("\n      The edge of the area is 25 NM E of HERE.")) << run.entries[0].text;
     }
 }
 
@@ -223,20 +223,20 @@ TEST(GairmetMatching, NearPlaceInsideAndSecondPlaceOnly) {
     inside.placeMode = "near";
     addPlace(inside, 10.5, 10.5, "MID");
     MatchAdvisories(inside);
-    ASSERT_EQ(inside.entryTexts.size(), 1u);
-    EXPECT_EQ(inside.entrySortKeys[0], "01|000000|0011C|000|001");
-    EXPECT_TRUE(inside.entryTexts[0].ends_with("\n      MID is inside this area.")) << inside.entryTexts[0];
+    ASSERT_EQ(inside.entries.size(), 1u);
+    EXPECT_EQ(inside.entries[0].sortKey, "01|000000|0011C|000|001");
+    EXPECT_TRUE(inside.entries[0].text.ends_with("\n      MID is inside this area.")) << inside.entries[0].text;
 
     GairmetRun two = runOver({area});
     two.placeMode = "near";
     addPlace(two, 40, 40, "FAR");
     addPlace(two, 10.5, 10.5, "MID");
     MatchAdvisories(two);
-    ASSERT_EQ(two.entryTexts.size(), 1u);
-    EXPECT_EQ(two.entryLegSets[0], "|2|");
-    EXPECT_EQ(two.entryPlaceLines[0], "\t      MID is inside this area.");
-    EXPECT_EQ(two.entrySortKeys[0], "01|00|0011C|000|001") << "no distance key with two places";
-    EXPECT_EQ(two.entryTexts[0], "  ICING 1C: Icing.\n      Area: 10.0N-11.0N, 10.0E-11.0E");
+    ASSERT_EQ(two.entries.size(), 1u);
+    EXPECT_EQ(two.entries[0].legSet, "|2|");
+    EXPECT_EQ(two.entries[0].placeLines, "\t      MID is inside this area.");
+    EXPECT_EQ(two.entries[0].sortKey, "01|00|0011C|000|001") << "no distance key with two places";
+    EXPECT_EQ(two.entries[0].text, "  ICING 1C: Icing.\n      Area: 10.0N-11.0N, 10.0E-11.0E");
 }
 
 TEST(GairmetMatching, StatesThroughTheStationsInsideOrNearALine) {
@@ -251,8 +251,8 @@ TEST(GairmetMatching, StatesThroughTheStationsInsideOrNearALine) {
     run.stateCodes = {"TN"};
     run.stationsLoaded = true;
     MatchAdvisories(run);
-    ASSERT_EQ(run.entryTexts.size(), 1u);
-    EXPECT_EQ(run.entryTexts[0], "  1C: Freezing level at 8,000 ft.\n      Line from 36.7N 84.0W to 36.7N 81.0W. Passes near: TN.");
+    ASSERT_EQ(run.entries.size(), 1u);
+    EXPECT_EQ(run.entries[0].text, "  1C: Freezing level at 8,000 ft.\n      Line from 36.7N 84.0W to 36.7N 81.0W. Passes near: TN.");
 }
 
 }  // namespace

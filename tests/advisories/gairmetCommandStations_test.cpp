@@ -25,12 +25,20 @@ TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     db.Station("NORTH", 85.0, -40.0, "", "GL", "1", "0");
     db.Station("WEST", 60.0, -180.0, "AK", "US", "1", "0");
     ASSERT_TRUE(LoadStations(stations));
-    EXPECT_EQ(stations.stationIDs, (std::vector<std::string>{"KTRI", "CYUL", "CYYZ", "KXYZ", "NORTH", "WEST"}));
-    EXPECT_EQ(stations.stationStates, (std::vector<std::string>{"TN", "QC", "CA", "", "GL", "AK"}));
-    EXPECT_EQ(stations.stationUS, (std::vector<bool>{true, false, false, true, false, true}));
-    EXPECT_EQ(stations.stationHasTAF, (std::vector<bool>{true, true, false, true, false, false}));
-    EXPECT_EQ(stations.stationLats[0], 36.48);
-    EXPECT_EQ(stations.stationLons[0], -82.41);
+    struct Expected { const char* id; const char* state; bool us, taf; };
+    const Expected expected[] = {{"KTRI", "TN", true, true},   {"CYUL", "QC", false, true},
+                                 {"CYYZ", "CA", false, false}, {"KXYZ", "", true, true},
+                                 {"NORTH", "GL", false, false}, {"WEST", "AK", true, false}};
+    ASSERT_EQ(stations.all.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const CachedStation& station = stations.all[i];
+        EXPECT_EQ(station.id, expected[i].id);
+        EXPECT_EQ(station.state, expected[i].state) << station.id;
+        EXPECT_EQ(station.isUS, expected[i].us) << station.id;
+        EXPECT_EQ(station.hasTAF, expected[i].taf) << station.id;
+    }
+    EXPECT_EQ(stations.all[0].lat, 36.48);
+    EXPECT_EQ(stations.all[0].lon, -82.41);
 }
 
 TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
@@ -40,7 +48,7 @@ TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
     StationCache stations;
     Add(stations, "KOLD", 36.0, -82.0, "TN");
     EXPECT_FALSE(LoadStations(stations));
-    EXPECT_TRUE(stations.stationIDs.empty());
+    EXPECT_TRUE(stations.all.empty());
 }
 
 TEST(GairmetStations, ScanOfAreasAndLines) {

@@ -8,6 +8,7 @@
 #include "console/RunFlags.h"
 #include "faa/ChartAttachments.h"
 #include "faa/DiagramLookup.h"
+#include "faa/QueuedCharts.h"
 
 namespace fs = std::filesystem;
 
@@ -139,21 +140,20 @@ TEST_F(ChartDownloads, ACancelRemovesWhatTheDownloadMade) {
 
 TEST_F(ChartDownloads, WhileAPdfIsMadeTheChartsAreQueuedForIt) {
     services.Route(chartServer + "00426r27.pdf", {FakeServices::Reply(404, "gone")});
-    ChartAttachments::ClearAttachments();
+    ChartAttachments::Queue queued;
+    ChartAttachments::Collecting collecting(queued);
     RunFlags::CollectAttachments = true;
     const std::string printed = Download("KTRI", "--plates --minimums -o " + out);
-    const ChartAttachments::Queue queued = ChartAttachments::queue;
-    ChartAttachments::ClearAttachments();
     EXPECT_EQ(printed, "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\n"
                        "\nAdding 6 FAA chart(s) for KTRI to the PDF ...\n"
                        "RNAV (GPS) RWY 27 was not added: The FAA server answered with status 404.\n"
                        "5 of 6 chart(s) added at the end of the PDF.\n");
-    EXPECT_EQ(queued.attachmentTitles, (std::vector<std::string>{"TAKEOFF MINIMUMS", "ILS OR LOC RWY 05",
-                                                                 "RNAV (GPS) RWY 23", "rnav (gps) rwy 23",
-                                                                 "VOR/DME: A|B*?\\"}));
-    EXPECT_EQ(queued.attachmentGroups,
+    EXPECT_EQ(QueuedCharts::Titles(queued), (std::vector<std::string>{"TAKEOFF MINIMUMS", "ILS OR LOC RWY 05",
+                                                                      "RNAV (GPS) RWY 23", "rnav (gps) rwy 23",
+                                                                      "VOR/DME: A|B*?\\"}));
+    EXPECT_EQ(QueuedCharts::Groups(queued),
               (std::vector<std::string>{"Minimums", "Approach", "Approach", "Approach", "Approach"}));
-    EXPECT_EQ(queued.attachmentOnlyFor, (std::vector<std::string>{"TRI", "", "", "", ""}));
+    EXPECT_EQ(QueuedCharts::OnlyFor(queued), (std::vector<std::string>{"TRI", "", "", "", ""}));
     EXPECT_EQ(queued.catalogItems.size(), std::size(ktriCharts)) << "the whole list goes along";
     EXPECT_FALSE(fs::exists(out + "/KTRI")) << "no folder is made in this mode";
 }

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "console/Cancel.h"
 #include "export/OutputPDF.h"
 #include "faa/ChartAttachments.h"
 #include "faa/ChartTestSupport.h"
+#include "faa/QueuedCharts.h"
 #include "support/ChartPdfs.h"
 #include "support/PdfBytes.h"
 
@@ -29,29 +31,36 @@ const std::vector<std::vector<std::string>> minimumsPages = {
     {"BRISTOL/JOHNSON/KINGSPORT, TN (CON'T)", "tri-cities (tri) continued", "Rwy 23, see KINGS TWO DEPARTURE."},
 };
 
-// The output PDF with charts queued from the fake FAA server, in a temporary folder of the test's own.
+// The output PDF with charts queued from the fake FAA server, in a temporary
+// folder of the test's own; the test collects into the queue as an export would.
 class ChartsInPdf : public ChartTest::ChartCommandTest {
 protected:
     EnvironmentScope temporary{{"TMPDIR", (home.Path() + "/tmp").c_str()}};
+    ChartAttachments::Queue charts;
+    std::optional<ChartAttachments::Collecting> collecting;
 
     void SetUp() override {
         ChartCommandTest::SetUp();
         fs::create_directories(home.Path() + "/tmp");
-        ChartAttachments::ClearAttachments();
+        collecting.emplace(charts);
         Serve("min.pdf", minimumsPages);
         Serve("k2.pdf", {{"KINGS TWO DEPARTURE page one"}, {"KINGS TWO DEPARTURE page two"}});
         Serve("clt5.pdf", {{"CHARLOTTE FIVE DEPARTURE"}});
         Serve("ashe1.pdf", {{"ASHE ONE DEPARTURE"}});
         Serve("ils23.pdf", {{"ILS OR LOC RWY 23 at TRI-CITIES"}});
         Serve("00426ad.pdf", {{"TRI-CITIES AIRPORT DIAGRAM"}});
-        ChartAttachments::SetCatalog({"MIN|TAKEOFF MINIMUMS|" + tpp + "min.pdf", "IAP|ILS OR LOC RWY 23|" + tpp + "ils23.pdf",
-                               "DP|KINGS TWO|" + tpp + "k2.pdf", "DP|CHARLOTTE FIVE|" + tpp + "clt5.pdf",
-                               "DP|ASHE ONE|" + tpp + "ashe1.pdf", "APD|AIRPORT DIAGRAM|" + tpp + "00426ad.pdf"});
+        HandOverCatalogue();
         db.Printed();
     }
     void TearDown() override {
-        ChartAttachments::ClearAttachments();
+        collecting.reset();
         ChartCommandTest::TearDown();
+    }
+    void HandOverCatalogue() {
+        ChartAttachments::SetCatalog({"MIN|TAKEOFF MINIMUMS|" + tpp + "min.pdf",
+                                      "IAP|ILS OR LOC RWY 23|" + tpp + "ils23.pdf", "DP|KINGS TWO|" + tpp + "k2.pdf",
+                                      "DP|CHARLOTTE FIVE|" + tpp + "clt5.pdf", "DP|ASHE ONE|" + tpp + "ashe1.pdf",
+                                      "APD|AIRPORT DIAGRAM|" + tpp + "00426ad.pdf"});
     }
     void Serve(const std::string& name, const std::vector<std::vector<std::string>>& pages) {
         services.Route(tpp + name, {FakeServices::Reply(200, ChartPdfs::Make(pages))});
@@ -67,6 +76,18 @@ protected:
         return ChartTest::Unwrapped(Strings::ReplaceAll(db.Printed(), "\r\n", "\n"));
     }
     std::string Output() const { return home.Path() + "/out.pdf"; }
+    // An export alone, as the program runs it, that queues the one chart and
+    // is stopped by Ctrl+C while it makes the PDF.
+    void CancelledExport(const std::string& title, const std::string& name, const std::string& group,
+                         const std::string& only) {
+        collecting.reset();
+        ChartAttachments::Queue exporting;
+        ChartAttachments::Collecting scope(exporting);
+        HandOverCatalogue();
+        Queue(title, name, group, only);
+        Cancel::Requested = true;
+        OutputPDF::Generate(Output(), "info KTRI --plates", "Command output", {}, {""}, {"x\r\n"});
+    }
     std::string MinimumsFile() {
         const std::string file = home.Path() + "/min.pdf";
         home.WriteFile("min.pdf", ChartPdfs::Make(minimumsPages));
@@ -115,7 +136,7 @@ TEST_F(ChartsInPdf, ChartsFollowTheOutputWithTheirOutline) {
     Queue("ILS OR LOC RWY 23", "ils23.pdf", "Approach", "");
     Queue("TAKEOFF MINIMUMS", "min.pdf", "Minimums", "TRI");
     Queue("KTRI airport diagram", "00426ad.pdf#nameddest=(TRI)", "", "");
-    for (const std::string& chart : ChartAttachments::queue.attachmentFiles) ChartPdfs::ExpectReadable(chart);
+    for (const std::string& chart : QueuedCharts::Files(charts)) ChartPdfs::ExpectReadable(chart);
 
     EXPECT_EQ(Generate(Output()), "TAKEOFF MINIMUMS says 'Use KINGS TWO DEPARTURE': added KINGS TWO.\n");
     ChartPdfs::ExpectReadable(Output());
@@ -132,7 +153,7 @@ TEST_F(ChartsInPdf, ChartsFollowTheOutputWithTheirOutline) {
               (std::vector<std::string>{"info KTRI --plates @1", "Approach @2", "  ILS OR LOC RWY 23 @2", "Minimums @3",
                                         "  TAKEOFF MINIMUMS @3", "KTRI airport diagram @6",
                                         "Referenced by TAKEOFF MINIMUMS @7", "  KINGS TWO @7"}));
-    EXPECT_EQ(ChartAttachments::queue.attachmentTitles.back(), "KINGS TWO");
+    EXPECT_EQ(QueuedCharts::Titles(charts).back(), "KINGS TWO");
     EXPECT_EQ(services.CountOf(tpp + "clt5.pdf") + services.CountOf(tpp + "ashe1.pdf"), 0);
 }
 
@@ -142,7 +163,7 @@ TEST_F(ChartsInPdf, AChartThatFailsIsLeftOutAndTheOthersStillCome) {
     Queue("KTRI airport diagram", "00426ad.pdf", "", "");
     Queue("ILS again", "ils23.pdf", "Minimums", "");
     // The diagram's file is spoilt after it was queued.
-    home.WriteFile(fs::relative(ChartAttachments::queue.attachmentFiles[2], home.Path()).string(), "%PDF-1.4 spoilt");
+    home.WriteFile(fs::relative(charts.charts[2].file, home.Path()).string(), "%PDF-1.4 spoilt");
 
     const std::string printed = Generate(Output());
     EXPECT_NE(printed.find("TAKEOFF MINIMUMS has no page about XYZ, so it was left out.\n"), std::string::npos) << printed;
@@ -162,13 +183,8 @@ TEST_F(ChartsInPdf, WithoutChartsOrTitlesThereIsNoOutline) {
 }
 
 TEST_F(ChartsInPdf, CtrlCWhileAReferencedChartDownloadsEmptiesTheQueue) {
-    Queue("TAKEOFF MINIMUMS", "min.pdf", "Minimums", "TRI");
-    Cancel::Requested = true;
-    EXPECT_THROW(OutputPDF::Generate(Output(), "info KTRI --plates", "Command output", {}, {""}, {"x\r\n"}),
-                 CancelledException);
+    EXPECT_THROW(CancelledExport("TAKEOFF MINIMUMS", "min.pdf", "Minimums", "TRI"), CancelledException);
     Cancel::Requested = false;
-    EXPECT_FALSE(ChartAttachments::HasAttachments());
-    EXPECT_TRUE(ChartAttachments::queue.catalogItems.empty());
     // The chart files downloaded so far went with the queue.
     EXPECT_TRUE(fs::is_empty(ChartAttachments::AttachmentFolder()));
 }
@@ -200,9 +216,10 @@ TEST_F(ChartsInPdf, HostileChartsEndInTheirMessagesWithinBoundedMemory) {
     };
     for (const Case& c : cases) {
         // Queued as a good chart whose file is then replaced, as a download of this size takes long here.
-        ChartAttachments::ClearAttachments();
+        ChartAttachments::Queue own;
+        ChartAttachments::Collecting each(own);
         Queue(c.title, "ils23.pdf", "", "");
-        home.WriteFile(fs::relative(ChartAttachments::queue.attachmentFiles[0], home.Path()).string(), c.bytes);
+        home.WriteFile(fs::relative(own.charts[0].file, home.Path()).string(), c.bytes);
         int channel[2];
         ASSERT_EQ(pipe(channel), 0);
         const pid_t child = fork();
@@ -234,13 +251,10 @@ TEST_F(ChartsInPdf, HostileChartsEndInTheirMessagesWithinBoundedMemory) {
 }
 
 TEST_F(ChartsInPdf, CtrlCEndsTheImportOfALongChart) {
-    Queue("ILS OR LOC RWY 23", "k2.pdf", "Approach", "");
-    Cancel::Requested = true;
-    EXPECT_THROW(OutputPDF::Generate(Output(), "info KTRI --plates", "Command output", {}, {""}, {"x\r\n"}),
-                 CancelledException);
+    EXPECT_THROW(CancelledExport("ILS OR LOC RWY 23", "k2.pdf", "Approach", ""), CancelledException);
     Cancel::Requested = false;
     EXPECT_FALSE(fs::exists(Output()));
-    EXPECT_FALSE(ChartAttachments::HasAttachments());
+    EXPECT_TRUE(fs::is_empty(ChartAttachments::AttachmentFolder()));
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <filesystem>
 
+#include <optional>
+
 #include "common/TextFiles.h"
-#include "console/RunFlags.h"
 #include "faa/ChartTestSupport.h"
+#include "faa/QueuedCharts.h"
 #include "support/ChartPdfs.h"
 
 namespace fs = std::filesystem;
@@ -18,18 +20,20 @@ namespace {
 const std::string tpp = "https://aeronav.faa.gov/d-tpp/2611/";
 
 // The chart commands' queue against the fake FAA server, with a temporary
-// folder of the test's own.
+// folder of the test's own; the test collects into the queue as an export would.
 class Attachments : public ChartTest::ChartCommandTest {
 protected:
     EnvironmentScope temporary{{"TMPDIR", (home.Path() + "/tmp").c_str()}};
+    ChartAttachments::Queue queue;
+    std::optional<ChartAttachments::Collecting> collecting;
 
     void SetUp() override {
         ChartCommandTest::SetUp();
         fs::create_directories(home.Path() + "/tmp");
-        ChartAttachments::ClearAttachments();
+        collecting.emplace(queue);
     }
     void TearDown() override {
-        ChartAttachments::ClearAttachments();
+        collecting.reset();
         ChartCommandTest::TearDown();
     }
     std::string Folder() const { return home.Path() + "/tmp/quillwing-" + std::to_string(getuid()); }
@@ -38,7 +42,11 @@ protected:
         services.Route(address, {FakeServices::Reply(200, ChartPdfs::Make({{line}}))});
     }
     std::string Printed() { return Strings::ReplaceAll(db.Printed(), "\r\n", "\n"); }
-    static const ChartAttachments::Queue& Queue() { return ChartAttachments::queue; }
+    // Writes a file of the given name into the program's chart folder.
+    std::string LeftOver(const std::string& name, const std::string& text) {
+        home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/" + name, text);
+        return Folder() + "/" + name;
+    }
 };
 
 TEST(ChartAttachmentNames, NormalizedNamesKeepCapitalsAndDigits) {
@@ -64,23 +72,20 @@ TEST_F(Attachments, AChartIsQueuedOnlyWhenItsFileIsWhole) {
     for (const Case& c : failures) {
         EXPECT_FALSE(ChartAttachments::AddAttachment("X", tpp + c.address, error, "Approach", "TRI")) << c.address;
         EXPECT_EQ(error, c.error);
-        EXPECT_EQ(Queue().attachmentFiles.size(), 1u);
-        EXPECT_EQ(Queue().attachmentTitles, std::vector<std::string>{"KTRI airport diagram"});
-        EXPECT_EQ(Queue().attachmentGroups.size(), 1u);
-        EXPECT_EQ(Queue().attachmentOnlyFor.size(), 1u);
+        EXPECT_EQ(QueuedCharts::Titles(queue), std::vector<std::string>{"KTRI airport diagram"});
     }
     ASSERT_TRUE(ChartAttachments::AddAttachment("TAKEOFF MINIMUMS", tpp + "00426ad.pdf", error, "Minimums", "TRI"));
-    EXPECT_EQ(Queue().attachmentGroups, (std::vector<std::string>{"", "Minimums"}));
-    EXPECT_EQ(Queue().attachmentOnlyFor, (std::vector<std::string>{"", "TRI"}));
+    EXPECT_EQ(QueuedCharts::Groups(queue), (std::vector<std::string>{"", "Minimums"}));
+    EXPECT_EQ(QueuedCharts::OnlyFor(queue), (std::vector<std::string>{"", "TRI"}));
 
     // Each chart in a temporary file of the program's own form, in the user's own folder.
     for (std::size_t i = 0; i < 2; ++i) {
-        const fs::path file(Queue().attachmentFiles[i]);
+        const fs::path file(queue.charts[i].file);
         EXPECT_EQ(file.parent_path().string(), Folder());
         EXPECT_TRUE(TextFiles::IsTemporaryName(file.filename().string(), "attachment")) << file;
         EXPECT_EQ(ProgramRun::ReadFile(file.string()).substr(0, 4), "%PDF");
     }
-    EXPECT_NE(Queue().attachmentFiles[0], Queue().attachmentFiles[1]);
+    EXPECT_NE(queue.charts[0].file, queue.charts[1].file);
     // A failed download leaves no file behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
     struct stat status {};
@@ -90,35 +95,75 @@ TEST_F(Attachments, AChartIsQueuedOnlyWhenItsFileIsWhole) {
     EXPECT_EQ(services.CountOf(tpp + "00426ad.pdf"), 2);
 }
 
-TEST_F(Attachments, ClearingDeletesChartFilesOnlyInTheProgramsFolder) {
+TEST_F(Attachments, TheEndOfCollectingDeletesChartFilesOnlyInTheProgramsFolder) {
     Serve(tpp + "00426ad.pdf", "KTRI AIRPORT DIAGRAM");
     std::string error;
     ASSERT_TRUE(ChartAttachments::AddAttachment("KTRI airport diagram", tpp + "00426ad.pdf", error, "", ""));
-    const std::string queued = Queue().attachmentFiles[0];
+    const std::string queued = queue.charts[0].file;
     ChartAttachments::SetCatalog({"DP|KINGS TWO|" + tpp + "k2.pdf"});
-    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/.quillwing-attachment-Old123", "%PDF old");
-    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/.quillwing-faa-Zip123", "PK being read");
-    home.WriteFile("tmp/quillwing-" + std::to_string(getuid()) + "/qwg_attachment_7_99.pdf", "%PDF mine");
+    const std::string old = LeftOver(".quillwing-attachment-Old123", "%PDF old");
+    const std::string zip = LeftOver(".quillwing-faa-Zip123", "PK being read");
+    const std::string mine = LeftOver("qwg_attachment_7_99.pdf", "%PDF mine");
     home.WriteFile("tmp/.quillwing-attachment-Other1", "%PDF someone else's");
-    RunFlags::CollectAttachments = true;
 
-    ChartAttachments::ClearAttachments();
+    collecting.reset();
     EXPECT_FALSE(fs::exists(queued));
-    EXPECT_FALSE(fs::exists(Folder() + "/.quillwing-attachment-Old123"));
-    EXPECT_TRUE(fs::exists(Folder() + "/.quillwing-faa-Zip123"));
-    EXPECT_TRUE(fs::exists(Folder() + "/qwg_attachment_7_99.pdf"));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(zip));
+    EXPECT_TRUE(fs::exists(mine));
     EXPECT_TRUE(fs::exists(home.Path() + "/tmp/.quillwing-attachment-Other1"));
+    EXPECT_TRUE(queue.charts.empty());
+    EXPECT_TRUE(queue.catalogItems.empty());
     EXPECT_FALSE(ChartAttachments::HasAttachments());
-    EXPECT_TRUE(Queue().catalogItems.empty());
-    EXPECT_TRUE(Queue().attachmentTitles.empty() && Queue().attachmentGroups.empty() && Queue().attachmentOnlyFor.empty());
-    EXPECT_FALSE(RunFlags::CollectAttachments);
 
-    // A catalogue handed over replaces the former one whole; none empties it.
+    // The next export starts by deleting what an earlier one left.
+    const std::string older = LeftOver(".quillwing-attachment-Old456", "%PDF older");
+    collecting.emplace(queue);
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_TRUE(fs::exists(zip));
+}
+
+TEST_F(Attachments, ACatalogueHandedOverReplacesTheFormerOneWhole) {
     ChartAttachments::SetCatalog({"IAP|A|x", "IAP|B|y"});
     ChartAttachments::SetCatalog({"IAP|C|z"});
-    EXPECT_EQ(Queue().catalogItems, std::vector<std::string>{"IAP|C|z"});
+    EXPECT_EQ(queue.catalogItems, std::vector<std::string>{"IAP|C|z"});
     ChartAttachments::SetCatalog({});
-    EXPECT_TRUE(Queue().catalogItems.empty());
+    EXPECT_TRUE(queue.catalogItems.empty());
+}
+
+TEST_F(Attachments, AnExportInsideAnotherKeepsTheEnclosingQueueAndItsFiles) {
+    Serve(tpp + "00426ad.pdf", "KTRI AIRPORT DIAGRAM");
+    std::string error;
+    ASSERT_TRUE(ChartAttachments::AddAttachment("KTRI airport diagram", tpp + "00426ad.pdf", error, "", ""));
+    ChartAttachments::SetCatalog({"DP|KINGS TWO|" + tpp + "k2.pdf"});
+    const std::string outer = queue.charts[0].file;
+    std::string inner;
+    {
+        ChartAttachments::Queue own;
+        ChartAttachments::Collecting nested(own);
+        EXPECT_FALSE(ChartAttachments::HasAttachments());
+        ASSERT_TRUE(ChartAttachments::AddAttachment("TAKEOFF MINIMUMS", tpp + "00426ad.pdf", error, "Minimums", "TRI"));
+        EXPECT_EQ(QueuedCharts::Titles(own), std::vector<std::string>{"TAKEOFF MINIMUMS"});
+        inner = own.charts[0].file;
+        EXPECT_TRUE(fs::exists(outer));
+    }
+    EXPECT_FALSE(fs::exists(inner));
+    EXPECT_TRUE(fs::exists(outer));
+    EXPECT_EQ(QueuedCharts::Titles(queue), std::vector<std::string>{"KTRI airport diagram"});
+    EXPECT_EQ(queue.catalogItems, std::vector<std::string>{"DP|KINGS TWO|" + tpp + "k2.pdf"});
+    EXPECT_TRUE(ChartAttachments::HasAttachments());
+}
+
+TEST_F(Attachments, OutsideCollectingNothingIsQueued) {
+    collecting.reset();
+    ChartAttachments::SetCatalog({"DP|KINGS TWO|" + tpp + "k2.pdf"});
+    ChartAttachments::FollowReferences("Use KINGS TWO DEPARTURE.", "TAKEOFF MINIMUMS");
+    EXPECT_EQ(Printed(), "");
+    EXPECT_FALSE(ChartAttachments::HasAttachments());
+    EXPECT_TRUE(ChartAttachments::Queued().empty());
+    std::string error;
+    EXPECT_THROW(ChartAttachments::AddAttachment("X", tpp + "k2.pdf", error, "", ""), std::logic_error);
+    EXPECT_TRUE(queue.catalogItems.empty());
 }
 
 TEST_F(Attachments, AFolderNotOwnedByTheUserAloneIsNeverUsed) {
@@ -170,23 +215,25 @@ TEST_F(Attachments, ReferencesQueueTheChartsTheyName) {
          "BROKEN ONE (referred to by TAKEOFF MINIMUMS) was not added: The FAA server answered with status 500.\n", {}},
     };
     for (const Case& c : cases) {
-        ChartAttachments::ClearAttachments();
+        ChartAttachments::Queue own;
+        ChartAttachments::Collecting each(own);
         ChartAttachments::SetCatalog(catalog);
         Printed();
         ChartAttachments::FollowReferences(c.text, by);
         EXPECT_EQ(ChartTest::Unwrapped(Printed()), c.printed) << c.text;
-        EXPECT_EQ(Queue().attachmentTitles, c.queued) << c.text;
-        for (const std::string& group : Queue().attachmentGroups) EXPECT_EQ(group, "Referenced by " + by);
-        for (const std::string& only : Queue().attachmentOnlyFor) EXPECT_EQ(only, "");
+        EXPECT_EQ(QueuedCharts::Titles(own), c.queued) << c.text;
+        for (const std::string& group : QueuedCharts::Groups(own)) EXPECT_EQ(group, "Referenced by " + by);
+        for (const std::string& only : QueuedCharts::OnlyFor(own)) EXPECT_EQ(only, "");
     }
 
     // Charts queued already are not queued again, and nothing is said.
+    ChartAttachments::SetCatalog(catalog);
     ChartAttachments::FollowReferences("Use RIVET FOUR (RNAV) ARRIVAL", by);
     ChartAttachments::FollowReferences("Use RIVET FOUR (RNAV) ARRIVAL", by);
     Printed();
     ChartAttachments::FollowReferences("Use RIVET FOUR (RNAV) ARRIVAL", "OTHER");
     EXPECT_EQ(Printed(), "");
-    EXPECT_EQ(Queue().attachmentTitles, std::vector<std::string>{"RIVET FOUR (RNAV)"});
+    EXPECT_EQ(QueuedCharts::Titles(queue), std::vector<std::string>{"RIVET FOUR (RNAV)"});
 
     // Without a chart list nothing is searched.
     ChartAttachments::SetCatalog({});

@@ -6,6 +6,7 @@
 #include "console/RunFlags.h"
 #include "faa/ChartAttachments.h"
 #include "faa/ChartTestSupport.h"
+#include "faa/QueuedCharts.h"
 #include "net/ChartPages.h"
 
 namespace {
@@ -163,21 +164,21 @@ TEST_F(Chart, WhileAPdfIsMadeTheDiagramIsQueuedForIt) {
     services.Route("https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf",
                    {FakeServices::Reply(200, ChartTest::SamplePdf()), FakeServices::Reply(404, "gone")});
     Clock::SetNowForTests(std::chrono::system_clock::from_time_t(1794238740));
-    ChartAttachments::ClearAttachments();
+    ChartAttachments::Queue queue;
+    ChartAttachments::Collecting collecting(queue);
     RunFlags::CollectAttachments = true;
     const std::string cycle = "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\n";
     EXPECT_EQ(Captured("chart --diagram ktri"), cycle + "KTRI airport diagram (FAA): added at the end of the PDF.\n  " + link + "\n");
-    EXPECT_EQ(ChartAttachments::queue.attachmentTitles, std::vector<std::string>{"KTRI airport diagram"});
-    EXPECT_EQ(ChartAttachments::queue.attachmentGroups, std::vector<std::string>{""});
-    EXPECT_EQ(ChartAttachments::queue.attachmentOnlyFor, std::vector<std::string>{""});
+    EXPECT_EQ(QueuedCharts::Titles(queue), std::vector<std::string>{"KTRI airport diagram"});
+    EXPECT_EQ(QueuedCharts::Groups(queue), std::vector<std::string>{""});
+    EXPECT_EQ(QueuedCharts::OnlyFor(queue), std::vector<std::string>{""});
 
     // A chart that cannot be queued is still shown by its address.
     EXPECT_EQ(ChartTest::Unwrapped(Captured("chart --diagram KTRI")),
               cycle + "The KTRI airport diagram could not be added to the PDF: The FAA server answered with status 404.\n"
                       "KTRI airport diagram (FAA): " + link + "\n");  // the address's own line joined by Unwrapped
-    EXPECT_EQ(ChartAttachments::queue.attachmentFiles.size(), 1u);
+    EXPECT_EQ(queue.charts.size(), 1u);
     Clock::ResetNowForTests();
-    ChartAttachments::ClearAttachments();
     EXPECT_TRUE(Opened().empty());
 }
 
