@@ -52,7 +52,8 @@ std::shared_ptr<const GFSPoint> column(double lat, double lon, double now) {
             point->North.push_back(-2 - level * 0.5);
             point->TempC.push_back(15 - level * 5);
             point->HeightFeet.push_back(heights[level]);
-            point->Usable.push_back(true);
+            point->WindUsable.push_back(true);
+            point->TempUsable.push_back(true);
         }
     }
     return point;
