@@ -8,7 +8,6 @@
 #include "aircraft/aircraftCommand.h"
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
@@ -21,7 +20,7 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~AircraftDatabase() {
-        RunState::ResetRunState();
+        ConsoleOut::DropCapture();
         AppDatabase::Connection().Close();
     }
     AircraftDatabase(const AircraftDatabase&) = delete;

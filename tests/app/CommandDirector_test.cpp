@@ -13,7 +13,6 @@
 #include "command/CommandRegistry.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
-#include "console/ScopedValue.h"
 #include "manual/ManPages.h"
 #include "manual/manCommand.h"
 #include "support/EnvironmentScope.h"
@@ -169,7 +168,6 @@ TEST(Dispatcher, ExplainingLastsForTheLineAndIsGivenBack) {
         {"about --explain=yes", false, false}, {"about x --explain y", false, true},
         {"about", true, true},                 {"about", false, false},
     };
-    ScopedValue explaining(RunFlags::Explaining);
     for (const Case& c : cases) {
         RunFlags::Explaining = c.outer;
         std::string message = messageOfFault(c.line);
@@ -180,8 +178,6 @@ TEST(Dispatcher, ExplainingLastsForTheLineAndIsGivenBack) {
 
 TEST(Dispatcher, FaultsPassThroughAfterTheFlagsAreGivenBack) {
     setenv("QUILLWING_TEST_FAULT", "about", 1);
-    RunFlags::LiveExamples = false;
-    RunFlags::Explaining = false;
     ConsoleOut::BeginCapture(true);
     EXPECT_THROW(CommandDirector::Interpret("about --explain"), RuntimeException);
     ConsoleOut::EndCapture();

@@ -26,9 +26,7 @@ std::string printedBy(const std::function<void()>& steps) {
     ScreenOutput screen(100);
     steps();
     ConsoleOut::Flush();
-    std::string printed = screen.Take();
-    RunState::ResetRunState();
-    return printed;
+    return screen.Take();
 }
 
 }  // namespace
@@ -175,7 +173,6 @@ TEST(Busy, NoticeIsNeverCaptured) {
 
 TEST(Busy, AFileOrAPipeGetsNoNotice) {
     PseudoTerminal::PipedInput input("");
-    Busy::Reset();
     ScreenOutput file;
     Busy::Start("Working");
     ConsoleOut::WriteLine("METAR KTRI");
@@ -184,7 +181,6 @@ TEST(Busy, AFileOrAPipeGetsNoNotice) {
     Busy::Finish();
     ConsoleOut::Flush();
     EXPECT_EQ(file.Take(), "METAR KTRI\n");
-    Busy::Reset();
 }
 
 TEST(Busy, TickWithACtrlCPendingRaisesBeforeWriting) {

@@ -8,14 +8,8 @@
 
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
-#include "support/FreshRunState.h"
 
 namespace {
-
-class CaptureScopeTest : public ::testing::Test {
-protected:
-    FreshRunState fresh;
-};
 
 // Runs the stretch inside an outer capture and writes "after"; what the outer
 // capture then holds (with the stretch's text too when its capture stayed open).
@@ -29,7 +23,7 @@ std::string outerAfter(const std::function<void()>& stretch) {
     return outer.Take();
 }
 
-TEST_F(CaptureScopeTest, ClosesItsCaptureHoweverTheStretchEnds) {
+TEST(CaptureScope, ClosesItsCaptureHoweverTheStretchEnds) {
     struct Case {
         const char* name;
         std::function<void()> stretch;
@@ -69,7 +63,7 @@ TEST_F(CaptureScopeTest, ClosesItsCaptureHoweverTheStretchEnds) {
     EXPECT_EQ(taken, std::string("inner") + ConsoleOut::LineEnd);
 }
 
-TEST_F(CaptureScopeTest, TakesItsTextOnceWithOrWithoutColour) {
+TEST(CaptureScope, TakesItsTextOnceWithOrWithoutColour) {
     const std::string red = "\x1b[31mred\x1b[0m";
     ConsoleOut::CaptureScope plain(true);
     ConsoleOut::Write(red);
@@ -85,7 +79,7 @@ TEST_F(CaptureScopeTest, TakesItsTextOnceWithOrWithoutColour) {
     EXPECT_FALSE(ConsoleOut::Capturing);
 }
 
-TEST_F(CaptureScopeTest, NestedScopesEachCloseTheirOwn) {
+TEST(CaptureScope, NestedScopesEachCloseTheirOwn) {
     std::string outer = outerAfter([&] {
         ConsoleOut::CaptureScope second(true);
         ConsoleOut::WriteLine("second");

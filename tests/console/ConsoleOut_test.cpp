@@ -11,7 +11,6 @@
 
 #include "console/ShellFormat.h"
 #include "support/EnvironmentScope.h"
-#include "support/FreshRunState.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -29,14 +28,9 @@ std::string screenOf(const std::function<void()>& step) {
     return screen.Take();
 }
 
-class ConsoleOutTest : public ::testing::Test {
-protected:
-    FreshRunState fresh;
-};
-
 }  // namespace
 
-TEST_F(ConsoleOutTest, ScreenGetsOneLineEndPerLine) {
+TEST(ConsoleOut, ScreenGetsOneLineEndPerLine) {
     struct Case { const char* name; std::function<void()> step; std::string expected; };
     const Case cases[] = {
         {"Write of two lines", [] { ConsoleOut::Write("a\nb"); }, "a\nb"},
@@ -52,7 +46,7 @@ TEST_F(ConsoleOutTest, ScreenGetsOneLineEndPerLine) {
 
 // Where the line editor starts its text: after what was written since the
 // last line start, or since `clear` put the cursor at the top left.
-TEST_F(ConsoleOutTest, TheRowTheEditorStartsOnFollowsLineEndsAndClearing) {
+TEST(ConsoleOut, TheRowTheEditorStartsOnFollowsLineEndsAndClearing) {
     const std::string prompt = "12-15 02:36Z > ";
     struct Case { const char* name; std::string written; std::int64_t column; std::string row; };
     const Case cases[] = {
@@ -72,12 +66,12 @@ TEST_F(ConsoleOutTest, TheRowTheEditorStartsOnFollowsLineEndsAndClearing) {
     }
 }
 
-TEST_F(ConsoleOutTest, ScreenColoursFlightCategories) {
+TEST(ConsoleOut, ScreenColoursFlightCategories) {
     std::string screen = screenOf([] { ConsoleOut::WriteLine("VFR then IFR.\nLIFR"); });
     EXPECT_EQ(screen, green("VFR") + " then " + red("IFR") + ".\nLIFR\n");
 }
 
-TEST_F(ConsoleOutTest, SilentCaptureKeepsTextOffTheScreen) {
+TEST(ConsoleOut, SilentCaptureKeepsTextOffTheScreen) {
     std::string captured;
     std::string screen = screenOf([&] {
         ConsoleOut::BeginCapture(true);
@@ -88,7 +82,7 @@ TEST_F(ConsoleOutTest, SilentCaptureKeepsTextOffTheScreen) {
     EXPECT_EQ(screen, "");
 }
 
-TEST_F(ConsoleOutTest, VisibleCaptureShowsTextInOneUnchangedWrite) {
+TEST(ConsoleOut, VisibleCaptureShowsTextInOneUnchangedWrite) {
     std::string captured;
     std::string screen = screenOf([&] {
         ConsoleOut::BeginCapture(false);
@@ -102,7 +96,7 @@ TEST_F(ConsoleOutTest, VisibleCaptureShowsTextInOneUnchangedWrite) {
     EXPECT_EQ(screen, "one\ntwo\r\n" + esc + "[33;40;22;24mMVFR" + esc + "[0m\n");
 }
 
-TEST_F(ConsoleOutTest, OnlyTheInnermostCaptureDecidesAboutTheScreen) {
+TEST(ConsoleOut, OnlyTheInnermostCaptureDecidesAboutTheScreen) {
     struct Case { bool outerSilent; bool innerSilent; std::string expectedScreen; };
     const Case cases[] = {
         {false, true, ""},
@@ -128,7 +122,7 @@ TEST_F(ConsoleOutTest, OnlyTheInnermostCaptureDecidesAboutTheScreen) {
     }
 }
 
-TEST_F(ConsoleOutTest, CapturingFollowsTheOpenCaptures) {
+TEST(ConsoleOut, CapturingFollowsTheOpenCaptures) {
     EXPECT_FALSE(ConsoleOut::Capturing);
     ConsoleOut::BeginCapture(true);
     ConsoleOut::BeginCapture(true);
@@ -141,7 +135,7 @@ TEST_F(ConsoleOutTest, CapturingFollowsTheOpenCaptures) {
     EXPECT_FALSE(ConsoleOut::IsCapturing());
 }
 
-TEST_F(ConsoleOutTest, EndingACaptureWhenNoneIsOpenGivesNothing) {
+TEST(ConsoleOut, EndingACaptureWhenNoneIsOpenGivesNothing) {
     EXPECT_EQ(ConsoleOut::EndCapture(), "");
     EXPECT_FALSE(ConsoleOut::Capturing);
     EXPECT_EQ(ConsoleOut::EndCaptureRaw(), "");
@@ -150,7 +144,7 @@ TEST_F(ConsoleOutTest, EndingACaptureWhenNoneIsOpenGivesNothing) {
     EXPECT_EQ(screenOf([] { ConsoleOut::WriteLine("after"); }), "after\n");
 }
 
-TEST_F(ConsoleOutTest, EndAllCapturesDropsEveryBuffer) {
+TEST(ConsoleOut, EndAllCapturesDropsEveryBuffer) {
     std::string screen = screenOf([] {
         ConsoleOut::BeginCapture(true);
         ConsoleOut::WriteLine("outer");
@@ -164,7 +158,7 @@ TEST_F(ConsoleOutTest, EndAllCapturesDropsEveryBuffer) {
     EXPECT_EQ(ConsoleOut::EndCapture(), "");
 }
 
-TEST_F(ConsoleOutTest, EndCaptureStripsColoursAndEndCaptureRawKeepsThem) {
+TEST(ConsoleOut, EndCaptureStripsColoursAndEndCaptureRawKeepsThem) {
     std::string coloured = ShellFormat::Colourise("Tri-Cities", ShellColor::Cyan, ShellColor::Black);
     ConsoleOut::BeginCapture(true);
     ConsoleOut::Write(coloured + " VFR");
@@ -175,7 +169,7 @@ TEST_F(ConsoleOutTest, EndCaptureStripsColoursAndEndCaptureRawKeepsThem) {
     EXPECT_EQ(ConsoleOut::EndCaptureRaw(), coloured + " " + green("VFR"));
 }
 
-TEST_F(ConsoleOutTest, ColoursReachOnlyATerminalWithoutNoColor) {
+TEST(ConsoleOut, ColoursReachOnlyATerminalWithoutNoColor) {
     struct Case {
         const char* name;
         bool terminal;
@@ -206,7 +200,7 @@ TEST_F(ConsoleOutTest, ColoursReachOnlyATerminalWithoutNoColor) {
     }
 }
 
-TEST_F(ConsoleOutTest, CapturedColoursDoNotDependOnThePreference) {
+TEST(ConsoleOut, CapturedColoursDoNotDependOnThePreference) {
     ConsoleOut::BeginCapture(true);
     ConsoleOut::BeginCapture(true);
     ConsoleOut::Write("MVFR");
@@ -215,7 +209,7 @@ TEST_F(ConsoleOutTest, CapturedColoursDoNotDependOnThePreference) {
     EXPECT_EQ(raw, esc + "[33;40;22;24mMVFR" + esc + "[0m");
 }
 
-TEST_F(ConsoleOutTest, OnlyWholeUpperCaseCategoryWordsAreColoured) {
+TEST(ConsoleOut, OnlyWholeUpperCaseCategoryWordsAreColoured) {
     // Inside a capture the colours come out exactly as passed.
     ConsoleOut::BeginCapture(true);
     struct Case { std::string text; std::string expected; };
@@ -239,7 +233,7 @@ TEST_F(ConsoleOutTest, OnlyWholeUpperCaseCategoryWordsAreColoured) {
     for (const auto& c : cases) EXPECT_EQ(ConsoleOut::ColorizeFlightCategories(c.text), c.expected) << c.text;
 }
 
-TEST_F(ConsoleOutTest, StripColorsRemovesOnlyColourSequences) {
+TEST(ConsoleOut, StripColorsRemovesOnlyColourSequences) {
     struct Case { std::string text; std::string expected; };
     const Case cases[] = {
         {esc + "[32;40;22;24mVFR" + esc + "[0m", "VFR"},
@@ -252,7 +246,7 @@ TEST_F(ConsoleOutTest, StripColorsRemovesOnlyColourSequences) {
     for (const auto& c : cases) EXPECT_EQ(ConsoleOut::StripColors(c.text), c.expected) << c.text;
 }
 
-TEST_F(ConsoleOutTest, StringOfSpaces) {
+TEST(ConsoleOut, StringOfSpaces) {
     struct Case { int count; std::string expected; };
     const Case cases[] = {{0, ""}, {-3, ""}, {1, " "}, {4, "    "}};
     for (const auto& c : cases) EXPECT_EQ(ConsoleOut::StringOfSpaces(c.count), c.expected) << c.count;

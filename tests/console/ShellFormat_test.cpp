@@ -6,7 +6,6 @@
 
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
-#include "support/FreshRunState.h"
 
 namespace {
 
@@ -22,14 +21,9 @@ std::string printed(const std::function<void()>& step) {
     return ConsoleOut::EndCaptureRaw();
 }
 
-class ShellFormatTest : public ::testing::Test {
-protected:
-    FreshRunState fresh;
-};
-
 }  // namespace
 
-TEST_F(ShellFormatTest, ColourSequencesUnderEachPreference) {
+TEST(ShellFormat, ColourSequencesUnderEachPreference) {
     struct Case {
         const char* mode; std::string text; bool bold; bool underline; ShellColor foreground; ShellColor background;
         std::string expected;
@@ -63,7 +57,7 @@ TEST_F(ShellFormatTest, ColourSequencesUnderEachPreference) {
             << c.mode << " " << c.text << " fg " << static_cast<int>(c.foreground);
 }
 
-TEST_F(ShellFormatTest, EveryColourHasItsCodes) {
+TEST(ShellFormat, EveryColourHasItsCodes) {
     struct Case { ShellColor colour; const char* codes; };
     const Case cases[] = {
         {ShellColor::Black, "30;40"}, {ShellColor::Blue, "94;44"},    {ShellColor::Cyan, "36;46"},
@@ -76,7 +70,7 @@ TEST_F(ShellFormatTest, EveryColourHasItsCodes) {
             << static_cast<int>(c.colour);
 }
 
-TEST_F(ShellFormatTest, CapturesColourExactlyAsPassed) {
+TEST(ShellFormat, CapturesColourExactlyAsPassed) {
     ConsoleOut::BeginCapture(true);
     EXPECT_EQ(ShellFormat::Colourise("VFR", ShellColor::Green, ShellColor::Black), sequence("32;40;22;24", "VFR"));
     EXPECT_EQ(ShellFormat::Formatted("IFR", false, true, ShellColor::Red, ShellColor::Black),
@@ -89,7 +83,7 @@ TEST_F(ShellFormatTest, CapturesColourExactlyAsPassed) {
                                            ShellColor::Black));
 }
 
-TEST_F(ShellFormatTest, PrintRoutinesColourAndWrapAsTheirKind) {
+TEST(ShellFormat, PrintRoutinesColourAndWrapAsTheirKind) {
     // 130 characters: longer than the 100 columns of a capture.
     std::string text;
     for (int i = 0; i < 13; ++i) text += (i ? " " : "") + std::string("word-") + std::to_string(1000 + i);
@@ -109,12 +103,12 @@ TEST_F(ShellFormatTest, PrintRoutinesColourAndWrapAsTheirKind) {
     for (const auto& c : cases) EXPECT_EQ(printed([&] { c.print(text); }), c.expected) << c.name;
 }
 
-TEST_F(ShellFormatTest, YellowMessageKeepsItsLineEndInsideTheColour) {
+TEST(ShellFormat, YellowMessageKeepsItsLineEndInsideTheColour) {
     EXPECT_EQ(printed([] { ShellFormat::PrintYellow("No data.\n"); }), sequence("33;40;22;24", "No data.\n"));
     EXPECT_EQ(printed([] { ShellFormat::PrintGray("Hint.\n"); }), sequence("90;40;22;24", "Hint.\n"));
 }
 
-TEST_F(ShellFormatTest, WarningLinesEndInsideOrAfterTheColour) {
+TEST(ShellFormat, WarningLinesEndInsideOrAfterTheColour) {
     struct Case { const char* name; void (*warn)(const std::string&); std::string expected; std::string logged; };
     const Case cases[] = {
         {"Warn", ShellFormat::Warn, sequence("33;40;22;24", "No data.\n"), "No data.\n"},
@@ -130,7 +124,7 @@ TEST_F(ShellFormatTest, WarningLinesEndInsideOrAfterTheColour) {
     }
 }
 
-TEST_F(ShellFormatTest, EveryYellowNoticeIsCountedAndLoggedOnlyWhileLogging) {
+TEST(ShellFormat, EveryYellowNoticeIsCountedAndLoggedOnlyWhileLogging) {
     std::string longText(60, 'a');
     longText += " " + std::string(60, 'b') + "\n";
     struct Case { bool logging; std::string text; std::string expectedLog; };
@@ -151,7 +145,7 @@ TEST_F(ShellFormatTest, EveryYellowNoticeIsCountedAndLoggedOnlyWhileLogging) {
     }
 }
 
-TEST_F(ShellFormatTest, OtherRoutinesAreNotNotices) {
+TEST(ShellFormat, OtherRoutinesAreNotNotices) {
     ShellFormat::LogNotices = true;
     std::int64_t countBefore = ShellFormat::NoticeCount;
     printed([] {

@@ -9,7 +9,6 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "support/FreshRunState.h"
 #include "support/ScreenOutput.h"
 
 namespace {
@@ -31,14 +30,9 @@ std::string onTerminal(int columns, const std::function<void()>& step) {
     return screen.Take();
 }
 
-class TextUtilTest : public ::testing::Test {
-protected:
-    FreshRunState fresh;
-};
-
 }  // namespace
 
-TEST_F(TextUtilTest, ConsoleWidthFollowsTheWindowWithinLimits) {
+TEST(TextUtil, ConsoleWidthFollowsTheWindowWithinLimits) {
     struct Case { int columns; std::int64_t width; };
     const Case cases[] = {{80, 78}, {120, 100}, {40, 50}, {52, 50}, {51, 50}, {53, 51}, {102, 100}, {101, 99}, {1, 50}};
     for (const auto& c : cases) {
@@ -48,7 +42,7 @@ TEST_F(TextUtilTest, ConsoleWidthFollowsTheWindowWithinLimits) {
     }
 }
 
-TEST_F(TextUtilTest, ConsoleWidthIsWidestWhenRedirectedOrCapturing) {
+TEST(TextUtil, ConsoleWidthIsWidestWhenRedirectedOrCapturing) {
     std::int64_t redirected = 0;
     {
         ScreenOutput file;
@@ -66,7 +60,7 @@ TEST_F(TextUtilTest, ConsoleWidthIsWidestWhenRedirectedOrCapturing) {
     EXPECT_EQ(capturing, 100);
 }
 
-TEST_F(TextUtilTest, VisibleLengthLeavesOutColourSequences) {
+TEST(TextUtil, VisibleLengthLeavesOutColourSequences) {
     struct Case { std::string text; std::int64_t length; };
     const Case cases[] = {
         {"", 0},
@@ -80,7 +74,7 @@ TEST_F(TextUtilTest, VisibleLengthLeavesOutColourSequences) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::VisibleLength(c.text), c.length) << c.text;
 }
 
-TEST_F(TextUtilTest, WrapProseWrapsPlainLinesAndKeepsLaidOutOnes) {
+TEST(TextUtil, WrapProseWrapsPlainLinesAndKeepsLaidOutOnes) {
     std::string token(62, 'x');
     std::string spaced = "Runway 5  length 8,000 ft  width 150 ft  surface asphalt  lighting yes  ILS yes  PAPI";
     ASSERT_EQ(spaced.size(), 85u);
@@ -118,7 +112,7 @@ TEST_F(TextUtilTest, WrapProseWrapsPlainLinesAndKeepsLaidOutOnes) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::WrapProse(c.text, c.width), c.expected) << c.text;
 }
 
-TEST_F(TextUtilTest, WrapWordsGathersWordsIntoLines) {
+TEST(TextUtil, WrapWordsGathersWordsIntoLines) {
     struct Case { std::string text; std::int64_t width; Lines expected; };
     const Case cases[] = {
         {"the quick  brown fox jumps over the lazy dog", 15, {"the quick brown", "fox jumps over", "the lazy dog"}},
@@ -134,7 +128,7 @@ TEST_F(TextUtilTest, WrapWordsGathersWordsIntoLines) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::WrapWords(c.text, c.width), c.expected) << c.text;
 }
 
-TEST_F(TextUtilTest, WrapHangingIndentsTheLinesAfterTheFirst) {
+TEST(TextUtil, WrapHangingIndentsTheLinesAfterTheFirst) {
     ConsoleOut::BeginCapture(true);  // the width is 100 while captured
     const std::string text =
         "  3C: " + std::string("Moderate icing from the freezing level to 15,000 ft. Freezing level from the surface "
@@ -148,7 +142,7 @@ TEST_F(TextUtilTest, WrapHangingIndentsTheLinesAfterTheFirst) {
     EXPECT_EQ(TextUtil::WrapHanging("  short", 6), "  short");
 }
 
-TEST_F(TextUtilTest, WrapMessageWrapsLinesWithRunsOfBlanksAndKeepsTheRuns) {
+TEST(TextUtil, WrapMessageWrapsLinesWithRunsOfBlanksAndKeepsTheRuns) {
     const std::string& end = ConsoleOut::LineEnd;
     const std::string usage =
         "Usage: dataset add NAME \"command\"   or   dataset add NAME --last N   or   dataset add NAME";
@@ -171,7 +165,7 @@ TEST_F(TextUtilTest, WrapMessageWrapsLinesWithRunsOfBlanksAndKeepsTheRuns) {
     EXPECT_EQ(TextUtil::WrapMessage(prose, 50), TextUtil::WrapProse(prose, 50));
 }
 
-TEST_F(TextUtilTest, BreakAtBlanksStartsLaterLinesWithThePrefix) {
+TEST(TextUtil, BreakAtBlanksStartsLaterLinesWithThePrefix) {
     const std::string green = esc + "[32;40;22;24mVFR" + esc + "[0m";
     struct Case { std::string line; std::int64_t width; std::string prefix; Lines expected; };
     const Case cases[] = {
@@ -187,7 +181,7 @@ TEST_F(TextUtilTest, BreakAtBlanksStartsLaterLinesWithThePrefix) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::BreakAtBlanks(c.line, c.width, c.prefix), c.expected) << c.line;
 }
 
-TEST_F(TextUtilTest, FitToWindowBreaksOnlyWhatTheWindowCannotHold) {
+TEST(TextUtil, FitToWindowBreaksOnlyWhatTheWindowCannotHold) {
     const std::string row = "        KCLT  Charlotte/Douglas Intl           METAR, TAF  35.2225N 080.9543W";
     Lines onForty, onEighty, redirected, capturing;
     onTerminal(40, [&] { onForty = TextUtil::FitToWindow(row); });
@@ -208,7 +202,7 @@ TEST_F(TextUtilTest, FitToWindowBreaksOnlyWhatTheWindowCannotHold) {
     EXPECT_EQ(capturing, Lines{row});
 }
 
-TEST_F(TextUtilTest, WindowWidthIsZeroWithoutAWindow) {
+TEST(TextUtil, WindowWidthIsZeroWithoutAWindow) {
     std::int64_t eighty = 0, one = 0, redirected = -1, capturing = -1;
     onTerminal(80, [&] { eighty = TextUtil::WindowWidth(); });
     onTerminal(1, [&] { one = TextUtil::WindowWidth(); });
@@ -228,7 +222,7 @@ TEST_F(TextUtilTest, WindowWidthIsZeroWithoutAWindow) {
     EXPECT_EQ(capturing, 0);
 }
 
-TEST_F(TextUtilTest, PrintWrappedWritesOneUncolouredBlock) {
+TEST(TextUtil, PrintWrappedWritesOneUncolouredBlock) {
     std::string text = "Use the --near option with a place and --radius in nautical miles; the default radius is 25.";
     struct Case { std::string text; int columns; std::string expected; };
     const Case cases[] = {
@@ -241,7 +235,7 @@ TEST_F(TextUtilTest, PrintWrappedWritesOneUncolouredBlock) {
         EXPECT_EQ(onTerminal(c.columns, [&] { TextUtil::PrintWrapped(c.text); }), c.expected) << c.text;
 }
 
-TEST_F(TextUtilTest, PaddingFillsToTheWidthAndNeverCuts) {
+TEST(TextUtil, PaddingFillsToTheWidthAndNeverCuts) {
     struct Case { std::string text; std::int64_t width; std::string left; std::string right; };
     const Case cases[] = {
         {"ab", 5, "   ab", "ab   "},
@@ -260,14 +254,14 @@ TEST_F(TextUtilTest, PaddingFillsToTheWidthAndNeverCuts) {
     }
 }
 
-TEST_F(TextUtilTest, RowJoinsCellsWithTabs) {
+TEST(TextUtil, RowJoinsCellsWithTabs) {
     EXPECT_EQ(TextUtil::Row("KTRI", "Tri-Cities", "1519"), "KTRI\tTri-Cities\t1519");
     EXPECT_EQ(TextUtil::Row(std::string("a"), ""), "a\t");
     EXPECT_EQ(TextUtil::Row(Lines{"x"}), "x");
     EXPECT_EQ(TextUtil::Row(Lines{}), "");
 }
 
-TEST_F(TextUtilTest, AlignColumnsLinesUpCells) {
+TEST(TextUtil, AlignColumnsLinesUpCells) {
     std::string green = esc + "[32;40;22;24mVFR" + esc + "[0m";
     struct Case { const char* name; Lines rows; std::string alignments; std::int64_t gap; Lines expected; };
     const Case cases[] = {
@@ -311,7 +305,7 @@ TEST_F(TextUtilTest, AlignColumnsLinesUpCells) {
     }
 }
 
-TEST_F(TextUtilTest, PrintTableMakesTheHeaderBoldWhite) {
+TEST(TextUtil, PrintTableMakesTheHeaderBoldWhite) {
     struct Case { const char* name; std::string header; Lines rows; std::string alignments; std::string expected; };
     const Case cases[] = {
         {"rows", "ID\tName\tElev", {"KTRI\tTri-Cities\t1519", "KATL\tAtlanta\t1026"}, "LLR",
@@ -324,7 +318,7 @@ TEST_F(TextUtilTest, PrintTableMakesTheHeaderBoldWhite) {
         EXPECT_EQ(captured([&] { TextUtil::PrintTable(c.header, c.rows, c.alignments); }), c.expected) << c.name;
 }
 
-TEST_F(TextUtilTest, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
+TEST(TextUtil, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
     std::string letters = "a b c d e f g h i j k l m n o p q r s t u v w x y z aa bb cc dd ee ff";
     std::string twenty(20, 'T');
     std::string thirtyWords = "one two three four five six seven eight";  // 39 characters
@@ -345,12 +339,12 @@ TEST_F(TextUtilTest, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
             << c.name;
 }
 
-TEST_F(TextUtilTest, HeadingIsOneBoldCyanLine) {
+TEST(TextUtil, HeadingIsOneBoldCyanLine) {
     EXPECT_EQ(captured([] { TextUtil::Heading("Stations near KTRI"); }),
               esc + "[36;40;1;24mStations near KTRI" + esc + "[0m\n");
 }
 
-TEST_F(TextUtilTest, FixedRoundsHalvesAwayAndGroupsThousands) {
+TEST(TextUtil, FixedRoundsHalvesAwayAndGroupsThousands) {
     struct Case { double value; std::int64_t decimals; const char* expected; };
     const Case cases[] = {
         {1234.5, 0, "1,235"},
@@ -378,7 +372,7 @@ TEST_F(TextUtilTest, FixedRoundsHalvesAwayAndGroupsThousands) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::Fixed(c.value, c.decimals), c.expected) << c.value << ", " << c.decimals;
 }
 
-TEST_F(TextUtilTest, FixedGivesPlainTextForValuesNoIntegerHolds) {
+TEST(TextUtil, FixedGivesPlainTextForValuesNoIntegerHolds) {
     const double infinity = std::numeric_limits<double>::infinity();
     struct Case { double value; std::int64_t decimals; const char* expected; };
     const Case cases[] = {
@@ -397,7 +391,7 @@ TEST_F(TextUtilTest, FixedGivesPlainTextForValuesNoIntegerHolds) {
     EXPECT_EQ(TextUtil::Fixed(2.5, std::numeric_limits<std::int64_t>::max()), "2.5" + std::string(99, '0'));
 }
 
-TEST_F(TextUtilTest, WithCommasGroupsTheIntegerPartOfNumbers) {
+TEST(TextUtil, WithCommasGroupsTheIntegerPartOfNumbers) {
     struct Case { std::string text; std::string expected; };
     const Case cases[] = {
         {"1234567", "1,234,567"},
@@ -426,7 +420,7 @@ TEST_F(TextUtilTest, WithCommasGroupsTheIntegerPartOfNumbers) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::WithCommas(c.text), c.expected) << "[" << c.text << "]";
 }
 
-TEST_F(TextUtilTest, BearingIsThreeDigitsFrom000To359) {
+TEST(TextUtil, BearingIsThreeDigitsFrom000To359) {
     struct Case { double degrees; const char* expected; };
     const Case cases[] = {
         {45.4, "045"}, {89.5, "090"}, {359.6, "000"}, {-10, "350"}, {-0.5, "359"}, {725, "005"},
@@ -438,13 +432,13 @@ TEST_F(TextUtilTest, BearingIsThreeDigitsFrom000To359) {
     for (const auto& c : cases) EXPECT_EQ(TextUtil::Bearing(c.degrees), c.expected) << c.degrees;
 }
 
-TEST_F(TextUtilTest, BearingGivesPlainTextForValuesWithoutDirection) {
+TEST(TextUtil, BearingGivesPlainTextForValuesWithoutDirection) {
     EXPECT_EQ(TextUtil::Bearing(std::nan("")), "NaN");
     EXPECT_EQ(TextUtil::Bearing(std::numeric_limits<double>::infinity()), "Infinity");
     EXPECT_EQ(TextUtil::Bearing(-std::numeric_limits<double>::infinity()), "-Infinity");
 }
 
-TEST_F(TextUtilTest, MaskedRoundsExactHalvesToEvenAndFollowsTheMask) {
+TEST(TextUtil, MaskedRoundsExactHalvesToEvenAndFollowsTheMask) {
     struct Case { double value; const char* mask; const char* expected; };
     const Case cases[] = {
         {144.5, "###,###,##0", "144"},       // an exact half goes to the even digit

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "platform/Clock.h"
@@ -25,7 +24,6 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~DatasetDatabase() {
-        RunState::ResetRunState();
         AppDatabase::Connection().Close();
         Clock::ResetNowForTests();
     }

@@ -9,7 +9,6 @@
 #include "command/CommandParser.h"
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -45,7 +44,6 @@ protected:
         ConsoleOut::BeginCapture(true);
     }
     void TearDown() override {
-        RunState::ResetRunState();
         AppDatabase::Connection().Close();
         NestedRun::Dispatcher = previousDispatcher;
         NestedRun::QuitRequested = false;

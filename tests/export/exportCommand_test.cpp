@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "command/CommandParser.h"
-#include "common/RunState.h"
 #include "console/ConsoleOut.h"
 #include "export/exportCommandParts.h"
 #include "platform/Clock.h"
@@ -28,7 +27,6 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~ExportHome() {
-        RunState::ResetRunState();
         unsetenv("XDG_DOCUMENTS_DIR");
         Clock::ResetNowForTests();
     }

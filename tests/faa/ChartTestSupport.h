@@ -133,7 +133,7 @@ protected:
     }
 
 private:
-    // The run state goes with the database's own reset (AreaDatabase); these outlive a line.
+    // What outlives a line, and so the run state's reset leaves alone.
     static void reset() {
         WebData::ClearCache();
         WebData::ResetConnectionState();

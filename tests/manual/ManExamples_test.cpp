@@ -38,7 +38,6 @@ TEST(ManExamples, ReasonsNotToRunAnExampleLive) {
 }
 
 TEST(ManExamples, RenderShowsTheStoredLinesIndentedThenAnEmptyLine) {
-    RunFlags::LiveExamples = false;
     EXPECT_EQ(ManExamples::Render("abb ovc"), "abb ovc\n    OVC = overcast\n\n");
     EXPECT_EQ(ManExamples::Render("route list"), "route list\n\n");
     std::string shown = ManExamples::Render("pirep -a 30000 KORD");
@@ -58,7 +57,7 @@ void printLines(const std::string& line) {
 
 TEST(ManExamples, LiveExamplesRunThroughTheDispatcherAndAreCut) {
     ScopedValue dispatcher(NestedRun::Dispatcher, printLines);
-    ScopedValue live(RunFlags::LiveExamples, true);
+    RunFlags::LiveExamples = true;
     std::string shownLine;
     std::vector<std::string> lines = ManExamples::OutputOf("metar 70", shownLine);
     ASSERT_EQ(lines.size(), 61u);

@@ -88,7 +88,6 @@ TEST(ManPages, PageOrderOfExamples) {
 }
 
 TEST(ManPages, PageWithOutputsShowsEachExampleFollowedByItsStoredLines) {
-    RunFlags::LiveExamples = false;
     std::vector<std::string> lines = plainLines(ManPages::ManPageWithOutputs("metar"));
     ManPageEntry entry = ManPages::Entry("metar", false);
     ASSERT_EQ(entry.Examples.size(), 9u);
@@ -173,7 +172,6 @@ namespace {
 TEST(ManPages, TextExportHoldsTheHeadAndEveryPage) {
     ManualAccess::PageReader saved = ManualAccess::PageReaderInstalled;
     ManualAccess::PageReaderInstalled = ManPages::ManPageWithOutputs;
-    RunFlags::LiveExamples = false;
     std::string text = exportCommand::AllManPages();
     ManualAccess::PageReaderInstalled = saved;
 

@@ -65,7 +65,6 @@ TEST(CurlGet, CtrlCStopsTheTransferAndCancelsTheCommand) {
     services.Route(address, {Reply(200, "late", 8000)});
     PseudoTerminal::Console console(24, 80, true);
     Cancel::Begin();
-    Busy::Reset();
     Busy::Start("Retrieving the GFS forecast");
     // libcurl reports progress about once a second while it waits; the key
     // comes after a report that shows the notice.

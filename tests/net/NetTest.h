@@ -1,7 +1,7 @@
 #pragma once
 // NetTest: the frame of the web-access tests: fake services on 127.0.0.1 with
-// the transport pointed at them, and web access and every command in their
-// start-of-run state.
+// the transport pointed at them, and web access in its start-of-run state
+// before and after each test (every command's state starts fresh anyway).
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,8 @@ class NetTest : public ::testing::Test {
 protected:
     FakeServices::Session services;
 
-    void SetUp() override {
-        ResetWebAccess();
-        // Every command and cache starts as in a new run.
-        RunState::ResetRunState();
-    }
-    void TearDown() override {
-        ResetWebAccess();
-        RunState::ResetRunState();
-    }
+    void SetUp() override { ResetWebAccess(); }
+    void TearDown() override { ResetWebAccess(); }
 
     // What the action printed, colour sequences kept when raw.
     static std::string Printed(const std::function<void()>& action, bool raw = false) {

@@ -4,7 +4,6 @@
 
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "console/ConsoleOut.h"
 #include "geo/RouteStore.h"
 #include "platform/Clock.h"
@@ -25,10 +24,7 @@ protected:
             "INSERT INTO Routes VALUES('home', 'KTRI KCLT KATL', '2025-10-29 18:30:05')");
         ConsoleOut::BeginCapture(true);
     }
-    void TearDown() override {
-        RunState::ResetRunState();
-        AppDatabase::Connection().Close();
-    }
+    void TearDown() override { AppDatabase::Connection().Close(); }
     static void Run(const std::string& line) {
         ParsedCommand command = CommandParser::Parse(line);
         routeCommand::InterpretRouteCommand(command);

@@ -10,10 +10,8 @@
 #include <vector>
 
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
-#include "console/Busy.h"
 #include "console/Cancel.h"
 #include "fakes/FakeServices.h"
 #include "geo/GeoTools.h"
@@ -41,12 +39,10 @@ public:
         ShellTest::OpenDatabase();
         Cancel::Requested = false;
         Cancel::UndoNote.clear();
-        Busy::Reset();
     }
     ~Home() {
         Cancel::Requested = false;
         Cancel::UndoNote.clear();
-        RunState::ResetRunState();
     }
 
     std::string ListPath() const { return data.Folder() + "/stationList.xml"; }
@@ -114,14 +110,9 @@ class LoadedListTest : public ServicesTest {
 protected:
     void SetUp() override {
         ServicesTest::SetUp();
-        RunState::ResetRunState();
         home.WriteList(ProgramRun::ReadFile(FakeServices::TestFixtures() +
                                             "/aviationweather.gov/data/cache/stations.cache.xml"));
         ShellTest::Printed([] { airportdataCommand::ParseAndSave(""); });
-    }
-    void TearDown() override {
-        ServicesTest::TearDown();
-        RunState::ResetRunState();
     }
 };
 

@@ -8,7 +8,6 @@
 #include "command/CommandParser.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
-#include "support/FreshRunState.h"
 
 namespace {
 
@@ -29,8 +28,6 @@ Lines abbOutput(const std::string& line) {
 class AbbCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { abbCommand::BuildAbbreviationsDictionary(); }
-
-    FreshRunState fresh;
 };
 
 }  // namespace

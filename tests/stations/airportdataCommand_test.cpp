@@ -5,7 +5,6 @@
 
 #include "command/CommandParser.h"
 #include "console/RunFlags.h"
-#include "console/ScopedValue.h"
 #include "fakes/FakeServices.h"
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
@@ -89,7 +88,7 @@ TEST(AirportDataArguments, CodesAreSplitAtBlanksAndCommasAndUpperCased) {
 
 TEST_F(AirportData, RefusesBeforeChangingAnything) {
     // Questions are answered no without reading, as while the manual's examples run.
-    ScopedValue noAnswers(RunFlags::LiveExamples, true);
+    RunFlags::LiveExamples = true;
     const std::string codesMessage =
         "Specify one or more country codes, for example: airportdata --load US. See 'man airportdata'.";
     const std::string notACode =

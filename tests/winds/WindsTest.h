@@ -9,9 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "common/RunState.h"
 #include "common/Strings.h"
-#include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "fakes/FakeServices.h"
@@ -57,6 +55,5 @@ private:
     static void reset() {
         GFSWinds::cachedPoints.clear();
         Cancel::Requested = false;
-        RunState::ResetRunState();
     }
 };

@@ -9,7 +9,6 @@
 
 #include "command/CommandRegistry.h"
 #include "console/ConsoleOut.h"
-#include "console/RunFlags.h"
 #include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
 
@@ -33,7 +32,6 @@ std::size_t count(const std::string& text, const std::string& part) {
 }
 
 TEST(ManualPDF, WritesCoverContentsEveryEntryIndexAndOutline) {
-    RunFlags::LiveExamples = false;
     fs::path file = fs::temp_directory_path() / ("quillwing-manual-" + std::to_string(getpid()) + ".pdf");
     ConsoleOut::BeginCapture(true);
     bool written = ManualPDF::Generate(file.string());
@@ -66,7 +64,6 @@ TEST(ManualPDF, WritesCoverContentsEveryEntryIndexAndOutline) {
 }
 
 TEST(ManualPDF, SaysWhyWhenTheFileCannotBeWritten) {
-    RunFlags::LiveExamples = false;
     ConsoleOut::BeginCapture(true);
     bool written = ManualPDF::Generate("/nonexistent-folder-of-quillwing/manual.pdf");
     std::string printed = ConsoleOut::StripColors(ConsoleOut::EndCapture());
