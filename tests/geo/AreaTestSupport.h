@@ -8,7 +8,6 @@
 
 #include "console/StationTable.h"
 #include "common/AppDatabase.h"
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
 #include "geo/GeoTools.h"
@@ -24,7 +23,7 @@ public:
         ConsoleOut::BeginCapture(true);
     }
     ~AreaDatabase() {
-        RunState::ResetRunState();
+        ConsoleOut::DropCapture();
         AppDatabase::Connection().Close();
     }
     AreaDatabase(const AreaDatabase&) = delete;

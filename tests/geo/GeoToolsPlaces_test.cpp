@@ -23,12 +23,10 @@ class GeoToolsPlaces : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        RunState::ResetRunState();
         AppDatabase::Connection().Close();
     }
     void TearDown() override {
         AppDatabase::Connection().Close();
-        RunState::ResetRunState();
         NetTest::TearDown();
     }
 

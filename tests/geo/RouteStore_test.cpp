@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
@@ -22,7 +21,7 @@ public:
         EXPECT_TRUE(database.Open(home.Path() + "/routes.sqlite", error)) << error;
         ConsoleOut::BeginCapture(true);
     }
-    ~RouteDatabase() { RunState::ResetRunState(); }
+    ~RouteDatabase() { ConsoleOut::DropCapture(); }
 
     void Save(const std::string& name, const std::string& waypoints) {
         Sqlite::Statement(database, "INSERT INTO Routes(name, waypoints, created) VALUES (?, ?, ?)")

@@ -34,11 +34,9 @@ protected:
     void SetUp() override {
         NetTest::SetUp();
         AppDatabase::Connection().Close();
-        RunState::ResetRunState();
     }
     void TearDown() override {
         AppDatabase::Connection().Close();
-        RunState::ResetRunState();
         NetTest::TearDown();
     }
     void UseDatabase() {

@@ -8,7 +8,6 @@
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
 #include "common/Regex.h"
-#include "common/RunState.h"
 #include "common/Strings.h"
 #include "geo/GeoTools.h"
 #include "geo/TimeZoneLookup.h"
@@ -105,7 +104,6 @@ protected:
             "INSERT INTO Stations(station_id, latitude, longitude, site, country) VALUES "
             "('KTRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'US'), "
             "('KATL', 33.6297, -84.4422, 'Atlanta/Hartsfield-Jackson Intl', 'US')");
-        RunState::ResetRunState();
         services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=36.4797&longitude=-82.3989",
                        {Reply(200, R"({"timeZone":"America/New_York"})")});
         services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=33.6297&longitude=-84.4422",

@@ -8,7 +8,6 @@
 #include <functional>
 #include <string>
 
-#include "common/RunState.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"

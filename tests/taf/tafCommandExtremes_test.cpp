@@ -5,6 +5,7 @@
 #include <map>
 
 #include "command/CommandParser.h"
+#include "common/RunState.h"
 #include "common/Strings.h"
 #include "net/NetTest.h"
 #include "stations/StationTestSupport.h"
