@@ -33,18 +33,11 @@ bool ChooseArea(const ParsedCommand& cmd, Search& search) {
         search.byRoute = true;
         return AreaFilter::Prepare(cmd, defaultRadiusNM, false, search.route);
     }
-    GeoTools::SearchBox area;
-    if (!GeoTools::SearchArea(cmd, area)) return false;
-    search.box = area.box;
-    search.centreLat = area.lat;
-    search.centreLon = area.lon;
-    search.hasCentre = area.isNear;
-    search.radiusNM = area.radiusNM;
-    return true;
+    return GeoTools::SearchArea(cmd, search.area);
 }
 
 bool HasArea(const Search& search) {
-    if (search.byRoute || !search.box.empty()) return true;
+    if (search.byRoute || !search.area.box.empty()) return true;
     ShellFormat::Warn("Specify an area with --near or --bbox." + seeManual(search));
     return false;
 }
@@ -55,7 +48,7 @@ bool FetchItems(const Search& search, std::vector<nlohmann::json>& items) {
         items = AreaFilter::FetchItems(search.route, path);
         return true;
     }
-    const std::string answer = WebData::Retrieve(path + WebData::Param("bbox", search.box), nothingFound(search));
+    const std::string answer = WebData::Retrieve(path + WebData::Param("bbox", search.area.box), nothingFound(search));
     if (answer.empty()) return false;
     items = JsonUtil::ParseArray(answer);
     return true;
@@ -73,15 +66,15 @@ bool TypeWanted(const Search& search, const std::string& type) {
 bool Contains(const Search& search, double lat, double lon, Distances& distances) {
     if (search.byRoute && !AreaFilter::AppliesToPoint(search.route, lat, lon, distances.routeText, distances.route))
         return false;
-    if (!search.hasCentre) return true;
-    distances.centre = GeoTools::DistanceNM(search.centreLat, search.centreLon, lat, lon);
+    if (!search.area.isNear) return true;
+    distances.centre = GeoTools::DistanceNM(search.area.lat, search.area.lon, lat, lon);
     // The service answers for the square round the circle; its corners are outside.
-    return !(search.radiusNM > 0 && distances.centre > search.radiusNM);
+    return !(search.area.radiusNM > 0 && distances.centre > search.area.radiusNM);
 }
 
 std::string FromCentre(const Search& search, double lat, double lon, double distance) {
     return TextUtil::Masked(distance, "0.0") + " nm " +
-           GeoTools::CompassPoint(GeoTools::BearingDegrees(search.centreLat, search.centreLon, lat, lon));
+           GeoTools::CompassPoint(GeoTools::BearingDegrees(search.area.lat, search.area.lon, lat, lon));
 }
 
 std::size_t ShownRows(const ParsedCommand& cmd, std::size_t count) {

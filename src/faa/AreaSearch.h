@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geo/AreaFilter.h"
+#include "geo/GeoToolsArea.h"
 
 class ParsedCommand;
 
@@ -27,11 +28,8 @@ struct Search {
     // --route: its corridor.
     bool byRoute = false;
     AreaFilter::Area route{};
-    // --bbox or --near: the query box; --near: the centre of the circle and its radius in NM.
-    std::string box{};
-    double centreLat = 0, centreLon = 0;
-    bool hasCentre = false;
-    double radiusNM = 0;
+    // --bbox or --near: the query box; --near: the centre of the circle and its radius.
+    GeoTools::SearchBox area{};
     std::vector<std::string> typeList{};
     std::vector<std::string> typesSeen{};   // distinct, in order of first appearance
     std::vector<nlohmann::json> kept{};     // as received, in the service's order

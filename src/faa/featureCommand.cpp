@@ -65,7 +65,7 @@ void consider(Run& run, const nlohmann::json& item) {
         GeoTools::FormatLatLon(lat, lon),
     };
     Row row;
-    if (run.search.hasCentre) {
+    if (run.search.area.isNear) {
         cells.push_back(AreaSearch::FromCentre(run.search, lat, lon, distances.centre));
         row.key = distances.centre;
     } else if (run.search.byRoute) {
@@ -83,7 +83,7 @@ void consider(Run& run, const nlohmann::json& item) {
 void printTable(Run& run, const ParsedCommand& cmd) {
     std::stable_sort(run.rows.begin(), run.rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
     std::vector<std::string> header = {"TYPE", "NAME", "ST", "EL(ft)", "POSITION"};
-    if (run.search.hasCentre) header.push_back("FROM CENTER");
+    if (run.search.area.isNear) header.push_back("FROM CENTER");
     else if (run.search.byRoute) header.push_back("FROM ROUTE");
     const std::size_t shown = AreaSearch::ShownRows(cmd, run.rows.size());
     std::vector<std::string> lines;

@@ -59,11 +59,11 @@ bool chooseSortColumn(Run& run, const ParsedCommand& cmd) {
         return false;
     }
     const AreaSearch::Search& search = run.search;
-    if (run.sortColumn == "distance" && !search.hasCentre) {
+    if (run.sortColumn == "distance" && !search.area.isNear) {
         ShellFormat::Warn("--sort distance needs --near, which gives the distance from a place. See 'man obstacle'.");
         return false;
     }
-    if (run.sortColumn == "agl/nm" && !search.hasCentre && !search.byRoute) {
+    if (run.sortColumn == "agl/nm" && !search.area.isNear && !search.byRoute) {
         ShellFormat::Warn("--sort agl/nm needs --near or --route, which give the distance. See 'man obstacle'.");
         return false;
     }
@@ -103,9 +103,9 @@ std::string rowText(const Run& run, const Measures& m) {
     const AreaSearch::Search& search = run.search;
     std::vector<std::string> cells = {m.name, m.type, GeoTools::FormatLatLon(m.lat, m.lon), TextUtil::Fixed(m.elev, 0),
                                       TextUtil::Masked(m.height, "###,###,##0")};
-    if (search.hasCentre) cells.push_back(AreaSearch::FromCentre(search, m.lat, m.lon, m.distances.centre));
+    if (search.area.isNear) cells.push_back(AreaSearch::FromCentre(search, m.lat, m.lon, m.distances.centre));
     if (search.byRoute) cells.push_back(m.distances.routeText);
-    if (search.hasCentre || search.byRoute) cells.push_back(m.hasRatio ? TextUtil::Masked(m.ratio, "###,##0.0") : "-");
+    if (search.area.isNear || search.byRoute) cells.push_back(m.hasRatio ? TextUtil::Masked(m.ratio, "###,##0.0") : "-");
     return TextUtil::Row(cells);
 }
 
@@ -123,8 +123,8 @@ void consider(Run& run, const nlohmann::json& item) {
     if (!m.type.empty()) AreaSearch::NoteType(run.search, m.type);
     const AreaSearch::Search& search = run.search;
     if (!AreaSearch::TypeWanted(search, m.type) || !AreaSearch::Contains(search, m.lat, m.lon, m.distances)) return;
-    const double distance = search.hasCentre ? m.distances.centre : m.distances.route;
-    m.hasRatio = (search.hasCentre || search.byRoute) && distance > 0;
+    const double distance = search.area.isNear ? m.distances.centre : m.distances.route;
+    m.hasRatio = (search.area.isNear || search.byRoute) && distance > 0;
     if (m.hasRatio) m.ratio = m.height / distance;
     m.name = JsonUtil::Text(item, "name", "");
     m.elev = JsonUtil::NumberWithin(item, "elev", lowestFeet, highestFeet, 0);
@@ -142,9 +142,9 @@ void printTable(Run& run, const ParsedCommand& cmd) {
 
     const AreaSearch::Search& search = run.search;
     std::vector<std::string> header = {"NAME", "TYPE", "POSITION", "MSL(ft)", "AGL(ft)"};
-    if (search.hasCentre) header.push_back("FROM CENTER");
+    if (search.area.isNear) header.push_back("FROM CENTER");
     if (search.byRoute) header.push_back("FROM ROUTE");
-    if (search.hasCentre || search.byRoute) header.push_back("AGL/NM");
+    if (search.area.isNear || search.byRoute) header.push_back("AGL/NM");
     const std::size_t shown = AreaSearch::ShownRows(cmd, run.rows.size());
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < shown; ++i) lines.push_back(run.rows[i].text);

@@ -103,7 +103,7 @@ TEST_F(Obstacles, HeightsAndDistancesRoundHalvesToTheEvenDigit) {
               "B     TWRL  36.6000N 082.6000W      700      202\n"
               "2 obstacles found.\n");
     AreaSearch::Search search;
-    search.centreLat = 36.5, search.centreLon = -82.5;
+    search.area.lat = 36.5, search.area.lon = -82.5;
     struct Case { double distance; const char* text; };
     const Case cases[] = {{0.25, "0.2 nm N"}, {0.75, "0.8 nm N"}, {2.25, "2.2 nm N"}, {0.05, "0.0 nm N"}};
     for (const auto& c : cases)
