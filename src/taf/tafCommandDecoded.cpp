@@ -100,9 +100,10 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
             (lowest == n || rank(derived[i].periodCategory) > rank(derived[lowest].periodCategory)))
             lowest = i;
     }
-    // Past the last period nothing is in force or to come; the notes above say it has expired.
+    // Past the last period nothing is in force or to come: the line is left
+    // blank, since the notes above already say that the forecast has expired.
     if (lowest == n) {
-        ConsoleOut::WriteLine("  Every period of this forecast has ended.");
+        ConsoleOut::WriteLine("  ");
         return;
     }
     std::string line = "  ";

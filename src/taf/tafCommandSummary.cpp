@@ -65,7 +65,6 @@ std::vector<TafPeriod> periodsOf(const nlohmann::json& record) {
 std::vector<std::string> forecastCells(const nlohmann::json& record, double now) {
     const std::string raw = JsonUtil::Text(record, "rawTAF", "");
     if (DataNotes::IsCancelledForecast(raw)) return {"cancelled", "", ""};
-    if (DataNotes::IsNilReport(raw)) return {"NIL", "", ""};
     const std::vector<TafPeriod> periods = periodsOf(record);
     const std::vector<TafDerived> derived = DerivePeriods(periods);
     const std::size_t inForce = InForceAt(derived, now);

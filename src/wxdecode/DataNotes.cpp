@@ -186,7 +186,8 @@ bool IsCancelledForecast(const std::string& raw) {
 void PrintTafNotes(const std::string& raw, const TafTimes& sent) {
     std::vector<std::string> tokens = reportTokens(raw);
     const bool cancelled = IsCancelledForecast(raw);
-    if (tokens.size() >= 2 && !cancelled) {
+    // A cancellation is itself sent as an amendment: its AMD line stays true.
+    if (tokens.size() >= 2) {
         if (Strings::EqualsNoCase(tokens[1], "AMD"))
             printGray(explained("  Amended forecast (AMD).", " It replaces the previous forecast."));
         else if (Strings::EqualsNoCase(tokens[1], "COR"))

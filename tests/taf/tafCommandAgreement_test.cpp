@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -326,9 +327,8 @@ TEST_F(TafAgreement, ForecastsWithoutPeriodsOrIssueGroupSayWhatTheyAre) {
         {5, "2018-09-09T17:30:00Z", "Issued 30 min ago; valid 09-09 18:00Z to 09-10 18:00Z.", ""},
         {5, "2018-09-09T17:30:00Z", "This forecast is not valid yet (it starts in 30 min).", ""},
         {5, "2018-09-10T19:00:00Z", "THIS FORECAST HAS EXPIRED (it ended 1 h ago).", "expired"},
-        {5, "2018-09-10T19:00:00Z", "Every period of this forecast has ended.", "expired"},
         {6, "2018-02-28T10:00:00Z", "This forecast was cancelled (CNL).", "cancelled"},
-        {7, "2018-09-09T23:10:00Z", "This station sent no forecast (NIL).", "NIL"},
+        {7, "2018-09-09T23:10:00Z", "This station sent no forecast (NIL).", ""},
     };
     for (const Case& c : cases) {
         const Forecast& f = forecasts()[c.forecast];
@@ -337,11 +337,23 @@ TEST_F(TafAgreement, ForecastsWithoutPeriodsOrIssueGroupSayWhatTheyAre) {
         EXPECT_TRUE(Strings::ContainsNoCase(decoded, c.decodedSays)) << c.now << "\n" << decoded;
         EXPECT_EQ(CategoryNow(f), c.summarySays) << c.now;
     }
-    // A cancelled forecast shows no period, nor that it was amended, and forecasts nothing for an observation.
+    // Past its last period the now-line is two blanks alone: the expiry line above says why.
+    {
+        DecodeTest::NowScope now("2018-09-10T19:00:00Z");
+        const std::string ended = Decoded(forecasts()[5]);
+        const std::vector<std::string> lines = Strings::Lines(ended);
+        const auto expiry = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return Strings::ContainsNoCase(line, "THIS FORECAST HAS EXPIRED");
+        });
+        ASSERT_LT(expiry + 2, lines.end()) << ended;
+        EXPECT_EQ(*(expiry + 1), "") << ended;
+        EXPECT_EQ(*(expiry + 2), "  ") << ended;
+    }
+    // A cancelled forecast is an amendment: it says so, shows no period and forecasts nothing for an observation.
     DecodeTest::NowScope now("2018-02-28T10:00:00Z");
     const std::string cancelled = Decoded(forecasts()[6]);
     EXPECT_FALSE(Strings::ContainsNoCase(cancelled, "Flight category")) << cancelled;
-    EXPECT_FALSE(Strings::ContainsNoCase(cancelled, "Amended")) << cancelled;
+    EXPECT_TRUE(Strings::ContainsNoCase(cancelled, "  Amended forecast (AMD).")) << cancelled;
     const Xml::Document document = Xml::Document::Parse(xmlOf(forecasts()[6]));
     std::string category, conditions, label;
     EXPECT_FALSE(tafCommand::ForecastAt(Xml::Descendants(document.Root(), "TAF").front(),

@@ -209,7 +209,8 @@ TEST(TafNotes, ANilForecastSaysSo) {
 }
 
 // Without an issue group the times sent beside the text date the forecast; a
-// cancelled one is said to be, and an issue time ahead reads as under a METAR.
+// cancelled one is said to be (and, as sent, amended), and an issue time ahead
+// reads as under a METAR.
 TEST(TafNotes, TimesSentCancellationAndAnIssueAhead) {
     const DataNotes::TafTimes sent{at(9, 17, 0), at(9, 18, 0), at(10, 18, 0)};
     struct Case { double now; const char* raw; DataNotes::TafTimes sent; Notes expected; };
@@ -224,7 +225,8 @@ TEST(TafNotes, TimesSentCancellationAndAnIssueAhead) {
          {gray("  Valid 05-09 18:00Z to 05-10 18:00Z."),
           yellow("  THIS FORECAST HAS EXPIRED (it ended 1 h ago). Do not use it.")}},
         {at(28, 10, 0), "TAF AMD EGYD 280939Z 2809/2818 CNL", {},
-         {gray("  Issued 21 min ago."), yellow("  This forecast was cancelled (CNL). Do not use it.")}},
+         {gray("  Amended forecast (AMD)."), gray("  Issued 21 min ago."),
+          yellow("  This forecast was cancelled (CNL). Do not use it.")}},
         {at(9, 10, 0), "TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC", {},
          {gray("  Issued 1 h 23 min ahead of the computer's clock; valid 05-09 12:00Z to 05-10 12:00Z."),
           yellow("  This forecast is not valid yet (it starts in 2 h).")}},
