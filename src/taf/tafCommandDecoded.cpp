@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/Cancel.h"
 #include "console/RunFlags.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
@@ -46,7 +47,9 @@ bool categoryLineAt(const CommandState& run, const TafStation& station, const st
     const double windowEnd = run.TAFAtIsWindow ? run.TAFAtEnd : run.TAFAtStart + 1;
     const std::size_t inForce = InForceAt(derived, run.TAFAtStart);
     for (std::size_t i = 0; i < n; ++i) {
-        listed[i] = windowEnd > derived[i].effectiveStart && derived[i].effectiveEnd > run.TAFAtStart;
+        // A period without a time of its own in the forecast belongs to no time.
+        listed[i] = Placed(derived[i]) && windowEnd > derived[i].effectiveStart &&
+                    derived[i].effectiveEnd > run.TAFAtStart;
         // At one instant only the period in force stands for the forecast, not those it takes over from.
         if (!run.TAFAtIsWindow && !derived[i].isTemporary) listed[i] = i == inForce;
     }
@@ -96,7 +99,7 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
     const std::string current = inForce < n ? derived[inForce].periodCategory : "";
     std::size_t lowest = n;
     for (std::size_t i = 0; i < n; ++i) {
-        if (derived[i].effectiveEnd > now &&
+        if (Placed(derived[i]) && derived[i].effectiveEnd > now &&
             (lowest == n || rank(derived[i].periodCategory) > rank(derived[lowest].periodCategory)))
             lowest = i;
     }
@@ -232,7 +235,7 @@ std::string periodHeader(const CommandState& run, const TafStation& station, con
     std::string marker;
     if (run.TAFAtGiven) {
         if (!run.TAFAtIsWindow) marker = "  <- then";
-    } else if (station.now >= d.effectiveStart && station.now < d.effectiveEnd) {
+    } else if (InForce(d, station.now)) {
         marker = "  <- now";
     }
     if (!marker.empty()) header += (label.empty() ? alignment : "") + ShellFormat::Formatted(marker, true, false, ShellColor::Cyan, ShellColor::Black);
@@ -240,21 +243,21 @@ std::string periodHeader(const CommandState& run, const TafStation& station, con
 }
 
 // The detail lines of one period: winds, crosswinds, visibility, weather and clouds.
-void printPeriodDetails(const CommandState& run, const TafPeriod& p, const TafDerived& d, const RunwayView& view) {
-    PrintDetail("Winds:", d.resolvedWindText, d.windInherited);
+void printPeriodDetails(const CommandState& run, const TafPeriod& p, const TafDerived& d, const ResolvedConditions& r,
+                        const RunwayView& view) {
+    PrintDetail("Winds:", r.windText, d.windInherited);
     if (run.TAFAllRunways && !view.runways.empty())
         PrintDetail("Crosswind:",
-                    RunwayLinesFor(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust, view.runways,
-                                   view.declination, run.TAFLimit),
+                    RunwayLinesFor(r.windDir, r.windSpeed, r.windGust, view.runways, view.declination, run.TAFLimit),
                     d.windInherited);
     else if (!run.TAFAllRunways && run.TAFRunwayHeading >= 0)
         PrintDetail("Crosswind:",
-                    WeatherDecode::CrosswindText(d.resolvedWindDir, d.resolvedWindSpeed, d.resolvedWindGust,
-                                                 run.TAFRunwayHeading, view.declination, run.TAFLimit),
+                    WeatherDecode::CrosswindText(r.windDir, r.windSpeed, r.windGust, run.TAFRunwayHeading,
+                                                 view.declination, run.TAFLimit),
                     d.windInherited);
-    PrintDetail("Vis:", d.resolvedVisText, d.visInherited);
+    PrintDetail("Vis:", r.visText, d.visInherited);
     PrintDetail("Weather:", WeatherDecode::DecodeWeather(p.weather), false);
-    PrintDetail("Clouds:", d.resolvedClouds, d.cloudsInherited);
+    PrintDetail("Clouds:", r.clouds, d.cloudsInherited);
 }
 
 // What the change groups and categories mean, for --explain.
@@ -274,7 +277,7 @@ void PrintForecastNodes(const CommandState& run, const _xmlNode* taf) {
     const TafStation station = ReadStation(taf, TimeTools::NowUnix());
     const std::vector<TafPeriod> periods = ReadPeriods(taf);
     if (periods.empty()) return;
-    const std::vector<TafDerived> derived = DerivePeriods(periods);
+    const std::vector<TafDerived> derived = DerivePeriods(periods, {station.validFrom, station.validTo});
 
     std::vector<bool> listed;
     if (!categoryLine(run, station, periods, derived, listed)) return;
@@ -285,11 +288,16 @@ void PrintForecastNodes(const CommandState& run, const _xmlNode* taf) {
     if (Prefs::ShowLocalTime()) zoneName = TimeZoneLookup::ZoneFor(station.latitude, station.longitude);
     bool written = false;
     for (std::size_t i = 0; i < periods.size(); ++i) {
-        if (!listed[i]) continue;
+        if (!listed[i]) {
+            PollForCancel(i);
+            continue;
+        }
+        // A period listed writes several lines: beside them a look for Ctrl+C costs little.
+        Cancel::Check();
         if (written) ConsoleOut::WriteLine();
         written = true;
         TextUtil::WriteLineFitted(periodHeader(run, station, periods[i], derived[i], zoneName));
-        printPeriodDetails(run, periods[i], derived[i], view);
+        printPeriodDetails(run, periods[i], derived[i], ResolvedOf(periods, derived[i]), view);
     }
     if (RunFlags::Explaining) printExplanation();
 }

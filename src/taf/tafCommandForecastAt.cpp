@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
-
 
 #include "common/Strings.h"
 #include "common/Xml.h"
@@ -27,12 +27,20 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     const TafStation station = ReadStation(taf, time);
     if (station.validTo > 0 && (time >= station.validTo || time < station.validFrom)) return false;
 
-    std::vector<TafPeriodElement> elements;
+    std::vector<TafPeriod> periods;
+    std::vector<bool> hasClouds;
     for (const _xmlNode* child : Xml::Children(taf)) {
-        if (named(child, "forecast")) elements.push_back(ReadPeriod(child));
+        if (named(child, "forecast")) {
+            PollForCancel(periods.size());
+            TafPeriodElement element = ReadPeriod(child);
+            periods.push_back(std::move(element.row));
+            hasClouds.push_back(element.hasClouds);
+        }
         // A cancelled forecast forecasts nothing, whatever periods the answer still holds.
         else if (named(child, "raw_text") && DataNotes::IsCancelledForecast(Xml::Text(child))) return false;
     }
+    // Each period begins where the decoded view places it in the sequence of the forecast.
+    const std::vector<TafDerived> times = PeriodTimes(periods, {station.validFrom, station.validTo});
 
     label = "";
     std::string windDir, windSpeed, windGust, visText;
@@ -41,11 +49,9 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     bool found = false;
 
     // The non-temporary periods begun by the time, the last one winning group by group.
-    for (const TafPeriodElement& element : elements) {
-        const TafPeriod& period = element.row;
-        if (IsTemporary(period)) continue;
-        const bool becoming = Strings::EqualsNoCase(period.changeIndicator, "BECMG") && element.becomingGiven;
-        if (time < (becoming ? period.becomingTime : period.fromTime)) continue;
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const TafPeriod& period = periods[i];
+        if (times[i].isTemporary || times[i].outOfOrder || time < times[i].effectiveStart) continue;
         found = true;
         if (!period.windDir.empty() || !period.windSpeed.empty()) {
             windDir = period.windDir;
@@ -56,7 +62,7 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
             visText = period.visibility;
             visibility = visibilityMiles(period.visibility);
         }
-        if (element.hasClouds) ceiling = period.ceiling;
+        if (hasClouds[i]) ceiling = period.ceiling;
     }
 
     category = WeatherDecode::FlightCategoryOf(visibility, static_cast<int>(ceiling));
@@ -71,11 +77,11 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     // The worst temporary period covering the time, when worse than the category.
     int worstRank = -1;
     const int rankNow = WeatherDecode::CategoryRank(category);
-    for (const TafPeriodElement& element : elements) {
-        const TafPeriod& period = element.row;
-        if (!IsTemporary(period) || !(period.fromTime <= time && time < period.toTime)) continue;
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        const TafPeriod& period = periods[i];
+        if (!times[i].isTemporary || !(period.fromTime <= time && time < period.toTime)) continue;
         const double tempoVisibility = period.visibility.empty() ? visibility : visibilityMiles(period.visibility);
-        const std::int64_t tempoCeiling = element.hasClouds ? period.ceiling : ceiling;
+        const std::int64_t tempoCeiling = hasClouds[i] ? period.ceiling : ceiling;
         const std::string tempoCategory =
             WeatherDecode::FlightCategoryOf(tempoVisibility, static_cast<int>(tempoCeiling));
         const int rank = WeatherDecode::CategoryRank(tempoCategory);

@@ -2,6 +2,7 @@
 // What the sources of the taf command share among themselves: the state of one
 // command line, its steps and views, and the forecast read into periods.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -98,18 +99,24 @@ struct TafPeriod {
     std::int64_t ceiling = WeatherDecode::NoCeiling;
 };
 
+// Where no period gives a group.
+inline constexpr std::size_t NoSource = static_cast<std::size_t>(-1);
+
 // What a period stands for once the groups it omits come from its base period.
 struct TafDerived {
     bool isTemporary = false;
     double effectiveStart = 0;
     double effectiveEnd = 0;
-    std::string resolvedWindDir;
-    std::string resolvedWindSpeed;
-    std::string resolvedWindGust;
-    std::string resolvedWindText;
+    // A base period written to begin before the one written before it: it is
+    // never in force, so that the base periods follow one another in order.
+    bool outOfOrder = false;
+    // The periods whose own groups give the wind, visibility and clouds (the
+    // period itself, or a base period); NoSource where none does. Indices, not
+    // copies, so that a long chain of periods holds each text once.
+    std::size_t windSource = NoSource;
+    std::size_t visSource = NoSource;
+    std::size_t cloudsSource = NoSource;
     double resolvedVisMiles = 99;
-    std::string resolvedVisText;
-    std::string resolvedClouds;
     std::int64_t resolvedCeiling = WeatherDecode::NoCeiling;
     std::string periodCategory;
     bool windInherited = false;
@@ -117,11 +124,26 @@ struct TafDerived {
     bool cloudsInherited = false;
 };
 
-// One forecast element as read: its row, and what the forecast at a time also asks of it.
+// The texts a period shows for the groups it has or takes from its base period.
+struct ResolvedConditions {
+    std::string windDir;
+    std::string windSpeed;
+    std::string windGust;
+    std::string windText;  // the wind as a sentence
+    std::string visText;
+    std::string clouds;  // layer texts joined by "|"
+};
+
+// The forecast's validity (Unix seconds; 0 where not sent).
+struct TafValidity {
+    double from = 0;
+    double to = 0;
+};
+
+// One forecast element as read: its row, and whether it gives any cloud layer.
 struct TafPeriodElement {
     TafPeriod row;
-    bool hasClouds = false;      // it gives at least one cloud layer
-    bool becomingGiven = false;  // its time_becoming has text
+    bool hasClouds = false;
 };
 
 // The station fields of a TAF element (now read first).
@@ -137,13 +159,23 @@ std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf);
 bool IsTemporary(const TafPeriod& period);
 // The text of one cloud layer; lowers the ceiling for a based BKN, OVC or OVX layer.
 std::string LayerText(const std::string& cover, const std::string& base, std::int64_t& ceiling);
-// Kind, effective start and end of every period: a non-temporary period holds
-// until the next FM period begins or the next BECMG change is complete.
-std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods);
+// Kind, effective start and end of every period, inside the validity: the
+// base periods follow one another in the order given (one written out of
+// order has no place), each holding until the next FM period begins or the
+// next BECMG change is complete, so one at most is in force at a time.
+std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods, const TafValidity& validity);
 // Kinds, effective times and resolved conditions of every period.
-std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods);
+std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods, const TafValidity& validity);
+// The texts of the groups a period has or takes over.
+ResolvedConditions ResolvedOf(const std::vector<TafPeriod>& periods, const TafDerived& derived);
+// The period has a time of its own in the forecast: a start in order, and an end after it.
+bool Placed(const TafDerived& derived);
+// The period is placed and its window holds the time (start inclusive, end exclusive).
+bool InForce(const TafDerived& derived, double time);
 // The one non-temporary period in force at the time; the count when none is.
 std::size_t InForceAt(const std::vector<TafDerived>& derived, double time);
+// Looks for Ctrl+C once every few thousand periods; done counts the periods so far.
+void PollForCancel(std::size_t done);
 
 // --- The forecast at a time ---
 

@@ -2,14 +2,12 @@
 // conditions each period stands for once its omitted groups are filled in.
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-
+#include "console/Cancel.h"
 #include "console/StationTable.h"
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
@@ -120,14 +118,16 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     period.toTime = TimeTools::IsoToUnix(to);
     period.becomingTime = becoming.empty() ? 0 : TimeTools::IsoToUnix(becoming);
     element.hasClouds = !skies.empty();
-    element.becomingGiven = !becoming.empty();
     return element;
 }
 
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
     std::vector<TafPeriod> periods;
-    for (const _xmlNode* element : Xml::Children(taf))
-        if (named(element, "forecast")) periods.push_back(ReadPeriod(element).row);
+    for (const _xmlNode* element : Xml::Children(taf)) {
+        if (!named(element, "forecast")) continue;
+        PollForCancel(periods.size());
+        periods.push_back(ReadPeriod(element).row);
+    }
     return periods;
 }
 
@@ -138,137 +138,182 @@ bool IsTemporary(const TafPeriod& period) {
 
 namespace {
 
-// Step 1: the kind and effective times of each period as written.
-std::vector<TafDerived> periodTimes(const std::vector<TafPeriod>& periods) {
+// Periods between two looks for Ctrl+C: a few milliseconds of work.
+constexpr std::size_t pollInterval = 4096;
+
+bool isBecoming(const TafPeriod& p) { return Strings::EqualsNoCase(p.changeIndicator, "BECMG"); }
+
+// When a period's conditions begin: a BECMG change's once its window has
+// closed, but never before the window opens (a window written to close before
+// it opens, "BECMG 2423/2224", closes as it opens).
+double ownStart(const TafPeriod& p) {
+    return isBecoming(p) && p.becomingTime > 0 ? std::max(p.fromTime, p.becomingTime) : p.fromTime;
+}
+
+// A time moved inside the forecast's validity; a time not sent (0) stays unknown.
+double within(double time, const TafValidity& validity) {
+    if (time == 0) return 0;
+    if (validity.from > 0) time = std::max(time, validity.from);
+    if (validity.to > 0) time = std::min(time, validity.to);
+    return time;
+}
+
+// Step 1: the kind and effective times of each period as written, inside the
+// validity. A base period written to begin before the base period written
+// before it is out of order: it has no place in the forecast's sequence.
+std::vector<TafDerived> periodTimes(const std::vector<TafPeriod>& periods, const TafValidity& validity) {
     std::vector<TafDerived> derived(periods.size());
+    double latestBaseStart = 0;
     for (std::size_t i = 0; i < periods.size(); ++i) {
+        PollForCancel(i);
         const TafPeriod& p = periods[i];
-        derived[i].isTemporary = IsTemporary(p);
-        bool becoming = Strings::EqualsNoCase(p.changeIndicator, "BECMG") && p.becomingTime > 0;
-        derived[i].effectiveStart = becoming ? p.becomingTime : p.fromTime;
-        derived[i].effectiveEnd = p.toTime;
+        TafDerived& d = derived[i];
+        d.isTemporary = IsTemporary(p);
+        d.effectiveStart = within(ownStart(p), validity);
+        d.effectiveEnd = within(p.toTime, validity);
+        if (d.isTemporary || d.effectiveStart == 0) continue;
+        d.outOfOrder = d.effectiveStart < latestBaseStart;
+        if (!d.outOfOrder) latestBaseStart = d.effectiveStart;
     }
     return derived;
 }
 
-// A later BECMG change whose window opens by the period's written end and
-// closes after it: the service ends the period where the window opens, but its
-// conditions hold until the change is complete.
-bool endOpensAWindow(const std::vector<TafPeriod>& periods, const std::vector<TafDerived>& derived, std::size_t b) {
-    const double end = periods[b].toTime;
-    for (std::size_t c = b + 1; c < periods.size(); ++c)
-        if (!derived[c].isTemporary && Strings::EqualsNoCase(periods[c].changeIndicator, "BECMG") &&
-            periods[c].fromTime <= end && end < derived[c].effectiveStart)
-            return true;
-    return false;
-}
-
 // Step 2: a non-temporary period ends where it is written to end, carried on
-// through a BECMG window that opens there, and never later than a later
+// through a BECMG window that opens there, and never later than the next base
 // period takes over: an FM (or base) period at its start, a BECMG change once
 // its window has closed. So it never runs past the next FM nor on into the
-// window of a later BECMG. An end not sent stays unknown (0).
+// window of a later BECMG, and one base period at most is in force at a time.
+// An end not sent stays unknown (0); a period without a start takes no part.
 void endAtTheNextBase(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived) {
     const std::size_t n = derived.size();
-    for (std::size_t b = 0; b < n; ++b) {
-        if (derived[b].isTemporary || derived[b].effectiveEnd == 0) continue;
-        double end = endOpensAWindow(periods, derived, b) ? std::numeric_limits<double>::infinity()
-                                                           : derived[b].effectiveEnd;
-        for (std::size_t c = b + 1; c < n; ++c)
-            if (!derived[c].isTemporary && derived[c].effectiveStart >= derived[b].effectiveStart)
-                end = std::min(end, derived[c].effectiveStart);
-        if (std::isfinite(end)) derived[b].effectiveEnd = end;
+    std::size_t next = n;
+    for (std::size_t b = n; b-- > 0;) {
+        PollForCancel(b);
+        TafDerived& d = derived[b];
+        if (d.isTemporary || d.outOfOrder) continue;
+        if (d.effectiveEnd != 0 && next < n) {
+            const double nextStart = derived[next].effectiveStart;
+            const bool windowOpensAtTheEnd = isBecoming(periods[next]) && periods[next].fromTime <= periods[b].toTime;
+            if (windowOpensAtTheEnd || nextStart < d.effectiveEnd) d.effectiveEnd = nextStart;
+        }
+        if (d.effectiveStart != 0) next = b;
     }
 }
 
-// The conditions of one period: its own groups, the omitted ones from its base period.
-void resolve(const TafPeriod& p, TafDerived& d, const TafDerived* base) {
+// The conditions of one period: its own groups, the omitted ones from its
+// base period. Texts are not copied: the period names the one that gives them.
+void resolve(const TafPeriod& p, std::size_t self, TafDerived& d, const TafDerived* base) {
     if (!p.windDir.empty() || !p.windSpeed.empty()) {
-        d.resolvedWindDir = p.windDir;
-        d.resolvedWindSpeed = p.windSpeed;
-        d.resolvedWindGust = p.windGust;
-        d.resolvedWindText = WeatherDecode::ComposeWind(p.windDir, p.windSpeed, p.windGust, true);
+        d.windSource = self;
     } else if (base != nullptr) {
-        d.resolvedWindDir = base->resolvedWindDir;
-        d.resolvedWindSpeed = base->resolvedWindSpeed;
-        d.resolvedWindGust = base->resolvedWindGust;
-        d.resolvedWindText = base->resolvedWindText;
-        d.windInherited = !d.resolvedWindText.empty();
+        d.windSource = base->windSource;
+        d.windInherited = d.windSource != NoSource;
     }
     if (!p.visibility.empty()) {
+        d.visSource = self;
         d.resolvedVisMiles = visibilityMiles(p.visibility);
-        d.resolvedVisText = WeatherDecode::VisibilityText(p.visibility, d.resolvedVisMiles);
     } else if (base != nullptr) {
+        d.visSource = base->visSource;
         d.resolvedVisMiles = base->resolvedVisMiles;
-        d.resolvedVisText = base->resolvedVisText;
-        d.visInherited = !d.resolvedVisText.empty();
+        d.visInherited = d.visSource != NoSource;
     }
     if (!p.clouds.empty()) {
-        d.resolvedClouds = p.clouds;
+        d.cloudsSource = self;
         d.resolvedCeiling = p.ceiling;
     } else if (base != nullptr) {
-        d.resolvedClouds = base->resolvedClouds;
+        d.cloudsSource = base->cloudsSource;
         d.resolvedCeiling = base->resolvedCeiling;
-        d.cloudsInherited = !d.resolvedClouds.empty();
+        d.cloudsInherited = d.cloudsSource != NoSource;
     }
     d.periodCategory = WeatherDecode::FlightCategoryOf(d.resolvedVisMiles, static_cast<int>(d.resolvedCeiling));
 }
 
-// Step 3: each non-temporary period builds on the one before it; the index of
-// the last one (the count when there is none).
-std::size_t resolveBasePeriods(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived) {
+// Step 3: each non-temporary period builds on the one before it; the indices
+// of those in the sequence, in order (their starts never decrease).
+std::vector<std::size_t> resolveBasePeriods(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived) {
+    std::vector<std::size_t> placed;
     const TafDerived* previous = nullptr;
-    std::size_t lastBase = periods.size();
     for (std::size_t i = 0; i < periods.size(); ++i) {
+        PollForCancel(i);
         if (derived[i].isTemporary) continue;
-        resolve(periods[i], derived[i], previous);
+        resolve(periods[i], i, derived[i], previous);
         previous = &derived[i];
-        lastBase = i;
+        if (derived[i].effectiveStart != 0 && !derived[i].outOfOrder) placed.push_back(i);
     }
-    return lastBase;
+    return placed;
 }
 
 // Step 4: a temporary period builds on the latest non-temporary period begun
 // by its own start, else on the last one of the table.
 void resolveTemporaryPeriods(const std::vector<TafPeriod>& periods, std::vector<TafDerived>& derived,
-                             std::size_t lastBase) {
+                             const std::vector<std::size_t>& placed, const TafValidity& validity) {
     const std::size_t n = periods.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!derived[i].isTemporary) continue;
-        std::size_t base = n;
-        for (std::size_t p = 0; p < n; ++p) {
-            if (derived[p].isTemporary || derived[p].effectiveStart > periods[i].fromTime) continue;
-            if (base == n || derived[p].effectiveStart >= derived[base].effectiveStart) base = p;
+    std::size_t lastBase = n;
+    for (std::size_t i = n; i-- > 0;)
+        if (!derived[i].isTemporary) {
+            lastBase = i;
+            break;
         }
-        if (base == n) base = lastBase;
-        resolve(periods[i], derived[i], base == n ? nullptr : &derived[base]);
+    for (std::size_t i = 0; i < n; ++i) {
+        PollForCancel(i);
+        if (!derived[i].isTemporary) continue;
+        const double start = within(periods[i].fromTime, validity);
+        // The base periods' starts never decrease: the last one begun by then is found by halving.
+        const auto after = std::upper_bound(placed.begin(), placed.end(), start,
+                                            [&](double time, std::size_t p) { return time < derived[p].effectiveStart; });
+        const std::size_t base = after == placed.begin() ? lastBase : *(after - 1);
+        resolve(periods[i], i, derived[i], base == n ? nullptr : &derived[base]);
     }
 }
 
 }  // namespace
 
-std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods) {
-    std::vector<TafDerived> derived = periodTimes(periods);
+void PollForCancel(std::size_t done) {
+    if (done % pollInterval == pollInterval - 1) Cancel::Check();
+}
+
+bool Placed(const TafDerived& d) {
+    return !d.outOfOrder && d.effectiveStart != 0 && d.effectiveEnd > d.effectiveStart;
+}
+
+bool InForce(const TafDerived& d, double time) {
+    return Placed(d) && time >= d.effectiveStart && time < d.effectiveEnd;
+}
+
+std::vector<TafDerived> PeriodTimes(const std::vector<TafPeriod>& periods, const TafValidity& validity) {
+    std::vector<TafDerived> derived = periodTimes(periods, validity);
     endAtTheNextBase(periods, derived);
     return derived;
 }
 
 std::size_t InForceAt(const std::vector<TafDerived>& derived, double time) {
-    std::size_t current = derived.size();
+    // The base periods follow one another: one at most is in force.
     for (std::size_t i = 0; i < derived.size(); ++i) {
-        const TafDerived& d = derived[i];
-        // A period without a real start cannot be placed in the forecast.
-        if (d.isTemporary || d.effectiveStart == 0 || time < d.effectiveStart || time >= d.effectiveEnd) continue;
-        // Periods written out of order may overlap: the latest begun is the one in force.
-        if (current == derived.size() || d.effectiveStart >= derived[current].effectiveStart) current = i;
+        PollForCancel(i);
+        if (!derived[i].isTemporary && InForce(derived[i], time)) return i;
     }
-    return current;
+    return derived.size();
 }
 
-std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods) {
-    std::vector<TafDerived> derived = PeriodTimes(periods);
-    const std::size_t lastBase = resolveBasePeriods(periods, derived);
-    resolveTemporaryPeriods(periods, derived, lastBase);
+ResolvedConditions ResolvedOf(const std::vector<TafPeriod>& periods, const TafDerived& d) {
+    ResolvedConditions resolved;
+    if (d.windSource != NoSource) {
+        const TafPeriod& wind = periods[d.windSource];
+        resolved.windDir = wind.windDir;
+        resolved.windSpeed = wind.windSpeed;
+        resolved.windGust = wind.windGust;
+        resolved.windText = WeatherDecode::ComposeWind(wind.windDir, wind.windSpeed, wind.windGust, true);
+    }
+    if (d.visSource != NoSource)
+        resolved.visText = WeatherDecode::VisibilityText(periods[d.visSource].visibility, d.resolvedVisMiles);
+    if (d.cloudsSource != NoSource) resolved.clouds = periods[d.cloudsSource].clouds;
+    return resolved;
+}
+
+std::vector<TafDerived> DerivePeriods(const std::vector<TafPeriod>& periods, const TafValidity& validity) {
+    std::vector<TafDerived> derived = PeriodTimes(periods, validity);
+    const std::vector<std::size_t> placed = resolveBasePeriods(periods, derived);
+    resolveTemporaryPeriods(periods, derived, placed, validity);
     return derived;
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -55,8 +56,11 @@ std::vector<TafPeriod> periodsOf(const nlohmann::json& record) {
     std::vector<TafPeriod> rows;
     const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
     if (periods == nullptr || !periods->is_array()) return rows;
-    for (const nlohmann::json& period : *periods)
+    std::size_t done = 0;
+    for (const nlohmann::json& period : *periods) {
+        PollForCancel(done++);
         if (period.is_object()) rows.push_back(periodOf(period));
+    }
     return rows;
 }
 
@@ -66,20 +70,21 @@ std::vector<std::string> forecastCells(const nlohmann::json& record, double now)
     const std::string raw = JsonUtil::Text(record, "rawTAF", "");
     if (DataNotes::IsCancelledForecast(raw)) return {"cancelled", "", ""};
     const std::vector<TafPeriod> periods = periodsOf(record);
-    const std::vector<TafDerived> derived = DerivePeriods(periods);
+    const double validTo = timeOf(record, "validTimeTo");
+    const std::vector<TafDerived> derived = DerivePeriods(periods, {timeOf(record, "validTimeFrom"), validTo});
     const std::size_t inForce = InForceAt(derived, now);
     std::string nowCategory, nowWind;
     if (inForce < derived.size()) {
-        const TafDerived& current = derived[inForce];
-        nowCategory = current.periodCategory;
-        nowWind = WeatherDecode::WindCell(current.resolvedWindDir, current.resolvedWindSpeed, current.resolvedWindGust);
+        const ResolvedConditions current = ResolvedOf(periods, derived[inForce]);
+        nowCategory = derived[inForce].periodCategory;
+        nowWind = WeatherDecode::WindCell(current.windDir, current.windSpeed, current.windGust);
     }
     std::string lowestCategory, lowestLabel;
     double lowestStart = 0;
     for (std::size_t i = 0; i < periods.size(); ++i) {
         const double start = derived[i].effectiveStart;
-        // A period without real times cannot be placed in the forecast.
-        if (start == 0 || now >= derived[i].effectiveEnd) continue;
+        // A period without a time of its own in the forecast never comes.
+        if (!Placed(derived[i]) || now >= derived[i].effectiveEnd) continue;
         const std::string& category = derived[i].periodCategory;
         if (lowestCategory.empty() ||
             WeatherDecode::CategoryRank(lowestCategory) < WeatherDecode::CategoryRank(category)) {
@@ -88,7 +93,6 @@ std::vector<std::string> forecastCells(const nlohmann::json& record, double now)
             lowestLabel = derived[i].isTemporary ? " (" + periods[i].changeIndicator + ")" : "";
         }
     }
-    const double validTo = timeOf(record, "validTimeTo");
     if (validTo > 0 && now > validTo) nowCategory = "expired";
     std::string lowest =
         lowestCategory.empty() ? "" : lowestCategory + " from " + TimeTools::ZuluText(lowestStart) + lowestLabel;
@@ -114,12 +118,13 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
     std::vector<nlohmann::json> answer;
     if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", answer)) return;
     std::map<std::string, nlohmann::json> records;
-    for (const nlohmann::json& record : answer) {
+    // Moved, not copied: an answer may hold a great many periods.
+    for (nlohmann::json& record : answer) {
         if (!record.is_object()) continue;
         const std::string key = Strings::ToUpper(JsonUtil::Text(record, "icaoId", ""));
         auto found = records.find(key);
-        if (found == records.end()) records[key] = record;
-        else if (JsonUtil::Number(record, "mostRecent", 0) == 1) found->second = record;
+        if (found == records.end()) records.emplace(key, std::move(record));
+        else if (JsonUtil::Number(record, "mostRecent", 0) == 1) found->second = std::move(record);
     }
     const double now = TimeTools::NowUnix();
 

@@ -12,6 +12,7 @@
 
 #include "common/Strings.h"
 #include "common/Xml.h"
+#include "console/ConsoleOut.h"
 #include "net/NetTest.h"
 #include "support/ShellTestSupport.h"
 #include "prefs/Prefs.h"
@@ -198,6 +199,17 @@ const std::vector<Forecast>& forecasts() {
         {"EGYD", "TAF AMD EGYD 280939Z 2809/2818 CNL", 2018, 2, "2018-02-28T09:39:00Z", "2809", "2818",
          {{"", "2809", "2818", "", "", "", ""}}},
         {"ENBL", "TAF ENBL 092300Z NIL", 2018, 9, "2018-09-09T23:00:00Z", "", "", {}},
+        // A corrected TAF whose BECMG window closes before it opens (2423/2224): as the
+        // review quoted it, with the groups it left out filled in.
+        {"SPJL",
+         "TAF COR SPJL 241715Z 2418/2518 06010KT 9999 BKN030 BECMG 2423/2224 23007KT FM250300 VRB03KT 9999 "
+         "SCT040 TEMPO 2508/2512 4000 BR BKN012 FM251300 07012KT 9999 SCT030",
+         2026, 10, "2026-10-24T17:15:00Z", "2418", "2518",
+         {{"", "2418", "2423", "", "060 10", "6.21", "BKN030"},
+          {"BECMG", "2423", "2503", "2224", "230 7", "", ""},
+          {"FM", "2503", "2513", "", "VRB 3", "6.21", "SCT040"},
+          {"TEMPO", "2508", "2512", "", "", "2.49", "BKN012"},
+          {"FM", "2513", "2518", "", "070 12", "6.21", "SCT030"}}},
     };
     return all;
 }
@@ -221,6 +233,13 @@ int baseMarked(const std::string& screen, const std::string& marker) {
     return count;
 }
 
+// Header lines of any period carrying the marker.
+int marked(const std::string& screen, const std::string& marker) {
+    int count = 0;
+    for (const std::string& line : Strings::Lines(screen)) count += Strings::ContainsNoCase(line, marker);
+    return count;
+}
+
 class TafAgreement : public NetTest {
 protected:
     ShellTest::DataHome home;
@@ -236,18 +255,20 @@ protected:
         NetTest::TearDown();
     }
 
-    // The CAT NOW cell of the summary of the forecast at the time.
-    std::string CategoryNow(const Forecast& f) {
+    // A cell of the summary of the forecast at the time, by its heading and the next one.
+    std::string SummaryCell(const Forecast& f, const char* heading, const char* next) {
         services.Route(std::string("https://aviationweather.gov/api/data/taf?format=json&ids=") + f.station,
                        {FakeServices::Reply(200, jsonOf(f))});
         ResetWebAccess();
         const std::vector<std::string> lines =
-            Strings::Lines(Printed([&] { tafCommand::PrintSummary({f.station}); }));
-        const std::size_t from = lines.empty() ? std::string::npos : lines[0].find("CAT NOW");
+            Strings::Lines(ConsoleOut::StripColors(Printed([&] { tafCommand::PrintSummary({f.station}); })));
+        const std::size_t from = lines.empty() ? std::string::npos : lines[0].find(heading);
         if (lines.size() < 2 || from == std::string::npos) return Strings::Join(lines, "\n");
-        const std::size_t to = lines[0].find("WIND NOW");
-        return Strings::Trim(lines[1].substr(from, to - from));
+        const std::size_t to = lines[0].find(next);
+        return from >= lines[1].size() ? "" : Strings::Trim(lines[1].substr(from, to - from));
     }
+    // The CAT NOW cell of the summary of the forecast at the time.
+    std::string CategoryNow(const Forecast& f) { return SummaryCell(f, "CAT NOW", "WIND NOW"); }
 
     // The decoded view of the forecast, at now or (with at) at that time.
     static std::string Decoded(const Forecast& f, double at = 0) {
@@ -277,7 +298,14 @@ TEST_F(TafAgreement, EveryViewGivesTheCategoryInForceEveryHalfHour) {
             const std::string summary = CategoryNow(f);
             EXPECT_EQ(summary, t > validTo ? "expired" : current) << when;
             EXPECT_LE(baseMarked(decoded, "<- now"), 1) << when;
-            if (t < validFrom || t >= validTo) continue;
+            if (t < validFrom || t >= validTo) {
+                // Outside the validity no period is in force, in any view.
+                EXPECT_EQ(current, "") << when << "\n" << decoded;
+                EXPECT_EQ(marked(decoded, "<- now"), 0) << when << "\n" << decoded;
+                EXPECT_EQ(SummaryCell(f, "WIND NOW", "LOWEST"), "") << when;
+                continue;
+            }
+            EXPECT_NE(current, "") << when << "\n" << decoded;
             const std::string atTime = Decoded(f, t);
             EXPECT_EQ(categoryAfter(atTime, "Flight category at"), current) << when;
             EXPECT_LE(baseMarked(atTime, "<- then"), 1) << when;
@@ -302,6 +330,8 @@ TEST_F(TafAgreement, ReviewedMomentsGiveTheForecastsCategory) {
         {2, "2018-09-09T21:30:00Z", "VFR", "320 deg 15G25 kt"},
         {3, "2018-09-15T12:30:00Z", "LIFR", "50 deg 10 kt"},
         {4, "2018-09-14T23:30:00Z", "IFR", "200 deg 12G22 kt"},
+        {8, "2026-10-24T20:00:00Z", "MVFR", "60 deg 10 kt"},   // before the backward BECMG window
+        {8, "2026-10-25T01:00:00Z", "MVFR", "230 deg 7 kt"},   // once it has changed, as it opens
     };
     for (const Case& c : cases) {
         const Forecast& f = forecasts()[c.forecast];

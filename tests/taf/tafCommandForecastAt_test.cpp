@@ -149,11 +149,14 @@ std::size_t periodInForce(const std::vector<tafCommand::TafDerived>& derived, do
 void expectAgreement(const _xmlNode* taf, double time, const std::string& context) {
     std::string category, summary, label;
     ASSERT_TRUE(tafCommand::ForecastAt(taf, time, category, summary, label)) << context;
-    const std::vector<tafCommand::TafDerived> derived = tafCommand::DerivePeriods(tafCommand::ReadPeriods(taf));
+    const tafCommand::TafStation station = tafCommand::ReadStation(taf, time);
+    const std::vector<tafCommand::TafPeriod> periods = tafCommand::ReadPeriods(taf);
+    const std::vector<tafCommand::TafDerived> derived =
+        tafCommand::DerivePeriods(periods, {station.validFrom, station.validTo});
     const std::size_t now = periodInForce(derived, time);
     ASSERT_LT(now, derived.size()) << context << (now == derived.size() ? ": no period" : ": two periods");
     EXPECT_EQ(derived[now].periodCategory, category) << context;
-    const std::string wind = ConsoleOut::StripColors(derived[now].resolvedWindText);
+    const std::string wind = ConsoleOut::StripColors(tafCommand::ResolvedOf(periods, derived[now]).windText);
     EXPECT_EQ(ConsoleOut::StripColors(summary).rfind("winds " + wind, 0), 0u) << context << ": " << summary;
 }
 

@@ -60,34 +60,32 @@ TEST(TafPeriods, ReadsStationFieldsAndLayers) {
 }
 
 // What the forecast at a time asks of a forecast element beside its row: any
-// cloud layer at all (even one without a cover), a time_becoming with text
-// (even one too short to read), and whether the group only modifies the forecast.
-TEST(TafPeriods, ReadsCloudAndBecomingFlagsAndTemporaryGroups) {
+// cloud layer at all (even one without a cover), the time_becoming (0 when
+// too short to read), and whether the group only modifies the forecast.
+TEST(TafPeriods, ReadsCloudFlagBecomingTimeAndTemporaryGroups) {
     struct Case {
         std::string children;
         bool hasClouds;
-        bool becomingGiven;
         double becomingTime;
         bool temporary;
     };
     const std::vector<Case> cases = {
-        {"", false, false, 0, false},
-        {"<sky_condition/>", true, false, 0, false},
-        {Sky("SCT", "") + Element("time_becoming", ""), true, false, 0, false},
-        {Element("time_becoming", "2026-03-10"), false, true, 0, false},
-        {Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T14:00:00Z"), false, true,
+        {"", false, 0, false},
+        {"<sky_condition/>", true, 0, false},
+        {Sky("SCT", "") + Element("time_becoming", ""), true, 0, false},
+        {Element("time_becoming", "2026-03-10"), false, 0, false},
+        {Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T14:00:00Z"), false,
          Iso("2026-03-10T14:00"), false},
-        {Element("change_indicator", "FM"), false, false, 0, false},
-        {Element("change_indicator", "tempo"), false, false, 0, true},
-        {Element("change_indicator", "PROB"), false, false, 0, true},
-        {Element("change_indicator", "BECMG") + Element("probability", "30"), false, false, 0, true},
+        {Element("change_indicator", "FM"), false, 0, false},
+        {Element("change_indicator", "tempo"), false, 0, true},
+        {Element("change_indicator", "PROB"), false, 0, true},
+        {Element("change_indicator", "BECMG") + Element("probability", "30"), false, 0, true},
     };
     for (const Case& c : cases) {
         tafTest::Document doc(Forecast(c.children));
         ASSERT_NE(doc.Root(), nullptr) << c.children;
         const tafCommand::TafPeriodElement element = tafCommand::ReadPeriod(doc.Root());
         EXPECT_EQ(element.hasClouds, c.hasClouds) << c.children;
-        EXPECT_EQ(element.becomingGiven, c.becomingGiven) << c.children;
         EXPECT_EQ(element.row.becomingTime, c.becomingTime) << c.children;
         EXPECT_EQ(tafCommand::IsTemporary(element.row), c.temporary) << c.children;
     }
@@ -226,7 +224,7 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
         tafTest::Document doc("<TAF>" + c.forecasts + "</TAF>");
         ASSERT_NE(doc.Root(), nullptr) << c.name;
         std::vector<tafCommand::TafPeriod> rows = tafCommand::ReadPeriods(doc.Root());
-        std::vector<tafCommand::TafDerived> derived = tafCommand::DerivePeriods(rows);
+        std::vector<tafCommand::TafDerived> derived = tafCommand::DerivePeriods(rows, {});
         ASSERT_EQ(derived.size(), c.expected.size()) << c.name;
         for (std::size_t i = 0; i < derived.size(); ++i) {
             const DerivedExpect& e = c.expected[i];
@@ -235,13 +233,86 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
             EXPECT_EQ(d.isTemporary, e.temporary);
             EXPECT_EQ(d.effectiveStart, Iso(e.start));
             EXPECT_EQ(d.effectiveEnd, Iso(e.end));
-            EXPECT_EQ(ConsoleOut::StripColors(d.resolvedWindText), e.windText);
+            const tafCommand::ResolvedConditions resolved = tafCommand::ResolvedOf(rows, d);
+            EXPECT_EQ(ConsoleOut::StripColors(resolved.windText), e.windText);
             EXPECT_EQ(d.windInherited, e.windInherited);
             EXPECT_EQ(d.resolvedVisMiles, e.visMiles);
             EXPECT_EQ(d.visInherited, e.visInherited);
-            EXPECT_EQ(d.resolvedClouds, e.clouds);
+            EXPECT_EQ(resolved.clouds, e.clouds);
             EXPECT_EQ(d.cloudsInherited, e.cloudsInherited);
             EXPECT_EQ(d.periodCategory, e.category);
+        }
+    }
+}
+
+
+// Every window inside the validity and the base periods one after another:
+// no period is in force before the forecast begins, after it ends, or beside
+// another base period.
+TEST(TafPeriods, PlacesEveryPeriodInsideTheValidityAndInOrder) {
+    struct Expect {
+        const char* start;
+        const char* end;
+        bool placed;
+    };
+    struct Case {
+        const char* name;
+        std::string forecasts;
+        std::vector<Expect> expected;
+    };
+    const std::string becomingBackwards =  // BECMG 2423/2224, a window that closes before it opens
+        period("2026-03-24T23:00", "2026-03-25T03:00",
+               Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-23T00:00:00Z") +
+                   Wind("230", "7"));
+    const std::vector<Case> cases = {
+        {"a window closing before it opens changes where it opens",
+         period("2026-03-24T18:00", "2026-03-24T23:00", Wind("60", "10") + Sky("BKN", "2500")) + becomingBackwards +
+             period("2026-03-25T03:00", "2026-03-25T18:00", Element("change_indicator", "FM") + Wind("0", "0")),
+         {{"2026-03-24T18:00", "2026-03-24T23:00", true},
+          {"2026-03-24T23:00", "2026-03-25T03:00", true},
+          {"2026-03-25T03:00", "2026-03-25T18:00", true}}},
+        {"the same change first: it begins with the forecast",
+         becomingBackwards +
+             period("2026-03-25T03:00", "2026-03-25T18:00", Element("change_indicator", "FM") + Wind("0", "0")),
+         {{"2026-03-24T23:00", "2026-03-25T03:00", true}, {"2026-03-25T03:00", "2026-03-25T18:00", true}}},
+        {"windows written outside the validity are cut to it",
+         period("2026-03-24T12:00", "2026-03-25T02:00", Wind("60", "10")) +
+             period("2026-03-24T12:00", "2026-03-24T20:00", Element("change_indicator", "TEMPO") + Wind("90", "20")) +
+             period("2026-03-25T02:00", "2026-03-26T06:00", Element("change_indicator", "FM") + Wind("0", "0")) +
+             period("2026-03-25T20:00", "2026-03-26T02:00", Element("change_indicator", "FM") + Wind("100", "5")),
+         {{"2026-03-24T18:00", "2026-03-25T02:00", true},
+          {"2026-03-24T18:00", "2026-03-24T20:00", true},
+          {"2026-03-25T02:00", "2026-03-25T18:00", true},
+          {"2026-03-25T18:00", "2026-03-25T18:00", false}}},
+        {"a base period written before the one before it has no place",
+         period("2026-03-24T18:00", "2026-03-25T06:00", Wind("60", "10")) +
+             period("2026-03-24T19:00", "2026-03-24T20:00", Element("change_indicator", "FM") + Wind("90", "5")) +
+             period("2026-03-24T18:30", "2026-03-25T18:00", Element("change_indicator", "FM") + Wind("100", "5")) +
+             period("2026-03-25T06:00", "2026-03-25T18:00", Element("change_indicator", "FM") + Wind("0", "0")),
+         {{"2026-03-24T18:00", "2026-03-24T19:00", true},
+          {"2026-03-24T19:00", "2026-03-24T20:00", true},
+          {"2026-03-24T18:30", "2026-03-25T18:00", false},
+          {"2026-03-25T06:00", "2026-03-25T18:00", true}}},
+    };
+    const tafCommand::TafValidity validity{Iso("2026-03-24T18:00"), Iso("2026-03-25T18:00")};
+    for (const Case& c : cases) {
+        tafTest::Document doc("<TAF>" + c.forecasts + "</TAF>");
+        ASSERT_NE(doc.Root(), nullptr) << c.name;
+        const std::vector<tafCommand::TafDerived> derived =
+            tafCommand::DerivePeriods(tafCommand::ReadPeriods(doc.Root()), validity);
+        ASSERT_EQ(derived.size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < derived.size(); ++i) {
+            SCOPED_TRACE(std::string(c.name) + ", period " + std::to_string(i));
+            EXPECT_EQ(derived[i].effectiveStart, Iso(c.expected[i].start));
+            EXPECT_EQ(derived[i].effectiveEnd, Iso(c.expected[i].end));
+            EXPECT_EQ(tafCommand::Placed(derived[i]), c.expected[i].placed);
+        }
+        // Every half hour from before the validity to after it, one base period at most is in force,
+        // and none outside the validity.
+        for (double t = validity.from - 7200; t <= validity.to + 7200; t += 1800) {
+            int inForce = 0;
+            for (const tafCommand::TafDerived& d : derived) inForce += !d.isTemporary && tafCommand::InForce(d, t);
+            EXPECT_LE(inForce, t >= validity.from && t < validity.to ? 1 : 0) << c.name << " at " << t;
         }
     }
 }
