@@ -9,14 +9,6 @@
 
 namespace {
 
-// The 100 MB bound holds for the program as built; AddressSanitizer's red
-// zones around each of the many small values add about half as much again.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long boundKilobytes = 150 * 1024;
-#else
-constexpr long boundKilobytes = 100 * 1024;
-#endif
-
 // A JSON array of count copies of one value.
 std::string arrayOf(std::size_t count, const std::string& value) {
     std::string text = "[";
@@ -151,7 +143,7 @@ TEST(JsonUtil, AnyAnswerWithinTheSizeCapIsReadInLittleMemory) {
         ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
         ASSERT_GE(reading.growthKilobytes, 0) << "the child could not report";
         EXPECT_EQ(reading.result, c.elements) << c.text.substr(0, 20);
-        EXPECT_LT(reading.growthKilobytes, boundKilobytes) << c.text.substr(0, 20);
+        EXPECT_LT(reading.growthKilobytes, PeakMemory::ManyValuesBoundKilobytes) << c.text.substr(0, 20);
     }
 }
 

@@ -18,4 +18,12 @@ struct Outcome {
 // Runs the work in a child process and reports its peak and its result.
 Outcome OfChild(const std::function<long()>& work);
 
+// The bound of 100 MB for the program as built; AddressSanitizer's red zones
+// around each of a great many small values add about half as much again.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr long ManyValuesBoundKilobytes = 150 * 1024;
+#else
+inline constexpr long ManyValuesBoundKilobytes = 100 * 1024;
+#endif
+
 }  // namespace PeakMemory
