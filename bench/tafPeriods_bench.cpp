@@ -3,8 +3,8 @@
 //   DerivePeriodsOfALongForecast/60000 and /240000: each period's kind, place
 //     in the forecast and conditions; the second should take about 4 times the
 //     first (a quadratic work: 16).
-//   CopyPeriodsOfALongForecast: the same tables copied, the linear baseline
-//     measured in the same run.
+//   ScanPeriodsOfALongForecast: one look at each period's kind in the same
+//     tables, the linear baseline measured in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -61,13 +61,14 @@ void DerivePeriodsOfALongForecast(benchmark::State& state) {
 }
 BENCHMARK(DerivePeriodsOfALongForecast)->Arg(60000)->Arg(240000)->Unit(benchmark::kMillisecond);
 
-void CopyPeriodsOfALongForecast(benchmark::State& state) {
+void ScanPeriodsOfALongForecast(benchmark::State& state) {
     const std::vector<tafCommand::TafPeriod> periods = forecastOf(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        std::vector<tafCommand::TafPeriod> copy = periods;
-        benchmark::DoNotOptimize(copy.data());
+        std::size_t temporary = 0;
+        for (const tafCommand::TafPeriod& period : periods) temporary += tafCommand::IsTemporary(period);
+        benchmark::DoNotOptimize(temporary);
     }
 }
-BENCHMARK(CopyPeriodsOfALongForecast)->Arg(60000)->Arg(240000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScanPeriodsOfALongForecast)->Arg(60000)->Arg(240000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
