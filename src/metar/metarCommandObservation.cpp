@@ -177,13 +177,17 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
     int ceiling = WeatherDecode::NoCeiling;
     readClouds(record, covers, bases, ceiling);
     record.VisibilityMiles = visibilityNumber(record.Visibility);
-    // A station that sent no observation has no category: nothing was observed.
-    if (record.Category.empty() && !DataNotes::IsNilReport(record.Raw))
+    // A station that sent no observation, or neither a visibility nor a sky
+    // group, has no category: there is nothing to judge it by.
+    const bool judged = !record.Visibility.empty() || SkyReported(record);
+    if (record.Category.empty() && judged && !DataNotes::IsNilReport(record.Raw))
         record.Category = WeatherDecode::FlightCategoryOf(record.VisibilityMiles, ceiling);
     return record;
 }
 
 double ObservedTime(const ObservationRecord& record) { return record.Time.value_or(0); }
+
+bool SkyReported(const ObservationRecord& record) { return !record.Clouds.empty(); }
 
 double ElevationFeet(const ObservationRecord& record) {
     return ParsedCommand::ToDouble(record.Elevation) * feetPerMetre;

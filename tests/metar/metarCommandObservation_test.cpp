@@ -101,6 +101,15 @@ TEST(ObservationRecord, CloudLayersCeilingAndCategory) {
          "Overcast at 300 ft agl", "300 ft (overcast)", "VFR"},
         {"empty service category is computed", sky("OVC", "300") + "<flight_category></flight_category>",
          "Overcast at 300 ft agl", "300 ft (overcast)", "LIFR"},
+        // Neither visibility nor sky: nothing to judge a category by.
+        {"YLEC: visibility, sky and category all missing",
+         "<raw_text>YLEC 092118Z AUTO 10020G30KT //// // ////// 26/04 Q1012</raw_text><flight_category />", "", "",
+         ""},
+        {"KCZZ: no visibility group, no sky group", "<raw_text>KCZZ 111452Z AUTO 03007KT 08/04 A3015</raw_text>", "",
+         "", ""},
+        {"sky alone gives the category of the ceiling", sky("OVC", "800"), "Overcast at 800 ft agl",
+         "800 ft (overcast)", "IFR"},
+        {"clear sky alone", sky("CLR"), "Clear", "", "VFR"},
     };
     for (const Case& c : cases) {
         metarCommand::ObservationRecord record = MetarTest::Record(c.inside);
