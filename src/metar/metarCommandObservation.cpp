@@ -78,10 +78,18 @@ bool isSound(const ElementKey& entry, const std::string& text) {
     return Checked(text, *entry.range).has_value();
 }
 
+// The text the record keeps of a sound field: winds as the numbers they are,
+// as every view reads them ("-0" is calm, "007" is 7); the rest as sent.
+std::string keptText(const ElementKey& entry, const std::string& text) {
+    if (entry.range == &WindDirection) return WeatherDecode::DirectionText(text);
+    if (entry.range == &WindSpeed) return WeatherDecode::MeasuredText(text, WindSpeed);
+    return text;
+}
+
 // Keeps the field when it is sound; false for a sent value that is not.
 bool keepField(ObservationRecord& record, const ElementKey& entry, const std::string& text) {
     const bool sound = isSound(entry, text);
-    record.*entry.field = sound ? text : "";
+    record.*entry.field = sound ? keptText(entry, text) : "";
     return sound;
 }
 

@@ -122,6 +122,11 @@ TEST_F(DecodedView, AReportWithoutVisibilityOrSkyHasNoCategoryNorCeiling) {
     EXPECT_TRUE(hasLine(viewOf(ktri), "  Ceiling:   none (no broken or overcast layer)"));
 }
 
+TEST_F(DecodedView, ACalmWindSentAsMinusZeroIsCalm) {
+    const std::string calm = Strings::ReplaceAll(ktri, "<wind_speed_kt>0</wind_speed_kt>", "<wind_speed_kt>-0</wind_speed_kt>");
+    EXPECT_TRUE(hasLine(viewOf(calm), "  Winds:     Calm"));
+}
+
 TEST_F(DecodedView, MetricUnits) {
     prefs.WritePrefs("units=metric\ntime=zulu\n");
     std::vector<std::string> lines = viewOf(ktri);

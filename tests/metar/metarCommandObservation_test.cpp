@@ -141,6 +141,33 @@ TEST(ObservationRecord, VisibilityNumberAndTime) {
     EXPECT_FALSE(MetarTest::Record("").Time.has_value());
 }
 
+TEST(ObservationRecord, WindsAreReadAsTheNumbersTheyAre) {
+    struct Case {
+        std::string inside;
+        const char* direction;
+        const char* speed;
+        const char* gust;
+        const char* wind;
+    };
+    const Case cases[] = {
+        // The service's answer for 00000KT.
+        {"<wind_dir_degrees>0</wind_dir_degrees><wind_speed_kt>-0</wind_speed_kt>", "0", "0", "", "Calm"},
+        {"<wind_dir_degrees>007</wind_dir_degrees><wind_speed_kt>007</wind_speed_kt><wind_gust_kt>+015</wind_gust_kt>",
+         "7", "7", "15", "7 deg 7G15 kt"},
+        {"<wind_dir_degrees>+5</wind_dir_degrees><wind_speed_kt>+5</wind_speed_kt>", "5", "5", "", "5 deg 5 kt"},
+        {"<wind_dir_degrees>270.0</wind_dir_degrees><wind_speed_kt>12.0</wind_speed_kt>", "270", "12", "",
+         "270 deg 12 kt"},
+        {"<wind_dir_degrees>VRB</wind_dir_degrees><wind_speed_kt>03</wind_speed_kt>", "VRB", "3", "", "Variable 3 kt"},
+    };
+    for (const Case& c : cases) {
+        const ObservationRecord record = MetarTest::Record(c.inside);
+        EXPECT_EQ(record.WindDirection, c.direction) << c.inside;
+        EXPECT_EQ(record.WindSpeed, c.speed) << c.inside;
+        EXPECT_EQ(record.WindGust, c.gust) << c.inside;
+        EXPECT_EQ(metarCommand::PlainWind(record), c.wind) << c.inside;
+    }
+}
+
 TEST(ObservationRecord, PlainWind) {
     struct Case {
         std::string inside;

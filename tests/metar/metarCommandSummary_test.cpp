@@ -73,6 +73,11 @@ TEST_F(Summary, CellsOfOneRow) {
         {"exactly 90 minutes old", "\"obsTime\":" + std::to_string(now - 5400), {"1 h 30 min", "", "", "not reported", "", ""}},
         // The older answers send a variable wind as direction 0 and a vertical visibility beside an OVX layer at 0.
         {"variable wind as direction 0", at + ",\"wdir\":0,\"wspd\":2", {"10 min", "VRB 2 kt", "", "not reported", "", ""}},
+        // Winds sent as text are read as the numbers they are.
+        {"calm sent as -0", at + ",\"wdir\":\"-0\",\"wspd\":\"-0\"", {"10 min", "Calm", "", "not reported", "", ""}},
+        {"figures with leading zeros", at + ",\"wdir\":\"007\",\"wspd\":\"007\",\"wgst\":\"017\"",
+         {"10 min", "7 deg 7G17 kt", "", "not reported", "", ""}},
+        {"figures with a plus sign", at + ",\"wdir\":\"+5\",\"wspd\":\"+5\"", {"10 min", "5 deg 5 kt", "", "not reported", "", ""}},
         {"vertical visibility as the obscured layer's base",
          at + ",\"vertVis\":1200,\"clouds\":[{\"cover\":\"OVX\",\"base\":0}]", {"10 min", "", "", "1,200 ft", "", ""}},
         {"unreadable vertical visibility is missing",
