@@ -12,6 +12,7 @@
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -92,7 +93,8 @@ void DecodedMetarRawTextWork(benchmark::State& state) {
         std::string unrecognised;
         benchmark::DoNotOptimize(WeatherDecode::DecodeRemarks(report.raw, unrecognised));
         ConsoleOut::BeginCapture(true);
-        TempColor::PrintMetarRemainder(report.remainder);
+        TextUtil::FittedLine line;
+        TempColor::PrintMetarRemainder(line, report.remainder);
         benchmark::DoNotOptimize(ConsoleOut::EndCaptureRaw());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
@@ -112,12 +114,12 @@ void ColouredTafOfCorpus(benchmark::State& state) {
         return;
     }
     std::size_t next = 0;
-    ConsoleOut::BeginCapture(true);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TempColor::ColorizeTaf(tafs[next]));
+        ConsoleOut::BeginCapture(true);
+        TempColor::PrintTaf(tafs[next]);
+        benchmark::DoNotOptimize(ConsoleOut::EndCaptureRaw());
         next = next + 1 == tafs.size() ? 0 : next + 1;
     }
-    ConsoleOut::EndCaptureRaw();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(ColouredTafOfCorpus);
