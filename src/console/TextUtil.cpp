@@ -178,6 +178,20 @@ std::string fixedOutOfRange(double value, std::int64_t decimals) {
     return WithCommas(text);
 }
 
+// Each term on a line of its own, its definition under it four blanks in,
+// wrapped to the window.
+void printDefinitionsUnderTerms(const std::vector<std::string>& terms, const std::vector<std::string>& definitions,
+                                std::int64_t window) {
+    const std::string indent = "    ";
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        ConsoleOut::WriteLine("  " + terms[i]);
+        const std::string definition = i < definitions.size() ? definitions[i] : "";
+        if (definition.empty()) continue;
+        for (const std::string& line : WrapWords(definition, window - charLength(indent)))
+            ConsoleOut::WriteLine(indent + line);
+    }
+}
+
 }  // namespace
 
 std::int64_t WindowWidth() {
@@ -349,6 +363,17 @@ void PrintDefinitions(const std::vector<std::string>& terms, const std::vector<s
     std::int64_t termWidth = 0;
     for (const std::string& term : terms) termWidth = std::max(termWidth, charLength(term));
     std::int64_t definitionWidth = std::max<std::int64_t>(ConsoleWidth() - termWidth - 4, 30);
+    // A window narrower than that gets the definitions in the room it has
+    // beside the terms, or, with less than 30 there, under their terms: it
+    // would otherwise cut their words at its edge.
+    const std::int64_t window = WindowWidth();
+    if (window > 0 && termWidth + 4 + definitionWidth > window) {
+        definitionWidth = window - termWidth - 4;
+        if (definitionWidth < 30) {
+            printDefinitionsUnderTerms(terms, definitions, window);
+            return;
+        }
+    }
     std::string under = "  " + std::string(static_cast<std::size_t>(termWidth), ' ') + "  ";
     for (std::size_t i = 0; i < terms.size(); ++i) {
         const std::string definition = i < definitions.size() ? definitions[i] : "";

@@ -382,7 +382,7 @@ TEST(TextUtil, PrintTableMakesTheHeaderBoldWhite) {
 
 TEST(TextUtil, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
     std::string letters = "a b c d e f g h i j k l m n o p q r s t u v w x y z aa bb cc dd ee ff";
-    std::string twenty(20, 'T');
+    std::string seventy(70, 'T');
     std::string thirtyWords = "one two three four five six seven eight";  // 39 characters
     struct Case { const char* name; int columns; Lines terms; Lines definitions; std::string expected; };
     const Case cases[] = {
@@ -391,8 +391,13 @@ TEST(TextUtil, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
         {"console width 50", 52, {"LONGTERM", "X"}, {letters, "short"},
          "  LONGTERM  a b c d e f g h i j k l m n o p q r s\n" + std::string(12, ' ') +
              "t u v w x y z aa bb cc dd ee ff\n  X         short\n"},
-        {"at least 30 for the definitions", 52, {twenty}, {thirtyWords},
-         "  " + twenty + "  one two three four five six\n" + std::string(24, ' ') + "seven eight\n"},
+        {"at least 30 for the definitions", 200, {seventy}, {thirtyWords},
+         "  " + seventy + "  one two three four five six\n" + std::string(74, ' ') + "seven eight\n"},
+        {"a window narrower than the console width takes them in the room it has", 51, {"LONGTERMS"}, {letters},
+         "  LONGTERMS  a b c d e f g h i j k l m n o p q r\n" + std::string(13, ' ') +
+             "s t u v w x y z aa bb cc dd ee ff\n"},
+        {"under the terms when fewer than 30 are left beside them", 50, {std::string(20, 'T'), "X"},
+         {thirtyWords, ""}, "  " + std::string(20, 'T') + "\n    one two three four five six seven eight\n  X\n"},
         {"empty definition", 80, {"TERM", "LONGER"}, {"", "x"}, "  TERM    \n  LONGER  x\n"},
         {"no terms", 80, {}, {}, ""},
     };

@@ -134,6 +134,18 @@ TEST_F(WindowWidth, HelpDescriptionsGoOnUnderTheirColumn) {
     }
 }
 
+TEST_F(WindowWidth, AboutFitsTheNarrowestWindow) {
+    for (int columns : {50, 51}) {
+        const std::string output = outputAt("about\nexit\n", columns);
+        for (const std::string& line : screenLines(output))
+            EXPECT_LE(screenColumns(line), static_cast<std::size_t>(columns)) << columns << " columns: " << line;
+        // The data sources stand under their names, each word whole.
+        EXPECT_NE(output.find("\n  OurAirports\n    More airport frequencies,"), std::string::npos)
+            << columns << " columns\n" << output;
+        EXPECT_NE(output.find(" (davidmegginson.github.io)\n"), std::string::npos) << columns << " columns\n" << output;
+    }
+}
+
 TEST_F(WindowWidth, RawReportsBreakAtTheirBlanks) {
     // A long METAR, and a TAF with from-groups and a TEMPO group, as the service sends them.
     const std::string metar = "KLNG 091453Z AUTO 27015G25KT 240V300 3/4SM R09/4000VP6000FT -TSRA BR FEW008 "
