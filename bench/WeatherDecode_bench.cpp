@@ -1,6 +1,7 @@
 // The raw-text work of a decoded METAR view over the real report corpus: present
 // weather, cloud types, runway visual range and remarks decoded, the report
-// tokens coloured. Reported as reports per second (items_per_second).
+// tokens coloured. Reported as reports per second (items_per_second). And one
+// forecast of megabytes coloured and written, at two sizes beside a baseline.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -92,7 +94,8 @@ void DecodedMetarRawTextWork(benchmark::State& state) {
         std::string unrecognised;
         benchmark::DoNotOptimize(WeatherDecode::DecodeRemarks(report.raw, unrecognised));
         ConsoleOut::BeginCapture(true);
-        TempColor::PrintMetarRemainder(report.remainder);
+        TextUtil::FittedLine line;
+        TempColor::PrintMetarRemainder(line, report.remainder);
         benchmark::DoNotOptimize(ConsoleOut::EndCaptureRaw());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
@@ -112,14 +115,57 @@ void ColouredTafOfCorpus(benchmark::State& state) {
         return;
     }
     std::size_t next = 0;
-    ConsoleOut::BeginCapture(true);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TempColor::ColorizeTaf(tafs[next]));
+        ConsoleOut::BeginCapture(true);
+        TempColor::PrintTaf(tafs[next]);
+        benchmark::DoNotOptimize(ConsoleOut::EndCaptureRaw());
         next = next + 1 == tafs.size() ? 0 : next + 1;
     }
-    ConsoleOut::EndCaptureRaw();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(ColouredTafOfCorpus);
+
+// A forecast of one line with the group repeated: "BKN020 " 1.2 million times
+// is the 8.4 MB a forecast answer may hold under the size cap.
+std::string longTaf(std::int64_t groups) {
+    std::string taf = "TAF KTRI 091123Z 0912/1012 27006KT P6SM";
+    taf.reserve(taf.size() + static_cast<std::size_t>(groups) * 7);
+    for (std::int64_t i = 0; i < groups; ++i) taf += " BKN020";
+    return taf;
+}
+
+// The long forecast coloured and written (into a capture), at N and 4N groups:
+// the time must grow as the baseline's does, about 4x per 4x.
+void LongTafColouredLine(benchmark::State& state) {
+    const std::string taf = longTaf(state.range(0));
+    for (auto _ : state) {
+        ConsoleOut::BeginCapture(true);
+        TempColor::PrintTaf(taf);
+        benchmark::DoNotOptimize(ConsoleOut::EndCaptureRaw());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(taf.size()));
+}
+BENCHMARK(LongTafColouredLine)->Arg(300000)->Arg(1200000)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same text written into a capture group by group in white,
+// with nothing else done: linear work over the same groups.
+void LongTafWhiteGroupsBaseline(benchmark::State& state) {
+    const std::string taf = longTaf(state.range(0));
+    for (auto _ : state) {
+        ConsoleOut::BeginCapture(true);
+        std::string piece;
+        for (const std::string& group : Strings::Split(taf, ' ')) {
+            piece += TempColor::White(group) + " ";
+            if (piece.size() >= 65536) {
+                ConsoleOut::Write(piece);
+                piece.clear();
+            }
+        }
+        ConsoleOut::WriteLine(piece);
+        benchmark::DoNotOptimize(ConsoleOut::EndCaptureRaw());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(taf.size()));
+}
+BENCHMARK(LongTafWhiteGroupsBaseline)->Arg(300000)->Arg(1200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

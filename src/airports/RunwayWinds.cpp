@@ -38,13 +38,16 @@ void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann:
     const std::string id = JsonUtil::Text(airport, "icaoId", "");
     std::vector<nlohmann::json> reports;
     const nlohmann::json* metar = latestMetar(id, reports);
-    if (metar == nullptr || JsonUtil::Text(*metar, "wspd", "").empty()) {
+    // Read as every report view reads winds: "-0" is calm, "007" is 7, and
+    // a speed without a direction is no wind to lay on a runway.
+    const std::string speed =
+        metar == nullptr ? "" : WeatherDecode::MeasuredMember(*metar, "wspd", ValueRanges::WindSpeed);
+    const std::string direction = metar == nullptr ? "" : WeatherDecode::DirectionMember(*metar, "wdir");
+    if (speed.empty() || (direction.empty() && speed != "0")) {
         ConsoleOut::WriteLine("  Runway winds: there is no current wind report for " + id + ".");
         return;
     }
-    const std::string direction = JsonUtil::Text(*metar, "wdir", "");
-    const std::string speed = JsonUtil::Text(*metar, "wspd", "");
-    const std::string gust = JsonUtil::Text(*metar, "wgst", "");
+    const std::string gust = WeatherDecode::MeasuredMember(*metar, "wgst", ValueRanges::WindSpeed);
     const double age = TimeTools::NowUnix() - JsonUtil::Number(*metar, "obsTime", 0);
     ConsoleOut::WriteLine("  Runway winds (" + id + " METAR, " + DataNotes::AgeText(age) +
                           " ago: " + WeatherDecode::ComposeWind(direction, speed, gust, false) + "):");

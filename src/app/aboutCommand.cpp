@@ -27,7 +27,8 @@ std::string hostOf(const std::string& address) {
 
 void showPage() {
     App().PrintLogo(true);
-    ConsoleOut::WriteLine("Quillwing is an app for pilots who dig the command line.");
+    // Broken at a blank in a window narrower than the line, as every sentence is.
+    TextUtil::WriteLineFitted("Quillwing is an app for pilots who dig the command line.");
     ConsoleOut::WriteLine("");
     ShellFormat::WarnThenLineEnd(
         "This software is in alpha development. Features may change or break, and some output may be wrong.");

@@ -6,6 +6,7 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "platform/Terminal.h"
@@ -57,6 +58,12 @@ std::vector<Spaced> spacedWordsOf(const std::string& body) {
 
 using Measure = std::int64_t (*)(const std::string&);
 
+// Whether a word no longer fits after its gap on a line of width characters
+// of which used are taken: it then begins the next line.
+bool breaksBefore(std::int64_t used, std::int64_t gapLength, std::int64_t wordLength, std::int64_t width) {
+    return used + gapLength + wordLength > width;
+}
+
 // The words gathered into lines of at most width characters, counting the
 // firstUsed characters before the first line and nextUsed before each other one.
 std::vector<std::string> gatherWords(const std::vector<Spaced>& words, std::int64_t width, std::int64_t firstUsed,
@@ -69,7 +76,7 @@ std::vector<std::string> gatherWords(const std::vector<Spaced>& words, std::int6
         if (i == 0) {
             lines.back() = words[i].word;
             used += wordLength;
-        } else if (used + gapLength + wordLength > width) {
+        } else if (breaksBefore(used, gapLength, wordLength, width)) {
             lines.push_back(words[i].word);
             used = nextUsed + wordLength;
         } else {
@@ -171,6 +178,20 @@ std::string fixedOutOfRange(double value, std::int64_t decimals) {
     return WithCommas(text);
 }
 
+// Each term on a line of its own, its definition under it four blanks in,
+// wrapped to the window.
+void printDefinitionsUnderTerms(const std::vector<std::string>& terms, const std::vector<std::string>& definitions,
+                                std::int64_t window) {
+    const std::string indent = "    ";
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        ConsoleOut::WriteLine("  " + terms[i]);
+        const std::string definition = i < definitions.size() ? definitions[i] : "";
+        if (definition.empty()) continue;
+        for (const std::string& line : WrapWords(definition, window - charLength(indent)))
+            ConsoleOut::WriteLine(indent + line);
+    }
+}
+
 }  // namespace
 
 std::int64_t WindowWidth() {
@@ -199,6 +220,45 @@ std::string WrapMessage(const std::string& text, std::int64_t width) { return wr
 
 void WriteLineFitted(const std::string& line) {
     for (const std::string& piece : FitToWindow(line)) ConsoleOut::WriteLine(piece);
+}
+
+FittedLine::FittedLine() : width(WindowWidth()), used(ConsoleOut::CursorColumn()) {}
+
+void FittedLine::Add(const std::string& gap, const std::string& word) {
+    // Words between two looks for Ctrl+C: a few milliseconds of writing.
+    constexpr std::size_t pollInterval = 16384;
+    // Written in pieces of this size, so that no copy of a long line is made.
+    constexpr std::size_t pieceSize = 65536;
+    if (++words % pollInterval == 0) Cancel::Check();
+    const std::int64_t gapLength = VisibleLength(gap), wordLength = VisibleLength(word);
+    if (!started && word.empty()) {
+        pending += gap;
+        used += gapLength;
+        return;
+    }
+    if (!started) {
+        started = true;
+        prefix = std::string(static_cast<std::size_t>(used + gapLength), ' ') + "  ";
+    } else if (width > 0 && breaksBefore(used, gapLength, wordLength, width)) {
+        // Blanks that end the line are no word to carry over.
+        if (word.empty()) return;
+        ConsoleOut::WriteLine(pending);
+        pending = prefix + word;
+        used = charLength(prefix) + wordLength;
+        return;
+    }
+    pending += gap;
+    pending += word;
+    used += gapLength + wordLength;
+    if (pending.size() >= pieceSize) {
+        ConsoleOut::Write(pending);
+        pending.clear();
+    }
+}
+
+void FittedLine::End() {
+    ConsoleOut::WriteLine(pending);
+    pending.clear();
 }
 
 std::vector<std::string> WrapWords(const std::string& text, std::int64_t width) {
@@ -303,6 +363,17 @@ void PrintDefinitions(const std::vector<std::string>& terms, const std::vector<s
     std::int64_t termWidth = 0;
     for (const std::string& term : terms) termWidth = std::max(termWidth, charLength(term));
     std::int64_t definitionWidth = std::max<std::int64_t>(ConsoleWidth() - termWidth - 4, 30);
+    // A window narrower than that gets the definitions in the room it has
+    // beside the terms, or, with less than 30 there, under their terms: it
+    // would otherwise cut their words at its edge.
+    const std::int64_t window = WindowWidth();
+    if (window > 0 && termWidth + 4 + definitionWidth > window) {
+        definitionWidth = window - termWidth - 4;
+        if (definitionWidth < 30) {
+            printDefinitionsUnderTerms(terms, definitions, window);
+            return;
+        }
+    }
     std::string under = "  " + std::string(static_cast<std::size_t>(termWidth), ' ') + "  ";
     for (std::size_t i = 0; i < terms.size(); ++i) {
         const std::string definition = i < definitions.size() ? definitions[i] : "";

@@ -30,6 +30,30 @@ std::vector<std::string> BreakAtBlanks(const std::string& line, std::int64_t wid
 std::vector<std::string> FitToWindow(const std::string& line);
 // Writes the line with ConsoleOut::WriteLine as FitToWindow breaks it.
 void WriteLineFitted(const std::string& line);
+// One line written word by word and broken at its gaps as FitToWindow breaks
+// a line, each screen line written as soon as it is full, so that a line of
+// any length is never held whole (a raw report of megabytes): without a
+// window it stays one line, written in pieces. Ctrl+C stops a long one.
+class FittedLine {
+public:
+    // The line begins where the cursor stands.
+    FittedLine();
+    // A word after the gap (blanks, which may be coloured) that parts it from
+    // the word before: the gaps before the first word are the line's indent,
+    // the lines after the first begin two blanks further in, and a gap where
+    // the line breaks is dropped. Gaps and words may hold colour sequences.
+    void Add(const std::string& gap, const std::string& word);
+    // Writes the rest of the line and ends it.
+    void End();
+
+private:
+    std::int64_t width;
+    std::int64_t used;
+    std::string prefix;
+    std::string pending;
+    bool started = false;
+    std::size_t words = 0;
+};
 // The text's words gathered into lines of at most width characters.
 std::vector<std::string> WrapWords(const std::string& text, std::int64_t width);
 // Writes the text wrapped to the console width, uncoloured, ended by one line end.

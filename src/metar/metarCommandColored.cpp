@@ -7,8 +7,8 @@
 #include "common/Strings.h"
 #include "common/WholeNumber.h"
 #include "prefs/ReportText.h"
-#include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "metar/metarCommand.h"
 #include "metar/metarCommandParts.h"
 #include "wxdecode/TempColor.h"
@@ -48,8 +48,8 @@ std::vector<ReportField> fieldsOf(const std::string& report) {
 std::string timeText(const std::string& time) {
     static const Regex dayTime("^(\\d{2})(\\d{4})Z$", true);
     RegexMatch match;
-    if (!dayTime.Search(time, match)) return time.empty() ? "" : white(" " + time);
-    return white(" " + match.Group(1)) + coloured(match.Group(2), ShellColor::Yellow) + white("Z");
+    if (!dayTime.Search(time, match)) return white(time);
+    return white(match.Group(1)) + coloured(match.Group(2), ShellColor::Yellow) + white("Z");
 }
 
 // The speed in its wind colour; speeds in metres per second are coloured by their knots.
@@ -65,11 +65,16 @@ std::string speedText(const std::string& shown, const std::string& speed, bool m
 std::string windText(const std::string& wind) {
     static const Regex windGroup("^(\\d{3}|VRB)(\\d{2,3})(?:G(\\d{2,3}))?(KT|MPS)$", true);
     RegexMatch match;
-    if (!windGroup.Search(wind, match)) return wind.empty() ? "" : white(" " + wind);
+    if (!windGroup.Search(wind, match)) return white(wind);
     const bool metresPerSecond = Strings::EqualsNoCase(match.Group(4), "MPS");
-    std::string text = white(" " + match.Group(1)) + speedText(match.Group(2), match.Group(2), metresPerSecond);
+    std::string text = white(match.Group(1)) + speedText(match.Group(2), match.Group(2), metresPerSecond);
     if (match.Matched(3)) text += speedText("G" + match.Group(3), match.Group(3), metresPerSecond);
     return text + white(match.Group(4));
+}
+
+// A field of the head after the White blank that parts it from the one before; none when the report lacks it.
+void addField(TextUtil::FittedLine& line, const std::string& field, const std::string& shown) {
+    if (!field.empty()) line.Add(TempColor::Blank(), shown);
 }
 
 }  // namespace
@@ -79,20 +84,20 @@ void PrintColoredReport(const std::string& report) {
     const std::vector<ReportField> fields = fieldsOf(text);
     auto fieldAt = [&](std::size_t index) { return index < fields.size() ? fields[index].text : std::string(); };
 
-    std::string line = coloured(fieldAt(0), ShellColor::Green) + timeText(fieldAt(1));
+    // Broken at blanks where the window is too narrow, as every sentence is.
+    TextUtil::FittedLine line;
+    line.Add("", coloured(fieldAt(0), ShellColor::Green));
+    addField(line, fieldAt(1), timeText(fieldAt(1)));
     std::size_t index = 2;
-    std::string modifiers;
     while (index < fields.size() && (Strings::EqualsNoCase(fields[index].text, "AUTO") ||
                                      Strings::EqualsNoCase(fields[index].text, "COR"))) {
-        modifiers += " " + fields[index].text;
+        addField(line, fields[index].text, white(fields[index].text));
         ++index;
     }
-    if (!modifiers.empty()) line += white(modifiers);
-    line += windText(fieldAt(index));
-    ConsoleOut::Write(line);
+    addField(line, fieldAt(index), windText(fieldAt(index)));
 
     const std::string remainder = index < fields.size() ? text.substr(fields[index].end) : "";
-    TempColor::PrintMetarRemainder(remainder);
+    TempColor::PrintMetarRemainder(line, remainder);
 }
 
 }  // namespace metarCommand

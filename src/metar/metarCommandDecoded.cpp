@@ -64,7 +64,7 @@ std::string visibilityText(const ObservationRecord& record) {
 
 std::string ceilingText(const ObservationRecord& record) {
     std::string text = record.CeilingText;
-    if (text.empty()) text = "none (no broken or overcast layer)";
+    if (text.empty()) text = SkyReported(record) ? "none (no broken or overcast layer)" : "not reported";
     if (!record.VerticalVisibility.empty())
         text += ", vertical visibility " + TextUtil::WithCommas(record.VerticalVisibility) + " ft";
     return text;
@@ -156,6 +156,8 @@ void PrintForecastComparison(const std::string& observedCategory, const std::str
     std::string line = WeatherDecode::CategoryColored(forecastCategory) + " forecast (" + summary + ")";
     if (!possible.empty()) line += "; possibly " + possible;
     Detail("TAF:", line);
+    // A report without a category cannot be judged against the forecast.
+    if (observedCategory.empty()) return;
     const int observed = WeatherDecode::CategoryRank(observedCategory);
     const int forecast = WeatherDecode::CategoryRank(forecastCategory);
     if (observed > forecast)

@@ -78,10 +78,18 @@ bool isSound(const ElementKey& entry, const std::string& text) {
     return Checked(text, *entry.range).has_value();
 }
 
+// The text the record keeps of a sound field: winds as the numbers they are,
+// as every view reads them ("-0" is calm, "007" is 7); the rest as sent.
+std::string keptText(const ElementKey& entry, const std::string& text) {
+    if (entry.range == &WindDirection) return WeatherDecode::DirectionText(text);
+    if (entry.range == &WindSpeed) return WeatherDecode::MeasuredText(text, WindSpeed);
+    return text;
+}
+
 // Keeps the field when it is sound; false for a sent value that is not.
 bool keepField(ObservationRecord& record, const ElementKey& entry, const std::string& text) {
     const bool sound = isSound(entry, text);
-    record.*entry.field = sound ? text : "";
+    record.*entry.field = sound ? keptText(entry, text) : "";
     return sound;
 }
 
@@ -177,13 +185,17 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
     int ceiling = WeatherDecode::NoCeiling;
     readClouds(record, covers, bases, ceiling);
     record.VisibilityMiles = visibilityNumber(record.Visibility);
-    // A station that sent no observation has no category: nothing was observed.
-    if (record.Category.empty() && !DataNotes::IsNilReport(record.Raw))
+    // A station that sent no observation, or neither a visibility nor a sky
+    // group, has no category: there is nothing to judge it by.
+    const bool judged = !record.Visibility.empty() || SkyReported(record);
+    if (record.Category.empty() && judged && !DataNotes::IsNilReport(record.Raw))
         record.Category = WeatherDecode::FlightCategoryOf(record.VisibilityMiles, ceiling);
     return record;
 }
 
 double ObservedTime(const ObservationRecord& record) { return record.Time.value_or(0); }
+
+bool SkyReported(const ObservationRecord& record) { return !record.Clouds.empty(); }
 
 double ElevationFeet(const ObservationRecord& record) {
     return ParsedCommand::ToDouble(record.Elevation) * feetPerMetre;

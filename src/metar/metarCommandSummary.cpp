@@ -44,7 +44,10 @@ std::string windCell(const nlohmann::json& report) {
 }
 
 std::string ceilingCell(const nlohmann::json& report) {
-    const int ceiling = WeatherDecode::CeilingOf(WeatherDecode::CloudLayers(report));
+    const nlohmann::json layers = WeatherDecode::CloudLayers(report);
+    // A report without a sky group says nothing of a ceiling.
+    if (layers.empty()) return "not reported";
+    const int ceiling = WeatherDecode::CeilingOf(layers);
     if (ceiling >= WeatherDecode::NoCeiling) return "none";
     return TextUtil::WithCommas(std::to_string(ceiling)) + " ft";
 }

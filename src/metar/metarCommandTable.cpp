@@ -24,7 +24,7 @@ constexpr double hectopascalsPerInch = 33.8639;
 std::string wholeNumber(double value) { return Strings::PlainNumber(std::round(value)); }
 
 std::string ceilingCell(const ObservationRecord& record) {
-    std::string cell = "none";
+    std::string cell = SkyReported(record) ? "none" : "not reported";
     const std::string& ceiling = record.CeilingText;
     if (!ceiling.empty()) cell = ceiling.substr(0, ceiling.find(" ("));
     const std::string& vertical = record.VerticalVisibility;

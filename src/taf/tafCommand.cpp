@@ -201,8 +201,7 @@ void PrintTAF(const CommandState& run, const _xmlNode* taf) {
         if (named(child, "raw_text")) {
             if (run.TAFShowDecoded) continue;
             const std::string value = Xml::Text(child);
-            const std::string broken = Strings::ReplaceAll(value, " FM", std::string(ConsoleOut::LineEnd) + "     FM");
-            ConsoleOut::WriteLine(TempColor::ColorizeTaf(broken));
+            TempColor::PrintTaf(value);
             DataNotes::PrintTafNotes(value, sent);
             ConsoleOut::WriteLine();
             return;

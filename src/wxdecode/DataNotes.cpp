@@ -41,7 +41,37 @@ std::string explained(const std::string& note, const char* explanation) {
 
 void printGray(const std::string& line) { ShellFormat::PrintGray(line + ConsoleOut::LineEnd); }
 
-std::vector<std::string> reportTokens(const std::string& raw) { return Strings::Split(Strings::Trim(raw), ' '); }
+// Whether a group is a day-hour-minute group (101153Z).
+bool isTimeGroup(std::string_view group) {
+    static const Regex timeGroup("^\\d{6}Z$", true);
+    return group.size() == 7 && timeGroup.IsMatch(group);
+}
+
+// The groups of a report that its notes read: the first two, and the first
+// time group with the two after it; the others are left out, so that a report
+// of megabytes is not held group by group, and the reading stops once those
+// are found. The time group's place among them and the groups after it are
+// as FindTimeGroup and the notes expect.
+std::vector<std::string> reportTokens(const std::string& raw) {
+    constexpr std::size_t leading = 2, afterTime = 2;
+    const std::string trimmed = Strings::Trim(raw);
+    const std::string_view text = trimmed;
+    std::vector<std::string> tokens;
+    std::size_t keepUntil = leading;
+    bool timeFound = false;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t blank = text.find(' ', start);
+        if (blank == std::string_view::npos) blank = text.size();
+        const std::string_view group = text.substr(start, blank - start);
+        start = blank + 1;
+        const bool isTime = !timeFound && isTimeGroup(group);
+        if (isTime) keepUntil = tokens.size() + 1 + afterTime;
+        if (tokens.size() < keepUntil || isTime) tokens.emplace_back(group);
+        timeFound = timeFound || isTime;
+        if (timeFound && tokens.size() >= keepUntil) break;
+    }
+    return tokens;
+}
 
 }  // namespace
 
@@ -72,9 +102,8 @@ std::string AgeCell(double time, double now) {
 }
 
 bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position) {
-    static const Regex timeGroup("^\\d{6}Z$", true);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].size() == 7 && timeGroup.IsMatch(tokens[i])) {
+        if (isTimeGroup(tokens[i])) {
             position = i;
             return true;
         }
@@ -179,8 +208,10 @@ void printTafTimes(const std::vector<std::string>& tokens, const DataNotes::TafT
 }  // namespace
 
 bool IsCancelledForecast(const std::string& raw) {
-    const std::vector<std::string> tokens = reportTokens(raw);
-    return tokens.size() > 1 && Strings::EqualsNoCase(tokens.back(), "CNL");
+    // The last of two or more groups, read without splitting a long text into all of them.
+    const std::string trimmed = Strings::Trim(raw);
+    const std::size_t blank = trimmed.rfind(' ');
+    return blank != std::string::npos && Strings::EqualsNoCase(std::string_view(trimmed).substr(blank + 1), "CNL");
 }
 
 void PrintTafNotes(const std::string& raw, const TafTimes& sent) {

@@ -43,6 +43,42 @@ std::string tafToken(const std::string& token, bool stationAllowed, bool& statio
     return White(token);
 }
 
+// Calls back with each group of the text between single blanks, empty ones
+// included, without holding them all: a report may be megabytes long.
+template <typename Visit>
+void forEachGroup(std::string_view text, Visit visit) {
+    std::size_t start = 0;
+    for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', start)) {
+        visit(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    visit(text.substr(start));
+}
+
+// Calls back with each line of a TAF as it is shown, and whether it is a
+// from-group: the TAF's own lines (CR LF, CR or LF), and each from-group
+// (" FM") on a line of its own, the blank before it dropped.
+template <typename Visit>
+void forEachTafLine(std::string_view text, Visit visit) {
+    static constexpr std::string_view fromGroup = " FM";
+    std::size_t start = 0;
+    bool from = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\r' || c == '\n') {
+            visit(text.substr(start, at - start), from);
+            if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+            start = at + 1;
+            from = false;
+        } else if (text.compare(at, fromGroup.size(), fromGroup) == 0) {
+            visit(text.substr(start, at - start), from);
+            start = at + 1;
+            from = true;
+        }
+    }
+    visit(text.substr(start), from);
+}
+
 }  // namespace
 
 std::string Colorize(const std::string& text, double celsius) {
@@ -56,41 +92,53 @@ double MetarTemperature(const std::string& text) {
 
 std::string White(const std::string& text) { return text.empty() ? "" : coloured(text, ShellColor::White); }
 
-void PrintMetarRemainder(const std::string& text) {
+std::string Blank() { return White(" "); }
+
+void PrintMetarRemainder(TextUtil::FittedLine& line, const std::string& text) {
     static const Regex temperatures("^(M?\\d{2})/(M?\\d{2})?$", true);
-    // The line is put together first and written once: the same text as writing
-    // each piece, at a fraction of the cost on long report lists.
-    const std::string blank = White(" ");
+    const std::string blank = Blank();
     const std::string slash = White("/");
-    std::string line;
-    line.reserve(text.size() * 8);
     RegexMatch match;
+    // The blanks before a group: one for each group before it, empty ones included.
+    std::string gap;
     bool first = true;
-    for (std::string_view token : ReportText::Groups(text)) {
-        if (!first) line += blank;
+    forEachGroup(text, [&](std::string_view token) {
+        if (!first) gap += blank;
         first = false;
+        if (token.empty()) return;
+        std::string word;
         if (token.size() >= 3 && token.size() <= 7 && temperatures.Search(token, match)) {
-            line += temperature(match.Group(1));
-            line += slash;
-            if (match.Length(2) > 0) line += temperature(match.Group(2));
-        } else if (!token.empty()) {
-            line += White(std::string(token));
+            word = temperature(match.Group(1)) + slash;
+            if (match.Length(2) > 0) word += temperature(match.Group(2));
+        } else {
+            word = White(std::string(token));
         }
-    }
-    ConsoleOut::Write(line);
-    ConsoleOut::WriteLine("");
+        line.Add(gap, word);
+        gap.clear();
+    });
+    line.Add(gap, "");
+    line.End();
 }
 
-std::string ColorizeTaf(const std::string& text) {
-    std::vector<std::string> lines = Strings::Lines(text);
+void PrintTaf(const std::string& text) {
     bool stationSeen = false;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        std::vector<std::string> tokens = Strings::Split(lines[index], ' ');
-        for (std::string& token : tokens)
-            if (!token.empty()) token = tafToken(token, index == 0, stationSeen);
-        lines[index] = Strings::Join(tokens, " ");
-    }
-    return Strings::Join(lines, ConsoleOut::LineEnd);
+    bool firstLine = true;
+    forEachTafLine(text, [&](std::string_view lineText, bool from) {
+        TextUtil::FittedLine line;
+        // A from-group stands five blanks in.
+        std::string gap = from ? "     " : "";
+        bool first = true;
+        forEachGroup(lineText, [&](std::string_view token) {
+            if (!first) gap += ' ';
+            first = false;
+            if (token.empty()) return;
+            line.Add(gap, tafToken(std::string(token), firstLine, stationSeen));
+            gap.clear();
+        });
+        line.Add(gap, "");
+        line.End();
+        firstLine = false;
+    });
 }
 
 std::string ColorizePirepLine(const std::string& line) {

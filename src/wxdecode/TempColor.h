@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "console/TextUtil.h"
+
 namespace TempColor {
 
 // The text in Green when the temperature (degrees Celsius) is above 0, else Blue.
@@ -13,10 +15,14 @@ std::string Colorize(const std::string& text, double celsius);
 double MetarTemperature(const std::string& text);
 // The text in White; "" for "".
 std::string White(const std::string& text);
-// Writes the rest of a METAR after its wind group, coloured, and ends the line.
-void PrintMetarRemainder(const std::string& text);
-// A raw TAF (one or more lines) with every token coloured, lines joined with CR LF.
-std::string ColorizeTaf(const std::string& text);
+// A blank between two tokens of a report line, White.
+std::string Blank();
+// Writes the rest of a METAR after its wind group onto the line, each group
+// coloured after a White blank, and ends the line.
+void PrintMetarRemainder(TextUtil::FittedLine& line, const std::string& text);
+// Writes a raw TAF with every token coloured: its own lines, and each
+// from-group (" FM") on a line of its own after five blanks.
+void PrintTaf(const std::string& text);
 // A PIREP line with its /TA temperature coloured.
 std::string ColorizePirepLine(const std::string& line);
 // A winds-aloft row with the temperature of each wind cell coloured.

@@ -2,6 +2,7 @@
 #include "wxdecode/WeatherDecode.h"
 
 #include <cmath>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "common/Strings.h"
@@ -87,7 +88,10 @@ std::string VisibilityText(const std::string& text, double miles) {
 }
 
 std::string MeasuredText(const std::string& text, ValueRanges::Range range) {
-    return ValueRanges::Checked(text, range) ? text : "";
+    // Services send figures as text too ("007", "+5", "-0"): read as numbers,
+    // a calm wind reads as calm whichever way its 0 was written.
+    const std::optional<double> value = ValueRanges::Checked(text, range);
+    return value ? Strings::PlainNumber(*value) : "";
 }
 
 std::string DirectionText(const std::string& text) {

@@ -41,9 +41,11 @@ std::string ComposeWind(const std::string& direction, const std::string& speed, 
 std::string VisibilityText(const std::string& text, double miles, UnitSystem units);
 // VisibilityText in the units of the preferences.
 std::string VisibilityText(const std::string& text, double miles);
-// A service's text of a number when it is one the quantity can have; "" (missing) otherwise.
+// A service's text of a number, written as the number it is ("007" is 7, "-0"
+// is 0), when it is one the quantity can have; "" (missing) otherwise. Every
+// reader of wind fields reads them through this and DirectionText.
 std::string MeasuredText(const std::string& text, ValueRanges::Range range);
-// A wind direction as sent when it is VRB or a direction; "" otherwise.
+// A wind direction: VRB as sent, degrees as MeasuredText reads them; "" otherwise.
 std::string DirectionText(const std::string& text);
 // The two above for a member of a JSON report.
 std::string MeasuredMember(const nlohmann::json& report, const char* key, ValueRanges::Range range);

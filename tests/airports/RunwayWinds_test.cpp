@@ -67,6 +67,19 @@ TEST_F(AirportRunwayWinds, CalmOrNoReport) {
     EXPECT_EQ(Winds(aligned, "oops", ""), "  Runway winds: there is no current wind report for KXYZ.\n");
 }
 
+TEST_F(AirportRunwayWinds, WindsSentAsTextAreReadAsTheirNumbers) {
+    EXPECT_EQ(Winds(aligned, Metar("\"-0\"", "\"-0\"")),
+              "  Runway winds (KXYZ METAR, 46 min ago: Calm):\n    None (calm)\n");
+    const std::string printed = Winds(aligned, Metar("\"270\"", "\"010\"", "\"+020\""), "27");
+    EXPECT_NE(printed.find("ago: 270 deg at 10 kt with gusts to 20 kt):\n    Rwy 27: no xwind, head 10 kt; gusts: "
+                           "no xwind, head 20 kt\n"),
+              std::string::npos)
+        << printed;
+    // A speed without a direction is no wind to lay on a runway.
+    EXPECT_EQ(Winds(aligned, R"([{"icaoId":"KXYZ","obsTime":1794236000,"wspd":12}])"),
+              "  Runway winds: there is no current wind report for KXYZ.\n");
+}
+
 TEST_F(AirportRunwayWinds, WithoutAlignmentTheNumberAndTheVariation) {
     // The variation at KTRI is about 7 degrees west: runway 27 lies at about 263 true.
     const std::string printed = Winds(R"([{"id":"09/27"}])", Metar("263", "10"), "27");

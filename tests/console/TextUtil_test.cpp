@@ -202,6 +202,68 @@ TEST(TextUtil, FitToWindowBreaksOnlyWhatTheWindowCannotHold) {
     EXPECT_EQ(capturing, Lines{row});
 }
 
+namespace {
+
+// Writes the line a word at a time, each word after the blanks before it.
+void writtenWordByWord(const std::string& line, const std::string& gapColour = "") {
+    TextUtil::FittedLine fitted;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t word = line.find_first_not_of(' ', start);
+        if (word == std::string::npos) break;
+        const std::size_t end = std::min(line.find(' ', word), line.size());
+        const std::string gap = line.substr(start, word - start);
+        fitted.Add(gapColour.empty() || gap.empty() ? gap : gapColour + gap + esc + "[0m", line.substr(word, end - word));
+        start = end;
+    }
+    fitted.End();
+}
+
+}  // namespace
+
+TEST(TextUtil, FittedLineBreaksWordByWordAsFitToWindowDoes) {
+    const std::string lines[] = {
+        "        KCLT  Charlotte/Douglas Intl           METAR, TAF  35.2225N 080.9543W",
+        "TAF KTRI 091123Z 0912/1012 27006KT P6SM SCT035 TEMPO 0912/0916 4SM -SHRA BKN025 RMK NXT FCST BY 12Z",
+        "     FM100200 31005KT P6SM FEW250",
+        "ASHORTLINE",
+    };
+    for (const std::string& line : lines) {
+        for (int columns : {30, 40, 80}) {
+            Lines fitted;
+            onTerminal(columns, [&] { fitted = TextUtil::FitToWindow(line); });
+            const std::string expected = Strings::Join(fitted, "\n") + "\n";
+            EXPECT_EQ(ConsoleOut::StripColors(onTerminal(columns, [&] { writtenWordByWord(line); })), expected)
+                << columns << " columns: " << line;
+            // A coloured gap is dropped where the line breaks, as a plain one is.
+            EXPECT_EQ(ConsoleOut::StripColors(onTerminal(columns, [&] { writtenWordByWord(line, esc + "[37;40m"); })),
+                      expected)
+                << columns << " columns, coloured gaps: " << line;
+        }
+        ScreenOutput file;
+        writtenWordByWord(line);
+        EXPECT_EQ(file.Take(), line + "\n") << "a file keeps the line whole: " << line;
+    }
+}
+
+TEST(TextUtil, FittedLineGoesOnTwoBlanksFurtherInThanItBegan) {
+    const std::string shown = onTerminal(30, [] {
+        ConsoleOut::Write("    ");
+        writtenWordByWord("KTRI 091453Z 00000KT 10SM CLR 11/04 A3020");
+    });
+    EXPECT_EQ(shown, "    KTRI 091453Z 00000KT 10SM\n      CLR 11/04 A3020\n");
+}
+
+TEST(TextUtil, FittedLineOfMegabytesWithoutAWindowStaysOneLine) {
+    std::string line = "TAF KTRI 091123Z 0912/1012";
+    for (int i = 0; i < 300000; ++i) line += " BKN020";
+    ScreenOutput file;
+    writtenWordByWord(line);
+    const std::string written = file.Take();
+    EXPECT_EQ(written.size(), line.size() + 1);
+    EXPECT_TRUE(written == line + "\n");
+}
+
 TEST(TextUtil, WindowWidthIsZeroWithoutAWindow) {
     std::int64_t eighty = 0, one = 0, redirected = -1, capturing = -1;
     onTerminal(80, [&] { eighty = TextUtil::WindowWidth(); });
@@ -320,7 +382,7 @@ TEST(TextUtil, PrintTableMakesTheHeaderBoldWhite) {
 
 TEST(TextUtil, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
     std::string letters = "a b c d e f g h i j k l m n o p q r s t u v w x y z aa bb cc dd ee ff";
-    std::string twenty(20, 'T');
+    std::string seventy(70, 'T');
     std::string thirtyWords = "one two three four five six seven eight";  // 39 characters
     struct Case { const char* name; int columns; Lines terms; Lines definitions; std::string expected; };
     const Case cases[] = {
@@ -329,8 +391,13 @@ TEST(TextUtil, PrintDefinitionsWrapsDefinitionsBesideTheTerms) {
         {"console width 50", 52, {"LONGTERM", "X"}, {letters, "short"},
          "  LONGTERM  a b c d e f g h i j k l m n o p q r s\n" + std::string(12, ' ') +
              "t u v w x y z aa bb cc dd ee ff\n  X         short\n"},
-        {"at least 30 for the definitions", 52, {twenty}, {thirtyWords},
-         "  " + twenty + "  one two three four five six\n" + std::string(24, ' ') + "seven eight\n"},
+        {"at least 30 for the definitions", 200, {seventy}, {thirtyWords},
+         "  " + seventy + "  one two three four five six\n" + std::string(74, ' ') + "seven eight\n"},
+        {"a window narrower than the console width takes them in the room it has", 51, {"LONGTERMS"}, {letters},
+         "  LONGTERMS  a b c d e f g h i j k l m n o p q r\n" + std::string(13, ' ') +
+             "s t u v w x y z aa bb cc dd ee ff\n"},
+        {"under the terms when fewer than 30 are left beside them", 50, {std::string(20, 'T'), "X"},
+         {thirtyWords, ""}, "  " + std::string(20, 'T') + "\n    one two three four five six seven eight\n  X\n"},
         {"empty definition", 80, {"TERM", "LONGER"}, {"", "x"}, "  TERM    \n  LONGER  x\n"},
         {"no terms", 80, {}, {}, ""},
     };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -131,6 +132,58 @@ TEST_F(WindowWidth, HelpDescriptionsGoOnUnderTheirColumn) {
         const std::string output = outputAt("help\nexit\n", c.columns);
         EXPECT_NE(output.find(c.shown), std::string::npos) << c.columns << " columns\n" << output;
     }
+}
+
+TEST_F(WindowWidth, AboutFitsTheNarrowestWindow) {
+    for (int columns : {50, 51}) {
+        const std::string output = outputAt("about\nexit\n", columns);
+        for (const std::string& line : screenLines(output))
+            EXPECT_LE(screenColumns(line), static_cast<std::size_t>(columns)) << columns << " columns: " << line;
+        // The data sources stand under their names, each word whole.
+        EXPECT_NE(output.find("\n  OurAirports\n    More airport frequencies,"), std::string::npos)
+            << columns << " columns\n" << output;
+        EXPECT_NE(output.find(" (davidmegginson.github.io)\n"), std::string::npos) << columns << " columns\n" << output;
+    }
+}
+
+TEST_F(WindowWidth, RawReportsBreakAtTheirBlanks) {
+    // A long METAR, and a TAF with from-groups and a TEMPO group, as the service sends them.
+    const std::string metar = "KLNG 091453Z AUTO 27015G25KT 240V300 3/4SM R09/4000VP6000FT -TSRA BR FEW008 "
+                              "BKN015CB OVC040 11/09 A2990 RMK AO2 PK WND 28032/1428 TSB22 P0012 T01110094 $";
+    const std::string taf = "TAF KLNG 091123Z 0912/1012 27012G22KT 3SM -TSRA BR BKN015CB OVC040 TEMPO 0912/0916 "
+                            "1SM +TSRA OVC008CB FM091800 30010KT P6SM SCT040 BKN080 PROB30 0920/0924 4SM -SHRA "
+                            "FM100200 31005KT P6SM FEW250";
+    FakeServices::Server services;
+    services.Route("https://aviationweather.gov/api/data/metar?ids=KLNG&format=xml&taf=true&hours=0",
+                   {FakeServices::Reply(200, "<response><data><METAR><raw_text>" + metar +
+                                                 "</raw_text><station_id>KLNG</station_id></METAR></data></response>")});
+    services.Route("https://aviationweather.gov/api/data/taf?ids=KLNG&format=xml",
+                   {FakeServices::Reply(200, "<response><data><TAF><raw_text>" + taf +
+                                                 "</raw_text><station_id>KLNG</station_id></TAF></data></response>")});
+    const std::map<std::string, std::string> environment = {{"QUILLWING_SERVICE_ROOT", services.Root()},
+                                                            {"QUILLWING_NOW", "2026-11-09T15:40:00Z"}};
+    for (int columns : {60, 100}) {
+        const std::string output =
+            ProgramRun::Run(home, "metar KLNG\ntaf KLNG\nexit\n", environment, {40, columns}).output;
+        std::vector<std::string> shown;
+        for (const std::string& line : screenLines(output)) {
+            EXPECT_LE(screenColumns(line), static_cast<std::size_t>(columns)) << columns << " columns: " << line;
+            for (const std::string& word : Strings::Split(line, ' '))
+                if (!word.empty()) shown.push_back(word);
+        }
+        // Every group stands whole on a line: none is cut at the window's edge.
+        for (const std::string& group : Strings::Split(metar + " " + taf, ' '))
+            EXPECT_NE(std::find(shown.begin(), shown.end(), group), shown.end()) << columns << " columns: " << group;
+        EXPECT_NE(output.find("\n  Observed 47 min ago."), std::string::npos) << output;
+    }
+    // Piped, each report (and each from-group) stays one line.
+    const std::string piped = ProgramRun::Run(home, "metar KLNG\ntaf KLNG\nexit\n", environment).output;
+    EXPECT_NE(piped.find("> " + metar + "\n"), std::string::npos) << piped;
+    EXPECT_NE(piped.find("> TAF KLNG 091123Z 0912/1012 27012G22KT 3SM -TSRA BR BKN015CB OVC040 TEMPO 0912/0916 1SM "
+                         "+TSRA OVC008CB\n     FM091800 30010KT P6SM SCT040 BKN080 PROB30 0920/0924 4SM -SHRA\n"
+                         "     FM100200 31005KT P6SM FEW250\n"),
+              std::string::npos)
+        << piped;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "FuzzSupport.h"
 #include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
 #include "prefs/Units.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/TempColor.h"
@@ -30,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WeatherDecode::RunwayVisualRange(text);
     Units::VisibilityMiles(text);
 
-    TempColor::ColorizeTaf(text);
     TempColor::ColorizePirepLine(text);
     TempColor::ColorizeWindTempRow(text);
     ConsoleOut::BeginCapture(true);
-    TempColor::PrintMetarRemainder(text);
+    TempColor::PrintTaf(text);
+    TextUtil::FittedLine line;
+    TempColor::PrintMetarRemainder(line, text);
     DataNotes::PrintMetarNotes(text, true, false);
     DataNotes::PrintTafNotes(text);
     ConsoleOut::EndCaptureRaw();

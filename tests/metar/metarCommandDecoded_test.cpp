@@ -96,6 +96,37 @@ TEST_F(DecodedView, ANilReportShowsOnlyThatNothingWasObserved) {
     EXPECT_NE(view.find("This station sent no observation (NIL)."), std::string::npos) << view;
 }
 
+TEST_F(DecodedView, AReportWithoutVisibilityOrSkyHasNoCategoryNorCeiling) {
+    // The answers for YLEC (visibility and sky sent as slashes) and KCZZ (no such groups), without a category.
+    const std::string ylec =
+        "<raw_text>YLEC 091418Z AUTO 10020G30KT //// // ////// 26/04 Q1012</raw_text><station_id>YLEC</station_id>"
+        "<observation_time>2025-11-09T14:18:00Z</observation_time><temp_c>26</temp_c><dewpoint_c>4</dewpoint_c>"
+        "<wind_dir_degrees>100</wind_dir_degrees><wind_speed_kt>20</wind_speed_kt><wind_gust_kt>30</wind_gust_kt>"
+        "<altim_in_hg>29.88</altim_in_hg><flight_category />";
+    const std::string kczz =
+        "<raw_text>KCZZ 091452Z AUTO 03007KT 08/04 A3015</raw_text><station_id>KCZZ</station_id>"
+        "<observation_time>2025-11-09T14:52:00Z</observation_time><temp_c>8</temp_c><dewpoint_c>4</dewpoint_c>"
+        "<wind_dir_degrees>30</wind_dir_degrees><wind_speed_kt>7</wind_speed_kt><altim_in_hg>30.15</altim_in_hg>";
+    struct Case { const char* name; const std::string& inside; const char* winds; };
+    const Case cases[] = {{"YLEC", ylec, "  Winds:     100 deg at 20 kt with gusts to 30 kt"},
+                          {"KCZZ", kczz, "  Winds:     30 deg at 7 kt"}};
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = viewOf(c.inside);
+        EXPECT_FALSE(hasLine(lines, "  Category:")) << c.name;
+        EXPECT_FALSE(hasLine(lines, "  Vis:")) << c.name;
+        EXPECT_FALSE(hasLine(lines, "  Clouds:")) << c.name;
+        EXPECT_TRUE(hasLine(lines, "  Ceiling:   not reported")) << c.name << "\n" << Strings::Join(lines, "\n");
+        EXPECT_TRUE(hasLine(lines, c.winds)) << c.name << "\n" << Strings::Join(lines, "\n");
+    }
+    // A sky group without a ceiling layer is still no ceiling.
+    EXPECT_TRUE(hasLine(viewOf(ktri), "  Ceiling:   none (no broken or overcast layer)"));
+}
+
+TEST_F(DecodedView, ACalmWindSentAsMinusZeroIsCalm) {
+    const std::string calm = Strings::ReplaceAll(ktri, "<wind_speed_kt>0</wind_speed_kt>", "<wind_speed_kt>-0</wind_speed_kt>");
+    EXPECT_TRUE(hasLine(viewOf(calm), "  Winds:     Calm"));
+}
+
 TEST_F(DecodedView, MetricUnits) {
     prefs.WritePrefs("units=metric\ntime=zulu\n");
     std::vector<std::string> lines = viewOf(ktri);
@@ -263,17 +294,19 @@ TEST(DecodedViewLines, ForecastVerdictAgainstTheObservedCategory) {
         {"VFR", "IFR", "", Paint("Conditions are better than forecast.", DecodeTest::Green)},
         {"IFR", "IFR", "", Paint("Conditions are as forecast.", DecodeTest::Gray)},
         {"XYZ", "VFR", "IFR (TEMPO)", Paint("Conditions are as forecast.", DecodeTest::Gray)},
+        // A report without a category is not judged against the forecast.
+        {"", "VFR", "", ""},
     };
     for (const Case& c : cases) {
         DecodeTest::Capture capture;
         metarCommand::PrintForecastComparison(c.observed, c.forecast, "winds 270 deg at 6 kt", c.possible);
         std::vector<std::string> lines = Strings::Split(capture.Text(), '\n');
-        ASSERT_EQ(lines.size(), 3u) << c.observed;
+        ASSERT_EQ(lines.size(), c.verdict.empty() ? 2u : 3u) << c.observed;
         std::string taf = ConsoleOut::StripColors(lines[0]);
         EXPECT_EQ(taf, std::string("  TAF:       ") + c.forecast + " forecast (winds 270 deg at 6 kt)" +
                            (*c.possible ? std::string("; possibly ") + c.possible : ""))
             << c.observed;
-        EXPECT_EQ(lines[1], "             " + c.verdict) << c.observed;
+        EXPECT_EQ(lines[1], c.verdict.empty() ? "" : "             " + c.verdict) << c.observed;
     }
 }
 

@@ -101,6 +101,15 @@ TEST(ObservationRecord, CloudLayersCeilingAndCategory) {
          "Overcast at 300 ft agl", "300 ft (overcast)", "VFR"},
         {"empty service category is computed", sky("OVC", "300") + "<flight_category></flight_category>",
          "Overcast at 300 ft agl", "300 ft (overcast)", "LIFR"},
+        // Neither visibility nor sky: nothing to judge a category by.
+        {"YLEC: visibility, sky and category all missing",
+         "<raw_text>YLEC 092118Z AUTO 10020G30KT //// // ////// 26/04 Q1012</raw_text><flight_category />", "", "",
+         ""},
+        {"KCZZ: no visibility group, no sky group", "<raw_text>KCZZ 111452Z AUTO 03007KT 08/04 A3015</raw_text>", "",
+         "", ""},
+        {"sky alone gives the category of the ceiling", sky("OVC", "800"), "Overcast at 800 ft agl",
+         "800 ft (overcast)", "IFR"},
+        {"clear sky alone", sky("CLR"), "Clear", "", "VFR"},
     };
     for (const Case& c : cases) {
         metarCommand::ObservationRecord record = MetarTest::Record(c.inside);
@@ -130,6 +139,33 @@ TEST(ObservationRecord, VisibilityNumberAndTime) {
         EXPECT_EQ(metarCommand::ObservedTime(record), c.time) << c.inside;
     }
     EXPECT_FALSE(MetarTest::Record("").Time.has_value());
+}
+
+TEST(ObservationRecord, WindsAreReadAsTheNumbersTheyAre) {
+    struct Case {
+        std::string inside;
+        const char* direction;
+        const char* speed;
+        const char* gust;
+        const char* wind;
+    };
+    const Case cases[] = {
+        // The service's answer for 00000KT.
+        {"<wind_dir_degrees>0</wind_dir_degrees><wind_speed_kt>-0</wind_speed_kt>", "0", "0", "", "Calm"},
+        {"<wind_dir_degrees>007</wind_dir_degrees><wind_speed_kt>007</wind_speed_kt><wind_gust_kt>+015</wind_gust_kt>",
+         "7", "7", "15", "7 deg 7G15 kt"},
+        {"<wind_dir_degrees>+5</wind_dir_degrees><wind_speed_kt>+5</wind_speed_kt>", "5", "5", "", "5 deg 5 kt"},
+        {"<wind_dir_degrees>270.0</wind_dir_degrees><wind_speed_kt>12.0</wind_speed_kt>", "270", "12", "",
+         "270 deg 12 kt"},
+        {"<wind_dir_degrees>VRB</wind_dir_degrees><wind_speed_kt>03</wind_speed_kt>", "VRB", "3", "", "Variable 3 kt"},
+    };
+    for (const Case& c : cases) {
+        const ObservationRecord record = MetarTest::Record(c.inside);
+        EXPECT_EQ(record.WindDirection, c.direction) << c.inside;
+        EXPECT_EQ(record.WindSpeed, c.speed) << c.inside;
+        EXPECT_EQ(record.WindGust, c.gust) << c.inside;
+        EXPECT_EQ(metarCommand::PlainWind(record), c.wind) << c.inside;
+    }
 }
 
 TEST(ObservationRecord, PlainWind) {

@@ -59,20 +59,25 @@ TEST_F(Summary, CellsOfOneRow) {
     };
     const std::string at = "\"obsTime\":" + std::to_string(now - 600);
     const Case cases[] = {
-        {"variable wind", at + ",\"wdir\":\"VRB\",\"wspd\":5", {"10 min", "VRB 5 kt", "", "none", "", ""}},
-        {"no speed, no wind cell", at + ",\"wdir\":270", {"10 min", "", "", "none", "", ""}},
-        {"temperature without dew point", at + ",\"temp\":-0.04", {"10 min", "", "", "none", "0.0", ""}},
-        {"dew point without temperature", at + ",\"dewp\":3.9", {"10 min", "", "", "none", "", ""}},
+        {"variable wind", at + ",\"wdir\":\"VRB\",\"wspd\":5", {"10 min", "VRB 5 kt", "", "not reported", "", ""}},
+        {"no speed, no wind cell", at + ",\"wdir\":270", {"10 min", "", "", "not reported", "", ""}},
+        {"temperature without dew point", at + ",\"temp\":-0.04", {"10 min", "", "", "not reported", "0.0", ""}},
+        {"dew point without temperature", at + ",\"dewp\":3.9", {"10 min", "", "", "not reported", "", ""}},
         {"few and scattered are no ceiling",
          at + ",\"clouds\":[{\"cover\":\"FEW\",\"base\":2000},{\"cover\":\"SCT\",\"base\":3000}]",
          {"10 min", "", "", "none", "", ""}},
         {"broken layer", at + ",\"clouds\":[{\"cover\":\"BKN\",\"base\":7000}],\"visib\":\"1.5\"",
          {"10 min", "", "1.5 sm", "7,000 ft", "", ""}},
-        {"clouds that are no list", at + ",\"clouds\":\"BKN070\"", {"10 min", "", "", "none", "", ""}},
-        {"altimeter in hectopascals", at + ",\"altim\":1022.6", {"10 min", "", "", "none", "", "30.20"}},
-        {"exactly 90 minutes old", "\"obsTime\":" + std::to_string(now - 5400), {"1 h 30 min", "", "", "none", "", ""}},
+        {"clouds that are no list", at + ",\"clouds\":\"BKN070\"", {"10 min", "", "", "not reported", "", ""}},
+        {"altimeter in hectopascals", at + ",\"altim\":1022.6", {"10 min", "", "", "not reported", "", "30.20"}},
+        {"exactly 90 minutes old", "\"obsTime\":" + std::to_string(now - 5400), {"1 h 30 min", "", "", "not reported", "", ""}},
         // The older answers send a variable wind as direction 0 and a vertical visibility beside an OVX layer at 0.
-        {"variable wind as direction 0", at + ",\"wdir\":0,\"wspd\":2", {"10 min", "VRB 2 kt", "", "none", "", ""}},
+        {"variable wind as direction 0", at + ",\"wdir\":0,\"wspd\":2", {"10 min", "VRB 2 kt", "", "not reported", "", ""}},
+        // Winds sent as text are read as the numbers they are.
+        {"calm sent as -0", at + ",\"wdir\":\"-0\",\"wspd\":\"-0\"", {"10 min", "Calm", "", "not reported", "", ""}},
+        {"figures with leading zeros", at + ",\"wdir\":\"007\",\"wspd\":\"007\",\"wgst\":\"017\"",
+         {"10 min", "7 deg 7G17 kt", "", "not reported", "", ""}},
+        {"figures with a plus sign", at + ",\"wdir\":\"+5\",\"wspd\":\"+5\"", {"10 min", "5 deg 5 kt", "", "not reported", "", ""}},
         {"vertical visibility as the obscured layer's base",
          at + ",\"vertVis\":1200,\"clouds\":[{\"cover\":\"OVX\",\"base\":0}]", {"10 min", "", "", "1,200 ft", "", ""}},
         {"unreadable vertical visibility is missing",
@@ -101,8 +106,21 @@ TEST_F(Summary, CellsOfOneRow) {
 // A report without its time is not aged from 1970.
 TEST_F(Summary, RowWithoutObservationTimeHasNoAge) {
     std::vector<std::string> lines = plainLines(summaryOf({"KXYZ"}, "[" + report("KXYZ", "\"wdir\":270,\"wspd\":8") + "]"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"STATION  CAT  AGE  WIND          VIS  CEILING  TEMP / DEW C  ALT",
-                                               "KXYZ               270 deg 8 kt          none", "1 station."}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"STATION  CAT  AGE  WIND          VIS       CEILING  TEMP / DEW C  ALT",
+                                               "KXYZ               270 deg 8 kt       not reported", "1 station."}));
+}
+
+TEST_F(Summary, AReportWithoutVisibilityOrSkyHasNoCategoryNorCeiling) {
+    // The answers for YLEC (visibility and sky sent as slashes) and KCZZ (no such groups): no fltCat, no clouds.
+    const std::string at = "\"obsTime\":" + std::to_string(now - 600);
+    const std::string body =
+        "[" + report("YLEC", at + ",\"rawOb\":\"YLEC 091530Z AUTO 10020G30KT //// // ////// 26/04 Q1012\","
+                                  "\"wdir\":100,\"wspd\":20,\"wgst\":30,\"clouds\":[],\"temp\":26,\"dewp\":4") +
+        "," + report("KCZZ", at + ",\"rawOb\":\"KCZZ 091530Z AUTO 03007KT 08/04 A3015\",\"wdir\":30,\"wspd\":7") + "]";
+    EXPECT_EQ(plainLines(summaryOf({"YLEC", "KCZZ"}, body)),
+              (std::vector<std::string>{"STATION  CAT     AGE  WIND              VIS       CEILING  TEMP / DEW C  ALT",
+                                        "YLEC          10 min  100 deg 20G30 kt       not reported    26.0 / 4.0",
+                                        "KCZZ          10 min  30 deg 7 kt            not reported", "2 stations."}));
 }
 
 TEST_F(Summary, AgeTurnsYellowAfterNinetyMinutes) {

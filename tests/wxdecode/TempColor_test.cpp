@@ -41,13 +41,13 @@ TEST(TempColor, MetarRemainder) {
     };
     for (const auto& c : cases) {
         Capture capture;
-        TempColor::PrintMetarRemainder(c.text);
+        TextUtil::FittedLine line;
+        TempColor::PrintMetarRemainder(line, c.text);
         EXPECT_EQ(capture.Text(), c.expected + "\n") << c.text;
     }
 }
 
 TEST(TempColor, TafTokens) {
-    Capture capture;
     const std::string w = Paint(" ", White);
     struct Case { const char* taf; std::string expected; };
     const Case cases[] = {
@@ -64,8 +64,19 @@ TEST(TempColor, TafTokens) {
         {"27025KT", Paint("270", White) + Paint("25", Red) + Paint("KT", White)},
         {"", ""},
         {"\n", "\n"},
+        // Each from-group on a line of its own, five blanks in; the other change groups stay.
+        {"KTRI 101130Z P6SM FM101800 SKC TEMPO 1020/1022 BR FM110000 BKN020",
+         Paint("KTRI", Green) + " " + Paint("10", White) + Paint("1130", Yellow) + Paint("Z", White) + " " +
+             Paint("P6SM", White) + "\n     " + Paint("FM101800", White) + " " + Paint("SKC", White) + " " +
+             Paint("TEMPO", White) + " " + Paint("1020/1022", White) + " " + Paint("BR", White) + "\n     " +
+             Paint("FM110000", White) + " " + Paint("BKN020", White)},
+        {"A  FM1 ", Paint("A", Green) + " \n     " + Paint("FM1", White) + " "},
     };
-    for (const auto& c : cases) EXPECT_EQ(TempColor::ColorizeTaf(c.taf), c.expected) << c.taf;
+    for (const auto& c : cases) {
+        Capture capture;
+        TempColor::PrintTaf(c.taf);
+        EXPECT_EQ(capture.Text(), c.expected + "\n") << c.taf;
+    }
 }
 
 TEST(TempColor, PirepTemperatureField) {

@@ -9,6 +9,7 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/TextUtil.h"
 #include "prefs/Units.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/DecodeTestSupport.h"
@@ -119,7 +120,8 @@ TEST(ReportCorpus, MetarDecodersTakeEveryReport) {
 
             // Colouring changes colours only, never the text.
             Capture capture;
-            TempColor::PrintMetarRemainder(raw);
+            TextUtil::FittedLine line;
+            TempColor::PrintMetarRemainder(line, raw);
             EXPECT_EQ(ConsoleOut::StripColors(capture.Text()), raw + "\n");
 
             Capture notes;
@@ -133,7 +135,12 @@ TEST(ReportCorpus, TafDecodersTakeEveryForecast) {
     Capture capture;
     for (const std::string& raw : corpus().tafs) {
         SCOPED_TRACE(raw);
-        EXPECT_EQ(ConsoleOut::StripColors(TempColor::ColorizeTaf(raw)), raw);
+        {
+            // Colouring changes colours only; each from-group goes on a line of its own.
+            Capture coloured;
+            TempColor::PrintTaf(raw);
+            EXPECT_EQ(ConsoleOut::StripColors(coloured.Text()), Strings::ReplaceAll(raw, " FM", "\n     FM") + "\n");
+        }
         for (const std::string& group : words(raw)) {
             WeatherDecode::DecodeWeather(group);
             Units::VisibilityMiles(group);

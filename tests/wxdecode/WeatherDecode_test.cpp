@@ -71,6 +71,23 @@ TEST(WindText, ComposesDirectionSpeedAndGust) {
             << c.direction << "/" << c.speed << "/" << c.gust;
 }
 
+TEST(WindText, FiguresSentAsTextAreReadAsTheirNumbers) {
+    struct Case { const char* sent; const char* speed; const char* direction; };
+    const Case cases[] = {
+        {"-0", "0", "0"},    {"+0", "0", "0"},     {"007", "7", "7"},     {"+5", "5", "5"},  {"12.0", "12", "12"},
+        {"5.5", "5.5", "5.5"}, {"301", "", "301"}, {"361", "", ""},       {"-5", "", ""},    {"abc", "", ""},
+        {"", "", ""},        {"VRB", "", "VRB"},   {" 12", "12", "12"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WeatherDecode::MeasuredText(c.sent, ValueRanges::WindSpeed), c.speed) << c.sent;
+        EXPECT_EQ(WeatherDecode::DirectionText(c.sent), c.direction) << c.sent;
+    }
+    // Read so, a calm wind sent as -0 is calm.
+    EXPECT_EQ(WeatherDecode::ComposeWind(WeatherDecode::DirectionText("0"),
+                                         WeatherDecode::MeasuredText("-0", ValueRanges::WindSpeed), "", false),
+              "Calm");
+}
+
 TEST(Visibility, MilesOfReportedTexts) {
     struct Case { const char* text; double miles; };
     const Case cases[] = {
