@@ -94,6 +94,19 @@ bool ReadWhole(const std::string& path, std::string& text) {
     return !file.bad();
 }
 
+std::string FolderRefusal(const std::string& folder) {
+    std::filesystem::path nearest = folder.empty() ? "." : folder;
+    struct stat status {};
+    while (::stat(nearest.c_str(), &status) != 0 && errno == ENOENT && nearest.has_relative_path())
+        nearest = nearest.parent_path().empty() ? "." : nearest.parent_path();
+    std::string probe;
+    const int file = MakeTemporary(nearest.string(), "probe", probe);
+    if (file < 0) return std::strerror(errno);
+    ::close(file);
+    ::unlink(probe.c_str());
+    return "";
+}
+
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
     std::string target;
     if (!finalTarget(path, target, error)) return false;

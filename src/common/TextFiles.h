@@ -19,6 +19,11 @@ bool ReadWhole(const std::string& path, std::string& text);
 // replaced. False with the reason in error when any step fails.
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
 
+// Why the folder takes no new file, in the system's words ("Permission
+// denied"); a missing folder is judged by the nearest one above it that is
+// there, in which it would have to be made. "" when it takes one.
+std::string FolderRefusal(const std::string& folder);
+
 // The one name form of every temporary file the program makes: ".quillwing-",
 // a word saying what it is for, "-" and six random letters or digits. No one
 // names a file of their own so, and the start-up sweep removes this form only.

@@ -212,3 +212,17 @@ TEST(TextFiles, APipeOrALinkToOneIsNeverReplaced) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"pipe", "to-pipe"}));
 }
+
+TEST(TextFiles, AFolderRefusalIsTheSystemsReasonAtTheNearestFolderThatIsThere) {
+    ProgramRun::TempHome home;
+    home.WriteFile("plain-file", "not a folder");
+    struct Case { std::string folder; std::string refusal; };
+    const Case cases[] = {
+        {home.Path(), ""},
+        {home.Path() + "/not/made/yet", ""},  // it can be made in the home
+        {home.Path() + "/plain-file/Quillwing", "Not a directory"},
+        {home.Path() + "/plain-file/deeper/Quillwing", "Not a directory"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextFiles::FolderRefusal(c.folder), c.refusal) << c.folder;
+    EXPECT_EQ(namesIn(home.Path()).size(), 3u) << "the probe leaves nothing behind and makes no folder";
+}
