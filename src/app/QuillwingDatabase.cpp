@@ -1,18 +1,29 @@
 // The application object's database file, its Stations table, its upkeep and
 // the station look-ups by identifier.
 
+#include <sqlite3.h>
+
+#include <filesystem>
+
 #include "app/Quillwing.h"
 #include "console/StationTable.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/ConsoleOut.h"
 #include "platform/Folders.h"
 
 namespace {
 
-// The system's own reason when it gave one (a full disk), else SQLite's.
-std::string reasonOf(const Sqlite::Database& database, const std::string& sqliteMessage) {
+// The system's own reason when it gave one (a full disk), else SQLite's. A
+// file that cannot be written or opened in a folder that takes no file (for
+// the write-ahead log beside it) is the folder's refusal ("Permission denied").
+std::string reasonOf(const Sqlite::Database& database, const Sqlite::Error& failure, const std::string& file) {
+    if (failure.Code == SQLITE_READONLY || failure.Code == SQLITE_CANTOPEN) {
+        const std::string refusal = TextFiles::FolderRefusal(std::filesystem::path(file).parent_path().string());
+        if (!refusal.empty()) return refusal;
+    }
     const std::string system = database.SystemReason();
-    return system.empty() ? sqliteMessage : system;
+    return system.empty() ? failure.what() : system;
 }
 
 }  // namespace
@@ -38,7 +49,7 @@ bool Quillwing::Connect_to_QWG_database() {
         return true;
     } catch (const Sqlite::Error& failure) {
         // The transaction guard has rolled back whatever the failed step began.
-        DatabaseProblem = file + ": " + reasonOf(QWG_database, failure.what());
+        DatabaseProblem = file + ": " + reasonOf(QWG_database, failure, file);
         return false;
     }
 }

@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/TextFiles.h"
+
 namespace AppDatabase {
+
+namespace fs = std::filesystem;
 
 Sqlite::Database& Connection() {
     static Sqlite::Database connection;
@@ -17,9 +21,16 @@ bool Open(const std::string& file, bool& created) {
 
 bool Open(const std::string& file, bool& created, std::string& error) {
     std::error_code missing;
-    created = !std::filesystem::exists(file, missing);
+    created = !fs::exists(file, missing);
     Sqlite::Database& database = Connection();
-    if (!database.Open(file, error)) return false;
+    if (!database.Open(file, error)) {
+        // SQLite tries a file it may not make once more to read only, and the
+        // failure of that try ("No such file or directory") hides the first:
+        // the folder's own refusal ("Permission denied") is the reason then.
+        const std::string refusal = created ? TextFiles::FolderRefusal(fs::path(file).parent_path().string()) : "";
+        if (!refusal.empty()) error = refusal;
+        return false;
+    }
     if (created) database.Exec("PRAGMA journal_mode=WAL");
     // With write-ahead logging, syncing at checkpoints only keeps the file
     // sound and spares a disk flush per transaction.

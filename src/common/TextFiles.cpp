@@ -1,5 +1,6 @@
 #include "common/TextFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,30 @@ bool ReadWhole(const std::string& path, std::string& text) {
     return !file.bad();
 }
 
+bool IsWriteProtected(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return false;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    // Asked as the effective user, the one a write would be made as.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+std::string WriteProtectedReason(const std::string& path) { return "'" + path + "' is write-protected"; }
+
+std::string FolderRefusal(const std::string& folder) {
+    std::filesystem::path nearest = folder.empty() ? "." : folder;
+    struct stat status {};
+    while (::stat(nearest.c_str(), &status) != 0 && errno == ENOENT && nearest.has_relative_path())
+        nearest = nearest.parent_path().empty() ? "." : nearest.parent_path();
+    std::string probe;
+    const int file = MakeTemporary(nearest.string(), "probe", probe);
+    if (file < 0) return std::strerror(errno);
+    ::close(file);
+    ::unlink(probe.c_str());
+    return "";
+}
+
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
     std::string target;
     if (!finalTarget(path, target, error)) return false;
@@ -117,6 +142,11 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
     }
     if (::close(file) != 0 && written) {
         error = std::strerror(errno);
+        written = false;
+    }
+    // The last look before the rename: the file may have been protected while the text was made.
+    if (written && IsWriteProtected(target)) {
+        error = WriteProtectedReason(path);
         written = false;
     }
     if (written && std::rename(temporary.c_str(), target.c_str()) == 0) return true;

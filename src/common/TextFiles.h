@@ -16,8 +16,25 @@ bool ReadWhole(const std::string& path, std::string& text);
 // followed, so the link stays and the file it points to gets the text.
 // Temporary files that killed saves left in the folder go first. A target
 // that is there and no regular file (a device, a pipe, a socket) is never
-// replaced. False with the reason in error when any step fails.
+// replaced, nor one that is write-protected when the text is ready to take
+// its place. False with the reason in error when any step fails.
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
+
+// Whether a file is at the path that its owner protected from being written:
+// the system refuses this user to write it (its mode, an access list, a
+// read-only disk), or its mode lets no one write it. The second holds the
+// administrator too, whom the system lets write anything: a rename over the
+// file, which needs only its folder, would otherwise replace what the shell's
+// ">" refuses the user. A link is judged by the file it leads to; a path
+// with nothing there is not protected.
+bool IsWriteProtected(const std::string& path);
+// The reason a save refuses such a file: "'PATH' is write-protected".
+std::string WriteProtectedReason(const std::string& path);
+
+// Why the folder takes no new file, in the system's words ("Permission
+// denied"); a missing folder is judged by the nearest one above it that is
+// there, in which it would have to be made. "" when it takes one.
+std::string FolderRefusal(const std::string& folder);
 
 // The one name form of every temporary file the program makes: ".quillwing-",
 // a word saying what it is for, "-" and six random letters or digits. No one

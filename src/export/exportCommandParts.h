@@ -19,9 +19,9 @@ std::string AllManPages();
 bool OnlyNotices(const std::string& output, const std::string& notices);
 
 // Why a typed name cannot be used, found before anything runs or is made: a
-// character kept out of names, a path whose folder is missing, or something
-// there that is no regular file (a relative name is looked for in that
-// sub-folder of Documents); "" when it may be used.
+// character kept out of names, a path whose folder is missing, something
+// there that is no regular file, or a write-protected file (a relative name
+// is looked for in that sub-folder of Documents); "" when it may be used.
 std::string GivenTargetProblem(const std::string& given, const std::string& extension, const std::string& subFolder);
 // The local time stamp that default names begin with ("20250303_2105 EST").
 std::string StampText();

@@ -6,6 +6,7 @@
 
 #include "command/CommandRegistry.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
@@ -67,12 +68,15 @@ std::string expandHome(const std::string& target) {
 }
 
 // A device, a pipe or a socket (or a link to one) is never swapped for a
-// saved file: as root, /dev/null itself would become a text file. A folder
-// has a message of its own.
+// saved file: as root, /dev/null itself would become a text file. Nor is a
+// file the user protected from writing, which the save's rename could
+// otherwise replace. A folder has a message of its own.
 std::optional<std::string> regularOrNew(const std::string& path, const std::string& shown, std::string& problem) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        return refuse(problem, "'" + shown + "' is not a regular file. Nothing was saved.");
+    if (::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return path;
+    if (!S_ISREG(status.st_mode)) return refuse(problem, "'" + shown + "' is not a regular file. Nothing was saved.");
+    if (TextFiles::IsWriteProtected(path))
+        return refuse(problem, TextFiles::WriteProtectedReason(shown) + ". Nothing was saved.");
     return path;
 }
 

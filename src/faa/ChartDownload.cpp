@@ -71,15 +71,18 @@ public:
         return true;
     }
 
-    // Makes the file whole on disk, then puts it in place of the destination in one step.
-    void PlaceAs(const std::string& destination) {
+    // Makes the file whole on disk, then puts it in place of the destination
+    // in one step; false when the destination was write-protected meanwhile.
+    bool PlaceAs(const std::string& destination) {
         if (fchmod(descriptor, 0644) != 0 || fsync(descriptor) != 0) failWithErrno("The file could not be written");
         const int closing = close(descriptor);
         descriptor = -1;
         if (closing != 0) failWithErrno("The file could not be written");
+        if (TextFiles::IsWriteProtected(destination)) return false;
         Cancel::WillCreate(destination);
         if (rename(path.c_str(), destination.c_str()) != 0) failWithErrno("The file could not be saved");
         placed = true;
+        return true;
     }
 
     std::int64_t bytes = 0;
@@ -111,6 +114,12 @@ void writeStraight(const char* text) {
 }  // namespace
 
 Outcome Receive(const Request& request) {
+    Outcome outcome;
+    // Nothing is fetched for a file that may not be replaced.
+    if (TextFiles::IsWriteProtected(request.Destination)) {
+        outcome.Kind = Result::WriteProtected;
+        return outcome;
+    }
     PartialFile partial(request.Destination);
     WebRequest web;
     web.URL = request.Address;
@@ -141,7 +150,6 @@ Outcome Receive(const Request& request) {
     }
     if (dotted) writeStraight("\n");
 
-    Outcome outcome;
     if (!web.Done) {
         web.Abort();
         outcome.Kind = Result::TimedOut;
@@ -167,8 +175,7 @@ Outcome Receive(const Request& request) {
         return outcome;
     }
     Cancel::Check();
-    partial.PlaceAs(request.Destination);
-    outcome.Kind = Result::Saved;
+    outcome.Kind = partial.PlaceAs(request.Destination) ? Result::Saved : Result::WriteProtected;
     return outcome;
 }
 
@@ -184,6 +191,7 @@ bool Save(const Request& request, const FailureTexts& texts, std::string& error)
                 error = "The FAA server answered with status " + std::to_string(outcome.Status) + ".";
                 break;
             case Result::NotTheFile: error = texts.NotTheFile; break;
+            case Result::WriteProtected: error = TextFiles::WriteProtectedReason(request.Destination) + "."; break;
         }
     } catch (const CancelledException&) {
         throw;

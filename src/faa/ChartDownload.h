@@ -3,7 +3,8 @@
 // PDF or zip) straight into a private temporary file beside its destination,
 // never holding it whole in memory, and renames it into place only when the
 // answer is complete and is the file that was asked for. A failed, short or
-// cancelled download leaves no file and never touches an earlier one.
+// cancelled download leaves no file and never touches an earlier one, nor
+// does any download touch a write-protected one.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +39,9 @@ struct Request {
     bool ShowDots = false;
 };
 
-enum class Result { Saved, TimedOut, Failed, BadStatus, NotTheFile };
+// WriteProtected: the destination is a file the user protected from writing
+// (looked at before the request and again before the rename), left as it was.
+enum class Result { Saved, TimedOut, Failed, BadStatus, NotTheFile, WriteProtected };
 
 struct Outcome {
     Result Kind = Result::Failed;

@@ -111,7 +111,8 @@ private:
         std::string pattern = Folders::Join(Folders::Temporary(), "quillwing-examples-XXXXXX");
         if (mkdtemp(pattern.data()) == nullptr)
             throw RuntimeException("IOException", "Could not make a scratch folder for the live examples.");
-        return pattern;
+        // Whole, even under a relative TMPDIR: a relative Documents folder would be passed over for the user's own.
+        return std::filesystem::absolute(pattern.c_str()).string();
     }
     void reopenUserDatabase() {
         if (userDatabase.empty()) return;

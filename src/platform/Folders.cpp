@@ -19,6 +19,14 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// A folder variable of the XDG rules counts only with an absolute path: a
+// relative one would name another folder from every folder the program is
+// started in, so it is passed over as if unset.
+std::string xdgFolder(const char* name) {
+    std::string value = environment(name);
+    return value.starts_with('/') ? value : "";
+}
+
 }  // namespace
 
 std::string Home() {
@@ -37,7 +45,7 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 std::string ApplicationData() {
-    std::string data = environment("XDG_DATA_HOME");
+    std::string data = xdgFolder("XDG_DATA_HOME");
     if (!data.empty()) return data;
     std::string home = Home();
     return home.empty() ? "" : Join(home, ".local/share");
@@ -51,7 +59,7 @@ std::string QuillwingFolder() {
 }
 
 std::string Documents() {
-    std::string documents = environment("XDG_DOCUMENTS_DIR");
+    std::string documents = xdgFolder("XDG_DOCUMENTS_DIR");
     return documents.empty() ? Join(Home(), "Documents") : documents;
 }
 

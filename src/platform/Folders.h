@@ -1,6 +1,7 @@
 #pragma once
 // Folders: the known per-user folders, following HOME, XDG_DATA_HOME,
-// XDG_DOCUMENTS_DIR and TMPDIR.
+// XDG_DOCUMENTS_DIR and TMPDIR. As the XDG rules say, an XDG folder given as
+// a relative path is passed over.
 
 #include <string>
 
@@ -10,13 +11,13 @@ namespace Folders {
 // user (never a shared place such as /tmp); "" when there is none.
 std::string Home();
 
-// The application-data folder ($XDG_DATA_HOME or ~/.local/share); "" without either.
+// The application-data folder ($XDG_DATA_HOME when absolute, else ~/.local/share); "" without either.
 std::string ApplicationData();
 
 // The program's own folder under the application-data folder, created on demand.
 std::string QuillwingFolder();
 
-// The user's Documents folder ($XDG_DOCUMENTS_DIR or ~/Documents).
+// The user's Documents folder ($XDG_DOCUMENTS_DIR when absolute, else ~/Documents).
 std::string Documents();
 
 // The temporary folder ($TMPDIR or /tmp).

@@ -15,7 +15,9 @@ namespace {
 
 // Closes the file on every way out.
 struct OpenFile {
-    explicit OpenFile(const std::string& path) : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Without waiting: a pipe swapped in after the first look opens at once too, and is then refused.
+    explicit OpenFile(const std::string& path)
+        : descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~OpenFile() {
         if (descriptor >= 0) ::close(descriptor);
     }
@@ -47,10 +49,14 @@ std::uint64_t expectedSize(const OpenFile& file, const Elf64_Ehdr& header) {
 
 }  // namespace
 
-std::string CutShort(const std::string& path) {
-    const OpenFile file(path);
+std::string Problem(const std::string& path) {
+    const std::string notRegular = path + " is not a regular file";
     struct stat status {};
+    // Looked at before it is opened: opening a device may already do something.
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return notRegular;
+    const OpenFile file(path);
     if (file.descriptor < 0 || ::fstat(file.descriptor, &status) != 0) return "";
+    if (!S_ISREG(status.st_mode)) return notRegular;
     Elf64_Ehdr header{};
     const std::size_t got = file.Read(&header, sizeof header, 0);
     if (got < SELFMAG || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return "";

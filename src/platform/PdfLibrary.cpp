@@ -60,10 +60,11 @@ Module load() {
     for (const std::string& place : places(folder)) {
         std::error_code error;
         const bool onDisk = place.find('/') != std::string::npos && fs::exists(place, error);
-        // Mapped, a module cut short would end the whole session at its first missing page.
+        // Mapped, a module cut short would end the whole session at its first
+        // missing page; a pipe would hold the first PDF for ever.
         if (onDisk) {
-            std::string cut = ModuleFile::CutShort(place);
-            if (!cut.empty()) return {nullptr, std::move(cut), place};
+            std::string problem = ModuleFile::Problem(place);
+            if (!problem.empty()) return {nullptr, std::move(problem), place};
         }
         if (void* library = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) return bind(library, place);
         // A module that is there but cannot be opened (a library of its own missing) says why.

@@ -95,6 +95,22 @@ TEST_F(ChartDownloads, PlatesAreSavedInAFolderOfTheAirport) {
     EXPECT_EQ(ProgramRun::ReadFile(out + "/KTRI/KTRI IAP ILS OR LOC RWY 05.pdf"), pdf("ILS OR LOC RWY 05"));
 }
 
+TEST_F(ChartDownloads, AWriteProtectedChartIsLeftAndTheOthersAreSaved) {
+    const std::string kept = out + "/KTRI/KTRI IAP ILS OR LOC RWY 05.pdf";
+    home.Home().WriteFile("out/KTRI/KTRI IAP ILS OR LOC RWY 05.pdf", "the user's own");
+    ASSERT_EQ(chmod(kept.c_str(), 0444), 0);
+    const std::string printed = Download("KTRI", "--plates -o " + out);
+    // Long warnings wrap at the console width; joined again here.
+    EXPECT_EQ(Strings::ReplaceAll(printed, "\n  ", " "),
+              "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\n"
+              "\nDownloading 5 FAA chart(s) for KTRI ...\n"
+              "ILS OR LOC RWY 05 was not saved: '" + kept + "' is write-protected.\n"
+              "4 of 5 chart(s) saved in " + out + "/KTRI\n");
+    EXPECT_EQ(ProgramRun::ReadFile(kept), "the user's own");
+    EXPECT_EQ(services.CountOf(chartServer + "00426il5.pdf"), 0) << "nothing is fetched for it";
+    EXPECT_EQ(Files(out + "/KTRI").size(), 5u);
+}
+
 TEST_F(ChartDownloads, RefusalsMakeNoFolder) {
     struct Case { const char* identifier; std::string options; std::string printed; };
     const Case cases[] = {

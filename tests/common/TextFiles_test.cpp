@@ -212,3 +212,63 @@ TEST(TextFiles, APipeOrALinkToOneIsNeverReplaced) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"pipe", "to-pipe"}));
 }
+
+TEST(TextFiles, AFileNoOneMayWriteIsWriteProtectedForEveryUser) {
+    namespace fs = std::filesystem;
+    ProgramRun::TempHome home;
+    struct Case { const char* name; mode_t mode; bool isProtected; };
+    const Case cases[] = {
+        {"shared.txt", 0644, false},
+        {"private.txt", 0600, false},
+        {"read-only.txt", 0444, true},
+        {"owner-only.txt", 0400, true},
+        {"nothing.txt", 0000, true},
+        {"missing.txt", 0, false},  // nothing there
+    };
+    for (const Case& c : cases) {
+        const std::string path = home.Path() + "/" + c.name;
+        if (c.mode != 0 || c.isProtected) {
+            home.WriteFile(c.name, "kept");
+            ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        }
+        EXPECT_EQ(TextFiles::IsWriteProtected(path), c.isProtected) << c.name;
+    }
+    // A link is judged by the file it leads to.
+    fs::create_symlink("read-only.txt", home.Path() + "/to-read-only.txt");
+    fs::create_symlink("shared.txt", home.Path() + "/to-shared.txt");
+    EXPECT_TRUE(TextFiles::IsWriteProtected(home.Path() + "/to-read-only.txt"));
+    EXPECT_FALSE(TextFiles::IsWriteProtected(home.Path() + "/to-shared.txt"));
+}
+
+TEST(TextFiles, AWriteProtectedFileIsNeverReplaced) {
+    namespace fs = std::filesystem;
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path() + "/given";
+    home.WriteFile("given/read-only.txt", "kept");
+    ASSERT_EQ(chmod((folder + "/read-only.txt").c_str(), 0444), 0);
+    fs::create_symlink("read-only.txt", folder + "/link.txt");
+    for (const char* target : {"read-only.txt", "link.txt"}) {
+        std::string error;
+        EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "new", error)) << target;
+        EXPECT_EQ(error, "'" + folder + "/" + target + "' is write-protected");
+    }
+    EXPECT_EQ(home.ReadFile("given/read-only.txt"), "kept");
+    EXPECT_TRUE(fs::is_symlink(folder + "/link.txt"));
+    std::vector<std::string> names = namesIn(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.txt", "read-only.txt"})) << "no temporary file is left";
+}
+
+TEST(TextFiles, AFolderRefusalIsTheSystemsReasonAtTheNearestFolderThatIsThere) {
+    ProgramRun::TempHome home;
+    home.WriteFile("plain-file", "not a folder");
+    struct Case { std::string folder; std::string refusal; };
+    const Case cases[] = {
+        {home.Path(), ""},
+        {home.Path() + "/not/made/yet", ""},  // it can be made in the home
+        {home.Path() + "/plain-file/Quillwing", "Not a directory"},
+        {home.Path() + "/plain-file/deeper/Quillwing", "Not a directory"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextFiles::FolderRefusal(c.folder), c.refusal) << c.folder;
+    EXPECT_EQ(namesIn(home.Path()).size(), 3u) << "the probe leaves nothing behind and makes no folder";
+}

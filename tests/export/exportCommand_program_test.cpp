@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "fakes/FakeServices.h"
 #include "support/ChartPdfs.h"
 #include "support/FailingFiles.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
 
@@ -163,6 +165,70 @@ TEST_F(ExportRun, APipeOrASocketIsNeverReplacedByAnyWriter) {
     EXPECT_TRUE(fs::is_symlink(home.Path() + "/link.pdf"));
     EXPECT_TRUE(fs::is_socket(socketFile));
     EXPECT_TRUE(FilesInDocuments().empty());
+}
+
+// What the shell's ">" refuses is never replaced through the save's rename,
+// which needs only the folder: not with --append, --yes or a default name,
+// not by a PDF, the manual or a dataset run.
+TEST_F(ExportRun, AWriteProtectedFileIsNeverReplacedByAnyWriter) {
+    const std::string defaultName = Documents() + "/20261030_2109 UTC convert.txt";
+    for (const std::string& file : {home.Path() + "/out/ro.txt", Documents() + "/ro.txt", home.Path() + "/out/ro.pdf",
+                                    defaultName}) {
+        fs::create_directories(fs::path(file).parent_path());
+        std::ofstream(file) << "the user's own";
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    }
+    struct Case { std::string line; std::string printed; };
+    const Case cases[] = {
+        {"export -a -o ~/out/ro.txt convert -f 20", "'~/out/ro.txt' is write-protected. Nothing was saved.\n"},
+        {"export -o ~/out/ro.txt convert -f 20", "'~/out/ro.txt' is write-protected. Nothing was saved.\n"},
+        {"export --yes -o ro.txt convert -f 20", "'ro.txt' is write-protected. Nothing was saved.\n"},  // in Documents
+        {"export --pdf --yes -o " + home.Path() + "/out/ro convert -f 20",
+         "'" + home.Path() + "/out/ro.pdf' is write-protected. Nothing was saved.\n"},
+        {"export --man -o ~/out/ro.txt", "'~/out/ro.txt' is write-protected. Nothing was saved.\n"},
+        {"export --man --pdf --yes -o ~/out/ro.pdf", "'~/out/ro.pdf' is write-protected. Nothing was saved.\n"},
+        {"dataset run units --yes -o ~/out/ro.txt", "'~/out/ro.txt' is write-protected. Nothing was saved.\n"},
+        {"dataset run units --pdf --yes -o ~/out/ro.pdf", "'~/out/ro.pdf' is write-protected. Nothing was saved.\n"},
+        // A default name is known only after the run.
+        {"export convert -f 20", "20 celsius = 68.0 fahrenheit\n'" + defaultName +
+                                     "' is write-protected. Nothing was saved.\n"},
+    };
+    std::string input = "dataset add units \"convert -f 20\"\n";
+    for (const Case& c : cases) input += c.line + "\n";
+    const std::vector<std::string> outputs = Run(input);
+    ASSERT_EQ(outputs.size(), std::size(cases) + 1);
+    // Refused before anything is asked (long lines come wrapped with an indent of two).
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Strings::ReplaceAll(outputs[i + 1], "\n  ", " "), cases[i].printed) << cases[i].line;
+    for (const std::string& file : {home.Path() + "/out/ro.txt", Documents() + "/ro.txt", home.Path() + "/out/ro.pdf",
+                                    defaultName}) {
+        EXPECT_EQ(ProgramRun::ReadFile(file), "the user's own") << file;
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0444)) << file;
+    }
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
+}
+
+// As an ordinary user, a file of someone else's that only they may write is
+// as protected as the shell keeps it, though the user's folder holds it.
+TEST(ExportAsOrdinaryUser, AFileTheUserMayNotWriteIsLeftAlone) {
+    if (!OrdinaryUser::SuiteIsRoot()) GTEST_SKIP() << "a file of another user's is made by root only";
+    ProgramSession::Home home;
+    const std::string program = OrdinaryUser::Program(home);
+    const std::string file = home.Path() + "/theirs.txt";
+    std::ofstream(file) << "someone else's";
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    const ProgramRun::Result result = ProgramRun::Run(
+        home, "export --yes -o " + file + " convert -f 20\nexport -o " + home.Path() + "/mine.txt convert -f 20\n",
+        {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}}, {}, program);
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 2u) << result.output;
+    EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), "'" + file + "' is write-protected. Nothing was saved.\n");
+    EXPECT_EQ(ProgramRun::ReadFile(file), "someone else's");
+    // The user's own file is written, as that user.
+    EXPECT_EQ(outputs[1], "20 celsius = 68.0 fahrenheit\nSaved to " + home.Path() + "/mine.txt\n");
+    struct stat mine {};
+    ASSERT_EQ(stat((home.Path() + "/mine.txt").c_str(), &mine), 0);
+    EXPECT_EQ(mine.st_uid, OrdinaryUser::Nobody);
 }
 
 TEST_F(ExportRun, APdfOfTheColouredOutput) {

@@ -37,6 +37,33 @@ TEST_F(Download, APlantedLinkIsReplacedNotFollowed) {
     EXPECT_EQ(std::filesystem::file_size(destination), 2000u);
 }
 
+TEST_F(Download, AWriteProtectedFileIsNeitherFetchedNorReplaced) {
+    home.WriteFile("charts/Atlanta.pdf", "the user's own");
+    const std::string destination = home.Path() + "/charts/Atlanta.pdf";
+    ASSERT_EQ(chmod(destination.c_str(), 0444), 0);
+    services.Route(address, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 2000))});
+    std::string error;
+    EXPECT_FALSE(ChartDownload::Save(RequestFor(destination), {"late", "not the file"}, error));
+    EXPECT_EQ(error, "'" + destination + "' is write-protected.");
+    EXPECT_EQ(services.CountOf(address), 0);
+    EXPECT_EQ(home.ReadFile("charts/Atlanta.pdf"), "the user's own");
+}
+
+TEST_F(Download, AFileProtectedWhileItDownloadsIsLeftAsItIs) {
+    home.WriteFile("charts/Atlanta.pdf", "the user's own");
+    const std::string destination = home.Path() + "/charts/Atlanta.pdf";
+    services.Route(address, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 2000))});
+    // The user protects the file once the request is on its way.
+    services.OnRequest([&destination](const std::string&) { chmod(destination.c_str(), 0444); });
+    const ChartDownload::Outcome outcome = ChartDownload::Receive(RequestFor(destination));
+    services.OnRequest(nullptr);
+    EXPECT_EQ(outcome.Kind, ChartDownload::Result::WriteProtected);
+    EXPECT_EQ(services.CountOf(address), 1);
+    EXPECT_EQ(home.ReadFile("charts/Atlanta.pdf"), "the user's own");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() + "/charts"), {}), 1)
+        << "the download's partial file is gone";
+}
+
 TEST_F(Download, AFolderThatCannotTakeTheFileIsAFault) {
     services.Route(address, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 2000))});
     EXPECT_THROW(ChartDownload::Receive(RequestFor(home.Path() + "/missing/Atlanta.pdf")), RuntimeException);

@@ -5,6 +5,7 @@
 #include "platform/PdfLibrary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -83,5 +84,23 @@ TEST(PdfLibrary, AModuleCutShortIsRefusedAndTheCommandsAfterItRun) {
     EXPECT_EQ(outputs[2], "30 celsius = 86.0 fahrenheit\n");
     EXPECT_FALSE(fs::exists(home.Path() + "/x.pdf"));
     EXPECT_FALSE(fs::exists(home.Path() + "/m.pdf"));
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(PdfLibrary, APipeInTheModulesPlaceIsRefusedAtOnceAndTheCommandsAfterItRun) {
+    ProgramSession::Home home;
+    const std::string program = copiedProgram(home);
+    const std::string module = home.Path() + "/bin/libquillwing_pdf.so";
+    ASSERT_EQ(mkfifo(module.c_str(), 0644), 0);
+    const ProgramRun::Result result =
+        ProgramRun::Run(home, "export --pdf -o " + home.Path() + "/x.pdf convert -f 20\nconvert -f 30\n",
+                        {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}}, {}, program);
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 2u) << result.output;
+    EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "),
+              "20 celsius = 68.0 fahrenheit\nCould not create the PDF: the PDF module could not be loaded (" + module +
+                  " is not a regular file)\n");
+    EXPECT_EQ(outputs[1], "30 celsius = 86.0 fahrenheit\n");
+    EXPECT_FALSE(fs::exists(home.Path() + "/x.pdf"));
     EXPECT_EQ(result.exitCode, 0);
 }
