@@ -5,6 +5,9 @@
 // ratio shows what the archive costs on top.
 // Target: reading the member from its zip and picking one airport's rows in
 // at most 300 ms.
+// ContactsOfOneLongMatchingLine/12 and /48: the contacts of an airport whose
+// list holds one matching line of 12 or 48 MB; the second should take about
+// 4 times the first, as the baseline ReadingTheSameListWhole does.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include <random>
 
 #include "airports/AirportFrequencies.h"
+#include "common/TextFiles.h"
 #include "faa/FaaData.h"
 #include "support/ZipFiles.h"
 
@@ -52,16 +56,19 @@ struct Home {
         root = mkdtemp(pattern);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         const std::string text = frequencyFile();
-        const std::string folder = root + "/data/Quillwing";
-        fs::create_directories(folder);
+        fs::create_directories(root + "/data/Quillwing");
         zip = root + "/FRQ_CSV.zip";
         std::ofstream(zip, std::ios::binary) << ZipFiles::Make({{"CSV_Data/FRQ.csv", text}});
-        const std::string stamp = FaaData::DateText(FaaData::CycleStart(0));
-        std::ofstream(folder + "/faa_frq_frq_" + stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 2) + ".csv",
-                      std::ios::binary)
-            << text;
+        std::ofstream(CacheFile("faa_frq_frq_"), std::ios::binary) << text;
     }
     ~Home() { fs::remove_all(root); }
+
+    // The cache file of a list member for the cycle in force.
+    std::string CacheFile(const std::string& prefix) const {
+        const std::string stamp = FaaData::DateText(FaaData::CycleStart(0));
+        return root + "/data/Quillwing/" + prefix + stamp.substr(0, 4) + stamp.substr(5, 2) + stamp.substr(8, 2) +
+               ".csv";
+    }
 };
 
 Home& home() {
@@ -88,5 +95,37 @@ void FrequencyFileFromCacheThenOneAirport(benchmark::State& state) {
     }
 }
 BENCHMARK(FrequencyFileFromCacheThenOneAirport)->Unit(benchmark::kMillisecond);
+
+// The airport contacts member as one line of that many megabytes naming the
+// airport in quotes (a hostile list), then the airport's contact; the weather
+// stations member empty. Returns the contacts member's cache file.
+std::string longLineLists(std::int64_t megabytes) {
+    const std::string contacts = home().CacheFile("faa_apt_apt_con_");
+    std::ofstream(contacts, std::ios::binary)
+        << "\"TRI\",\"" << std::string(static_cast<std::size_t>(megabytes) << 20, 'y') << "\"\r\n"
+        << "\"d\",\"1\",\"A\",\"TN\",\"TRI\",\"X\",\"US\",\"MANAGER\",\"NAME\",\"\",\"\",\"\",\"\",\"\",\"\",\"555\"\r\n";
+    std::ofstream(home().CacheFile("faa_awos_awos_"), std::ios::binary) << "";
+    return contacts;
+}
+
+void ContactsOfOneLongMatchingLine(benchmark::State& state) {
+    longLineLists(state.range(0));
+    for (auto _ : state) {
+        std::string error;
+        if (FaaData::Contacts("TRI", error).size() != 1) state.SkipWithError("the contact was not found");
+    }
+}
+BENCHMARK(ContactsOfOneLongMatchingLine)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same member read whole from its cache file.
+void ReadingTheSameListWhole(benchmark::State& state) {
+    const std::string contacts = longLineLists(state.range(0));
+    for (auto _ : state) {
+        std::string text;
+        if (!TextFiles::ReadWhole(contacts, text)) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+BENCHMARK(ReadingTheSameListWhole)->Arg(12)->Arg(48)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,24 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-
-#include "fakes/FakeServices.h"
+#include "BenchServices.h"
 #include "net/WebData.h"
 
 namespace {
 
-// One fake service for the whole run; the transport is pointed at it before
-// the first request reads the service root.
-FakeServices::Server& services() {
-    static std::unique_ptr<FakeServices::Server> server = [] {
-        auto started = std::make_unique<FakeServices::Server>("");
-        setenv("QUILLWING_SERVICE_ROOT", started->Root().c_str(), 1);
-        return started;
-    }();
-    return *server;
-}
+FakeServices::Server& services() { return BenchServices::Shared(); }
 
 void FetchManyOfTwentySlowAnswers(benchmark::State& state) {
     std::vector<std::string> addresses;

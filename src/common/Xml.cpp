@@ -1,6 +1,9 @@
 #include "common/Xml.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -16,28 +19,145 @@ namespace {
 // No network, no entities substituted (XML_PARSE_NOENT is left out), no DTD
 // loaded (XML_PARSE_DTDLOAD is left out), and no messages on the terminal.
 constexpr int safeOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// Bytes handed to the parser between two pauses: a few milliseconds of reading.
+constexpr std::size_t pauseBytes = std::size_t{256} << 10;
+constexpr std::size_t scanPiece = std::size_t{64} << 10;
 
 using Context = std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)>;
 
 const char* text(const xmlChar* value) { return reinterpret_cast<const char*>(value); }
 
+std::string tooManyAttributes() { return "an element has more than " + std::to_string(MaxAttributes) + " attributes"; }
+
+// The bytes of a text or of an open file, piece by piece, pausing now and then.
+class Source {
+public:
+    Source(std::string_view text, const Pause& pause) : text(text), pause(pause) {}
+    Source(std::FILE* file, const Pause& pause) : file(file), pause(pause) {}
+
+    // Up to length bytes into the buffer: how many, 0 at the end, -1 when the file cannot be read.
+    int Read(char* buffer, int length) {
+        if (sinceLastPause >= pauseBytes) {
+            sinceLastPause = 0;
+            if (pause) pause();
+        }
+        std::size_t got = 0;
+        if (file != nullptr) {
+            got = std::fread(buffer, 1, static_cast<std::size_t>(length), file);
+            if (got == 0 && std::ferror(file)) return -1;
+        } else {
+            got = std::min(text.size() - position, static_cast<std::size_t>(length));
+            if (got > 0) std::memcpy(buffer, text.data() + position, got);
+            position += got;
+        }
+        sinceLastPause += got;
+        return static_cast<int>(got);
+    }
+    // Back to the first byte, for a second pass.
+    bool Rewind() {
+        position = 0;
+        return file == nullptr || std::fseek(file, 0, SEEK_SET) == 0;
+    }
+    // What a pause threw while the parser read, to be thrown again once it has returned.
+    std::exception_ptr Stopped;
+
+private:
+    std::string_view text;
+    std::FILE* file = nullptr;
+    const Pause& pause;
+    std::size_t position = 0;
+    std::size_t sinceLastPause = 0;
+};
+
+// The parser's reading callback: nothing may be thrown through the parser's
+// C frames, so a pause that throws ends the read as a failed one.
+int readForParser(void* context, char* buffer, int length) {
+    auto* source = static_cast<Source*>(context);
+    try {
+        return source->Read(buffer, length);
+    } catch (...) {
+        source->Stopped = std::current_exception();
+        return -1;
+    }
+}
+
+// Counts the attributes of each start tag as the parser will find them. A
+// tag begins at "<" and a name; each attribute has one "=" outside the quoted
+// values; the tag ends at ">" outside them. No attribute value may hold a
+// "<", so every "<" starts afresh, wherever it stands: a start tag within a
+// comment, CDATA or an entity's text is counted too, never one missed.
+class AttributeCount {
+public:
+    // Reads on through the next piece; false once a start tag holds more than MaxAttributes.
+    bool Within(std::string_view piece) {
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            const char c = piece[i];
+            if (c == '<') {
+                place = Place::Opened;
+                quote = '\0';
+                count = 0;
+            } else if (place == Place::Outside) {
+                const std::size_t next = piece.find('<', i);
+                if (next == std::string_view::npos) return true;
+                i = next - 1;
+            } else if (place == Place::Opened) {
+                place = c == '!' || c == '?' || c == '/' ? Place::Outside : Place::InTag;
+            } else if (quote != '\0') {
+                if (c == quote) quote = '\0';
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                place = Place::Outside;
+            } else if (c == '=' && ++count > MaxAttributes) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    enum class Place { Outside, Opened, InTag };
+    Place place = Place::Outside;
+    char quote = '\0';
+    std::size_t count = 0;
+};
+
+// Whether every element of the source has at most MaxAttributes; the source
+// is back at its start afterwards. A file that cannot be read passes, for the
+// parser to say so.
+bool attributesWithin(Source& source) {
+    AttributeCount count;
+    std::string piece(scanPiece, '\0');
+    for (;;) {
+        const int got = source.Read(piece.data(), static_cast<int>(piece.size()));
+        if (got <= 0) break;
+        if (!count.Within(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return false;
+    }
+    return source.Rewind();
+}
+
 }  // namespace
 
 class DocumentReader {
 public:
-    // Runs one parse on a fresh context and keeps the document or the complaint.
-    template <typename Read>
-    static Document Run(Read&& read) {
+    // Runs one parse of the source on a fresh context and keeps the document or the complaint.
+    static Document Run(Source& source) {
         Document result;
+        if (!attributesWithin(source)) {
+            result.error = tooManyAttributes();
+            return result;
+        }
         Context context(xmlNewParserCtxt(), xmlFreeParserCtxt);
         if (!context) throw std::bad_alloc();
-        xmlDocPtr document = read(context.get());
+        xmlDocPtr document = xmlCtxtReadIO(context.get(), readForParser, nullptr, &source, nullptr, nullptr, safeOptions);
+        if (source.Stopped) {
+            if (document != nullptr) xmlFreeDoc(document);
+            std::rethrow_exception(source.Stopped);
+        }
         if (document == nullptr) {
             const xmlError* error = xmlCtxtGetLastError(context.get());
             if (error != nullptr && error->message != nullptr) result.error = Strings::Trim(error->message);
             if (error != nullptr) result.errorLine = error->line;
-            // libxml2 files its limits (the depth of 256 among them) under its internal error.
-            result.beyondLimits = error != nullptr && error->code == XML_ERR_INTERNAL_ERROR;
             return result;
         }
         result.document = std::shared_ptr<_xmlDoc>(document, xmlFreeDoc);
@@ -45,11 +165,9 @@ public:
     }
 };
 
-Document Document::Parse(std::string_view source) {
-    return DocumentReader::Run([&](xmlParserCtxtPtr context) {
-        return xmlCtxtReadMemory(context, source.data(), static_cast<int>(source.size()), nullptr, nullptr,
-                                 safeOptions);
-    });
+Document Document::Parse(std::string_view text, const Pause& pause) {
+    Source source(text, pause);
+    return DocumentReader::Run(source);
 }
 
 Document Document::ReadFile(const std::string& path) {
@@ -126,6 +244,7 @@ std::string Attribute(const _xmlNode* node, const char* name) {
 namespace {
 
 using Reader = std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)>;
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // Keeps the reader's first complaint, with its line when known.
 void keepFirstError(void* kept, xmlErrorPtr error) {
@@ -136,10 +255,14 @@ void keepFirstError(void* kept, xmlErrorPtr error) {
     if (error->line > 0) *text += " (line " + std::to_string(error->line) + ")";
 }
 
-bool stream(xmlTextReaderPtr opened, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
+bool stream(Source& source, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
             std::string& error) {
-    Reader reader(opened, xmlFreeTextReader);
     error.clear();
+    if (!attributesWithin(source)) {
+        error = tooManyAttributes();
+        return false;
+    }
+    Reader reader(xmlReaderForIO(readForParser, nullptr, &source, nullptr, nullptr, safeOptions), xmlFreeTextReader);
     if (!reader) {
         error = "the document could not be read";
         return false;
@@ -162,6 +285,7 @@ bool stream(xmlTextReaderPtr opened, std::string_view name, const std::function<
         // On past the element's end; the reader frees what lies behind.
         status = xmlTextReaderNext(reader.get());
     }
+    if (source.Stopped) std::rethrow_exception(source.Stopped);
     if (status == 0) return true;
     if (error.empty()) error = "the document is not well-formed";
     return false;
@@ -170,21 +294,21 @@ bool stream(xmlTextReaderPtr opened, std::string_view name, const std::function<
 }  // namespace
 
 bool StreamFile(const std::string& path, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
-                std::string& error) {
+                std::string& error, const Pause& pause) {
     // Opened here, so a missing file is reported to the caller and not by libxml2 on standard error.
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
+    File file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
         error = "the file could not be read";
         return false;
     }
-    probe.close();
-    return stream(xmlReaderForFile(path.c_str(), nullptr, safeOptions), name, visit, error);
+    Source source(file.get(), pause);
+    return stream(source, name, visit, error);
 }
 
-bool StreamText(std::string_view source, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
-                std::string& error) {
-    return stream(xmlReaderForMemory(source.data(), static_cast<int>(source.size()), nullptr, nullptr, safeOptions),
-                  name, visit, error);
+bool StreamText(std::string_view text, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
+                std::string& error, const Pause& pause) {
+    Source source(text, pause);
+    return stream(source, name, visit, error);
 }
 
 }  // namespace Xml

@@ -5,6 +5,7 @@
 // found by name ignoring letter case; nodes are handles into their document and
 // live as long as it does.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,12 +19,21 @@ namespace Xml {
 
 class DocumentReader;
 
+// More attributes on one element than any answer holds (four at most): the
+// parser's time grows with the square of their number, so a text with more is
+// refused before it is parsed.
+inline constexpr std::size_t MaxAttributes = 32;
+
+// Called now and then while a long text is read; it may throw to stop the
+// read (a Ctrl+C), and nothing of the text is kept then.
+using Pause = std::function<void()>;
+
 // A parsed document; copies share it. Not open when the text is not well-formed.
 class Document {
 public:
     Document() = default;
     // Parses a text; on failure Error() and ErrorLine() say why.
-    static Document Parse(std::string_view text);
+    static Document Parse(std::string_view text, const Pause& pause = {});
     // Parses a file; not open, with Error() set, when it cannot be read or parsed.
     static Document ReadFile(const std::string& path);
 
@@ -33,16 +43,12 @@ public:
     // The parser's complaint, trimmed ("" when it gave none), and its line (0 when unknown).
     const std::string& Error() const { return error; }
     int ErrorLine() const { return errorLine; }
-    // Whether the parser gave up on a limit of its own (elements nested too
-    // deeply) rather than on a fault in the writing: no ordinary document goes there.
-    bool BeyondLimits() const { return beyondLimits; }
 
 private:
     friend class DocumentReader;
     std::shared_ptr<_xmlDoc> document;
     std::string error;
     int errorLine = 0;
-    bool beyondLimits = false;
 };
 
 // Whether the node is an element, and of that name (any letter case) when a name is given.
@@ -67,10 +73,11 @@ std::string Attribute(const _xmlNode* node, const char* name);
 // in document order; only that element is held in memory, so a document of any
 // length costs little. visit answers false to stop reading. False, with the
 // parser's complaint and its line when known in error, when the document is
-// not well-formed or cannot be read (the elements before the fault were visited).
+// not well-formed, has an element with more than MaxAttributes, or cannot be
+// read (the elements before the fault were visited, unless it was the attributes).
 bool StreamFile(const std::string& path, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
-                std::string& error);
+                std::string& error, const Pause& pause = {});
 bool StreamText(std::string_view text, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
-                std::string& error);
+                std::string& error, const Pause& pause = {});
 
 }  // namespace Xml

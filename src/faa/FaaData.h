@@ -4,6 +4,7 @@
 // archives with their per-cycle cache of one member, and the airport contacts
 // read from them.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,9 +28,14 @@ std::string ListText(const std::string& list, const std::string& member);
 std::string TextFromZip(const std::string& archivePath, const std::string& member);
 // The fields of one CSV line: quotes switch quoting and are never copied.
 std::vector<std::string> Fields(const std::string& line);
-// Hands over each line of a list (line ends CR LF, LF or CR) as a view into
-// its text, as Strings::Lines splits them: a list of tens of megabytes is read
-// in no more memory than it takes itself.
+// The longest line taken for a record: hundreds of times the longest FAA
+// record (a few hundred bytes).
+inline constexpr std::size_t RecordLimit = 65536;
+// Hands over each line of a list (line ends CR LF, LF or CR) that is no
+// longer than RecordLimit as a view into its text, lines split as
+// Strings::Lines splits them; a longer line is passed over, so no line is
+// ever copied or split whatever its length, and a list of tens of megabytes is
+// read in no more memory than it takes itself. Ctrl+C ends a long list.
 void EachLine(std::string_view text, const std::function<void(std::string_view)>& each);
 // The airport's contact and weather-phone rows, each "label|value"; the
 // error says so when a list they come from could not be had.

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Busy.h"
+#include "console/Cancel.h"
 #include "console/ScopedValue.h"
 #include "faa/FaaData.h"
 #include "faa/SectionalLookup.h"
@@ -29,6 +31,8 @@ namespace fs = std::filesystem;
 // (the frequency list is about 8 MB), far below what would exhaust memory.
 constexpr std::size_t memberLimit = std::size_t{64} << 20;
 constexpr std::size_t readPiece = 1048576;
+// Bytes of a list gone through between two looks for Ctrl+C.
+constexpr std::size_t cancelPiece = 1048576;
 
 const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -179,11 +183,16 @@ std::vector<std::string> Fields(const std::string& line) {
 
 void EachLine(std::string_view text, const std::function<void(std::string_view)>& each) {
     std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
-        each(text.substr(start, i - start));
-        if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
-        start = i + 1;
+    std::size_t checked = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        if (end - start <= RecordLimit) each(text.substr(start, end - start));
+        if (end == text.size()) return;
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        if (start - checked >= cancelPiece) {
+            checked = start;
+            Cancel::Check();
+        }
     }
 }
 
@@ -195,13 +204,17 @@ std::string Titled(const std::string& text) {
 
 namespace {
 
-// The lines of a member that name the identifier in quotes; only those are
-// split into fields, and the others are only looked at where they stand.
+// The lines of a list's member that name the identifier in quotes; only
+// those are split into fields, and the others are only looked at where they
+// stand. The member is let go on return: one list in memory at a time, as
+// each may be tens of megabytes. False when the list could not be had.
 template <typename Each>
-void quotedLines(const std::string& text, const std::string& key, Each each) {
+bool quotedLines(const std::string& list, const std::string& member, const std::string& key, Each each) {
+    const std::string text = ListText(list, member);
     EachLine(text, [&](std::string_view line) {
         if (Strings::ContainsNoCase(line, key)) each(Fields(std::string(line)));
     });
+    return !text.empty();
 }
 
 }  // namespace
@@ -211,10 +224,7 @@ std::vector<std::string> Contacts(const std::string& identifier, std::string& er
     const std::string id = Strings::ToUpper(Strings::Trim(identifier));
     if (id.empty()) return rows;
     const std::string key = "\"" + id + "\"";
-    const std::string contacts = ListText("APT", "APT_CON.csv");
-    const std::string stations = ListText("AWOS", "AWOS.csv");
-    if (contacts.empty() || stations.empty()) error = "The FAA contact data could not be retrieved.";
-    quotedLines(contacts, key, [&](const std::vector<std::string>& f) {
+    const bool contactsHad = quotedLines("APT", "APT_CON.csv", key, [&](const std::vector<std::string>& f) {
         if (f.size() < 16 || Strings::ToUpper(f[4]) != id) return;
         const std::string title = Strings::Trim(f[7]);
         const std::string name = Strings::Trim(f[8]);
@@ -224,7 +234,7 @@ std::vector<std::string> Contacts(const std::string& identifier, std::string& er
         if (!phone.empty()) value += (name.empty() ? "" : "   ") + phone;
         rows.push_back(Titled(title) + "|" + value);
     });
-    quotedLines(stations, key, [&](const std::vector<std::string>& f) {
+    const bool stationsHad = quotedLines("AWOS", "AWOS.csv", key, [&](const std::vector<std::string>& f) {
         if (f.size() < 22 || Strings::ToUpper(f[1]) != id) return;
         const std::string first = Strings::Trim(f[20]);
         const std::string second = Strings::Trim(f[21]);
@@ -233,6 +243,7 @@ std::vector<std::string> Contacts(const std::string& identifier, std::string& er
         if (!second.empty()) numbers += (first.empty() ? "" : ", ") + second;
         rows.push_back("Weather phone|" + Strings::Trim(f[2]) + " " + numbers);
     });
+    if (!contactsHad || !stationsHad) error = "The FAA contact data could not be retrieved.";
     return rows;
 }
 

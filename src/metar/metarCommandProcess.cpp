@@ -27,25 +27,18 @@
 namespace metarCommand {
 namespace {
 
-// A document that libxml2 refused: its message is the parser's own.
-class MalformedXml : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// An answer no weather service writes (elements nested past the parser's
-// limits): hostile or broken, it gets the line of any answer that cannot be read.
+// An answer the parser refused. Its words (an entity loop, bytes that are not
+// UTF-8, too many attributes) mean nothing to a pilot, so it gets the line of
+// any answer that cannot be read.
 class UnreadableXml : public std::runtime_error {
 public:
     UnreadableXml() : std::runtime_error(WebData::UnreadableText) {}
 };
 
-// The answer as a document; a text libxml2 refuses gives its own message.
+// The answer as a document; a Ctrl+C ends a long read.
 Xml::Document parseXml(const std::string& text) {
-    Xml::Document document = Xml::Document::Parse(text);
-    if (document.BeyondLimits()) throw UnreadableXml();
-    if (!document.IsOpen())
-        throw MalformedXml(document.Error().empty() ? "the document could not be read" : document.Error());
+    Xml::Document document = Xml::Document::Parse(text, Cancel::Check);
+    if (!document.IsOpen()) throw UnreadableXml();
     return document;
 }
 
@@ -152,9 +145,8 @@ void Process_METAR_XML(CommandState& run) {
     } catch (const UnreadableXml&) {
         WebData::PrintUnreadable();
         return;
-    } catch (const MalformedXml& error) {
-        ConsoleOut::WriteLine("XML error: " + std::string(error.what()));
-        return;
+    } catch (const CancelledException&) {
+        throw;
     } catch (const std::exception& error) {
         ConsoleOut::WriteLine("Could not read the weather data (" + FaultReport::ClassName(std::current_exception()) +
                               "): " + error.what());
@@ -198,6 +190,8 @@ void LoadForecasts(CommandState& run, const std::string& ids) {
                 run.forecastNodes.push_back(taf);
             }
         }
+    } catch (const CancelledException&) {
+        throw;
     } catch (const std::exception&) {
         // An unreadable forecast answer leaves the decoded reports without the comparison.
         run.forecastStations.clear();

@@ -14,6 +14,8 @@ std::string TransferBody::Reason() const {
     return "";
 }
 
+std::string TransferBody::CutShort(const std::string& detail) { return "the answer was cut short (" + detail + ")"; }
+
 std::size_t TransferBody::Receive(char* data, std::size_t size, std::size_t count, void* body) noexcept {
     auto* self = static_cast<TransferBody*>(body);
     const std::size_t bytes = size * count;

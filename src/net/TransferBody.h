@@ -26,6 +26,10 @@ struct TransferBody {
 
     // The reason the transfer was stopped, for a message; "" when it was not.
     std::string Reason() const;
+    // Why a transfer failed whose answer ended before the length it announced
+    // (libcurl's words in parentheses): the connection worked, so it is no
+    // failure of the network.
+    static std::string CutShort(const std::string& detail);
 
     // The libcurl write callback; its data is a TransferBody.
     static std::size_t Receive(char* data, std::size_t size, std::size_t count, void* body) noexcept;

@@ -28,7 +28,6 @@ bool isNetworkFailure(CURLcode code) {
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
-        case CURLE_PARTIAL_FILE:
             return true;
         default:
             return false;
@@ -114,11 +113,19 @@ public:
             error.Message = "the answer could not be stored (" + sinkFault + ")";
         } else if (overTime) {
             error.Message = "the answer took longer than " + wholeSeconds(totalSeconds) + " seconds";
+        } else if (result == CURLE_PARTIAL_FILE) {
+            // An answer that ends before its announced length came over a working connection.
+            error.Message = TransferBody::CutShort(libraryWords(result));
         } else {
             error.Kind = isNetworkFailure(result) ? WebErrorKind::NetworkError : WebErrorKind::Other;
-            error.Message = errorText[0] != '\0' ? errorText : CurlLibrary::Get().easy_strerror(result);
+            error.Message = libraryWords(result);
         }
         return error;
+    }
+
+    // libcurl's description of the failure.
+    std::string libraryWords(CURLcode result) const {
+        return errorText[0] != '\0' ? errorText : CurlLibrary::Get().easy_strerror(result);
     }
 };
 

@@ -214,7 +214,7 @@ void DownloadStationList() {
     bool wellFormed = Xml::StreamText(body, "Station", [&](const _xmlNode*) {
         anyStation = true;
         return true;
-    }, parseError);
+    }, parseError, Busy::Tick);
     if (!wellFormed || !anyStation) {
         ShellFormat::WarnThenLineEnd("Download error for station data. The answer was not a station list.");
         return;
@@ -252,7 +252,7 @@ void ParseAndSave(const std::string& countries) {
         // missing from the list is refused without it.
         if (total++ == 0) Busy::ShowNow();
         return true;
-    }, message);
+    }, message, Busy::Tick);
     // A list found faulty part way through is not imported at all.
     if (!wellFormed) {
         ConsoleOut::WriteLine("XML error: " + message);

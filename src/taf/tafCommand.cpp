@@ -15,6 +15,7 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "common/Xml.h"
+#include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -152,15 +153,11 @@ void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
 
 bool Process_TAF_XML(const CommandState& run) {
     if (run.TAF_XML.empty()) return false;
-    const Xml::Document document = Xml::Document::Parse(run.TAF_XML);
-    // Nested past the parser's limits: no forecast service writes that.
-    if (document.BeyondLimits()) {
-        WebData::PrintUnreadable();
-        return false;
-    }
+    const Xml::Document document = Xml::Document::Parse(run.TAF_XML, Cancel::Check);
+    // The parser's own words (an entity loop, bytes that are not UTF-8, too
+    // many attributes) mean nothing to a pilot: it is an answer that cannot be read.
     if (!document.IsOpen()) {
-        ConsoleOut::WriteLine("XML error: " +
-                              (document.Error().empty() ? std::string("the document could not be read") : document.Error()));
+        WebData::PrintUnreadable();
         return false;
     }
 

@@ -1,6 +1,8 @@
 #include "winds/GFSWinds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -32,6 +34,14 @@ constexpr const char* userAgent = "Quillwing/1.0";
 constexpr std::size_t errorBodyLength = 160;
 
 constexpr const char* unreadable = "The forecast service sent an answer that could not be read.";
+// The most places one request asks for. A real answer holds about 4,400
+// values a place (56 series of 73 hours and what surrounds them), so a hundred
+// places stay far within the values and bytes one answer may hold; more
+// places are asked for in several requests.
+constexpr std::size_t placesPerRequest = 100;
+
+// Columns read from an answer, under the keys of their positions, not yet stored.
+using Columns = std::vector<std::pair<std::string, std::shared_ptr<GFSPoint>>>;
 
 // The GFS transfer stops on Ctrl+C through the module's own test.
 class ForecastTransfer : public CurlGet {
@@ -162,9 +172,9 @@ std::string countMessage(const std::vector<nlohmann::json>& items) {
     return "The forecast service did not give a forecast for every place.";
 }
 
-// Reads the answer into columns and caches them, all of them or none.
-bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
-                 const std::vector<double>& longitudes) {
+// Reads the answer into columns; false, after saying why, when it cannot be used.
+bool readAnswer(const std::string& body, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
+                Columns& columns) {
     if (Strings::Trim(body).empty()) {
         ShellFormat::Warn("The forecast service sent no data.");
         return false;
@@ -182,7 +192,6 @@ bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
         ShellFormat::Warn(countMessage(items));
         return false;
     }
-    std::vector<std::pair<std::string, std::shared_ptr<GFSPoint>>> columns;
     try {
         for (std::size_t i = 0; i < items.size(); ++i)
             if (auto column = columnOf(items[i], latitudes[i], longitudes[i]))
@@ -191,8 +200,22 @@ bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
         ShellFormat::Warn(unreadable);
         return false;
     }
-    for (auto& [key, column] : columns) cachedPoints[key] = std::move(column);
     return true;
+}
+
+// Asks for the positions from first up to end in one request and reads the answer into columns.
+bool fetchPart(const std::vector<double>& latitudes, const std::vector<double>& longitudes, std::size_t first,
+               std::size_t end, Columns& columns) {
+    const auto from = static_cast<std::ptrdiff_t>(first), to = static_cast<std::ptrdiff_t>(end);
+    const std::vector<double> lats(latitudes.begin() + from, latitudes.begin() + to);
+    const std::vector<double> lons(longitudes.begin() + from, longitudes.begin() + to);
+    std::string error;
+    const std::string body = HttpGet(requestURL(lats, lons), error);
+    if (!error.empty()) {
+        ShellFormat::Warn("Could not get the GFS forecast: " + error);
+        return false;
+    }
+    return readAnswer(body, lats, lons, columns);
 }
 
 }  // namespace
@@ -200,14 +223,13 @@ bool storeAnswer(const std::string& body, const std::vector<double>& latitudes,
 std::vector<std::int64_t> Levels() { return {1000, 950, 900, 850, 800, 700, 600, 500, 400, 300, 250, 200, 150, 100}; }
 
 bool FetchPoints(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
-    if (latitudes.empty()) return true;
-    std::string error;
-    const std::string body = HttpGet(requestURL(latitudes, longitudes), error);
-    if (!error.empty()) {
-        ShellFormat::Warn("Could not get the GFS forecast: " + error);
-        return false;
-    }
-    return storeAnswer(body, latitudes, longitudes);
+    // Every request is read before any column is stored: all of them or none.
+    Columns columns;
+    for (std::size_t first = 0; first < latitudes.size(); first += placesPerRequest)
+        if (!fetchPart(latitudes, longitudes, first, std::min(latitudes.size(), first + placesPerRequest), columns))
+            return false;
+    for (auto& [key, column] : columns) cachedPoints[key] = std::move(column);
+    return true;
 }
 
 std::string HttpGet(const std::string& url, std::string& error) {
@@ -223,8 +245,10 @@ std::string HttpGet(const std::string& url, std::string& error) {
         const std::int64_t result = transfer.Perform();
         // A transfer stopped by Ctrl+C ends as a cancel, never as a connection failure.
         Cancel::Check();
-        if (!transfer.StopReason.empty()) {
-            error = "The forecast service's answer was not read: " + transfer.StopReason + ".";
+        if (!transfer.StopReason.empty() || result == CURLE_PARTIAL_FILE) {
+            const std::string reason = !transfer.StopReason.empty() ? transfer.StopReason
+                                                                     : TransferBody::CutShort(transfer.LasterrorMessage);
+            error = "The forecast service's answer was not read: " + reason + ".";
             return "";
         }
         if (result != 0) {

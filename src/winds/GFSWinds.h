@@ -1,9 +1,10 @@
 #pragma once
 // GFSWinds: winds and temperatures aloft from the GFS model. Forecast columns
-// for any set of positions come in one request to the forecast service, are
-// cached per position (to a thousandth of a degree) for half an hour, and are
-// interpolated in height and time; notes about values held at the edge of a
-// column collect in one list for the caller to print.
+// for any set of positions come in one request to the forecast service (one
+// for each hundred places, when there are more), are cached per position (to
+// a thousandth of a degree) for half an hour, and are interpolated in height
+// and time; notes about values held at the edge of a column collect in one
+// list for the caller to print.
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +31,7 @@ inline constexpr ValueRanges::Range WindSpeedKnots{0, 500};
 inline constexpr ValueRanges::Range TemperatureC{-99, 70};
 
 // Makes sure every position has a column fetched less than 1800 s ago, asking
-// for all missing or stale ones in one request; false after the fetch said why.
+// for all missing or stale ones at once; false after the fetch said why.
 bool Load(const std::vector<double>& latitudes, const std::vector<double>& longitudes);
 // The cached column of the position, whatever its age; one fetch when none is cached.
 std::shared_ptr<const GFSPoint> PointFor(double lat, double lon);
@@ -65,8 +66,9 @@ void ClearNotes();
 // A copy of the notes, in the order first added.
 std::vector<std::string> Notes();
 
-// Fetches the columns of the positions in one request and caches them; false
-// after printing why. Ctrl+C raises CancelledException.
+// Fetches the columns of the positions, a hundred places a request, and
+// caches them once every answer has been read; false after printing why.
+// Ctrl+C raises CancelledException.
 bool FetchPoints(const std::vector<double>& latitudes, const std::vector<double>& longitudes);
 // The body of a 200 answer; otherwise "" and a one-sentence error. Prints nothing.
 std::string HttpGet(const std::string& url, std::string& error);

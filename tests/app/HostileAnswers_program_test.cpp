@@ -10,6 +10,7 @@
 #include "common/Sqlite.h"
 #include "console/HistoryManager.h"
 #include "fakes/FakeServices.h"
+#include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
 
 namespace {
@@ -84,6 +85,36 @@ TEST(HostileAnswersProgram, DeeplyNestedXmlIsAnAnswerThatCouldNotBeRead) {
     ASSERT_EQ(outputs.commands.size(), 2u) << outputs.all;
     EXPECT_EQ(outputs.commands[0], unreadable);
     EXPECT_EQ(outputs.commands[1], unreadable);
+}
+
+TEST(HostileAnswersProgram, XmlTheParserRefusesIsAnAnswerThatCouldNotBeReadInItsOwnWords) {
+    // The forecast of one airport with 100,000 attributes added to its data
+    // element, about 1 MB: the parser's time would grow with their square.
+    std::string manyAttributes =
+        ProgramRun::ReadFile(FakeServices::TestFixtures() + "/aviationweather.gov/api/data/taf?format=xml&ids=KTRI");
+    std::string attributes;
+    for (int i = 1; i <= 100000; ++i) attributes += " a" + std::to_string(i) + "=\"1\"";
+    manyAttributes.insert(manyAttributes.find("<data") + 5, attributes);
+    struct Case { const char* name; std::string body; };
+    const Case cases[] = {
+        {"an entity loop", "<?xml version=\"1.0\"?><!DOCTYPE response [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]>"
+                           "<response><data>&a;</data></response>"},
+        {"bytes that are not UTF-8", "<response><data num_results=\"1\">\xFF\xFE</data></response>"},
+        // The parser stops at the first NUL byte and finds nothing before it.
+        {"an empty document", std::string("\0<response><data/></response>", 29)},
+        {"100,000 attributes", manyAttributes},
+    };
+    for (const Case& c : cases) {
+        Home home;
+        FakeServices::Server services("");
+        for (const char* address : {"aviationweather.gov/api/data/metar?ids=KTRI&format=xml&taf=true&hours=0",
+                                    "aviationweather.gov/api/data/taf?ids=KTRI&format=xml"})
+            services.Route(address, {Reply(200, c.body)});
+        ProgramSession::Outputs outputs = RunLines(home, "metar KTRI\ntaf KTRI\ntaf --xml KTRI\n", services);
+        expectNoFault(outputs.all);
+        ASSERT_EQ(outputs.commands.size(), 3u) << c.name << ": " << outputs.all;
+        for (const std::string& output : outputs.commands) EXPECT_EQ(output, unreadable) << c.name;
+    }
 }
 
 TEST(HostileAnswersProgram, ZoneNamesTheTimeZoneDataCannotLoadAreNeverStored) {

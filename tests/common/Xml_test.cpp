@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "fakes/FakeServices.h"
+#include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -94,6 +97,99 @@ TEST(Xml, ReadsFilesAndSaysWhenOneIsMissing) {
     Xml::Document missing = Xml::Document::ReadFile(home.Path() + "/none.xml");
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_EQ(missing.Error(), "the file could not be read");
+}
+
+// An element with that many attributes ("a1" to "aN"), as one start tag.
+std::string withAttributes(std::size_t count, const std::string& value = "1") {
+    std::string tag = "<data";
+    for (std::size_t i = 1; i <= count; ++i) tag += " a" + std::to_string(i) + "=\"" + value + "\"";
+    return tag + ">";
+}
+
+TEST(Xml, ElementsWithMoreAttributesThanAnyAnswerHoldsAreRefusedUnread) {
+    const std::size_t most = Xml::MaxAttributes;
+    struct Case { std::string text; bool read; };
+    const Case cases[] = {
+        {"<r>" + withAttributes(most) + "</data></r>", true},
+        {"<r>" + withAttributes(most + 1) + "</data></r>", false},
+        // What stands inside quoted values is no attribute: "=" and ">" there count for nothing.
+        {"<r>" + withAttributes(most, "x=y>z=w") + "</data></r>", true},
+        // "=" in text, comments and declarations is no attribute.
+        {"<r>" + std::string(3 * most, '=') + "<!--" + std::string(3 * most, '=') + "--><?p " +
+             std::string(3 * most, '=') + "?></r>",
+         true},
+        // A start tag is counted wherever it stands: in CDATA or an entity's text too.
+        {"<r><![CDATA[" + withAttributes(most + 1) + "]]></r>", false},
+        {"<!DOCTYPE r [<!ENTITY e '" + withAttributes(most + 1) + "</data>'>]><r>&e;</r>", false},
+    };
+    for (const Case& c : cases) {
+        const Xml::Document document = Xml::Document::Parse(c.text);
+        EXPECT_EQ(document.IsOpen(), c.read) << c.text.substr(0, 60) << ": " << document.Error();
+        std::string error;
+        EXPECT_EQ(Xml::StreamText(c.text, "data", [](const _xmlNode*) { return true; }, error), c.read)
+            << c.text.substr(0, 60) << ": " << error;
+        if (c.read) continue;
+        EXPECT_EQ(document.Error(), "an element has more than 32 attributes");
+        EXPECT_EQ(error, "an element has more than 32 attributes");
+    }
+}
+
+TEST(Xml, AnElementWithAHundredThousandAttributesIsRefusedInLittleMemory) {
+    // The forecast of one airport with 100,000 attributes added to its data element: about 1 MB.
+    std::string forecast =
+        ProgramRun::ReadFile(FakeServices::TestFixtures() + "/aviationweather.gov/api/data/taf?format=xml&ids=KTRI");
+    const std::size_t data = forecast.find("<data");
+    ASSERT_NE(data, std::string::npos);
+    const std::string tag = withAttributes(100000);
+    forecast.insert(data + 5, tag.substr(5, tag.size() - 6));
+    ASSERT_GT(forecast.size(), std::size_t{1} << 20);
+    ProgramRun::TempHome home;
+    home.WriteFile("forecast.xml", forecast);
+    const std::string file = home.Path() + "/forecast.xml";
+
+    struct Case { const char* name; std::function<long()> read; };
+    const Case cases[] = {
+        {"parsed", [&] { return Xml::Document::Parse(forecast).IsOpen() ? 1L : 0L; }},
+        {"streamed", [&] {
+             std::string error;
+             return Xml::StreamText(forecast, "TAF", [](const _xmlNode*) { return true; }, error) ? 1L : 0L;
+         }},
+        {"streamed from a file", [&] {
+             std::string error;
+             return Xml::StreamFile(file, "TAF", [](const _xmlNode*) { return true; }, error) ? 1L : 0L;
+         }},
+    };
+    for (const Case& c : cases) {
+        const PeakMemory::Outcome reading = PeakMemory::OfChild(c.read);
+        ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
+        ASSERT_GE(reading.growthKilobytes, 0) << c.name << ": the child could not report";
+        EXPECT_EQ(reading.result, 0) << c.name << ": refused";
+        EXPECT_LT(reading.growthKilobytes, 100 * 1024) << c.name;
+    }
+}
+
+TEST(Xml, APauseThatThrowsEndsTheRead) {
+    struct Stop {};
+    // A few megabytes: the pause comes well before the end.
+    std::string text = "<r>";
+    while (text.size() < (std::size_t{4} << 20)) text += "<a b=\"1\">text</a>";
+    text += "</r>";
+    int pauses = 0;
+    const auto pause = [&pauses] {
+        if (++pauses == 3) throw Stop{};
+    };
+    EXPECT_THROW(Xml::Document::Parse(text, pause), Stop);
+    pauses = 0;
+    std::string error;
+    int visited = 0;
+    EXPECT_THROW(Xml::StreamText(text, "a", [&](const _xmlNode*) { return ++visited > 0; }, error, pause), Stop);
+    ProgramRun::TempHome home;
+    home.WriteFile("list.xml", text);
+    pauses = 0;
+    EXPECT_THROW(
+        Xml::StreamFile(home.Path() + "/list.xml", "a", [](const _xmlNode*) { return true; }, error, pause), Stop);
+    // Without a pause that throws the same text is read whole.
+    EXPECT_TRUE(Xml::Document::Parse(text, [] {}).IsOpen());
 }
 
 TEST(Xml, CopiesShareTheDocument) {

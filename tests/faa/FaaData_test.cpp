@@ -11,9 +11,11 @@
 
 #include "common/Strings.h"
 #include "console/Busy.h"
+#include "console/Cancel.h"
 #include "fakes/FakeServices.h"
 #include "faa/FaaHome.h"
 #include "support/PeakMemory.h"
+#include "support/PseudoTerminal.h"
 #include "support/ZipFiles.h"
 
 namespace fs = std::filesystem;
@@ -276,6 +278,60 @@ TEST(FaaData, EachLineSplitsAsTheLinesOfATextAre) {
         FaaData::EachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
         EXPECT_EQ(lines, Strings::Lines(text)) << "'" << text << "'";
     }
+}
+
+TEST(FaaData, EachLinePassesOverLinesLongerThanAnyRecord) {
+    const std::string longest(FaaData::RecordLimit, 'x');
+    struct Case { std::string text; std::vector<std::string> lines; };
+    const Case cases[] = {
+        {"a\n" + longest + "\r\nb", {"a", longest, "b"}},
+        {"a\n" + longest + "x\r\nb", {"a", "b"}},
+        {longest + "x", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        FaaData::EachLine(c.text, [&lines](std::string_view line) { lines.emplace_back(line); });
+        EXPECT_EQ(lines, c.lines) << c.text.size() << " bytes";
+    }
+}
+
+// The airport contacts member of one matching line of 50 MB, as a hostile
+// list could hold, then the airport's one real contact.
+struct LongLineHome {
+    FaaHome home;
+    FakeServices::Session services;
+    LongLineHome() {
+        FaaHome::SetClock(december13);
+        home.Home().WriteFile(".local/share/Quillwing/faa_apt_apt_con_20251127.csv",
+                              "\"TRI\",\"" + std::string(std::size_t{50} << 20, 'y') + "\"\r\n" +
+                                  "\"d\",\"1\",\"A\",\"TN\",\"TRI\",\"X\",\"US\",\"MANAGER\",\"NAME\""
+                                  ",\"\",\"\",\"\",\"\",\"\",\"\",\"555\"\r\n");
+        home.Home().WriteFile(".local/share/Quillwing/faa_awos_awos_20251127.csv", fixture("AWOS.csv"));
+    }
+};
+
+TEST(FaaContacts, AMatchingLineOfFiftyMegabytesIsPassedOverInLittleMemory) {
+    LongLineHome home;
+    const PeakMemory::Outcome reading = PeakMemory::OfChild([] {
+        std::string error;
+        const std::vector<std::string> rows = FaaData::Contacts("TRI", error);
+        return rows == std::vector<std::string>{"Manager|NAME   555"} && error.empty() ? 1L : 0L;
+    });
+    ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
+    ASSERT_GE(reading.growthKilobytes, 0) << "the child could not report";
+    EXPECT_EQ(reading.result, 1) << "the airport's real contact, and nothing of the long line";
+    EXPECT_LT(reading.growthKilobytes, 100 * 1024);
+}
+
+TEST(FaaContacts, CtrlCEndsTheReadOfALongList) {
+    LongLineHome home;
+    PseudoTerminal::Console console(24, 80, false);
+    Cancel::Begin();
+    console.Type("\x03");
+    std::string error;
+    EXPECT_THROW(FaaData::Contacts("TRI", error), CancelledException);
+    Cancel::Finish();
+    EXPECT_TRUE(Cancel::Acknowledge());
 }
 
 TEST(FaaListText, AMemberNearTheLimitIsReadInLittleMemory) {

@@ -213,6 +213,12 @@ Answer Dropped(int delayMilliseconds) {
     return answer;
 }
 
+Answer CutShort(const std::string& body, std::int64_t missingBytes) {
+    Answer answer = Reply(200, body);
+    answer.MissingBytes = missingBytes;
+    return answer;
+}
+
 std::string TestFixtures() {
 #ifdef QUILLWING_TESTS_DIR
     return std::string(QUILLWING_TESTS_DIR) + "/fixtures/services";
@@ -291,11 +297,27 @@ struct Server::State {
         }
         response.status = answer.Status;
         for (const auto& [name, value] : answer.Headers) response.set_header(name, value);
+        if (answer.MissingBytes > 0) {
+            cutShort(answer, response);
+            return;
+        }
         if (answer.Repeat == 1 && !answer.Gzip && answer.PauseMilliseconds == 0) {
             response.set_content(answer.Body, contentTypeOf(answer.Body).c_str());
             return;
         }
         stream(answer, response);
+    }
+
+    // Announces a longer body than there is, sends what there is, then closes:
+    // the server library ends a connection whose provider gives up.
+    static void cutShort(const Answer& answer, httplib::Response& response) {
+        const std::string body = answer.Body;
+        response.set_content_provider(body.size() + static_cast<std::size_t>(answer.MissingBytes),
+                                      contentTypeOf(body).c_str(),
+                                      [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          if (offset >= body.size()) return false;
+                                          return sink.write(body.data() + offset, body.size() - offset);
+                                      });
     }
 
     // Sends the answer's body as it is made, in chunks. The content type is

@@ -31,6 +31,9 @@ struct Answer {
     bool Gzip = false;
     // Waits this long before each copy of the body: a trickle.
     int PauseMilliseconds = 0;
+    // Announces this many bytes more than the body holds (Content-Length),
+    // sends the body and closes the connection: an answer cut short.
+    std::int64_t MissingBytes = 0;
 };
 
 // Repeat for a body that never ends.
@@ -40,6 +43,8 @@ inline constexpr std::int64_t Endless = -1;
 Answer Reply(int status, const std::string& body, int delayMilliseconds = 0);
 // A connection closed without an answer after the delay.
 Answer Dropped(int delayMilliseconds = 0);
+// A 200 answer that sends the body but announces that many bytes more, then closes.
+Answer CutShort(const std::string& body, std::int64_t missingBytes);
 // A redirect (302) to the location.
 Answer Redirect(const std::string& location);
 

@@ -87,6 +87,19 @@ TEST(FakeServices, DroppedConnectionGivesNoAnswer) {
     EXPECT_TRUE(get(server, "/example.test/other").answered);
 }
 
+TEST(FakeServices, CutShortAnswerEndsBeforeItsAnnouncedLength) {
+    FakeServices::Server server;
+    server.Route("https://example.test/short", {FakeServices::CutShort("only this", 431)});
+    EXPECT_FALSE(get(server, "/example.test/short").answered) << "the client waits for 431 more bytes and sees the end";
+    httplib::Client client("127.0.0.1", server.Port());
+    std::string received;
+    client.Get("/example.test/short", [&](const char* data, std::size_t length) {
+        received.append(data, length);
+        return true;
+    });
+    EXPECT_EQ(received, "only this");
+}
+
 TEST(FakeServices, LogsEveryRequestAsSent) {
     FakeServices::Server server;
     get(server, "/h.test/p?b=2&a=1");

@@ -108,7 +108,7 @@ TEST_F(ReportProcessing, RawViewLineNotesAndReportsWithoutText) {
     EXPECT_EQ(run.rawMETAR, "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $");
 }
 
-TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsReported) {
+TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsAnAnswerThatCouldNotBeRead) {
     const std::string answer = MetarTest::Answer({report("KTWO", "091453")});
     run.showXML = true;
     run.showDecoded = true;
@@ -116,20 +116,15 @@ TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsReported) {
     EXPECT_EQ(Printed([&] { metarCommand::Process_METAR_XML(run); }), "\n" + answer + "\n");
     EXPECT_TRUE(services.Requests().empty());
 
-    struct Case {
-        const char* body;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"<response><data>", "XML error: "},
-        {"{\"error\":\"not xml\"}", "XML error: Start tag expected, '<' not found"},
-        {"<response></data></response>", "XML error: "},
-    };
-    for (const Case& c : cases) {
-        std::vector<std::string> lines = show(c.body, {"KTWO"});
-        ASSERT_EQ(lines.size(), 1u) << c.body;
-        EXPECT_TRUE(Strings::StartsWithNoCase(lines[0], c.message)) << c.body << ": " << lines[0];
-        EXPECT_GT(lines[0].size(), std::string("XML error: ").size()) << c.body;
+    // The parser's own words never reach the user, with or without --xml.
+    const std::vector<std::string> unreadable = {
+        "The weather service sent an answer that could not be read.",
+        "No information was obtained, so this says nothing about actual conditions."};
+    for (const char* body : {"<response><data>", "{\"error\":\"not xml\"}", "<response></data></response>"}) {
+        EXPECT_EQ(show(body, {"KTWO"}), unreadable) << body;
+        run.showXML = false;
+        EXPECT_EQ(show(body, {"KTWO"}), unreadable) << body;
+        run.showXML = true;
     }
 }
 

@@ -1,6 +1,6 @@
 // Answers of a broken or hostile service: too large, compressed to inflate
-// without end, endless, trickling, redirecting in a loop. Each ends as a
-// failure with its reason, after one request, and the next fetch works.
+// without end, endless, trickling, redirecting in a loop, cut short. Each ends
+// as a failure with its reason, after one request, and the next fetch works.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,19 @@ TEST_F(WebDataHostile, AnswersPastTheLimitEndAsFailuresAndLaterFetchesWork) {
         EXPECT_EQ(next.Body, "{\"timeZone\":\"America/New_York\"}") << c.name;
         EXPECT_EQ(next.Error, "") << c.name;
     }
+}
+
+TEST_F(WebDataHostile, AnAnswerCutShortSaysSoAndLeavesTheLineOnline) {
+    services.Route(address, {FakeServices::CutShort("{\"timeZone\":", 431), Reply(200, "{}")});
+    const WebData::Answer cut = WebData::FetchPlain(address);
+    EXPECT_EQ(cut.Body, "");
+    EXPECT_EQ(cut.Error,
+              "Could not retrieve data: the answer was cut short (transfer closed with 431 bytes remaining to read)");
+    EXPECT_EQ(services.CountOf(address), 1) << "a connection that worked is not asked again";
+    // The connection worked: the rest of the line is not offline.
+    const std::string other = "https://aviationweather.gov/api/data/cwa?format=raw";
+    services.Route(other, {Reply(200, "CWA")});
+    EXPECT_EQ(WebData::FetchPlain(other).Body, "CWA");
 }
 
 TEST_F(WebDataHostile, AnswersWithinTheirLimitArriveWhole) {

@@ -9,9 +9,11 @@
 
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
+#include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "fakes/FakeServices.h"
 #include "prefs/Prefs.h"
+#include "support/PseudoTerminal.h"
 #include "support/ShellTestSupport.h"
 #include "taf/tafCommandParts.h"
 #include "wxdecode/ReportStations.h"
@@ -229,16 +231,35 @@ TEST_F(TafViews, XmlViewAndMalformedDocuments) {
     run.TAFShowXML = true;
     run.TAF_XML = "<response><data></data></response>";
     EXPECT_EQ(printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); }), "\n<response><data></data></response>\n");
+    // The parser's own words never reach the user.
     run.TAF_XML = "<response><data>";
     std::string out = printed([&] { EXPECT_FALSE(tafCommand::Process_TAF_XML(run)); });
-    EXPECT_EQ(out.rfind("XML error: ", 0), 0u) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(out, "The weather service sent an answer that could not be read.\n"
+                   "No information was obtained, so this says nothing about actual conditions.\n");
     run.TAFShowXML = false;
     run.TAF_XML = "<response><data></data></response>";
     out = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
     EXPECT_EQ(out,
               "No current TAF has been issued for KTRI. The weather service answered normally; many airports do not\n"
               "  have a TAF.\n");
+}
+
+TEST_F(TafViews, CtrlCEndsTheReadOfALongAnswer) {
+    // Some megabytes of forecasts: the read looks for Ctrl+C long before its end.
+    run.askedFor = {"KTRI"};
+    run.TAF_XML = "<response><data>";
+    while (run.TAF_XML.size() < (std::size_t{3} << 20))
+        run.TAF_XML += "<TAF><raw_text>TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC</raw_text>"
+                       "<station_id>KTRI</station_id></TAF>";
+    run.TAF_XML += "</data></response>";
+    PseudoTerminal::Console console(24, 80, false);
+    Cancel::Begin();
+    console.Type("\x03");
+    ConsoleOut::BeginCapture(true);
+    EXPECT_THROW(tafCommand::Process_TAF_XML(run), CancelledException);
+    EXPECT_EQ(ConsoleOut::EndCapture(), "") << "nothing of the answer is shown";
+    Cancel::Finish();
+    EXPECT_TRUE(Cancel::Acknowledge());
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
 #include "support/GfsAnswers.h"
+#include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 #include "support/PseudoTerminal.h"
 #include "winds/WindsTest.h"
@@ -131,6 +134,98 @@ TEST_F(GFSWindsFetch, UnreachableServiceNamesLibcurlsReason) {
     EXPECT_EQ(printed.substr(0, start.size()), start) << printed;
     ASSERT_GT(printed.size(), start.size() + end.size()) << "libcurl's text stands inside: " << printed;
     EXPECT_EQ(printed.substr(printed.size() - end.size()), end) << printed;
+}
+
+TEST_F(GFSWindsFetch, AnAnswerCutShortSaysSoAndNotThatTheServiceIsUnreachable) {
+    services.Route(GfsAnswers::RequestURL(twoPlaces), {FakeServices::CutShort("[{\"hourly\":", 431)});
+    bool fetched = true;
+    const std::string printed = Unwrapped(Printed([&] { fetched = fetch(twoPlaces); }));
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(printed, "Could not get the GFS forecast: The forecast service's answer was not read: the answer was "
+                       "cut short (transfer closed with 431 bytes remaining to read).\n");
+    EXPECT_TRUE(GFSWinds::cachedPoints.empty());
+}
+
+// Places of the many-place tests, each its own cache key.
+std::vector<std::pair<double, double>> manyPlaces(std::size_t count) {
+    std::vector<std::pair<double, double>> places;
+    for (std::size_t i = 0; i < count; ++i)
+        places.emplace_back(30 + static_cast<double>(i % 20) * 0.5, -100 + static_cast<double>(i / 20) * 0.5);
+    return places;
+}
+
+// Answers the places a hundred to a request, as the service would, with full 73-hour columns.
+void answerInHundreds(FakeServices::Server& services, const std::vector<std::pair<double, double>>& places) {
+    const std::string item = Item("2026-11-09T14:00", 73, StandardLevels()).dump();
+    for (std::size_t first = 0; first < places.size(); first += 100) {
+        const std::vector<std::pair<double, double>> part(
+            places.begin() + static_cast<std::ptrdiff_t>(first),
+            places.begin() + static_cast<std::ptrdiff_t>(std::min(places.size(), first + 100)));
+        std::string body = "[";
+        for (std::size_t i = 0; i < part.size(); ++i) body += (i == 0 ? "" : ",") + item;
+        services.Route(GfsAnswers::RequestURL(part), {FakeServices::Reply(200, body + "]")});
+    }
+}
+
+TEST_F(GFSWindsFetch, TwoHundredPlacesAreAskedForAHundredAtATimeAndAllRead) {
+    const auto places = manyPlaces(200);
+    answerInHundreds(services, places);
+    // The same forecast as one answer of 200 items: about 6.4 MB, more values
+    // than any one answer may hold.
+    const std::string item = Item("2026-11-09T14:00", 73, StandardLevels()).dump();
+    ASSERT_GT(200 * item.size(), std::size_t{6} << 20);
+
+    const PeakMemory::Outcome reading = PeakMemory::OfChild([&] {
+        const bool fetched = fetch(places);
+        return fetched ? static_cast<long>(GFSWinds::cachedPoints.size()) : -1L;
+    });
+    ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
+    ASSERT_GE(reading.growthKilobytes, 0) << "the child could not report";
+    EXPECT_EQ(reading.result, 200);
+    EXPECT_LT(reading.growthKilobytes, 100 * 1024);
+
+    EXPECT_EQ(Printed([&] { EXPECT_TRUE(fetch(places)); }), "");
+    EXPECT_EQ(GFSWinds::cachedPoints.size(), 200u);
+    EXPECT_EQ(GFSWinds::cachedPoints[GFSWinds::KeyFor(places[199].first, places[199].second)]->Times.size(), 73u);
+}
+
+TEST_F(GFSWindsFetch, APartThatFailsStoresNoPlaceOfAnyPart) {
+    const auto places = manyPlaces(150);
+    answerInHundreds(services, places);
+    const std::vector<std::pair<double, double>> second(places.begin() + 100, places.end());
+    services.Route(GfsAnswers::RequestURL(second), {FakeServices::Reply(500, "")});
+    bool fetched = true;
+    const std::string printed = Printed([&] { fetched = fetch(places); });
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(printed, "Could not get the GFS forecast: The forecast service answered with status 500.\n");
+    EXPECT_TRUE(GFSWinds::cachedPoints.empty());
+    EXPECT_EQ(services.Requests().size(), 2u);
+}
+
+TEST_F(GFSWindsFetch, CtrlCWhileManyPlacesAreReadStoresNothing) {
+    const auto places = manyPlaces(200);
+    answerInHundreds(services, places);
+    PseudoTerminal::Console console(24, 80, false);
+    // The key is pressed as the second hundred is asked for, after the first was read.
+    std::atomic<int> requests = 0;
+    services.OnRequest([&](const std::string&) {
+        if (++requests == 2) console.Type("\x03");
+    });
+    Cancel::Begin();
+    bool cancelled = false;
+    const std::string printed = Printed([&] {
+        try {
+            fetch(places);
+        } catch (const CancelledException&) {
+            cancelled = true;
+        }
+    });
+    Cancel::Finish();
+    Cancel::Acknowledge();
+    services.OnRequest({});
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(GFSWinds::cachedPoints.empty());
 }
 
 TEST_F(GFSWindsFetch, HttpGetLeavesTheErrorAndPrintsNothing) {

@@ -1,0 +1,65 @@
+// Reading XML answers of hostile shapes: the time must grow with the length,
+// not its square.
+//   ManyAttributesOnOneElement/25000 and /100000: the forecast of one airport
+//     with that many attributes added to its data element (the parser alone
+//     took 39 s for 100,000), refused unread; the second should take about 4
+//     times the first.
+//   ElementsAtTheAttributeLimit/5000 and /20000: that many elements with the
+//     most attributes an element may have, read whole; about 4 times too.
+//   ScanOfTheSameBytes: the baseline, one pass over the same texts.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "common/Xml.h"
+
+namespace {
+
+std::string attributes(std::int64_t count) {
+    std::string text;
+    for (std::int64_t i = 1; i <= count; ++i) text += " a" + std::to_string(i) + "=\"1\"";
+    return text;
+}
+
+std::string forecastWithAttributes(std::int64_t count) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<response version=\"1.2\"><data num_results=\"1\"" +
+           attributes(count) +
+           "><TAF><raw_text>TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC</raw_text><station_id>KTRI</station_id>"
+           "</TAF></data></response>";
+}
+
+std::string elementsAtTheLimit(std::int64_t count) {
+    const std::string element = "<e" + attributes(static_cast<std::int64_t>(Xml::MaxAttributes)) + "/>";
+    std::string text = "<r>";
+    for (std::int64_t i = 0; i < count; ++i) text += element;
+    return text + "</r>";
+}
+
+void ManyAttributesOnOneElement(benchmark::State& state) {
+    const std::string text = forecastWithAttributes(state.range(0));
+    for (auto _ : state)
+        if (Xml::Document::Parse(text).IsOpen()) state.SkipWithError("read, not refused");
+}
+BENCHMARK(ManyAttributesOnOneElement)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void ElementsAtTheAttributeLimit(benchmark::State& state) {
+    const std::string text = elementsAtTheLimit(state.range(0));
+    for (auto _ : state)
+        if (!Xml::Document::Parse(text).IsOpen()) state.SkipWithError("refused");
+}
+BENCHMARK(ElementsAtTheAttributeLimit)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void ScanOfTheSameBytes(benchmark::State& state) {
+    const std::string text = state.range(1) == 0 ? forecastWithAttributes(state.range(0)) : elementsAtTheLimit(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(std::count(text.begin(), text.end(), '='));
+}
+BENCHMARK(ScanOfTheSameBytes)
+    ->Args({25000, 0})
+    ->Args({100000, 0})
+    ->Args({5000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
