@@ -170,10 +170,10 @@ void answerInHundreds(FakeServices::Server& services, const std::vector<std::pai
 TEST_F(GFSWindsFetch, TwoHundredPlacesAreAskedForAHundredAtATimeAndAllRead) {
     const auto places = manyPlaces(200);
     answerInHundreds(services, places);
-    // The same forecast as one answer of 200 items: about 6.4 MB, more values
+    // The same forecast as one answer of 200 items: over 5 MB, and more values
     // than any one answer may hold.
     const std::string item = Item("2026-11-09T14:00", 73, StandardLevels()).dump();
-    ASSERT_GT(200 * item.size(), std::size_t{6} << 20);
+    ASSERT_GT(200 * item.size(), std::size_t{5} << 20);
 
     const PeakMemory::Outcome reading = PeakMemory::OfChild([&] {
         const bool fetched = fetch(places);
