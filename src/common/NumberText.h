@@ -7,10 +7,11 @@
 
 namespace NumberText {
 
-// The number test: optional blanks and sign, digits (commas allowed among
-// those before the point, as in 1,000) with an optional point and fraction or
-// a point and digits, an optional exponent, optional blanks. No inf, nan or
-// hexadecimal forms.
+// The number test: optional blanks and sign, digits with an optional point
+// and fraction or a point and digits, an optional exponent, optional blanks.
+// The digits before the point may be grouped in threes by commas (1,000 and
+// 12,345.5), then without an exponent; any other comma (1,5 1,00 ,100
+// 0,100 1,000e3) makes the text no number. No inf, nan or hexadecimal forms.
 bool IsNumber(std::string_view text);
 // The number a text that passes the test stands for (commas ignored); 0 for
 // any other text. Too large a magnitude gives the largest double.
