@@ -8,6 +8,7 @@
 #include <locale.h>
 #include <string>
 
+#include "common/Strings.h"
 #include "common/WholeNumber.h"
 
 namespace NumberText {
@@ -130,6 +131,12 @@ std::int64_t ToInteger(std::string_view text) {
     const double value = valueOf(number);
     if (const std::optional<std::int64_t> whole = WholeNumber::Truncated(value)) return *whole;
     return value > 0 ? largest : smallest;
+}
+
+std::string PlainDigits(std::string_view text) {
+    NumberParts number;
+    if (!scanNumber(text, number)) return "";
+    return Strings::PlainNumber(valueOf(number));
 }
 
 }  // namespace NumberText

@@ -3,6 +3,7 @@
 // console's own number readers (pager length, history recalls).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace NumberText {
@@ -20,5 +21,10 @@ double ToDouble(std::string_view text);
 // count of 2.9 items is 2 whole ones), held within the 64-bit range; 0 for a
 // text that is not a number.
 std::int64_t ToInteger(std::string_view text);
+// The number a text that passes the test stands for, in the plain decimal
+// digits a web service reads: no blanks, commas, plus sign or exponent, and
+// the fewest digits that give the same number back (1,000 and 1E3 give 1000,
+// +2.50 gives 2.5, 1e-3 gives 0.001); "" for any other text.
+std::string PlainDigits(std::string_view text);
 
 }  // namespace NumberText
