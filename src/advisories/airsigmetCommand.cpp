@@ -6,6 +6,7 @@
 #include "advisories/AdvisoryListing.h"
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
@@ -24,11 +25,12 @@ bool checkOptions(const ParsedCommand& cmd) {
            CommandParser::CheckCount(cmd.Value("limit", ""), "limit");
 }
 
-// The keys in the order format, hazard, level, whatever the order typed.
+// The keys in the order format, hazard, level, whatever the order typed; the
+// checked level as the number read, in plain digits (1E3 asks for 1000).
 std::string requestPath(const ParsedCommand& cmd, const std::string& format) {
     return "airsigmet?format=" + format +
            WebData::Param("hazard", Strings::ToLower(Strings::Trim(cmd.Value("hazard", "")))) +
-           WebData::Param("level", Strings::Trim(cmd.Value("level", "")));
+           WebData::Param("level", NumberText::PlainDigits(cmd.Value("level", "")));
 }
 
 void showRaw(const ParsedCommand& cmd) {

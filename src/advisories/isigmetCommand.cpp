@@ -2,6 +2,7 @@
 #include "advisories/isigmetCommandParts.h"
 
 #include "command/CommandParser.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "net/WebData.h"
@@ -19,7 +20,7 @@ std::string withoutTrailingSpace(const std::string& text) {
 
 std::string RequestPath(const std::string& hazard, const std::string& level) {
     return "isigmet?format=raw" + WebData::Param("hazard", Strings::ToLower(Strings::Trim(hazard))) +
-           WebData::Param("level", Strings::Trim(level));
+           WebData::Param("level", NumberText::PlainDigits(level));
 }
 
 void AddAdvisory(std::vector<std::string>& advisories, std::set<std::string>& seen, const std::string& text) {

@@ -21,7 +21,8 @@ void PrintSummary(const std::vector<std::string>& advisories);
 // The cells of one advisory's summary line, in the table's column order.
 std::vector<std::string> SummaryCells(const std::string& advisory);
 
-// The data-service path for the hazard and level as typed ("" for either means all).
+// The data-service path for the hazard as typed and the level as the number
+// read, in plain digits ("" for either means all).
 std::string RequestPath(const std::string& hazard, const std::string& level);
 
 }  // namespace isigmetCommand

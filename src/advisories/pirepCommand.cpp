@@ -9,6 +9,7 @@
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
 #include "console/StationTable.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -26,6 +27,10 @@ constexpr double defaultRadiusNM = 25.0;
 // Every value is trimmed here; WebData::Param encodes it, so a typed "&" or
 // blank cannot add a key of its own to the request.
 std::string option(const ParsedCommand& cmd, const char* name) { return Strings::Trim(cmd.Value(name, "")); }
+
+// A checked number goes to the service as the number read, in plain digits:
+// -d 1,000 asks for distance=1000, -h 1e1 for age=10.
+std::string number(const ParsedCommand& cmd, const char* name) { return NumberText::PlainDigits(cmd.Value(name, "")); }
 
 bool checkValues(const ParsedCommand& cmd) {
     if (!CommandParser::CheckChoice(cmd.Value("intensity", ""), "lgt,mod,sev", "intensity")) return false;
@@ -149,12 +154,12 @@ void InterpretPirepCommand(ParsedCommand& cmd) {
     run.stations = cmd.StationList();
     if (!checkChoiceOfReports(run)) return;
 
-    const std::string distance = option(cmd, "distance");
+    const std::string distance = number(cmd, "distance");
     if (!distance.empty()) run.distanceText = distance;
     run.decoded = cmd.Has("decoded") || cmd.Has("decode");
-    const std::string hours = option(cmd, "hours");
+    const std::string hours = number(cmd, "hours");
     run.commonParameters = WebData::Param("age", hours.empty() ? "6" : hours) +
-                           WebData::Param("level", option(cmd, "altitude")) +
+                           WebData::Param("level", number(cmd, "altitude")) +
                            WebData::Param("inten", Strings::ToLower(option(cmd, "intensity")));
 
     if (filteredMode(run, cmd)) showFilteredListing(run, cmd);

@@ -291,8 +291,8 @@ bool CheckChoice(const std::string& value, const std::string& choices, const std
 
 bool CheckNumber(const std::string& value, const std::string& optionName) {
     if (value.empty()) return true;
-    // The number test admits exactly the written forms a command can use,
-    // commas among the leading digits included.
+    // The number test admits exactly the written forms a command can use:
+    // commas only as thousands separators, so 1,5 is refused, not read as 15.
     if (!ParsedCommand::IsNumber(value)) {
         ShellFormat::Warn("Option --" + optionName + " requires a number, but '" + value + "' was given.");
         return false;

@@ -39,15 +39,15 @@ public:
     // The arguments joined with single blanks.
     std::string ArgText() const;
 
-    // The number test: optional blanks and sign, digits (commas allowed among
-    // those before the point, as in 1,000) with an optional point and
-    // fraction or a point and digits, an optional exponent, optional blanks.
-    // No inf, nan or hexadecimal forms.
+    // The number test: optional blanks and sign, digits with an optional
+    // point and fraction or a point and digits, an optional exponent,
+    // optional blanks; commas only between groups of three before the point
+    // and without an exponent (1,000 and 12,345.5, never 1,5 or 1,00).
     static bool IsNumber(std::string_view text);
     // The number a text that passes the test stands for (commas ignored);
     // 0 for any other text. Too large a magnitude gives the largest double.
     static double ToDouble(std::string_view text);
-    // The same number as a whole number, halves away from zero, held within
+    // The same number as a whole number, its fraction dropped, held within
     // the 64-bit range; 0 for a text that is not a number.
     static std::int64_t ToInteger(std::string_view text);
 };

@@ -8,6 +8,7 @@
 #include <locale.h>
 #include <string>
 
+#include "common/Strings.h"
 #include "common/WholeNumber.h"
 
 namespace NumberText {
@@ -33,24 +34,45 @@ bool readDigits(std::string_view text, std::size_t& i, std::string& digits, bool
     return i > start;
 }
 
+// Commas stand only between groups of three, after a first group of one to
+// three digits that does not begin with 0: 1,000 and 12,345 are thousands, but
+// 1,5 or 0,100 are decimal commas and 1,00 a slip, and reading any of them as
+// a whole number would give ten or a hundred times the value meant.
+bool wellGrouped(std::string_view written) {
+    const std::size_t firstComma = written.find(',');
+    if (firstComma == std::string_view::npos) return true;
+    if (firstComma == 0 || firstComma > 3 || written[0] == '0') return false;
+    for (std::size_t comma = firstComma; comma != std::string_view::npos; comma = written.find(',', comma + 1)) {
+        const std::size_t next = written.find(',', comma + 1);
+        const std::size_t groupEnd = next == std::string_view::npos ? written.size() : next;
+        if (groupEnd - comma - 1 != 3) return false;
+    }
+    return true;
+}
+
 // Reads a whole text as a number; false when it is anything else.
 bool scanNumber(std::string_view text, NumberParts& number) {
     std::size_t i = 0;
+    bool grouped = false;
     while (i < text.size() && isSpace(text[i])) ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.negative = text[i++] == '-';
     if (i < text.size() && text[i] == '.') {
         ++i;
         if (!readDigits(text, i, number.fraction, false)) return false;
     } else {
+        const std::size_t wholeStart = i;
         if (!readDigits(text, i, number.whole, true)) return false;
+        const std::string_view written = text.substr(wholeStart, i - wholeStart);
+        if (!wellGrouped(written)) return false;
+        grouped = written.find(',') != std::string_view::npos;
         if (i < text.size() && text[i] == '.') {
             ++i;
             readDigits(text, i, number.fraction, false);
         }
-        // Commas alone are no number.
-        if (number.whole.empty() && number.fraction.empty()) return false;
     }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        // Grouping is for writing a number out in full; 1,000e3 is neither form.
+        if (grouped) return false;
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.exponent += text[i++];
         if (!readDigits(text, i, number.exponent, false)) return false;
@@ -109,6 +131,12 @@ std::int64_t ToInteger(std::string_view text) {
     const double value = valueOf(number);
     if (const std::optional<std::int64_t> whole = WholeNumber::Truncated(value)) return *whole;
     return value > 0 ? largest : smallest;
+}
+
+std::string PlainDigits(std::string_view text) {
+    NumberParts number;
+    if (!scanNumber(text, number)) return "";
+    return Strings::PlainNumber(valueOf(number));
 }
 
 }  // namespace NumberText

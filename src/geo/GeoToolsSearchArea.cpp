@@ -5,6 +5,7 @@
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr double defaultRadiusNM = 25;
 
-// The four corners as typed, in the order lat0,lon0,lat1,lon1; false after a refusal.
+// The four corners in the order typed, lat0,lon0,lat1,lon1; false after a refusal.
 bool boxFromOption(const ParsedCommand& cmd, std::string& box) {
     std::vector<std::string> parts = Strings::Split(cmd.Value("bbox", ""), ',');
     for (std::string& part : parts) part = Strings::Trim(part);
@@ -35,6 +36,8 @@ bool boxFromOption(const ParsedCommand& cmd, std::string& box) {
             return false;
         }
     }
+    // The service reads the corners as the numbers read, in plain digits: 3.6e1 goes as 36.
+    for (std::string& part : parts) part = NumberText::PlainDigits(part);
     box = Strings::Join(parts, ",");
     return true;
 }

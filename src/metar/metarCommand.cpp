@@ -6,6 +6,7 @@
 
 #include "command/ParsedCommand.h"
 #include "console/StationTable.h"
+#include "common/NumberText.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -62,9 +63,12 @@ void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) 
         ShellFormat::Warn("Option --hours cannot be negative; showing the latest observation only.");
         run.numberOfHours = "0";
     } else if (!ValueRanges::Checked(run.numberOfHours, ValueRanges::Range{0, 96})) {
-        // The text goes to the service as typed, so it must be a plain decimal:
-        // 1e-300 or a run of 300 digits is no number of hours the service reads.
+        // Only a plain decimal is a number of hours: 1e-300 or a run of 300
+        // digits is none that the service reads.
         refuseHours(run);
+    } else {
+        // Sent as the number read, so " 6", +6 and 6.0 all ask for 6.
+        run.numberOfHours = NumberText::PlainDigits(run.numberOfHours);
     }
 }
 

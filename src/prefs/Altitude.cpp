@@ -7,7 +7,8 @@ namespace Altitude {
 
 bool ParseAltitude(const std::string& text, double& feet) {
     std::string cleaned = Strings::ToUpper(Strings::Trim(text));
-    std::erase(cleaned, ',');
+    // Commas stay for the number test, which takes them only as thousands
+    // separators: 8,000 is 8000 ft, while 8,00 is refused, not read as 800.
     std::erase(cleaned, ' ');
     // "FT" goes first, so "FL180FT" is a flight level.
     if (cleaned.ends_with("FT")) cleaned.resize(cleaned.size() - 2);

@@ -135,9 +135,9 @@ void printCapacity(const ParsedCommand& command, const FuelRun& run) {
 }
 
 void printOnboard(const ParsedCommand& command, const FuelRun& run) {
-    // Empty tanks typed as 0 are fuel aboard too, and the shortest of all.
-    if (!command.Has("onboard")) return;
+    // 0 is the option's default: no fuel aboard given, so nothing to check.
     const double onboard = command.DoubleValue("onboard", 0);
+    if (onboard <= 0) return;
     TextUtil::WriteLineFitted("  Fuel aboard:    " + gallons(onboard) + ", endurance " + enduranceText(onboard, run) +
                               " at this burn");
     if (run.Taxi + run.TripFuel > onboard)

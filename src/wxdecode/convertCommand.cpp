@@ -50,12 +50,12 @@ const char* const targetOptions[] = {"km", "f", "c", "m", "mi", "mph", "kt", "ft
 
 const char* const usageLine = "Usage: convert -UNIT VALUE, for example: convert -f 20. See 'man convert'.";
 
-// The written forms every number option takes, thousands separators among
-// them (1,000), but no blanks around the value.
+// The command's own number pattern, narrower than the number test: plain
+// digits only, no thousands separator (1,000) and no blanks around the value.
 bool isNumber(const std::string& text) {
-    // Digits (and separators), then a point with more digits: no two repeats
-    // can share a digit, so a long text stays linear.
-    static const Regex number(R"(^[+-]?([0-9,]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
+    // Digits, then a point with more digits: no two repeats can share a
+    // digit, so a long text stays linear.
+    static const Regex number(R"(^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?\z)");
     return number.IsMatch(text);
 }
 

@@ -36,6 +36,7 @@ TEST_F(Airsigmet, RefusalsComeBeforeAnyRequest) {
         {"airsigmet -t pirep", "Invalid value 'pirep' for --type. Valid values: sigmet, airmet.\n"},
         {"airsigmet -z wind", "Invalid value 'wind' for --hazard. Valid values: conv, turb, ice, ifr.\n"},
         {"airsigmet -l high", "Option --level requires a number, but 'high' was given.\n"},
+        {"airsigmet -l 12,00", "Option --level requires a number, but '12,00' was given.\n"},
         {"airsigmet --limit 0", "Option --limit must be greater than zero, but '0' was given.\n"},
         {"airsigmet --limit three", "Option --limit requires a number, but 'three' was given.\n"},
         {"airsigmet -t airmet -z wind --near 36,-82", "Invalid value 'wind' for --hazard. Valid values: conv, turb, ice, ifr.\n"},
@@ -61,7 +62,10 @@ TEST_F(Airsigmet, RequestsKeepTheirKeysInOneOrder) {
         {"airsigmet --limit 3", "format=json"},
         {"airsigmet --json -l 9000 -z turb", "format=json&hazard=turb&level=9000"},
         {"airsigmet -l \" 12000 \"", "format=raw&level=12000"},
-        {"airsigmet -l \"12,000\"", "format=raw&level=12%2C000"},
+        // The level goes as the number read, in plain digits, on both roads.
+        {"airsigmet -l \"12,000\"", "format=raw&level=12000"},
+        {"airsigmet -l 1.2E4", "format=raw&level=12000"},
+        {"airsigmet --json -l 9e3", "format=json&level=9000"},
     };
     for (const Case& c : cases) {
         Run(c.line);

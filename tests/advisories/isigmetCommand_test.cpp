@@ -39,6 +39,8 @@ TEST_F(IsigmetCommand, RefusesBadOptionsWithoutSendingAnything) {
         {"isigmet -z ts,va", "Invalid value 'ts,va' for --hazard. Valid values: ts, turb, mtw, ice, ds, ss, tc, va.\n"},
         {"isigmet --level high", "Option --level requires a number, but 'high' was given.\n"},
         {"isigmet -l 99999999", "Option --level is out of range: '99999999' was given.\n"},
+        {"isigmet -l 1,5", "Option --level requires a number, but '1,5' was given.\n"},
+        {"isigmet -l 1,000e3", "Option --level requires a number, but '1,000e3' was given.\n"},
         {"isigmet -z fog -l high", "Invalid value 'fog' for --hazard. Valid values: ts, turb, mtw, ice, ds, ss, tc, va.\n"},
     };
     for (const Case& c : cases) {
@@ -57,7 +59,11 @@ TEST_F(IsigmetCommand, AsksWithHazardThenLevel) {
         {"isigmet -z TS", host + "isigmet?format=raw&hazard=ts"},
         {"isigmet --level 30000 --hazard Turb", host + "isigmet?format=raw&hazard=turb&level=30000"},
         {"isigmet -l ' 12000 '", host + "isigmet?format=raw&level=12000"},
-        {"isigmet -l 10,000", host + "isigmet?format=raw&level=10%2C000"},
+        // The level goes as the number read, in plain digits.
+        {"isigmet -l 10,000", host + "isigmet?format=raw&level=10000"},
+        {"isigmet -l 1E3", host + "isigmet?format=raw&level=1000"},
+        {"isigmet -l +3.5e4", host + "isigmet?format=raw&level=35000"},
+        {"isigmet -l 12000.0", host + "isigmet?format=raw&level=12000"},
         {"isigmet --summary EGTT", host + "isigmet?format=raw"},
     };
     for (const Case& c : cases) {

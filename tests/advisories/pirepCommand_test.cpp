@@ -45,6 +45,11 @@ TEST_F(Pirep, RefusalsComeBeforeAnyRequest) {
         {"pirep -a 1e9 KORD", "Option --altitude is out of range: '1e9' was given."},
         {"pirep -d far KORD", "Option --distance requires a number, but 'far' was given."},
         {"pirep -h many KORD", "Option --hours requires a number, but 'many' was given."},
+        // A comma outside groups of three makes no number, rather than ten or a hundred times one.
+        {"pirep -d 1,5 KORD", "Option --distance requires a number, but '1,5' was given."},
+        {"pirep -h 1,00 KORD", "Option --hours requires a number, but '1,00' was given."},
+        {"pirep -a 10,00,000 KORD", "Option --altitude requires a number, but '10,00,000' was given."},
+        {"pirep -a 1,000e3 KORD", "Option --altitude requires a number, but '1,000e3' was given."},
         {"pirep --limit 0 KORD", "Option --limit must be greater than zero, but '0' was given."},
         {"pirep --limit x KORD", "Option --limit requires a number, but 'x' was given."},
         {"pirep --type TURB,,Ice,turbulence KORD",
@@ -84,7 +89,7 @@ TEST_F(Pirep, StateNeedsTheStationDatabase) {
 }
 
 TEST_F(Pirep, RequestsKeepTheirKeysInOneOrder) {
-    struct Case { const char* line; const char* query; };
+    struct Case { const char* line; std::string query; };
     const Case cases[] = {
         {"pirep KORD", "format=raw&age=6&id=KORD&distance=100"},
         {"pirep -d 50 -h 3 KORD", "format=raw&age=3&id=KORD&distance=50"},
@@ -102,15 +107,32 @@ TEST_F(Pirep, RequestsKeepTheirKeysInOneOrder) {
         {"pirep --json --decoded KORD", "format=json&age=6&id=KORD&distance=100"},
         // Values are trimmed and encoded, so none can add a key of its own.
         {"pirep -h \" 3 \" -d \" 50\" KORD", "format=raw&age=3&id=KORD&distance=50"},
-        {"pirep -a \"1,000\" KORD", "format=raw&age=6&level=1%2C000&id=KORD&distance=100"},
         {"pirep \"K&R=1\"", "format=raw&age=6&id=K%26R%3D1&distance=100"},
+        // Numbers go as the numbers read, in plain digits.
+        {"pirep -d 1,000 KORD", "format=raw&age=6&id=KORD&distance=1000"},
+        {"pirep -d 1e3 KORD", "format=raw&age=6&id=KORD&distance=1000"},
+        {"pirep -d +50.0 KORD", "format=raw&age=6&id=KORD&distance=50"},
+        {"pirep -h 1E1 KORD", "format=raw&age=10&id=KORD&distance=100"},
+        {"pirep -h 2.50 KORD", "format=raw&age=2.5&id=KORD&distance=100"},
+        {"pirep -h 1e-300 KORD", "format=raw&age=0." + std::string(299, '0') + "1&id=KORD&distance=100"},
+        {"pirep -h -0 KORD", "format=raw&age=0&id=KORD&distance=100"},
+        {"pirep -a 1E3 KORD", "format=raw&age=6&level=1000&id=KORD&distance=100"},
+        {"pirep -a \"12,500\" KORD", "format=raw&age=6&level=12500&id=KORD&distance=100"},
+        {"pirep -a -1,000 KORD", "format=raw&age=6&level=-1000&id=KORD&distance=100"},
+        {"pirep --limit 5 -d 2e2 KORD", "format=decoded&age=6&id=KORD&distance=200"},
     };
     for (const Case& c : cases) {
         Run(c.line);
         const std::vector<std::string> targets = Targets();
         ASSERT_FALSE(targets.empty()) << c.line;
-        EXPECT_EQ(targets.front(), std::string("aviationweather.gov/api/data/pirep?") + c.query) << c.line;
+        EXPECT_EQ(targets.front(), "aviationweather.gov/api/data/pirep?" + c.query) << c.line;
     }
+}
+
+TEST_F(Pirep, TheDistanceReadIsTheOneShown) {
+    db.Station("KORD", 41.9786, -87.9048, "IL");
+    Answer("pirep?format=raw&age=6&id=KORD&distance=1000", "");
+    EXPECT_EQ(oneLine(Run("pirep -d 1e3 KORD")), "No pilot reports found within 1,000 sm of KORD.");
 }
 
 TEST_F(Pirep, PlainListingShowsEachStationUnderItsHeading) {

@@ -319,6 +319,14 @@ TEST(OptionChecks, NumberMustBeWithinTenMillion) {
         {"0x10", false, notNumber + "0x10" + given},
         {",", false, notNumber + "," + given},
         {"1.2.3", false, notNumber + "1.2.3" + given},
+        // A comma that is no thousands separator is refused, not read as 15 or 100.
+        {"-1,000", true, ""},
+        {"12,345.5", true, ""},
+        {"1,5", false, notNumber + "1,5" + given},
+        {"1,00", false, notNumber + "1,00" + given},
+        {",100", false, notNumber + ",100" + given},
+        {"10,00,000", false, notNumber + "10,00,000" + given},
+        {"1,000e3", false, notNumber + "1,000e3" + given},
     };
     expectChecks(cases, [](const std::string& value) { return CommandParser::CheckNumber(value, "level"); });
 }

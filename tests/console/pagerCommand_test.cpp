@@ -45,6 +45,10 @@ TEST(pagerCommand, ShowsAndChangesTheSettings) {
         {{"lines", "501"}, "on\n30\n", range, "on\n30\n"},
         {{"0"}, "on\n30\n", range, "on\n30\n"},
         {{"lines", "many"}, "", range, ""},
+        // A fraction is dropped, as the manual says; a comma only groups thousands.
+        {{"lines", "5.5"}, "", "The pager is on; a page is 5 lines.\n", "on\n5\n"},
+        {{"lines", "4.9"}, "on\n30\n", range, "on\n30\n"},
+        {{"lines", "2,5"}, "on\n30\n", range, "on\n30\n"},
         {{"auto"}, "on\n30\n", usage, "on\n30\n"},
         {{"lines", "auto"}, "on\n30\n", status, "on\n0\n"},
         {{"lines", "AUTO"}, "off\n30\n", "The pager is off; a page is the height of the window.\n",

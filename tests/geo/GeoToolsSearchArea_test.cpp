@@ -26,7 +26,9 @@ TEST(SearchArea, BoxesNearPlacesAndRefusals) {
         {"feature --bbox \" 35, -85 ,37,-80 \"", true, "35,-85,37,-80", false, 0, ""},
         {"feature --bbox 37,-80,35,-85", true, "37,-80,35,-85", false, 0, ""},
         {"feature --bbox 90,180,-90,-180", true, "90,180,-90,-180", false, 0, ""},
-        {"feature --bbox 35.50,-85,1e1,-80", true, "35.50,-85,1e1,-80", false, 0, ""},
+        // The corners go to the service as the numbers read, in plain digits.
+        {"feature --bbox 35.50,-85,1e1,-80", true, "35.5,-85,10,-80", false, 0, ""},
+        {"feature --bbox +35,-85.0,37,-8E1", true, "35,-85,37,-80", false, 0, ""},
         {"feature --bbox 35,-85,37,-80 --near 36.5,-82.4 --radius 0", true, "35,-85,37,-80", false, 0, ""},
         {"feature --bbox 90.5,0,10,10", false, "", false, 0,
          "--bbox: 90.5 is not a valid latitude (-90 to 90). The box is lat0,lon0,lat1,lon1."},

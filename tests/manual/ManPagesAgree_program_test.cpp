@@ -41,6 +41,8 @@ const Case cases[] = {
     // metar
     {"metar", "-h, --hours=VALUE", {"default 0, the latest report only"}, "metar -h -3 KTRI",
      "showing the latest observation only"},
+    {"metar", "-h, --hours=VALUE", {"a larger number shows the last 96 hours"}, "metar -h 200 KTRI",
+     "showing the last 96 hours"},
     {"metar", "--limit=VALUE", {"crosswind limit in knots"}, "metar --limit 0 --runway KTRI",
      "--limit needs a crosswind in knots greater than zero"},
     {"metar", "--radius=VALUE", {"nautical miles", "default 25 for --near"}, "metar --near KTRI",

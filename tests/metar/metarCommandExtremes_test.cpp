@@ -145,12 +145,12 @@ TEST_F(MetarExtremes, TypedFiguresThatCannotBeMeant) {
     }
 }
 
-TEST_F(MetarExtremes, HoursGoToTheServiceAsTypedOnlyWhenPlainDecimals) {
+TEST_F(MetarExtremes, HoursGoToTheServiceOnlyFromPlainDecimals) {
     struct Case {
         const char* typed;
         const char* sent;
     };
-    const Case cases[] = {{"1e-300", "0"}, {"-0", "-0"},  {"0", "0"},   {"2.5", "2.5"},
+    const Case cases[] = {{"1e-300", "0"}, {"-0", "0"},   {"0", "0"},   {"2.5", "2.5"},
                           {"2.4", "2.4"},  {"1,0", "0"},  {"3e15", "96"}, {"1e300", "96"},
                           {"-1e300", "0"}, {"nan", "0"},  {"inf", "0"},  {"0x10", "0"},
                           {"1.0000000000001", "0"}};

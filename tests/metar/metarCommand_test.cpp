@@ -33,9 +33,15 @@ TEST(MetarOptions, HoursValueAndItsNotices) {
         {"metar KTRI", "0", ""},
         {"metar -h 6 KTRI", "6", ""},
         {"metar -h 2.5 KTRI", "2.5", ""},
-        {"metar -h 2.50 KTRI", "2.50", ""},
+        // The number read goes to the service, in plain digits.
+        {"metar -h 2.50 KTRI", "2.5", ""},
+        {"metar -h +6 KTRI", "6", ""},
+        {"metar -h \" 6 \" KTRI", "6", ""},
+        {"metar -h -0 KTRI", "0", ""},
         {"metar -h 1e-300 KTRI", "0", "Option --hours requires a number; showing the latest observation only.\n"},
+        {"metar -h 1e1 KTRI", "0", "Option --hours requires a number; showing the latest observation only.\n"},
         {"metar -h 1,0 KTRI", "0", "Option --hours requires a number; showing the latest observation only.\n"},
+        {"metar -h 1,000 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
         {"metar -h 96 KTRI", "96", ""},
         {"metar -h 200 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
         {"metar --hours 96.5 KTRI", "96", "The weather service keeps 96 hours of reports; showing the last 96 hours.\n"},
@@ -201,6 +207,11 @@ TEST_F(MetarCommand, HoursAboveTheLimitAskForNinetySixAndSaySo) {
         printed, "The weather service keeps 96 hours of reports; showing the last 96 hours.\nKTRI 091453Z"))
         << printed;
     EXPECT_EQ(services.CountOf(metarAddress + "?ids=KTRI&format=xml&taf=true&hours=96"), 1);
+}
+
+TEST_F(MetarCommand, HoursGoToTheServiceAsTheNumberRead) {
+    run("metar -h \" +06.0\" KTRI");
+    EXPECT_EQ(services.CountOf(metarAddress + "?ids=KTRI&format=xml&taf=true&hours=6"), 1);
 }
 
 TEST_F(MetarCommand, FailedServiceGivesTheTwoFailureLinesOnly) {

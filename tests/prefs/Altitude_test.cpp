@@ -9,6 +9,8 @@ TEST(Altitude, TextsInFeetAndFlightLevels) {
         {"fl 180", true, 18000},  {"FL180FT", true, 18000}, {" 0 ", true, 0},         {"60000", true, 60000},
         {"60001", false, 60001},  {"-100", false, -100},    {"FL700", false, 70000},  {"", false, -1},
         {"FT", false, -1},        {"abc", false, -1},       {"nan", false, -1},       {"0x10", false, -1},
+        {"12,500", true, 12500},  {"1,2500", false, -1},    {"8,00", false, -1},      {"FL1,80", false, -1},
+        {",8000", false, -1},     {"1e3", true, 1000},      {"FL1E2", true, 10000},   {"1,000e1", false, -1},
     };
     for (const auto& c : cases) {
         double feet = -1;

@@ -48,10 +48,9 @@ TEST(convertCommand, LengthAndSpeedConversions) {
         {"convert -m 1.5E-3", "1.5E-3 feet = 0.00 meters\n"},
         {"convert -m -0.01", "-0.01 feet = 0.00 meters\n"},
         {"convert -f 20 30", "20 celsius = 68.0 fahrenheit\n"},
-        // A thousands separator reads as in every other number option.
-        {"convert 1,000 -kt", "1,000 miles per hour = 868.98 knots\n1,000 meters per second = 1,943.84 knots\n"},
-        {"convert -m 12,345.5", "12,345.5 feet = 3,762.91 meters\n"},
-        {"convert -f 1,000", "1,000 celsius = 1,832.0 fahrenheit\n"},
+        {"convert -m 12345.5", "12,345.5 feet = 3,762.91 meters\n"},
+        {"convert -m 1e3", "1e3 feet = 304.80 meters\n"},
+        {"convert -m -1E+3", "-1E+3 feet = -304.80 meters\n"},
     };
     PrefsHome home;
     for (const auto& c : cases) EXPECT_EQ(printed(c.line), c.output) << c.line;
@@ -71,6 +70,16 @@ TEST(convertCommand, RefusalsArePlainLines) {
         {"convert -m 1e", "'1e' is not a number.\n"},
         {"convert -m \"\"", "'' is not a number.\n"},
         {"convert -m \" 5\"", "' 5' is not a number.\n"},
+        // The command's own pattern has no thousands separator, so no comma
+        // form passes, grouped in threes or not.
+        {"convert -m 1,000", "'1,000' is not a number.\n"},
+        {"convert 1,000 -kt", "'1,000' is not a number.\n"},
+        {"convert 1,5 -kt", "'1,5' is not a number.\n"},
+        {"convert -m 12,345.5", "'12,345.5' is not a number.\n"},
+        {"convert -f 1,00", "'1,00' is not a number.\n"},
+        {"convert -f ,100", "',100' is not a number.\n"},
+        {"convert -f 10,00,000", "'10,00,000' is not a number.\n"},
+        {"convert -f 1,000e3", "'1,000e3' is not a number.\n"},
         {"convert -ft 1000000000000.5", "'1000000000000.5' is too large to convert.\n"},
         {"convert -ft 2e12", "'2e12' is too large to convert.\n"},
         {"convert -m -1e13", "'-1e13' is too large to convert.\n"},
