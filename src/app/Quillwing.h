@@ -40,8 +40,8 @@ public:
     bool ICAOCodeExists(const std::string& identifier);
     // The station's name, or "" when the identifier is not in Stations.
     std::string LocationName(const std::string& identifier);
-    // Hands a web address or file to the system's default program; beeps when
-    // that fails, and shows the address when there is no program to hand it to.
+    // Hands a web address or file to the system's default program; throws,
+    // with the reason, when nothing could open it.
     void OpenWebPage(const std::string& target);
     // Maintenance of the whole database file; failures are ignored.
     void OptimizeDatabase();

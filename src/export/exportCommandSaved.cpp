@@ -1,6 +1,5 @@
 #include <filesystem>
 
-#include "common/Errors.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Cancel.h"
@@ -48,13 +47,8 @@ void OpenExported(const std::optional<std::string>& file, bool select) {
         ShellFormat::Warn("The file is not there any more.");
         return;
     }
-    try {
-        // Showing the file in its folder is opening the folder that holds it.
-        Launcher::OpenWebPage(select ? fs::path(*file).parent_path().string() : *file);
-    } catch (const std::exception& error) {
-        ShellFormat::Warn("The file could not be opened (" + ExceptionClassName(std::current_exception()) +
-                          "): " + error.what());
-    }
+    // Showing the file in its folder is opening the folder that holds it.
+    Launcher::OpenFile(select ? fs::path(*file).parent_path().string() : *file);
 }
 
 void OpenLastExport(const ParsedCommand& command) {

@@ -158,9 +158,9 @@ void reportEarlierEditions(const std::string& file, const SectionalChart& chart)
 void openOrShow(const std::string& file, const ParsedCommand& command) {
     // The launcher cannot select a file, so the folder that holds it is opened.
     if (command.Has("folder")) {
-        Launcher::OpenWebPage(std::filesystem::path(file).parent_path().string());
+        Launcher::OpenFile(std::filesystem::path(file).parent_path().string());
     } else if (command.Has("open")) {
-        Launcher::OpenWebPage(file);
+        Launcher::OpenFile(file);
     }
 }
 

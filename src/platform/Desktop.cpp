@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,14 +30,15 @@ void reapUnfinished() {
     unfinished = still;
 }
 
-void bell() {
-    std::fputs("\a", stdout);
-    std::fflush(stdout);
+// Why a launcher that ended failed, as the end of a sentence.
+std::string failureOf(int status) {
+    if (WIFSIGNALED(status)) return "xdg-open was stopped by signal " + std::to_string(WTERMSIG(status)) + ".";
+    return "xdg-open ended with exit status " + std::to_string(WEXITSTATUS(status)) + ".";
 }
 
 }  // namespace
 
-bool OpenWebPage(const std::string& address) {
+void OpenWebPage(const std::string& address) {
     reapUnfinished();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -51,8 +52,9 @@ bool OpenWebPage(const std::string& address) {
     pid_t pid = 0;
     int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed == ENOENT) return false;
-    if (failed != 0) throw RuntimeException("OSError", std::strerror(failed));
+    if (failed == ENOENT) throw RuntimeException("OSError", "xdg-open was not found.");
+    if (failed != 0)
+        throw RuntimeException("OSError", "xdg-open could not be started: " + std::string(std::strerror(failed)) + ".");
 
     // A launcher normally hands over to the browser and ends at once; one that
     // keeps running is not waited for.
@@ -60,13 +62,12 @@ bool OpenWebPage(const std::string& address) {
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) bell();
-            return true;
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw RuntimeException("OSError", failureOf(status));
+            return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     unfinished.push_back(pid);
-    return true;
 }
 
 }  // namespace Desktop

@@ -6,10 +6,9 @@
 
 namespace Desktop {
 
-// Opens the address in the default web browser. False when there is no
-// xdg-open to do it (the caller then shows the address); a launcher that
-// reports failure only sounds the bell. Throws RuntimeException when the
-// launcher cannot be started for another reason.
-bool OpenWebPage(const std::string& address);
+// Opens the address in the default web browser. Throws RuntimeException,
+// with a message that says why, when there is no xdg-open, when it cannot be
+// started, or when it reports failure before it hands over.
+void OpenWebPage(const std::string& address);
 
 }  // namespace Desktop

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 
 #include "app/Quillwing.h"
-#include "support/ShellTestSupport.h"
 #include "support/ProgramRun.h"
 #include "support/ScreenOutput.h"
 
@@ -55,17 +55,23 @@ TEST(OpenWebPage, TheTargetIsOneArgumentAndNeverReachesAShell) {
     EXPECT_FALSE(std::filesystem::exists(opener.Folder() + "/pwned2"));
 }
 
-TEST(OpenWebPage, AFailingOpenerBeeps) {
-    FakeOpener opener(3);
-    ScreenOutput screen;
-    App().OpenWebPage("https://www.faa.gov");
-    EXPECT_EQ(screen.Take(), "\a");
-}
-
-TEST(OpenWebPage, WithoutAnOpenerTheAddressIsShown) {
-    FakeOpener opener(0, false);
-    std::string printed = ShellTest::Printed([] { App().OpenWebPage("https://www.faa.gov/charts"); });
-    EXPECT_EQ(printed, "https://www.faa.gov/charts\n");
+TEST(OpenWebPage, NothingThatCouldOpenItIsAnErrorThatSaysWhy) {
+    struct Case { bool present; int exitCode; const char* reason; };
+    const Case cases[] = {
+        {false, 0, "xdg-open was not found."},
+        {true, 3, "xdg-open ended with exit status 3."},
+    };
+    for (const Case& c : cases) {
+        FakeOpener opener(c.exitCode, c.present);
+        ScreenOutput screen;
+        try {
+            App().OpenWebPage("https://www.faa.gov/charts");
+            ADD_FAILURE() << "no error: " << c.reason;
+        } catch (const std::exception& error) {
+            EXPECT_STREQ(error.what(), c.reason);
+        }
+        EXPECT_EQ(screen.Take(), "") << "neither a bell nor the address: " << c.reason;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "common/Strings.h"
 #include "fakes/FakeServices.h"
+#include "support/BrokenOpeners.h"
 #include "support/ChartPdfs.h"
 #include "support/FailingFiles.h"
 #include "support/OrdinaryUser.h"
@@ -73,6 +74,24 @@ TEST_F(ExportRun, SavesTheScreenTextAndOpensItAgain) {
     EXPECT_EQ(ProgramRun::ReadFile(file), "20 celsius = 68.0 fahrenheit\n");
     EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), file);
     EXPECT_EQ(home.ReadFile("opened.txt"), file + "\n" + Documents() + "\n");
+}
+
+// Where nothing opens the file, the path stays on the screen and the reason
+// follows it, for export --open and --openlast alike.
+TEST_F(ExportRun, AFileThatNothingOpensIsSaidNotToBeOpened) {
+    const std::string file = Documents() + "/20261030_2109 UTC convert.txt";
+    for (const BrokenOpeners::Opener& opener : BrokenOpeners::Each) {
+        BrokenOpeners::Install(opener, home.Path() + "/bin");
+        // PATH holds only the home's folder, so no opener of the machine's stands in.
+        const std::vector<std::string> outputs = ProgramSession::CommandOutputs(
+            ProgramRun::Run(home, "export --yes --open convert -f 20\nexport --openlast\n",
+                            {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}, {"PATH", home.Path() + "/bin"}})
+                .output);
+        ASSERT_EQ(outputs.size(), 2u) << opener.reason;
+        const std::string failure = std::string("The file could not be opened (OSError): ") + opener.reason + "\n";
+        EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nSaved to " + file + "\n" + failure);
+        EXPECT_EQ(outputs[1], "Opening " + file + "\n" + failure);
+    }
 }
 
 TEST_F(ExportRun, AppendingAndReplacing) {

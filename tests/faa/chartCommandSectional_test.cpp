@@ -2,6 +2,7 @@
 
 #include "faa/ChartTestSupport.h"
 #include "faa/chartCommand.h"
+#include "support/BrokenOpeners.h"
 
 namespace {
 
@@ -84,6 +85,20 @@ TEST_F(SectionalDownload, AChartIsSavedOnceAndRemembered) {
     EXPECT_EQ(services.CountOf(atlantaPdf), 1);
     Console("chart --sectional atlanta --folder --open");
     EXPECT_EQ(Opened(), (std::vector<std::string>{AtlantaFile(), Sectionals()}));
+}
+
+TEST_F(SectionalDownload, AChartThatNothingOpensIsSaidNotToBeOpened) {
+    services.Route(atlantaPdf, {FakeServices::Reply(200, ChartTest::SamplePdf(4000))});
+    Console("chart --sectional atlanta");
+    for (const BrokenOpeners::Opener& opener : BrokenOpeners::Each) {
+        BrokenOpeners::Install(opener, home.Path() + "/bin");
+        for (const char* option : {"--open", "--folder"})
+            EXPECT_EQ(ChartTest::Unwrapped(Console(std::string("chart --sectional atlanta ") + option)),
+                      "Already downloaded: " + AtlantaFile() +
+                          " (the current edition 11-27-2026, next edition Jan 22 2027)\n"
+                          "The file could not be opened (OSError): " + opener.reason + "\n")
+                << option;
+    }
 }
 
 TEST_F(SectionalDownload, AFailedDownloadLeavesNoFileAndIsNotRemembered) {

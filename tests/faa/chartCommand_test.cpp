@@ -8,6 +8,7 @@
 #include "faa/ChartTestSupport.h"
 #include "faa/QueuedCharts.h"
 #include "net/ChartPages.h"
+#include "support/BrokenOpeners.h"
 
 namespace {
 
@@ -118,6 +119,22 @@ TEST_F(Chart, OpenLastOpensARememberedFileOrItsFolder) {
     EXPECT_EQ(Opened(), (std::vector<std::string>{file, Sectionals()}));
     std::filesystem::remove(file);
     EXPECT_EQ(ChartTest::Unwrapped(Console("chart --openlast --folder")), "The last chart is not there any more: " + file + "\n");
+}
+
+TEST_F(Chart, WhereNothingOpensTheTargetTheReasonFollowsIt) {
+    home.WriteFile("Documents/Sectionals/Atlanta sectional 2026-11-27.pdf", "%PDF");
+    const std::string file = Sectionals() + "/Atlanta sectional 2026-11-27.pdf";
+    for (const BrokenOpeners::Opener& opener : BrokenOpeners::Each) {
+        BrokenOpeners::Install(opener, home.Path() + "/bin");
+        EXPECT_EQ(ChartTest::Unwrapped(Console("chart gairmet")),
+                  ChartTest::Unwrapped(
+                      "Opening G-AIRMET map (Sierra, Tango and Zulu) (Aviation Weather Center) in your web browser:\n"
+                      "  https://aviationweather.gov/gfa/#gairmet\nThe web browser could not be opened: " +
+                      std::string(opener.reason) + " Copy the address above instead.\n"));
+        RememberByHand(file);
+        EXPECT_EQ(Console("chart --openlast"), "Opening " + file + "\nIt could not be opened: " + opener.reason + "\n");
+        EXPECT_EQ(Console("chart --openlast --folder"), "Showing " + file + "\nIt could not be shown: " + opener.reason + "\n");
+    }
 }
 
 TEST_F(Chart, SearchMatchesTheBeginningsOfWholeWords) {

@@ -64,7 +64,8 @@ TEST(ChartPages, OpeningRemembersTheAddress) {
     ChartPages::OpenChart("gairmet", CommandParser::Parse("gairmet --map"));
     EXPECT_EQ(screen.Take(),
               "Opening G-AIRMET map (Sierra, Tango and Zulu) (Aviation Weather Center) in your web browser:\n"
-              "  https://aviationweather.gov/gfa/#gairmet\nhttps://aviationweather.gov/gfa/#gairmet\n");
+              "  https://aviationweather.gov/gfa/#gairmet\n"
+              "The web browser could not be opened: xdg-open was not found. Copy the address above instead.\n");
     EXPECT_EQ(home.LastChart(), "https://aviationweather.gov/gfa/#gairmet");
     EXPECT_TRUE(captured("gairmet --map --open").starts_with("Opening G-AIRMET map")) << "--open overrides a capture";
 }

@@ -13,14 +13,15 @@
 #include "console/RunFlags.h"
 #include "net/contributeCommand.h"
 #include "net/Services.h"
+#include "support/BrokenOpeners.h"
 #include "support/ProgramRun.h"
 
 namespace {
 
 const std::string site = Services::Site;
 
-// A PATH holding only a stand-in xdg-open that records its arguments and ends
-// with the given exit status (none at all when the script is empty).
+// A PATH holding only the given stand-in xdg-open (none at all when the
+// script is empty).
 class LauncherPath {
 public:
     explicit LauncherPath(const std::string& script) : saved(std::getenv("PATH") ? std::getenv("PATH") : "") {
@@ -39,8 +40,9 @@ private:
     std::string saved;
 };
 
-std::string recorder(const std::string& folder, int status) {
-    return "#!/bin/sh\nprintf '%s|' \"$@\" > '" + folder + "/opened.txt'\nexit " + std::to_string(status) + "\n";
+// A stand-in xdg-open that records its arguments, each followed by "|".
+std::string recorder(const std::string& folder) {
+    return "#!/bin/sh\nprintf '%s|' \"$@\" > '" + folder + "/opened.txt'\n";
 }
 
 // What the command wrote to the screen (bell included); inside an export its
@@ -66,7 +68,7 @@ TEST(WebsiteCommand, PrintsTheAddressInsteadOfOpeningItWhenAsked) {
 
 TEST(WebsiteCommand, DatasetRunsAndScriptsOnlyPrintTheAddress) {
     ProgramRun::TempHome scratch;
-    LauncherPath path(recorder(scratch.Path(), 0));
+    LauncherPath path(recorder(scratch.Path()));
     for (bool* flag : {&Confirmation::ScriptMode, &RunFlags::RunningDataset}) {
         *flag = true;
         EXPECT_EQ(runWebsite(ParsedCommand()), site + "\n");
@@ -79,22 +81,20 @@ TEST(WebsiteCommand, OpensTheBrowserWithTheAddressAsOneArgument) {
     // The program never runs in script mode by itself, so a plain run opens the browser.
     ASSERT_FALSE(Confirmation::ScriptMode);
     ProgramRun::TempHome scratch;
-    LauncherPath path(recorder(scratch.Path(), 0));
+    LauncherPath path(recorder(scratch.Path()));
     EXPECT_EQ(runWebsite(ParsedCommand()), "Opening " + site + " in your web browser:\n")
         << "no bell when the launcher succeeds";
     EXPECT_EQ(scratch.ReadFile("opened.txt"), site + "|");
 }
 
-TEST(WebsiteCommand, FailingLauncherOnlyRingsTheBell) {
-    ProgramRun::TempHome scratch;
-    LauncherPath path(recorder(scratch.Path(), 3));
-    EXPECT_EQ(runWebsite(ParsedCommand()), "Opening " + site + " in your web browser:\n\a");
-}
-
-TEST(WebsiteCommand, WithoutALauncherTheAddressStandsAloneToCopy) {
+TEST(WebsiteCommand, WhenNothingOpensTheBrowserItSaysSoUnderTheAddress) {
     LauncherPath path("");
-    EXPECT_EQ(runWebsite(ParsedCommand()),
-              "Opening " + site + " in your web browser:\n" + site + "\n");
+    for (const BrokenOpeners::Opener& opener : BrokenOpeners::Each) {
+        BrokenOpeners::Install(opener, path.Folder() + "/bin");
+        EXPECT_EQ(Strings::ReplaceAll(runWebsite(ParsedCommand()), "\n  ", " "),
+                  "Opening " + site + " in your web browser:\nThe web browser could not be opened: " + opener.reason +
+                      " Copy the address above instead.\n");
+    }
 }
 
 TEST(WebsiteCommand, LauncherThatCannotStartIsReportedInYellow) {

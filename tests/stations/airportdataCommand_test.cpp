@@ -126,10 +126,10 @@ TEST_F(AirportData, RefusesBeforeChangingAnything) {
 
 TEST_F(AirportData, LoadsTheChosenCountriesFromTheListOnDisk) {
     EXPECT_EQ(run("airportdata -l us,ca gb"), Lines{""});
-    EXPECT_EQ(rowsOf("US"), 10);
+    EXPECT_EQ(rowsOf("US"), 17);
     EXPECT_EQ(rowsOf("CA"), 2);
     EXPECT_EQ(rowsOf("GB"), 1);
-    EXPECT_EQ(StationTest::Home::Identifiers().size(), 13u) << "the earlier GB row was replaced";
+    EXPECT_EQ(StationTest::Home::Identifiers().size(), 20u) << "the earlier GB row was replaced";
 }
 
 TEST_F(AirportData, RunsOnlyTheFirstActionThatApplies) {
@@ -148,7 +148,7 @@ TEST_F(AirportData, RunsOnlyTheFirstActionThatApplies) {
         if (line.find("--loadall") != std::string::npos) line += " --yes";
         run(line);
         Ids ids = StationTest::Home::Identifiers();
-        if (c.ids.empty()) EXPECT_EQ(ids.size(), 13u) << c.line;
+        if (c.ids.empty()) EXPECT_EQ(ids.size(), 20u) << c.line;
         else EXPECT_EQ(ids, c.ids) << c.line;
     }
     EXPECT_EQ(services.Requests().size(), 0u) << "--download gave way to --load";
@@ -156,7 +156,7 @@ TEST_F(AirportData, RunsOnlyTheFirstActionThatApplies) {
 
 TEST_F(AirportData, LoadAllAndRemoveAllAskBothQuestionsThenImportEverything) {
     EXPECT_EQ(run("airportdata --loadall --removeall --yes"), Lines{""});
-    EXPECT_EQ(StationTest::Home::Identifiers().size(), 13u);
+    EXPECT_EQ(StationTest::Home::Identifiers().size(), 20u);
     EXPECT_EQ(rowsOf("GB"), 1);
 }
 

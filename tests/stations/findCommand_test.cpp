@@ -63,9 +63,10 @@ TEST_F(FindCommand, NarrowsByOptions) {
           "Bristol/Tri-Cities Arpt   TN     KTRI   TRI   TRI  36.480  -82.399   1,496  M+T",
           "Elizabethton Muni         TN     K0A9         0A9  36.371  -82.177   1,571  M",
           "Greeneville Mesonet       TN     TNGRE             36.300  -82.900   1,328  M",
+          "Knoxville/Tyson Arpt      TN     KTYS   TYS   TYS  35.818  -83.986     984  M+T",
           "Nashville Intl            TN     KBNA   BNA   BNA  36.124  -86.678     597  M+T",
           "Rogersville/Hawkins Cnty  TN     KRVN         RVN  36.457  -82.885   1,253  -",
-          "5 stations found."}},
+          "6 stations found."}},
         {"find -s TN -c us --limit 1",
          {"LOCATION                 STATE  ICAO  IATA     LAT      LON  EL(ft)  WX",
           "Bristol/Tri-Cities Arpt  TN     KTRI  TRI   36.480  -82.399   1,496  M+T", "1 station found.",
@@ -92,7 +93,7 @@ TEST_F(FindCommand, SearchesFreeTextInNamesIdentifiersStatesAndCountries) {
         {"find tri", 1, "1 station found."},
         {"find 0a9", 1, "1 station found."},
         {"find gb", 1, "1 station found."},
-        {"find Tn", 5, "5 stations found."},
+        {"find Tn", 6, "6 stations found."},
         {"find xyzzy", 0, nullptr},
         {"find 50%", 0, nullptr},
         {"find _", 0, nullptr},
@@ -133,7 +134,7 @@ TEST_F(FindCommand, NearCutsToTheNearestAndWritesTheRadius) {
 
     struct Case { const char* line; const char* countLine; };
     const Case cases[] = {
-        {"find --near KTRI -r 1500", "10 stations found within 1,500 NM of KTRI."},
+        {"find --near KTRI -r 1500", "17 stations found within 1,500 NM of KTRI."},
         {"find --near KTRI -r 12.5", "1 station found within 12.5 NM of KTRI."},
         {"find --near 36.48,-82.399 -r 5", "1 station found within 5 NM of 36.48,-82.399."},
         {"find --near KTRI -r 26.5 -s TN", "3 stations found within 26.5 NM of KTRI."},
@@ -154,7 +155,7 @@ TEST_F(FindCommand, TypedRadiusIsShownRounded) {
         {"0.004", "1 station found within 0 NM of KTRI."},
         {"0.015", "1 station found within 0.02 NM of KTRI."},
         {"12.4999", "1 station found within 12.5 NM of KTRI."},
-        {"1499.999", "10 stations found within 1,500 NM of KTRI."},
+        {"1499.999", "17 stations found within 1,500 NM of KTRI."},
     };
     for (const Case& c : cases) {
         const Lines output = run(std::string("find --near KTRI -r ") + c.radius);

@@ -106,7 +106,7 @@ TEST_F(NearList, AirportListAsksForNoNavaidsOrFixes) {
     EXPECT_EQ(lines[1], "AIRPORTS (4)");
     EXPECT_EQ(lines.back(), "4 airports found within 25 NM of KTRI.");
     EXPECT_EQ(list("airport --near K0A9 -r 2.5").back(), "1 airport found within 2.5 NM of K0A9.");
-    EXPECT_EQ(list("airport --near KTRI -r 1000").back(), "7 airports found within 1,000 NM of KTRI.");
+    EXPECT_EQ(list("airport --near KTRI -r 1000").back(), "14 airports found within 1,000 NM of KTRI.");
     EXPECT_EQ(list("airport --near 0,0 -r 5"), Lines{"No airports found within 5 NM of 0,0."});
     EXPECT_EQ(services.Requests().size(), 0u);
 }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Follows the README's demonstration as a newcomer would, in a fresh home: its
+# commands are read from the README itself, so the test and the README cannot
+# drift apart. The configure and build lines run against a scratch folder, the
+# build a dry run (the suite itself runs from the build they make); the fake
+# services and the program then run as written from the suite's build, with the
+# README's first steps and the manual's first examples (the metar and taf
+# pages' examples that need no saved route) typed at the prompt.
+# Usage: readme-demonstration_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+readme="$source_dir/README.md"
+scratch=$(mktemp -d)
+trap 'kill %1 2>/dev/null || true; rm -rf "$scratch"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The first run of lines indented by INDENT blanks after the first line that matches MARK.
+block_after() {
+    awk -v mark="$1" -v indent="$2" '
+        index($0, mark) { found = 1; next }
+        found && substr($0, 1, indent) == sprintf("%" indent "s", "") && $0 !~ /^ *$/ {
+            print substr($0, indent + 1); inside = 1; next }
+        inside { exit }' "$readme"
+}
+
+mapfile -t demonstration < <(block_after "For a demonstration" 6)
+[ ${#demonstration[@]} -eq 4 ] || fail "the demonstration should be four lines, found: ${demonstration[*]:-none}"
+mapfile -t first_steps < <(block_after "before using them:" 4)
+[ ${#first_steps[@]} -gt 0 ] || fail "no first steps found in the README"
+stop=$(tr '\n' ' ' < "$readme" | grep -o 'Stop it with  *`[^`]*`' | sed 's/.*`\(.*\)`/\1/')
+[ -n "$stop" ] || fail "the README does not say how to stop the fake services"
+
+# 1 and 2: configure and build, into a scratch folder.
+configure=${demonstration[0]//build-test/$scratch/build}
+build=${demonstration[1]//build-test/$scratch/build}
+(cd "$source_dir" && eval "$configure") > "$scratch/configure.log" 2>&1 ||
+    { cat "$scratch/configure.log" >&2; fail "configuring failed: ${demonstration[0]}"; }
+(cd "$source_dir" && eval "$build -- -n") > "$scratch/build.log" 2>&1 ||
+    { cat "$scratch/build.log" >&2; fail "the build does not know its targets: ${demonstration[1]}"; }
+
+# 3: the fake services, from the suite's build; they print their address.
+fakes=${demonstration[2]//build-test\//$build_dir/}
+eval "$fakes" > "$scratch/fakes.out" 2> "$scratch/fakes.log"
+for _ in $(seq 100); do grep -q 'http://127.0.0.1:[0-9]' "$scratch/fakes.out" && break; sleep 0.1; done
+port=$(grep -o 'http://127.0.0.1:[0-9]*' "$scratch/fakes.out" | head -1 | sed 's/.*://')
+[ -n "$port" ] || fail "the fake services printed no address: $(cat "$scratch/fakes.out")"
+
+# 4: the program, in a fresh home, with the README's first steps and the manual's first examples.
+examples=$(sed -n 's/^example: //p' "$source_dir/src/manual/pages/metar.txt" "$source_dir/src/manual/pages/taf.txt" |
+    grep -v -- '--route')
+{
+    echo y
+    printf '%s\n' "${first_steps[@]}"
+    echo "$examples"
+    echo exit
+} > "$scratch/input.txt"
+program=${demonstration[3]//build-test\//$build_dir/}
+program=${program//PORT/$port}
+mkdir "$scratch/home"
+(cd "$source_dir" && env -u XDG_DATA_HOME -u XDG_DOCUMENTS_DIR -u QUILLWING_NOW HOME="$scratch/home" \
+    TMPDIR="$scratch" bash -c "$program") < "$scratch/input.txt" > "$scratch/output.txt" 2>&1 ||
+    { cat "$scratch/output.txt" >&2; fail "the program ended with a failure"; }
+eval "$stop"
+
+# What each command line printed: the text between one prompt and the next.
+awk -v folder="$scratch" '
+    { while (match($0, /^[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]Z \([^)]*\) > /)) {
+          n++; $0 = substr($0, RSTART + RLENGTH) }
+      if (n > 0) print > (folder "/answer." n) }' "$scratch/output.txt"
+
+mapfile -t lines < <(printf '%s\n' "${first_steps[@]}"; echo "$examples")
+grep -q 'Importing station data: .* (100%)' "$scratch/answer.${#first_steps[@]}" ||
+    fail "the station list was not loaded: $(cat "$scratch/answer.${#first_steps[@]}")"
+for i in "${!lines[@]}"; do
+    [ "$i" -lt "${#first_steps[@]}" ] && continue
+    answer="$scratch/answer.$((i + 1))"
+    [ -s "$answer" ] || fail "'${lines[$i]}' printed nothing"
+    if grep -E "not found in the station list|Could not locate|No stations|unexpected error|returned an error" "$answer"; then
+        fail "'${lines[$i]}' was refused"
+    fi
+    for station in $(echo "${lines[$i]}" | tr ' ,' '\n\n' | grep -E '^K[A-Z0-9]{3}$'); do
+        grep -q "$station" "$answer" || fail "'${lines[$i]}' shows nothing of $station: $(cat "$answer")"
+    done
+done
+echo "The README's demonstration ran as written; ${#lines[@]} command lines answered."
