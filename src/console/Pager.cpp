@@ -166,6 +166,9 @@ bool PageAllows(const std::string& piece, bool endsLine) {
     RowCount count = rowsOf(piece, endsLine, openColumns, openRows);
     if (count.added == 0 && count.columns == openColumns) return true;
     if (count.added > 0 && linesOnPage + count.added > size) {
+        // A Ctrl+C typed before the pause cancels the command rather than wait behind it.
+        Cancel::Poll();
+        if (Cancel::Requested) return false;
         PausePage(size);
         if (pagerSuppressed) return false;
         // The rest of the line starts on the prompt's cleared row, in a window
@@ -184,6 +187,8 @@ void PausePage(std::int64_t size) {
     openColumns = 0;
     openRows = 0;
     ConsoleInput::DropRedraw();
+    // Keys typed before the prompt shows belong to lines typed ahead, not to the prompt.
+    ConsoleInput::TypeAheadKept typedAhead;
     std::string prompt = showPrompt();
     ConsoleInput::Key key = ConsoleInput::ReadKey();
     // A new window size (or a return from a stop): the prompt again, fitting the window now.

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/Sqlite.h"
 #include "common/Strings.h"
@@ -56,8 +58,8 @@ public:
     void StartUnderShell(const std::string& script) { startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120); }
 
     // Starts the script under sh -c, "$0" being the program, and waits until the screen shows the text.
-    void StartUnderShellUntil(const std::string& script, const std::string& shown) {
-        startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120,
+    void StartUnderShellUntil(const std::string& script, const std::string& shown, int rows = 30, int columns = 120) {
+        startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, rows, columns,
                      [shown](const std::string& screen) { return screen.find(shown) != std::string::npos; });
     }
 
@@ -117,6 +119,17 @@ public:
         session->Type("exit");
         session->Keys({"Enter"});
         ASSERT_TRUE(session->WaitForExit()) << session->Screen();
+    }
+
+    // The history table's entries, oldest first, as the program left them.
+    std::vector<std::string> History() {
+        Sqlite::Database database;
+        std::string error;
+        std::vector<std::string> lines;
+        if (!database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) return lines;
+        Sqlite::Statement statement(database, "SELECT command FROM CommandHistory ORDER BY rowid");
+        while (statement.Step()) lines.push_back(statement.Text(0));
+        return lines;
     }
 
     // Fills the history table before the program starts, as earlier runs would have.
@@ -762,4 +775,35 @@ TEST(Terminal, KeysTypedDuringACommandReachTheNextPrompt) {
     session.Keys({"Enter"});
     ASSERT_TRUE(session.WaitFor("Drill finished.")) << session.LastScreen();
     ASSERT_TRUE(session.WaitFor(entry(2, "history"))) << session.LastScreen();
+}
+
+TEST(Terminal, LinesTypedBeforeAPauseRunAsTyped) {
+    Terminal terminal;
+    // In a window of 5 rows the start-up text pauses for a key; the lines are
+    // typed before the program starts, in the terminal's own line mode.
+    terminal.StartUnderShellUntil(
+        "echo waiting; while [ ! -e \"$HOME/go\" ]; do sleep 0.05; done; \"$0\"; echo ended; sleep 30", "waiting", 5,
+        20);
+    auto& session = terminal.Session();
+    for (const char* line : {"abb ovc", "exit"}) {
+        session.Type(line);
+        session.Keys({"Enter"});
+    }
+    ASSERT_TRUE(session.WaitFor("exit")) << session.LastScreen();
+    terminal.Home().WriteFile("go", "");
+    // Each pause is answered, once it shows, until the program has ended.
+    int pauses = 0;
+    while (true) {
+        ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+            return lastRow(screen) == "-- More --" || contains(screen, "ended");
+        })) << session.LastScreen();
+        if (contains(session.LastScreen(), "ended")) break;
+        ++pauses;
+        std::string before = session.Screen();
+        session.Keys({"Space"});
+        ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) { return screen != before; }))
+            << session.LastScreen();
+    }
+    EXPECT_GT(pauses, 0) << "the start-up text paused";
+    EXPECT_EQ(terminal.History(), (std::vector<std::string>{"abb ovc", "exit"}));
 }
