@@ -316,16 +316,41 @@ TEST(Pager, QuittingTheTextLeavesTheQuestionAfterIt) {
     EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + "Go on? (y/n): n\nafter\n");
 }
 
-TEST(Pager, ALineTallerThanThePageIsWrittenWhole) {
-    PagerHome home;
-    home.WriteSettings("on\r\n3\r\n");
-    std::string tall = std::string(100, 'x');
-    std::string shown = paged(24, 20, {" ", " "}, [&] {
-        ConsoleOut::WriteLine("a");
-        ConsoleOut::WriteLine(tall);
-        ConsoleOut::WriteLine("b");
-    });
-    EXPECT_EQ(shown, "a\n<More>" + tall + "\n<More>b\n");
+TEST(Pager, ALineTallerThanThePageIsWrittenAPageAtATime) {
+    const std::string tokyoAirport = "\xe6\x9d\xb1\xe4\xba\xac\xe7\xa9\xba\xe6\xb8\xaf";
+    const std::string cyan = ShellFormat::Colourise("", ShellColor::Cyan, ShellColor::Black);
+    const std::string colourOn = cyan.substr(0, cyan.find('m') + 1);
+    const std::string tall(100, 'x');
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string expected;  // after the line "a"
+    };
+    // Pages of 3 rows in a window 20 columns wide: a line taller than a page
+    // goes on after each pause where the page before it ended, on a row of its own.
+    const Case cases[] = {
+        {"a long line", tall,
+         tall.substr(0, 40) + "\n<More>" + tall.substr(40, 60) + "\n<More>b\n"},
+        {"wide characters, ten to a row", repeated(tokyoAirport, 10),
+         repeated(tokyoAirport, 5) + "\n<More>" + repeated(tokyoAirport, 5) + "\nb\n"},
+        {"a wide character that would start in a row's last column",
+         std::string(39, 'y') + tokyoAirport + std::string(40, 'z'),
+         std::string(39, 'y') + "\n<More>" + tokyoAirport + std::string(40, 'z') + "\n<More>b\n"},
+        {"a line that fits on the next page waits for it whole", std::string(50, 'w'),
+         "<More>" + std::string(50, 'w') + "\n<More>b\n"},
+        {"the colour goes on after the pause", ShellFormat::Colourise(tall, ShellColor::Cyan, ShellColor::Black),
+         colourOn + tall.substr(0, 40) + "\n<More>" + colourOn + tall.substr(40, 60) + "\x1b[0m\n<More>b\n"},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        home.WriteSettings("on\r\n3\r\n");
+        std::string shown = paged(24, 20, {" ", " "}, [&] {
+            ConsoleOut::WriteLine("a");
+            ConsoleOut::WriteLine(c.line);
+            ConsoleOut::WriteLine("b");
+        });
+        EXPECT_EQ(shown, "a\n" + c.expected) << c.name;
+    }
 }
 
 TEST(Pager, KeysTypedBeforeThePauseAreKeptForTheNextLine) {

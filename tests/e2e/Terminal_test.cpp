@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Sqlite.h"
@@ -806,4 +808,57 @@ TEST(Terminal, LinesTypedBeforeAPauseRunAsTyped) {
     }
     EXPECT_GT(pauses, 0) << "the start-up text paused";
     EXPECT_EQ(terminal.History(), (std::vector<std::string>{"abb ovc", "exit"}));
+}
+
+TEST(Terminal, ALineTallerThanTheWindowLosesNoRowBeforeThePause) {
+    // 150 different wide characters, so every row of the line is different.
+    std::string word;
+    for (char32_t code = 0x4e00; code < 0x4e00 + 150; ++code) {
+        word += static_cast<char>(0xe0 | (code >> 12));
+        word += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        word += static_cast<char>(0x80 | (code & 0x3f));
+    }
+    const std::string message = "Abbreviation '" + word + "' not found.";
+    for (int columns : {20, 80}) {
+        // The message's rows as the window shows them: a wide character takes two columns.
+        std::vector<std::string> expected(1);
+        int used = 0;
+        for (std::string_view character : Strings::Characters(message)) {
+            int width = static_cast<unsigned char>(character[0]) >= 0xe0 ? 2 : 1;
+            if (used + width > columns) {
+                expected.emplace_back();
+                used = 0;
+            }
+            expected.back() += character;
+            used += width;
+        }
+        for (auto& row : expected) row.erase(row.find_last_not_of(' ') + 1);
+
+        Terminal terminal;
+        terminal.StartSmall(5, columns);
+        auto& session = terminal.Session();
+        session.Type("abb " + word);
+        ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+            return endsWith(Strings::ReplaceAll(screen, "\n", ""), word.substr(word.size() - 15));
+        })) << session.LastScreen();
+        session.Keys({"Enter"});
+        // Every page shown, each pause answered with Space once it shows.
+        std::vector<std::string> seen;
+        const std::string more = columns == 80 ? morePrompt : "-- More --";
+        while (true) {
+            ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+                return lastRow(screen) == more || (AtPrompt(screen) && contains(screen, "found."));
+            })) << columns << "\n" << session.LastScreen();
+            std::vector<std::string> rows = Rows(session.LastScreen());
+            seen.insert(seen.end(), rows.begin(), rows.end());
+            if (lastRow(session.LastScreen()) != more) break;
+            std::string before = session.Screen();
+            session.Keys({"Space"});
+            ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) { return screen != before; }))
+                << session.LastScreen();
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NE(std::find(seen.begin(), seen.end(), expected[i]), seen.end())
+                << columns << " columns: row " << i << " of the message was never on the screen: " << expected[i];
+    }
 }
