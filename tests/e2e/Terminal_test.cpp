@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ public:
         startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, rows, columns,
                      [shown](const std::string& screen) { return screen.find(shown) != std::string::npos; });
     }
+    // Sets a variable of the program's environment for the next start.
+    void SetEnvironment(const std::string& name, const std::string& value) { extraEnvironment[name] = value; }
 
     // Sends a signal to the program running under the shell.
     void KillProgram(int signalNumber) {
@@ -156,12 +159,14 @@ private:
                       const std::function<bool(const std::string&)>& ready = AtPrompt) {
         std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
         environment["ASAN_OPTIONS"] = "detect_leaks=1";
+        for (const auto& [name, value] : extraEnvironment) environment[name] = value;
         session.reset();
         session = std::make_unique<TmuxSession::Session>(command, environment, rows, columns);
         ASSERT_TRUE(session->WaitUntil(ready)) << session->LastScreen();
     }
 
     ProgramRun::TempHome home;
+    std::map<std::string, std::string> extraEnvironment;
     std::unique_ptr<TmuxSession::Session> session;
 };
 
@@ -861,4 +866,31 @@ TEST(Terminal, ALineTallerThanTheWindowLosesNoRowBeforeThePause) {
             EXPECT_NE(std::find(seen.begin(), seen.end(), expected[i]), seen.end())
                 << columns << " columns: row " << i << " of the message was never on the screen: " << expected[i];
     }
+}
+
+TEST(Terminal, ADumbTerminalGetsTheLineAsPlainText) {
+    Terminal terminal;
+    terminal.SetEnvironment("TERM", "dumb");
+    terminal.Start(30, 100);
+    auto& session = terminal.Session();
+    const std::string written = terminal.Home().Path() + "/written";
+    session.RecordOutput(written);
+    session.Type("abb ovcc");
+    // Keys that would need the cursor moved leave it at the end of the line.
+    session.Keys({"BSpace", "Home", "Left", "C-a"});
+    session.Type(" bkn");
+    session.Keys({"C-u"});
+    session.Type("abb bkn");
+    std::string screen = terminal.Enter();
+    EXPECT_TRUE(contains(screen, "> abb bkn\nBKN = broken\n")) << screen;
+    std::string output;
+    ASSERT_TRUE(session.WaitUntil([&](const std::string&) {
+        output = ProgramRun::ReadFile(written);
+        return contains(output, "BKN = broken");
+    })) << output;
+    // Backspace erases one character, Ctrl+U all eleven of "abb ovc bkn".
+    std::string erased;
+    for (int i = 0; i < 11; ++i) erased += "\b \b";
+    EXPECT_TRUE(contains(output, "abb ovcc\b \b bkn" + erased + "abb bkn")) << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << "no control sequence reaches a dumb terminal\n" << output;
 }
