@@ -126,7 +126,18 @@ void drawFrom(std::int64_t fromRow, const std::string& line, std::int64_t cursor
 // new window size, which the terminal has laid out again, or a stop.
 void drawAll(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
     if (!Terminal::ScreenControlAllowed()) return;
-    ConsoleOut::WriteDirect(cursorUp(rowOf(shownCellOf(cursorBefore))) + "\r" + screen.prompt);
+    std::int64_t cursorRow = rowOf(shownCellOf(cursorBefore));
+    if (cursorRow >= windowRows()) {
+        // The line's first rows went over the top of the window, where the
+        // terminal has laid them out for the new width itself: it is written
+        // again from the cursor's row only, so that those rows stay joined to
+        // the rest of it and no copy of its start lands on the window's top row.
+        ConsoleOut::WriteDirect("\r" + (cursorRow == rowOf(screen.promptLength) ? promptTail() : ""));
+        screen.topRow = cursorRow - windowRows() + 1;
+        drawFrom(cursorRow, line, cursorAfter);
+        return;
+    }
+    ConsoleOut::WriteDirect(cursorUp(cursorRow) + "\r" + screen.prompt);
     screen.topRow = 0;
     drawFrom(rowOf(screen.promptLength), line, cursorAfter);
 }

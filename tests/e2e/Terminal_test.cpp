@@ -894,3 +894,37 @@ TEST(Terminal, ADumbTerminalGetsTheLineAsPlainText) {
     EXPECT_TRUE(contains(output, "abb ovcc\b \b bkn" + erased + "abb bkn")) << output;
     EXPECT_EQ(output.find('\x1b'), std::string::npos) << "no control sequence reaches a dumb terminal\n" << output;
 }
+
+TEST(Terminal, NarrowingTheWindowBelowTheLinesHeightAndWideningItLeavesOneCleanCopy) {
+    std::string line = "abb ";
+    for (int number = 100; number < 140; ++number) line += std::to_string(number);
+    for (int narrow : {5, 10}) {
+        Terminal terminal;
+        terminal.StartSmall(12, 80);
+        auto& session = terminal.Session();
+        const std::string prompt = lastRow(session.Settled()) + " ";
+        session.Type(line);
+        terminal.Echoed(line);
+        // The prompt and the line take 16 rows of 10 columns, 32 of 5.
+        session.Resize(12, narrow);
+        session.Type("y");
+        const std::string narrowed = prompt + line + "y";
+        ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+            return lastRow(screen) == narrowed.substr(narrowed.size() - narrowed.size() % narrow);
+        })) << narrow << "\n" << session.LastScreen();
+        session.Resize(12, 80);
+        session.Type("z");
+        terminal.Echoed(line + "yz");
+        std::string screen = session.Settled();
+        std::vector<std::string> rows = Rows(screen);
+        std::size_t promptRow = 0;
+        while (promptRow < rows.size() && rows[promptRow].rfind(prompt.substr(0, 12), 0) != 0) ++promptRow;
+        ASSERT_LT(promptRow, rows.size()) << narrow << "\n" << screen;
+        std::string shown;
+        for (std::size_t i = promptRow; i < rows.size(); ++i) shown += rows[i];
+        EXPECT_EQ(shown, prompt + line + "yz") << narrow << "\n" << screen;
+        for (std::size_t i = 0; i < promptRow; ++i)
+            EXPECT_FALSE(contains(rows[i], "100101")) << narrow << ": row " << i << " holds an old copy\n" << screen;
+        terminal.Enter();
+    }
+}
