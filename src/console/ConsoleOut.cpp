@@ -10,6 +10,7 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "console/Pager.h"
 #include "console/ShellFormat.h"
 #include "platform/ConsoleInput.h"
 #include "platform/Terminal.h"
@@ -36,6 +37,11 @@ void noteWrite(bool failed) {
     if (lostOutputReason == 0) lostOutputReason = errno != 0 ? errno : EIO;
 }
 
+const Regex& colourSequence() {
+    static const Regex sequence("\x1b\\[[0-9;]*m");
+    return sequence;
+}
+
 // Closes the innermost capture and hands back its text as collected.
 std::string closeInnermost() {
     std::string text = std::move(captureBuffers.back());
@@ -43,6 +49,28 @@ std::string closeInnermost() {
     captureSilent.pop_back();
     Capturing = !captureBuffers.empty();
     return text;
+}
+
+// The last colour sequence of the text ("" when it has none): the colour in
+// force at its end, since every sequence sets all of it.
+std::string colourAtEnd(const std::string& text) {
+    std::vector<RegexMatch> sequences = colourSequence().FindAll(text);
+    return sequences.empty() ? "" : sequences.back().Group(0);
+}
+
+// Writes one piece of a line past the pager, a page at a time when it is
+// taller than the rest of the page; false when the pager drops it.
+bool pieceToScreen(std::string piece, bool endsLine) {
+    while (true) {
+        std::size_t room = PageRoom(piece);
+        bool whole = room >= piece.size();
+        std::string part = piece.substr(0, room);
+        if (!PageAllows(part, whole && endsLine)) return false;
+        WriteDirect(part + (whole && endsLine ? LineEnd : ""));
+        if (whole) return true;
+        // The More prompt between the parts ends with the colour reset.
+        piece = colourAtEnd(part) + piece.substr(room);
+    }
 }
 
 // The screen path: one write for a visible capture, else line by line past the pager.
@@ -56,8 +84,7 @@ void toScreen(const std::string& text, bool lineEnd) {
     std::vector<std::string> pieces = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         bool endsLine = i + 1 < pieces.size() || lineEnd;
-        if (!PageAllows(pieces[i], endsLine)) return;
-        WriteDirect(ColorizeFlightCategories(pieces[i]) + (endsLine ? LineEnd : ""));
+        if (!pieceToScreen(ColorizeFlightCategories(pieces[i]), endsLine)) return;
     }
 }
 
@@ -122,8 +149,7 @@ bool IsCapturing() { return !captureBuffers.empty(); }
 
 std::string StripColors(const std::string& text) {
     if (text.find('\x1b') == std::string::npos) return text;
-    static const Regex colourSequence("\x1b\\[[0-9;]*m");
-    return colourSequence.ReplaceAll(text, "");
+    return colourSequence().ReplaceAll(text, "");
 }
 
 std::string ColorizeFlightCategories(const std::string& text) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "common/DisplayWidth.h"
 #include "common/Strings.h"
@@ -123,10 +125,53 @@ void drawFrom(std::int64_t fromRow, const std::string& line, std::int64_t cursor
 // Writes the prompt and the line again from the prompt's first row: after a
 // new window size, which the terminal has laid out again, or a stop.
 void drawAll(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
-    if (!Terminal::StdoutIsTerminal()) return;
-    ConsoleOut::WriteDirect(cursorUp(rowOf(shownCellOf(cursorBefore))) + "\r" + screen.prompt);
+    if (!Terminal::ScreenControlAllowed()) return;
+    std::int64_t cursorRow = rowOf(shownCellOf(cursorBefore));
+    if (cursorRow >= windowRows()) {
+        // The line's first rows went over the top of the window, where the
+        // terminal has laid them out for the new width itself: it is written
+        // again from the cursor's row only, so that those rows stay joined to
+        // the rest of it and no copy of its start lands on the window's top row.
+        ConsoleOut::WriteDirect("\r" + (cursorRow == rowOf(screen.promptLength) ? promptTail() : ""));
+        screen.topRow = cursorRow - windowRows() + 1;
+        drawFrom(cursorRow, line, cursorAfter);
+        return;
+    }
+    ConsoleOut::WriteDirect(cursorUp(cursorRow) + "\r" + screen.prompt);
     screen.topRow = 0;
     drawFrom(rowOf(screen.promptLength), line, cursorAfter);
+}
+
+// A dumb terminal shows cursor movements and erasures as text: there the
+// cursor stays at the end of the line, and what changes at that end is
+// erased with backspace, blank, backspace and written anew.
+bool dumbTerminal() { return Terminal::StdoutIsTerminal() && !Terminal::ScreenControlAllowed(); }
+
+// The columns the characters take, as a dumb terminal lays them out.
+std::int64_t columnsOf(const std::vector<std::string_view>& characters, std::size_t from) {
+    std::int64_t columns = 0;
+    for (std::size_t i = from; i < characters.size(); ++i) columns += DisplayWidth::Of(characters[i]);
+    return columns;
+}
+
+// Changes the shown line into the new one at its end: what the two do not
+// share (from a whole character, its combining marks with it) is erased and
+// the rest of the new line written.
+void redrawAtEnd(const std::string& line) {
+    std::vector<std::string_view> shown = Strings::Characters(screen.line);
+    std::vector<std::string_view> wanted = Strings::Characters(line);
+    std::size_t shared = 0;
+    while (shared < shown.size() && shared < wanted.size() && shown[shared] == wanted[shared]) ++shared;
+    auto joinsBefore = [](const std::vector<std::string_view>& characters, std::size_t at) {
+        return at < characters.size() && DisplayWidth::Of(characters[at]) == 0;
+    };
+    while (shared > 0 && (joinsBefore(shown, shared) || joinsBefore(wanted, shared))) --shared;
+    std::string text;
+    for (std::int64_t column = columnsOf(shown, shared); column > 0; --column) text += "\b \b";
+    for (std::size_t i = shared; i < wanted.size(); ++i) text += wanted[i];
+    ConsoleOut::WriteDirect(text);
+    ConsoleOut::Flush();
+    screen.line = line;
 }
 
 // One edit: the line, the cursor in characters (never between a character and
@@ -144,8 +189,10 @@ struct Edit {
     std::int64_t next() const { return layoutOf(line).Next(cursor); }
     std::int64_t previous() const { return layoutOf(line).Previous(cursor); }
 
-    // Shows a new line with the cursor at the given place.
+    // Shows a new line with the cursor at the given place; on a dumb
+    // terminal only with the cursor at its end.
     void show(const std::string& newLine, std::int64_t newCursor) {
+        if (dumbTerminal() && newCursor != static_cast<std::int64_t>(Strings::CharLength(newLine))) return;
         Redraw(cursor, newLine, newCursor);
         line = newLine;
         cursor = newCursor;
@@ -185,7 +232,7 @@ void insert(Edit& edit, int code) {
         edit.line += character;
         ++edit.cursor;
         std::int64_t cell = layoutOf(edit.line).CellOf(edit.cursor);
-        if (cell % windowColumns() == 0) character += nextRowStart;
+        if (cell % windowColumns() == 0 && Terminal::ScreenControlAllowed()) character += nextRowStart;
         if (Terminal::StdoutIsTerminal()) ConsoleOut::WriteDirect(character);
         ConsoleOut::Flush();
         screen.line = edit.line;
@@ -250,7 +297,7 @@ std::string ReadLineWindows() {
 // Below the last row of a wrapped line, so the output that follows spares
 // it; a line cut at the bottom of the window is written whole first.
 void leaveLine(Edit& edit) {
-    if (Terminal::StdoutIsTerminal()) {
+    if (Terminal::ScreenControlAllowed()) {
         LineLayout::Layout layout = layoutOf(edit.line);
         std::int64_t endRow = rowOf(layout.CellOf(edit.length()));
         if (screen.drawnRow < endRow) edit.show(edit.line, edit.length());
@@ -312,6 +359,10 @@ std::string ReadLineWindowsKeys() {
 void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
     // Cursor sequences mean nothing in a file or a pipe.
     if (!Terminal::StdoutIsTerminal()) return;
+    if (!Terminal::ScreenControlAllowed()) {
+        redrawAtEnd(line);
+        return;
+    }
     // The line may wrap over several rows: go to its first row still on the
     // screen, write it over what is there, erase what is left after it, and
     // put the cursor back. A cursor going above the top of the window brings its row back

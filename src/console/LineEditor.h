@@ -26,7 +26,9 @@ std::string ReadLineWindows();
 std::string ReadLineWindowsKeys();
 // Rewrites the line on the screen, over as many rows as it wraps to: back to
 // its start from cursorBefore, the new line, erase the rest of the screen,
-// the cursor to cursorAfter.
+// the cursor to cursorAfter. A dumb terminal, where the cursor stays at the
+// end of the line, gets backspace, blank, backspace over what changed and
+// the new end.
 void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter);
 
 #ifdef QUILLWING_TEST_HOOKS

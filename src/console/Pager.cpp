@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "common/DisplayWidth.h"
@@ -71,24 +72,57 @@ struct RowCount {
     std::int64_t rows = 0;
 };
 
-// The cells a piece takes when it starts after the given cells of its line,
-// as the terminal draws it: a character its display width (a wide one that
-// would start in a row's last column starts the next row), and a tab up to
-// the next stop of its row (never past the row's last column, never onto the
-// next row).
-std::int64_t cellsOf(const std::string& piece, std::int64_t start) {
+// The cell after a character that starts at the given cell of its line, as
+// the terminal draws it: a character takes its display width (a wide one that
+// would start in a row's last column starts the next row), and a tab the room
+// up to the next stop of its row (never past the row's last column, never
+// onto the next row).
+std::int64_t cellAfter(std::string_view character, std::int64_t at) {
     std::int64_t width = std::max(1, windowColumns);
-    std::int64_t at = start;
-    for (std::string_view character : Strings::Characters(piece)) {
-        if (character != "\t") {
-            int cells = DisplayWidth::Of(character);
-            at = DisplayWidth::StartCell(at, cells, width) + cells;
-        } else if (at == 0 || at % width != 0) {
-            std::int64_t column = at % width;
-            at += std::max<std::int64_t>(0, std::min((column / tabStop + 1) * tabStop, width - 1) - column);
-        }
+    if (character != "\t") {
+        int cells = DisplayWidth::Of(character);
+        return DisplayWidth::StartCell(at, cells, width) + cells;
     }
+    if (at != 0 && at % width == 0) return at;
+    std::int64_t column = at % width;
+    return at + std::max<std::int64_t>(0, std::min((column / tabStop + 1) * tabStop, width - 1) - column);
+}
+
+// The cells a piece takes when it starts after the given cells of its line.
+std::int64_t cellsOf(const std::string& piece, std::int64_t start) {
+    std::int64_t at = start;
+    for (std::string_view character : Strings::Characters(piece)) at = cellAfter(character, at);
     return at - start;
+}
+
+// The length of the colour sequence that starts at the byte, 0 when none does.
+std::size_t colourSequenceAt(const std::string& text, std::size_t byte) {
+    if (text.compare(byte, 2, "\x1b[") != 0) return 0;
+    std::size_t final = text.find_first_not_of("0123456789;", byte + 2);
+    return final != std::string::npos && text[final] == 'm' ? final + 1 - byte : 0;
+}
+
+// The bytes of a piece of one line, started at the given cell of that line,
+// whose characters end within the limit (cells counted as cellsOf counts
+// them, after a carriage return from the row's start again, as rowsOf
+// does); the whole piece when all of it does. A combining mark stays with
+// its character, a colour sequence goes with the character after it.
+std::size_t bytesWithin(const std::string& piece, std::int64_t start, std::int64_t limit) {
+    std::int64_t at = start;
+    std::size_t fitting = 0;
+    for (std::size_t byte = 0; byte < piece.size();) {
+        if (std::size_t sequence = colourSequenceAt(piece, byte)) {
+            byte += sequence;
+            continue;
+        }
+        std::size_t end = Strings::CharacterEnd(piece, byte);
+        std::string_view character(piece.data() + byte, end - byte);
+        at = character == "\r" ? 0 : cellAfter(character, at);
+        if (at > limit) return fitting;
+        byte = end;
+        fitting = byte;
+    }
+    return piece.size();
 }
 
 RowCount rowsOf(const std::string& text, bool endsLine, std::int64_t columns, std::int64_t rows) {
@@ -152,20 +186,47 @@ PageKey pageKeyOf(const ConsoleInput::Key& key) {
     }
 }
 
+// The page size when the pager may pause for what comes next, measuring the
+// window; 0 when it will not pause.
+std::int64_t pausingPageSize() {
+    if (!PagerOn || pagerAll || RunFlags::ShowProgress || pagerSuppressed) return 0;
+    if (!LineEditor::StdinIsConsole()) return 0;
+    int height = PagerWindowHeight();
+    return height > 0 ? pageSize(height) : 0;
+}
+
 }  // namespace
+
+std::size_t PageRoom(const std::string& piece) {
+    if (Cancel::Requested) return piece.size();
+    LoadPagerSettings();
+    std::int64_t size = pausingPageSize();
+    if (size == 0) return piece.size();
+    std::int64_t columns = std::max(1, windowColumns);
+    // The piece goes on along the rows its line already took, down to the page's
+    // last row; after a pause it starts a page of its own on a fresh row.
+    std::int64_t lineRows = openRows + size - linesOnPage;
+    std::size_t onThisPage = lineRows > openRows ? bytesWithin(piece, openColumns, lineRows * columns) : 0;
+    std::size_t onNewPage = bytesWithin(piece, 0, size * columns);
+    // A piece that fits here, or after the pause, is written whole.
+    if (onThisPage == piece.size() || onNewPage == piece.size()) return piece.size();
+    // A taller one fills this page, then a page after each pause (its first
+    // character always fits on one).
+    return onThisPage > 0 ? onThisPage : onNewPage;
+}
 
 bool PageAllows(const std::string& piece, bool endsLine) {
     if (Cancel::Requested) return false;
     LoadPagerSettings();
-    if (!PagerOn || pagerAll || RunFlags::ShowProgress) return !pagerSuppressed;
     if (pagerSuppressed) return false;
-    if (!LineEditor::StdinIsConsole()) return true;
-    int height = PagerWindowHeight();
-    if (height <= 0) return true;
-    std::int64_t size = pageSize(height);
+    std::int64_t size = pausingPageSize();
+    if (size == 0) return true;
     RowCount count = rowsOf(piece, endsLine, openColumns, openRows);
     if (count.added == 0 && count.columns == openColumns) return true;
     if (count.added > 0 && linesOnPage + count.added > size) {
+        // A Ctrl+C typed before the pause cancels the command rather than wait behind it.
+        Cancel::Poll();
+        if (Cancel::Requested) return false;
         PausePage(size);
         if (pagerSuppressed) return false;
         // The rest of the line starts on the prompt's cleared row, in a window
@@ -184,6 +245,8 @@ void PausePage(std::int64_t size) {
     openColumns = 0;
     openRows = 0;
     ConsoleInput::DropRedraw();
+    // Keys typed before the prompt shows belong to lines typed ahead, not to the prompt.
+    ConsoleInput::TypeAheadKept typedAhead;
     std::string prompt = showPrompt();
     ConsoleInput::Key key = ConsoleInput::ReadKey();
     // A new window size (or a return from a stop): the prompt again, fitting the window now.

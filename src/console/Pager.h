@@ -3,7 +3,9 @@
 // waits for a key. It is part of ConsoleOut, which asks it about every line it
 // puts on the screen (ConsoleOut::PageAllows). The settings live in pager.txt.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace ConsoleOut {
 
@@ -15,6 +17,12 @@ inline std::int64_t PagerLines = 0;
 // Loads the settings (once per run) and starts a new page; before every
 // command line and at every prompt.
 void ResetPager();
+// The bytes of a piece of a screen line to write before the next pause: all
+// of it when it fits on this page or on the next, or when the pager will not
+// pause; of a piece taller than a page, what fills this page (or a whole
+// page when this one is full). ConsoleOut writes such a piece a page at a
+// time, so none of its rows scrolls away unseen.
+std::size_t PageRoom(const std::string& piece);
 // Shows the More prompt, waits for one key and acts on it.
 void PausePage(std::int64_t pageSize);
 // The window's height in rows, 0 when it cannot be measured; also takes its width.

@@ -6,7 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <deque>
 #include <iterator>
@@ -374,9 +376,9 @@ void GatherPending() {
 }
 
 bool PendingHasInterrupt() {
-    for (unsigned char byte : typeAhead)
-        if (byte == CtrlC) return true;
-    return false;
+    // Keys set aside before a question may make the buffer longer; only the oldest are looked at.
+    auto oldest = typeAhead.begin() + static_cast<std::ptrdiff_t>(std::min(typeAhead.size(), TypeAheadLimit));
+    return std::find(typeAhead.begin(), oldest, CtrlC) != oldest;
 }
 
 void DiscardPending() {
@@ -415,5 +417,17 @@ Key ReadKey() {
 }
 
 void DropRedraw() { takeSignals(); }
+
+TypeAheadKept::TypeAheadKept() {
+    saveOriginalOnce();
+    // Raw for the gathering, so a line the terminal still holds unfinished comes along.
+    RawForOneKey raw;
+    while (fill(0, readChunk) == Arrival::Input) {
+    }
+    held.assign(typeAhead.begin(), typeAhead.end());
+    typeAhead.clear();
+}
+
+TypeAheadKept::~TypeAheadKept() { typeAhead.insert(typeAhead.begin(), held.begin(), held.end()); }
 
 }  // namespace ConsoleInput

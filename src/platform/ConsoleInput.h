@@ -68,10 +68,10 @@ void IgnoreInterrupt();
 [[noreturn]] void EndForClosedOutput();
 
 // Moves what is pending on standard input, without waiting, into the
-// type-ahead buffer, which holds at most TypeAheadLimit bytes.
+// type-ahead buffer, as long as it holds fewer than TypeAheadLimit bytes.
 inline constexpr std::size_t TypeAheadLimit = 64;
 void GatherPending();
-// Whether the type-ahead buffer holds a Ctrl+C (the byte 3).
+// Whether the oldest TypeAheadLimit bytes of the type-ahead buffer hold a Ctrl+C (the byte 3).
 bool PendingHasInterrupt();
 // Drops the type-ahead buffer and everything the terminal still holds.
 void DiscardPending();
@@ -87,5 +87,21 @@ Key ReadKey();
 // Forgets a window change or a stop noted so far: the screen has been drawn
 // since (the settings still come back after a stop).
 void DropRedraw();
+
+// While one lives, every key typed before it began (pending on the terminal
+// or already in the type-ahead buffer) is set aside and ReadKey reads only
+// keys typed since, so a question shown meanwhile (the More prompt) is never
+// answered by a key meant for a line typed ahead. The keys set aside come
+// back first, for whoever reads next.
+class TypeAheadKept {
+public:
+    TypeAheadKept();
+    ~TypeAheadKept();
+    TypeAheadKept(const TypeAheadKept&) = delete;
+    TypeAheadKept& operator=(const TypeAheadKept&) = delete;
+
+private:
+    std::string held;
+};
 
 }  // namespace ConsoleInput

@@ -15,6 +15,7 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
+#include "support/EnvironmentScope.h"
 #include "support/PseudoTerminal.h"
 
 namespace {
@@ -192,6 +193,39 @@ TEST(LineEditor, WritesTheEchoAndRedrawsAsTheTerminalNeedsThem) {
     };
     for (const auto& c : cases) {
         Typed typed = typeLine(c.history, c.keys);
+        EXPECT_EQ(typed.echo, c.echo) << c.name;
+    }
+}
+
+TEST(LineEditor, OnADumbTerminalEditsAtTheEndWithoutControlSequences) {
+    EnvironmentScope dumb({{"TERM", "dumb"}});
+    const std::string erase = "\b \b";
+    struct Case {
+        const char* name;
+        std::vector<std::string> history;
+        std::string keys;
+        std::string line;
+        std::string echo;
+    };
+    const Case cases[] = {
+        {"typing echoes each character", {}, "abb ovc" + enter, "abb ovc", "abb ovc\n"},
+        {"Backspace erases with backspace, blank, backspace", {}, "metarx" + backspace + " ktri" + enter, "metar ktri",
+         "metarx" + erase + " ktri\n"},
+        {"a wide character takes two columns", {}, "ab" + wideEast + backspace + enter, "ab",
+         "ab" + wideEast + erase + erase + "\n"},
+        {"an accent goes with its letter", {}, "cafe" + acute + backspace + enter, "caf",
+         "cafe" + erase + "e" + acute + erase + "\n"},
+        {"Ctrl+U erases the whole line", {}, "abc\x15" "d" + enter, "d", "abc" + erase + erase + erase + "d\n"},
+        {"keys that would move the cursor leave it at the end", {},
+         "ac" + left + home + "\x01" + del + right + end + "b" + enter, "acb", "acb\n"},
+        {"Up shows an entry after what the lines share", {"metar ktri"}, "metar" + up + enter, "metar ktri",
+         "metar ktri\n"},
+        {"Down erases what the entry added", {"metar ktri"}, "metar" + up + down + enter, "metar",
+         "metar ktri" + erase + erase + erase + erase + erase + "\n"},
+    };
+    for (const auto& c : cases) {
+        Typed typed = typeLine(c.history, c.keys);
+        EXPECT_EQ(typed.line, c.line) << c.name;
         EXPECT_EQ(typed.echo, c.echo) << c.name;
     }
 }

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
+#include "console/LineEditor.h"
 #include "console/PagerHome.h"
 #include "console/RunFlags.h"
 #include "console/ScopedValue.h"
@@ -43,14 +48,29 @@ std::string moreAndErase(int columns) {
            std::string(erase, ' ') + "\r";
 }
 
-// Runs the writes on a terminal of the given size with the keys typed ahead;
-// the More prompt and its erasure read as "<More>" in the result.
-std::string paged(int rows, int columns, const std::string& keys, const std::function<void()>& writes) {
+// Runs the writes on a terminal of the given size, the keys typedAhead typed
+// before they begin. Each More prompt is answered, once it is shown, by the
+// next of the answers (by q when they are used up, so a pause too many
+// shows in the result instead of waiting for ever); the More prompt and its
+// erasure read as "<More>" in the result.
+std::string paged(int rows, int columns, const std::vector<std::string>& answers,
+                  const std::function<void()>& writes, const std::string& typedAhead = "") {
     PseudoTerminal::Console console(rows, columns, true);
     Cancel::ProcessedInputOff();
-    console.Type(keys);
+    console.Type(typedAhead);
     ConsoleOut::ResetPager();
+    std::atomic<bool> written = false;
+    std::thread user([&] {
+        for (std::size_t pause = 0;; ++pause) {
+            while (!written && console.TimesWritten(moreFor(columns)) <= static_cast<int>(pause))
+                std::this_thread::yield();
+            if (written) return;
+            console.Type(pause < answers.size() ? answers[pause] : "q", false);
+        }
+    });
     writes();
+    written = true;
+    user.join();
     std::string output = console.Output();
     return Strings::ReplaceAll(output, moreAndErase(columns), "<More>");
 }
@@ -67,6 +87,14 @@ std::string repeated(const std::string& text, int times) {
     return result;
 }
 
+// Changes the size of the terminal behind standard output, as the user does with the window.
+void resizeWindow(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(STDOUT_FILENO, TIOCSWINSZ, &size);
+}
+
 void writeNumberedLines(int count) {
     for (int i = 1; i <= count; ++i) ConsoleOut::WriteLine("line " + std::to_string(i));
 }
@@ -76,26 +104,26 @@ void writeNumberedLines(int count) {
 TEST(Pager, KeysAtTheMorePrompt) {
     struct Case {
         const char* name;
-        std::string keys;
+        std::vector<std::string> keys;
         std::string expected;
     };
     // A window of 10 rows gives pages of 9 lines.
     const Case cases[] = {
-        {"Space shows the next page", " ", numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
-        {"any other key is Space", "x", numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
-        {"Page Down is Space", "\x1b[6~", numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
+        {"Space shows the next page", {" "}, numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
+        {"any other key is Space", {"x"}, numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
+        {"Page Down is Space", {"\x1b[6~"}, numberedLines(1, 9) + "<More>" + numberedLines(10, 12)},
         {"Enter shows one more line",
-         "\r\ra",
+         {"\r", "\r", "a"},
          numberedLines(1, 9) + "<More>" + numberedLines(10, 10) + "<More>" + numberedLines(11, 11) + "<More>" +
              numberedLines(12, 12)},
         {"Down is Enter",
-         "\x1b[B\x1b[Bq",
+         {"\x1b[B", "\x1b[B", "q"},
          numberedLines(1, 9) + "<More>" + numberedLines(10, 10) + "<More>" + numberedLines(11, 11) + "<More>"},
-        {"A shows all the rest", "a", numberedLines(1, 9) + "<More>" + numberedLines(10, 25)},
-        {"capital A too", "A", numberedLines(1, 9) + "<More>" + numberedLines(10, 25)},
-        {"Q drops the rest", "q", numberedLines(1, 9) + "<More>"},
-        {"Esc drops the rest", "\x1b", numberedLines(1, 9) + "<More>"},
-        {"Ctrl+C drops the rest", "\x03", numberedLines(1, 9) + "<More>"},
+        {"A shows all the rest", {"a"}, numberedLines(1, 9) + "<More>" + numberedLines(10, 25)},
+        {"capital A too", {"A"}, numberedLines(1, 9) + "<More>" + numberedLines(10, 25)},
+        {"Q drops the rest", {"q"}, numberedLines(1, 9) + "<More>"},
+        {"Esc drops the rest", {"\x1b"}, numberedLines(1, 9) + "<More>"},
+        {"Ctrl+C drops the rest", {"\x03"}, numberedLines(1, 9) + "<More>"},
     };
     for (const auto& c : cases) {
         PagerHome home;
@@ -108,7 +136,7 @@ TEST(Pager, KeysAtTheMorePrompt) {
 
 TEST(Pager, QuitLastsUntilTheNextCommandLine) {
     PagerHome home;
-    std::string shown = paged(10, 40, "q", [] {
+    std::string shown = paged(10, 40, {"q"}, [] {
         writeNumberedLines(12);
         ConsoleOut::WriteLine("still quiet");
         ConsoleOut::ResetPager();
@@ -119,7 +147,7 @@ TEST(Pager, QuitLastsUntilTheNextCommandLine) {
 
 TEST(Pager, AllLastsUntilTheNextCommandLine) {
     PagerHome home;
-    std::string shown = paged(10, 40, "a ", [] {
+    std::string shown = paged(10, 40, {"a", " "}, [] {
         writeNumberedLines(20);
         ConsoleOut::ResetPager();
         writeNumberedLines(10);
@@ -156,7 +184,7 @@ TEST(Pager, CountsWrappedRowsAtTheWindowWidth) {
     };
     for (const auto& c : cases) {
         PagerHome home;
-        std::string shown = paged(10, 20, "q", [&] {
+        std::string shown = paged(10, 20, {"q"}, [&] {
             for (int i = 0; i < 12; ++i) ConsoleOut::WriteLine(c.line);
         });
         std::string expected;
@@ -210,7 +238,7 @@ TEST(Pager, ALineWrittenInPiecesCountsTheRowsItShows) {
     };
     for (const auto& c : cases) {
         PagerHome home;
-        std::string shown = paged(10, 40, " ", c.writes);
+        std::string shown = paged(10, 40, {" "}, c.writes);
         EXPECT_EQ(shown, c.expected) << c.name;
     }
 }
@@ -218,7 +246,7 @@ TEST(Pager, ALineWrittenInPiecesCountsTheRowsItShows) {
 TEST(Pager, ThePromptFitsNarrowWindows) {
     for (int columns : {100, 77, 76, 75, 60, 57, 56, 40, 28, 27, 20, 11, 10, 9, 8, 7, 6}) {
         PagerHome home;
-        std::string shown = paged(5, columns, "q", [] { writeNumberedLines(6); });
+        std::string shown = paged(5, columns, {"q"}, [] { writeNumberedLines(6); });
         EXPECT_EQ(shown, numberedLines(1, 4) + "<More>") << columns << " columns";
     }
 }
@@ -257,54 +285,129 @@ TEST(Pager, ALineCountsItsRowsAgainAtTheWidthTheWindowHasAfterThePause) {
     Cancel::ProcessedInputOff();
     ConsoleOut::ResetPager();
     const std::string wide(60, 'w');
+    const std::string rows40 = wide + "\n" + wide + "\n" + wide + "\n" + wide + "\n";
     std::thread user([&] {
         EXPECT_TRUE(console.WaitForOutput(moreFor(80)));
         console.Resize(10, 40);
         kill(getpid(), SIGWINCH);
         EXPECT_TRUE(console.WaitForOutput(moreFor(40)));
-        console.Type(" q", false);
+        console.Type(" ", false);
+        EXPECT_TRUE(console.WaitForOutput(rows40 + moreFor(40)));
+        console.Type("q", false);
     });
     // The first line after the pause took one row of 80 columns; in 40 it takes two.
     writeNumberedLines(9);
     for (int i = 0; i < 6; ++i) ConsoleOut::WriteLine(wide);
     user.join();
-    std::string rows40 = wide + "\n" + wide + "\n" + wide + "\n" + wide + "\n";
     EXPECT_EQ(console.Output(),
               numberedLines(1, 9) + moreFor(80) + "\x1b[1A\r\x1b[J" + moreAndErase(40) + rows40 + moreAndErase(40));
 }
 
 TEST(Pager, QuittingTheTextLeavesTheQuestionAfterIt) {
     PagerHome home;
-    std::string shown = paged(10, 40, "qn\r", [] {
-        writeNumberedLines(12);
-        Confirmation::Ask("Go on?", false);
-        ConsoleOut::WriteLine("after");
-    });
+    std::string shown = paged(
+        10, 40, {"q"},
+        [] {
+            writeNumberedLines(12);
+            Confirmation::Ask("Go on?", false);
+            ConsoleOut::WriteLine("after");
+        },
+        "n\r");
     EXPECT_EQ(shown, numberedLines(1, 9) + "<More>" + "Go on? (y/n): n\nafter\n");
 }
 
-TEST(Pager, ALineTallerThanThePageIsWrittenWhole) {
+TEST(Pager, ALineTallerThanThePageIsWrittenAPageAtATime) {
+    const std::string tokyoAirport = "\xe6\x9d\xb1\xe4\xba\xac\xe7\xa9\xba\xe6\xb8\xaf";
+    const std::string cyan = ShellFormat::Colourise("", ShellColor::Cyan, ShellColor::Black);
+    const std::string colourOn = cyan.substr(0, cyan.find('m') + 1);
+    const std::string tall(100, 'x');
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string expected;  // after the line "a"
+    };
+    // Pages of 3 rows in a window 20 columns wide: a line taller than a page
+    // goes on after each pause where the page before it ended, on a row of its own.
+    const Case cases[] = {
+        {"a long line", tall,
+         tall.substr(0, 40) + "\n<More>" + tall.substr(40, 60) + "\n<More>b\n"},
+        {"wide characters, ten to a row", repeated(tokyoAirport, 10),
+         repeated(tokyoAirport, 5) + "\n<More>" + repeated(tokyoAirport, 5) + "\nb\n"},
+        {"a wide character that would start in a row's last column",
+         std::string(39, 'y') + tokyoAirport + std::string(40, 'z'),
+         std::string(39, 'y') + "\n<More>" + tokyoAirport + std::string(40, 'z') + "\n<More>b\n"},
+        {"a line that fits on the next page waits for it whole", std::string(50, 'w'),
+         "<More>" + std::string(50, 'w') + "\n<More>b\n"},
+        {"the colour goes on after the pause", ShellFormat::Colourise(tall, ShellColor::Cyan, ShellColor::Black),
+         colourOn + tall.substr(0, 40) + "\n<More>" + colourOn + tall.substr(40, 60) + "\x1b[0m\n<More>b\n"},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        home.WriteSettings("on\r\n3\r\n");
+        std::string shown = paged(24, 20, {" ", " "}, [&] {
+            ConsoleOut::WriteLine("a");
+            ConsoleOut::WriteLine(c.line);
+            ConsoleOut::WriteLine("b");
+        });
+        EXPECT_EQ(shown, "a\n" + c.expected) << c.name;
+    }
+}
+
+TEST(Pager, KeysTypedBeforeThePauseAreKeptForTheNextLine) {
+    struct Case {
+        const char* name;
+        std::string typedAhead;
+        bool duringACommand;  // the Ctrl+C watch has looked at the keys before the pause
+    };
+    const std::string longLine = "history --search " + std::string(60, 'x');
+    const Case cases[] = {
+        {"a line typed before the pause", "abb ovc\r", false},
+        {"a line the Ctrl+C watch has seen", "exit\r", true},
+        {"a line longer than the watch looks at", longLine + "\r", true},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        std::string line;
+        std::string shown = paged(
+            10, 40, {" "},
+            [&] {
+                if (c.duringACommand) {
+                    Cancel::Begin();
+                    Cancel::Poll();
+                }
+                writeNumberedLines(12);
+                if (c.duringACommand) Cancel::Finish();
+                line = LineEditor::ReadLine();
+            },
+            c.typedAhead);
+        EXPECT_EQ(line, c.typedAhead.substr(0, c.typedAhead.size() - 1)) << c.name;
+        const std::string pages = numberedLines(1, 9) + "<More>" + numberedLines(10, 12);
+        EXPECT_EQ(shown.substr(0, pages.size()), pages) << c.name;
+        EXPECT_FALSE(Cancel::Acknowledge()) << c.name;
+    }
+}
+
+TEST(Pager, ACtrlCTypedBeforeThePauseCancelsTheCommand) {
     PagerHome home;
-    home.WriteSettings("on\r\n3\r\n");
-    std::string tall = std::string(100, 'x');
-    std::string shown = paged(24, 20, "  q", [&] {
-        ConsoleOut::WriteLine("a");
-        ConsoleOut::WriteLine(tall);
-        ConsoleOut::WriteLine("b");
-    });
-    EXPECT_EQ(shown, "a\n<More>" + tall + "\n<More>b\n");
+    std::string shown = paged(
+        10, 40, {},
+        [] {
+            Cancel::Begin();
+            writeNumberedLines(12);
+            Cancel::Finish();
+        },
+        "ab\x03");
+    EXPECT_EQ(shown, numberedLines(1, 9)) << "no pause, and nothing more";
+    EXPECT_TRUE(Cancel::Acknowledge());
 }
 
 TEST(Pager, MeasuresTheWindowForEveryLine) {
     PagerHome home;
-    PseudoTerminal::Console console(30, 40, true);
-    Cancel::ProcessedInputOff();
-    console.Type("q");
-    ConsoleOut::ResetPager();
-    writeNumberedLines(5);
-    console.Resize(6, 40);
-    ConsoleOut::WriteLine("line 6");
-    std::string shown = Strings::ReplaceAll(console.Output(), moreAndErase(40), "<More>");
+    std::string shown = paged(30, 40, {"q"}, [] {
+        writeNumberedLines(5);
+        resizeWindow(6, 40);
+        ConsoleOut::WriteLine("line 6");
+    });
     EXPECT_EQ(shown, numberedLines(1, 5) + "<More>");
 }
 
@@ -378,7 +481,7 @@ TEST(Pager, PageLengthsFromTheSettings) {
     for (const auto& c : cases) {
         PagerHome home;
         home.WriteSettings(c.settings);
-        std::string shown = paged(30, 40, "q", [] { writeNumberedLines(40); });
+        std::string shown = paged(30, 40, {"q"}, [] { writeNumberedLines(40); });
         std::string expected = numberedLines(1, c.linesBeforePause);
         if (c.linesBeforePause < 40) expected += "<More>";
         EXPECT_EQ(shown, expected) << c.settings;
@@ -408,7 +511,7 @@ TEST(Pager, NeverPausesWhereItCannotAsk) {
 
 TEST(Pager, NeverPausesWhileTheManualRendersLiveExamples) {
     PagerHome home;
-    std::string shown = paged(10, 40, "q", [] {
+    std::string shown = paged(10, 40, {}, [] {
         ScopedValue progress(RunFlags::ShowProgress, true);
         writeNumberedLines(20);
     });
@@ -418,7 +521,7 @@ TEST(Pager, NeverPausesWhileTheManualRendersLiveExamples) {
 TEST(Pager, CapturedOutputIsNeverPaged) {
     PagerHome home;
     std::string captured;
-    std::string shown = paged(10, 40, "", [&] {
+    std::string shown = paged(10, 40, {}, [&] {
         ConsoleOut::BeginCapture(false);
         writeNumberedLines(20);
         captured = ConsoleOut::EndCapture();
@@ -430,7 +533,7 @@ TEST(Pager, CapturedOutputIsNeverPaged) {
 
 TEST(Pager, NothingReachesTheScreenOnceCtrlCWasSeen) {
     PagerHome home;
-    std::string shown = paged(10, 40, "", [] {
+    std::string shown = paged(10, 40, {}, [] {
         ConsoleOut::WriteLine("before");
         Cancel::Requested = true;
         ConsoleOut::WriteLine("after");

@@ -5,12 +5,17 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/Sqlite.h"
 #include "common/Strings.h"
@@ -56,10 +61,12 @@ public:
     void StartUnderShell(const std::string& script) { startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120); }
 
     // Starts the script under sh -c, "$0" being the program, and waits until the screen shows the text.
-    void StartUnderShellUntil(const std::string& script, const std::string& shown) {
-        startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120,
+    void StartUnderShellUntil(const std::string& script, const std::string& shown, int rows = 30, int columns = 120) {
+        startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, rows, columns,
                      [shown](const std::string& screen) { return screen.find(shown) != std::string::npos; });
     }
+    // Sets a variable of the program's environment for the next start.
+    void SetEnvironment(const std::string& name, const std::string& value) { extraEnvironment[name] = value; }
 
     // Sends a signal to the program running under the shell.
     void KillProgram(int signalNumber) {
@@ -119,6 +126,17 @@ public:
         ASSERT_TRUE(session->WaitForExit()) << session->Screen();
     }
 
+    // The history table's entries, oldest first, as the program left them.
+    std::vector<std::string> History() {
+        Sqlite::Database database;
+        std::string error;
+        std::vector<std::string> lines;
+        if (!database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) return lines;
+        Sqlite::Statement statement(database, "SELECT command FROM CommandHistory ORDER BY rowid");
+        while (statement.Step()) lines.push_back(statement.Text(0));
+        return lines;
+    }
+
     // Fills the history table before the program starts, as earlier runs would have.
     void SeedHistory(const std::vector<std::string>& lines) {
         Sqlite::Database database;
@@ -141,12 +159,14 @@ private:
                       const std::function<bool(const std::string&)>& ready = AtPrompt) {
         std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
         environment["ASAN_OPTIONS"] = "detect_leaks=1";
+        for (const auto& [name, value] : extraEnvironment) environment[name] = value;
         session.reset();
         session = std::make_unique<TmuxSession::Session>(command, environment, rows, columns);
         ASSERT_TRUE(session->WaitUntil(ready)) << session->LastScreen();
     }
 
     ProgramRun::TempHome home;
+    std::map<std::string, std::string> extraEnvironment;
     std::unique_ptr<TmuxSession::Session> session;
 };
 
@@ -762,4 +782,149 @@ TEST(Terminal, KeysTypedDuringACommandReachTheNextPrompt) {
     session.Keys({"Enter"});
     ASSERT_TRUE(session.WaitFor("Drill finished.")) << session.LastScreen();
     ASSERT_TRUE(session.WaitFor(entry(2, "history"))) << session.LastScreen();
+}
+
+TEST(Terminal, LinesTypedBeforeAPauseRunAsTyped) {
+    Terminal terminal;
+    // In a window of 5 rows the start-up text pauses for a key; the lines are
+    // typed before the program starts, in the terminal's own line mode.
+    terminal.StartUnderShellUntil(
+        "echo waiting; while [ ! -e \"$HOME/go\" ]; do sleep 0.05; done; \"$0\"; echo ended; sleep 30", "waiting", 5,
+        20);
+    auto& session = terminal.Session();
+    for (const char* line : {"abb ovc", "exit"}) {
+        session.Type(line);
+        session.Keys({"Enter"});
+    }
+    ASSERT_TRUE(session.WaitFor("exit")) << session.LastScreen();
+    terminal.Home().WriteFile("go", "");
+    // Each pause is answered, once it shows, until the program has ended.
+    int pauses = 0;
+    while (true) {
+        ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+            return lastRow(screen) == "-- More --" || contains(screen, "ended");
+        })) << session.LastScreen();
+        if (contains(session.LastScreen(), "ended")) break;
+        ++pauses;
+        std::string before = session.Screen();
+        session.Keys({"Space"});
+        ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) { return screen != before; }))
+            << session.LastScreen();
+    }
+    EXPECT_GT(pauses, 0) << "the start-up text paused";
+    EXPECT_EQ(terminal.History(), (std::vector<std::string>{"abb ovc", "exit"}));
+}
+
+TEST(Terminal, ALineTallerThanTheWindowLosesNoRowBeforeThePause) {
+    // 150 different wide characters, so every row of the line is different.
+    std::string word;
+    for (char32_t code = 0x4e00; code < 0x4e00 + 150; ++code) {
+        word += static_cast<char>(0xe0 | (code >> 12));
+        word += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+        word += static_cast<char>(0x80 | (code & 0x3f));
+    }
+    const std::string message = "Abbreviation '" + word + "' not found.";
+    for (int columns : {20, 80}) {
+        // The message's rows as the window shows them: a wide character takes two columns.
+        std::vector<std::string> expected(1);
+        int used = 0;
+        for (std::string_view character : Strings::Characters(message)) {
+            int width = static_cast<unsigned char>(character[0]) >= 0xe0 ? 2 : 1;
+            if (used + width > columns) {
+                expected.emplace_back();
+                used = 0;
+            }
+            expected.back() += character;
+            used += width;
+        }
+        for (auto& row : expected) row.erase(row.find_last_not_of(' ') + 1);
+
+        Terminal terminal;
+        terminal.StartSmall(5, columns);
+        auto& session = terminal.Session();
+        session.Type("abb " + word);
+        ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+            return endsWith(Strings::ReplaceAll(screen, "\n", ""), word.substr(word.size() - 15));
+        })) << session.LastScreen();
+        session.Keys({"Enter"});
+        // Every page shown, each pause answered with Space once it shows.
+        std::vector<std::string> seen;
+        const std::string more = columns == 80 ? morePrompt : "-- More --";
+        while (true) {
+            ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+                return lastRow(screen) == more || (AtPrompt(screen) && contains(screen, "found."));
+            })) << columns << "\n" << session.LastScreen();
+            std::vector<std::string> rows = Rows(session.LastScreen());
+            seen.insert(seen.end(), rows.begin(), rows.end());
+            if (lastRow(session.LastScreen()) != more) break;
+            std::string before = session.Screen();
+            session.Keys({"Space"});
+            ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) { return screen != before; }))
+                << session.LastScreen();
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NE(std::find(seen.begin(), seen.end(), expected[i]), seen.end())
+                << columns << " columns: row " << i << " of the message was never on the screen: " << expected[i];
+    }
+}
+
+TEST(Terminal, ADumbTerminalGetsTheLineAsPlainText) {
+    Terminal terminal;
+    terminal.SetEnvironment("TERM", "dumb");
+    terminal.Start(30, 100);
+    auto& session = terminal.Session();
+    const std::string written = terminal.Home().Path() + "/written";
+    session.RecordOutput(written);
+    session.Type("abb ovcc");
+    // Keys that would need the cursor moved leave it at the end of the line.
+    session.Keys({"BSpace", "Home", "Left", "C-a"});
+    session.Type(" bkn");
+    session.Keys({"C-u"});
+    session.Type("abb bkn");
+    std::string screen = terminal.Enter();
+    EXPECT_TRUE(contains(screen, "> abb bkn\nBKN = broken\n")) << screen;
+    std::string output;
+    ASSERT_TRUE(session.WaitUntil([&](const std::string&) {
+        output = ProgramRun::ReadFile(written);
+        return contains(output, "BKN = broken");
+    })) << output;
+    // Backspace erases one character, Ctrl+U all eleven of "abb ovc bkn".
+    std::string erased;
+    for (int i = 0; i < 11; ++i) erased += "\b \b";
+    EXPECT_TRUE(contains(output, "abb ovcc\b \b bkn" + erased + "abb bkn")) << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos) << "no control sequence reaches a dumb terminal\n" << output;
+}
+
+TEST(Terminal, NarrowingTheWindowBelowTheLinesHeightAndWideningItLeavesOneCleanCopy) {
+    std::string line = "abb ";
+    for (int number = 100; number < 140; ++number) line += std::to_string(number);
+    for (int narrow : {5, 10}) {
+        Terminal terminal;
+        terminal.StartSmall(12, 80);
+        auto& session = terminal.Session();
+        const std::string prompt = lastRow(session.Settled()) + " ";
+        session.Type(line);
+        terminal.Echoed(line);
+        // The prompt and the line take 16 rows of 10 columns, 32 of 5.
+        session.Resize(12, narrow);
+        session.Type("y");
+        const std::string narrowed = prompt + line + "y";
+        ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+            return lastRow(screen) == narrowed.substr(narrowed.size() - narrowed.size() % narrow);
+        })) << narrow << "\n" << session.LastScreen();
+        session.Resize(12, 80);
+        session.Type("z");
+        terminal.Echoed(line + "yz");
+        std::string screen = session.Settled();
+        std::vector<std::string> rows = Rows(screen);
+        std::size_t promptRow = 0;
+        while (promptRow < rows.size() && rows[promptRow].rfind(prompt.substr(0, 12), 0) != 0) ++promptRow;
+        ASSERT_LT(promptRow, rows.size()) << narrow << "\n" << screen;
+        std::string shown;
+        for (std::size_t i = promptRow; i < rows.size(); ++i) shown += rows[i];
+        EXPECT_EQ(shown, prompt + line + "yz") << narrow << "\n" << screen;
+        for (std::size_t i = 0; i < promptRow; ++i)
+            EXPECT_FALSE(contains(rows[i], "100101")) << narrow << ": row " << i << " holds an old copy\n" << screen;
+        terminal.Enter();
+    }
 }

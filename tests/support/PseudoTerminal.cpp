@@ -120,6 +120,13 @@ bool Console::WaitForOutput(const std::string& text, int timeoutMs) {
     return false;
 }
 
+int Console::TimesWritten(const std::string& text) {
+    std::lock_guard<std::mutex> guard(outputLock);
+    int times = 0;
+    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size())) ++times;
+    return times;
+}
+
 void Console::Resize(int rows, int columns) { setSize(device, rows, columns); }
 
 int Console::PendingBytes() const {

@@ -27,6 +27,8 @@ public:
     // Waits until the program has written the text (for a second thread
     // that types in answer to the output); false after the time-out.
     bool WaitForOutput(const std::string& text, int timeoutMs = 10000);
+    // How many times the program has written the text so far, without waiting.
+    int TimesWritten(const std::string& text);
     // Changes the window size.
     void Resize(int rows, int columns);
     // Bytes that wait to be read on the program side.

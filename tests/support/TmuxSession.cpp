@@ -142,4 +142,10 @@ void Session::Resize(int rows, int columns) {
     run({"resize-window", "-t", "main", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+void Session::RecordOutput(const std::string& path) {
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    run({"pipe-pane", "-o", "-t", "main", "cat >> " + quoted + "'"});
+}
+
 }  // namespace TmuxSession

@@ -41,6 +41,8 @@ public:
     int PanePid();
     // Changes the window's size.
     void Resize(int rows, int columns);
+    // From now on appends every byte the program writes, as written, to the file.
+    void RecordOutput(const std::string& path);
     // The screen when the last wait ran out.
     const std::string& LastScreen() const { return lastScreen; }
 
