@@ -9,6 +9,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/AreaFilter.h"
+#include "geo/GeoToolsArea.h"
 #include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
@@ -30,7 +31,7 @@ bool inArea(const AreaFilter::Area& area, const nlohmann::json& advisory, std::s
     if (!AreaFilter::Active(area)) return true;
     std::vector<double> latitudes, longitudes;
     if (!AreaFilter::PolygonOf(advisory, latitudes, longitudes)) return false;
-    return AreaFilter::AppliesToArea(area, latitudes, longitudes, why);
+    return AreaFilter::AppliesToArea(area, latitudes, longitudes, why, GeoTools::IsLine(advisory));
 }
 
 std::vector<Selected> select(const std::vector<nlohmann::json>& elements, const Product& product,

@@ -1,6 +1,7 @@
 // gairmetCommand: the pass over the advisories: times for the notes, the
 // altitude and place tests, and the listing entry of each advisory that applies.
 
+#include <algorithm>
 #include <cmath>
 
 #include "advisories/gairmetCommandParts.h"
@@ -104,7 +105,8 @@ std::string nearPlaceText(const GairmetRun& run, const Advisory& item, std::size
         return std::string(indent) + run.placeNames[p] + " is inside this area.";
     }
     double nearLat = 0, nearLon = 0;
-    const double edge = GeoTools::DistanceToPolyline(lat, lon, item.polyLats, item.polyLons, nearLat, nearLon);
+    const double edge =
+        GeoTools::DistanceToOutline(lat, lon, item.polyLats, item.polyLons, item.isLine, nearLat, nearLon);
     if (edge < 0 || edge > run.radiusNM) return "";
     distance = edge;
     return std::string(indent) + (item.isLine ? "The line passes " : "The edge of the area is ") +
@@ -232,23 +234,13 @@ bool AltitudeIncluded(const nlohmann::json& row, const std::string& hazard, doub
 bool ParsePolygon(const nlohmann::json& row, std::vector<double>& lats, std::vector<double>& lons) {
     const nlohmann::json* coords = JsonUtil::Member(row, "coords");
     if (coords == nullptr) return false;
-    if (!coords->is_array()) {
-        lats.clear();
-        lons.clear();
-        return false;
-    }
-    for (const nlohmann::json& point : *coords) {
-        if (!point.is_object()) {
-            lats.clear();
-            lons.clear();
-            return false;
-        }
-        double lat = 0, lon = 0;
-        GeoTools::ReadPoint(point, lat, lon);
-        lats.push_back(lat);
-        lons.push_back(lon);
-    }
-    return !lats.empty();
+    // A list holding anything but points is not read at all.
+    auto isPoint = [](const nlohmann::json& point) { return point.is_object(); };
+    const bool readable = coords->is_array() && std::all_of(coords->begin(), coords->end(), isPoint);
+    if (readable) return GeoTools::ReadOutline(row, lats, lons);
+    lats.clear();
+    lons.clear();
+    return false;
 }
 
 }  // namespace gairmetCommand

@@ -81,7 +81,8 @@ void MatchAdvisories(GairmetRun& run);
 // The altitude lies within the advisory's vertical extent (icing, turbulence and
 // multiple freezing levels only; every other hazard passes).
 bool AltitudeIncluded(const nlohmann::json& row, const std::string& hazard, double altitudeFeet);
-// Appends the points of the row's "coords"; true when there was at least one.
+// The points of the row's outline as GeoTools::ReadOutline reads them; false,
+// with the lists empty, when it has none or "coords" holds anything but points.
 bool ParsePolygon(const nlohmann::json& row, std::vector<double>& lats, std::vector<double>& lons);
 
 // Fills the station cache from the Stations table; true when it holds a station.

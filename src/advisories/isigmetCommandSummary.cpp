@@ -53,20 +53,13 @@ bool isIdentifier(const std::string& word) {
 
 // The identifier that opens the SIGMET line (the first one when a bulletin
 // names several FIRs, as its area text does), or the word just before
-// "SIGMET" when a one-line bulletin opens with its WMO heading instead.
+// "SIGMET" when a one-line bulletin opens with its WMO heading instead. A line
+// that opens with the keyword itself names no FIR.
 std::string firOf(const std::string& line, std::size_t sigmetAt) {
+    if (sigmetAt == 0) return "";
     const std::vector<std::string> before = Strings::Split(Strings::Trim(line.substr(0, sigmetAt)), ' ');
     if (before.size() > 1) return isIdentifier(before.front()) ? before.front() : before.back();
     return line.substr(0, line.find(' '));
-}
-
-// The FIR's name after the validity on the SIGMET line itself, past the
-// issuing office ("PHFO-OAKLAND OCEANIC FIR" giving OAKLAND OCEANIC FIR).
-std::string firNameAfterValidity(const std::string& rest) {
-    std::string text = Strings::Trim(rest);
-    const std::size_t dash = text.find('-');
-    if (dash == 4 && isIdentifier(text.substr(0, 4))) text = text.substr(dash + 1);
-    return firNameOf(" " + text);
 }
 
 }  // namespace
@@ -78,14 +71,15 @@ std::vector<std::string> SummaryCells(const std::string& advisory) {
     cells[Hazard] = hazardOf(lines[0]);
 
     RegexMatch match;
+    bool keywordFirst = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (!sigmetLine().Search(lines[i], match) || match.GroupCount() < 4) continue;
         cells[Fir] = firOf(lines[i], match.Start());
         cells[Number] = match.Group(1);
         cells[Valid] = match.Group(2) + "/" + match.Group(3);
-        // The FIR's name stands after the validity or on one of the two lines after, if anywhere.
-        cells[Area] = firNameAfterValidity(lines[i].substr(match.End()));
-        for (std::size_t next = i + 1; cells[Area].empty() && next <= i + 2 && next < lines.size(); ++next) {
+        keywordFirst = match.Start() == 0;
+        // The FIR's name stands on one of the two lines after the SIGMET line, if anywhere.
+        for (std::size_t next = i + 1; next <= i + 2 && next < lines.size(); ++next) {
             std::string name = firNameOf(lines[next]);
             if (!name.empty()) {
                 cells[Area] = name;
@@ -94,8 +88,9 @@ std::vector<std::string> SummaryCells(const std::string& advisory) {
         }
         break;
     }
-    // Without an identifier the reader still sees where the advisory is from.
-    if (cells[Fir].empty() && lines.size() >= 2) cells[Area] = Strings::CharLeft(lines[1], 60);
+    // Without an identifier the reader still sees where the advisory is from;
+    // a line opening with the keyword is read as usual, its FIR cell empty.
+    if (cells[Fir].empty() && !keywordFirst && lines.size() >= 2) cells[Area] = Strings::CharLeft(lines[1], 60);
     return cells;
 }
 

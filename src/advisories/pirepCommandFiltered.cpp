@@ -98,7 +98,7 @@ bool decodedPosition(const std::string& block, double& lat, double& lon) {
     if (!ParsedCommand::IsNumber(match.Group(1)) || !ParsedCommand::IsNumber(match.Group(2))) return false;
     lat = ParsedCommand::ToDouble(match.Group(1));
     lon = ParsedCommand::ToDouble(match.Group(2));
-    return GeoTools::OnGlobe(lat, lon);
+    return GeoTools::AsPosition(lat, lon);
 }
 
 void collectDecoded(const PirepRun& run, const std::string& answer, SeenReports& seen, std::vector<KeptReport>& kept) {
@@ -123,9 +123,12 @@ void collectJson(const PirepRun& run, const std::vector<nlohmann::json>& element
         KeptReport report;
         report.text = JsonUtil::Text(element, "rawOb", "");
         if (!seen.FirstTime(report.text) || !MatchesType(run, report.text)) continue;
-        double lat = 0, lon = 0;
-        GeoTools::ReadPoint(element, lat, lon);
-        if (!AreaFilter::AppliesToPoint(run.area, lat, lon, report.why, report.distance)) continue;
+        if (AreaFilter::Active(run.area)) {
+            // A report without a readable position has no distance to anything.
+            double lat = 0, lon = 0;
+            if (!GeoTools::ReadPoint(element, lat, lon)) continue;
+            if (!AreaFilter::AppliesToPoint(run.area, lat, lon, report.why, report.distance)) continue;
+        }
         report.object = element;
         kept.push_back(std::move(report));
     }

@@ -144,15 +144,15 @@ bool pointInStates(const Area& area, double lat, double lon, std::string& why) {
 }
 
 bool areaNearPlace(const Area& area, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
-                   std::string& why) {
+                   bool isLine, std::string& why) {
     const Place& near = area.near;
-    if (GeoTools::PointInPolygon(near.lat, near.lon, latitudes, longitudes)) {
+    if (!isLine && GeoTools::PointInPolygon(near.lat, near.lon, latitudes, longitudes)) {
         why = near.label + " is inside this area.";
         return true;
     }
-    // The outline is measured as listed: no edge joins its last vertex back to the first.
     double edgeLat = 0, edgeLon = 0;
-    const double d = GeoTools::DistanceToPolyline(near.lat, near.lon, latitudes, longitudes, edgeLat, edgeLon);
+    const double d =
+        GeoTools::DistanceToOutline(near.lat, near.lon, latitudes, longitudes, isLine, edgeLat, edgeLon);
     if (d < 0 || d > area.radius) return false;
     why = "The edge of the area is " + TextUtil::Fixed(d, 0) + " NM " +
           GeoTools::CompassPoint(GeoTools::BearingDegrees(near.lat, near.lon, edgeLat, edgeLon)) + " of " +
@@ -160,16 +160,24 @@ bool areaNearPlace(const Area& area, const std::vector<double>& latitudes, const
     return true;
 }
 
+// A leg meets an area when it starts, ends or crosses into it, a line only
+// when it crosses it.
+bool legMeets(const Place& from, const Place& to, const std::vector<double>& latitudes,
+              const std::vector<double>& longitudes, bool isLine) {
+    if (isLine) return GeoTools::SegmentTouchesLine(from.lat, from.lon, to.lat, to.lon, latitudes, longitudes, false);
+    return GeoTools::SegmentTouchesPolygon(from.lat, from.lon, to.lat, to.lon, latitudes, longitudes);
+}
+
 bool areaOnRoute(const Area& area, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
-                 std::string& why) {
+                 bool isLine, std::string& why) {
     const std::vector<Place>& route = area.route;
     std::vector<std::string> touched;
     if (route.size() == 1) {
-        if (GeoTools::PointInPolygon(route[0].lat, route[0].lon, latitudes, longitudes)) touched.push_back("1");
+        if (!isLine && GeoTools::PointInPolygon(route[0].lat, route[0].lon, latitudes, longitudes))
+            touched.push_back("1");
     } else {
         for (std::size_t leg = 0; leg + 1 < route.size(); ++leg)
-            if (GeoTools::SegmentTouchesPolygon(route[leg].lat, route[leg].lon, route[leg + 1].lat,
-                                                route[leg + 1].lon, latitudes, longitudes))
+            if (legMeets(route[leg], route[leg + 1], latitudes, longitudes, isLine))
                 touched.push_back(legText(area, leg));
     }
     if (touched.empty()) return false;
@@ -281,27 +289,18 @@ bool AppliesToPoint(const Area& area, double lat, double lon, std::string& why, 
 }
 
 bool PolygonOf(const nlohmann::json& item, std::vector<double>& latitudes, std::vector<double>& longitudes) {
-    const nlohmann::json* coords = JsonUtil::Member(item, "coords");
-    if (coords == nullptr || !coords->is_array()) return false;
-    for (const nlohmann::json& vertex : *coords) {
-        if (!vertex.is_object()) continue;
-        double lat = 0, lon = 0;
-        GeoTools::ReadPoint(vertex, lat, lon);
-        latitudes.push_back(lat);
-        longitudes.push_back(lon);
-    }
-    return !latitudes.empty();
+    return GeoTools::ReadOutline(item, latitudes, longitudes);
 }
 
 bool AppliesToArea(const Area& area, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
-                   std::string& why) {
+                   std::string& why, bool isLine) {
     why.clear();
     if (area.kind == Kind::None) return true;
     if (latitudes.empty()) return false;
     switch (area.kind) {
-    case Kind::Near: return areaNearPlace(area, latitudes, longitudes, why);
-    case Kind::Route: return areaOnRoute(area, latitudes, longitudes, why);
-    case Kind::State: return areaInStates(area, latitudes, longitudes, why);
+    case Kind::Near: return areaNearPlace(area, latitudes, longitudes, isLine, why);
+    case Kind::Route: return areaOnRoute(area, latitudes, longitudes, isLine, why);
+    case Kind::State: return !isLine && areaInStates(area, latitudes, longitudes, why);
     case Kind::None: break;
     }
     return true;

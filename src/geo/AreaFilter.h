@@ -56,11 +56,12 @@ bool Active(const Area& area);
 std::string Description(const Area& area);
 // The point lies in the area; why and the distance say how.
 bool AppliesToPoint(const Area& area, double lat, double lon, std::string& why, double& distance);
-// Appends the advisory's "coords" outline; true when it had a vertex.
+// The advisory's "coords" outline as GeoTools::ReadOutline reads it; false when it has none.
 bool PolygonOf(const nlohmann::json& item, std::vector<double>& latitudes, std::vector<double>& longitudes);
-// The advisory outline concerns the area; why says how.
+// The advisory outline concerns the area; why says how. An area is closed in
+// every test; a line (isLine) has no inside and is measured and crossed as drawn.
 bool AppliesToArea(const Area& area, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
-                   std::string& why);
+                   std::string& why, bool isLine = false);
 
 // The data-service boxes ("minLat,minLon,maxLat,maxLon") that cover the area.
 std::vector<std::string> QueryBoxes(const Area& area);

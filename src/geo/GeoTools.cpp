@@ -155,14 +155,20 @@ bool OnGlobe(double lat, double lon) {
     return ValueRanges::Holds(ValueRanges::Latitude, lat) && ValueRanges::Holds(ValueRanges::Longitude, lon);
 }
 
+bool AsPosition(double& lat, double& lon) {
+    if (lon > 180 && lon <= 360) lon -= 360;
+    return OnGlobe(lat, lon);
+}
+
 bool ReadPoint(const nlohmann::json& row, double& lat, double& lon) {
-    const double latitude = JsonUtil::Number(row, "lat", std::nan(""));
-    const double longitude = JsonUtil::Number(row, "lon", std::nan(""));
+    double latitude = JsonUtil::Number(row, "lat", std::nan(""));
+    double longitude = JsonUtil::Number(row, "lon", std::nan(""));
+    const bool onGlobe = AsPosition(latitude, longitude);
     // A coordinate off the globe would reach the distance work as NaN or as a
     // place inside every area; it counts as missing, as an absent one does.
     lat = ValueRanges::Holds(ValueRanges::Latitude, latitude) ? latitude : 0;
     lon = ValueRanges::Holds(ValueRanges::Longitude, longitude) ? longitude : 0;
-    return OnGlobe(latitude, longitude);
+    return onGlobe;
 }
 
 double DistanceToPolyline(double lat, double lon, const std::vector<double>& latitudes,

@@ -50,8 +50,13 @@ std::string FormatLatLon(double lat, double lon);
 bool IsCoordinatePair(const std::string& text);
 // The position is a place on the globe: a latitude within 90 degrees, a longitude within 180.
 bool OnGlobe(double lat, double lon);
-// A service row's "lat" and "lon" in degrees, each 0 when it is missing, no
-// number or off the globe; true when both are a place on the globe.
+// A position as the services write it, a longitude from 180 to 360 (east-about,
+// as outlines across the 180th meridian come) brought back by a turn; true when
+// it is then a place on the globe.
+bool AsPosition(double& lat, double& lon);
+// A service row's "lat" and "lon" in degrees, read by AsPosition; true when they
+// are a place on the globe. Each that is missing, no number or off the globe
+// gives 0, which is no position: callers leave the row's point out.
 bool ReadPoint(const nlohmann::json& row, double& lat, double& lon);
 
 // The longitude moved by whole turns to lie within 180 degrees of the reference.

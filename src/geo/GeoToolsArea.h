@@ -1,7 +1,9 @@
 #pragma once
-// GeoTools, continued: the area operations. Route legs against advisory
-// outlines on plane degrees, the search-area options of listing commands, and
-// the reporting stations near a place or along a saved route.
+// GeoTools, continued: the area operations. Advisory outlines as the services
+// send them, route legs against them on plane degrees, the search-area options
+// of listing commands, and the reporting stations near a place or along a saved route.
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -35,6 +37,20 @@ bool SearchArea(const ParsedCommand& cmd, SearchBox& area);
 
 // A radius as messages show it, to two decimals at most: 1,000 when whole, else 12.5.
 std::string RadiusText(double radiusNM);
+
+// The advisory is drawn as an open line ("geometryType" LINE, any letter
+// case); any other advisory is a closed area.
+bool IsLine(const nlohmann::json& advisory);
+// The points of the advisory's outline ("coords", objects with "lat" and
+// "lon"), in order, each read by ReadPoint; a point that is no place on the
+// globe is left out. False, with the lists empty, when fewer points remain than
+// a line (2) or an area (3) needs, or "coords" is no list.
+bool ReadOutline(const nlohmann::json& advisory, std::vector<double>& latitudes, std::vector<double>& longitudes);
+// The least distance in NM from the point to the outline's edges, with the
+// nearest point: an area's closing edge, from its last point back to its
+// first, counts; a line's ends stay apart. -1 without an edge.
+double DistanceToOutline(double lat, double lon, const std::vector<double>& latitudes,
+                         const std::vector<double>& longitudes, bool isLine, double& nearLat, double& nearLon);
 
 // The segment meets the polygon: an end point inside it, or a proper crossing of an edge.
 bool SegmentTouchesPolygon(double lat1, double lon1, double lat2, double lon2, const std::vector<double>& latitudes,

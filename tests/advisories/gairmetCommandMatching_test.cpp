@@ -126,10 +126,24 @@ TEST(GairmetMatching, OutlinesReadFromCoords) {
     EXPECT_EQ(lats, std::vector<double>{9}) << "no coords member leaves the lists alone";
     lats.clear();
     lons.clear();
-    EXPECT_TRUE(ParsePolygon(json::parse(R"({"Coords":[{"lat":"35.5","lon":"-82.4"},{"lat":36,"lon":null},{"lat":1}]})"),
+    // Points the answer does not give are left out, never put at 0.
+    EXPECT_TRUE(ParsePolygon(json::parse(R"({"Coords":[{"lat":"35.5","lon":"-82.4"},{"lat":36,"lon":null},{"lat":1},)"
+                                         R"({"lat":318.683,"lon":-82},{"lat":36,"lon":-82},{"lat":36.5,"lon":-83}]})"),
                              lats, lons));
-    EXPECT_EQ(lats, (std::vector<double>{35.5, 36, 1}));
-    EXPECT_EQ(lons, (std::vector<double>{-82.4, 0, 0}));
+    EXPECT_EQ(lats, (std::vector<double>{35.5, 36, 36.5}));
+    EXPECT_EQ(lons, (std::vector<double>{-82.4, -82, -83}));
+    lats.clear();
+    lons.clear();
+    EXPECT_FALSE(ParsePolygon(json::parse(R"({"coords":[{"lat":35,"lon":-82},{"lat":318.683,"lon":-82},{"lat":36,"lon":-83}]})"),
+                              lats, lons))
+        << "an area of two points left is no area";
+    EXPECT_TRUE(lats.empty() && lons.empty());
+    EXPECT_TRUE(ParsePolygon(json::parse(R"({"geometryType":"LINE","coords":[{"lat":35,"lon":-82},{"lat":318.683,)"
+                                         R"("lon":-82},{"lat":36,"lon":182.667}]})"),
+                             lats, lons))
+        << "a line of two points is a line";
+    EXPECT_EQ(lats, (std::vector<double>{35, 36}));
+    EXPECT_EQ(lons, (std::vector<double>{-82, 182.667 - 360}));
     for (const char* bad : {R"({"coords":"35,-82"})", R"({"coords":[{"lat":1,"lon":2},[3,4]]})", R"({"coords":null})"}) {
         lats.assign({7});
         lons.assign({7});
@@ -214,6 +228,28 @@ TEST(GairmetMatching, NearPlacesWithinTheRadius) {
         EXPECT_EQ(run.entries[0].sortKey, "03|002500|0033W|000|001");
         EXPECT_EQ(run.entries[0].legSet, "|1|");
         EXPECT_TRUE(run.entries[0].text.ends_with("\n      The edge of the area is 25 NM E of HERE.")) << run.entries[0].text;
+    }
+}
+
+TEST(GairmetMatching, NearPlacesMeasuredToAnAreasClosingSide) {
+    // Corners not repeated at the end: the western side runs from the last
+    // corner back to the first, 0.2 degrees east of the place (about 10 NM).
+    const std::vector<std::pair<double, double>> corners{{35, -85}, {35, -83}, {37, -83}, {37, -85}};
+    json open = json::array();
+    for (const auto& [lat, lon] : corners) open.push_back({{"lat", lat}, {"lon", lon}});
+    struct Case { const char* geometry; bool applies; const char* line; };
+    const Case cases[] = {
+        {"AREA", true, "      The edge of the area is 10 NM E of HERE."},
+        {"LINE", false, ""},
+    };
+    for (const Case& c : cases) {
+        GairmetRun run = runOver({advisory("IFR", "1E", open, {{"geometryType", c.geometry}})});
+        run.placeMode = "near";
+        addPlace(run, 36, -85.2, "HERE");
+        MatchAdvisories(run);
+        ASSERT_EQ(run.entries.size(), c.applies ? 1u : 0u) << c.geometry;
+        if (!c.applies) continue;
+        EXPECT_TRUE(run.entries[0].text.ends_with(c.line)) << run.entries[0].text;
     }
 }
 

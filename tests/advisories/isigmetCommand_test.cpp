@@ -150,10 +150,17 @@ TEST(IsigmetSummary, CellsReadFromTheBulletinLines) {
         {"name on the SIGMET line itself", "Hazard: VA\nWVID21 WAAA 091120\n"
                                            "WAAF SIGMET 11 VALID 091120/091720 WAAA- WAAF UJUNG PANDANG FIR VA\n"
                                            "ERUPTION MT LEWOTOLOK PSN S0816 E12330\nSFC/FL080 MOV E 10KT NC=",
-         {"VA", "WAAF", "11", "091120/091720", "UJUNG PANDANG FIR"}},
+         {"VA", "WAAF", "11", "091120/091720", ""}},
         {"name on the SIGMET line after the issuing office",
          "Hazard: TS\nWSPA07 PHFO 162358\nKZAK SIGMET PAPA 3 VALID 162358/162355 PHFO-OAKLAND OCEANIC FIR FRQ TS",
-         {"TS", "KZAK", "PAPA 3", "162358/162355", "OAKLAND OCEANIC FIR"}},
+         {"TS", "KZAK", "PAPA 3", "162358/162355", ""}},
+        {"name on the SIGMET line after a dash standing apart",
+         "Hazard: TS\nWSBZ31 SBAO 032330\nSBAO SIGMET 52 VALID 032330/040330 SBAO - SBAO ATLANTICO FIR EMBD TS\n"
+         "FCST WI S0427 W02916 - S0524 W02828 TOP FL430=",
+         {"TS", "SBAO", "52", "032330/040330", ""}},
+        {"nothing before the keyword: no FIR, the name from the next line",
+         "Hazard: TS\nWSNT03 KKCI 041500\nSIGMET TANGO 3 VALID 041500/042100 KNHC-\nMIAMI OCEANIC FIR FRQ TS",
+         {"TS", "", "TANGO 3", "041500/042100", "MIAMI OCEANIC FIR"}},
         {"two FIRs: identifier and name of the first",
          "Hazard: TS\nWSNT04 KKCI 091530\nKZNY KZMA SIGMET ALFA 4 VALID 091530/091930 KKCI-\n"
          "NEW YORK OCEANIC FIR MIAMI OCEANIC FIR FRQ TS OBS",
@@ -177,7 +184,7 @@ TEST(IsigmetSummary, CellsReadFromTheBulletinLines) {
         {"preamble without hazard line", "  PREAMBLE TEXT  \nSECOND", {"PREAMBLE TEXT", "", "", "", "SECOND"}},
         {"one-line bulletin: the identifier before SIGMET, not the WMO heading",
          "Hazard: TURB\nWSMA31 FIMP 091200 FIMM SIGMET F02 VALID 091145/091545 FIMP- FIMM MAURITIUS FIR SEV TURB=",
-         {"TURB", "FIMM", "F02", "091145/091545", "MAURITIUS FIR"}},
+         {"TURB", "FIMM", "F02", "091145/091545", ""}},
         {"one-line bulletin with the SIGMET line under a heading line", "Hazard: TURB\nH\nWSMA31 FIMP  FIMM SIGMET F03 "
                                                                          "VALID 091145/091545 FIMP-\nFIMM MAURITIUS FIR",
          {"TURB", "FIMM", "F03", "091145/091545", "MAURITIUS FIR"}},

@@ -275,10 +275,22 @@ TEST(AreaFilter, WithoutFilterEverythingApplies) {
 TEST(AreaFilter, OutlinesOfAdvisories) {
     struct Case { const char* json; bool read; std::vector<double> lats, lons; };
     const Case cases[] = {
-        {R"({"coords":[{"lat":36,"lon":-84},{"lat":"37.5","lon":-83},{"lat":35}]})", true, {36, 37.5, 35},
-         {-84, -83, 0}},
-        {R"({"Coords":[{"lat":36,"lon":-84}]})", true, {36}, {-84}},
-        {R"({"coords":[5,null,{"lat":1,"lon":2},[3,4]]})", true, {1}, {2}},
+        {R"({"coords":[{"lat":36,"lon":-84},{"lat":"37.5","lon":-83},{"lat":35,"lon":-85}]})", true, {36, 37.5, 35},
+         {-84, -83, -85}},
+        // A corner the answer does not give is left out, not put at 0.
+        {R"({"coords":[{"lat":36,"lon":-84},{"lat":318.683,"lon":-90.5},{"lat":37,"lon":-83},{"lat":35},)"
+         R"({"lon":-85},{"lat":"x","lon":-85},{"lat":35,"lon":-85}]})",
+         true, {36, 37, 35}, {-84, -83, -85}},
+        // Written east-about across the 180th meridian: the same meridian less a turn.
+        {R"({"coords":[{"lat":50,"lon":175.5},{"lat":51,"lon":182.667},{"lat":52,"lon":360},{"lat":53,"lon":360.5}]})",
+         true, {50, 51, 52}, {175.5, 182.667 - 360, 0}},
+        // Too few corners left for an area; a line needs two.
+        {R"({"coords":[{"lat":36,"lon":-84},{"lat":318.683,"lon":-90.5},{"lat":37,"lon":-83}]})", false, {}, {}},
+        {R"({"geometryType":"line","coords":[{"lat":36,"lon":-84},{"lat":318.683,"lon":-90.5},{"lat":37,"lon":-83}]})",
+         true, {36, 37}, {-84, -83}},
+        {R"({"geometryType":"LINE","Coords":[{"lat":36,"lon":-84}]})", false, {}, {}},
+        {R"({"coords":[5,null,{"lat":1,"lon":2},[3,4],{"lat":2,"lon":3},{"lat":1,"lon":3}]})", true, {1, 2, 1},
+         {2, 3, 3}},
         {R"({"coords":[]})", false, {}, {}},
         {R"({"coords":{"lat":1,"lon":2}})", false, {}, {}},
         {R"({"coords":null})", false, {}, {}},
@@ -298,23 +310,27 @@ TEST(AreaFilter, AdvisoriesNearAPlace) {
     // A square from 35N to 37N and 85W to 83W, listed without its first vertex again.
     const std::vector<double> squareLats{35, 35, 37, 37};
     const std::vector<double> squareLons{-85, -83, -83, -85};
-    struct Case { double lat, lon, radius; std::vector<double> lats, lons; bool applies; const char* why; };
+    struct Case { double lat, lon, radius; std::vector<double> lats, lons; bool isLine, applies; const char* why; };
     const Case cases[] = {
-        {36, -84, 25, squareLats, squareLons, true, "KTRI is inside this area."},
-        {37.2, -84, 25, squareLats, squareLons, true, "The edge of the area is 12 NM S of KTRI."},
-        {37.5, -84, 25, squareLats, squareLons, false, ""},
-        // West of the square: the edge from the last vertex back to the first is not
-        // measured, so the nearest point is a corner 61 NM away.
-        {36, -85.2, 25, squareLats, squareLons, false, ""},
-        {36, -85.2, 200, squareLats, squareLons, true, "The edge of the area is 61 NM S of KTRI."},
-        {36, -80, 25, {36}, {-84}, false, ""},  // a single vertex has no edge
-        {36, -80, 25, {}, {}, false, ""},
+        {36, -84, 25, squareLats, squareLons, false, true, "KTRI is inside this area."},
+        {37.2, -84, 25, squareLats, squareLons, false, true, "The edge of the area is 12 NM S of KTRI."},
+        {37.5, -84, 25, squareLats, squareLons, false, false, ""},
+        // West of the square: the side from the last vertex back to the first is an edge too.
+        {36, -85.2, 25, squareLats, squareLons, false, true, "The edge of the area is 10 NM E of KTRI."},
+        {36, -85.2, 9, squareLats, squareLons, false, false, ""},
+        // The same points as a line: no inside, and its ends stay apart, so the nearest point is a corner.
+        {36, -84, 25, squareLats, squareLons, true, false, ""},
+        {36, -85.2, 25, squareLats, squareLons, true, false, ""},
+        {36, -85.2, 200, squareLats, squareLons, true, true, "The edge of the area is 61 NM S of KTRI."},
+        {36, -80, 25, {36}, {-84}, false, false, ""},  // a single vertex has no edge
+        {36, -80, 25, {}, {}, false, false, ""},
     };
     for (const auto& c : cases) {
         const AreaFilter::Area area = nearArea(c.lat, c.lon, "KTRI", c.radius);
         std::string why = "old";
-        EXPECT_EQ(AreaFilter::AppliesToArea(area, c.lats, c.lons, why), c.applies) << c.lat << "," << c.lon;
-        EXPECT_EQ(why, c.why) << c.lat << "," << c.lon;
+        EXPECT_EQ(AreaFilter::AppliesToArea(area, c.lats, c.lons, why, c.isLine), c.applies)
+            << c.lat << "," << c.lon << (c.isLine ? " line" : "");
+        EXPECT_EQ(why, c.why) << c.lat << "," << c.lon << (c.isLine ? " line" : "");
     }
 }
 
@@ -338,6 +354,22 @@ TEST(AreaFilter, AdvisoriesAlongARoute) {
         std::string why;
         EXPECT_EQ(AreaFilter::AppliesToArea(area, squareLats, squareLons, why), c.applies) << c.route.size();
         EXPECT_EQ(why, c.why) << c.route.size();
+    }
+
+    // The same points drawn as a line: a leg meets it only by crossing it, and
+    // the gap between its ends is no edge.
+    struct LineCase { Waypoints route; bool applies; const char* why; };
+    const LineCase lineCases[] = {
+        {{{36, -84, "KTRI"}}, false, ""},
+        {{{36, -84, "A"}, {36, -84.5, "B"}}, false, ""},
+        {{{36, -86, "A"}, {36, -84, "B"}}, false, ""},
+        {{{36, -84, "A"}, {36, -82, "B"}}, true, "Route leg 1 (A > B)"},
+    };
+    for (const auto& c : lineCases) {
+        const AreaFilter::Area area = routeArea("home", c.route, 25);
+        std::string why;
+        EXPECT_EQ(AreaFilter::AppliesToArea(area, squareLats, squareLons, why, true), c.applies) << c.why;
+        EXPECT_EQ(why, c.why);
     }
 }
 
@@ -365,6 +397,9 @@ TEST(AreaFilter, AdvisoriesCoveringStates) {
     EXPECT_EQ(AreaFilter::StatesInPolygon(area, {34, 34, 38, 38}, {-91, -79, -79, -91}),
               (std::vector<std::string>{"NC", "TN", "VA"}));
     EXPECT_TRUE(AreaFilter::StatesInPolygon(area, {44, 44, 47, 47}, {-77, -74, -74, -77}).empty());
+    std::string why;
+    EXPECT_FALSE(AreaFilter::AppliesToArea(stateArea({"TN"}), outlineLats, outlineLons, why, true))
+        << "a line has no station inside it";
 }
 
 TEST(AreaFilter, AdvisoriesAcrossTheAntimeridian) {

@@ -1,4 +1,5 @@
 #include "geo/GeoTools.h"
+#include "geo/GeoToolsArea.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,11 @@ TEST(GeoTools, PointsOfServiceRowsOnTheGlobe) {
         {R"({"lat":-90,"lon":180})", -90, 180, true},
         {R"({"lat":90.5,"lon":-82.4})", 0, -82.4, false},
         {R"({"lat":36.5,"lon":-180.5})", 36.5, 0, false},
+        // East-about, as outlines across the 180th meridian are written: less a turn.
+        {R"({"lat":51,"lon":182.5})", 51, -177.5, true},
+        {R"({"lat":51,"lon":360})", 51, 0, true},
+        {R"({"lat":51,"lon":360.5})", 51, 0, false},
+        {R"({"lat":318.683,"lon":-90.5})", 0, -90.5, false},
         {R"({"lat":1e300,"lon":-82.4})", 0, -82.4, false},
         {R"({"lat":-1e300,"lon":-82.4})", 0, -82.4, false},
         {R"({"lat":"1e300","lon":"3e15"})", 0, 0, false},
@@ -186,6 +192,28 @@ TEST(GeoTools, DistanceToAPolyline) {
     // East-west distances shrink with the cosine of the latitude.
     double nearLat, nearLon;
     EXPECT_NEAR(GeoTools::DistanceToPolyline(60, 0, {0, 90}, {1, 1}, nearLat, nearLon), 30, 1e-6);
+}
+
+TEST(GeoTools, DistanceToAnOutline) {
+    // Drawn from 170E across the 180th meridian to 170W, its first corner not repeated.
+    const std::vector<double> lats{50, 50, 54, 54};
+    const std::vector<double> lons{170, -170, -170, 170};
+    const double westOfClosingSide = 60 * std::cos(51.9 * 3.141592653589793 / 180);
+    struct Case { const char* what; bool isLine; double distance, nearLat, nearLon; };
+    const Case cases[] = {
+        {"an area's closing side counts", false, westOfClosingSide, 51.9, 170},
+        {"a line's ends stay apart", true, std::hypot(westOfClosingSide, 114), 50, 170},
+    };
+    for (const auto& c : cases) {
+        double nearLat = -999, nearLon = -999;
+        EXPECT_NEAR(GeoTools::DistanceToOutline(51.9, 169, lats, lons, c.isLine, nearLat, nearLon), c.distance, 1e-6)
+            << c.what;
+        EXPECT_NEAR(nearLat, c.nearLat, 1e-9) << c.what;
+        EXPECT_NEAR(nearLon, c.nearLon, 1e-9) << c.what;
+    }
+    double nearLat = 7, nearLon = 8;
+    EXPECT_EQ(GeoTools::DistanceToOutline(0, 0, {1}, {1}, false, nearLat, nearLon), -1) << "one corner has no edge";
+    EXPECT_EQ(nearLat, 7);
 }
 
 TEST(GeoTools, NearestLegs) {

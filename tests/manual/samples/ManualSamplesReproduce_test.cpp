@@ -212,19 +212,6 @@ std::vector<Stretch> countryNameRows() {
     return stretches;
 }
 
-// The rows of the manual's isigmet summary whose bulletin names its FIR after
-// the validity on the SIGMET line itself; each stretch runs up to the next row.
-const std::vector<Stretch> isigmetAreasOnTheHeadingLine = {
-    {"VA      WAAF  11         091120/091720", "TURB    FIMM  F02        091145/091545            MAURITIUS FIR"},
-    {"MTW     KZWY  BRAVO 1    091200/091600", "TS      EFIN  01         091205/091505            FINLAND FIR"},
-    {"MTW     VECF  M01        091243/091643", "TURB    NZZC  T01        091250/091650            NEW ZEALAND FIR"},
-    {"TS      SBAZ  01         091257/091557", "MTW     ENOR  M05        091300/091600            POLARIS FIR"},
-    {"TURB    HECC  T03        091302/091702", "TURB    OPKR  T02        091306/091706            KARACHI FIR"},
-    {"ICE     VABF  I01        091309/091709", "TS      KZMA  BRAVO 1    091310/091710            MIAMI OCEANIC FIR"},
-    {"ICE     HKNA  I01        091313/091713", "TS      UNKL  01         091314/091714            KRASNOYARSK FIR"},
-    {"TS      SPIM  01         091322/091622", "ICE     LFFF  I03        091325/091600            PARIS FIR"},
-};
-
 // Examples whose stored text differs from what the command prints, for the
 // reason given; only the stretches named are left out of the comparison.
 const std::map<std::string, Difference> documentedDifferences = {
@@ -264,10 +251,6 @@ const std::map<std::string, Difference> documentedDifferences = {
     {"history",
      {{{"   83  airport wsss", "   84  abb ovc"}, {"  132  taf -d ktri", theEnd}}, ownLineNotListed}},
     {"history -s metar", {{{noStoredLine, theEnd}}, ownLineNotListed}},
-    {"isigmet --summary",
-     {isigmetAreasOnTheHeadingLine,
-      "the manual's capture leaves AREA empty where the FIR's name follows the validity on the SIGMET line itself "
-      "(\"VALID 091120/091720 WAAA- WAAF UJUNG PANDANG FIR\"); the command reads the name there too"}},
     {"windtemp KTRI", {{windtempNoteLines}, windtempNote}},
     {"windtemp KTRI KATL KBNA", {{windtempNoteLines}, windtempNote}},
     {"windtemp KATL --fcst 6", {{windtempNoteLines}, windtempNote}},
