@@ -251,7 +251,7 @@ TEST(TextUtil, FittedLineGoesOnTwoBlanksFurtherInThanItBegan) {
         ConsoleOut::Write("    ");
         writtenWordByWord("KTRI 091453Z 00000KT 10SM CLR 11/04 A3020");
     });
-    EXPECT_EQ(shown, "    KTRI 091453Z 00000KT 10SM\n      CLR 11/04 A3020\n");
+    EXPECT_EQ(shown, "    KTRI 091453Z 00000KT\n      10SM CLR 11/04 A3020\n");
 }
 
 TEST(TextUtil, FittedLineOfMegabytesWithoutAWindowStaysOneLine) {

@@ -178,7 +178,7 @@ TEST_F(DecodedView, LinesThatNeedTheirFields) {
         std::vector<std::string> absent;
     };
     const Case cases[] = {
-        {"no wind, no wind lines", "<temp_c>5</temp_c>", {"  Ceiling:   none (no broken or overcast layer)"},
+        {"no wind, no wind lines", "<temp_c>5</temp_c>", {"  Ceiling:   not reported"},
          {"  Winds:", "  Crosswind:"}},
         {"tendency without sea-level pressure", "<three_hr_pressure_tendency_mb>1.2</three_hr_pressure_tendency_mb>",
          {}, {"  Pressure:"}},

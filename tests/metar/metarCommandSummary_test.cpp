@@ -155,8 +155,8 @@ TEST_F(Summary, StationsWithoutReportAndTheKPrefix) {
                              "]";
     std::vector<std::string> lines = plainLines(summaryOf({"TRI", "KBOS", "katl"}, body));
     const std::vector<std::string> expected = {
-        "STATION  CAT        AGE  WIND  VIS  CEILING  TEMP / DEW C  ALT",
-        "KTRI     VFR      1 min                none",
+        "STATION  CAT        AGE  WIND  VIS       CEILING  TEMP / DEW C  ALT",
+        "KTRI     VFR      1 min             not reported",
         "KBOS          no report",
         "KATL          no report",
         "3 stations.",

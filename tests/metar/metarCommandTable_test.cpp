@@ -23,8 +23,8 @@ std::string wind(const char* direction, const char* speed) {
 }
 
 const std::string common =
-    "<visibility_statute_mi>10+</visibility_statute_mi><temp_c>14.4</temp_c><dewpoint_c>2.8</dewpoint_c>"
-    "<altim_in_hg>30.17</altim_in_hg>";
+    "<visibility_statute_mi>10+</visibility_statute_mi><sky_condition sky_cover=\"CLR\" /><temp_c>14.4</temp_c>"
+    "<dewpoint_c>2.8</dewpoint_c><altim_in_hg>30.17</altim_in_hg>";
 
 std::vector<metarCommand::ObservationRecord> records(const std::vector<std::string>& insides) {
     std::vector<metarCommand::ObservationRecord> list;

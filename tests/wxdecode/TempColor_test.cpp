@@ -70,7 +70,7 @@ TEST(TempColor, TafTokens) {
              Paint("P6SM", White) + "\n     " + Paint("FM101800", White) + " " + Paint("SKC", White) + " " +
              Paint("TEMPO", White) + " " + Paint("1020/1022", White) + " " + Paint("BR", White) + "\n     " +
              Paint("FM110000", White) + " " + Paint("BKN020", White)},
-        {"A  FM1 ", Paint("A", Green) + " \n     " + Paint("FM1", White) + " "},
+        {"A  FM1 ", Paint("A", White) + " \n     " + Paint("FM1", White) + " "},
     };
     for (const auto& c : cases) {
         Capture capture;
