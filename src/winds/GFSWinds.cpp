@@ -186,7 +186,8 @@ bool readAnswer(const std::string& body, const std::vector<double>& latitudes, c
     }
     // One position comes back as an object, several as an array of objects, in the order asked.
     std::vector<nlohmann::json> items;
-    if (root.is_array()) items.assign(root.begin(), root.end());
+    // Taken over whole: a copy of the items would double the answer's memory.
+    if (root.is_array()) items = std::move(root.get_ref<nlohmann::json::array_t&>());
     else items.push_back(std::move(root));
     if (items.size() != latitudes.size()) {
         ShellFormat::Warn(countMessage(items));

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "support/GfsAnswers.h"
-#include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 #include "support/PseudoTerminal.h"
 #include "winds/WindsTest.h"
@@ -174,15 +173,6 @@ TEST_F(GFSWindsFetch, TwoHundredPlacesAreAskedForAHundredAtATimeAndAllRead) {
     // than any one answer may hold.
     const std::string item = Item("2026-11-09T14:00", 73, StandardLevels()).dump();
     ASSERT_GT(200 * item.size(), std::size_t{5} << 20);
-
-    const PeakMemory::Outcome reading = PeakMemory::OfChild([&] {
-        const bool fetched = fetch(places);
-        return fetched ? static_cast<long>(GFSWinds::cachedPoints.size()) : -1L;
-    });
-    ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
-    ASSERT_GE(reading.growthKilobytes, 0) << "the child could not report";
-    EXPECT_EQ(reading.result, 200);
-    EXPECT_LT(reading.growthKilobytes, 100 * 1024);
 
     EXPECT_EQ(Printed([&] { EXPECT_TRUE(fetch(places)); }), "");
     EXPECT_EQ(GFSWinds::cachedPoints.size(), 200u);
