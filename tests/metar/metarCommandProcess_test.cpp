@@ -132,6 +132,7 @@ TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
     run.showDecoded = true;
     run.skipForecast = true;
     // Reports of one station arrive oldest first; two have the same time and keep their order.
+    // They give neither visibility nor sky, so no category.
     const std::string answer = MetarTest::Answer({
         report("KTWO", "091253", "<temp_c>1</temp_c>"),
         report("KEXT", "091450"),
@@ -143,11 +144,11 @@ TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
     const std::vector<std::string> expected = {
         noReport("KONE"),
         "KTWO",
-        "OBSERVED      CAT  WIND          VIS  WEATHER  CEILING  TEMP / DEW C  ALT",
-        "11-09 14:53Z  VFR  270 deg 5 kt                none     3 /",
-        "11-09 14:53Z  VFR  270 deg 5 kt                none     4 /",
-        "11-09 13:53Z  VFR  270 deg 5 kt                none     2 /",
-        "11-09 12:53Z  VFR  270 deg 5 kt                none     1 /",
+        "OBSERVED      CAT  WIND          VIS  WEATHER  CEILING       TEMP / DEW C  ALT",
+        "11-09 14:53Z       270 deg 5 kt                not reported  3 /",
+        "11-09 14:53Z       270 deg 5 kt                not reported  4 /",
+        "11-09 13:53Z       270 deg 5 kt                not reported  2 /",
+        "11-09 12:53Z       270 deg 5 kt                not reported  1 /",
         "KEXT",
     };
     EXPECT_EQ(unindented(lines), expected);
