@@ -14,12 +14,13 @@ namespace {
 
 using FuzzSupport::Require;
 
-// The number test must admit exactly what the value check's pattern admits
-// with at least one digit before any exponent, and its two conversions must agree.
+// The number test must admit exactly what this pattern admits: a plain number
+// with an optional exponent, or one whose whole part is grouped in threes by
+// commas, without one. Its two conversions must agree.
 void checkNumber(const std::string& text) {
-    static const Regex pattern(R"(^\s*[+-]?([0-9,]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?\s*$)");
-    static const Regex mantissaDigit("^[^eE]*[0-9]");
-    bool expected = pattern.IsMatch(text) && mantissaDigit.IsMatch(text);
+    static const Regex pattern(
+        R"(^\s*[+-]?((([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)|[1-9][0-9]{0,2}(,[0-9]{3})+(\.[0-9]*)?)\s*$)");
+    bool expected = pattern.IsMatch(text);
     Require(ParsedCommand::IsNumber(text) == expected, "number test differs from the pattern", text);
     double value = ParsedCommand::ToDouble(text);
     std::int64_t whole = ParsedCommand::ToInteger(text);
