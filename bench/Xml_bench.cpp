@@ -4,8 +4,13 @@
 //     with that many attributes added to its data element (the parser alone
 //     took 39 s for 100,000), refused unread; the second should take about 4
 //     times the first.
-//   ElementsAtTheAttributeLimit/5000 and /20000: that many elements with the
-//     most attributes an element may have, read whole; about 4 times too.
+//   ElementsAtTheAttributeLimit/1000 and /4000: that many elements with the
+//     most attributes an element may have, read whole (the second holds
+//     nearly the most pieces of markup a text may have); about 4 times too.
+//   TinyElements/600000 and /2400000: that many empty elements (the second
+//     at the size cap of an answer, 9.6 MB), refused once the pieces of
+//     markup are counted past the most a text may have; the second takes no
+//     longer than the first, as both stop at the same count.
 //   ScanOfTheSameBytes: the baseline, one pass over the same texts.
 
 #include <benchmark/benchmark.h>
@@ -49,17 +54,36 @@ void ElementsAtTheAttributeLimit(benchmark::State& state) {
     for (auto _ : state)
         if (!Xml::Document::Parse(text).IsOpen()) state.SkipWithError("refused");
 }
-BENCHMARK(ElementsAtTheAttributeLimit)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ElementsAtTheAttributeLimit)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+std::string tinyElements(std::int64_t count) {
+    std::string text = "<r>";
+    text.reserve(static_cast<std::size_t>(count) * 4 + 8);
+    for (std::int64_t i = 0; i < count; ++i) text += "<a/>";
+    return text + "</r>";
+}
+
+void TinyElements(benchmark::State& state) {
+    const std::string text = tinyElements(state.range(0));
+    for (auto _ : state)
+        if (Xml::Document::Parse(text).IsOpen()) state.SkipWithError("read, not refused");
+}
+BENCHMARK(TinyElements)->Arg(600000)->Arg(2400000)->Unit(benchmark::kMillisecond);
 
 void ScanOfTheSameBytes(benchmark::State& state) {
-    const std::string text = state.range(1) == 0 ? forecastWithAttributes(state.range(0)) : elementsAtTheLimit(state.range(0));
+    const std::int64_t count = state.range(0);
+    const std::string text = state.range(1) == 0   ? forecastWithAttributes(count)
+                             : state.range(1) == 1 ? elementsAtTheLimit(count)
+                                                   : tinyElements(count);
     for (auto _ : state) benchmark::DoNotOptimize(std::count(text.begin(), text.end(), '='));
 }
 BENCHMARK(ScanOfTheSameBytes)
     ->Args({25000, 0})
     ->Args({100000, 0})
-    ->Args({5000, 1})
-    ->Args({20000, 1})
+    ->Args({1000, 1})
+    ->Args({4000, 1})
+    ->Args({600000, 2})
+    ->Args({2400000, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,7 +37,7 @@ Request officesAsked(const ParsedCommand& command) {
 }
 
 void printDiscussion(const std::string& office, const std::string& body) {
-    if (Strings::Trim(body).empty()) {
+    if (Strings::IsBlank(body)) {
         ConsoleOut::WriteLine("No forecast discussion has been issued by " + office + " in the last six hours.");
         return;
     }

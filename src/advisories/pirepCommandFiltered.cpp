@@ -145,7 +145,7 @@ bool collect(const PirepRun& run, const std::vector<std::string>& paths, bool js
             return false;
         }
         const std::string& answer = fetched.Body;
-        if (Strings::Trim(answer).empty()) continue;
+        if (Strings::IsBlank(answer)) continue;
         if (!json) {
             collectDecoded(run, answer, seen, kept);
             continue;

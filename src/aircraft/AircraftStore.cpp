@@ -169,7 +169,7 @@ bool ClearDefault() {
 std::string Normalize(const std::string& name) { return SavedNames::Normalize(name); }
 
 bool ValidName(const std::string& name, std::string& message) {
-    if (Strings::Trim(name).empty()) {
+    if (Strings::IsBlank(name)) {
         message = "An aircraft needs a name, for example N123AB or skyhawk.";
         return false;
     }

@@ -49,7 +49,7 @@ std::vector<std::string> entriesOf(const std::vector<std::string>& args) {
             continue;
         }
         for (const std::string& piece : Strings::Split(token, ','))
-            if (!Strings::Trim(piece).empty()) entries.push_back(Strings::ToUpper(Strings::Trim(piece)));
+            if (!Strings::IsBlank(piece)) entries.push_back(Strings::ToUpper(Strings::Trim(piece)));
     }
     return entries;
 }

@@ -155,7 +155,7 @@ void PrintAirport(CommandState& run, const nlohmann::json& airport, const nlohma
 }
 
 void AddRow(std::vector<std::string>& rows, const std::string& label, const std::string& value) {
-    if (Strings::Trim(value).empty()) return;
+    if (Strings::IsBlank(value)) return;
     rows.push_back(TextUtil::Row(label, value));
 }
 

@@ -75,7 +75,7 @@ std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed) {
         failed = true;
         return {};
     }
-    if (Strings::Trim(fetched.Body).empty()) return {};
+    if (Strings::IsBlank(fetched.Body)) return {};
     return JsonUtil::ParseArray(fetched.Body);
 }
 

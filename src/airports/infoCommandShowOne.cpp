@@ -75,7 +75,7 @@ bool fetchRecords(const std::vector<Request>& requests, Records& records) {
         }
         const std::string& body = answers[i].Body;
         std::vector<nlohmann::json> found =
-            Strings::Trim(body).empty() ? std::vector<nlohmann::json>{} : JsonUtil::ParseArray(body);
+            Strings::IsBlank(body) ? std::vector<nlohmann::json>{} : JsonUtil::ParseArray(body);
         const std::string& kind = requests[i].kind;
         auto& target = kind == "airport" ? records.airports
                        : kind == "station" ? records.stations

@@ -158,7 +158,7 @@ void Interpret(const std::string& line) {
 }
 
 void RunCommand(const std::string& line) {
-    if (Strings::Trim(line).empty()) return;
+    if (Strings::IsBlank(line)) return;
     ParsedCommand command = CommandParser::Parse(line);
     if (command.Name.empty()) return;
 #ifdef QUILLWING_TEST_HOOKS

@@ -100,6 +100,8 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first));
 }
 
+bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), isBlank); }
+
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -38,6 +38,8 @@ std::string FirstUpper(std::string_view text);
 
 // The text without leading and trailing blanks, tabs, CR and LF.
 std::string Trim(std::string_view text);
+// Whether nothing is left of the text once trimmed; a long text is not copied.
+bool IsBlank(std::string_view text);
 
 // The pieces of text between separators (empty pieces kept).
 std::vector<std::string> Split(std::string_view text, char separator);

@@ -37,6 +37,10 @@ public:
 
     // Up to length bytes into the buffer: how many, 0 at the end, -1 when the file cannot be read.
     int Read(char* buffer, int length) {
+        if (bounded && sinceBound > MaxElementBytes) {
+            TooLong = true;
+            return -1;
+        }
         if (sinceLastPause >= pauseBytes) {
             sinceLastPause = 0;
             if (pause) pause();
@@ -51,8 +55,16 @@ public:
             position += got;
         }
         sinceLastPause += got;
+        sinceBound += got;
         return static_cast<int>(got);
     }
+    // While one element is read whole, the bytes read are counted against
+    // MaxElementBytes; past it a read fails and TooLong is set.
+    void Bound(bool on) {
+        bounded = on;
+        sinceBound = 0;
+    }
+    bool TooLong = false;
     // Back to the first byte, for a second pass.
     bool Rewind() {
         position = 0;
@@ -67,6 +79,8 @@ private:
     const Pause& pause;
     std::size_t position = 0;
     std::size_t sinceLastPause = 0;
+    bool bounded = false;
+    std::size_t sinceBound = 0;
 };
 
 // The parser's reading callback: nothing may be thrown through the parser's
@@ -81,23 +95,28 @@ int readForParser(void* context, char* buffer, int length) {
     }
 }
 
-// Counts the attributes of each start tag as the parser will find them. A
-// tag begins at "<" and a name; each attribute has one "=" outside the quoted
-// values; the tag ends at ">" outside them. No attribute value may hold a
-// "<", so every "<" starts afresh, wherever it stands: a start tag within a
-// comment, CDATA or an entity's text is counted too, never one missed.
-class AttributeCount {
+// Counts the attributes of each start tag as the parser will find them, and
+// the pieces of markup ("<", "&" and each attribute), each of which can make a
+// node of the tree and one of the text after it. A tag begins at "<" and a
+// name; each attribute has one "=" outside the quoted values; the tag ends at
+// ">" outside them. No attribute value may hold a "<", so every "<" starts
+// afresh, wherever it stands: a start tag within a comment, CDATA or an
+// entity's text is counted too, never one missed.
+class MarkupScan {
 public:
     // Reads on through the next piece; false once a start tag holds more than MaxAttributes.
     bool Within(std::string_view piece) {
         for (std::size_t i = 0; i < piece.size(); ++i) {
             const char c = piece[i];
             if (c == '<') {
+                ++pieces;
                 place = Place::Opened;
                 quote = '\0';
                 count = 0;
+            } else if (c == '&') {
+                ++pieces;
             } else if (place == Place::Outside) {
-                const std::size_t next = piece.find('<', i);
+                const std::size_t next = piece.find_first_of("<&", i);
                 if (next == std::string_view::npos) return true;
                 i = next - 1;
             } else if (place == Place::Opened) {
@@ -108,32 +127,38 @@ public:
                 quote = c;
             } else if (c == '>') {
                 place = Place::Outside;
-            } else if (c == '=' && ++count > MaxAttributes) {
-                return false;
+            } else if (c == '=') {
+                ++pieces;
+                if (++count > MaxAttributes) return false;
             }
         }
         return true;
     }
+    std::size_t Pieces() const { return pieces; }
 
 private:
     enum class Place { Outside, Opened, InTag };
     Place place = Place::Outside;
     char quote = '\0';
     std::size_t count = 0;
+    std::size_t pieces = 0;
 };
 
-// Whether every element of the source has at most MaxAttributes; the source
-// is back at its start afterwards. A file that cannot be read passes, for the
-// parser to say so.
-bool attributesWithin(Source& source) {
-    AttributeCount count;
+// Why the source cannot be read as a whole tree, or as a stream when
+// wholeTree is false (which leaves the pieces uncounted); "" when it can be
+// parsed. The source is back at its start afterwards. A file that cannot be
+// read passes, for the parser to say so.
+std::string refusalBeforeParse(Source& source, bool wholeTree) {
+    MarkupScan scan;
     std::string piece(scanPiece, '\0');
     for (;;) {
         const int got = source.Read(piece.data(), static_cast<int>(piece.size()));
         if (got <= 0) break;
-        if (!count.Within(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return false;
+        if (!scan.Within(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return tooManyAttributes();
+        if (wholeTree && scan.Pieces() > MaxPieces)
+            return "the document has more than " + std::to_string(MaxPieces) + " pieces of markup";
     }
-    return source.Rewind();
+    return source.Rewind() ? "" : "the file could not be read";
 }
 
 }  // namespace
@@ -143,13 +168,12 @@ public:
     // Runs one parse of the source on a fresh context and keeps the document or the complaint.
     static Document Run(Source& source) {
         Document result;
-        if (!attributesWithin(source)) {
-            result.error = tooManyAttributes();
-            return result;
-        }
+        result.error = refusalBeforeParse(source, true);
+        if (!result.error.empty()) return result;
         Context context(xmlNewParserCtxt(), xmlFreeParserCtxt);
         if (!context) throw std::bad_alloc();
-        xmlDocPtr document = xmlCtxtReadIO(context.get(), readForParser, nullptr, &source, nullptr, nullptr, safeOptions);
+        xmlDocPtr document = xmlCtxtReadIO(context.get(), readForParser, nullptr, &source, nullptr, nullptr,
+                                           safeOptions | XML_PARSE_COMPACT);
         if (source.Stopped) {
             if (document != nullptr) xmlFreeDoc(document);
             std::rethrow_exception(source.Stopped);
@@ -257,11 +281,8 @@ void keepFirstError(void* kept, xmlErrorPtr error) {
 
 bool stream(Source& source, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
             std::string& error) {
-    error.clear();
-    if (!attributesWithin(source)) {
-        error = tooManyAttributes();
-        return false;
-    }
+    error = refusalBeforeParse(source, false);
+    if (!error.empty()) return false;
     Reader reader(xmlReaderForIO(readForParser, nullptr, &source, nullptr, nullptr, safeOptions), xmlFreeTextReader);
     if (!reader) {
         error = "the document could not be read";
@@ -276,7 +297,13 @@ bool stream(Source& source, std::string_view name, const std::function<bool(cons
             status = xmlTextReaderRead(reader.get());
             continue;
         }
+        source.Bound(true);
         const xmlNode* element = xmlTextReaderExpand(reader.get());
+        source.Bound(false);
+        if (source.TooLong) {
+            error = "an element is longer than " + std::to_string(MaxElementBytes >> 10) + " KiB";
+            return false;
+        }
         if (element == nullptr) {
             status = -1;
             break;

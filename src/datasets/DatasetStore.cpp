@@ -135,7 +135,7 @@ bool Remove(const std::string& name) {
 }
 
 bool ValidName(const std::string& name, std::string& message) {
-    if (Strings::Trim(name).empty()) {
+    if (Strings::IsBlank(name)) {
         message = "A dataset needs a name, for example morning or briefing.";
         return false;
     }

@@ -95,7 +95,7 @@ void drawRuns(Document& doc, const Section& section, std::int64_t start, std::in
         const std::int64_t background = (code / 1000) % 1000;
         if (background != 49 && background != 40)
             doc.FillBox(left, y - 1, static_cast<double>(k) * l.cellWidth, l.lineHeight, BackColorOf(background));
-        if (!Strings::Trim(text).empty())
+        if (!Strings::IsBlank(text))
             doc.Put(left, y, text, code / 1000000 > 0 ? doc.fontMonoBold : doc.fontMono, l.fontSize,
                     ForeColorOf(code % 1000));
         column += k;

@@ -327,7 +327,7 @@ std::vector<nlohmann::json> FetchItems(const Area& area, const std::string& path
             return {};
         }
         const std::string& body = fetched.Body;
-        if (Strings::Trim(body).empty()) continue;
+        if (Strings::IsBlank(body)) continue;
         for (nlohmann::json& row : JsonUtil::ParseArray(body)) {
             if (!row.is_object()) continue;
             // Boxes of neighbouring legs overlap around their shared waypoint.

@@ -160,7 +160,7 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
 
 std::vector<nlohmann::json> LookupRows(const std::string& path) {
     const WebData::Answer fetched = WebData::AviationWeather(path);
-    if (!fetched.Error.empty() || Strings::Trim(fetched.Body).empty()) return {};
+    if (!fetched.Error.empty() || Strings::IsBlank(fetched.Body)) return {};
     return JsonUtil::ParseArray(fetched.Body);
 }
 

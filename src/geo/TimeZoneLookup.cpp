@@ -123,7 +123,7 @@ std::string LookUp(double latitude, double longitude) {
 }
 
 std::string ZoneFromJson(const std::string& body, const std::string& member) {
-    if (Strings::Trim(body).empty()) return "";
+    if (Strings::IsBlank(body)) return "";
     nlohmann::json answer = JsonUtil::Parse(body);
     if (answer.is_discarded() || !answer.is_object()) return "";
     std::string zone = JsonUtil::Text(answer, member, "");

@@ -20,6 +20,7 @@
 #include "metar/metarCommandParts.h"
 #include "net/Services.h"
 #include "net/WebData.h"
+#include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
@@ -179,11 +180,12 @@ void LoadForecasts(CommandState& run, const std::string& ids) {
     const std::string address =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + ReportStations::EncodedIds(ids) + "&format=xml";
     const WebData::Answer fetched = WebData::Fetch(address);
-    if (!fetched.Error.empty() || Strings::Trim(fetched.Body).empty()) return;
+    if (!fetched.Error.empty() || Strings::IsBlank(fetched.Body)) return;
     const std::string& body = fetched.Body;
 
     try {
         run.forecastDocument = parseXml(body);
+        if (!tafCommand::PeriodsWithin(run.forecastDocument.Root())) throw UnreadableXml();
         for (const _xmlNode* taf : Xml::Descendants(run.forecastDocument.Root(), "TAF")) {
             for (const _xmlNode* child : Xml::Children(taf, "station_id")) {
                 run.forecastStations.push_back(Strings::ToUpper(Xml::Text(child)));

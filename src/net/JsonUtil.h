@@ -15,9 +15,10 @@ namespace JsonUtil {
 // since copying or printing it would exhaust the stack.
 inline constexpr int MaxDepth = 64;
 // More values (scalars, arrays, objects and members, each counted once) than
-// any real answer holds: about 6 MB of reports. A text with more is not read
-// at all, since its values alone could take more memory than the program may.
-inline constexpr std::size_t MaxValues = 750000;
+// any real answer holds: about 5 MB of reports. A text with more is not read
+// at all, since its values alone could take more memory than the program may
+// (an empty object or text takes some 120 bytes).
+inline constexpr std::size_t MaxValues = 600000;
 
 // The JSON value of a text, read in time linear in its length (a Ctrl+C
 // cancels a long read); a discarded value when the text is not JSON, nests

@@ -318,7 +318,7 @@ std::string Retrieve(const std::string& path, const std::string& emptyMessage) {
         PrintFailure(answer.Error);
         return "";
     }
-    if (Strings::Trim(answer.Body).empty()) {
+    if (Strings::IsBlank(answer.Body)) {
         TextUtil::PrintWrapped(emptyMessage);
         return "";
     }

@@ -121,7 +121,7 @@ std::string DecodeWeatherGroup(const std::string& group) {
         "((?:DZ|RA|SN|SG|IC|PL|GR|GS|UP|BR|FG|FU|VA|DU|SA|HZ|PY|PO|SQ|FC|SS|DS)*+)$");
     std::string upper = Strings::ToUpper(group);
     RegexMatch match;
-    if (Strings::Trim(upper).empty() || !pattern.Search(upper, match)) return "";
+    if (Strings::IsBlank(upper) || !pattern.Search(upper, match)) return "";
     std::string sign = match.Group(1), descriptor = match.Group(3), run = match.Group(4);
     bool vicinity = match.Matched(2);
     if (descriptor.empty() && run.empty()) return "";

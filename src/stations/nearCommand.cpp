@@ -98,7 +98,7 @@ std::vector<std::string> NearestLines(double lat, double lon, const std::string&
     const char* labels[] = {"Nearest navaid:  ", "Nearest fix:     "};
     for (std::size_t i = 0; i < 2; ++i) {
         std::string value = "none within 30 NM";
-        bool usable = answers[i].Error.empty() && !Strings::Trim(answers[i].Body).empty();
+        bool usable = answers[i].Error.empty() && !Strings::IsBlank(answers[i].Body);
         std::vector<nlohmann::json> items = usable ? JsonUtil::ParseArray(answers[i].Body) : std::vector<nlohmann::json>{};
         if (const nlohmann::json* item = nearestItem(items, lat, lon, wanted)) {
             std::string from =

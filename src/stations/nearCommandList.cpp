@@ -170,7 +170,7 @@ bool addFacilities(const std::string& product, const Area& area, const std::vect
             WebData::PrintFailure(fetched.Error);
             return false;
         }
-        if (!Strings::Trim(fetched.Body).empty()) items = JsonUtil::ParseArray(fetched.Body);
+        if (!Strings::IsBlank(fetched.Body)) items = JsonUtil::ParseArray(fetched.Body);
     }
     for (const nlohmann::json& item : items) {
         if (!item.is_object()) continue;

@@ -155,8 +155,9 @@ bool Process_TAF_XML(const CommandState& run) {
     if (run.TAF_XML.empty()) return false;
     const Xml::Document document = Xml::Document::Parse(run.TAF_XML, Cancel::Check);
     // The parser's own words (an entity loop, bytes that are not UTF-8, too
-    // many attributes) mean nothing to a pilot: it is an answer that cannot be read.
-    if (!document.IsOpen()) {
+    // many attributes) mean nothing to a pilot: it is an answer that cannot be
+    // read, as is one with a forecast of more periods than any forecast has.
+    if (!document.IsOpen() || !PeriodsWithin(document.Root())) {
         WebData::PrintUnreadable();
         return false;
     }

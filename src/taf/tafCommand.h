@@ -2,12 +2,21 @@
 // tafCommand: the taf command (raw, decoded, XML and summary views of terminal
 // aerodrome forecasts) and the forecast-at-a-time query of the metar command.
 
+#include <cstddef>
 #include <string>
 
 class ParsedCommand;
 struct _xmlNode;
 
 namespace tafCommand {
+
+// More periods than any forecast holds (a real one has a few dozen at most).
+// An answer with a forecast of more is one that cannot be read, so the work
+// on the periods of a forecast never grows past a few hundred kilobytes.
+inline constexpr std::size_t MaxPeriods = 1000;
+
+// Whether every TAF element of the document holds at most MaxPeriods forecasts.
+bool PeriodsWithin(const _xmlNode* root);
 
 // The entry of the taf command.
 void InterpretTAFCommand(ParsedCommand& command);

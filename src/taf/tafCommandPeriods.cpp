@@ -14,6 +14,7 @@
 #include "common/Xml.h"
 #include "console/TextUtil.h"
 #include "prefs/TimeTools.h"
+#include "taf/tafCommand.h"
 #include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 #include "prefs/ReportText.h"
@@ -119,6 +120,12 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     period.becomingTime = becoming.empty() ? 0 : TimeTools::IsoToUnix(becoming);
     element.hasClouds = !skies.empty();
     return element;
+}
+
+bool PeriodsWithin(const _xmlNode* root) {
+    for (const _xmlNode* taf : Xml::Descendants(root, "TAF"))
+        if (Xml::Children(taf, "forecast").size() > MaxPeriods) return false;
+    return true;
 }
 
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {

@@ -11,10 +11,12 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "net/JsonUtil.h"
+#include "net/WebData.h"
 #include "prefs/ReportText.h"
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 #include "prefs/ValueRanges.h"
+#include "taf/tafCommand.h"
 #include "taf/tafCommandParts.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/ReportSummary.h"
@@ -112,11 +114,24 @@ std::string rowOf(const nlohmann::json& record, double now) {
         std::vector<std::string>{JsonUtil::Text(record, "icaoId", ""), issuedAgo, cells[0], cells[1], cells[2]});
 }
 
+// Whether every forecast of the answer holds at most MaxPeriods periods.
+bool periodsWithin(const std::vector<nlohmann::json>& answer) {
+    for (const nlohmann::json& record : answer) {
+        const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
+        if (periods != nullptr && periods->is_array() && periods->size() > MaxPeriods) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void PrintSummary(const std::vector<std::string>& identifiers) {
     std::vector<nlohmann::json> answer;
     if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", answer)) return;
+    if (!periodsWithin(answer)) {
+        WebData::PrintUnreadable();
+        return;
+    }
     std::map<std::string, nlohmann::json> records;
     // Moved, not copied: an answer may hold a great many periods.
     for (nlohmann::json& record : answer) {

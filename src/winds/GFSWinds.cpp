@@ -175,7 +175,7 @@ std::string countMessage(const std::vector<nlohmann::json>& items) {
 // Reads the answer into columns; false, after saying why, when it cannot be used.
 bool readAnswer(const std::string& body, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
                 Columns& columns) {
-    if (Strings::Trim(body).empty()) {
+    if (Strings::IsBlank(body)) {
         ShellFormat::Warn("The forecast service sent no data.");
         return false;
     }

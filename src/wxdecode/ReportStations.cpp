@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -154,16 +155,16 @@ std::string EncodedIds(const std::string& ids) {
 
 bool FetchReports(const std::string& address, const std::string& ids,
                   void (*printNone)(const std::string& stations), std::string& answer) {
-    const WebData::Answer fetched = WebData::Fetch(address);
+    WebData::Answer fetched = WebData::Fetch(address);
     if (!fetched.Error.empty()) {
         WebData::PrintFailure(fetched.Error);
         return false;
     }
-    if (Strings::Trim(fetched.Body).empty()) {
+    if (Strings::IsBlank(fetched.Body)) {
         printNone(Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", "));
         return false;
     }
-    answer = fetched.Body;
+    answer = std::move(fetched.Body);
     return true;
 }
 
@@ -204,7 +205,7 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     }
     const std::string& body = fetched.Body;
     std::vector<std::string> names;
-    if (!Strings::Trim(body).empty()) names = endsOf(body);
+    if (!Strings::IsBlank(body)) names = endsOf(body);
     (*RunwayCache)[key] = Strings::Join(names, "|");
     return names;
 }

@@ -22,6 +22,9 @@ TEST(Strings, EqualityIgnoresLetterCase) {
 TEST(Strings, SplitTrimJoinReplace) {
     EXPECT_EQ(Strings::Split("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(Strings::Trim("  x y \r\n"), "x y");
+    EXPECT_TRUE(Strings::IsBlank(""));
+    EXPECT_TRUE(Strings::IsBlank(" \t\r\n"));
+    EXPECT_FALSE(Strings::IsBlank(" \r\nx "));
     EXPECT_EQ(Strings::Join({"a", "b"}, ", "), "a, b");
     EXPECT_EQ(Strings::ReplaceAll("a\r\nb\r\n", "\r\n", "\n"), "a\nb\n");
 }

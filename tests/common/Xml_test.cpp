@@ -168,11 +168,89 @@ TEST(Xml, AnElementWithAHundredThousandAttributesIsRefusedInLittleMemory) {
     }
 }
 
+// A root holding count copies of an element, each followed by its text.
+std::string repeated(std::size_t count, const std::string& element, std::size_t textLength = 0) {
+    std::string text = "<r>";
+    const std::string each = element + std::string(textLength, 'x');
+    text.reserve(count * each.size() + 8);
+    for (std::size_t i = 0; i < count; ++i) text += each;
+    return text + "</r>";
+}
+
+std::string whyNotParsed(const std::string& text) { return Xml::Document::Parse(text).Error(); }
+
+TEST(Xml, TextsOfMorePiecesOfMarkupThanAnyAnswerAreRefusedUnparsed) {
+    // The root's start and end tags are two pieces; each "<", "&" and attribute is one.
+    const std::size_t most = Xml::MaxPieces;
+    const std::string refusal = "the document has more than " + std::to_string(most) + " pieces of markup";
+    struct Case { std::string text; bool read; };
+    const Case cases[] = {
+        {repeated(most - 2, "<a/>"), true},
+        {repeated(most - 1, "<a/>"), false},
+        {repeated(most - 1, "&amp;"), false},
+        {repeated(most / 2, "<a b='1'/>"), false},
+        {repeated(most / 2 - 1, "<a b='1'/>"), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(whyNotParsed(c.text), c.read ? "" : refusal) << c.text.substr(0, 20) << " " << c.text.size();
+        // A stream holds one element at a time, however many pieces the whole text has.
+        std::string error;
+        EXPECT_TRUE(Xml::StreamText(c.text, "a", [](const _xmlNode*) { return true; }, error)) << error;
+    }
+}
+
+TEST(Xml, AStreamRefusesAnElementLongerThanAnyItReads) {
+    const std::size_t longest = Xml::MaxElementBytes;
+    ProgramRun::TempHome home;
+    struct Case { const char* what; std::string text; bool read; };
+    const Case cases[] = {
+        // Many elements, together far longer than one may be.
+        {"many short stations", repeated(4 * longest / 40, "<Station><a/><b/></Station>", 14), true},
+        {"one station of half the length", "<r><Station>" + repeated(longest / 8, "<a/>") + "</Station></r>", true},
+        {"one station of twice the length", "<r><Station>" + repeated(longest / 2, "<a/>") + "</Station></r>", false},
+    };
+    for (const Case& c : cases) {
+        home.WriteFile("list.xml", c.text);
+        std::string fromText, fromFile;
+        std::size_t visited = 0;
+        const auto visit = [&visited](const _xmlNode*) { return ++visited > 0; };
+        EXPECT_EQ(Xml::StreamText(c.text, "station", visit, fromText), c.read) << c.what;
+        EXPECT_EQ(Xml::StreamFile(home.Path() + "/list.xml", "station", visit, fromFile), c.read) << c.what;
+        if (c.read) continue;
+        EXPECT_EQ(fromText, "an element is longer than 256 KiB") << c.what;
+        EXPECT_EQ(fromFile, fromText) << c.what;
+        EXPECT_EQ(visited, 0u) << c.what;
+    }
+}
+
+TEST(Xml, TheLargestTextsItReadsOrRefusesStayWithinMemory) {
+    // Each at about the size cap of an answer (10 MB).
+    const std::string atTheLimit = repeated(Xml::MaxPieces - 2, "<a/>", 64);
+    const std::string tinyElements = repeated(2400000, "<a/>");
+    const std::string oneLongStation = "<r><Station>" + tinyElements + "</Station></r>";
+    struct Case { const char* name; std::function<long()> read; long result; };
+    const Case cases[] = {
+        {"the most pieces read whole", [&] { return Xml::Document::Parse(atTheLimit).IsOpen() ? 1L : 0L; }, 1},
+        {"tiny elements refused", [&] { return Xml::Document::Parse(tinyElements).IsOpen() ? 1L : 0L; }, 0},
+        {"one long station streamed", [&] {
+             std::string error;
+             return Xml::StreamText(oneLongStation, "Station", [](const _xmlNode*) { return true; }, error) ? 1L : 0L;
+         }, 0},
+    };
+    for (const Case& c : cases) {
+        const PeakMemory::Outcome reading = PeakMemory::OfChild(c.read);
+        ASSERT_NE(reading.growthKilobytes, -2) << "the system did not let the child's peak memory start afresh";
+        ASSERT_GE(reading.growthKilobytes, 0) << c.name << ": the child could not report";
+        EXPECT_EQ(reading.result, c.result) << c.name;
+        EXPECT_LT(reading.growthKilobytes, PeakMemory::ManyValuesBoundKilobytes) << c.name;
+    }
+}
+
 TEST(Xml, APauseThatThrowsEndsTheRead) {
     struct Stop {};
-    // A few megabytes: the pause comes well before the end.
+    // A few megabytes, of no more pieces than may be read: the pause comes well before the end.
     std::string text = "<r>";
-    while (text.size() < (std::size_t{4} << 20)) text += "<a b=\"1\">text</a>";
+    while (text.size() < (std::size_t{4} << 20)) text += "<a b=\"1\">" + std::string(100, 'x') + "</a>";
     text += "</r>";
     int pauses = 0;
     const auto pause = [&pauses] {

@@ -9,6 +9,7 @@
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
 #include "support/ShellTestSupport.h"
+#include "taf/tafCommand.h"
 #include "wxdecode/DecodeTestSupport.h"
 #include "wxdecode/ReportStations.h"
 
@@ -208,6 +209,9 @@ TEST_F(ReportProcessing, ForecastsAreFetchedOnceForTheStationsAskedFor) {
 }
 
 TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
+    std::string tooManyPeriods = "<response><TAF><station_id>KTWO</station_id>";
+    for (std::size_t i = 0; i <= tafCommand::MaxPeriods; ++i) tooManyPeriods += "<forecast/>";
+    tooManyPeriods += "</TAF></response>";
     struct Case {
         const char* name;
         FakeServices::Answer answer;
@@ -216,6 +220,7 @@ TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
         {"failure", FakeServices::Reply(500, "Internal Server Error")},
         {"empty", FakeServices::Reply(200, "  ")},
         {"malformed", FakeServices::Reply(200, "<response><TAF><station_id>KTWO</station_id>")},
+        {"more periods than any forecast has", FakeServices::Reply(200, tooManyPeriods)},
     };
     for (const Case& c : cases) {
         WebData::ClearCache();

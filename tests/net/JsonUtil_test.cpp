@@ -134,6 +134,8 @@ TEST(JsonUtil, AnyAnswerWithinTheSizeCapIsReadInLittleMemory) {
         {arrayFillingTheCap("{}"), -1},
         {arrayOf(mostReadable(1), "\"\""), static_cast<long>(mostReadable(1))},
         {arrayOf(mostReadable(3), "{\"a\":{}}"), static_cast<long>(mostReadable(3))},
+        // One record whose array holds the rest, as a forecast holds its periods.
+        {"[{\"a\":" + arrayOf(JsonUtil::MaxValues - 4, "{}") + "}]", 1},
     };
     for (const auto& c : cases) {
         const PeakMemory::Outcome reading = PeakMemory::OfChild([&] {

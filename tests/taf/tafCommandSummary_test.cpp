@@ -8,6 +8,7 @@
 
 #include "common/Strings.h"
 #include "net/NetTest.h"
+#include "taf/tafCommand.h"
 #include "taf/tafCommandParts.h"
 #include "wxdecode/DecodeTestSupport.h"
 
@@ -74,6 +75,18 @@ TEST_F(TafSummary, VerticalVisibilityIsTheBaseOfTheObscuredLayer) {
                       "2026-03-10T12:00:00Z"),
                   std::string("KXYZ 6 h 20 min ") + c.category + " same as now")
             << c.clouds;
+}
+
+TEST_F(TafSummary, AForecastOfMorePeriodsThanAnyHasIsAnAnswerThatCannotBeRead) {
+    auto answer = [](std::size_t count) {
+        return record(std::vector<std::string>(count, period(6, 30, R"("fcstChange":null,"visib":"6+","clouds":[])")));
+    };
+    EXPECT_EQ(Row(answer(tafCommand::MaxPeriods), "2026-03-10T12:00:00Z"), "KXYZ 6 h 20 min VFR same as now");
+    services.Route(address, {FakeServices::Reply(200, answer(tafCommand::MaxPeriods + 1))});
+    ResetWebAccess();
+    EXPECT_EQ(Printed([] { tafCommand::PrintSummary({"KXYZ"}); }),
+              "The weather service sent an answer that could not be read.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
 }
 
 }  // namespace

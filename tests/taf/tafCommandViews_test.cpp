@@ -15,6 +15,7 @@
 #include "prefs/Prefs.h"
 #include "support/PseudoTerminal.h"
 #include "support/ShellTestSupport.h"
+#include "taf/tafCommand.h"
 #include "taf/tafCommandParts.h"
 #include "wxdecode/ReportStations.h"
 #include "tafTest.h"
@@ -242,6 +243,35 @@ TEST_F(TafViews, XmlViewAndMalformedDocuments) {
     EXPECT_EQ(out,
               "No current TAF has been issued for KTRI. The weather service answered normally; many airports do not\n"
               "  have a TAF.\n");
+}
+
+TEST_F(TafViews, AForecastOfMorePeriodsThanAnyHasIsAnAnswerThatCannotBeRead) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    DecodeTest::NowScope now("2026-11-09T15:40:00Z");
+    ReportStations::RunwayCache.emplace();
+    (*ReportStations::RunwayCache)["KTRI"] = "";
+    const std::string unreadable = "The weather service sent an answer that could not be read.\n"
+                                   "No information was obtained, so this says nothing about actual conditions.\n";
+    auto answer = [](std::size_t periods) {
+        std::string taf = "<TAF><raw_text>TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC</raw_text>"
+                          "<station_id>KTRI</station_id>";
+        for (std::size_t i = 0; i < periods; ++i) taf += tafTest::Forecast(tafTest::Wind("270", "6"));
+        return "<response><data>" + taf + "</TAF></data></response>";
+    };
+    run.askedFor = {"KTRI"};
+    struct View { const char* name; bool decoded; bool xml; };
+    const View views[] = {{"raw", false, false}, {"decoded", true, false}, {"XML", false, true}};
+    for (const View& view : views) {
+        run.TAFShowDecoded = view.decoded;
+        run.TAFShowXML = view.xml;
+        run.TAF_XML = answer(tafCommand::MaxPeriods);
+        const std::string most = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
+        EXPECT_EQ(most.find("could not be read"), std::string::npos) << view.name;
+        EXPECT_NE(most.find("KTRI"), std::string::npos) << view.name;
+        run.TAF_XML = answer(tafCommand::MaxPeriods + 1);
+        EXPECT_EQ(printed([&] { EXPECT_FALSE(tafCommand::Process_TAF_XML(run)); }), unreadable) << view.name;
+    }
 }
 
 TEST_F(TafViews, CtrlCEndsTheReadOfALongAnswer) {

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Whole process: "taf" answered by a hostile forecast service, from starting
+# quillwing to its exit, for the answer shapes that cost the most memory for
+# their length within the 10 MB cap: a great many periods (JSON and XML), a
+# great many tiny elements, and the most markup that is still read whole.
+# Target: at most 100 MB peak memory and a few seconds each. The same command
+# on the ordinary KTRI forecast is measured beside them as the baseline, and
+# the ratio to it is reported.
+# Usage: bench/hostile_forecasts.sh BUILD_FOLDER
+source "$(dirname "$0")/setup.sh"
+runs="${QUILLWING_HOSTILE_RUNS:-3}"
+
+source bench/fakes.sh
+mkdir -p "$folder" "$home/tmp"
+printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
+: > "$folder/terms_accepted.txt"
+
+# Text written count times.
+repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
+
+tafHead='<response><data><TAF><raw_text>TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC</raw_text><station_id>KTRI</station_id>'
+tafTail='</TAF></data></response>'
+jsonHead='[{"icaoId":"KTRI","issueTime":"2025-11-09T11:23:00.000Z","validTimeFrom":1762686000,"validTimeTo":1762772400,"fcsts":[{"timeFrom":1762686000,"timeTo":1762772400,"wdir":270,"wspd":6,"visib":"6+","clouds":[{"cover":"SKC"}]}'
+fixtures=tests/fixtures/services/aviationweather.gov/api/data
+cp "$fixtures/taf?format=xml&ids=KTRI" "$home/ordinary.xml"
+{ printf '%s' "$jsonHead"; repeated 120000 ',{"fcstChange":"TEMPO"},{"fcstChange":"FM"}'; printf ']}]'; } > "$home/periods.json"
+{ printf '%s' "$jsonHead"; repeated 599000 ',{}'; printf ']}]'; } > "$home/empty-periods.json"
+{ printf '%s' "$tafHead"; repeated 75000 '<forecast><change_indicator>TEMPO</change_indicator></forecast><forecast><change_indicator>FM</change_indicator></forecast>'; printf '%s' "$tafTail"; } > "$home/periods.xml"
+{ printf '%s' "$tafHead"; repeated 1000 '<forecast><wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt></forecast>'; printf '%s' "$tafTail"; } > "$home/most-periods.xml"
+{ printf '%s' "$tafHead"; repeated 2400000 '<a/>'; printf '%s' "$tafTail"; } > "$home/tiny.xml"
+{ printf '%s' "$tafHead"; repeated 149980 "<a/>$(repeated 62 x)"; printf '%s' "$tafTail"; } > "$home/most-markup.xml"
+
+# Starts the fake services answering the taf request with one file; sets root.
+startFakes() {
+  stopFakes
+  rm -f "$home/root.txt"
+  printf 'https://aviationweather.gov/api/data/taf?ids=KTRI&format=xml 200 file=%s\n' "$1" > "$home/routes.txt"
+  printf 'https://aviationweather.gov/api/data/taf?format=json&ids=KTRI 200 file=%s\n' "$1" >> "$home/routes.txt"
+  "$fakes" --fixtures "" --routes "$home/routes.txt" > "$home/root.txt" 2>/dev/null &
+  fakesPid=$!
+  for _ in $(seq 100); do [ -s "$home/root.txt" ] && break; sleep 0.05; done
+  root="$(head -n 1 "$home/root.txt")"
+}
+run() {
+  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
+    QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2025-11-09T15:40:00Z "$@"
+}
+
+# Wall median (ms) and peak resident size (KiB) of the runs of one command on
+# one answer; the first run shows that it printed what was expected.
+measure() {
+  local answer="$1" command="$2" expected="$3" output wall rss
+  startFakes "$answer"
+  printf '%s\nexit\n' "$command" > "$home/input.txt"
+  output="$(run "$binary" < "$home/input.txt")"
+  if ! grep -q "$expected" <<< "$output"; then
+    echo "\"$command\" on $answer did not say \"$expected\":" >&2
+    echo "$output" >&2
+    exit 1
+  fi
+  read -r wall _ _ rss < <(run "$timer" "$runs" "$home/input.txt" "$binary")
+  echo "$wall $rss"
+}
+
+read -r baseWall baseline < <(measure ordinary.xml "taf -d KTRI" "KTRI")
+printf '%-44s %8s ms  max RSS %7d KiB\n' "ordinary forecast, taf -d (baseline)" "$baseWall" "$baseline"
+unreadable="could not be read"
+for case in \
+  "periods.json|taf --summary KTRI|$unreadable|240,000 periods, JSON, taf --summary" \
+  "empty-periods.json|taf --summary KTRI|$unreadable|599,000 empty periods, JSON, taf --summary" \
+  "periods.xml|taf -d KTRI|$unreadable|150,000 periods, XML, taf -d" \
+  "most-periods.xml|taf -d KTRI|Winds|1,000 periods (the most read), taf -d" \
+  "tiny.xml|taf KTRI|$unreadable|2.4 million tiny elements, taf" \
+  "most-markup.xml|taf KTRI|TAF KTRI|the most markup read whole, taf"; do
+  IFS='|' read -r answer command expected label <<< "$case"
+  read -r wall rss < <(measure "$answer" "$command" "$expected")
+  verdict=$([ "$rss" -le 102400 ] && echo "within" || echo "OVER")
+  ratio=$(awk -v a="$rss" -v b="$baseline" 'BEGIN {printf "%.2f", a / b}')
+  printf '%-44s %8s ms  max RSS %7d KiB (%s 100 MB), %s x the baseline\n' "$label" "$wall" "$rss" "$verdict" "$ratio"
+done
