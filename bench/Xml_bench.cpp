@@ -4,13 +4,12 @@
 //     with that many attributes added to its data element (the parser alone
 //     took 39 s for 100,000), refused unread; the second should take about 4
 //     times the first.
-//   ElementsAtTheAttributeLimit/1000 and /4000: that many elements with the
-//     most attributes an element may have, read whole (the second holds
-//     nearly the most pieces of markup a text may have); about 4 times too.
+//   ElementsAtTheAttributeLimit/900 and /3600: that many elements with the
+//     most attributes an element may have, read whole; about 4 times too.
 //   TinyElements/600000 and /2400000: that many empty elements (the second
-//     at the size cap of an answer, 9.6 MB), refused once the pieces of
-//     markup are counted past the most a text may have; the second takes no
-//     longer than the first, as both stop at the same count.
+//     at the size cap of an answer, 9.6 MB), refused once the tree would take
+//     more than the parser may hold: both stop at the same size, so the
+//     second grows by the scan of its longer text only.
 //   ScanOfTheSameBytes: the baseline, one pass over the same texts.
 
 #include <benchmark/benchmark.h>
@@ -54,7 +53,7 @@ void ElementsAtTheAttributeLimit(benchmark::State& state) {
     for (auto _ : state)
         if (!Xml::Document::Parse(text).IsOpen()) state.SkipWithError("refused");
 }
-BENCHMARK(ElementsAtTheAttributeLimit)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ElementsAtTheAttributeLimit)->Arg(900)->Arg(3600)->Unit(benchmark::kMillisecond);
 
 std::string tinyElements(std::int64_t count) {
     std::string text = "<r>";
@@ -80,8 +79,8 @@ void ScanOfTheSameBytes(benchmark::State& state) {
 BENCHMARK(ScanOfTheSameBytes)
     ->Args({25000, 0})
     ->Args({100000, 0})
-    ->Args({1000, 1})
-    ->Args({4000, 1})
+    ->Args({900, 1})
+    ->Args({3600, 1})
     ->Args({600000, 2})
     ->Args({2400000, 2})
     ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,11 @@
 #include "common/Xml.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -9,6 +13,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlmemory.h>
 #include <libxml/xmlreader.h>
 
 #include "common/Strings.h"
@@ -18,7 +23,10 @@ namespace {
 
 // No network, no entities substituted (XML_PARSE_NOENT is left out), no DTD
 // loaded (XML_PARSE_DTDLOAD is left out), and no messages on the terminal.
-constexpr int safeOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// Blanks between elements are not kept, and short texts are kept inside
+// their nodes: nothing reads the blanks, and the tree holds fewer and smaller nodes.
+constexpr int safeOptions =
+    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS | XML_PARSE_COMPACT;
 // Bytes handed to the parser between two pauses: a few milliseconds of reading.
 constexpr std::size_t pauseBytes = std::size_t{256} << 10;
 constexpr std::size_t scanPiece = std::size_t{64} << 10;
@@ -26,6 +34,52 @@ constexpr std::size_t scanPiece = std::size_t{64} << 10;
 using Context = std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)>;
 
 const char* text(const xmlChar* value) { return reinterpret_cast<const char*>(value); }
+
+// What libxml2 holds, counted by the allocator it is given: a document is
+// refused by the memory its tree takes, whatever shape makes it take that.
+std::atomic<long long> parserHeld{0};
+
+long long usable(void* memory) { return static_cast<long long>(malloc_usable_size(memory)); }
+
+void* countedMalloc(std::size_t size) {
+    void* memory = std::malloc(size);
+    if (memory != nullptr) parserHeld += usable(memory);
+    return memory;
+}
+
+void countedFree(void* memory) {
+    if (memory == nullptr) return;
+    parserHeld -= usable(memory);
+    std::free(memory);
+}
+
+void* countedRealloc(void* memory, std::size_t size) {
+    const long long before = memory != nullptr ? usable(memory) : 0;
+    void* moved = std::realloc(memory, size);
+    if (moved != nullptr) parserHeld += usable(moved) - before;
+    return moved;
+}
+
+char* countedStrdup(const char* original) {
+    const std::size_t length = std::strlen(original) + 1;
+    auto* copy = static_cast<char*>(countedMalloc(length));
+    if (copy != nullptr) std::memcpy(copy, original, length);
+    return copy;
+}
+
+// Gives libxml2 the counting allocator before it allocates anything.
+void countParserMemory() {
+    static const bool counted = [] {
+        xmlMemSetup(countedFree, countedMalloc, countedRealloc, countedStrdup);
+        xmlInitParser();
+        return true;
+    }();
+    static_cast<void>(counted);
+}
+
+std::string tooLarge() {
+    return "the document would take more than " + std::to_string(MaxParserBytes >> 20) + " MB to read";
+}
 
 std::string tooManyAttributes() { return "an element has more than " + std::to_string(MaxAttributes) + " attributes"; }
 
@@ -37,8 +91,8 @@ public:
 
     // Up to length bytes into the buffer: how many, 0 at the end, -1 when the file cannot be read.
     int Read(char* buffer, int length) {
-        if (bounded && sinceBound > MaxElementBytes) {
-            TooLong = true;
+        if (parserHeld > static_cast<long long>(MaxParserBytes)) {
+            TooLarge = true;
             return -1;
         }
         if (sinceLastPause >= pauseBytes) {
@@ -55,16 +109,8 @@ public:
             position += got;
         }
         sinceLastPause += got;
-        sinceBound += got;
         return static_cast<int>(got);
     }
-    // While one element is read whole, the bytes read are counted against
-    // MaxElementBytes; past it a read fails and TooLong is set.
-    void Bound(bool on) {
-        bounded = on;
-        sinceBound = 0;
-    }
-    bool TooLong = false;
     // Back to the first byte, for a second pass.
     bool Rewind() {
         position = 0;
@@ -72,6 +118,8 @@ public:
     }
     // What a pause threw while the parser read, to be thrown again once it has returned.
     std::exception_ptr Stopped;
+    // Set when a read was refused because the parser held more than MaxParserBytes.
+    bool TooLarge = false;
 
 private:
     std::string_view text;
@@ -79,8 +127,6 @@ private:
     const Pause& pause;
     std::size_t position = 0;
     std::size_t sinceLastPause = 0;
-    bool bounded = false;
-    std::size_t sinceBound = 0;
 };
 
 // The parser's reading callback: nothing may be thrown through the parser's
@@ -95,28 +141,23 @@ int readForParser(void* context, char* buffer, int length) {
     }
 }
 
-// Counts the attributes of each start tag as the parser will find them, and
-// the pieces of markup ("<", "&" and each attribute), each of which can make a
-// node of the tree and one of the text after it. A tag begins at "<" and a
-// name; each attribute has one "=" outside the quoted values; the tag ends at
-// ">" outside them. No attribute value may hold a "<", so every "<" starts
-// afresh, wherever it stands: a start tag within a comment, CDATA or an
-// entity's text is counted too, never one missed.
-class MarkupScan {
+// Counts the attributes of each start tag as the parser will find them. A
+// tag begins at "<" and a name; each attribute has one "=" outside the quoted
+// values; the tag ends at ">" outside them. No attribute value may hold a
+// "<", so every "<" starts afresh, wherever it stands: a start tag within a
+// comment, CDATA or an entity's text is counted too, never one missed.
+class AttributeCount {
 public:
     // Reads on through the next piece; false once a start tag holds more than MaxAttributes.
     bool Within(std::string_view piece) {
         for (std::size_t i = 0; i < piece.size(); ++i) {
             const char c = piece[i];
             if (c == '<') {
-                ++pieces;
                 place = Place::Opened;
                 quote = '\0';
                 count = 0;
-            } else if (c == '&') {
-                ++pieces;
             } else if (place == Place::Outside) {
-                const std::size_t next = piece.find_first_of("<&", i);
+                const std::size_t next = piece.find('<', i);
                 if (next == std::string_view::npos) return true;
                 i = next - 1;
             } else if (place == Place::Opened) {
@@ -127,38 +168,32 @@ public:
                 quote = c;
             } else if (c == '>') {
                 place = Place::Outside;
-            } else if (c == '=') {
-                ++pieces;
-                if (++count > MaxAttributes) return false;
+            } else if (c == '=' && ++count > MaxAttributes) {
+                return false;
             }
         }
         return true;
     }
-    std::size_t Pieces() const { return pieces; }
 
 private:
     enum class Place { Outside, Opened, InTag };
     Place place = Place::Outside;
     char quote = '\0';
     std::size_t count = 0;
-    std::size_t pieces = 0;
 };
 
-// Why the source cannot be read as a whole tree, or as a stream when
-// wholeTree is false (which leaves the pieces uncounted); "" when it can be
-// parsed. The source is back at its start afterwards. A file that cannot be
-// read passes, for the parser to say so.
-std::string refusalBeforeParse(Source& source, bool wholeTree) {
-    MarkupScan scan;
+// Whether every element of the source has at most MaxAttributes; the source
+// is back at its start afterwards. A file that cannot be read passes, for the
+// parser to say so.
+bool attributesWithin(Source& source) {
+    AttributeCount count;
     std::string piece(scanPiece, '\0');
     for (;;) {
         const int got = source.Read(piece.data(), static_cast<int>(piece.size()));
         if (got <= 0) break;
-        if (!scan.Within(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return tooManyAttributes();
-        if (wholeTree && scan.Pieces() > MaxPieces)
-            return "the document has more than " + std::to_string(MaxPieces) + " pieces of markup";
+        if (!count.Within(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return false;
     }
-    return source.Rewind() ? "" : "the file could not be read";
+    return source.Rewind();
 }
 
 }  // namespace
@@ -167,16 +202,23 @@ class DocumentReader {
 public:
     // Runs one parse of the source on a fresh context and keeps the document or the complaint.
     static Document Run(Source& source) {
+        countParserMemory();
         Document result;
-        result.error = refusalBeforeParse(source, true);
-        if (!result.error.empty()) return result;
+        if (!attributesWithin(source)) {
+            result.error = tooManyAttributes();
+            return result;
+        }
         Context context(xmlNewParserCtxt(), xmlFreeParserCtxt);
         if (!context) throw std::bad_alloc();
-        xmlDocPtr document = xmlCtxtReadIO(context.get(), readForParser, nullptr, &source, nullptr, nullptr,
-                                           safeOptions | XML_PARSE_COMPACT);
+        xmlDocPtr document = xmlCtxtReadIO(context.get(), readForParser, nullptr, &source, nullptr, nullptr, safeOptions);
         if (source.Stopped) {
             if (document != nullptr) xmlFreeDoc(document);
             std::rethrow_exception(source.Stopped);
+        }
+        if (source.TooLarge) {
+            if (document != nullptr) xmlFreeDoc(document);
+            result.error = tooLarge();
+            return result;
         }
         if (document == nullptr) {
             const xmlError* error = xmlCtxtGetLastError(context.get());
@@ -281,8 +323,12 @@ void keepFirstError(void* kept, xmlErrorPtr error) {
 
 bool stream(Source& source, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
             std::string& error) {
-    error = refusalBeforeParse(source, false);
-    if (!error.empty()) return false;
+    countParserMemory();
+    error.clear();
+    if (!attributesWithin(source)) {
+        error = tooManyAttributes();
+        return false;
+    }
     Reader reader(xmlReaderForIO(readForParser, nullptr, &source, nullptr, nullptr, safeOptions), xmlFreeTextReader);
     if (!reader) {
         error = "the document could not be read";
@@ -297,13 +343,7 @@ bool stream(Source& source, std::string_view name, const std::function<bool(cons
             status = xmlTextReaderRead(reader.get());
             continue;
         }
-        source.Bound(true);
         const xmlNode* element = xmlTextReaderExpand(reader.get());
-        source.Bound(false);
-        if (source.TooLong) {
-            error = "an element is longer than " + std::to_string(MaxElementBytes >> 10) + " KiB";
-            return false;
-        }
         if (element == nullptr) {
             status = -1;
             break;
@@ -313,6 +353,10 @@ bool stream(Source& source, std::string_view name, const std::function<bool(cons
         status = xmlTextReaderNext(reader.get());
     }
     if (source.Stopped) std::rethrow_exception(source.Stopped);
+    if (source.TooLarge) {
+        error = tooLarge();
+        return false;
+    }
     if (status == 0) return true;
     if (error.empty()) error = "the document is not well-formed";
     return false;

@@ -23,15 +23,12 @@ class DocumentReader;
 // parser's time grows with the square of their number, so a text with more is
 // refused before it is parsed.
 inline constexpr std::size_t MaxAttributes = 32;
-// More pieces of markup ("<", "&" and attributes) than any answer read whole
-// holds: about 4 MB of reports. Each can cost a node of the tree and one of
-// the text after it, some 300 bytes, so a longer text is refused before it is
-// parsed rather than built into a tree of hundreds of megabytes.
-inline constexpr std::size_t MaxPieces = 150000;
-// Longer than any element read from a stream (a station takes a few hundred
-// bytes): an element is built whole before it is visited, so a longer one is
-// refused part way.
-inline constexpr std::size_t MaxElementBytes = std::size_t{256} << 10;
+// More memory than the parser may hold at once (its documents, or the element
+// a stream is on). The tree of real reports takes about five and a half times
+// the length of their text, so real answers of up to about 7 MB are read; a
+// text whose tree would take more, whatever its shape (a great many tiny
+// elements, say), is refused part way.
+inline constexpr std::size_t MaxParserBytes = std::size_t{40} << 20;
 
 // Called now and then while a long text is read; it may throw to stop the
 // read (a Ctrl+C), and nothing of the text is kept then.
@@ -41,8 +38,8 @@ using Pause = std::function<void()>;
 class Document {
 public:
     Document() = default;
-    // Parses a text; on failure Error() and ErrorLine() say why (also when it
-    // holds more than MaxPieces or an element with more than MaxAttributes).
+    // Parses a text; on failure Error() and ErrorLine() say why (also when its
+    // tree would take more than MaxParserBytes or an element has more than MaxAttributes).
     static Document Parse(std::string_view text, const Pause& pause = {});
     // Parses a file; not open, with Error() set, when it cannot be read or parsed.
     static Document ReadFile(const std::string& path);
@@ -83,9 +80,9 @@ std::string Attribute(const _xmlNode* node, const char* name);
 // in document order; only that element is held in memory, so a document of any
 // length costs little. visit answers false to stop reading. False, with the
 // parser's complaint and its line when known in error, when the document is
-// not well-formed, has an element with more than MaxAttributes or one of that
-// name longer than MaxElementBytes, or cannot be read (the elements before the
-// fault were visited, unless it was the attributes).
+// not well-formed, has an element with more than MaxAttributes or one whose
+// tree would take more than MaxParserBytes, or cannot be read (the elements
+// before the fault were visited, unless it was the attributes).
 bool StreamFile(const std::string& path, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
                 std::string& error, const Pause& pause = {});
 bool StreamText(std::string_view text, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,

@@ -168,70 +168,72 @@ TEST(Xml, AnElementWithAHundredThousandAttributesIsRefusedInLittleMemory) {
     }
 }
 
-// A root holding count copies of an element, each followed by its text.
-std::string repeated(std::size_t count, const std::string& element, std::size_t textLength = 0) {
+// A root holding count copies of a text.
+std::string repeated(std::size_t count, const std::string& each) {
     std::string text = "<r>";
-    const std::string each = element + std::string(textLength, 'x');
     text.reserve(count * each.size() + 8);
     for (std::size_t i = 0; i < count; ++i) text += each;
     return text + "</r>";
 }
 
-std::string whyNotParsed(const std::string& text) { return Xml::Document::Parse(text).Error(); }
-
-TEST(Xml, TextsOfMorePiecesOfMarkupThanAnyAnswerAreRefusedUnparsed) {
-    // The root's start and end tags are two pieces; each "<", "&" and attribute is one.
-    const std::size_t most = Xml::MaxPieces;
-    const std::string refusal = "the document has more than " + std::to_string(most) + " pieces of markup";
-    struct Case { std::string text; bool read; };
-    const Case cases[] = {
-        {repeated(most - 2, "<a/>"), true},
-        {repeated(most - 1, "<a/>"), false},
-        {repeated(most - 1, "&amp;"), false},
-        {repeated(most / 2, "<a b='1'/>"), false},
-        {repeated(most / 2 - 1, "<a b='1'/>"), true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(whyNotParsed(c.text), c.read ? "" : refusal) << c.text.substr(0, 20) << " " << c.text.size();
-        // A stream holds one element at a time, however many pieces the whole text has.
-        std::string error;
-        EXPECT_TRUE(Xml::StreamText(c.text, "a", [](const _xmlNode*) { return true; }, error)) << error;
-    }
+// Real reports (the hours of one airport) repeated to about that many bytes.
+std::string realReports(std::size_t bytes) {
+    const std::string answer = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/reports/KIAD_METAR_History.xml");
+    const std::size_t first = answer.find("<METAR>");
+    const std::size_t last = answer.rfind("</METAR>") + std::string("</METAR>").size();
+    const std::string reports = answer.substr(first, last - first);
+    std::string text = answer.substr(0, first);
+    text.reserve(bytes + answer.size());
+    while (text.size() + reports.size() < bytes) text += reports;
+    return text + answer.substr(last);
 }
 
-TEST(Xml, AStreamRefusesAnElementLongerThanAnyItReads) {
-    const std::size_t longest = Xml::MaxElementBytes;
-    ProgramRun::TempHome home;
+const std::string tooLarge = "the document would take more than 40 MB to read";
+
+TEST(Xml, TextsWhoseTreeWouldTakeMoreThanTheParserMayHoldAreRefused) {
+    // 2.4 million empty elements (9.6 MB, within an answer's size cap).
+    const std::string tiny = repeated(2400000, "<a/>");
     struct Case { const char* what; std::string text; bool read; };
     const Case cases[] = {
-        // Many elements, together far longer than one may be.
-        {"many short stations", repeated(4 * longest / 40, "<Station><a/><b/></Station>", 14), true},
-        {"one station of half the length", "<r><Station>" + repeated(longest / 8, "<a/>") + "</Station></r>", true},
-        {"one station of twice the length", "<r><Station>" + repeated(longest / 2, "<a/>") + "</Station></r>", false},
+        {"real reports, 6 MB", realReports(6u << 20), true},
+        {"empty elements, 9.6 MB", tiny, false},
+        {"one station of empty elements", "<list><Station>" + tiny + "</Station></list>", false},
+        {"stations of empty elements, 9.6 MB", repeated(24000, "<Station>" + std::string(400, 'x') + "</Station>"), true},
     };
     for (const Case& c : cases) {
-        home.WriteFile("list.xml", c.text);
-        std::string fromText, fromFile;
+        const Xml::Document document = Xml::Document::Parse(c.text);
+        std::string streamed;
         std::size_t visited = 0;
-        const auto visit = [&visited](const _xmlNode*) { return ++visited > 0; };
-        EXPECT_EQ(Xml::StreamText(c.text, "station", visit, fromText), c.read) << c.what;
-        EXPECT_EQ(Xml::StreamFile(home.Path() + "/list.xml", "station", visit, fromFile), c.read) << c.what;
-        if (c.read) continue;
-        EXPECT_EQ(fromText, "an element is longer than 256 KiB") << c.what;
-        EXPECT_EQ(fromFile, fromText) << c.what;
-        EXPECT_EQ(visited, 0u) << c.what;
+        const bool read = Xml::StreamText(c.text, "station", [&](const _xmlNode*) { return ++visited > 0; }, streamed);
+        if (c.read) {
+            EXPECT_TRUE(document.IsOpen()) << c.what << ": " << document.Error();
+            EXPECT_TRUE(read) << c.what << ": " << streamed;
+            continue;
+        }
+        EXPECT_EQ(document.Error(), tooLarge) << c.what;
+        // A stream holds one element at a time: only one that is itself too large is refused.
+        const bool oneStation = c.text.rfind("<list>", 0) == 0;
+        EXPECT_EQ(read, !oneStation) << c.what << ": " << streamed;
+        if (oneStation) {
+            EXPECT_EQ(streamed, tooLarge) << c.what;
+        }
     }
+    // What a refused or freed tree held is given back: the same real text is read again.
+    EXPECT_TRUE(Xml::Document::Parse(cases[0].text).IsOpen());
+    const Xml::Document kept = Xml::Document::Parse(realReports(4u << 20));
+    ASSERT_TRUE(kept.IsOpen());
+    // Documents held at once share what the parser may hold.
+    EXPECT_EQ(Xml::Document::Parse(realReports(4u << 20)).Error(), tooLarge);
 }
 
 TEST(Xml, TheLargestTextsItReadsOrRefusesStayWithinMemory) {
-    // Each at about the size cap of an answer (10 MB).
-    const std::string atTheLimit = repeated(Xml::MaxPieces - 2, "<a/>", 64);
-    const std::string tinyElements = repeated(2400000, "<a/>");
-    const std::string oneLongStation = "<r><Station>" + tinyElements + "</Station></r>";
+    const std::string real = realReports(6u << 20);
+    const std::string tiny = repeated(2400000, "<a/>");
+    const std::string oneLongStation = "<list><Station>" + tiny + "</Station></list>";
     struct Case { const char* name; std::function<long()> read; long result; };
     const Case cases[] = {
-        {"the most pieces read whole", [&] { return Xml::Document::Parse(atTheLimit).IsOpen() ? 1L : 0L; }, 1},
-        {"tiny elements refused", [&] { return Xml::Document::Parse(tinyElements).IsOpen() ? 1L : 0L; }, 0},
+        {"real reports read", [&] { return Xml::Document::Parse(real).IsOpen() ? 1L : 0L; }, 1},
+        {"tiny elements refused", [&] { return Xml::Document::Parse(tiny).IsOpen() ? 1L : 0L; }, 0},
         {"one long station streamed", [&] {
              std::string error;
              return Xml::StreamText(oneLongStation, "Station", [](const _xmlNode*) { return true; }, error) ? 1L : 0L;
@@ -248,7 +250,7 @@ TEST(Xml, TheLargestTextsItReadsOrRefusesStayWithinMemory) {
 
 TEST(Xml, APauseThatThrowsEndsTheRead) {
     struct Stop {};
-    // A few megabytes, of no more pieces than may be read: the pause comes well before the end.
+    // A few megabytes: the pause comes well before the end.
     std::string text = "<r>";
     while (text.size() < (std::size_t{4} << 20)) text += "<a b=\"1\">" + std::string(100, 'x') + "</a>";
     text += "</r>";

@@ -1,0 +1,137 @@
+// Forecast answers of the shapes that cost the most memory for their length
+// within the 10 MB an answer may have: each whole taf command stays within
+// 100 MB of the same command on an ordinary forecast, and says what it did.
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <map>
+#include <string>
+
+#include "fakes/FakeServices.h"
+#include "net/JsonUtil.h"
+#include "support/PeakMemory.h"
+#include "support/ProgramRun.h"
+#include "taf/tafCommand.h"
+
+namespace {
+
+const char* const xmlAddress = "https://aviationweather.gov/api/data/taf?ids=KTRI&format=xml";
+const char* const jsonAddress = "https://aviationweather.gov/api/data/taf?format=json&ids=KTRI";
+const char* const unreadable = "The weather service sent an answer that could not be read.";
+
+std::string repeated(std::size_t count, const std::string& text) {
+    std::string all;
+    all.reserve(count * text.size());
+    for (std::size_t i = 0; i < count; ++i) all += text;
+    return all;
+}
+
+// The KTRI forecast with these elements after its station.
+std::string xmlAnswer(const std::string& elements) {
+    return "<response><data><TAF><raw_text>TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC</raw_text>"
+           "<station_id>KTRI</station_id><valid_time_from>2026-11-09T12:00:00Z</valid_time_from>"
+           "<valid_time_to>2026-11-10T12:00:00Z</valid_time_to>" +
+           elements + "</TAF></data></response>";
+}
+
+// The KTRI forecast of the summary with these periods after its first.
+std::string jsonAnswer(const std::string& periods) {
+    return R"([{"icaoId":"KTRI","issueTime":"2026-11-09T11:23:00.000Z","validTimeFrom":1794225600,)"
+           R"("validTimeTo":1794312000,"fcsts":[{"timeFrom":1794225600,"timeTo":1794312000,"wdir":270,)"
+           R"("wspd":6,"visib":"6+","clouds":[{"cover":"SKC"}]})" +
+           periods + "]}]";
+}
+
+// The TAF answer for KTRI, its forecast repeated to about that many bytes.
+std::string realForecasts(std::size_t bytes) {
+    const std::string answer = ProgramRun::ReadFile(FakeServices::TestFixtures() +
+                                                    "/aviationweather.gov/api/data/taf?format=xml&ids=KTRI");
+    const std::size_t first = answer.find("<TAF>");
+    const std::size_t last = answer.rfind("</TAF>") + std::string("</TAF>").size();
+    const std::string forecast = answer.substr(first, last - first);
+    std::string text = answer.substr(0, first);
+    text.reserve(bytes + answer.size());
+    while (text.size() + forecast.size() < bytes) text += forecast;
+    return text + answer.substr(last);
+}
+
+std::string windPeriods(std::size_t count) {
+    return repeated(count, "<forecast><wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt>"
+                           "</forecast>");
+}
+
+// AddressSanitizer holds freed memory back for a while (its quarantine),
+// which would count every freed copy as held.
+const std::map<std::string, std::string> measuredSanitizer = {{"ASAN_OPTIONS", "detect_leaks=1:quarantine_size_mb=0"}};
+
+struct Outcome {
+    long peakKilobytes = -1;
+    std::string output;
+};
+
+// The command run whole, its answer served at the address, in a child of its
+// own whose only child is the program.
+Outcome run(const std::string& command, const std::string& address, const std::string& answer) {
+    ProgramRun::TempHome home;
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
+    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+    FakeServices::Server services;
+    services.Route(address, {FakeServices::Reply(200, answer)});
+    std::map<std::string, std::string> environment = measuredSanitizer;
+    environment["QUILLWING_SERVICE_ROOT"] = services.Root();
+    environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
+    Outcome outcome;
+    ProgramRun::TempHome report;
+    const PeakMemory::Outcome measured = PeakMemory::OfChild([&] {
+        const ProgramRun::Result result = ProgramRun::Run(home, command + "\nexit\n", environment);
+        report.WriteFile("output.txt", result.output);
+        rusage children{};
+        getrusage(RUSAGE_CHILDREN, &children);
+        return result.exitCode == 0 ? children.ru_maxrss : -1L;
+    });
+    outcome.peakKilobytes = measured.result;
+    outcome.output = ProgramRun::ReadFile(report.Path() + "/output.txt");
+    return outcome;
+}
+
+TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
+    const Outcome ordinary = run("taf -d KTRI", xmlAddress, xmlAnswer(windPeriods(1)));
+    ASSERT_GT(ordinary.peakKilobytes, 0) << ordinary.output;
+    ASSERT_NE(ordinary.output.find("Winds:"), std::string::npos) << ordinary.output;
+
+    struct Case {
+        const char* shape;
+        const char* command;
+        const char* address;
+        std::string answer;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the most periods a forecast may have", "taf -d KTRI", xmlAddress,
+         xmlAnswer(windPeriods(tafCommand::MaxPeriods)), "Winds:"},
+        {"one period more", "taf -d KTRI", xmlAddress, xmlAnswer(windPeriods(tafCommand::MaxPeriods + 1)), unreadable},
+        {"150,000 periods, 9 MB", "taf -d KTRI", xmlAddress,
+         xmlAnswer(repeated(75000, "<forecast><change_indicator>TEMPO</change_indicator></forecast>"
+                                   "<forecast><change_indicator>FM</change_indicator></forecast>")),
+         unreadable},
+        {"2.4 million empty elements, 9.6 MB", "taf KTRI", xmlAddress, xmlAnswer(repeated(2400000, "<a/>")), unreadable},
+        {"real forecasts, 6 MB", "taf KTRI", xmlAddress, realForecasts(6u << 20), "TAF KTRI 091123Z"},
+        {"240,000 periods in JSON, 5 MB", "taf --summary KTRI", jsonAddress,
+         jsonAnswer(repeated(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})")), unreadable},
+        {"the most empty periods JSON may hold", "taf --summary KTRI", jsonAddress,
+         jsonAnswer(repeated(JsonUtil::MaxValues - 40, ",{}")), unreadable},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = run(c.command, c.address, c.answer);
+        ASSERT_GT(outcome.peakKilobytes, 0) << c.shape << ": " << outcome.output.substr(0, 400);
+        EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << c.shape << ": " << outcome.output.substr(0, 400);
+        EXPECT_LT(outcome.peakKilobytes - ordinary.peakKilobytes, PeakMemory::ManyValuesBoundKilobytes)
+            << c.shape << ": peak " << outcome.peakKilobytes << " KB, " << ordinary.peakKilobytes
+            << " KB for the ordinary forecast";
+    }
+}
+
+}  // namespace
