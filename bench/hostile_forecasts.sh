@@ -28,10 +28,10 @@ cp "$fixtures/taf?format=xml&ids=KTRI" "$home/ordinary.xml"
 { printf '%s' "$tafHead"; repeated 75000 '<forecast><change_indicator>TEMPO</change_indicator></forecast><forecast><change_indicator>FM</change_indicator></forecast>'; printf '%s' "$tafTail"; } > "$home/periods.xml"
 { printf '%s' "$tafHead"; repeated 1000 '<forecast><wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt></forecast>'; printf '%s' "$tafTail"; } > "$home/most-periods.xml"
 { printf '%s' "$tafHead"; repeated 2400000 '<a/>'; printf '%s' "$tafTail"; } > "$home/tiny.xml"
-# The KTRI forecast repeated to about 6 MB (the tree of real forecasts takes
-# about five and a half times their length; the parser may hold 40 MB).
+# The KTRI forecast repeated to about 5 MB (the tree of real forecasts takes
+# about five and a half times their length; the parser may hold 32 MB).
 forecast="$(tr -d '\n' < "$home/ordinary.xml" | sed -e 's|.*\(<TAF>.*</TAF>\).*|\1|')"
-{ printf '<response><data>'; repeated 8000 "$forecast"; printf '</data></response>'; } > "$home/real.xml"
+{ printf '<response><data>'; repeated 6500 "$forecast"; printf '</data></response>'; } > "$home/real.xml"
 
 # Starts the fake services answering the taf request with one file; sets root.
 startFakes() {
@@ -74,7 +74,7 @@ for case in \
   "periods.xml|taf -d KTRI|$unreadable|150,000 periods, XML, taf -d" \
   "most-periods.xml|taf -d KTRI|Winds|1,000 periods (the most read), taf -d" \
   "tiny.xml|taf KTRI|$unreadable|2.4 million tiny elements, taf" \
-  "real.xml|taf KTRI|TAF KTRI|real forecasts, 6 MB, taf"; do
+  "real.xml|taf KTRI|TAF KTRI|real forecasts, 5 MB, taf"; do
   IFS='|' read -r answer command expected label <<< "$case"
   read -r wall rss < <(measure "$answer" "$command" "$expected")
   verdict=$([ "$rss" -le 102400 ] && echo "within" || echo "OVER")

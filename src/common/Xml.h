@@ -25,10 +25,10 @@ class DocumentReader;
 inline constexpr std::size_t MaxAttributes = 32;
 // More memory than the parser may hold at once (its documents, or the element
 // a stream is on). The tree of real reports takes about five and a half times
-// the length of their text, so real answers of up to about 7 MB are read; a
+// the length of their text, so real answers of up to about 5 MB are read; a
 // text whose tree would take more, whatever its shape (a great many tiny
 // elements, say), is refused part way.
-inline constexpr std::size_t MaxParserBytes = std::size_t{40} << 20;
+inline constexpr std::size_t MaxParserBytes = std::size_t{32} << 20;
 
 // Called now and then while a long text is read; it may throw to stop the
 // read (a Ctrl+C), and nothing of the text is kept then.

@@ -159,6 +159,9 @@ void Process_METAR_XML(CommandState& run) {
         ConsoleOut::WriteLine(run.METAR_XML);
         return;
     }
+    // Only the tree is read from here on: the text of a long answer is not
+    // kept beside it while the forecasts are fetched and the reports shown.
+    std::string().swap(run.METAR_XML);
 
     std::vector<const _xmlNode*> reports = Xml::Descendants(document.Root(), "METAR");
     std::vector<std::string> stations;

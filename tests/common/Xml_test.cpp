@@ -188,14 +188,14 @@ std::string realReports(std::size_t bytes) {
     return text + answer.substr(last);
 }
 
-const std::string tooLarge = "the document would take more than 40 MB to read";
+const std::string tooLarge = "the document would take more than 32 MB to read";
 
 TEST(Xml, TextsWhoseTreeWouldTakeMoreThanTheParserMayHoldAreRefused) {
     // 2.4 million empty elements (9.6 MB, within an answer's size cap).
     const std::string tiny = repeated(2400000, "<a/>");
     struct Case { const char* what; std::string text; bool read; };
     const Case cases[] = {
-        {"real reports, 6 MB", realReports(6u << 20), true},
+        {"real reports, 5 MB", realReports(5u << 20), true},
         {"empty elements, 9.6 MB", tiny, false},
         {"one station of empty elements", "<list><Station>" + tiny + "</Station></list>", false},
         {"stations of empty elements, 9.6 MB", repeated(24000, "<Station>" + std::string(400, 'x') + "</Station>"), true},
@@ -227,7 +227,7 @@ TEST(Xml, TextsWhoseTreeWouldTakeMoreThanTheParserMayHoldAreRefused) {
 }
 
 TEST(Xml, TheLargestTextsItReadsOrRefusesStayWithinMemory) {
-    const std::string real = realReports(6u << 20);
+    const std::string real = realReports(5u << 20);
     const std::string tiny = repeated(2400000, "<a/>");
     const std::string oneLongStation = "<list><Station>" + tiny + "</Station></list>";
     struct Case { const char* name; std::function<long()> read; long result; };

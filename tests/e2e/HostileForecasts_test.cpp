@@ -118,7 +118,7 @@ TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
                                    "<forecast><change_indicator>FM</change_indicator></forecast>")),
          unreadable},
         {"2.4 million empty elements, 9.6 MB", "taf KTRI", xmlAddress, xmlAnswer(repeated(2400000, "<a/>")), unreadable},
-        {"real forecasts, 6 MB", "taf KTRI", xmlAddress, realForecasts(6u << 20), "TAF KTRI 091123Z"},
+        {"real forecasts, 5 MB", "taf KTRI", xmlAddress, realForecasts(5u << 20), "TAF KTRI 091123Z"},
         {"240,000 periods in JSON, 5 MB", "taf --summary KTRI", jsonAddress,
          jsonAnswer(repeated(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})")), unreadable},
         {"the most empty periods JSON may hold", "taf --summary KTRI", jsonAddress,
