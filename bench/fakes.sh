@@ -26,3 +26,20 @@ cleanup() {
 trap cleanup EXIT
 data="$home/.local/share"
 folder="$data/Quillwing"
+
+# Starts the fake services with one routes file, stopping any started
+# before; sets root.
+startFakes() {
+  stopFakes
+  rm -f "$home/root.txt"
+  "$fakes" --fixtures "" --routes "$1" > "$home/root.txt" 2>/dev/null &
+  fakesPid=$!
+  for _ in $(seq 100); do [ -s "$home/root.txt" ] && break; sleep 0.05; done
+  root="$(head -n 1 "$home/root.txt")"
+}
+# Runs a command in the temporary home, answered by the fake services, at the
+# benchmarks' fixed time.
+runAtFakes() {
+  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
+    QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2025-11-09T15:40:00Z "$@"
+}

@@ -14,32 +14,18 @@ printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
 : > "$folder/terms_accepted.txt"
 printf 'update\nexit\n' > "$home/update.txt"
 
-# Starts the fake services with one routes file; sets root.
-startFakes() {
-  stopFakes
-  rm -f "$home/root.txt"
-  "$fakes" --fixtures "" --routes "$1" > "$home/root.txt" 2>/dev/null &
-  fakesPid=$!
-  for _ in $(seq 100); do [ -s "$home/root.txt" ] && break; sleep 0.05; done
-  root="$(head -n 1 "$home/root.txt")"
-}
-run() {
-  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
-    QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2025-11-09T15:40:00Z "$@"
-}
-
 # Peak resident size (KiB) of the runs with one routes file; the first run
 # shows that the answer was refused (or, for the baseline, read).
 measure() {
   local routes="$1" expected="$2" output rss
   startFakes "$routes"
-  output="$(run "$binary" < "$home/update.txt")"
+  output="$(runAtFakes "$binary" < "$home/update.txt")"
   if ! grep -q "$expected" <<< "$output"; then
     echo "update did not say \"$expected\":" >&2
     echo "$output" >&2
     exit 1
   fi
-  read -r _ _ _ rss < <(run "$timer" "$runs" "$home/update.txt" "$binary")
+  read -r _ _ _ rss < <(runAtFakes "$timer" "$runs" "$home/update.txt" "$binary")
   echo "$rss"
 }
 

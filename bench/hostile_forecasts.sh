@@ -33,35 +33,26 @@ cp "$fixtures/taf?format=xml&ids=KTRI" "$home/ordinary.xml"
 forecast="$(tr -d '\n' < "$home/ordinary.xml" | sed -e 's|.*\(<TAF>.*</TAF>\).*|\1|')"
 { printf '<response><data>'; repeated 6500 "$forecast"; printf '</data></response>'; } > "$home/real.xml"
 
-# Starts the fake services answering the taf request with one file; sets root.
-startFakes() {
-  stopFakes
-  rm -f "$home/root.txt"
+# Starts the fake services answering the taf requests with one file.
+answerWith() {
   printf 'https://aviationweather.gov/api/data/taf?ids=KTRI&format=xml 200 file=%s\n' "$1" > "$home/routes.txt"
   printf 'https://aviationweather.gov/api/data/taf?format=json&ids=KTRI 200 file=%s\n' "$1" >> "$home/routes.txt"
-  "$fakes" --fixtures "" --routes "$home/routes.txt" > "$home/root.txt" 2>/dev/null &
-  fakesPid=$!
-  for _ in $(seq 100); do [ -s "$home/root.txt" ] && break; sleep 0.05; done
-  root="$(head -n 1 "$home/root.txt")"
-}
-run() {
-  env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
-    QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2025-11-09T15:40:00Z "$@"
+  startFakes "$home/routes.txt"
 }
 
 # Wall median (ms) and peak resident size (KiB) of the runs of one command on
 # one answer; the first run shows that it printed what was expected.
 measure() {
   local answer="$1" command="$2" expected="$3" output wall rss
-  startFakes "$answer"
+  answerWith "$answer"
   printf '%s\nexit\n' "$command" > "$home/input.txt"
-  output="$(run "$binary" < "$home/input.txt")"
+  output="$(runAtFakes "$binary" < "$home/input.txt")"
   if ! grep -q "$expected" <<< "$output"; then
     echo "\"$command\" on $answer did not say \"$expected\":" >&2
     echo "$output" >&2
     exit 1
   fi
-  read -r wall _ _ rss < <(run "$timer" "$runs" "$home/input.txt" "$binary")
+  read -r wall _ _ rss < <(runAtFakes "$timer" "$runs" "$home/input.txt" "$binary")
   echo "$wall $rss"
 }
 
