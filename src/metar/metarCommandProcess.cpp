@@ -100,7 +100,7 @@ void showStation(CommandState& run, const std::string& station, const std::vecto
     }
 }
 
-void showDecodedStations(CommandState& run, const std::vector<const _xmlNode*>& reports,
+void showDecodedStations(CommandState& run, const std::vector<ObservationRecord>& reports,
                          const std::vector<std::string>& stations) {
     if (run.skipForecast) forgetForecasts(run);
     else LoadForecasts(run, Strings::Join(run.askedFor, ","));
@@ -115,7 +115,7 @@ void showDecodedStations(CommandState& run, const std::vector<const _xmlNode*>& 
         const std::string station = Strings::ToUpper(asked);
         std::vector<ObservationRecord> records;
         for (std::size_t i = 0; i < reports.size(); ++i)
-            if (stations[i] == station) records.push_back(ReadObservation(reports[i]));
+            if (stations[i] == station) records.push_back(reports[i]);
         if (records.empty()) {
             PrintNoReport(station);
             continue;
@@ -125,10 +125,16 @@ void showDecodedStations(CommandState& run, const std::vector<const _xmlNode*>& 
     }
 }
 
-void showDecodedView(CommandState& run, const std::vector<const _xmlNode*>& reports,
+// The reports are read into records first, so that the tree of a long answer
+// is gone before the forecasts are fetched and read.
+void showDecodedView(CommandState& run, Xml::Document& document, const std::vector<const _xmlNode*>& reports,
                      const std::vector<std::string>& stations) {
     try {
-        showDecodedStations(run, reports, stations);
+        std::vector<ObservationRecord> records;
+        records.reserve(reports.size());
+        for (const _xmlNode* report : reports) records.push_back(ReadObservation(report));
+        document = {};
+        showDecodedStations(run, records, stations);
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& error) {
@@ -168,7 +174,7 @@ void Process_METAR_XML(CommandState& run) {
     stations.reserve(reports.size());
     for (const _xmlNode* report : reports) stations.push_back(stationOf(report));
 
-    if (run.showDecoded) showDecodedView(run, reports, stations);
+    if (run.showDecoded) showDecodedView(run, document, reports, stations);
     else showRawView(run, reports, stations);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fakes/FakeServices.h"
+#include "support/LongAnswers.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 
@@ -176,18 +177,6 @@ std::string repeated(std::size_t count, const std::string& each) {
     return text + "</r>";
 }
 
-// Real reports (the hours of one airport) repeated to about that many bytes.
-std::string realReports(std::size_t bytes) {
-    const std::string answer = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/reports/KIAD_METAR_History.xml");
-    const std::size_t first = answer.find("<METAR>");
-    const std::size_t last = answer.rfind("</METAR>") + std::string("</METAR>").size();
-    const std::string reports = answer.substr(first, last - first);
-    std::string text = answer.substr(0, first);
-    text.reserve(bytes + answer.size());
-    while (text.size() + reports.size() < bytes) text += reports;
-    return text + answer.substr(last);
-}
-
 const std::string tooLarge = "the document would take more than 32 MB to read";
 
 TEST(Xml, TextsWhoseTreeWouldTakeMoreThanTheParserMayHoldAreRefused) {
@@ -195,7 +184,7 @@ TEST(Xml, TextsWhoseTreeWouldTakeMoreThanTheParserMayHoldAreRefused) {
     const std::string tiny = repeated(2400000, "<a/>");
     struct Case { const char* what; std::string text; bool read; };
     const Case cases[] = {
-        {"real reports, 5 MB", realReports(5u << 20), true},
+        {"real reports, 5 MB", LongAnswers::Reports(5u << 20), true},
         {"empty elements, 9.6 MB", tiny, false},
         {"one station of empty elements", "<list><Station>" + tiny + "</Station></list>", false},
         {"stations of empty elements, 9.6 MB", repeated(24000, "<Station>" + std::string(400, 'x') + "</Station>"), true},
@@ -220,14 +209,14 @@ TEST(Xml, TextsWhoseTreeWouldTakeMoreThanTheParserMayHoldAreRefused) {
     }
     // What a refused or freed tree held is given back: the same real text is read again.
     EXPECT_TRUE(Xml::Document::Parse(cases[0].text).IsOpen());
-    const Xml::Document kept = Xml::Document::Parse(realReports(4u << 20));
+    const Xml::Document kept = Xml::Document::Parse(LongAnswers::Reports(4u << 20));
     ASSERT_TRUE(kept.IsOpen());
     // Documents held at once share what the parser may hold.
-    EXPECT_EQ(Xml::Document::Parse(realReports(4u << 20)).Error(), tooLarge);
+    EXPECT_EQ(Xml::Document::Parse(LongAnswers::Reports(4u << 20)).Error(), tooLarge);
 }
 
 TEST(Xml, TheLargestTextsItReadsOrRefusesStayWithinMemory) {
-    const std::string real = realReports(5u << 20);
+    const std::string real = LongAnswers::Reports(5u << 20);
     const std::string tiny = repeated(2400000, "<a/>");
     const std::string oneLongStation = "<list><Station>" + tiny + "</Station></list>";
     struct Case { const char* name; std::function<long()> read; long result; };

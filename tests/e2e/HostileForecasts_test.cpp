@@ -1,6 +1,7 @@
 // Forecast answers of the shapes that cost the most memory for their length
-// within the 10 MB an answer may have: each whole taf command stays within
-// 100 MB of the same command on an ordinary forecast, and says what it did.
+// within the 10 MB an answer may have: each whole command (taf, and metar -d
+// with the forecasts it compares) stays within 100 MB of taf on an ordinary
+// forecast, and says what it did.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "fakes/FakeServices.h"
 #include "net/JsonUtil.h"
+#include "support/LongAnswers.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 #include "taf/tafCommand.h"
@@ -19,6 +22,8 @@ namespace {
 
 const char* const xmlAddress = "https://aviationweather.gov/api/data/taf?ids=KTRI&format=xml";
 const char* const jsonAddress = "https://aviationweather.gov/api/data/taf?format=json&ids=KTRI";
+const char* const metarAddress = "https://aviationweather.gov/api/data/metar?ids=KIAD&format=xml&taf=true&hours=0";
+const char* const kiadTafAddress = "https://aviationweather.gov/api/data/taf?ids=KIAD&format=xml";
 const char* const unreadable = "The weather service sent an answer that could not be read.";
 
 std::string repeated(std::size_t count, const std::string& text) {
@@ -44,19 +49,6 @@ std::string jsonAnswer(const std::string& periods) {
            periods + "]}]";
 }
 
-// The TAF answer for KTRI, its forecast repeated to about that many bytes.
-std::string realForecasts(std::size_t bytes) {
-    const std::string answer = ProgramRun::ReadFile(FakeServices::TestFixtures() +
-                                                    "/aviationweather.gov/api/data/taf?format=xml&ids=KTRI");
-    const std::size_t first = answer.find("<TAF>");
-    const std::size_t last = answer.rfind("</TAF>") + std::string("</TAF>").size();
-    const std::string forecast = answer.substr(first, last - first);
-    std::string text = answer.substr(0, first);
-    text.reserve(bytes + answer.size());
-    while (text.size() + forecast.size() < bytes) text += forecast;
-    return text + answer.substr(last);
-}
-
 std::string windPeriods(std::size_t count) {
     return repeated(count, "<forecast><wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt>"
                            "</forecast>");
@@ -71,15 +63,21 @@ struct Outcome {
     std::string output;
 };
 
-// The command run whole, its answer served at the address, in a child of its
+// An answer of the fake services: the address it answers, and its body.
+struct Served {
+    const char* address;
+    std::string body;
+};
+
+// The command run whole, answered by the fake services, in a child of its
 // own whose only child is the program.
-Outcome run(const std::string& command, const std::string& address, const std::string& answer) {
+Outcome run(const std::string& command, const std::vector<Served>& answers) {
     ProgramRun::TempHome home;
     home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
     home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
     home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
     FakeServices::Server services;
-    services.Route(address, {FakeServices::Reply(200, answer)});
+    for (const Served& answer : answers) services.Route(answer.address, {FakeServices::Reply(200, answer.body)});
     std::map<std::string, std::string> environment = measuredSanitizer;
     environment["QUILLWING_SERVICE_ROOT"] = services.Root();
     environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
@@ -98,34 +96,41 @@ Outcome run(const std::string& command, const std::string& address, const std::s
 }
 
 TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
-    const Outcome ordinary = run("taf -d KTRI", xmlAddress, xmlAnswer(windPeriods(1)));
+    const Outcome ordinary = run("taf -d KTRI", {{xmlAddress, xmlAnswer(windPeriods(1))}});
     ASSERT_GT(ordinary.peakKilobytes, 0) << ordinary.output;
     ASSERT_NE(ordinary.output.find("Winds:"), std::string::npos) << ordinary.output;
 
     struct Case {
         const char* shape;
         const char* command;
-        const char* address;
-        std::string answer;
+        std::vector<Served> answers;
         std::string expected;
     };
     const Case cases[] = {
-        {"the most periods a forecast may have", "taf -d KTRI", xmlAddress,
-         xmlAnswer(windPeriods(tafCommand::MaxPeriods)), "Winds:"},
-        {"one period more", "taf -d KTRI", xmlAddress, xmlAnswer(windPeriods(tafCommand::MaxPeriods + 1)), unreadable},
-        {"150,000 periods, 9 MB", "taf -d KTRI", xmlAddress,
-         xmlAnswer(repeated(75000, "<forecast><change_indicator>TEMPO</change_indicator></forecast>"
-                                   "<forecast><change_indicator>FM</change_indicator></forecast>")),
+        {"the most periods a forecast may have", "taf -d KTRI",
+         {{xmlAddress, xmlAnswer(windPeriods(tafCommand::MaxPeriods))}}, "Winds:"},
+        {"one period more", "taf -d KTRI", {{xmlAddress, xmlAnswer(windPeriods(tafCommand::MaxPeriods + 1))}},
          unreadable},
-        {"2.4 million empty elements, 9.6 MB", "taf KTRI", xmlAddress, xmlAnswer(repeated(2400000, "<a/>")), unreadable},
-        {"real forecasts, 5 MB", "taf KTRI", xmlAddress, realForecasts(5u << 20), "TAF KTRI 091123Z"},
-        {"240,000 periods in JSON, 5 MB", "taf --summary KTRI", jsonAddress,
-         jsonAnswer(repeated(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})")), unreadable},
-        {"the most empty periods JSON may hold", "taf --summary KTRI", jsonAddress,
-         jsonAnswer(repeated(JsonUtil::MaxValues - 40, ",{}")), unreadable},
+        {"150,000 periods, 9 MB", "taf -d KTRI",
+         {{xmlAddress, xmlAnswer(repeated(75000, "<forecast><change_indicator>TEMPO</change_indicator></forecast>"
+                                                 "<forecast><change_indicator>FM</change_indicator></forecast>"))}},
+         unreadable},
+        {"2.4 million empty elements, 9.6 MB", "taf KTRI", {{xmlAddress, xmlAnswer(repeated(2400000, "<a/>"))}},
+         unreadable},
+        {"real forecasts, 5 MB", "taf KTRI", {{xmlAddress, LongAnswers::Forecasts(5u << 20)}}, "TAF KTRI 091123Z"},
+        {"240,000 periods in JSON, 5 MB", "taf --summary KTRI",
+         {{jsonAddress, jsonAnswer(repeated(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})"))}}, unreadable},
+        {"the most empty periods JSON may hold", "taf --summary KTRI",
+         {{jsonAddress, jsonAnswer(repeated(JsonUtil::MaxValues - 40, ",{}"))}}, unreadable},
+        // Old reports, so that each answer is asked for again at its other address.
+        {"metar -d: 5 MB of one airport's reports, its forecast 2.4 million empty elements", "metar -d KIAD",
+         {{metarAddress, LongAnswers::Reports(5u << 20)},
+          {kiadTafAddress, "<response><data><TAF><station_id>KIAD</station_id><issue_time>2019-11-01T00:00:00Z"
+                           "</issue_time>" + repeated(2400000, "<a/>") + "</TAF></data></response>"}},
+         "Latest observation:"},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = run(c.command, c.address, c.answer);
+        const Outcome outcome = run(c.command, c.answers);
         ASSERT_GT(outcome.peakKilobytes, 0) << c.shape << ": " << outcome.output.substr(0, 400);
         EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << c.shape << ": " << outcome.output.substr(0, 400);
         EXPECT_LT(outcome.peakKilobytes - ordinary.peakKilobytes, PeakMemory::ManyValuesBoundKilobytes)
