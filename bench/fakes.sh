@@ -1,8 +1,9 @@
 # Shared by the whole-process benchmarks that talk to the fake services.
 # Sourced from the repository's top folder once $build is set: finds the
 # standalone fake services (making a test build beside the benchmark build when
-# none is at hand) and a temporary home that is removed, with the fakes
-# stopped, when the script exits.
+# none is at hand), a temporary home with plain output and the terms
+# accepted that is removed, with the fakes stopped, when the script exits, and
+# the start of the fakes, the run of the program against them and its timing.
 fakes=""
 for candidate in "$build/tests/quillwing_fakes" build-test/tests/quillwing_fakes build-bench-fakes/tests/quillwing_fakes; do
   if [ -x "$candidate" ]; then fakes="$candidate"; break; fi
@@ -26,6 +27,10 @@ cleanup() {
 trap cleanup EXIT
 data="$home/.local/share"
 folder="$data/Quillwing"
+# Plain output and the terms accepted, as every run here expects.
+mkdir -p "$folder" "$home/tmp"
+printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
+: > "$folder/terms_accepted.txt"
 
 # Starts the fake services with one routes file, stopping any started
 # before; sets root.
@@ -42,4 +47,16 @@ startFakes() {
 runAtFakes() {
   env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8 \
     QUILLWING_SERVICE_ROOT="$root" QUILLWING_NOW=2025-11-09T15:40:00Z "$@"
+}
+# The process timer's line for $runs runs of the program on one input file,
+# once a first run shows that its output holds the expected text.
+timeAtFakes() {
+  local input="$1" expected="$2" output
+  output="$(runAtFakes "$binary" < "$input")"
+  if ! grep -q "$expected" <<< "$output"; then
+    echo "\"$(head -n 1 "$input")\" did not say \"$expected\":" >&2
+    echo "$output" >&2
+    exit 1
+  fi
+  runAtFakes "$timer" "$runs" "$input" "$binary"
 }

@@ -9,23 +9,13 @@ source "$(dirname "$0")/setup.sh"
 runs="${QUILLWING_HOSTILE_RUNS:-3}"
 
 source bench/fakes.sh
-mkdir -p "$folder" "$home/tmp"
-printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
 printf 'update\nexit\n' > "$home/update.txt"
 
 # Peak resident size (KiB) of the runs with one routes file; the first run
 # shows that the answer was refused (or, for the baseline, read).
 measure() {
-  local routes="$1" expected="$2" output rss
-  startFakes "$routes"
-  output="$(runAtFakes "$binary" < "$home/update.txt")"
-  if ! grep -q "$expected" <<< "$output"; then
-    echo "update did not say \"$expected\":" >&2
-    echo "$output" >&2
-    exit 1
-  fi
-  read -r _ _ _ rss < <(runAtFakes "$timer" "$runs" "$home/update.txt" "$binary")
+  startFakes "$1"
+  read -r _ _ _ rss < <(timeAtFakes "$home/update.txt" "$2")
   echo "$rss"
 }
 

@@ -11,9 +11,6 @@ source "$(dirname "$0")/setup.sh"
 runs="${QUILLWING_HOSTILE_RUNS:-3}"
 
 source bench/fakes.sh
-mkdir -p "$folder" "$home/tmp"
-printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
 
 # Text written count times.
 repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
@@ -43,16 +40,10 @@ answerWith() {
 # Wall median (ms) and peak resident size (KiB) of the runs of one command on
 # one answer; the first run shows that it printed what was expected.
 measure() {
-  local answer="$1" command="$2" expected="$3" output wall rss
-  answerWith "$answer"
-  printf '%s\nexit\n' "$command" > "$home/input.txt"
-  output="$(runAtFakes "$binary" < "$home/input.txt")"
-  if ! grep -q "$expected" <<< "$output"; then
-    echo "\"$command\" on $answer did not say \"$expected\":" >&2
-    echo "$output" >&2
-    exit 1
-  fi
-  read -r wall _ _ rss < <(runAtFakes "$timer" "$runs" "$home/input.txt" "$binary")
+  local wall rss
+  answerWith "$1"
+  printf '%s\nexit\n' "$2" > "$home/input.txt"
+  read -r wall _ _ rss < <(timeAtFakes "$home/input.txt" "$3")
   echo "$wall $rss"
 }
 

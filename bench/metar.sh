@@ -15,9 +15,6 @@ pairCount="${QUILLWING_METAR_PAIRS:-20}"
 stations="KTRI KATL KCLT KBOS KIAD KORD KDEN KSEA KMCI KPHL"
 
 source bench/fakes.sh
-mkdir -p "$folder" "$home/tmp"
-printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
 
 "$fakes" --fixtures "" --routes bench/metar/routes.txt > "$home/root.txt" 2>/dev/null &
 fakesPid=$!

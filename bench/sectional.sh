@@ -8,9 +8,7 @@ source "$(dirname "$0")/setup.sh"
 megabytes="${QUILLWING_SECTIONAL_MB:-200}"
 
 source bench/fakes.sh
-mkdir -p "$folder" "$home/tmp" "$home/Documents"
-printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
+mkdir -p "$home/Documents"
 
 # A chart of the given size that begins and ends as a PDF does.
 { printf '%%PDF-1.7\n'; head -c "$((megabytes * 1024 * 1024))" /dev/zero; printf '\n%%%%EOF\n'; } > "$home/Atlanta.pdf"
