@@ -52,14 +52,16 @@ bool isIdentifier(const std::string& word) {
 }
 
 // The identifier that opens the SIGMET line (the first one when a bulletin
-// names several FIRs, as its area text does), or the word just before
-// "SIGMET" when a one-line bulletin opens with its WMO heading instead. A line
-// that opens with the keyword itself names no FIR.
+// names several FIRs, as its area text does), or the one just before
+// "SIGMET" when a one-line bulletin opens with its WMO heading instead; a
+// heading with none there (its time just before the keyword) names no FIR,
+// nor does a line that opens with the keyword itself.
 std::string firOf(const std::string& line, std::size_t sigmetAt) {
     if (sigmetAt == 0) return "";
     const std::vector<std::string> before = Strings::Split(Strings::Trim(line.substr(0, sigmetAt)), ' ');
-    if (before.size() > 1) return isIdentifier(before.front()) ? before.front() : before.back();
-    return line.substr(0, line.find(' '));
+    if (before.size() == 1) return line.substr(0, line.find(' '));
+    if (isIdentifier(before.front())) return before.front();
+    return isIdentifier(before.back()) ? before.back() : "";
 }
 
 }  // namespace
