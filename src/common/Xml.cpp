@@ -10,6 +10,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -77,11 +78,6 @@ void countParserMemory() {
     static_cast<void>(counted);
 }
 
-std::string tooLarge() {
-    return "the document would take more than " + std::to_string(MaxParserBytes >> 20) + " MB to read";
-}
-
-std::string tooManyAttributes() { return "an element has more than " + std::to_string(MaxAttributes) + " attributes"; }
 
 // The bytes of a text or of an open file, piece by piece, pausing now and then.
 class Source {
@@ -116,10 +112,15 @@ public:
         position = 0;
         return file == nullptr || std::fseek(file, 0, SEEK_SET) == 0;
     }
-    // What a pause threw while the parser read, to be thrown again once it has returned.
+    // Once the parser has returned: throws again what a pause threw while it
+    // read, else says why a read was refused ("" when none was).
+    std::string Refusal() const {
+        if (Stopped) std::rethrow_exception(Stopped);
+        return TooLarge ? "the document would take more than " + std::to_string(MaxParserBytes >> 20) + " MB to read"
+                        : "";
+    }
+    // What a pause threw while the parser read.
     std::exception_ptr Stopped;
-    // Set when a read was refused because the parser held more than MaxParserBytes.
-    bool TooLarge = false;
 
 private:
     std::string_view text;
@@ -127,6 +128,8 @@ private:
     const Pause& pause;
     std::size_t position = 0;
     std::size_t sinceLastPause = 0;
+    // Set when a read was refused because the parser held more than MaxParserBytes.
+    bool TooLarge = false;
 };
 
 // The parser's reading callback: nothing may be thrown through the parser's
@@ -182,18 +185,22 @@ private:
     std::size_t count = 0;
 };
 
-// Whether every element of the source has at most MaxAttributes; the source
-// is back at its start afterwards. A file that cannot be read passes, for the
-// parser to say so.
-bool attributesWithin(Source& source) {
+// Why the source is not to be parsed at all: an element with more than
+// MaxAttributes; "" when it may be, the source back at its start and the
+// parser's memory counted. A file that cannot be read passes, for the parser
+// to say so.
+std::string refusalBeforeParse(Source& source) {
+    countParserMemory();
     AttributeCount count;
     std::string piece(scanPiece, '\0');
     for (;;) {
         const int got = source.Read(piece.data(), static_cast<int>(piece.size()));
         if (got <= 0) break;
-        if (!count.Within(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return false;
+        if (!count.Within(std::string_view(piece.data(), static_cast<std::size_t>(got))))
+            return "an element has more than " + std::to_string(MaxAttributes) + " attributes";
     }
-    return source.Rewind();
+    source.Rewind();
+    return "";
 }
 
 }  // namespace
@@ -202,31 +209,22 @@ class DocumentReader {
 public:
     // Runs one parse of the source on a fresh context and keeps the document or the complaint.
     static Document Run(Source& source) {
-        countParserMemory();
         Document result;
-        if (!attributesWithin(source)) {
-            result.error = tooManyAttributes();
-            return result;
-        }
+        result.error = refusalBeforeParse(source);
+        if (!result.error.empty()) return result;
         Context context(xmlNewParserCtxt(), xmlFreeParserCtxt);
         if (!context) throw std::bad_alloc();
-        xmlDocPtr document = xmlCtxtReadIO(context.get(), readForParser, nullptr, &source, nullptr, nullptr, safeOptions);
-        if (source.Stopped) {
-            if (document != nullptr) xmlFreeDoc(document);
-            std::rethrow_exception(source.Stopped);
-        }
-        if (source.TooLarge) {
-            if (document != nullptr) xmlFreeDoc(document);
-            result.error = tooLarge();
-            return result;
-        }
-        if (document == nullptr) {
+        std::unique_ptr<_xmlDoc, void (*)(xmlDocPtr)> document(
+            xmlCtxtReadIO(context.get(), readForParser, nullptr, &source, nullptr, nullptr, safeOptions), xmlFreeDoc);
+        result.error = source.Refusal();
+        if (!result.error.empty()) return result;
+        if (!document) {
             const xmlError* error = xmlCtxtGetLastError(context.get());
             if (error != nullptr && error->message != nullptr) result.error = Strings::Trim(error->message);
             if (error != nullptr) result.errorLine = error->line;
             return result;
         }
-        result.document = std::shared_ptr<_xmlDoc>(document, xmlFreeDoc);
+        result.document = std::move(document);
         return result;
     }
 };
@@ -323,12 +321,8 @@ void keepFirstError(void* kept, xmlErrorPtr error) {
 
 bool stream(Source& source, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
             std::string& error) {
-    countParserMemory();
-    error.clear();
-    if (!attributesWithin(source)) {
-        error = tooManyAttributes();
-        return false;
-    }
+    error = refusalBeforeParse(source);
+    if (!error.empty()) return false;
     Reader reader(xmlReaderForIO(readForParser, nullptr, &source, nullptr, nullptr, safeOptions), xmlFreeTextReader);
     if (!reader) {
         error = "the document could not be read";
@@ -352,9 +346,9 @@ bool stream(Source& source, std::string_view name, const std::function<bool(cons
         // On past the element's end; the reader frees what lies behind.
         status = xmlTextReaderNext(reader.get());
     }
-    if (source.Stopped) std::rethrow_exception(source.Stopped);
-    if (source.TooLarge) {
-        error = tooLarge();
+    const std::string refusal = source.Refusal();
+    if (!refusal.empty()) {
+        error = refusal;
         return false;
     }
     if (status == 0) return true;

@@ -19,7 +19,7 @@ struct Style {
     std::int64_t Code() const { return foreground + 1000 * background + (bold ? 1000000 : 0); }
 };
 
-bool isBlank(const std::string& line) { return Strings::Trim(ConsoleOut::StripColors(line)).empty(); }
+bool isBlank(const std::string& line) { return Strings::IsBlank(ConsoleOut::StripColors(line)); }
 
 char32_t codePointOf(std::string_view character) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };

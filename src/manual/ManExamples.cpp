@@ -48,7 +48,7 @@ bool hasAnyOption(const std::vector<std::string>& tokens, const std::vector<std:
     return false;
 }
 
-bool isBlank(const std::string& line) { return Strings::Trim(ConsoleOut::StripColors(line)).empty(); }
+bool isBlank(const std::string& line) { return Strings::IsBlank(ConsoleOut::StripColors(line)); }
 
 // The lines of captured text, empty lines at either end dropped, cut at the limit.
 std::vector<std::string> keptLines(const std::string& captured) {

@@ -100,7 +100,7 @@ void showStation(CommandState& run, const std::string& station, const std::vecto
     }
 }
 
-void showDecodedStations(CommandState& run, const std::vector<ObservationRecord>& reports,
+void showDecodedStations(CommandState& run, const std::vector<ObservationRecord>& observations,
                          const std::vector<std::string>& stations) {
     if (run.skipForecast) forgetForecasts(run);
     else LoadForecasts(run, Strings::Join(run.askedFor, ","));
@@ -114,8 +114,8 @@ void showDecodedStations(CommandState& run, const std::vector<ObservationRecord>
     for (const std::string& asked : run.askedFor) {
         const std::string station = Strings::ToUpper(asked);
         std::vector<ObservationRecord> records;
-        for (std::size_t i = 0; i < reports.size(); ++i)
-            if (stations[i] == station) records.push_back(reports[i]);
+        for (std::size_t i = 0; i < observations.size(); ++i)
+            if (stations[i] == station) records.push_back(observations[i]);
         if (records.empty()) {
             PrintNoReport(station);
             continue;
@@ -130,11 +130,11 @@ void showDecodedStations(CommandState& run, const std::vector<ObservationRecord>
 void showDecodedView(CommandState& run, Xml::Document& document, const std::vector<const _xmlNode*>& reports,
                      const std::vector<std::string>& stations) {
     try {
-        std::vector<ObservationRecord> records;
-        records.reserve(reports.size());
-        for (const _xmlNode* report : reports) records.push_back(ReadObservation(report));
+        std::vector<ObservationRecord> observations;
+        observations.reserve(reports.size());
+        for (const _xmlNode* report : reports) observations.push_back(ReadObservation(report));
         document = {};
-        showDecodedStations(run, records, stations);
+        showDecodedStations(run, observations, stations);
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& error) {

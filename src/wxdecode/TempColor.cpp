@@ -79,6 +79,24 @@ void forEachTafLine(std::string_view text, Visit visit) {
     visit(text.substr(start), from);
 }
 
+// Writes the groups of the text on the line, each as word gives it, with the
+// blanks before it: the lead before the first, one blank before each other
+// (empty groups adding theirs); then the blanks at its end, and ends the line.
+template <typename Word>
+void writeGroups(TextUtil::FittedLine& line, std::string_view text, std::string gap, const std::string& blank,
+                 Word word) {
+    bool first = true;
+    forEachGroup(text, [&](std::string_view token) {
+        if (!first) gap += blank;
+        first = false;
+        if (token.empty()) return;
+        line.Add(gap, word(token));
+        gap.clear();
+    });
+    line.Add(gap, "");
+    line.End();
+}
+
 }  // namespace
 
 std::string Colorize(const std::string& text, double celsius) {
@@ -99,25 +117,12 @@ void PrintMetarRemainder(TextUtil::FittedLine& line, const std::string& text) {
     const std::string blank = Blank();
     const std::string slash = White("/");
     RegexMatch match;
-    // The blanks before a group: one for each group before it, empty ones included.
-    std::string gap;
-    bool first = true;
-    forEachGroup(text, [&](std::string_view token) {
-        if (!first) gap += blank;
-        first = false;
-        if (token.empty()) return;
-        std::string word;
-        if (token.size() >= 3 && token.size() <= 7 && temperatures.Search(token, match)) {
-            word = temperature(match.Group(1)) + slash;
-            if (match.Length(2) > 0) word += temperature(match.Group(2));
-        } else {
-            word = White(std::string(token));
-        }
-        line.Add(gap, word);
-        gap.clear();
+    writeGroups(line, text, "", blank, [&](std::string_view token) {
+        if (token.size() < 3 || token.size() > 7 || !temperatures.Search(token, match)) return White(std::string(token));
+        std::string word = temperature(match.Group(1)) + slash;
+        if (match.Length(2) > 0) word += temperature(match.Group(2));
+        return word;
     });
-    line.Add(gap, "");
-    line.End();
 }
 
 void PrintTaf(const std::string& text) {
@@ -126,17 +131,9 @@ void PrintTaf(const std::string& text) {
     forEachTafLine(text, [&](std::string_view lineText, bool from) {
         TextUtil::FittedLine line;
         // A from-group stands five blanks in.
-        std::string gap = from ? "     " : "";
-        bool first = true;
-        forEachGroup(lineText, [&](std::string_view token) {
-            if (!first) gap += ' ';
-            first = false;
-            if (token.empty()) return;
-            line.Add(gap, tafToken(std::string(token), firstLine, stationSeen));
-            gap.clear();
+        writeGroups(line, lineText, from ? "     " : "", " ", [&](std::string_view token) {
+            return tafToken(std::string(token), firstLine, stationSeen);
         });
-        line.Add(gap, "");
-        line.End();
         firstLine = false;
     });
 }
