@@ -73,13 +73,14 @@ std::vector<std::string> SummaryCells(const std::string& advisory) {
     cells[Hazard] = hazardOf(lines[0]);
 
     RegexMatch match;
-    bool keywordFirst = false;
+    // A SIGMET line read as written: one that does not begin with a blank.
+    bool lineRead = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (!sigmetLine().Search(lines[i], match) || match.GroupCount() < 4) continue;
         cells[Fir] = firOf(lines[i], match.Start());
         cells[Number] = match.Group(1);
         cells[Valid] = match.Group(2) + "/" + match.Group(3);
-        keywordFirst = match.Start() == 0;
+        lineRead = lines[i].front() != ' ';
         // The FIR's name stands on one of the two lines after the SIGMET line, if anywhere.
         for (std::size_t next = i + 1; next <= i + 2 && next < lines.size(); ++next) {
             std::string name = firNameOf(lines[next]);
@@ -90,9 +91,11 @@ std::vector<std::string> SummaryCells(const std::string& advisory) {
         }
         break;
     }
-    // Without an identifier the reader still sees where the advisory is from;
-    // a line opening with the keyword is read as usual, its FIR cell empty.
-    if (cells[Fir].empty() && !keywordFirst && lines.size() >= 2) cells[Area] = Strings::CharLeft(lines[1], 60);
+    // Without a SIGMET line read as written, the start of the bulletin still
+    // shows the reader where the advisory is from. A line read as written that
+    // names no FIR (it opens with the keyword, or with a heading that ends in
+    // its time) keeps its AREA: raw text there would pass for the FIR's name.
+    if (cells[Fir].empty() && !lineRead && lines.size() >= 2) cells[Area] = Strings::CharLeft(lines[1], 60);
     return cells;
 }
 

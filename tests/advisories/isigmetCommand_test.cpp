@@ -185,9 +185,16 @@ TEST(IsigmetSummary, CellsReadFromTheBulletinLines) {
         {"one-line bulletin: the identifier before SIGMET, not the WMO heading",
          "Hazard: TURB\nWSMA31 FIMP 091200 FIMM SIGMET F02 VALID 091145/091545 FIMP- FIMM MAURITIUS FIR SEV TURB=",
          {"TURB", "FIMM", "F02", "091145/091545", ""}},
-        {"one-line bulletin with no identifier before SIGMET: no FIR, the line as its area",
+        // Read as the line that opens with the keyword: no FIR, and no raw text in AREA.
+        {"one-line bulletin opening with its heading: no FIR, no area",
          "Hazard: TS\nWSNT03 KKCI 041500 SIGMET TANGO 3 VALID 041500/042100 KNHC- MIAMI OCEANIC FIR FRQ TS",
-         {"TS", "", "TANGO 3", "041500/042100", "WSNT03 KKCI 041500 SIGMET TANGO 3 VALID 041500/042100 KNHC- "}},
+         {"TS", "", "TANGO 3", "041500/042100", ""}},
+        {"one-line bulletin opening with its heading, closed by its equals sign",
+         "Hazard: TURB\nWSNT03 KKCI 041500 SIGMET TANGO 4 VALID 041500/042100 KNHC- MIAMI OCEANIC FIR SEV TURB=",
+         {"TURB", "", "TANGO 4", "041500/042100", ""}},
+        {"one-line bulletin opening with the keyword",
+         "Hazard: TURB\nSIGMET TANGO 4 VALID 041500/042100 KNHC- MIAMI OCEANIC FIR SEV TURB=",
+         {"TURB", "", "TANGO 4", "041500/042100", ""}},
         {"one-line bulletin with the SIGMET line under a heading line", "Hazard: TURB\nH\nWSMA31 FIMP  FIMM SIGMET F03 "
                                                                          "VALID 091145/091545 FIMP-\nFIMM MAURITIUS FIR",
          {"TURB", "FIMM", "F03", "091145/091545", "MAURITIUS FIR"}},
