@@ -199,7 +199,7 @@ void MatchAdvisories(GairmetRun& run) {
         item.hazardText = JsonUtil::Text(row, "hazard", "");
         item.itemForecastHour = ForecastHourOf(row);
         item.tagText = JsonUtil::Text(row, "tag", "");
-        item.isLine = Strings::EqualsNoCase(JsonUtil::Text(row, "geometryType", ""), "LINE");
+        item.isLine = GeoTools::IsLine(row);
         if (run.altitudeFeet >= 0 && !AltitudeIncluded(row, item.hazardText, run.altitudeFeet)) continue;
         ParsePolygon(row, item.polyLats, item.polyLons);
         if (run.placeMode == "points") testPoints(run, item);

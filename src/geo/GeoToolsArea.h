@@ -38,8 +38,9 @@ bool SearchArea(const ParsedCommand& cmd, SearchBox& area);
 // A radius as messages show it, to two decimals at most: 1,000 when whole, else 12.5.
 std::string RadiusText(double radiusNM);
 
-// The advisory is drawn as an open line ("geometryType" LINE, any letter
-// case); any other advisory is a closed area.
+// The advisory is drawn as an open line: its "geometryType" (the G-AIRMET
+// answer's member) or else its "geom" (the CWA and SIGMET answers') is LINE,
+// in any letter case. Any other advisory is a closed area.
 bool IsLine(const nlohmann::json& advisory);
 // The points of the advisory's outline ("coords", objects with "lat" and
 // "lon"), in order, each read by ReadPoint; a point that is no place on the

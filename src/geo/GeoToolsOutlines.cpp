@@ -10,7 +10,11 @@
 namespace GeoTools {
 
 bool IsLine(const nlohmann::json& advisory) {
-    return Strings::EqualsNoCase(JsonUtil::Text(advisory, "geometryType", ""), "LINE");
+    // The G-AIRMET answer names the shape "geometryType" (and its "geom" may
+    // differ, for a closed freezing level); the CWA and SIGMET answers name it "geom".
+    std::string shape = JsonUtil::Text(advisory, "geometryType", "");
+    if (shape.empty()) shape = JsonUtil::Text(advisory, "geom", "");
+    return Strings::EqualsNoCase(shape, "LINE");
 }
 
 bool ReadOutline(const nlohmann::json& advisory, std::vector<double>& latitudes, std::vector<double>& longitudes) {

@@ -171,6 +171,24 @@ TEST_F(Listing, CenterWeatherAdvisoriesOfTheGivenUnits) {
               "2 advisories.\n");
 }
 
+// The CWA answer names the shape "geom": a V-shaped line stays open, so the
+// place between its arms, about 20 NM from each, is not inside it.
+TEST_F(Listing, ACenterWeatherAdvisoryDrawnAsALine) {
+    auto answer = [&](const std::string& shape) {
+        Answer("cwa?format=json", R"([{"cwsu":"ZKC","rawText":"ZKC CWA 101","hazard":"TS","geom":")" + shape +
+                                      R"(","coords":[{"lat":39,"lon":-95},{"lat":37.5,"lon":-94},{"lat":39,"lon":-93}]}])");
+    };
+    answer("LINE");
+    EXPECT_EQ(Cwas("cwa -n 38.2,-94 -r 5"),
+              "No Center Weather Advisories are currently in effect within 5 NM of 38.2,-94.\n");
+    const std::string near = Cwas("cwa -n 38.2,-94 -r 25");
+    EXPECT_NE(near.find("  The edge of the area is 2"), std::string::npos) << near;
+    answer("AREA");
+    EXPECT_EQ(Cwas("cwa -n 38.2,-94 -r 5"),
+              "CENTER WEATHER ADVISORIES WITHIN 5 NM OF 38.2,-94\nZKC CWA 101\n  38.2,-94 is inside this area.\n\n"
+              "1 advisory.\n");
+}
+
 // A far outline with one latitude or longitude that is no place on the globe
 // reached the distance work as NaN, or as a place inside every area; read as
 // missing (0) it stays far from every area below, as it was with a sound point.

@@ -11,6 +11,7 @@
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
 #include "geo/GeoTools.h"
+#include "geo/GeoToolsArea.h"
 #include "net/WebData.h"
 
 namespace {
@@ -370,6 +371,44 @@ TEST(AreaFilter, AdvisoriesAlongARoute) {
         std::string why;
         EXPECT_EQ(AreaFilter::AppliesToArea(area, squareLats, squareLons, why, true), c.applies) << c.why;
         EXPECT_EQ(why, c.why);
+    }
+}
+
+// The G-AIRMET answer names an advisory's shape "geometryType"; the CWA and
+// international SIGMET answers name it "geom". A V-shaped line from 39N 95W
+// down to 37.5N 94W and up to 39N 93W, read as an area, would hold the place
+// at 38.2N 94W and the end of the leg from 39.5N to 38.8N along 94W.
+TEST(AreaFilter, LinesByEitherMemberName) {
+    const std::string vShape = R"("coords":[{"lat":39,"lon":-95},{"lat":37.5,"lon":-94},{"lat":39,"lon":-93}])";
+    const AreaFilter::Area nearPlace = nearArea(38.2, -94, "38.2,-94", 5);
+    const AreaFilter::Area alongRoute = routeArea("home", {{39.5, -94, "A"}, {38.8, -94, "B"}}, 25);
+    struct Case { const char* name; std::string json; bool isLine; };
+    const Case cases[] = {
+        {"CWA drawn as a line", R"({"cwsu":"ZKC","hazard":"TS","geom":"LINE",)" + vShape + "}", true},
+        {"international SIGMET drawn as a line",
+         R"({"icaoId":"KKCI","firId":"KZNY","firName":"KZNY NEW YORK OCEANIC","hazard":"TS","qualifier":"EMBD",)"
+         R"("geom":"LINE",)" + vShape + "}",
+         true},
+        {"either member in any letter case", R"({"GEOM":"line",)" + vShape + "}", true},
+        {"CWA drawn as an area", R"({"cwsu":"ZKC","geom":"AREA",)" + vShape + "}", false},
+        {"G-AIRMET line", R"({"hazard":"FZLVL","geometryType":"LINE",)" + vShape + "}", true},
+        // The G-AIRMET answer's own member decides where both stand.
+        {"G-AIRMET area whose geom says LINE", R"({"geometryType":"AREA","geom":"LINE",)" + vShape + "}", false},
+        {"G-AIRMET line whose geom says AREA", R"({"geometryType":"LINE","geom":"AREA",)" + vShape + "}", true},
+        {"no shape named", "{" + vShape + "}", false},
+    };
+    for (const Case& c : cases) {
+        const nlohmann::json advisory = nlohmann::json::parse(c.json);
+        EXPECT_EQ(GeoTools::IsLine(advisory), c.isLine) << c.name;
+        std::vector<double> lats, lons;
+        ASSERT_TRUE(AreaFilter::PolygonOf(advisory, lats, lons)) << c.name;
+        std::string why;
+        EXPECT_EQ(AreaFilter::AppliesToArea(nearPlace, lats, lons, why, GeoTools::IsLine(advisory)), !c.isLine)
+            << c.name;
+        EXPECT_EQ(why, c.isLine ? "" : "38.2,-94 is inside this area.") << c.name;
+        EXPECT_EQ(AreaFilter::AppliesToArea(alongRoute, lats, lons, why, GeoTools::IsLine(advisory)), !c.isLine)
+            << c.name;
+        EXPECT_EQ(why, c.isLine ? "" : "Route leg 1 (A > B)") << c.name;
     }
 }
 
