@@ -53,10 +53,13 @@ bool ReadOutline(const nlohmann::json& advisory, std::vector<double>& latitudes,
 double DistanceToOutline(double lat, double lon, const std::vector<double>& latitudes,
                          const std::vector<double>& longitudes, bool isLine, double& nearLat, double& nearLon);
 
-// The segment meets the polygon: an end point inside it, or a proper crossing of an edge.
+// The segment meets the polygon: an end point inside it, or a point in common
+// with an edge (a crossing, a corner or a stretch of the edge).
 bool SegmentTouchesPolygon(double lat1, double lon1, double lat2, double lon2, const std::vector<double>& latitudes,
                            const std::vector<double>& longitudes);
-// The segment crosses an edge of the polyline; closed adds the edge from the last vertex to the first.
+// The segment has a point in common with an edge of the polyline (crosses it,
+// or touches it at a vertex or along it); closed adds the edge from the last
+// vertex to the first. Fewer than two vertices make no edge.
 bool SegmentTouchesLine(double lat1, double lon1, double lat2, double lon2, const std::vector<double>& latitudes,
                         const std::vector<double>& longitudes, bool closed);
 // Segments A-B and C-D cross properly (touching, a shared end point or lying on one line is no crossing).

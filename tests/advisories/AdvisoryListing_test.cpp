@@ -9,6 +9,7 @@
 #include "console/ConsoleOut.h"
 #include "advisories/airsigmetCommand.h"
 #include "advisories/cwaCommand.h"
+#include "geo/RouteCornerCases.h"
 
 namespace {
 
@@ -149,6 +150,38 @@ TEST_F(Listing, AlongARouteAndInAState) {
               "\n"
               "1 advisory.\n");
     EXPECT_EQ(Sigmets("airsigmet --state KY"), "No AIRMETs or SIGMETs are currently in effect in KY.\n");
+}
+
+// The reason line of a route case: its legs with the waypoints as typed.
+std::string routeReason(const RouteCornerCases::Case& c) {
+    const std::vector<std::string> words = Strings::Split(c.route, ' ');
+    std::vector<std::string> legs;
+    for (int leg : c.legs)
+        legs.push_back(std::to_string(leg) + " (" + words[leg - 1] + " > " + words[leg] + ")");
+    return std::string("  Route ") + (legs.size() == 1 ? "leg " : "legs ") + Strings::Join(legs, ", ") + "\n";
+}
+
+TEST_F(Listing, RoutesThroughCornersAndAlongSides) {
+    int number = 0;
+    for (const RouteCornerCases::Case& c : RouteCornerCases::Cases()) {
+        const std::string name = "c" + std::to_string(++number);
+        db.Route(name, c.route);
+        const std::string coords = RouteCornerCases::CoordsJson(c.outline);
+        Answer("airsigmet?format=json", "[" + sigmet("SIGMET CORNER", "SIGMET", coords) + "]");
+        Answer("cwa?format=json", "[" + cwa("ZKC", "ZKC CWA 101", coords) + "]");
+        const std::string upper = "C" + std::to_string(number);
+        const std::string heading = "ALONG ROUTE " + upper + "\n";
+        const bool met = !c.legs.empty();
+        EXPECT_EQ(Sigmets("airsigmet --route " + name),
+                  met ? "ADVISORIES " + heading + "WSUS32 KKCI 091455\nSIGMET CORNER\nAREA TS.\n" + routeReason(c) +
+                            "\n1 advisory.\n"
+                      : "No AIRMETs or SIGMETs are currently in effect along route " + upper + ".\n")
+            << c.name;
+        EXPECT_EQ(Cwas("cwa --route " + name),
+                  met ? "CENTER WEATHER ADVISORIES " + heading + "ZKC CWA 101\n" + routeReason(c) + "\n1 advisory.\n"
+                      : "No Center Weather Advisories are currently in effect along route " + upper + ".\n")
+            << c.name;
+    }
 }
 
 TEST_F(Listing, CenterWeatherAdvisoriesOfTheGivenUnits) {

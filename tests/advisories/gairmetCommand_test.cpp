@@ -11,6 +11,7 @@
 #include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
+#include "geo/RouteCornerCases.h"
 #include "net/WebData.h"
 #include "support/ExtremeValues.h"
 #include "wxdecode/DecodeTestSupport.h"
@@ -261,6 +262,34 @@ TEST_F(GairmetCommand, MapOpensThePageThenLists) {
     EXPECT_EQ(lines[1], "  https://aviationweather.gov/gfa/#gairmet");
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "Valid 11-09 15:00Z (current).");
+}
+
+// The legs under which the report lists an advisory, numbered from 1.
+std::vector<int> legsListed(const std::string& printed, std::size_t legCount) {
+    std::vector<int> legs;
+    for (std::size_t n = 1; n <= legCount; ++n) {
+        const std::size_t start = printed.find("LEG " + std::to_string(n) + ": ");
+        if (start == std::string::npos) continue;
+        const std::string section = printed.substr(start, printed.find("LEG ", start + 1) - start);
+        if (section.find("No G-AIRMET covers this leg.") == std::string::npos) legs.push_back(static_cast<int>(n));
+    }
+    return legs;
+}
+
+TEST_F(GairmetCommand, RoutesThroughCornersAndAlongSides) {
+    int number = 0;
+    for (const RouteCornerCases::Case& c : RouteCornerCases::Cases()) {
+        const std::string name = "c" + std::to_string(++number);
+        db.Route(name, c.route);
+        WebData::ClearCache();
+        services.Route(answerAddress, {FakeServices::Reply(200, R"([{"tag":"1E","hazard":"IFR","forecastHour":0,)"
+                                                                R"("validTime":"2025-11-09T15:00:00.000Z","coords":)" +
+                                                                    RouteCornerCases::CoordsJson(c.outline) + "}]")});
+        const std::string printed = run("gairmet --route " + name);
+        EXPECT_EQ(legsListed(printed, RouteCornerCases::Waypoints(c).size() - 1), c.legs) << c.name << ":\n" << printed;
+        EXPECT_EQ(printed.find("No current G-AIRMET applies") == std::string::npos, !c.legs.empty())
+            << c.name << ":\n" << printed;
+    }
 }
 
 // The real answers of the service, with their null and empty members, in every mode.

@@ -357,8 +357,8 @@ TEST(AreaFilter, AdvisoriesAlongARoute) {
         EXPECT_EQ(why, c.why) << c.route.size();
     }
 
-    // The same points drawn as a line: a leg meets it only by crossing it, and
-    // the gap between its ends is no edge.
+    // The same points drawn as a line: a leg meets it only where it reaches
+    // the line, and the gap between its ends is no edge.
     struct LineCase { Waypoints route; bool applies; const char* why; };
     const LineCase lineCases[] = {
         {{{36, -84, "KTRI"}}, false, ""},

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "geo/GeoToolsArea.h"
+#include "geo/RouteCornerCases.h"
 
 namespace {
 
@@ -73,9 +75,16 @@ TEST(GeoToolsSegments, SegmentAgainstOpenAndClosedLines) {
         {"crosses only the closing edge", 36, -86, 36, -84.5, squareLats, squareLons, false, true},
         {"wholly inside crosses no edge", 36, -84.5, 36.5, -83.5, squareLats, squareLons, false, false},
         {"far away", 10, 10, 11, 11, squareLats, squareLons, false, false},
-        {"runs along an edge", 35, -86, 35, -82, squareLats, squareLons, false, false},
-        {"through two corners", 34, -86, 38, -82, squareLats, squareLons, false, false},
+        // A point in common is enough: a vertex, a stretch of an edge, an end on an edge.
+        {"runs along an edge", 35, -86, 35, -82, squareLats, squareLons, true, true},
+        {"through two corners", 34, -86, 38, -82, squareLats, squareLons, true, true},
+        {"through the first corner only", 34, -86, 36, -84, squareLats, squareLons, true, true},
+        {"ends on an edge", 36, -86, 36, -85, squareLats, squareLons, false, true},
+        {"starts at a corner and leads away", 37, -83, 38, -82, squareLats, squareLons, true, true},
+        {"passes just beside a corner", 36, -86.01, 38, -84.01, squareLats, squareLons, false, false},
         {"two vertices, one edge", 0, 1, 2, 1, {1, 1}, {0, 2}, true, true},
+        {"crosses a bent line at its bend", 36, -86, 36, -82, {35, 36, 37}, {-85, -84, -85}, true, true},
+        {"one point, itself a vertex", 1, 0, 1, 0, {1, 1}, {0, 2}, true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GeoTools::SegmentTouchesLine(c.lat1, c.lon1, c.lat2, c.lon2, c.lats, c.lons, false), c.open)
@@ -104,13 +113,38 @@ TEST(GeoToolsSegments, LegAgainstPolygon) {
         {"passes through", 36, -87, 36, -81, squareLats, squareLons, true},
         {"ends just inside the western edge", 36, -86, 36, -84.9, squareLats, squareLons, true},
         {"misses", 38, -87, 38, -81, squareLats, squareLons, false},
-        {"enters and leaves through two corners", 36, -87, 36, -83, diamondLats, diamondLons, false},
+        {"enters and leaves through two corners", 36, -87, 36, -83, diamondLats, diamondLons, true},
+        {"from corner to corner through the middle", 36, -86, 36, -84, diamondLats, diamondLons, true},
+        {"past one corner outside", 37, -86, 37, -84, diamondLats, diamondLons, true},
+        {"beside a corner", 37.01, -86, 37.01, -84, diamondLats, diamondLons, false},
         {"passes through the diamond's sides", 35.5, -87, 36.5, -83, diamondLats, diamondLons, true},
         {"no polygon", 36, -87, 36, -81, none, none, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GeoTools::SegmentTouchesPolygon(c.lat1, c.lon1, c.lat2, c.lon2, c.lats, c.lons), c.touches)
             << c.name;
+}
+
+// Each leg of the route alone, in either direction, touches the area when it
+// is one of the case's legs.
+TEST(GeoToolsSegments, LegsThroughCornersAndAlongSides) {
+    for (const RouteCornerCases::Case& c : RouteCornerCases::Cases()) {
+        std::vector<double> lats, lons;
+        for (const auto& [lat, lon] : c.outline) {
+            lats.push_back(lat);
+            lons.push_back(lon);
+        }
+        const RouteCornerCases::Outline points = RouteCornerCases::Waypoints(c);
+        for (std::size_t leg = 1; leg < points.size(); ++leg) {
+            const auto& [lat1, lon1] = points[leg - 1];
+            const auto& [lat2, lon2] = points[leg];
+            const bool wanted = std::find(c.legs.begin(), c.legs.end(), static_cast<int>(leg)) != c.legs.end();
+            EXPECT_EQ(GeoTools::SegmentTouchesPolygon(lat1, lon1, lat2, lon2, lats, lons), wanted)
+                << c.name << ", leg " << leg;
+            EXPECT_EQ(GeoTools::SegmentTouchesPolygon(lat2, lon2, lat1, lon1, lats, lons), wanted)
+                << c.name << ", leg " << leg << " reversed";
+        }
+    }
 }
 
 TEST(GeoToolsSegments, OutlinesAndLegsAcrossTheAntimeridian) {
