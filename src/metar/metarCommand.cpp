@@ -11,7 +11,6 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "net/Services.h"
-#include "prefs/ValueRanges.h"
 #include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -28,11 +27,6 @@ bool hoursHoldsStation(const ParsedCommand& command) {
     ShellFormat::Warn("Option --hours requires a number of hours, but the station '" + value +
                       "' was given. Put the number after it: metar --hours 6 " + Strings::ToUpper(value) + ".");
     return true;
-}
-
-void refuseHours(CommandState& run) {
-    ShellFormat::Warn("Option --hours requires a number; showing the latest observation only.");
-    run.numberOfHours = "0";
 }
 
 }  // namespace
@@ -52,7 +46,8 @@ void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) 
     run.showXML = command.Has("xml");
     run.numberOfHours = command.Has("hours") ? command.Value("hours", "0") : "0";
     if (!ParsedCommand::IsNumber(run.numberOfHours)) {
-        refuseHours(run);
+        ShellFormat::Warn("Option --hours requires a number; showing the latest observation only.");
+        run.numberOfHours = "0";
         return;
     }
     const double hours = ParsedCommand::ToDouble(run.numberOfHours);
@@ -62,12 +57,9 @@ void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) 
     } else if (hours < 0) {
         ShellFormat::Warn("Option --hours cannot be negative; showing the latest observation only.");
         run.numberOfHours = "0";
-    } else if (!ValueRanges::Checked(run.numberOfHours, ValueRanges::Range{0, 96})) {
-        // Only a plain decimal is a number of hours: 1e-300 or a run of 300
-        // digits is none that the service reads.
-        refuseHours(run);
     } else {
-        // Sent as the number read, so " 6", +6 and 6.0 all ask for 6.
+        // Sent as the number read, in plain digits, as every command sends a
+        // typed number: " 6", +6, 6.0 and 6e0 all ask for 6.
         run.numberOfHours = NumberText::PlainDigits(run.numberOfHours);
     }
 }

@@ -145,17 +145,18 @@ TEST_F(MetarExtremes, TypedFiguresThatCannotBeMeant) {
     }
 }
 
-TEST_F(MetarExtremes, HoursGoToTheServiceOnlyFromPlainDecimals) {
+TEST_F(MetarExtremes, ExtremeHoursGoToTheServiceInPlainDigits) {
     struct Case {
-        const char* typed;
-        const char* sent;
+        std::string typed;
+        std::string sent;
     };
-    const Case cases[] = {{"1e-300", "0"}, {"-0", "0"},   {"0", "0"},   {"2.5", "2.5"},
-                          {"2.4", "2.4"},  {"1,0", "0"},  {"3e15", "96"}, {"1e300", "96"},
-                          {"-1e300", "0"}, {"nan", "0"},  {"inf", "0"},  {"0x10", "0"},
-                          {"1.0000000000001", "0"}};
+    const Case cases[] = {{"1e-300", "0." + std::string(299, '0') + "1"},
+                          {"-0", "0"},    {"0", "0"},       {"2.5", "2.5"},  {"2.4", "2.4"},
+                          {"1,0", "0"},   {"3e15", "96"},   {"1e300", "96"}, {"-1e300", "0"},
+                          {"nan", "0"},   {"inf", "0"},     {"0x10", "0"},   {"1.0000000000001", "1.0000000000001"},
+                          {std::string(300, '0') + "6", "6"}};
     for (const Case& c : cases) {
-        ParsedCommand command = MetarTest::Parse("metar -h " + std::string(c.typed) + " KATL");
+        ParsedCommand command = MetarTest::Parse("metar -h " + c.typed + " KATL");
         metarCommand::CommandState state;
         const std::string printed = Printed([&] { metarCommand::IdentifyFlagsAndArguments(state, command); });
         EXPECT_EQ(state.numberOfHours, c.sent) << c.typed;

@@ -5,7 +5,10 @@
 # build a dry run (the suite itself runs from the build they make); the fake
 # services and the program then run as written from the suite's build, with the
 # README's first steps and the manual's first examples (the metar and taf
-# pages' examples that need no saved route) typed at the prompt.
+# pages' examples that need no saved route) typed at the prompt. The clock is
+# only what the README's line sets, so the reports and forecasts must read as
+# on a live day: no age of days, nothing ahead of the clock, no forecast
+# expired or not yet begun.
 # Usage: readme-demonstration_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -79,6 +82,9 @@ for i in "${!lines[@]}"; do
     [ -s "$answer" ] || fail "'${lines[$i]}' printed nothing"
     if grep -E "not found in the station list|Could not locate|No stations|unexpected error|returned an error" "$answer"; then
         fail "'${lines[$i]}' was refused"
+    fi
+    if grep -E "[0-9]+ days [0-9]+ h|ahead of the computer's clock|EXPIRED|expired|not valid yet" "$answer"; then
+        fail "'${lines[$i]}' does not read as on a live day"
     fi
     for station in $(echo "${lines[$i]}" | tr ' ,' '\n\n' | grep -E '^K[A-Z0-9]{3}$'); do
         grep -q "$station" "$answer" || fail "'${lines[$i]}' shows nothing of $station: $(cat "$answer")"
