@@ -27,7 +27,7 @@ struct ObservationRecord {
     // Inches of mercury, and millibars.
     std::string Altimeter, SeaLevelPressure, PressureTendency;
     // Weather codes (-RA) and flight category: the service's, else worked out
-    // from visibility and ceiling; "" when the report gives neither.
+    // from visibility and ceiling; "" when the report lacks either.
     std::string Weather, Category;
     // Inches of precipitation in the last 1, 3, 6 and 24 hours, and of snow on the ground.
     std::string Precip1Hour, Precip3Hours, Precip6Hours, Precip24Hours, SnowDepth;
