@@ -194,6 +194,13 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
 
 double ObservedTime(const ObservationRecord& record) { return record.Time.value_or(0); }
 
+double ObservationTime(const _xmlNode* report) {
+    double time = 0;
+    for (const _xmlNode* child : Xml::Children(report, "observation_time"))
+        time = TimeTools::IsoToUnix(Xml::Text(child));
+    return time;
+}
+
 bool SkyReported(const ObservationRecord& record) { return !record.Clouds.empty(); }
 
 double ElevationFeet(const ObservationRecord& record) {

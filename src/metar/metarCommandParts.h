@@ -115,6 +115,8 @@ void PrintDecodedStation(CommandState& run, const std::string& station,
 ObservationRecord ReadObservation(const _xmlNode* report);
 // The observation time in Unix seconds; 0 when the report had none.
 double ObservedTime(const ObservationRecord& record);
+// The observation time of a METAR element in Unix seconds; 0 when it gave none.
+double ObservationTime(const _xmlNode* report);
 // Whether the report has a sky group (a layer, clear sky or an obscured sky).
 bool SkyReported(const ObservationRecord& record);
 // The field elevation in feet; 0 when the report gave none.
