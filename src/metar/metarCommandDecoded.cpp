@@ -174,7 +174,7 @@ void PrintObservation(const CommandState& run, const ObservationRecord& record, 
     Detail("Observed:", observedText(record, time));
     // Nothing was observed: no category, no values and nothing to judge against the forecast.
     if (DataNotes::IsNilReport(record.Raw)) {
-        DataNotes::PrintMetarNotes(record.Raw, false, true);
+        DataNotes::PrintMetarNotes(record.Raw, false, true, time);
         return;
     }
     Detail("Category:", WeatherDecode::CategoryColored(record.Category));
@@ -202,7 +202,7 @@ void PrintObservation(const CommandState& run, const ObservationRecord& record, 
     if (forecast != nullptr && forecastAt(forecast, time, category, summary, possible))
         PrintForecastComparison(record.Category, category, summary, possible);
 
-    DataNotes::PrintMetarNotes(record.Raw, false, true);
+    DataNotes::PrintMetarNotes(record.Raw, false, true, time);
 }
 
 }  // namespace metarCommand

@@ -16,7 +16,6 @@
 #include "prefs/ReportText.h"
 #include "prefs/ValueRanges.h"
 #include "wxdecode/TempColor.h"
-#include "wxdecode/DataNotes.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
@@ -185,15 +184,22 @@ ObservationRecord ReadObservation(const _xmlNode* report) {
     int ceiling = WeatherDecode::NoCeiling;
     readClouds(record, covers, bases, ceiling);
     record.VisibilityMiles = visibilityNumber(record.Visibility);
-    // A station that sent no observation, or neither a visibility nor a sky
-    // group, has no category: there is nothing to judge it by.
-    const bool judged = !record.Visibility.empty() || SkyReported(record);
-    if (record.Category.empty() && judged && !DataNotes::IsNilReport(record.Raw))
-        record.Category = WeatherDecode::FlightCategoryOf(record.VisibilityMiles, ceiling);
+    // A station that sent no observation (NIL) reports neither, so it has no category either.
+    const std::optional<double> visibility =
+        record.Visibility.empty() ? std::nullopt : std::optional<double>(record.VisibilityMiles);
+    const std::optional<int> sky = SkyReported(record) ? std::optional<int>(ceiling) : std::nullopt;
+    record.Category = WeatherDecode::ReportCategory(record.Category, visibility, sky);
     return record;
 }
 
 double ObservedTime(const ObservationRecord& record) { return record.Time.value_or(0); }
+
+double ObservationTime(const _xmlNode* report) {
+    double time = 0;
+    for (const _xmlNode* child : Xml::Children(report, "observation_time"))
+        time = TimeTools::IsoToUnix(Xml::Text(child));
+    return time;
+}
 
 bool SkyReported(const ObservationRecord& record) { return !record.Clouds.empty(); }
 

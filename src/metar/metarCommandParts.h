@@ -27,7 +27,7 @@ struct ObservationRecord {
     // Inches of mercury, and millibars.
     std::string Altimeter, SeaLevelPressure, PressureTendency;
     // Weather codes (-RA) and flight category: the service's, else worked out
-    // from visibility and ceiling; "" when the report gives neither.
+    // from visibility and ceiling; "" when the report lacks either.
     std::string Weather, Category;
     // Inches of precipitation in the last 1, 3, 6 and 24 hours, and of snow on the ground.
     std::string Precip1Hour, Precip3Hours, Precip6Hours, Precip24Hours, SnowDepth;
@@ -115,6 +115,8 @@ void PrintDecodedStation(CommandState& run, const std::string& station,
 ObservationRecord ReadObservation(const _xmlNode* report);
 // The observation time in Unix seconds; 0 when the report had none.
 double ObservedTime(const ObservationRecord& record);
+// The observation time of a METAR element in Unix seconds; 0 when it gave none.
+double ObservationTime(const _xmlNode* report);
 // Whether the report has a sky group (a layer, clear sky or an obscured sky).
 bool SkyReported(const ObservationRecord& record);
 // The field elevation in feet; 0 when the report gave none.

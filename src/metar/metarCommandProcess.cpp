@@ -223,7 +223,7 @@ void PrintMETAR(CommandState& run, const _xmlNode* report) {
         const std::string raw = Xml::Text(child);
         run.rawMETAR = StripReportType(raw);
         PrintColoredReport(run.rawMETAR);
-        DataNotes::PrintMetarNotes(raw, true, false);
+        DataNotes::PrintMetarNotes(raw, true, false, ObservationTime(report));
         return;
     }
 }

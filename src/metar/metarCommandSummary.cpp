@@ -43,13 +43,26 @@ std::string windCell(const nlohmann::json& report) {
                                    WeatherDecode::MeasuredMember(report, "wgst", ValueRanges::WindSpeed));
 }
 
-std::string ceilingCell(const nlohmann::json& report) {
-    const nlohmann::json layers = WeatherDecode::CloudLayers(report);
+// The ceiling of a report with a sky group (NoCeiling without a broken or
+// overcast layer); none when it has no sky group.
+std::optional<int> skyCeiling(const nlohmann::json& report) {
+    if (!WeatherDecode::HasSkyGroup(report)) return std::nullopt;
+    return WeatherDecode::CeilingOf(WeatherDecode::CloudLayers(report));
+}
+
+std::string ceilingCell(const std::optional<int>& ceiling) {
     // A report without a sky group says nothing of a ceiling.
-    if (layers.empty()) return "not reported";
-    const int ceiling = WeatherDecode::CeilingOf(layers);
-    if (ceiling >= WeatherDecode::NoCeiling) return "none";
-    return TextUtil::WithCommas(std::to_string(ceiling)) + " ft";
+    if (!ceiling) return "not reported";
+    if (*ceiling >= WeatherDecode::NoCeiling) return "none";
+    return TextUtil::WithCommas(std::to_string(*ceiling)) + " ft";
+}
+
+// The category the decoded view shows for the same report.
+std::string categoryCell(const nlohmann::json& report, const std::string& visibility,
+                         const std::optional<int>& ceiling) {
+    const std::optional<double> miles =
+        visibility.empty() ? std::nullopt : std::optional<double>(Units::VisibilityMiles(visibility));
+    return WeatherDecode::ReportCategory(text(report, "fltCat"), miles, ceiling);
 }
 
 std::string temperature(double celsius) { return TempColor::Colorize(TextUtil::Fixed(celsius, 1), celsius); }
@@ -71,9 +84,10 @@ std::string altimeterCell(const nlohmann::json& report) {
 std::string rowOf(const nlohmann::json& report, double now) {
     const std::string sent = text(report, "visib");
     const std::string visibility = ValueRanges::IsVisibility(sent) ? sent : "";
-    return TextUtil::Row(text(report, "icaoId"), text(report, "fltCat"), ageCell(report, now), windCell(report),
-                         visibility.empty() ? "" : Units::VisibilityFromText(visibility), ceilingCell(report),
-                         temperatureCell(report), altimeterCell(report));
+    const std::optional<int> ceiling = skyCeiling(report);
+    return TextUtil::Row(text(report, "icaoId"), categoryCell(report, visibility, ceiling), ageCell(report, now),
+                         windCell(report), visibility.empty() ? "" : Units::VisibilityFromText(visibility),
+                         ceilingCell(ceiling), temperatureCell(report), altimeterCell(report));
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ bool IsNilReport(const std::string& raw) {
     return Strings::ContainsNoCase(raw, " NIL") && Strings::EndsWithNoCase(Strings::Trim(raw), "NIL");
 }
 
-void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
+void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView, double observed) {
     std::string trimmed = Strings::Trim(raw);
     std::vector<std::string> tokens = reportTokens(raw);
     std::vector<std::string> notes, warnings;
@@ -129,8 +129,9 @@ void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView) {
 
     std::size_t position = 0;
     if (FindTimeGroup(tokens, position)) {
-        double age = TimeTools::NowUnix() - timeOfGroup(tokens[position]);
-        std::string ageText = AgeText(age);
+        const double time = observed != 0 ? observed : timeOfGroup(tokens[position]);
+        const double age = TimeTools::NowUnix() - time;
+        const std::string ageText = AgeText(age);
         if (age > oldObservation)
             warnings.push_back("This observation is " + ageText + " old and may not reflect current conditions.");
         else if (showAge && !IsAheadOfClock(age))

@@ -27,8 +27,11 @@ bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position
 
 // Whether the report says the station sent no observation ("KXYZ 091453Z NIL").
 bool IsNilReport(const std::string& raw);
-// Notes under one METAR or SPECI: its kind, age and station marks, warnings last.
-void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView);
+// Notes under one METAR or SPECI: its kind, age and station marks, warnings
+// last. The observation time the answer gave (Unix seconds, 0 when none) is
+// the report's age, as on every other line about it; without one the
+// day-hour-minute group is dated against now.
+void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView, double observed = 0);
 // Whether the forecast was cancelled ("TAF AMD KXYZ 280939Z 2809/2818 CNL").
 bool IsCancelledForecast(const std::string& raw);
 

@@ -31,6 +31,17 @@ std::string FlightCategoryOf(double visibility, int ceiling) {
     return "VFR";
 }
 
+std::string ReportCategory(const std::string& sent, std::optional<double> visibility, std::optional<int> ceiling) {
+    if (!sent.empty()) return sent;
+    if (!visibility || !ceiling) return "";
+    return FlightCategoryOf(*visibility, *ceiling);
+}
+
+bool HasSkyGroup(const nlohmann::json& report) {
+    // The service writes a clear sky (CLR, SKC, CAVOK) as its cover with no layers.
+    return !Strings::IsBlank(JsonUtil::Text(report, "cover", "")) || !CloudLayers(report).empty();
+}
+
 std::string CategoryColored(const std::string& category) {
     ShellColor colour;
     if (Strings::EqualsNoCase(category, "VFR")) colour = ShellColor::Green;

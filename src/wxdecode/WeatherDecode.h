@@ -5,6 +5,7 @@
 // prints or fails.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ inline constexpr int NoCeiling = 99999;
 // VFR, MVFR, IFR or LIFR for a visibility in statute miles and a ceiling in
 // feet (NoCeiling: none; a visibility of 99: not reported).
 std::string FlightCategoryOf(double visibility, int ceiling);
+// The category every view shows for a report: the one the service sent; else,
+// for a report of both a visibility (statute miles) and a sky group (its
+// ceiling, NoCeiling without a broken or overcast layer), the one they make;
+// else "": half a report has no category, as VFR would claim a ceiling or a
+// visibility that nobody reported.
+std::string ReportCategory(const std::string& sent, std::optional<double> visibility, std::optional<int> ceiling);
+// Whether a JSON report has a sky group: it names a cover (CLR, SKC, CAVOK,
+// NSC, NCD ...) or holds cloud layers.
+bool HasSkyGroup(const nlohmann::json& report);
 // A known category in its bold colour; any other text unchanged.
 std::string CategoryColored(const std::string& category);
 // 0 for VFR (and anything unknown) up to 3 for LIFR: higher is worse.

@@ -122,6 +122,16 @@ TEST_F(DecodedView, AReportWithoutVisibilityOrSkyHasNoCategoryNorCeiling) {
     EXPECT_TRUE(hasLine(viewOf(ktri), "  Ceiling:   none (no broken or overcast layer)"));
 }
 
+TEST_F(DecodedView, EveryAgeFollowsTheObservationTimeSent) {
+    // Observed 36 days before the present; the day group 04 alone would read as five days old.
+    const std::string old = "<raw_text>KATL 041540Z 31006KT 10SM FEW180 14/03 A3017</raw_text>"
+                            "<observation_time>2025-10-04T15:40:00Z</observation_time>";
+    const std::vector<std::string> lines = viewOf(old);
+    EXPECT_TRUE(hasLine(lines, "  Observed:  10-04 15:40Z, 36 days 0 h ago")) << Strings::Join(lines, "\n");
+    EXPECT_TRUE(hasLine(lines, "  This observation is 36 days 0 h old and may not reflect current conditions."))
+        << Strings::Join(lines, "\n");
+}
+
 TEST_F(DecodedView, ACalmWindSentAsMinusZeroIsCalm) {
     const std::string calm = Strings::ReplaceAll(ktri, "<wind_speed_kt>0</wind_speed_kt>", "<wind_speed_kt>-0</wind_speed_kt>");
     EXPECT_TRUE(hasLine(viewOf(calm), "  Winds:     Calm"));

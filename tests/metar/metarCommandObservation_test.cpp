@@ -76,8 +76,9 @@ TEST(ObservationRecord, CloudLayersCeilingAndCategory) {
         const char* category;
     };
     const Case cases[] = {
-        {"no layers, visibility alone", "<visibility_statute_mi>2</visibility_statute_mi>", "", "", "IFR"},
-        {"clear with a base has no height", sky("CLR", "12000") + sky("SKC"), "Clear|Sky clear", "", "VFR"},
+        {"clear with a base has no height",
+         sky("CLR", "12000") + sky("SKC") + "<visibility_statute_mi>10</visibility_statute_mi>", "Clear|Sky clear", "",
+         "VFR"},
         {"lowest of two broken layers", "<raw_text>KXXX 011200Z 00000KT 10SM BKN012 BKN008</raw_text>" +
                                             sky("BKN", "1200") + sky("BKN", "800") +
                                             "<visibility_statute_mi>10+</visibility_statute_mi>",
@@ -95,21 +96,28 @@ TEST(ObservationRecord, CloudLayersCeilingAndCategory) {
          "<raw_text>KXXX 011200Z 27010KT 10SM SCT030TCU BKN050</raw_text>" + sky("SCT") + sky("SCT", "3000") +
              sky("BKN", "5000") + "<visibility_statute_mi>10</visibility_statute_mi>",
          "Scattered|Scattered at 3,000 ft agl (towering cumulus)|Broken at 5,000 ft agl", "5,000 ft (broken)", "VFR"},
-        {"unknown cover code", sky("XYZ", "3000") + sky("NSC") + sky("NCD"),
+        {"unknown cover code",
+         sky("XYZ", "3000") + sky("NSC") + sky("NCD") + "<visibility_statute_mi>10</visibility_statute_mi>",
          "XYZ at 3,000 ft agl|No significant cloud|No cloud detected", "", "VFR"},
         {"service category wins", sky("OVC", "300") + "<flight_category>VFR</flight_category>",
          "Overcast at 300 ft agl", "300 ft (overcast)", "VFR"},
-        {"empty service category is computed", sky("OVC", "300") + "<flight_category></flight_category>",
+        {"empty service category is computed",
+         sky("OVC", "300") + "<visibility_statute_mi>10</visibility_statute_mi><flight_category></flight_category>",
          "Overcast at 300 ft agl", "300 ft (overcast)", "LIFR"},
-        // Neither visibility nor sky: nothing to judge a category by.
+        // Half a report or none, without the service's category: nothing to judge a category by.
         {"YLEC: visibility, sky and category all missing",
          "<raw_text>YLEC 092118Z AUTO 10020G30KT //// // ////// 26/04 Q1012</raw_text><flight_category />", "", "",
          ""},
         {"KCZZ: no visibility group, no sky group", "<raw_text>KCZZ 111452Z AUTO 03007KT 08/04 A3015</raw_text>", "",
          "", ""},
-        {"sky alone gives the category of the ceiling", sky("OVC", "800"), "Overcast at 800 ft agl",
-         "800 ft (overcast)", "IFR"},
-        {"clear sky alone", sky("CLR"), "Clear", "", "VFR"},
+        {"K38S: visibility alone", "<raw_text>K38S 231030Z AUTO 22004KT 10SM 01/00 A2967</raw_text>"
+                                   "<visibility_statute_mi>10+</visibility_statute_mi>", "", "", ""},
+        {"KCVO: sky alone", "<raw_text>KCVO 262115Z AUTO 00000KT FEW038 BKN060 OVC070</raw_text>" +
+                                sky("FEW", "3800") + sky("BKN", "6000") + sky("OVC", "7000"),
+         "Few at 3,800 ft agl|Broken at 6,000 ft agl|Overcast at 7,000 ft agl", "6,000 ft (broken)", ""},
+        {"clear sky alone", sky("CLR"), "Clear", "", ""},
+        {"the service's category of half a report is kept",
+         "<visibility_statute_mi>10+</visibility_statute_mi><flight_category>VFR</flight_category>", "", "", "VFR"},
     };
     for (const Case& c : cases) {
         metarCommand::ObservationRecord record = MetarTest::Record(c.inside);

@@ -109,6 +109,16 @@ TEST_F(ReportProcessing, RawViewLineNotesAndReportsWithoutText) {
     EXPECT_EQ(run.rawMETAR, "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $");
 }
 
+TEST_F(ReportProcessing, RawViewAgesTheReportByTheObservationTimeSent) {
+    // Observed 36 days before the present; the day group 04 alone would read as five days old.
+    const std::string answer = MetarTest::Answer(
+        {"<raw_text>KTWO 041540Z 27005KT 10SM CLR 10/05 A3000</raw_text><station_id>KTWO</station_id>"
+         "<observation_time>2025-10-04T15:40:00Z</observation_time>"});
+    EXPECT_EQ(show(answer, {"KTWO"}),
+              (std::vector<std::string>{"KTWO 041540Z 27005KT 10SM CLR 10/05 A3000",
+                                        "  This observation is 36 days 0 h old and may not reflect current conditions."}));
+}
+
 TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsAnAnswerThatCouldNotBeRead) {
     const std::string answer = MetarTest::Answer({report("KTWO", "091453")});
     run.showXML = true;

@@ -88,13 +88,14 @@ TEST_F(ObservationTable, PlainLayoutAndItsCells) {
 }
 
 TEST_F(ObservationTable, ReportsWithoutVisibilityOrSkyHaveNoCategoryNorCeiling) {
-    // KCZZ's reports: no visibility group, no sky group, no category from the service; then one with a sky group.
+    // KCZZ's reports: no visibility group, no sky group, no category from the service; then one with a sky
+    // group but still no visibility, which has a ceiling cell but no category either.
     const std::string kczz = "<raw_text>KCZZ 091452Z AUTO 03007KT 08/04 A3015</raw_text>" + wind("30", "7") +
                              "<temp_c>8</temp_c><dewpoint_c>4</dewpoint_c><altim_in_hg>30.15</altim_in_hg>";
     const std::vector<std::string> expected = {
         "OBSERVED      CAT  WIND         VIS  WEATHER  CEILING       TEMP / DEW C  ALT",
         "11-09 14:52Z       30 deg 7 kt                not reported  8 / 4         30.15",
-        "11-09 13:52Z  VFR  30 deg 7 kt                none          8 / 4         30.15",
+        "11-09 13:52Z       30 deg 7 kt                none          8 / 4         30.15",
     };
     EXPECT_EQ(tableOf(run, records({"<observation_time>2025-11-09T14:52:00Z</observation_time>" + kczz,
                                     "<observation_time>2025-11-09T13:52:00Z</observation_time>" + kczz +

@@ -43,10 +43,10 @@ Notes notesOf(const std::string& captured) {
     return notes;
 }
 
-Notes metarNotes(const std::string& raw, bool showAge, bool decodedView, bool explaining = false) {
+Notes metarNotes(const std::string& raw, bool showAge, bool decodedView, bool explaining = false, double observed = 0) {
     RunFlags::Explaining = explaining;
     Capture capture;
-    DataNotes::PrintMetarNotes(raw, showAge, decodedView);
+    DataNotes::PrintMetarNotes(raw, showAge, decodedView, observed);
     return notesOf(capture.Text());
 }
 
@@ -111,6 +111,27 @@ TEST(MetarNotes, AgesAndOldReports) {
         NowScope now(c.now);
         EXPECT_EQ(metarNotes(report, c.showAge, c.decodedView), c.expected) << TimeTools::ZuluText(c.now);
     }
+}
+
+TEST(MetarNotes, TheObservationTimeSentIsTheAge) {
+    // The group's day 04 alone reads as the 4th of this month; the answer says April.
+    const char* report = "KATL 041200Z 24008KT 10SM CLR 22/12 A3001";
+    NowScope now(at(10, 12, 0));
+    const double april = TimeTools::CivilToUnix(2024, 4, 4, 12, 0, 0);
+    struct Case { double observed; bool showAge, decodedView; Notes expected; };
+    const Case cases[] = {
+        {april, true, false, {yellow("  This observation is 36 days 0 h old and may not reflect current conditions.")}},
+        {april, false, true, {yellow("  This observation is 36 days 0 h old and may not reflect current conditions.")}},
+        {0, true, false, {yellow("  This observation is 6 days 0 h old and may not reflect current conditions.")}},
+        {at(10, 11, 40), true, false, {gray("  Observed 20 min ago.")}},
+        {at(10, 12, 5), true, false, {gray("  Observed 5 min ago.")}},
+        {at(10, 12, 15), true, false, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(metarNotes(report, c.showAge, c.decodedView, false, c.observed), c.expected)
+            << TimeTools::ZuluText(c.observed) << " " << c.showAge;
+    // Without a time group there is no age to tell, whatever the answer sent.
+    EXPECT_EQ(metarNotes("KATL 24008KT 10SM CLR", true, false, false, april), Notes{});
 }
 
 TEST(MetarNotes, StationMarksAndMissingReports) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "common/Xml.h"
@@ -24,6 +25,53 @@ TEST(FlightCategory, BoundariesOfEachCategory) {
     for (const auto& c : cases)
         EXPECT_EQ(WeatherDecode::FlightCategoryOf(c.visibility, c.ceiling), c.expected)
             << c.visibility << " sm, " << c.ceiling << " ft";
+}
+
+TEST(FlightCategory, OfAReportAsEveryViewShowsIt) {
+    struct Case {
+        const char* name;
+        const char* sent;
+        std::optional<double> visibility;
+        std::optional<int> ceiling;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the service's wins", "VFR", 0.5, 300, "VFR"},
+        {"the service's for half a report", "MVFR", 4, std::nullopt, "MVFR"},
+        {"visibility and a clear sky", "", 10, WeatherDecode::NoCeiling, "VFR"},
+        {"visibility and a ceiling", "", 10, 700, "IFR"},
+        {"visibility alone", "", 10, std::nullopt, ""},
+        {"a low visibility alone", "", 0.5, std::nullopt, ""},
+        {"sky alone", "", std::nullopt, 6000, ""},
+        {"a low ceiling alone", "", std::nullopt, 200, ""},
+        {"neither", "", std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WeatherDecode::ReportCategory(c.sent, c.visibility, c.ceiling), c.expected) << c.name;
+}
+
+TEST(Ceiling, ASkyGroupInTheJsonShape) {
+    struct Case {
+        const char* report;
+        bool expected;
+    };
+    const Case cases[] = {
+        {R"({"cover":"CLR","clouds":[]})", true},
+        {R"({"cover":"SKC","clouds":[]})", true},
+        {R"({"cover":"CAVOK","clouds":[]})", true},
+        {R"({"cover":"NSC"})", true},
+        {R"({"cover":"NCD","clouds":[]})", true},
+        {R"({"clouds":[{"cover":"CLR"}]})", true},
+        {R"({"cover":"BKN","clouds":[{"cover":"BKN","base":7000}]})", true},
+        {R"({"clouds":[{"cover":"OVX","base":0}],"vertVis":300})", true},
+        {R"({"clouds":[]})", false},
+        {R"({"cover":"","clouds":[]})", false},
+        {R"({"cover":null,"clouds":null})", false},
+        {R"({"clouds":"BKN070"})", false},
+        {R"({})", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WeatherDecode::HasSkyGroup(nlohmann::json::parse(c.report)), c.expected) << c.report;
 }
 
 TEST(FlightCategory, ColoursAndRanks) {

@@ -1,0 +1,196 @@
+// Every view of a report tells one category and one ceiling, whichever of the
+// service's two answer shapes (XML for the decoded view and its table, JSON
+// for the summary) it came in.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "common/Strings.h"
+#include "metar/MetarTestSupport.h"
+#include "metar/metarCommandParts.h"
+#include "net/NetTest.h"
+#include "prefs/PrefsHome.h"
+#include "wxdecode/DecodeTestSupport.h"
+
+namespace {
+
+// 2026-11-09 14:53Z, when every report of the table was made (their time groups moved to that day).
+constexpr long long observed = 1794235980;
+
+// A report in both shapes: the fields beside the raw text and the time, as
+// each shape writes them, and what every view must show of it.
+struct Report {
+    const char* station;
+    const char* raw;
+    std::string xml, json;
+    // "" for none; the ceiling as the summary writes it.
+    const char* category;
+    const char* ceiling;
+};
+
+std::string sky(const char* cover, const char* base = nullptr) {
+    std::string element = std::string("<sky_condition sky_cover=\"") + cover + "\"";
+    if (base != nullptr) element += std::string(" cloud_base_ft_agl=\"") + base + "\"";
+    return element + " />";
+}
+
+std::string visibility(const char* miles) {
+    return std::string("<visibility_statute_mi>") + miles + "</visibility_statute_mi>";
+}
+
+std::string category(const char* sent) { return std::string("<flight_category>") + sent + "</flight_category>"; }
+
+// The real texts: clear skies as the JSON writes them (a cover, no layers),
+// layers, and half reports, with and without the service's category.
+const Report reports[] = {
+    {"KTRI", "KTRI 091453Z 00000KT 10SM CLR 11/04 A3020 RMK AO2 SLP221 T01110039 51014",
+     visibility("10+") + sky("CLR") + category("VFR"), R"("visib":"10+","cover":"CLR","clouds":[],"fltCat":"VFR")",
+     "VFR", "none"},
+    {"LWSK", "LWSK 091453Z 03005KT CAVOK 03/01 Q1020 NOSIG", visibility("6+") + sky("CAVOK") + category("VFR"),
+     R"("visib":"6+","cover":"CAVOK","clouds":[],"fltCat":"VFR")", "VFR", "none"},
+    {"OPLA", "OPLA 091453Z 33006KT 4000 FU NSC 11/06 Q1011 NOSIG", visibility("2.49") + sky("NSC"),
+     R"("visib":2.49,"cover":"NSC","clouds":[])", "IFR", "none"},
+    {"KBOS", "KBOS 091453Z 27009G17KT 10SM BKN070 OVC120 11/04 A2966",
+     visibility("10+") + sky("BKN", "7000") + sky("OVC", "12000") + category("VFR"),
+     R"("visib":"10+","cover":"BKN","clouds":[{"cover":"BKN","base":7000},{"cover":"OVC","base":12000}],"fltCat":"VFR")",
+     "VFR", "7,000 ft"},
+    {"KATL", "KATL 091453Z 04017KT 8SM -RA BKN007 OVC012 13/11 A2976",
+     visibility("8.0") + sky("BKN", "700") + sky("OVC", "1200"),
+     R"("visib":8,"cover":"OVC","clouds":[{"cover":"BKN","base":700},{"cover":"OVC","base":1200}])", "IFR",
+     "700 ft"},
+    {"K38S", "K38S 091453Z AUTO 22004KT 10SM 01/00 A2967", visibility("10+"), R"("visib":"10+","clouds":[])", "",
+     "not reported"},
+    {"KCVO", "KCVO 091453Z AUTO 00000KT FEW038 BKN060 OVC070",
+     sky("FEW", "3800") + sky("BKN", "6000") + sky("OVC", "7000"),
+     R"("cover":"OVC","clouds":[{"cover":"FEW","base":3800},{"cover":"BKN","base":6000},{"cover":"OVC","base":7000}])",
+     "", "6,000 ft"},
+    {"KCZZ", "KCZZ 091453Z AUTO 03007KT 08/04 A3015", "", R"("clouds":[])", "", "not reported"},
+    {"KVGC", "KVGC 091453Z AUTO 19009G19KT 160V220 10SM 00/M15 A2956 RMK AO2", visibility("10+") + category("VFR"),
+     R"("visib":"10+","clouds":[],"fltCat":"VFR")", "VFR", "not reported"},
+};
+
+// A VFR forecast in force when the reports were made.
+const char* forecast =
+    "<response><data><TAF><raw_text>TAF KXXX 091120Z 0912/1012 27006KT P6SM SKC</raw_text>"
+    "<station_id>KXXX</station_id><valid_time_from>2026-11-09T12:00:00Z</valid_time_from>"
+    "<valid_time_to>2026-11-10T12:00:00Z</valid_time_to><forecast><fcst_time_from>2026-11-09T12:00:00Z"
+    "</fcst_time_from><fcst_time_to>2026-11-10T12:00:00Z</fcst_time_to><wind_dir_degrees>270</wind_dir_degrees>"
+    "<wind_speed_kt>6</wind_speed_kt><visibility_statute_mi>6+</visibility_statute_mi>"
+    "<sky_condition sky_cover=\"SKC\" /></forecast></TAF></data></response>";
+
+metarCommand::ObservationRecord recordOf(const Report& report) {
+    return MetarTest::Record(std::string("<raw_text>") + report.raw + "</raw_text><station_id>" + report.station +
+                             "</station_id><observation_time>2026-11-09T14:53:00Z</observation_time>" + report.xml);
+}
+
+std::string jsonOf(const Report& report) {
+    return std::string("{\"icaoId\":\"") + report.station + "\",\"rawOb\":\"" + report.raw +
+           "\",\"obsTime\":" + std::to_string(observed) + "," + report.json + "}";
+}
+
+std::vector<std::string> linesOf(const std::string& printed) {
+    std::vector<std::string> lines = Strings::Split(printed, '\n');
+    for (std::string& line : lines)
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return lines;
+}
+
+// The words of a row, as far as blanks part them.
+std::vector<std::string> wordsOf(const std::string& row) {
+    std::istringstream stream(row);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+// A category cell is one word; the next cell (wind, age) is never a category.
+std::string categoryWord(const std::vector<std::string>& words, std::size_t position) {
+    if (position >= words.size()) return "";
+    for (const char* known : {"VFR", "MVFR", "IFR", "LIFR"})
+        if (words[position] == known) return known;
+    return "";
+}
+
+// What one view shows of a report.
+struct Shown {
+    std::string category, ceiling;
+    bool verdict = false;
+};
+
+class ViewsAgree : public NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        prefs.WritePrefs("units=us\ntime=zulu\n");
+    }
+
+    // The decoded view with the forecast: its Category line, Ceiling line and verdict.
+    Shown decoded(const metarCommand::ObservationRecord& record) {
+        const std::string printed = Printed([&] {
+            metarCommand::PrintObservation(metarCommand::CommandState{}, record, taf.Elements("TAF").at(0));
+        });
+        Shown shown;
+        bool compared = false;
+        for (const std::string& line : linesOf(printed)) {
+            if (Strings::StartsWithNoCase(line, "  Category:  ")) shown.category = line.substr(13);
+            if (Strings::StartsWithNoCase(line, "  Ceiling:   ")) shown.ceiling = line.substr(13, line.find(" (") - 13);
+            compared = compared || Strings::StartsWithNoCase(line, "  TAF:       VFR forecast");
+            shown.verdict = shown.verdict || line.find("Conditions are") != std::string::npos;
+        }
+        EXPECT_TRUE(compared) << "the forecast is in force at the report's time\n" << printed;
+        return shown;
+    }
+
+    // The row of the hours table: its CAT and CEILING cells.
+    Shown table(const metarCommand::ObservationRecord& record) {
+        const std::vector<std::string> lines = linesOf(
+            Printed([&] { metarCommand::PrintObservationTable(metarCommand::CommandState{}, {record, record}); }));
+        const std::string& heading = lines.at(0);
+        const std::string& row = lines.at(1);
+        const std::size_t from = heading.find("CEILING"), to = heading.find("TEMP / DEW C");
+        return {categoryWord(wordsOf(row), 2), Strings::Trim(row.substr(from, to - from))};
+    }
+
+    // The rows of the summary by station: CAT and the right-aligned CEILING cell.
+    std::map<std::string, Shown> summary(const std::vector<std::string>& stations, const std::string& body) {
+        services.Route("https://aviationweather.gov/api/data/metar?format=json&ids=" + Strings::Join(stations, ","),
+                       {FakeServices::Reply(200, body)});
+        const std::vector<std::string> lines = linesOf(Printed([&] { metarCommand::PrintSummary(stations); }));
+        const std::string& heading = lines.at(0);
+        const std::size_t from = heading.find("VIS") + 3, to = heading.find("CEILING") + 7;
+        std::map<std::string, Shown> rows;
+        for (std::size_t i = 1; i <= stations.size(); ++i) {
+            const std::string& row = lines.at(i);
+            rows[wordsOf(row).at(0)] = {categoryWord(wordsOf(row), 1), Strings::Trim(row.substr(from, to - from))};
+        }
+        return rows;
+    }
+
+    PrefsHome prefs;
+    DecodeTest::NowScope now{2026, 11, 9, 15, 40};
+    MetarTest::Reports taf{forecast};
+};
+
+TEST_F(ViewsAgree, OneCategoryAndOneCeilingInEveryViewOfBothShapes) {
+    std::vector<std::string> stations, bodies;
+    for (const Report& report : reports) {
+        stations.emplace_back(report.station);
+        bodies.push_back(jsonOf(report));
+    }
+    const std::map<std::string, Shown> rows = summary(stations, "[" + Strings::Join(bodies, ",") + "]");
+    for (const Report& report : reports) {
+        const metarCommand::ObservationRecord record = recordOf(report);
+        const Shown views[] = {decoded(record), table(record), rows.at(report.station)};
+        const char* names[] = {"metar -d", "hours table", "summary"};
+        for (std::size_t v = 0; v < 3; ++v) {
+            EXPECT_EQ(views[v].category, report.category) << report.station << " in the " << names[v];
+            EXPECT_EQ(views[v].ceiling, report.ceiling) << report.station << " in the " << names[v];
+        }
+        // Only a report with a category is judged against the forecast.
+        EXPECT_EQ(views[0].verdict, *report.category != '\0') << report.station;
+    }
+}
+
+}  // namespace
