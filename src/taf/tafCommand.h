@@ -22,7 +22,8 @@ bool PeriodsWithin(const _xmlNode* root);
 void InterpretTAFCommand(ParsedCommand& command);
 
 // The forecast category, summary and worse temporary label at a time; false
-// when the time is outside the validity or no period has started.
+// when the time is outside the validity, no period has started, or the periods
+// begun give neither a visibility nor a sky (no category), or none was sent (NIL).
 bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::string& summary, std::string& label);
 
 }  // namespace tafCommand

@@ -67,7 +67,7 @@ bool categoryLineAt(const CommandState& run, const TafStation& station, const st
     int bestRank = 99, worstRank = -1;
     std::string best, worst;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!listed[i] || derived[i].isTemporary) continue;
+        if (!listed[i] || derived[i].isTemporary || derived[i].periodCategory.empty()) continue;
         int r = rank(derived[i].periodCategory);
         if (r < bestRank) bestRank = r, best = derived[i].periodCategory;
         if (r > worstRank) worstRank = r, worst = derived[i].periodCategory;
@@ -75,7 +75,7 @@ bool categoryLineAt(const CommandState& run, const TafStation& station, const st
     std::size_t possible = n;
     int possibleRank = worstRank;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!listed[i] || !derived[i].isTemporary) continue;
+        if (!listed[i] || !derived[i].isTemporary || derived[i].periodCategory.empty()) continue;
         int r = rank(derived[i].periodCategory);
         if (r > possibleRank) possibleRank = r, possible = i;
     }
@@ -97,21 +97,26 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
     const double now = station.now;
     const std::size_t inForce = InForceAt(derived, now);
     const std::string current = inForce < n ? derived[inForce].periodCategory : "";
+    // Every period listed that has not ended may be the lowest, also one that is
+    // never in force (written out of order, or a change complete as the forecast ends).
     std::size_t lowest = n;
     for (std::size_t i = 0; i < n; ++i) {
-        if (Placed(derived[i]) && derived[i].effectiveEnd > now &&
+        if (derived[i].effectiveEnd > now && !derived[i].periodCategory.empty() &&
             (lowest == n || rank(derived[i].periodCategory) > rank(derived[lowest].periodCategory)))
             lowest = i;
     }
     // Past the last period nothing is in force or to come: the line is left
     // blank, since the notes above already say that the forecast has expired.
+    // It is blank too when no period left gives a category: none is claimed.
     if (lowest == n) {
         ConsoleOut::WriteLine("  ");
         return;
     }
     std::string line = "  ";
     const int r = rank(derived[lowest].periodCategory);
-    const bool noLower = r == 0 || (!current.empty() && r <= rank(current));
+    // With a period in force that has no category, even VFR to come is not VFR throughout.
+    const bool uncategorizedNow = inForce < n && current.empty();
+    const bool noLower = !uncategorizedNow && (r == 0 || (!current.empty() && r <= rank(current)));
     std::string lowestText;
     if (!noLower) {
         lowestText = WeatherDecode::CategoryColored(derived[lowest].periodCategory) + " from " +
@@ -226,10 +231,11 @@ std::string periodHeader(const CommandState& run, const TafStation& station, con
                                                        false, true, ShellColor::White, ShellColor::Black);
     const std::string local = LocalPeriodText(d.effectiveStart, d.effectiveEnd, zone);
     if (!local.empty()) header += " " + ShellFormat::Colourise("(" + local + ")", ShellColor::Gray, ShellColor::Black);
-    header += "  " + WeatherDecode::CategoryColored(d.periodCategory);
+    // A period without a category shows none.
+    if (!d.periodCategory.empty()) header += "  " + WeatherDecode::CategoryColored(d.periodCategory);
     // VFR and IFR get one blank more so that what follows lines up; a
     // line with nothing after the category does not end in a blank.
-    const std::string alignment = d.periodCategory.size() < 4 ? " " : "";
+    const std::string alignment = d.periodCategory.size() == 3 ? " " : "";
     const std::string label = periodLabel(p, d);
     if (!label.empty()) header += alignment + "  " + ShellFormat::Colourise("(" + label + ")", ShellColor::Cyan, ShellColor::Black);
     std::string marker;

@@ -37,7 +37,10 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
             hasClouds.push_back(element.hasClouds);
         }
         // A cancelled forecast forecasts nothing, whatever periods the answer still holds.
-        else if (named(child, "raw_text") && DataNotes::IsCancelledForecast(Xml::Text(child))) return false;
+        // So does one never sent (NIL), even with a validity group.
+        else if (named(child, "raw_text") && (DataNotes::IsCancelledForecast(Xml::Text(child)) ||
+                                              DataNotes::IsNilReport(Xml::Text(child))))
+            return false;
     }
     // Each period begins where the decoded view places it in the sequence of the forecast.
     const std::vector<TafDerived> times = PeriodTimes(periods, {station.validFrom, station.validTo});
@@ -46,7 +49,7 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
     std::string windDir, windSpeed, windGust, visText;
     double visibility = 99;
     std::int64_t ceiling = WeatherDecode::NoCeiling;
-    bool found = false;
+    bool found = false, visibilityGiven = false, skyGiven = false;
 
     // The non-temporary periods begun by the time, the last one winning group by group.
     for (std::size_t i = 0; i < periods.size(); ++i) {
@@ -61,9 +64,15 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
         if (!period.visibility.empty()) {
             visText = period.visibility;
             visibility = visibilityMiles(period.visibility);
+            visibilityGiven = true;
         }
-        if (hasClouds[i]) ceiling = period.ceiling;
+        if (hasClouds[i]) {
+            ceiling = period.ceiling;
+            skyGiven = true;
+        }
     }
+    // Without a visibility or a sky the forecast gives no category to judge an observation by.
+    if (found && !visibilityGiven && !skyGiven) return false;
 
     category = WeatherDecode::FlightCategoryOf(visibility, static_cast<int>(ceiling));
     std::vector<std::string> parts;

@@ -232,7 +232,10 @@ void resolve(const TafPeriod& p, std::size_t self, TafDerived& d, const TafDeriv
         d.resolvedCeiling = base->resolvedCeiling;
         d.cloudsInherited = d.cloudsSource != NoSource;
     }
-    d.periodCategory = WeatherDecode::FlightCategoryOf(d.resolvedVisMiles, static_cast<int>(d.resolvedCeiling));
+    // A period that neither gives nor takes a visibility or a sky forecasts no
+    // category: 99 miles and no ceiling would claim a VFR nobody forecast.
+    if (d.visSource != NoSource || d.cloudsSource != NoSource)
+        d.periodCategory = WeatherDecode::FlightCategoryOf(d.resolvedVisMiles, static_cast<int>(d.resolvedCeiling));
 }
 
 // Step 3: each non-temporary period builds on the one before it; the indices

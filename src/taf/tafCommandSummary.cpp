@@ -71,6 +71,8 @@ std::vector<TafPeriod> periodsOf(const nlohmann::json& record) {
 std::vector<std::string> forecastCells(const nlohmann::json& record, double now) {
     const std::string raw = JsonUtil::Text(record, "rawTAF", "");
     if (DataNotes::IsCancelledForecast(raw)) return {"cancelled", "", ""};
+    // A station that sent no forecast forecasts nothing, whatever periods its validity group gives.
+    if (DataNotes::IsNilReport(raw)) return {"", "", ""};
     const std::vector<TafPeriod> periods = periodsOf(record);
     const double validTo = timeOf(record, "validTimeTo");
     const std::vector<TafDerived> derived = DerivePeriods(periods, {timeOf(record, "validTimeFrom"), validTo});
@@ -85,9 +87,11 @@ std::vector<std::string> forecastCells(const nlohmann::json& record, double now)
     double lowestStart = 0;
     for (std::size_t i = 0; i < periods.size(); ++i) {
         const double start = derived[i].effectiveStart;
-        // A period without a time of its own in the forecast never comes.
-        if (!Placed(derived[i]) || now >= derived[i].effectiveEnd) continue;
+        // Every period not ended counts, also one never in force (written out
+        // of order, or a change complete as the forecast ends); one without a
+        // category has nothing to add.
         const std::string& category = derived[i].periodCategory;
+        if (now >= derived[i].effectiveEnd || category.empty()) continue;
         if (lowestCategory.empty() ||
             WeatherDecode::CategoryRank(lowestCategory) < WeatherDecode::CategoryRank(category)) {
             lowestCategory = category;

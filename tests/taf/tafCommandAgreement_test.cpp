@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -210,8 +211,77 @@ const std::vector<Forecast>& forecasts() {
           {"FM", "2503", "2513", "", "VRB 3", "6.21", "SCT040"},
           {"TEMPO", "2508", "2512", "", "", "2.49", "BKN012"},
           {"FM", "2513", "2518", "", "070 12", "6.21", "SCT030"}}},
+        // The last BECMG completes as the validity ends: never in force, still the lowest to come.
+        {"ESNQ",
+         "TAF ESNQ 262030Z 2621/2623 34011KT 9999 -RASN BKN020 BECMG 2621/2623 35015G30KT 2000 SN VV009",
+         2023, 10, "2023-10-26T20:30:00Z", "2621", "2623",
+         {{"", "2621", "2621", "", "340 11", "6.21", "BKN020"},
+          {"BECMG", "2621", "2623", "2623", "350 15 30", "1.24", "VV009"}}},
+        // As the review quoted its last BECMG, with the groups it left out filled in.
+        {"EGUL", "TAF EGUL 211100Z 2112/2218 24010KT 9999 SCT030 BECMG 2217/2218 8000 -SHRA BKN010", 2023, 8,
+         "2023-08-21T11:00:00Z", "2112", "2218",
+         {{"", "2112", "2217", "", "240 10", "6.21", "SCT030"},
+          {"BECMG", "2217", "2218", "2218", "", "4.97", "BKN010"}}},
+        // An FM group written after a later one: never in force, still the lowest to come.
+        {"KOOO",
+         "TAF KOOO 091123Z 0912/1012 27006KT P6SM SCT050 BECMG 0916/0918 SCT080 FM091800 31010KT P6SM SCT040 "
+         "FM091400 20005KT 1/2SM FG OVC002",
+         2025, 11, "2025-11-09T11:23:00Z", "0912", "1012",
+         {{"", "0912", "0916", "", "270 6", "6+", "SCT050"},
+          {"BECMG", "0916", "0918", "0918", "", "", "SCT080"},
+          {"FM", "0918", "1012", "", "310 10", "6+", "SCT040"},
+          {"FM", "0914", "1012", "", "200 5", "0.5", "OVC002"}}},
+        // Neither visibility nor sky: no category in any view.
+        {"SBPJ", "TAF AMD SBPJ 221450Z 2218/2318 TN25/2309Z TX34/2316Z", 2023, 9, "2023-09-22T14:50:00Z", "2218",
+         "2318", {{"", "2218", "2318", "", "", "", ""}}},
+        // The same forecast with a wind only.
+        {"SBPJ", "TAF AMD SBPJ 221450Z 2218/2318 09005KT TN25/2309Z TX34/2316Z", 2023, 9, "2023-09-22T14:50:00Z",
+         "2218", "2318", {{"", "2218", "2318", "", "090 5", "", ""}}},
+        // A NIL forecast that still carries its validity group, and a period for it.
+        {"KJFK", "TAF KJFK 061730Z 0618/0724 NIL", 2024, 3, "2024-03-06T17:30:00Z", "0618", "0724",
+         {{"", "0618", "0724", "", "", "", ""}}},
     };
     return all;
+}
+
+// One period's heading line as the decoded view writes it.
+struct Heading {
+    double end = 0;
+    std::string category;  // "" when the heading names none
+    bool now = false;
+};
+
+// The periods' heading lines of a decoded screen (Zulu times, of the forecast's year).
+std::vector<Heading> headingsOf(const Forecast& f, const std::string& screen) {
+    static const std::regex heading(
+        R"(^  \d\d-\d\d \d\d:\d\dZ until (\d\d)-(\d\d) (\d\d):(\d\d)Z(  (VFR|MVFR|IFR|LIFR)\b)?)");
+    std::vector<Heading> found;
+    for (const std::string& line : Strings::Lines(ConsoleOut::StripColors(screen))) {
+        std::smatch m;
+        if (!std::regex_search(line, m, heading)) continue;
+        found.push_back({TimeTools::CivilToUnix(f.year, std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
+                                                std::stoi(m[4]), 0),
+                         m[6], Strings::ContainsNoCase(line, "<- now")});
+    }
+    return found;
+}
+
+// The lowest category among the listed periods not ended by the time; "" when none has one.
+std::string lowestListed(const std::vector<Heading>& headings, double time) {
+    std::string lowest;
+    for (const Heading& h : headings)
+        if (h.end > time && !h.category.empty() &&
+            (lowest.empty() || WeatherDecode::CategoryRank(h.category) > WeatherDecode::CategoryRank(lowest)))
+            lowest = h.category;
+    return lowest;
+}
+
+// The category named after the text ("Lowest in the forecast: IFR from ..." gives IFR); "" when absent.
+std::string namedAfter(const std::string& screen, const std::string& text) {
+    const std::size_t at = screen.find(text);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + text.size();
+    return screen.substr(from, screen.find(' ', from) - from);
 }
 
 // The category of a decoded category line ("Flight category now: IFR." gives IFR); "" when it names none.
@@ -269,6 +339,34 @@ protected:
     }
     // The CAT NOW cell of the summary of the forecast at the time.
     std::string CategoryNow(const Forecast& f) { return SummaryCell(f, "CAT NOW", "WIND NOW"); }
+    // The LOWEST IN FORECAST cell of the summary of the forecast at the time.
+    std::string LowestCell(const Forecast& f) { return SummaryCell(f, "LOWEST", "\n"); }
+
+    // The now-line and the summary name the lowest category that the decoded
+    // view lists among the periods not ended, and never claim better.
+    void ExpectLowestListed(const Forecast& f, double time, const std::string& decoded) {
+        const std::string when = std::string(f.station) + " at " + TimeTools::ZuluText(time);
+        const std::string screen = ConsoleOut::StripColors(decoded);
+        const std::string lowest = lowestListed(headingsOf(f, decoded), time);
+        const std::string current = categoryAfter(screen, "Flight category now");
+        const std::string named = screen.find("Lowest in the forecast: ") != std::string::npos
+                                      ? namedAfter(screen, "Lowest in the forecast: ")
+                                      : namedAfter(screen, "Lowest flight category in the forecast: ");
+        const bool noLower = Strings::ContainsNoCase(screen, "throughout the forecast") ||
+                             Strings::ContainsNoCase(screen, "Nothing lower is forecast");
+        if (lowest.empty()) {
+            EXPECT_FALSE(noLower || !named.empty()) << when << "\n" << screen;
+        } else if (noLower) {
+            // Nothing below the category now, or below VFR before the forecast begins.
+            EXPECT_LE(WeatherDecode::CategoryRank(lowest), WeatherDecode::CategoryRank(current)) << when << "\n" << screen;
+        } else {
+            EXPECT_EQ(named, lowest) << when << "\n" << screen;
+        }
+        const std::string cell = LowestCell(f);
+        if (lowest.empty()) EXPECT_EQ(cell, "") << when;
+        else if (cell == "same as now") EXPECT_EQ(CategoryNow(f), lowest) << when;
+        else EXPECT_EQ(cell.substr(0, cell.find(' ')), lowest) << when << ": " << cell;
+    }
 
     // The decoded view of the forecast, at now or (with at) at that time.
     static std::string Decoded(const Forecast& f, double at = 0) {
@@ -286,7 +384,7 @@ protected:
 
 TEST_F(TafAgreement, EveryViewGivesTheCategoryInForceEveryHalfHour) {
     for (const Forecast& f : forecasts()) {
-        if (f.groups.empty() || DataNotes::IsCancelledForecast(f.raw)) continue;
+        if (f.groups.empty() || DataNotes::IsCancelledForecast(f.raw) || DataNotes::IsNilReport(f.raw)) continue;
         const double validFrom = timeOf(f, f.validFrom), validTo = timeOf(f, f.validTo);
         const Xml::Document document = Xml::Document::Parse(xmlOf(f));
         const _xmlNode* taf = Xml::Descendants(document.Root(), "TAF").front();
@@ -298,6 +396,7 @@ TEST_F(TafAgreement, EveryViewGivesTheCategoryInForceEveryHalfHour) {
             const std::string summary = CategoryNow(f);
             EXPECT_EQ(summary, t > validTo ? "expired" : current) << when;
             EXPECT_LE(baseMarked(decoded, "<- now"), 1) << when;
+            ExpectLowestListed(f, t, decoded);
             if (t < validFrom || t >= validTo) {
                 // Outside the validity no period is in force, in any view.
                 EXPECT_EQ(current, "") << when << "\n" << decoded;
@@ -305,14 +404,17 @@ TEST_F(TafAgreement, EveryViewGivesTheCategoryInForceEveryHalfHour) {
                 EXPECT_EQ(SummaryCell(f, "WIND NOW", "LOWEST"), "") << when;
                 continue;
             }
-            EXPECT_NE(current, "") << when << "\n" << decoded;
+            // The period marked now carries the category of the now-line, or none when it has none.
+            std::string marked;
+            for (const Heading& h : headingsOf(f, decoded))
+                if (h.now) marked = h.category;
+            EXPECT_EQ(marked, current) << when << "\n" << decoded;
             const std::string atTime = Decoded(f, t);
             EXPECT_EQ(categoryAfter(atTime, "Flight category at"), current) << when;
             EXPECT_LE(baseMarked(atTime, "<- then"), 1) << when;
             std::string category, conditions, label;
-            if (tafCommand::ForecastAt(taf, t, category, conditions, label)) {
-                EXPECT_EQ(category, current) << when;
-            }
+            if (tafCommand::ForecastAt(taf, t, category, conditions, label)) EXPECT_EQ(category, current) << when;
+            else EXPECT_EQ(current, "") << when;
         }
     }
 }
@@ -344,6 +446,77 @@ TEST_F(TafAgreement, ReviewedMomentsGiveTheForecastsCategory) {
         ResetWebAccess();
         EXPECT_TRUE(Strings::ContainsNoCase(Printed([&] { tafCommand::PrintSummary({f.station}); }), c.wind)) << c.now;
     }
+}
+
+TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast) {
+    struct Case {
+        std::size_t forecast;
+        const char* now;
+        const char* nowLine;   // "" where the view names no category at all
+        const char* catNow;    // the summary's cells
+        const char* windNow;
+        const char* lowest;
+        const char* atLine;    // the --at line's ending
+        const char* forecastAt;  // the category an observation is judged by; "" for none
+    };
+    const Case cases[] = {
+        {9, "2023-10-26T21:30:00Z", "  Flight category now: MVFR. Lowest in the forecast: IFR from 10-26 23:00Z.",
+         "MVFR", "340 deg 11 kt", "IFR from 10-26 23:00Z", ": MVFR.", "MVFR"},
+        {10, "2023-08-22T12:00:00Z", "  Flight category now: VFR. Lowest in the forecast: MVFR from 08-22 18:00Z.",
+         "VFR", "240 deg 10 kt", "MVFR from 08-22 18:00Z", ": VFR.", "VFR"},
+        {11, "2025-11-09T13:00:00Z", "  Flight category now: VFR. Lowest in the forecast: LIFR from 11-09 14:00Z.",
+         "VFR", "270 deg 6 kt", "LIFR from 11-09 14:00Z", ": VFR.", "VFR"},
+        // Once its written start has passed, the out-of-order period is still to be reckoned with.
+        {11, "2025-11-09T15:00:00Z", "  Flight category now: VFR. Lowest in the forecast: LIFR from 11-09 14:00Z.",
+         "VFR", "270 deg 6 kt", "LIFR from 11-09 15:00Z", ": VFR.", "VFR"},
+        {12, "2023-09-22T20:00:00Z", "", "", "", "", ": not given.", ""},
+        {13, "2023-09-22T20:00:00Z", "", "", "90 deg 5 kt", "", ": not given.", ""},
+    };
+    for (const Case& c : cases) {
+        const Forecast& f = forecasts()[c.forecast];
+        const std::string when = std::string(f.station) + " at " + c.now;
+        DecodeTest::NowScope now(c.now);
+        const std::string decoded = ConsoleOut::StripColors(Decoded(f));
+        const std::vector<std::string> lines = Strings::Lines(decoded);
+        if (*c.nowLine) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.nowLine), lines.end()) << when << "\n" << decoded;
+        } else {
+            EXPECT_FALSE(Strings::ContainsNoCase(decoded, "VFR") || Strings::ContainsNoCase(decoded, "IFR") ||
+                         Strings::ContainsNoCase(decoded, "throughout"))
+                << when << "\n" << decoded;
+        }
+        EXPECT_EQ(CategoryNow(f), c.catNow) << when;
+        EXPECT_EQ(SummaryCell(f, "WIND NOW", "LOWEST"), c.windNow) << when;
+        EXPECT_EQ(LowestCell(f), c.lowest) << when;
+        const double at = TimeTools::IsoToUnix(c.now);
+        EXPECT_TRUE(Strings::ContainsNoCase(ConsoleOut::StripColors(Decoded(f, at)),
+                                            "Flight category at " + TimeTools::ZuluText(at) + c.atLine))
+            << when;
+        const Xml::Document document = Xml::Document::Parse(xmlOf(f));
+        std::string category, conditions, label;
+        const bool judged =
+            tafCommand::ForecastAt(Xml::Descendants(document.Root(), "TAF").front(), at, category, conditions, label);
+        EXPECT_EQ(judged ? category : "", c.forecastAt) << when;
+    }
+}
+
+TEST_F(TafAgreement, ANilForecastWithAValidityGroupForecastsNothingInAnyView) {
+    const Forecast& f = forecasts()[14];
+    DecodeTest::NowScope now("2024-03-06T19:00:00Z");
+    const double at = TimeTools::IsoToUnix("2024-03-06T19:00:00Z");
+    tafCommand::CommandState raw;
+    const Xml::Document document = Xml::Document::Parse(xmlOf(f));
+    const _xmlNode* taf = Xml::Descendants(document.Root(), "TAF").front();
+    for (const std::string& screen :
+         {Printed([&] { tafCommand::PrintTAF(raw, taf); }), Decoded(f), Decoded(f, at)}) {
+        EXPECT_TRUE(Strings::ContainsNoCase(screen, "This station sent no forecast (NIL).")) << screen;
+        EXPECT_FALSE(Strings::ContainsNoCase(screen, "Flight category")) << screen;
+    }
+    EXPECT_EQ(CategoryNow(f), "");
+    EXPECT_EQ(SummaryCell(f, "WIND NOW", "LOWEST"), "");
+    EXPECT_EQ(LowestCell(f), "");
+    std::string category, conditions, label;
+    EXPECT_FALSE(tafCommand::ForecastAt(taf, at, category, conditions, label));
 }
 
 TEST_F(TafAgreement, ForecastsWithoutPeriodsOrIssueGroupSayWhatTheyAre) {
