@@ -8,6 +8,7 @@
 #include "console/StationTable.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/TypedText.h"
 #include "common/TextFiles.h"
 #include "common/Version.h"
 #include "console/Cancel.h"
@@ -123,8 +124,8 @@ std::string Quillwing::CurrentAppVersion() const { return Version::CurrentAppVer
 
 void Quillwing::GatherUserInput() {
     // A typed line is echoed in messages and kept in the history: no
-    // terminal sequence of it may reach the screen.
-    std::string line = Strings::Printable(LineEditor::ReadLine());
+    // control character of it may reach the screen.
+    std::string line = TypedText::Shown(LineEditor::ReadLine());
     if (line.empty() && LineEditor::InputEnded) {
         endOfInput();
         return;
@@ -135,7 +136,7 @@ void Quillwing::GatherUserInput() {
         return;
     }
     if (trimmed[0] == '!') {
-        std::string recalled = Strings::Printable(HistoryManager::Recall(line));
+        std::string recalled = TypedText::Shown(HistoryManager::Recall(line));
         if (recalled.empty()) {
             ShellFormat::WarnThenLineEnd("No matching command in the history.");
             ShowReadyPrompt();

@@ -2,6 +2,7 @@
 
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/TypedText.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "console/ShellFormat.h"
@@ -17,7 +18,8 @@ std::string grouped(std::int64_t number) { return TextUtil::Fixed(static_cast<do
 
 // Writes one entry: its number right-aligned in five characters, two blanks, the line.
 void printEntry(std::int64_t index) {
-    ConsoleOut::WriteLine(TextUtil::PadLeft(grouped(index + 1), 5) + "  " + Strings::Printable(HistoryManager::Entry(index)));
+    ConsoleOut::WriteLine(TextUtil::PadLeft(grouped(index + 1), 5) + "  " +
+                          TypedText::Shown(HistoryManager::Entry(index)));
 }
 
 void search(const std::string& typed) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/DisplayWidth.h"
 #include "common/Strings.h"
+#include "common/TypedText.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
@@ -34,8 +36,9 @@ struct Screen {
     // window are written only when the cursor goes there.
     std::int64_t drawnRow = 0;
     // The line as it stands on the screen, where the cursor's place before an
-    // edit is found.
+    // edit is found, and where its characters stand.
     std::string line;
+    LineLayout::Layout layout{"", 0, 80};
 };
 Screen screen;
 
@@ -53,8 +56,17 @@ std::int64_t windowRows() {
 
 std::int64_t rowOf(std::int64_t cell) { return cell / windowColumns(); }
 LineLayout::Layout layoutOf(const std::string& line) { return {line, screen.promptLength, windowColumns()}; }
+// Where the characters of the shown line stand, laid out again only when the window's width changed.
+const LineLayout::Layout& shownLayout() {
+    if (screen.layout.Columns() != windowColumns()) screen.layout = layoutOf(screen.line);
+    return screen.layout;
+}
+void setShown(const std::string& line, LineLayout::Layout layout) {
+    screen.line = line;
+    screen.layout = std::move(layout);
+}
 // The cell of a character of the line as the screen shows it.
-std::int64_t shownCellOf(std::int64_t character) { return layoutOf(screen.line).CellOf(character); }
+std::int64_t shownCellOf(std::int64_t character) { return shownLayout().CellOf(character); }
 
 std::string cursorDown(std::int64_t rows) { return rows > 0 ? "\x1b[" + std::to_string(rows) + "B" : ""; }
 std::string cursorUp(std::int64_t rows) { return rows > 0 ? "\x1b[" + std::to_string(rows) + "A" : ""; }
@@ -117,9 +129,17 @@ void drawFrom(std::int64_t fromRow, const std::string& line, std::int64_t cursor
     text += cursorUp(lastRow - cursorRow) + toColumn(layout.CellOf(cursor) % columns);
     ConsoleOut::WriteDirect(text);
     ConsoleOut::Flush();
-    screen.line = line;
+    setShown(line, std::move(layout));
     screen.drawnRow = lastRow;
     screen.topRow = std::max(screen.topRow, lastRow - windowRows() + 1);
+}
+
+// The window's row the cursor stands on, as the terminal tells it; one that
+// does not tell is taken to have the cursor on its bottom row.
+std::int64_t cursorWindowRow() {
+    ConsoleOut::Flush();
+    int row = 0;
+    return ConsoleInput::AskCursorRow(row) ? row : windowRows() - 1;
 }
 
 // Writes the prompt and the line again from the prompt's first row: after a
@@ -127,13 +147,17 @@ void drawFrom(std::int64_t fromRow, const std::string& line, std::int64_t cursor
 void drawAll(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
     if (!Terminal::ScreenControlAllowed()) return;
     std::int64_t cursorRow = rowOf(shownCellOf(cursorBefore));
-    if (cursorRow >= windowRows()) {
+    // A terminal that lays its rows out again for a narrower window may keep
+    // the rows below the cursor and let the top go (tmux does): from the
+    // window's top row even a short line loses its first rows over the top.
+    std::int64_t windowRow = cursorWindowRow();
+    if (cursorRow > windowRow) {
         // The line's first rows went over the top of the window, where the
         // terminal has laid them out for the new width itself: it is written
         // again from the cursor's row only, so that those rows stay joined to
         // the rest of it and no copy of its start lands on the window's top row.
         ConsoleOut::WriteDirect("\r" + (cursorRow == rowOf(screen.promptLength) ? promptTail() : ""));
-        screen.topRow = cursorRow - windowRows() + 1;
+        screen.topRow = cursorRow - windowRow;
         drawFrom(cursorRow, line, cursorAfter);
         return;
     }
@@ -171,23 +195,24 @@ void redrawAtEnd(const std::string& line) {
     for (std::size_t i = shared; i < wanted.size(); ++i) text += wanted[i];
     ConsoleOut::WriteDirect(text);
     ConsoleOut::Flush();
-    screen.line = line;
+    setShown(line, layoutOf(line));
 }
 
 // One edit: the line, the cursor in characters (never between a character and
-// its combining marks), and the walk through the history.
+// its combining marks), and the walk through the history. The screen shows
+// the line after every change (Redraw keeps it so), so its layout is the line's.
 struct Edit {
     std::string line;
     std::int64_t cursor = 0;
     std::int64_t walk = HistoryManager::Count();
     std::string saved;
 
-    std::int64_t length() const { return static_cast<std::int64_t>(Strings::CharLength(line)); }
+    std::int64_t length() const { return shownLayout().Length(); }
     std::string before() const { return Strings::CharLeft(line, static_cast<std::size_t>(cursor)); }
     std::string from(std::int64_t position) const { return Strings::CharMid(line, static_cast<std::size_t>(position)); }
     // The cursor's place one step right or left: over a character and its combining marks.
-    std::int64_t next() const { return layoutOf(line).Next(cursor); }
-    std::int64_t previous() const { return layoutOf(line).Previous(cursor); }
+    std::int64_t next() const { return shownLayout().Next(cursor); }
+    std::int64_t previous() const { return shownLayout().Previous(cursor); }
 
     // Shows a new line with the cursor at the given place; on a dumb
     // terminal only with the cursor at its end.
@@ -223,37 +248,75 @@ std::string utf8Of(int code) {
     return text;
 }
 
-bool isPrintable(int code) { return code >= 32 && code != 127 && !(code >= 0xd800 && code <= 0xdfff); }
+// The C1 control codes (U+0080 to U+009F) are control codes as well: a
+// terminal may act on them as it acts on ESC.
+bool isPrintable(int code) {
+    return code >= 32 && code != 127 && !(code >= 0x80 && code <= 0x9f) && !(code >= 0xd800 && code <= 0xdfff);
+}
 
-void insert(Edit& edit, int code) {
-    std::string character = utf8Of(code);
+// The printable characters that already wait to be read after the first
+// one typed, added to it: a paste is then one insertion, laid out and drawn
+// once. The key that ends them, when one was read, is handed back.
+std::optional<ConsoleInput::Key> gatherTyped(std::string& typed) {
+    while (ConsoleInput::KeyWaiting()) {
+        ConsoleInput::Key key = ConsoleInput::ReadKey();
+        if (key.extended || key.redraw || key.endOfInput || !isPrintable(key.code)) return key;
+        typed += utf8Of(key.code);
+    }
+    return std::nullopt;
+}
+
+// Writes characters typed at the end of the line: only they are laid out and
+// written, so a long line costs no more per character than a short one.
+void append(Edit& edit, const std::string& typed) {
+    std::int64_t columns = shownLayout().Columns();
+    bool screenControl = Terminal::ScreenControlAllowed();
+    std::string text;
+    // A character that fills a row's last column leaves the cursor waiting
+    // there; it goes to the next row once the combining marks that follow
+    // the character are written with it.
+    bool rowFilled = false;
+    for (std::string_view character : Strings::Characters(typed)) {
+        screen.layout.Append(character);
+        std::int64_t cell = screen.layout.CellOf(screen.layout.Length());
+        if (rowFilled && cell != screen.layout.CellOf(screen.layout.Length() - 1)) text += nextRowStart;
+        text += character;
+        rowFilled = screenControl && cell % columns == 0;
+    }
+    if (rowFilled) text += nextRowStart;
+    edit.line += typed;
+    screen.line += typed;
+    edit.cursor = screen.layout.Length();
+    if (Terminal::StdoutIsTerminal()) ConsoleOut::WriteDirect(text);
+    ConsoleOut::Flush();
+    screen.drawnRow = rowOf(screen.layout.CellOf(edit.cursor));
+    screen.topRow = std::max(screen.topRow, screen.drawnRow - windowRows() + 1);
+}
+
+void insert(Edit& edit, const std::string& typed) {
     // A combining mark is drawn again with its letter, which may stand on the row above.
-    if (edit.cursor == edit.length() && DisplayWidth::OfCode(static_cast<char32_t>(code)) > 0) {
-        edit.line += character;
-        ++edit.cursor;
-        std::int64_t cell = layoutOf(edit.line).CellOf(edit.cursor);
-        if (cell % windowColumns() == 0 && Terminal::ScreenControlAllowed()) character += nextRowStart;
-        if (Terminal::StdoutIsTerminal()) ConsoleOut::WriteDirect(character);
-        ConsoleOut::Flush();
-        screen.line = edit.line;
-        screen.drawnRow = rowOf(cell);
-        screen.topRow = std::max(screen.topRow, screen.drawnRow - windowRows() + 1);
+    std::string_view first(typed.data(), Strings::CharacterEnd(typed, 0));
+    if (edit.cursor == edit.length() && DisplayWidth::Of(first) > 0) {
+        append(edit, typed);
         return;
     }
-    edit.show(edit.before() + character + edit.from(edit.cursor), edit.cursor + 1);
+    edit.show(edit.before() + typed + edit.from(edit.cursor),
+              edit.cursor + static_cast<std::int64_t>(Strings::CharLength(typed)));
 }
 
 void historyBack(Edit& edit) {
     if (edit.walk <= 0) return;
     if (edit.walk == HistoryManager::Count()) edit.saved = edit.line;
     --edit.walk;
-    edit.showAtEnd(HistoryManager::Entry(edit.walk));
+    // An entry kept by an older run may hold control characters the screen must not get.
+    edit.showAtEnd(TypedText::Shown(HistoryManager::Entry(edit.walk)));
 }
 
 void historyForward(Edit& edit) {
     if (edit.walk >= HistoryManager::Count()) return;
     ++edit.walk;
-    edit.showAtEnd(edit.walk == HistoryManager::Count() ? edit.saved : HistoryManager::Entry(edit.walk));
+    edit.showAtEnd(edit.walk == HistoryManager::Count() ? edit.saved
+                                                        : TypedText::Shown(HistoryManager::Entry(edit.walk)));
 }
 
 void extendedKey(Edit& edit, int scanCode) {
@@ -298,7 +361,7 @@ std::string ReadLineWindows() {
 // it; a line cut at the bottom of the window is written whole first.
 void leaveLine(Edit& edit) {
     if (Terminal::ScreenControlAllowed()) {
-        LineLayout::Layout layout = layoutOf(edit.line);
+        const LineLayout::Layout& layout = shownLayout();
         std::int64_t endRow = rowOf(layout.CellOf(edit.length()));
         if (screen.drawnRow < endRow) edit.show(edit.line, edit.length());
         ConsoleOut::WriteDirect(cursorDown(endRow - rowOf(layout.CellOf(edit.cursor))));
@@ -309,11 +372,15 @@ void leaveLine(Edit& edit) {
 
 std::string ReadLineWindowsKeys() {
     screen = Screen{ConsoleOut::CurrentRow(), ConsoleOut::CursorColumn(), 0, rowOf(ConsoleOut::CursorColumn()), ""};
+    screen.layout = layoutOf("");
     // The prompt was just written at the window's size.
     ConsoleInput::DropRedraw();
     Edit edit;
+    // A key read after typed characters, when it ended them.
+    std::optional<ConsoleInput::Key> waiting;
     while (true) {
-        ConsoleInput::Key key = ConsoleInput::ReadKey();
+        ConsoleInput::Key key = waiting ? *waiting : ConsoleInput::ReadKey();
+        waiting.reset();
         if (key.endOfInput) {
             InputEnded = true;
             return "";
@@ -350,7 +417,11 @@ std::string ReadLineWindowsKeys() {
             case ConsoleInput::CtrlA: edit.show(edit.line, 0); break;
             case ConsoleInput::CtrlE: edit.show(edit.line, edit.length()); break;
             default:
-                if (isPrintable(key.code)) insert(edit, key.code);
+                if (isPrintable(key.code)) {
+                    std::string typed = utf8Of(key.code);
+                    waiting = gatherTyped(typed);
+                    insert(edit, typed);
+                }
                 break;
         }
     }
@@ -358,7 +429,10 @@ std::string ReadLineWindowsKeys() {
 
 void Redraw(std::int64_t cursorBefore, const std::string& line, std::int64_t cursorAfter) {
     // Cursor sequences mean nothing in a file or a pipe.
-    if (!Terminal::StdoutIsTerminal()) return;
+    if (!Terminal::StdoutIsTerminal()) {
+        setShown(line, layoutOf(line));
+        return;
+    }
     if (!Terminal::ScreenControlAllowed()) {
         redrawAtEnd(line);
         return;

@@ -7,19 +7,21 @@
 
 namespace LineLayout {
 
-Layout::Layout(const std::string& line, std::int64_t promptCells, std::int64_t columns) {
-    std::int64_t cell = promptCells;
-    for (std::string_view character : Strings::Characters(line)) {
-        int width = DisplayWidth::Of(character);
-        std::int64_t start = DisplayWidth::StartCell(cell, width, columns);
-        pushed.push_back(start != cell);
-        cell = start;
-        // A mark at the line's start has no character of the line to join.
-        joins.push_back(width == 0 && !starts.empty());
-        starts.push_back(cell);
-        cell += width;
-    }
-    starts.push_back(cell);
+Layout::Layout(const std::string& line, std::int64_t promptCells, std::int64_t columns)
+    : width(columns), starts{promptCells} {
+    for (std::string_view character : Strings::Characters(line)) Append(character);
+}
+
+void Layout::Append(std::string_view character) {
+    // The last start is the cell just after the line: the new character's, unless it is pushed.
+    std::int64_t cell = starts.back();
+    int cells = DisplayWidth::Of(character);
+    std::int64_t start = DisplayWidth::StartCell(cell, cells, width);
+    pushed.push_back(start != cell);
+    // A mark at the line's start has no character of the line to join.
+    joins.push_back(cells == 0 && Length() > 0);
+    starts.back() = start;
+    starts.push_back(start + cells);
 }
 
 std::int64_t Layout::CharacterFrom(std::int64_t cell) const {

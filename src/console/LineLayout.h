@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace LineLayout {
@@ -17,6 +18,12 @@ class Layout {
 public:
     // The line after a prompt that ends at promptCells, in a window so many columns wide.
     Layout(const std::string& line, std::int64_t promptCells, std::int64_t columns);
+
+    // Lays out one more character (code point) after the line's end: what is
+    // typed at the end is laid out alone, never the whole line again.
+    void Append(std::string_view character);
+    // The width of the window the line is laid out in.
+    std::int64_t Columns() const { return width; }
 
     // The line's characters (code points).
     std::int64_t Length() const { return static_cast<std::int64_t>(starts.size()) - 1; }
@@ -35,6 +42,7 @@ public:
     std::int64_t Previous(std::int64_t character) const;
 
 private:
+    std::int64_t width;
     std::vector<std::int64_t> starts;
     // Whether each character is a combining mark, part of the character before it.
     std::vector<bool> joins;

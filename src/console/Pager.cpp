@@ -33,7 +33,8 @@ const char* const shorterPrompts[] = {"-- More --  Space: page   Enter: line   A
 const std::string narrowestPrompt = "--More--";
 // The full prompt's characters and two more, so nothing of it is left on the row.
 constexpr int promptErase = 77;
-// No page is shorter than this, however small the window or the setting.
+// No page is shorter than this, however small the setting, unless the
+// window cannot hold it beside the More prompt's row.
 constexpr std::int64_t smallestPage = 3;
 // Terminals stop a tab at every eighth column.
 constexpr std::int64_t tabStop = 8;
@@ -54,7 +55,10 @@ std::string settingsFile() { return Folders::Join(settingsFolder(), "pager.txt")
 
 std::int64_t pageSize(int windowHeight) {
     std::int64_t size = PagerLines >= 1 ? PagerLines : windowHeight - 1;
-    return std::max(size, smallestPage);
+    // A longer page in a window of two or three rows would scroll its first
+    // rows away before the prompt shows.
+    std::int64_t fitting = std::max<std::int64_t>(1, windowHeight - 1);
+    return std::max(size, std::min(smallestPage, fitting));
 }
 
 // Rows a line of so many cells takes; an unfinished one takes only the rows it has reached.

@@ -1,5 +1,6 @@
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/TypedText.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "console/LineEditor.h"
@@ -111,7 +112,8 @@ bool PromptForSteps(std::vector<std::string>& steps) {
     while (true) {
         ConsoleOut::Write("  step " + std::to_string(steps.size() + 1) + "> ");
         ConsoleOut::Flush();
-        const std::string line = Strings::Trim(LineEditor::ReadLine());
+        // A step is echoed in messages and run as a typed line is.
+        const std::string line = Strings::Trim(TypedText::Shown(LineEditor::ReadLine()));
         if (line.empty()) return true;
         std::string problem;
         if (DatasetStore::ValidateStep(line, problem)) steps.push_back(line);

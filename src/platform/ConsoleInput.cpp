@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <deque>
@@ -415,6 +416,43 @@ Key ReadKey() {
     if (byte < 0x80) return Key{false, byte, false};
     return utf8Character(byte);
 }
+
+namespace {
+
+// How long a terminal may take to tell where its cursor is.
+constexpr int cursorReportWaitMs = 200;
+
+// Takes the answer to a cursor position query (ESC [ row ; column R) out of
+// the type-ahead buffer; false when it has not come yet.
+bool takeCursorReport(int& row) {
+    std::string pending(typeAhead.begin(), typeAhead.end());
+    for (std::size_t at = pending.find("\x1b["); at != std::string::npos; at = pending.find("\x1b[", at + 1)) {
+        std::size_t semicolon = pending.find_first_not_of("0123456789", at + 2);
+        if (semicolon == at + 2 || semicolon == std::string::npos || pending[semicolon] != ';') continue;
+        std::size_t final = pending.find_first_not_of("0123456789", semicolon + 1);
+        if (final == semicolon + 1 || final == std::string::npos || pending[final] != 'R') continue;
+        row = std::atoi(pending.c_str() + at + 2) - 1;
+        typeAhead.erase(typeAhead.begin() + static_cast<std::ptrdiff_t>(at),
+                        typeAhead.begin() + static_cast<std::ptrdiff_t>(final + 1));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool AskCursorRow(int& row) {
+    static const char query[] = "\x1b[6n";
+    if (write(STDOUT_FILENO, query, sizeof query - 1) != static_cast<ssize_t>(sizeof query - 1)) return false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(cursorReportWaitMs);
+    while (!takeCursorReport(row)) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || fill(static_cast<int>(left.count()), readChunk) != Arrival::Input) return false;
+    }
+    return true;
+}
+
+bool KeyWaiting() { return !typeAhead.empty() || fill(0, readChunk) == Arrival::Input; }
 
 void DropRedraw() { takeSignals(); }
 

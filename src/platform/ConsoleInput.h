@@ -84,6 +84,14 @@ bool ReadPlainLine(std::string& line);
 // type-ahead buffer first, then waiting on the terminal. After a stop the
 // program's settings of the terminal come back.
 Key ReadKey();
+// Asks the terminal which row of the window the cursor stands on (0 the top
+// one) and waits a little for its answer, which is taken out of the keys;
+// false when none came.
+bool AskCursorRow(int& row);
+
+// Whether a key waits to be read (in the type-ahead buffer or on the
+// terminal), without waiting for one.
+bool KeyWaiting();
 // Forgets a window change or a stop noted so far: the screen has been drawn
 // since (the settings still come back after a stop).
 void DropRedraw();

@@ -170,4 +170,39 @@ TEST(HostileAnswersProgram, TerminalSequencesFromOutsideAreShownAsMarks) {
     EXPECT_NE(outputs.commands[4].find("K" + mark + "]0;TITLE"), std::string::npos) << outputs.commands[4];
 }
 
+TEST(HostileAnswersProgram, ControlCharactersOfATypedLineAreShownAsMarksWhereverItIsRepeated) {
+    Home home;
+    FakeServices::Server services("");
+    // NUL, BEL, BS, VT, FF, SO, SI, DEL and a carriage return in the middle of a line.
+    const std::string controls("\x00\x07\x08\x0b\x0c\x0e\x0f\x7f\r", 9);
+    const std::string mark = "\xEF\xBF\xBD";
+    std::string marks;
+    for (std::size_t i = 0; i < controls.size(); ++i) marks += mark;
+    struct Case {
+        std::string line;
+        std::string shown;  // what the command's output holds
+    };
+    const Case cases[] = {
+        {"a" + controls + "b", "Command 'a" + marks + "b' not recognized."},
+        {"histor\x07", "Command 'histor" + mark + "' not recognized. Did you mean"},
+        {"about --bo\x0egus", "Unknown option '--bo" + mark + "gus'."},
+        {"about -\x0e\x0f", "Unknown option '-" + mark + mark + "'."},
+        {"abb ovc\x07", "'ovc" + mark + "'"},
+        {"!abb", "abb ovc" + mark + "\n"},
+        {"history 3", "abb ovc" + mark + "\n"},
+    };
+    std::string input;
+    for (const Case& c : cases) input += c.line + "\n";
+    ProgramSession::Outputs outputs = RunLines(home, input, services);
+    expectNoFault(outputs.all);
+    ASSERT_EQ(outputs.commands.size(), std::size(cases)) << outputs.all;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string& output = outputs.commands[i];
+        EXPECT_NE(output.find(cases[i].shown), std::string::npos) << cases[i].shown << "\n" << output;
+        for (char c : output)
+            EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f))
+                << "control character " << static_cast<int>(c) << " echoed:\n" << output;
+    }
+}
+
 }  // namespace

@@ -488,6 +488,23 @@ TEST(Pager, PageLengthsFromTheSettings) {
     }
 }
 
+TEST(Pager, APageOfALowWindowLeavesTheMorePromptItsRow) {
+    struct Case {
+        int rows;
+        const char* settings;
+        int linesBeforePause;
+    };
+    // The page and the prompt's row fit the window: no row scrolls away unseen.
+    const Case cases[] = {{2, "on\n0\n", 1}, {3, "on\n0\n", 2}, {4, "on\n0\n", 3},
+                          {3, "on\n2\n", 2}, {2, "on\n1\n", 1}, {4, "on\n1\n", 3}};
+    for (const auto& c : cases) {
+        PagerHome home;
+        home.WriteSettings(c.settings);
+        std::string shown = paged(c.rows, 40, {"q"}, [] { writeNumberedLines(10); });
+        EXPECT_EQ(shown, numberedLines(1, c.linesBeforePause) + "<More>") << c.rows << " rows, " << c.settings;
+    }
+}
+
 TEST(Pager, NeverPausesWhereItCannotAsk) {
     PagerHome home;
     {

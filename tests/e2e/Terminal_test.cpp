@@ -453,6 +453,34 @@ TEST(Terminal, PagerCountsWrappedRows) {
     EXPECT_FALSE(contains(screen, "    6  6bbb")) << screen;
 }
 
+TEST(Terminal, EveryRowOfAListingIsSeenInAWindowOfTwoOrThreeRows) {
+    for (int rows : {2, 3}) {
+        Terminal terminal;
+        terminal.SeedHistory(numbered("entry ", 1, 20));
+        terminal.StartSmall(rows, 80);
+        auto& session = terminal.Session();
+        session.Type("history 20");
+        session.Keys({"Enter"});
+        // Each screen seen, from pause to pause, each pause answered with Space once it shows.
+        std::vector<std::string> seen;
+        while (true) {
+            ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+                return lastRow(screen) == morePrompt || (AtPrompt(screen) && contains(screen, "history 20\n"));
+            })) << rows << " rows\n" << session.LastScreen();
+            std::vector<std::string> shown = Rows(session.LastScreen());
+            seen.insert(seen.end(), shown.begin(), shown.end());
+            if (lastRow(session.LastScreen()) != morePrompt) break;
+            std::string before = session.Screen();
+            session.Keys({"Space"});
+            ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) { return screen != before; }))
+                << session.LastScreen();
+        }
+        for (int i = 2; i <= 20; ++i)
+            EXPECT_NE(std::find(seen.begin(), seen.end(), entry(i, "entry " + std::to_string(i))), seen.end())
+                << rows << " rows: entry " << i << " was never on the screen";
+    }
+}
+
 TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
     Terminal terminal;
     terminal.SeedHistory(numbered("entry ", 1, 30));
@@ -725,6 +753,54 @@ TEST(Terminal, NarrowingAndWideningTheWindowWhileALineIsEditedLeavesOneCopyOfIt)
     EXPECT_EQ(Rows(screen).size(), 2u) << "one copy of the prompt and the line\n" << screen;
     EXPECT_EQ(screen.find("UTC) >"), screen.rfind("UTC) >")) << screen;
     terminal.Enter();
+}
+
+TEST(Terminal, NarrowingAndWideningTheWindowRedrawsALineFromTheTopRowClean) {
+    // The prompt and the line fill 79 columns of the row, then all 80 of it.
+    for (std::size_t filled : {79u, 80u}) {
+        Terminal terminal;
+        terminal.Start(30, 80);
+        terminal.Run("clear");
+        auto& session = terminal.Session();
+        const std::string cleared = session.Settled();
+        ASSERT_EQ(Rows(cleared).size(), 1u) << "the prompt on the top row\n" << cleared;
+        const std::string prompt = lastRow(cleared) + " ";
+        const std::string line = "abb " + std::string(filled - prompt.size() - 4, 'x');
+        session.Type(line);
+        terminal.Echoed(line);
+        session.Resize(30, 40);
+        session.Settled();
+        session.Resize(30, 80);
+        std::string screen = session.Settled();
+        std::vector<std::string> rows = Rows(screen);
+        ASSERT_EQ(rows.size(), 1u) << filled << ": one copy of the prompt and the line\n" << screen;
+        EXPECT_EQ(rows[0], prompt + line) << filled;
+        session.Type("z");
+        terminal.Echoed(line + "z");
+        EXPECT_EQ(Strings::ReplaceAll(session.Settled(), "\n", ""), prompt + line + "z") << session.LastScreen();
+    }
+}
+
+TEST(Terminal, ALongPastedLineIsTakenWholeAndCtrlCEmptiesIt) {
+    Terminal terminal;
+    terminal.Start(30, 80);
+    auto& session = terminal.Session();
+    // The editor has the terminal before the paste comes.
+    session.Settled();
+    std::string line = "abb";
+    while (line.size() < 40000) line += " ovc" + std::to_string(line.size());
+    session.Paste(line);
+    // The line's end shows: every character of the paste was taken.
+    ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+        return endsWith(Strings::ReplaceAll(screen, "\n", ""), line.substr(line.size() - 150));
+    })) << session.LastScreen();
+    session.Paste(" tail");
+    session.Keys({"C-c"});
+    // Ctrl+C empties the line: the prompt stands alone, nothing of the paste after it.
+    ASSERT_TRUE(session.WaitUntil(AtPrompt)) << session.LastScreen();
+    std::string screen = terminal.Run("abb bkn");
+    EXPECT_TRUE(contains(screen, "BKN = broken")) << screen;
+    EXPECT_EQ(terminal.History(), std::vector<std::string>{"abb bkn"}) << "the pasted line never ran";
 }
 
 TEST(Terminal, WideningTheWindowWhileALineIsEditedLeavesOneCopyOfIt) {

@@ -86,6 +86,13 @@ void Session::Keys(const std::vector<std::string>& keys) {
 
 void Session::Type(const std::string& text) { run({"send-keys", "-t", "main", "-l", text}); }
 
+void Session::Paste(const std::string& text) {
+    std::string path = folder + "/paste";
+    std::ofstream(path, std::ios::binary) << text;
+    run({"load-buffer", path});
+    run({"paste-buffer", "-d", "-t", "main"});
+}
+
 std::string Session::Screen() {
     std::string screen = run({"capture-pane", "-p", "-t", "main"});
     // Rows left empty at the bottom say nothing.

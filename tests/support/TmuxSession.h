@@ -24,6 +24,8 @@ public:
     void Keys(const std::vector<std::string>& keys);
     // Types the text as it is.
     void Type(const std::string& text);
+    // Pastes the text as the terminal pastes from its buffer: all of it at once.
+    void Paste(const std::string& text);
     // The visible screen, one line per row, blanks at the ends of rows dropped.
     std::string Screen();
     // The visible screen with its colours as SGR sequences.
