@@ -30,7 +30,7 @@ folder="$data/Quillwing"
 # Plain output and the terms accepted, as every run here expects.
 mkdir -p "$folder" "$home/tmp"
 printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
+echo "Agreed to the terms of use on 2025-11-01 10:00:00 (local time), Quillwing 0.2.0.51 alpha" > "$folder/terms_accepted.txt"
 
 # Starts the fake services with one routes file, stopping any started
 # before; sets root.

@@ -8,7 +8,7 @@ data="$home/.local/share"
 folder="$data/Quillwing"
 mkdir -p "$folder" "$home/tmp"
 printf 'color=off\nunits=us\n' > "$folder/prefs.txt"
-: > "$folder/terms_accepted.txt"
+echo "Agreed to the terms of use on 2025-11-01 10:00:00 (local time), Quillwing 0.2.0.51 alpha" > "$folder/terms_accepted.txt"
 echo "exit" > "$home/exit.txt"
 pairEnv=(env -i HOME="$home" XDG_DATA_HOME="$data" TMPDIR="$home/tmp" TZ=UTC LANG=en_US.UTF-8)
 "${pairEnv[@]}" "$binary" < "$home/exit.txt" > /dev/null

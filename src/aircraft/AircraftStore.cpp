@@ -10,7 +10,9 @@
 namespace AircraftStore {
 namespace {
 
-void warnFailure(const std::string& what, const Sqlite::Error& error) { ShellFormat::Warn(what + error.what()); }
+void warnFailure(const std::string& what, const Sqlite::Error& error) {
+    if (AppDatabase::FirstSaying(error)) ShellFormat::Warn(what + error.what());
+}
 
 Sqlite::Database& database() { return AppDatabase::Connection(); }
 

@@ -22,6 +22,7 @@
 #include "command/ParsedCommand.h"
 #include "command/drillCommand.h"
 #include "command/historyCommand.h"
+#include "common/AppDatabase.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
 #include "console/Busy.h"
@@ -146,6 +147,7 @@ void faultWhenAsked(const std::string& word) {
 void Interpret(const std::string& line) {
     // A network failure takes a command line offline; the next line tries again.
     WebData::ResetConnectionState();
+    AppDatabase::BeginLine();
     Busy::Period busy("Working");
     // A nested line leaves the flags of the line around it as they were.
     ScopedValue explaining(RunFlags::Explaining);

@@ -17,6 +17,7 @@
 #include "console/LineEditor.h"
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
+#include "platform/ConsoleInput.h"
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "platform/Folders.h"
@@ -53,6 +54,9 @@ Quillwing& App() {
 }
 
 int Quillwing::Event_Run() {
+    // Not only at a terminal: a download ended by kill or a closed session
+    // must not leave its temporary file behind.
+    ConsoleInput::HandleEndingSignals();
     Wiring::Install();
     AdjustCommandConsoleSettings();
     PrintLogo(false);

@@ -1,13 +1,39 @@
 #include "common/AppDatabase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
+
+#include <sqlite3.h>
 
 #include "common/TextFiles.h"
 
 namespace AppDatabase {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool refusalSaid = false;
+
+// SQLite makes the log and the shared-memory file beside the database with
+// the database's mode, and a run on a read-only database leaves them
+// read-only. Once the database may be written again, they get its mode back,
+// or every save would fail; only the user's own plain files are touched.
+void openSideFiles(const std::string& file) {
+    struct stat database {};
+    if (::stat(file.c_str(), &database) != 0 || ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return;
+    for (const std::string& side : {file + "-wal", file + "-shm"}) {
+        struct stat status {};
+        if (::lstat(side.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) continue;
+        if ((status.st_mode & S_IWUSR) == 0) ::chmod(side.c_str(), database.st_mode & 0777);
+    }
+}
+
+}  // namespace
 
 Sqlite::Database& Connection() {
     static Sqlite::Database connection;
@@ -22,6 +48,7 @@ bool Open(const std::string& file, bool& created) {
 bool Open(const std::string& file, bool& created, std::string& error) {
     std::error_code missing;
     created = !fs::exists(file, missing);
+    if (!created) openSideFiles(file);
     Sqlite::Database& database = Connection();
     if (!database.Open(file, error)) {
         // SQLite tries a file it may not make once more to read only, and the
@@ -50,6 +77,15 @@ void Optimize() {
     } catch (const Sqlite::Error&) {
         // Upkeep that fails (a file locked by another program) is tried again next time.
     }
+}
+
+void BeginLine() { refusalSaid = false; }
+
+bool FirstSaying(const Sqlite::Error& failure) {
+    if (failure.Code != SQLITE_READONLY) return true;
+    if (refusalSaid) return false;
+    refusalSaid = true;
+    return true;
 }
 
 }  // namespace AppDatabase

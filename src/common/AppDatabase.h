@@ -20,4 +20,10 @@ bool Open(const std::string& file, bool& created, std::string& error);
 // Maintenance of the whole database file; failures are ignored.
 void Optimize();
 
+// Starts a command line: no refusal to write has been said in it yet.
+void BeginLine();
+// Whether a failure is to be said: a refusal to write the database is said
+// once a command line, however many steps of the command meet it.
+bool FirstSaying(const Sqlite::Error& failure);
+
 }  // namespace AppDatabase

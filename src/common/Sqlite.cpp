@@ -2,16 +2,44 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 
 namespace Sqlite {
 namespace {
 
+// Why the file or one beside it takes no writes: "PATH: the system's reason",
+// for the first that refuses; "" when none does.
+std::string writeRefusal(sqlite3* handle) {
+    const char* name = handle != nullptr ? sqlite3_db_filename(handle, "main") : nullptr;
+    if (name == nullptr || *name == '\0') return "";
+    const std::string file = name;
+    for (const std::string& path : {file, file + "-wal", file + "-shm"}) {
+        if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0) continue;
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return path + ": " + std::strerror(errno);
+    }
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    const std::string refusal = TextFiles::FolderRefusal(folder);
+    return refusal.empty() ? "" : folder + ": " + refusal;
+}
+
+// SQLite's words; for a database it cannot write, with the file and the system's reason.
+std::string describe(sqlite3* handle, int code, const std::string& words) {
+    if (code != SQLITE_READONLY) return words;
+    const std::string refusal = writeRefusal(handle);
+    return refusal.empty() ? words : words + " (" + refusal + ")";
+}
+
 [[noreturn]] void fail(sqlite3* handle, const std::string& what) {
-    throw Error(what + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "no database"),
-                handle != nullptr ? sqlite3_errcode(handle) & 0xFF : 0);
+    const int code = handle != nullptr ? sqlite3_errcode(handle) & 0xFF : 0;
+    throw Error(what + ": " + describe(handle, code, handle != nullptr ? sqlite3_errmsg(handle) : "no database"), code);
 }
 
 }  // namespace
@@ -74,7 +102,7 @@ void Database::Exec(const std::string& sql) {
     if (result != SQLITE_OK) {
         std::string text = message != nullptr ? message : "unknown error";
         sqlite3_free(message);
-        throw Error(text, result & 0xFF);
+        throw Error(describe(handle, result & 0xFF, text), result & 0xFF);
     }
 }
 

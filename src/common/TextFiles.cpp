@@ -17,6 +17,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/EndingCleanup.h"
+
 namespace TextFiles {
 namespace {
 
@@ -135,24 +137,35 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
         error = std::strerror(errno);
         return false;
     }
-    bool written = writeAll(file, text, error);
-    if (written && fchmod(file, modeFor(target)) != 0) {
-        error = std::strerror(errno);
-        written = false;
+    const EndingCleanup::Noted noted(temporary);
+    if (!writeAll(file, text, error)) {
+        ::close(file);
+        std::remove(temporary.c_str());
+        return false;
     }
-    if (::close(file) != 0 && written) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    // The last look before the rename: the file may have been protected while the text was made.
-    if (written && IsWriteProtected(target)) {
-        error = WriteProtectedReason(path);
-        written = false;
-    }
-    if (written && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    if (written) error = std::strerror(errno);
+    const Placement placed = PlaceTemporary(file, temporary, target, modeFor(target));
+    if (placed == Placement::Placed) return true;
+    error = placed == Placement::WriteProtected ? WriteProtectedReason(path) : std::strerror(errno);
     std::remove(temporary.c_str());
     return false;
+}
+
+Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode) {
+    // Synced before the rename: after a power cut the name must lead to the
+    // old text or the new, never to a file whose blocks were not yet written.
+    bool written = ::fchmod(file, static_cast<mode_t>(mode)) == 0 && ::fsync(file) == 0;
+    int failure = written ? 0 : errno;
+    if (::close(file) != 0 && written) {
+        failure = errno;
+        written = false;
+    }
+    if (!written) {
+        errno = failure;
+        return Placement::Failed;
+    }
+    // The last look before the rename: the file may have been protected while the text was made.
+    if (IsWriteProtected(target)) return Placement::WriteProtected;
+    return std::rename(temporary.c_str(), target.c_str()) == 0 ? Placement::Placed : Placement::Failed;
 }
 
 int MakeTemporary(const std::string& folder, const std::string& purpose, std::string& path) {
@@ -200,10 +213,13 @@ int RemoveLeftovers(const std::string& folder, double ageSeconds) {
 
 TemporaryFile::TemporaryFile(const std::string& folder, const std::string& purpose) {
     const int file = MakeTemporary(folder, purpose, path);
-    if (file >= 0) ::close(file);
+    if (file < 0) return;
+    ::close(file);
+    noted = EndingCleanup::Note(path);
 }
 
 TemporaryFile::~TemporaryFile() {
+    EndingCleanup::Forget(noted);
     if (!kept && !path.empty()) std::remove(path.c_str());
 }
 

@@ -10,15 +10,25 @@ namespace TextFiles {
 // The file's bytes as they are; false when it is no regular file or cannot be opened.
 bool ReadWhole(const std::string& path, std::string& text);
 
-// Writes the text to a new file beside the target and renames it over the
-// target, so a crash or a failed write leaves the old file whole. The file
-// keeps its permissions (a new one gets 0644); a link of the user's own is
-// followed, so the link stays and the file it points to gets the text.
+// Writes the text to a new file beside the target, syncs it and renames it
+// over the target, so a crash, a power cut or a failed write leaves the old
+// file whole; a signal that ends the program meanwhile removes the new file.
+// The file keeps its permissions (a new one gets 0644); a link of the user's
+// own is followed, so the link stays and the file it points to gets the text.
 // Temporary files that killed saves left in the folder go first. A target
 // that is there and no regular file (a device, a pipe, a socket) is never
 // replaced, nor one that is write-protected when the text is ready to take
 // its place. False with the reason in error when any step fails.
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
+
+// What became of a finished temporary file handed to PlaceTemporary.
+enum class Placement { Placed, WriteProtected, Failed };
+// Puts a finished temporary file in the target's place: gives it the mode,
+// syncs it to the disk, closes the descriptor and renames it over the target,
+// unless the target was write-protected meanwhile. The descriptor is closed
+// in every case; a temporary that was not placed is the caller's to remove.
+// Failed leaves the system's reason in errno.
+Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode);
 
 // Whether a file is at the path that its owner protected from being written:
 // the system refuses this user to write it (its mode, an access list, a
@@ -59,7 +69,8 @@ bool IsTemporaryName(const std::string& name, const std::string& purpose = "");
 int RemoveLeftovers(const std::string& folder, double ageSeconds);
 
 // A temporary file of the program's form that lives as long as this object:
-// removed at the end of the scope unless kept.
+// removed at the end of the scope unless kept, and by a signal that ends the
+// program while the object lives.
 class TemporaryFile {
 public:
     // Makes the file; Path() is "" when it cannot be made.
@@ -75,6 +86,8 @@ public:
 private:
     std::string path;
     bool kept = false;
+    // Its place among the files a signal's end removes.
+    int noted = -1;
 };
 
 }  // namespace TextFiles

@@ -1,9 +1,9 @@
 #include "console/Confirmation.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "common/Version.h"
 #include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
@@ -16,6 +16,9 @@
 
 namespace Confirmation {
 namespace {
+
+// What the one line of the consent file begins with.
+constexpr const char* agreementStart = "Agreed to the terms of use on ";
 
 std::string readAnswer() { return Strings::ToLower(Strings::Trim(LineEditor::ReadLine())); }
 
@@ -71,18 +74,20 @@ bool TermsAccepted() {
     std::optional<std::string> file = AgreementFile();
     if (!file) return false;
     std::error_code error;
-    return std::filesystem::exists(*file, error) && !error;
+    if (std::filesystem::is_directory(*file, error)) return true;
+    // A save cut short (a full disk) can leave the file without its line: that
+    // is no agreement, and the question comes again.
+    std::string text;
+    return TextFiles::ReadWhole(*file, text) && text.find(agreementStart) != std::string::npos;
 }
 
 bool SaveAcceptance() {
     std::optional<std::string> file = AgreementFile();
     if (!file) return false;
-    std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << "Agreed to the terms of use on " << Clock::LocalDateTimeText() << " (local time), Quillwing "
-        << Version::CurrentAppVersion() << "\n";
-    out.close();
-    return !out.fail();
+    const std::string line = std::string(agreementStart) + Clock::LocalDateTimeText() + " (local time), Quillwing " +
+                             Version::CurrentAppVersion() + "\n";
+    std::string ignored;
+    return TextFiles::ReplaceWhole(*file, line, ignored);
 }
 
 std::optional<std::string> AgreementFile() {

@@ -16,9 +16,9 @@ inline bool ScriptMode = false;
 bool Ask(const std::string& prompt, bool assumeYes);
 // True when the user agrees to the terms of use now or agreed before.
 bool AskToAgree();
-// Whether the consent file exists.
+// Whether the consent file holds the agreement line (a folder of its name counts too).
 bool TermsAccepted();
-// Writes the consent file; false when it could not be written.
+// Saves the consent file whole (temporary and rename); false when it could not be written.
 bool SaveAcceptance();
 // The path of terms_accepted.txt (its folder made when missing); none when there is no folder.
 std::optional<std::string> AgreementFile();

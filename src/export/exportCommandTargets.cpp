@@ -1,7 +1,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "command/CommandRegistry.h"
@@ -67,11 +70,27 @@ std::string expandHome(const std::string& target) {
     return std::string(home != nullptr ? home : "") + target.substr(1);
 }
 
+// A name or a path longer than the system takes would fail only at the save,
+// after the command ran. The save's temporary file beside the target must fit too.
+bool tooLongForTheSystem(const std::string& path) {
+    const std::size_t temporaryName = std::strlen(TextFiles::TemporaryPrefix) + std::strlen("save-XXXXXX");
+    const fs::path whole(path);
+    const std::size_t folderLength = whole.parent_path().string().size();
+    if (folderLength + 1 + std::max(whole.filename().string().size(), temporaryName) >= PATH_MAX) return true;
+    return std::any_of(whole.begin(), whole.end(), [](const fs::path& part) { return part.string().size() > NAME_MAX; });
+}
+
+std::optional<std::string> refuseTooLong(std::string& problem) {
+    return refuse(problem, "The file name or its path is longer than the system allows (" +
+                               std::string(std::strerror(ENAMETOOLONG)) + "). Nothing was saved.");
+}
+
 // A device, a pipe or a socket (or a link to one) is never swapped for a
 // saved file: as root, /dev/null itself would become a text file. Nor is a
 // file the user protected from writing, which the save's rename could
 // otherwise replace. A folder has a message of its own.
 std::optional<std::string> regularOrNew(const std::string& path, const std::string& shown, std::string& problem) {
+    if (tooLongForTheSystem(path)) return refuseTooLong(problem);
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return path;
     if (!S_ISREG(status.st_mode)) return refuse(problem, "'" + shown + "' is not a regular file. Nothing was saved.");
@@ -82,6 +101,7 @@ std::optional<std::string> regularOrNew(const std::string& path, const std::stri
 
 std::optional<std::string> resolvePath(const std::string& target, std::string& problem) {
     const std::string path = expandHome(target);
+    if (tooLongForTheSystem(path)) return refuseTooLong(problem);
     std::string folder = path.substr(0, path.rfind('/'));
     if (folder.empty()) folder = "/";
     if (!FolderExists(folder)) return refuse(problem, "The folder '" + folder + "' does not exist. Nothing was saved.");

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "common/EndingCleanup.h"
 #include "common/Errors.h"
 #include "common/TextFiles.h"
 #include "console/Cancel.h"
@@ -45,10 +46,12 @@ public:
         descriptor = TextFiles::MakeTemporary(folder, "download", path);
         if (descriptor < 0) failWithErrno("The file could not be made in " + folder);
         Cancel::WillCreate(path);
+        noted = EndingCleanup::Note(path);
     }
     ~PartialFile() {
         if (descriptor >= 0) close(descriptor);
         if (!placed) unlink(path.c_str());
+        EndingCleanup::Forget(noted);
     }
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
@@ -74,15 +77,12 @@ public:
     // Makes the file whole on disk, then puts it in place of the destination
     // in one step; false when the destination was write-protected meanwhile.
     bool PlaceAs(const std::string& destination) {
-        if (fchmod(descriptor, 0644) != 0 || fsync(descriptor) != 0) failWithErrno("The file could not be written");
-        const int closing = close(descriptor);
-        descriptor = -1;
-        if (closing != 0) failWithErrno("The file could not be written");
-        if (TextFiles::IsWriteProtected(destination)) return false;
         Cancel::WillCreate(destination);
-        if (rename(path.c_str(), destination.c_str()) != 0) failWithErrno("The file could not be saved");
-        placed = true;
-        return true;
+        const TextFiles::Placement placement = TextFiles::PlaceTemporary(descriptor, path, destination, 0644);
+        descriptor = -1;
+        if (placement == TextFiles::Placement::Failed) failWithErrno("The file could not be saved");
+        placed = placement == TextFiles::Placement::Placed;
+        return placed;
     }
 
     std::int64_t bytes = 0;
@@ -104,6 +104,8 @@ private:
     std::string path;
     int descriptor = -1;
     bool placed = false;
+    // Its place among the files a signal's end removes (a sectional's is about 170 MB).
+    int noted = -1;
 };
 
 void writeStraight(const char* text) {

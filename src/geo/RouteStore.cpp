@@ -14,7 +14,8 @@ bool EnsureTable(Sqlite::Database& database) {
     try {
         database.Exec(RoutesTable);
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not open the routes table: ") + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(std::string("Could not open the routes table: ") + error.what());
         return false;
     }
     return true;

@@ -57,6 +57,8 @@ std::int64_t CurlGet::Perform() {
     } else {
         CurlLibrary::SetOption(easy, CURLOPT_WRITEFUNCTION, discard);
     }
+    CurlLibrary::SetOption(easy, CURLOPT_HEADERFUNCTION, TransferBody::ReceiveHeader);
+    CurlLibrary::SetOption(easy, CURLOPT_HEADERDATA, &body);
     CurlLibrary::SetOption(easy, CURLOPT_NOPROGRESS, 0L);
     CurlLibrary::SetOption(easy, CURLOPT_XFERINFOFUNCTION, progressOf);
     CurlLibrary::SetOption(easy, CURLOPT_XFERINFODATA, this);
@@ -64,6 +66,8 @@ std::int64_t CurlGet::Perform() {
     CURLcode result = curl.easy_perform(easy);
     curl.easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
     curl.easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+    curl.easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+    if (result == CURLE_OUT_OF_MEMORY) body.TakeOutOfMemory(body.Text.size());
     if (progressFault) std::rethrow_exception(progressFault);
     long status = 0;
     if (curl.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) status = 0;

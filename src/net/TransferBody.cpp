@@ -6,6 +6,8 @@ std::string TransferBody::Reason() const {
     switch (Stopped) {
         case Stop::TooLarge:
             return "the answer is larger than the " + std::to_string(Limit >> 20) + " MB allowed";
+        case Stop::HeadersTooLarge:
+            return "the answer's headers are larger than allowed";
         case Stop::NoMemory:
             return "there was not enough memory for the answer";
         case Stop::None:
@@ -15,6 +17,21 @@ std::string TransferBody::Reason() const {
 }
 
 std::string TransferBody::CutShort(const std::string& detail) { return "the answer was cut short (" + detail + ")"; }
+
+void TransferBody::TakeOutOfMemory(std::size_t bodyBytes) {
+    if (Stopped == Stop::None && HeaderBytes > 0 && bodyBytes == 0) Stopped = Stop::HeadersTooLarge;
+}
+
+std::size_t TransferBody::ReceiveHeader(char*, std::size_t size, std::size_t count, void* body) noexcept {
+    auto* self = static_cast<TransferBody*>(body);
+    const std::size_t bytes = size * count;
+    if (bytes > HeaderLimit - std::min(HeaderLimit, self->HeaderBytes)) {
+        self->Stopped = Stop::HeadersTooLarge;
+        return 0;
+    }
+    self->HeaderBytes += bytes;
+    return bytes;
+}
 
 std::size_t TransferBody::Receive(char* data, std::size_t size, std::size_t count, void* body) noexcept {
     auto* self = static_cast<TransferBody*>(body);

@@ -105,7 +105,8 @@ public:
     }
 
     // Why the transfer failed, with libcurl's result for it.
-    WebError ErrorOf(CURLcode result) const {
+    WebError ErrorOf(CURLcode result) {
+        if (result == CURLE_OUT_OF_MEMORY) body.TakeOutOfMemory(sink ? streamed : body.Text.size());
         WebError error;
         if (body.Stopped != TransferBody::Stop::None) {
             error.Message = body.Reason();
@@ -156,6 +157,8 @@ std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::s
         CurlLibrary::SetOption(easy, CURLOPT_WRITEFUNCTION, TransferBody::Receive);
         CurlLibrary::SetOption(easy, CURLOPT_WRITEDATA, &connection->body);
     }
+    CurlLibrary::SetOption(easy, CURLOPT_HEADERFUNCTION, TransferBody::ReceiveHeader);
+    CurlLibrary::SetOption(easy, CURLOPT_HEADERDATA, &connection->body);
     CurlLibrary::SetOption(easy, CURLOPT_NOPROGRESS, 0L);
     CurlLibrary::SetOption(easy, CURLOPT_XFERINFOFUNCTION, Connection::Progress);
     CurlLibrary::SetOption(easy, CURLOPT_XFERINFODATA, connection.get());

@@ -15,6 +15,8 @@
 #include <iterator>
 #include <string>
 
+#include "common/EndingCleanup.h"
+
 namespace ConsoleInput {
 namespace {
 
@@ -56,9 +58,11 @@ void restoreOriginal() {
     if (originalSaved) tcsetattr(STDIN_FILENO, TCSANOW, &originalSettings);
 }
 
-// Puts the terminal back, then lets the signal do what it did before (a
-// crash report of the sanitizers, or the default end of the process).
+// Removes the program's temporary files and puts the terminal back, then
+// lets the signal do what it did before (a crash report of the sanitizers,
+// or the default end of the process).
 void restoreAndDie(int signalNumber) {
+    EndingCleanup::RemoveAll();
     restoreOriginal();
     sigaction(signalNumber, &previousActions[signalNumber], nullptr);
     raise(signalNumber);
@@ -111,8 +115,7 @@ void installHandlers() {
         wakeRead = ends[0];
         wakeWrite = ends[1];
     }
-    for (int signalNumber : endingSignals) handle(signalNumber, restoreAndDie);
-    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) handle(signalNumber, restoreAndDie);
+    HandleEndingSignals();
     handle(SIGTSTP, restoreAndStop);
     handle(SIGWINCH, noteSignal);
     handle(SIGCONT, noteSignal);
@@ -363,6 +366,14 @@ void ForgetOriginalMode() { originalSaved = 0; }
 #endif
 
 void IgnoreInterrupt() { signal(SIGINT, SIG_IGN); }
+
+void HandleEndingSignals() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (int signalNumber : endingSignals) handle(signalNumber, restoreAndDie);
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) handle(signalNumber, restoreAndDie);
+}
 
 void EndForClosedOutput() {
     restoreOriginal();

@@ -62,6 +62,9 @@ void ForgetOriginalMode();
 
 // The process ignores the interrupt signal from now on.
 void IgnoreInterrupt();
+// From now on a signal that ends the process first removes the program's
+// temporary files and puts the terminal's settings back; once is enough.
+void HandleEndingSignals();
 
 // Ends the process as a closed standard output ends it (nobody reads on),
 // with the terminal's settings put back.

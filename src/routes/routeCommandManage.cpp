@@ -53,7 +53,7 @@ void CopyRoute(ParsedCommand& command, bool copy) {
             ConsoleOut::WriteLine("Route '" + oldName + "' is now '" + newName + "'.");
         }
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn("Could not " + verb + " the route: " + error.what());
+        if (AppDatabase::FirstSaying(error)) ShellFormat::Warn("Could not " + verb + " the route: " + error.what());
     }
 }
 
@@ -77,7 +77,8 @@ void DeleteRoute(ParsedCommand& command) {
         Sqlite::Statement(AppDatabase::Connection(), "DELETE FROM Routes WHERE name = ?").BindAll(name).Run();
         ConsoleOut::WriteLine("Route '" + name + "' deleted.");
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not delete the route: ") + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(std::string("Could not delete the route: ") + error.what());
     }
 }
 

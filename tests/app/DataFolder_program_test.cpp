@@ -1,6 +1,7 @@
 // Whole-program runs about where the program keeps its files: a relative
-// XDG_DATA_HOME is passed over for the folder in the home, and a data folder
-// that takes no file is reported with the system's own reason.
+// XDG_DATA_HOME is passed over for the folder in the home, a data folder
+// that takes no file is reported with the system's own reason, and a run on a
+// read-only database says so once a command and spoils no later run.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string agreed = "Agreed to the terms of use.\n";
+const std::string agreed = ProgramRun::AgreementLine;
 
 TEST(DataFolderProgram, ARelativeDataFolderIsPassedOverForTheOneInTheHome) {
     ProgramRun::TempHome home;
@@ -50,6 +51,41 @@ TEST(DataFolderProgram, ADataFolderTheUserMayNotWriteSaysSoUnderTheDatabaseError
                   std::string::npos)
             << databaseThere << "\n" << result.output;
         EXPECT_EQ(result.exitCode, 1) << databaseThere;
+    }
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(DataFolderProgram, AReadOnlyDatabaseIsSaidOnceACommandAndTheNextWritableRunSaves) {
+    ProgramRun::TempHome home;
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", agreed);
+    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\n");
+    // As root, permissions would not bind: the program runs as an ordinary user.
+    const std::string program = OrdinaryUser::Program(home);
+    ASSERT_EQ(ProgramRun::Run(home, "exit\n", {}, {}, program).exitCode, 0);
+    const std::string database = home.QuillwingFolder() + "/QWG_Data.sqlite";
+    ASSERT_EQ(chmod(database.c_str(), 0444), 0);
+
+    const std::string lines = "route add c6 39,-100 43,-100\naircraft add c172\nexit\n";
+    const ProgramRun::Result readOnly = ProgramRun::Run(home, lines, {}, {}, program);
+    const std::string refusal = "attempt to write a readonly database (" + database + ": Permission denied)";
+    EXPECT_EQ(occurrences(readOnly.output, "Could not open the routes table: " + refusal), 1u) << readOnly.output;
+    EXPECT_EQ(occurrences(readOnly.output, "Could not open the aircraft table: " + refusal), 1u) << readOnly.output;
+    EXPECT_EQ(occurrences(readOnly.output, "Could not"), 2u) << "once a command\n" << readOnly.output;
+
+    ASSERT_EQ(chmod(database.c_str(), 0644), 0);
+    const ProgramRun::Result writable = ProgramRun::Run(home, lines, {}, {}, program);
+    EXPECT_NE(writable.output.find("Route 'c6' saved"), std::string::npos) << writable.output;
+    EXPECT_EQ(writable.output.find("readonly"), std::string::npos) << writable.output;
+    EXPECT_EQ(writable.output.find("could not"), std::string::npos) << writable.output;
+    for (const char* side : {"-wal", "-shm"}) {
+        struct stat status {};
+        if (stat((database + side).c_str(), &status) != 0) continue;
+        EXPECT_NE(status.st_mode & S_IWUSR, 0u) << side << " is left read-only";
     }
 }
 

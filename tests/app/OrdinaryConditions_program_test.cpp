@@ -82,7 +82,7 @@ namespace {
 
 TEST(OrdinaryConditionsProgram, ADataFolderWithNoRoomSaysTheSystemsReasonUnderTheDatabaseError) {
     ProgramRun::TempHome home;
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed to the terms of use.\n");
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
     ProgramRun::Result result;
     {
         // No file may grow past the one byte of input: the new database's

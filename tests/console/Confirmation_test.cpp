@@ -10,6 +10,7 @@
 #include "console/LineEditor.h"
 #include "console/RunFlags.h"
 #include "console/ScopedValue.h"
+#include "support/FailingFiles.h"
 #include "support/ProgramRun.h"
 #include "support/PseudoTerminal.h"
 #include "support/ShellTestSupport.h"
@@ -120,17 +121,23 @@ TEST(Consent, AnAgreementThatCannotBeSavedStillCountsWithANote) {
         << printed;
 }
 
-TEST(Consent, FileIsMadeInTheProgramsFolderAndAnyEntryCounts) {
+TEST(Consent, FileIsMadeInTheProgramsFolderAndOnlyTheAgreementCounts) {
     struct Case {
         const char* what;
         std::function<void(const ShellTest::DataHome&)> prepare;
         bool accepted;
     };
+    const auto file = [](const char* text) {
+        return [text](const ShellTest::DataHome& home) {
+            home.Home().WriteFile(".local/share/Quillwing/terms_accepted.txt", text);
+        };
+    };
     const Case cases[] = {
         {"nothing", [](const ShellTest::DataHome&) {}, false},
-        {"empty file",
-         [](const ShellTest::DataHome& home) { home.Home().WriteFile(".local/share/Quillwing/terms_accepted.txt", ""); },
-         true},
+        {"empty file", file(""), false},
+        {"a file without the agreement line", file("Agreed\n"), false},
+        {"the agreement line",
+         file("Agreed to the terms of use on 2025-03-05 19:07:42 (local time), Quillwing 1.0.0\n"), true},
         {"a folder of that name",
          [](const ShellTest::DataHome& home) {
              std::filesystem::create_directories(home.Folder() + "/terms_accepted.txt");
@@ -143,6 +150,26 @@ TEST(Consent, FileIsMadeInTheProgramsFolderAndAnyEntryCounts) {
         EXPECT_EQ(Confirmation::TermsAccepted(), c.accepted) << c.what;
         EXPECT_TRUE(std::filesystem::is_directory(home.Folder())) << "the first test makes the folder: " << c.what;
         EXPECT_EQ(Confirmation::AgreementFile().value_or(""), home.Folder() + "/terms_accepted.txt");
+    }
+}
+
+TEST(Consent, AnAgreementOnAFullFolderIsNotRecordedAndIsAskedAgain) {
+    ShellTest::DataHome home;
+    const std::string file = home.Folder() + "/terms_accepted.txt";
+    {
+        // Unmounted at the end of the scope, before the home is removed.
+        FailingFiles::FullFolder full(home.Folder());
+        PseudoTerminal::PipedInput input("y\n");
+        LineEditor::InputEnded = false;
+        bool agreed = false;
+        std::string printed = ShellTest::Printed([&] { agreed = Confirmation::AskToAgree(); });
+        LineEditor::InputEnded = false;
+        EXPECT_TRUE(agreed);
+        EXPECT_NE(printed.find("Your agreement could not be recorded, so you will be asked again at the next start."),
+                  std::string::npos)
+            << printed;
+        EXPECT_FALSE(std::filesystem::exists(file)) << "a full tmpfs: " << full.Mounted();
+        EXPECT_FALSE(Confirmation::TermsAccepted()) << "the next start asks again";
     }
 }
 

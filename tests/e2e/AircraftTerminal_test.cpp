@@ -11,7 +11,7 @@
 
 TEST(AircraftTerminal, DeleteAsksAndTheAnswerStandsOnTheQuestionLine) {
     ProgramRun::TempHome home;
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
     home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\nunits.source=detected\nregion=US\n");
     TmuxSession::Session session({QUILLWING_BINARY}, ProgramInTerminal::Environment(home), 40, 100);
     ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << session.LastScreen();

@@ -73,7 +73,7 @@ struct Served {
 // own whose only child is the program.
 Outcome run(const std::string& command, const std::vector<Served>& answers) {
     ProgramRun::TempHome home;
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
     home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
     home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
     FakeServices::Server services;

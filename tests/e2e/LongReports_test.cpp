@@ -39,7 +39,7 @@ std::string longForecastAnswer() {
 }
 
 void prepare(const ProgramRun::TempHome& home) {
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
     home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\n");
     home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
 }

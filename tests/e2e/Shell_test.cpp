@@ -56,7 +56,7 @@ TEST(WholeShell, RefusalTouchesNeitherPreferencesNorDatabase) {
 
 TEST(WholeShell, AFaultIsReportedLoggedAndTheNextPromptWorks) {
     ProgramRun::TempHome home;
-    home.WriteFile(folder + "terms_accepted.txt", "");
+    home.WriteFile(folder + "terms_accepted.txt", ProgramRun::AgreementLine);
     home.WriteFile(folder + "prefs.txt", "color=off\nunits=us\n");
     std::map<std::string, std::string> faulty = environment;
     faulty["QUILLWING_TEST_FAULT"] = "terms";
@@ -90,7 +90,7 @@ TEST(WholeShell, AFaultIsReportedLoggedAndTheNextPromptWorks) {
 
 TEST(WholeShell, ADatabaseThatCannotBeOpenedEndsTheProgram) {
     ProgramRun::TempHome home;
-    home.WriteFile(folder + "terms_accepted.txt", "");
+    home.WriteFile(folder + "terms_accepted.txt", ProgramRun::AgreementLine);
     home.WriteFile(folder + "prefs.txt", "color=off\nunits=us\n");
     home.WriteFile(folder + "QWG_Data.sqlite", std::string(8192, 'x'));
     ProgramRun::Result result = ProgramRun::Run(home, "\nabout -v\n", environment);

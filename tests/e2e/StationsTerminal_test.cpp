@@ -30,7 +30,7 @@ std::string longList() {
 
 TEST(StationsTerminal, CtrlCWhileRowsAreWrittenLeavesTheTableAsItWas) {
     ProgramRun::TempHome home;
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
     home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\nunits.source=detected\nregion=US\n");
     home.WriteFile(".local/share/Quillwing/stationList.xml", longList());
     TmuxSession::Session session({QUILLWING_BINARY}, ProgramInTerminal::Environment(home), 30, 100);

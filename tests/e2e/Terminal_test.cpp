@@ -52,7 +52,7 @@ std::string entry(int number, const std::string& text) {
 // A home that has agreed to the terms, where the program runs in tmux.
 class Terminal {
 public:
-    Terminal() { home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n"); }
+    Terminal() { home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine); }
 
     // Starts the program in a window of the given size and waits for its prompt.
     void Start(int rows, int columns) { startCommand({QUILLWING_BINARY}, rows, columns); }

@@ -68,7 +68,7 @@ std::string commandLines() {
 class WindowWidth : public ::testing::Test {
 protected:
     WindowWidth() {
-        home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+        home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
         home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\n");
         home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
     }

@@ -25,7 +25,7 @@ std::map<std::string, std::string> environment(const ProgramRun::TempHome& home,
 }
 
 void prepare(const ProgramRun::TempHome& home) {
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed\n");
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
     home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\nunits.source=detected\nregion=US\n");
 }
 

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,7 +105,12 @@ TEST_F(ExportRun, AppendingAndReplacing) {
 
 TEST_F(ExportRun, RefusalsWriteNothing) {
     fs::create_directories(Documents() + "/Reports");
-    struct Case { const char* line; const char* printed; };
+    const std::string overlongName(NAME_MAX + 1, 'n');
+    std::string overlongPath = "/tmp";
+    while (overlongPath.size() < PATH_MAX) overlongPath += "/" + std::string(NAME_MAX, 'p');
+    const std::string tooLong =
+        "The file name or its path is longer than the system allows (File name too long). Nothing was saved.\n";
+    struct Case { std::string line; std::string printed; };
     const Case cases[] = {
         {"export", "Nothing to export. Usage: export [-o FILE] [--pdf] COMMAND [ARGUMENTS], or export --man. See 'man\n  export'.\n"},
         {"export --pdf --append convert -f 20", "A PDF cannot be appended to. Leave out --append.\n"},
@@ -122,6 +128,10 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
         {"export --pdf -o /missing/folder/x convert -f 20",
          "The folder '/missing/folder' does not exist. Nothing was saved.\n"},
         {"export --man -o /missing/folder/manual.txt", "The folder '/missing/folder' does not exist. Nothing was saved.\n"},
+        {"export -o ~/" + overlongName + ".txt convert -f 20", tooLong},
+        {"export -o " + overlongName + " convert -f 20", tooLong},
+        {"export --pdf -o " + overlongPath + "/x convert -f 20", tooLong},
+        {"export --man -o " + overlongPath + "/manual.txt", tooLong},
         {"export -o Reports convert -f 20",
          "20 celsius = 68.0 fahrenheit\n'Reports' is a folder; give a file name. Nothing was saved.\n"},
         {"export --pdf -o Reports/ convert -f 20",
@@ -136,7 +146,7 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
         {"export --man metar", "Use either --man or a command to export, not both. See 'man export'.\n"},
     };
     std::string input;
-    for (const auto& c : cases) input += std::string(c.line) + "\n";
+    for (const auto& c : cases) input += c.line + "\n";
     const std::vector<std::string> outputs = Run(input);
     ASSERT_EQ(outputs.size(), std::size(cases));
     for (std::size_t i = 0; i < outputs.size(); ++i) EXPECT_EQ(outputs[i], cases[i].printed) << cases[i].line;

@@ -206,6 +206,14 @@ Answer Redirect(const std::string& location) {
     return answer;
 }
 
+std::vector<std::pair<std::string, Answer>> OversizedHeaders(const std::string& body) {
+    Answer longLine = Reply(200, body);
+    longLine.Headers = {{"X-Long", std::string(100 * 1024 + 1, 'h')}};
+    Answer manyHeaders = Reply(200, body);
+    for (int i = 0; i < 100000; ++i) manyHeaders.Headers.emplace_back("X-" + std::to_string(i), "1");
+    return {{"a header line over 100 KB", longLine}, {"100,000 headers", manyHeaders}};
+}
+
 Answer Dropped(int delayMilliseconds) {
     Answer answer;
     answer.Drop = true;

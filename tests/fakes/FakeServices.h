@@ -47,6 +47,9 @@ Answer Dropped(int delayMilliseconds = 0);
 Answer CutShort(const std::string& body, std::int64_t missingBytes);
 // A redirect (302) to the location.
 Answer Redirect(const std::string& location);
+// 200 answers with the body whose headers are past libcurl's limits, each
+// with its name: a header line over 100 KB, and 100,000 headers.
+std::vector<std::pair<std::string, Answer>> OversizedHeaders(const std::string& body);
 
 // One request as received: HOST/PATH?QUERY exactly as sent, when it came
 // (Clock::MonotonicMicros) and the User-Agent it carried.

@@ -121,12 +121,20 @@ TEST(CurlGet, HostileAnswersStopTheTransferWithTheirReason) {
     EXPECT_EQ(transfer.LasterrorMessage, transfer.StopReason);
     EXPECT_LE(transfer.OutputData.size(), std::size_t{1} << 20);
 
+    for (const auto& [name, answer] : FakeServices::OversizedHeaders("{}")) {
+        services.Route(address, {answer});
+        CurlGet heavy;
+        configure(heavy, address);
+        EXPECT_NE(heavy.Perform(), 0) << name;
+        EXPECT_EQ(heavy.StopReason, "the answer's headers are larger than allowed") << name;
+    }
+
     services.Route(address, {FakeServices::Redirect("/api.open-meteo.com/v1/gfs?latitude=1&longitude=2")});
     CurlGet looping;
     configure(looping, address);
     EXPECT_EQ(looping.Perform(), CURLE_TOO_MANY_REDIRECTS);
 
-    EXPECT_EQ(services.CountOf(address), 1 + 1 + CurlGet::MaximumRedirects);
+    EXPECT_EQ(services.CountOf(address), 1 + 2 + 1 + CurlGet::MaximumRedirects);
 }
 
 TEST(CurlGet, FaultInTheProgressEventEndsTheTransferAndIsThrownAfterIt) {

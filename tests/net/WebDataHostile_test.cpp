@@ -58,6 +58,22 @@ TEST_F(WebDataHostile, AnswersPastTheLimitEndAsFailuresAndLaterFetchesWork) {
     }
 }
 
+// The connection worked: such an answer is refused for its size like a body
+// past its limit, and not taken for a lost network.
+TEST_F(WebDataHostile, AnswersWithTooLargeHeadersAreRefusedAsTooLargeAndTheLineStaysOnline) {
+    for (const auto& [name, answer] : FakeServices::OversizedHeaders("{}")) {
+        ResetWebAccess();
+        services.ClearRequests();
+        services.Route(address, {answer});
+        const WebData::Answer refused = WebData::FetchPlain(address);
+        EXPECT_EQ(refused.Body, "") << name;
+        EXPECT_EQ(refused.Error, "Could not retrieve data: the answer's headers are larger than allowed") << name;
+        EXPECT_EQ(services.CountOf(address), 1) << name << ": a refused answer is not asked for again";
+        services.Route(address, {Reply(200, "{}")});
+        EXPECT_EQ(WebData::FetchPlain(address).Error, "") << name << ": the line is not offline";
+    }
+}
+
 TEST_F(WebDataHostile, AnAnswerCutShortSaysSoAndLeavesTheLineOnline) {
     services.Route(address, {FakeServices::CutShort("{\"timeZone\":", 431), Reply(200, "{}")});
     const WebData::Answer cut = WebData::FetchPlain(address);

@@ -1,9 +1,12 @@
 #pragma once
 // FailingFiles: places where saving a file really fails, for the tests of what
-// a failed save leaves behind: a folder that takes no new file, and a limit on
-// the size of the files written, past which a write fails as on a full disk.
+// a failed save leaves behind: a folder that takes no new file, a limit on
+// the size of the files written, past which a write fails as on a full disk,
+// and a full folder.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace FailingFiles {
@@ -40,6 +44,42 @@ public:
 private:
     rlimit before{};
     struct sigaction previous {};
+};
+
+// While it lives, the folder is full: a small file system of its own, filled
+// to its last block, where a new file can still be made but takes no byte.
+// Where no file system may be mounted (not run as root), a size limit of
+// nothing on the files this process writes fails the same writes.
+class FullFolder {
+public:
+    explicit FullFolder(const std::string& folder) : folder(folder) {
+        std::filesystem::create_directories(folder);
+        mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") == 0;
+        if (mounted) fill();
+        else limit.emplace(0);
+    }
+    ~FullFolder() {
+        if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
+    }
+    FullFolder(const FullFolder&) = delete;
+    FullFolder& operator=(const FullFolder&) = delete;
+
+    // Whether the folder really is a full file system (else the size limit stands in).
+    bool Mounted() const { return mounted; }
+
+private:
+    void fill() const {
+        const std::string filler = folder + "/filler";
+        const int file = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const std::string block(4096, 'x');
+        while (file >= 0 && ::write(file, block.data(), block.size()) > 0) {
+        }
+        if (file >= 0) ::close(file);
+    }
+
+    std::string folder;
+    bool mounted = false;
+    std::optional<SizeLimit> limit;
 };
 
 // The reason the system gives for refusing a new file in the folder; "" when it takes one.

@@ -8,6 +8,10 @@
 namespace ProgramRun {
 
 // A temporary home for one run: HOME, XDG_DATA_HOME and TMPDIR point inside it.
+// The line of a consent file as the program writes it on agreement.
+inline constexpr const char* AgreementLine =
+    "Agreed to the terms of use on 2025-11-01 10:00:00 (local time), Quillwing 0.2.0.51 alpha\n";
+
 class TempHome {
 public:
     TempHome();

@@ -23,7 +23,7 @@ namespace ProgramSession {
 class Home : public ProgramRun::TempHome {
 public:
     explicit Home(const char* prefs = "color=off\nunits=us\n") {
-        WriteFile(".local/share/Quillwing/terms_accepted.txt", "Agreed to the terms of use.\n");
+        WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
         if (prefs != nullptr) WriteFile(".local/share/Quillwing/prefs.txt", prefs);
         Sqlite::Database database;
         std::string error;
