@@ -38,6 +38,9 @@ class FittedLine {
 public:
     // The line begins where the cursor stands.
     FittedLine();
+    // The rest of the line takes at most so many characters: when they fit on
+    // the row, nothing of it is measured or broken.
+    void Expect(std::int64_t characters);
     // A word after the gap (blanks, which may be coloured) that parts it from
     // the word before: the gaps before the first word are the line's indent,
     // the lines after the first begin two blanks further in, and a gap where
@@ -47,6 +50,10 @@ public:
     void End();
 
 private:
+    // Counts the word on the row; true when it went on the next row instead,
+    // written there after the row before was ended.
+    bool wentOnNextRow(const std::string& gap, const std::string& word);
+
     std::int64_t width;
     std::int64_t used;
     std::string prefix;

@@ -85,6 +85,8 @@ void forEachTafLine(std::string_view text, Visit visit) {
 template <typename Word>
 void writeGroups(TextUtil::FittedLine& line, std::string_view text, std::string gap, const std::string& blank,
                  Word word) {
+    // The groups take no more room than the text: a line that fits is not measured word by word.
+    line.Expect(TextUtil::VisibleLength(gap) + static_cast<std::int64_t>(Strings::CharLength(text)));
     bool first = true;
     forEachGroup(text, [&](std::string_view token) {
         if (!first) gap += blank;
