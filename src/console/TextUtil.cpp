@@ -18,6 +18,9 @@ constexpr std::int64_t narrowestWidth = 50;
 constexpr std::int64_t widestWidth = 100;
 // A fitted line is written in pieces of this size, so that no copy of a long line is made.
 constexpr std::size_t pieceSize = 65536;
+// Words laid out, or rows written, between two looks for Ctrl+C: a line of
+// megabytes (a report's remarks) takes seconds to lay out and write.
+constexpr std::size_t piecesPerLook = 1024;
 
 std::int64_t charLength(const std::string& text) { return static_cast<std::int64_t>(Strings::CharLength(text)); }
 
@@ -81,6 +84,7 @@ std::vector<std::string> gatherWords(const std::vector<Spaced>& words, std::int6
     std::vector<std::string> lines(1);
     std::int64_t used = firstUsed;
     for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i % piecesPerLook == piecesPerLook - 1) Cancel::Check();
         std::int64_t gapLength = charLength(words[i].gap);
         std::int64_t wordLength = measure(words[i].word);
         if (i == 0) {
@@ -237,7 +241,11 @@ std::string WrapProse(const std::string& text, std::int64_t width) { return wrap
 std::string WrapMessage(const std::string& text, std::int64_t width) { return wrapText(text, width, false); }
 
 void WriteLineFitted(const std::string& line) {
-    for (const std::string& piece : FitToWindow(line)) ConsoleOut::WriteLine(piece);
+    const std::vector<std::string> pieces = FitToWindow(line);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i % piecesPerLook == piecesPerLook - 1) Cancel::Check();
+        ConsoleOut::WriteLine(pieces[i]);
+    }
 }
 
 FittedLine::FittedLine() : width(WindowWidth()), used(ConsoleOut::CursorColumn()) {}
@@ -247,9 +255,6 @@ void FittedLine::Expect(std::int64_t characters) {
 }
 
 void FittedLine::Add(const std::string& gap, const std::string& word) {
-    // Words between two looks for Ctrl+C: a few milliseconds of writing.
-    constexpr std::size_t pollInterval = 16384;
-    if (++words % pollInterval == 0) Cancel::Check();
     // Without a window, or when the rest fits, the words go on as they come.
     if (width > 0 && wentOnNextRow(gap, word)) return;
     pending += gap;

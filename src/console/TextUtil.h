@@ -33,7 +33,7 @@ void WriteLineFitted(const std::string& line);
 // One line written word by word and broken at its gaps as FitToWindow breaks
 // a line, each screen line written as soon as it is full, so that a line of
 // any length is never held whole (a raw report of megabytes): without a
-// window it stays one line, written in pieces. Ctrl+C stops a long one.
+// window it stays one line, written in pieces without being measured.
 class FittedLine {
 public:
     // The line begins where the cursor stands.
@@ -59,7 +59,6 @@ private:
     std::string prefix;
     std::string pending;
     bool started = false;
-    std::size_t words = 0;
 };
 // The text's words gathered into lines of at most width characters.
 std::vector<std::string> WrapWords(const std::string& text, std::int64_t width);
