@@ -7,11 +7,15 @@
 // of that one is kept below as the baseline.
 
 #include <benchmark/benchmark.h>
+#include <pty.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Regex.h"
@@ -249,6 +253,82 @@ void ColouredTafOfCorpusBeforeWordByWord(benchmark::State& state) {
 }
 BENCHMARK(ColouredTafOfCorpusBeforeWordByWord);
 
+// Standard output on a terminal of so many columns while it lives (the
+// program's screen path, lines fitted to the window); what is written there
+// is read away and dropped.
+class TerminalOutput {
+public:
+    explicit TerminalOutput(int columns) {
+        winsize size{};
+        size.ws_row = 50;
+        size.ws_col = static_cast<unsigned short>(columns);
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
+        std::fflush(stdout);
+        saved = dup(STDOUT_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        reader = std::thread([this] {
+            char bytes[65536];
+            while (read(master, bytes, sizeof bytes) > 0) {
+            }
+        });
+    }
+    ~TerminalOutput() {
+        if (saved < 0) return;
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        close(slave);
+        reader.join();
+        close(master);
+    }
+    TerminalOutput(const TerminalOutput&) = delete;
+    TerminalOutput& operator=(const TerminalOutput&) = delete;
+    bool Open() const { return saved >= 0; }
+
+private:
+    int master = -1, slave = -1, saved = -1;
+    std::thread reader;
+};
+
+// Each text of the corpus in turn written by the writer on a terminal of
+// state.range(0) columns: on 80 columns most TAF lines are broken, most
+// METAR lines fit.
+template <typename Writer>
+void writtenOnATerminal(benchmark::State& state, const std::vector<std::string>& texts, Writer writer) {
+    TerminalOutput terminal(static_cast<int>(state.range(0)));
+    if (!terminal.Open()) {
+        state.SkipWithError("no terminal could be opened");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        writer(texts[next]);
+        next = next + 1 == texts.size() ? 0 : next + 1;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void MetarRemainderOnATerminal(benchmark::State& state) {
+    writtenOnATerminal(state, metarRemainders(), [](const std::string& remainder) {
+        TextUtil::FittedLine line;
+        TempColor::PrintMetarRemainder(line, remainder);
+    });
+}
+BENCHMARK(MetarRemainderOnATerminal)->Arg(80);
+
+void MetarRemainderOnATerminalBeforeWordByWord(benchmark::State& state) {
+    writtenOnATerminal(state, metarRemainders(), before::PrintMetarRemainder);
+}
+BENCHMARK(MetarRemainderOnATerminalBeforeWordByWord)->Arg(80);
+
+void TafOfCorpusOnATerminal(benchmark::State& state) { writtenOnATerminal(state, tafCorpus(), TempColor::PrintTaf); }
+BENCHMARK(TafOfCorpusOnATerminal)->Arg(80);
+
+void TafOfCorpusOnATerminalBeforeWordByWord(benchmark::State& state) {
+    writtenOnATerminal(state, tafCorpus(), before::PrintTaf);
+}
+BENCHMARK(TafOfCorpusOnATerminalBeforeWordByWord)->Arg(80);
+
 // A forecast of one line with the group repeated: "BKN020 " 1.2 million times
 // is the 8.4 MB a forecast answer may hold under the size cap.
 std::string longTaf(std::int64_t groups) {
@@ -258,29 +338,23 @@ std::string longTaf(std::int64_t groups) {
     return taf;
 }
 
-// The long forecast coloured and written (into a capture), at N and 4N groups:
-// the time must grow as the baseline's does, about 4x per 4x.
-void LongTafColouredLine(benchmark::State& state) {
+// The long forecast coloured and written by the writer (into a capture).
+void longTafWritten(benchmark::State& state, void (*writer)(const std::string&)) {
     const std::string taf = longTaf(state.range(0));
     for (auto _ : state) {
         ConsoleOut::BeginCapture(true);
-        TempColor::PrintTaf(taf);
+        writer(taf);
         benchmark::DoNotOptimize(ConsoleOut::EndCaptureRaw());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(taf.size()));
 }
+
+// At N and 4N groups: the time must grow as the baseline's does, about 4x per 4x.
+void LongTafColouredLine(benchmark::State& state) { longTafWritten(state, TempColor::PrintTaf); }
 BENCHMARK(LongTafColouredLine)->Arg(300000)->Arg(1200000)->Unit(benchmark::kMillisecond);
 
 // The same forecast by the writer before the word-at-a-time one.
-void LongTafColouredLineBeforeWordByWord(benchmark::State& state) {
-    const std::string taf = longTaf(state.range(0));
-    for (auto _ : state) {
-        ConsoleOut::BeginCapture(true);
-        before::PrintTaf(taf);
-        benchmark::DoNotOptimize(ConsoleOut::EndCaptureRaw());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(taf.size()));
-}
+void LongTafColouredLineBeforeWordByWord(benchmark::State& state) { longTafWritten(state, before::PrintTaf); }
 BENCHMARK(LongTafColouredLineBeforeWordByWord)->Arg(300000)->Arg(1200000)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same text written into a capture group by group in white,
