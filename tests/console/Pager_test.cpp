@@ -392,6 +392,7 @@ TEST(Pager, ACtrlCTypedBeforeThePauseCancelsTheCommand) {
     for (const bool beforeTheCommand : {true, false}) {
         PagerHome home;
         PseudoTerminal::Console console(10, 40, true);
+        Cancel::ProcessedInputOff();
         if (beforeTheCommand) console.Type("ab\x03");
         ConsoleOut::ResetPager();
         Cancel::Begin();
