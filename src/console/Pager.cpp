@@ -228,9 +228,9 @@ bool PageAllows(const std::string& piece, bool endsLine) {
     RowCount count = rowsOf(piece, endsLine, openColumns, openRows);
     if (count.added == 0 && count.columns == openColumns) return true;
     if (count.added > 0 && linesOnPage + count.added > size) {
-        // A Ctrl+C typed before the pause cancels the command rather than wait behind it.
-        Cancel::Poll();
-        if (Cancel::Requested) return false;
+        // A Ctrl+C typed before the pause ends the command there rather than
+        // wait behind the prompt, or let the command run on unseen.
+        Cancel::Check();
         PausePage(size);
         if (pagerSuppressed) return false;
         // The rest of the line starts on the prompt's cleared row, in a window

@@ -16,8 +16,21 @@ namespace {
 
 constexpr std::int64_t narrowestWidth = 50;
 constexpr std::int64_t widestWidth = 100;
+// A fitted line is written in pieces of this size, so that no copy of a long line is made.
+constexpr std::size_t pieceSize = 65536;
+// Words laid out, or rows written, between two looks for Ctrl+C: a line of
+// megabytes (a report's remarks) takes seconds to lay out and write.
+constexpr std::size_t piecesPerLook = 1024;
 
 std::int64_t charLength(const std::string& text) { return static_cast<std::int64_t>(Strings::CharLength(text)); }
+
+// The bytes of the colour sequence (ESC [, digits and semicolons, m) that
+// starts at the byte, 0 when none does.
+std::size_t colourSequenceLength(const std::string& text, std::size_t start) {
+    if (text.compare(start, 2, "\x1b[") != 0) return 0;
+    const std::size_t final = text.find_first_not_of("0123456789;", start + 2);
+    return final != std::string::npos && text[final] == 'm' ? final + 1 - start : 0;
+}
 
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
@@ -71,6 +84,7 @@ std::vector<std::string> gatherWords(const std::vector<Spaced>& words, std::int6
     std::vector<std::string> lines(1);
     std::int64_t used = firstUsed;
     for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i % piecesPerLook == piecesPerLook - 1) Cancel::Check();
         std::int64_t gapLength = charLength(words[i].gap);
         std::int64_t wordLength = measure(words[i].word);
         if (i == 0) {
@@ -210,8 +224,16 @@ std::int64_t ConsoleWidth() {
 }
 
 std::int64_t VisibleLength(const std::string& text) {
-    if (text.find('\x1b') == std::string::npos) return charLength(text);
-    return charLength(ConsoleOut::StripColors(text));
+    // Counted where it stands, without a stripped copy: every word of a fitted line is measured.
+    std::int64_t length = 0;
+    std::size_t counted = 0;
+    for (std::size_t escape = text.find('\x1b'); escape != std::string::npos; escape = text.find('\x1b', escape + 1)) {
+        const std::size_t sequence = colourSequenceLength(text, escape);
+        if (sequence == 0) continue;
+        length += static_cast<std::int64_t>(Strings::CharLength(std::string_view(text).substr(counted, escape - counted)));
+        counted = escape + sequence;
+    }
+    return length + static_cast<std::int64_t>(Strings::CharLength(std::string_view(text).substr(counted)));
 }
 
 std::string WrapProse(const std::string& text, std::int64_t width) { return wrapText(text, width, true); }
@@ -219,41 +241,49 @@ std::string WrapProse(const std::string& text, std::int64_t width) { return wrap
 std::string WrapMessage(const std::string& text, std::int64_t width) { return wrapText(text, width, false); }
 
 void WriteLineFitted(const std::string& line) {
-    for (const std::string& piece : FitToWindow(line)) ConsoleOut::WriteLine(piece);
+    const std::vector<std::string> pieces = FitToWindow(line);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i % piecesPerLook == piecesPerLook - 1) Cancel::Check();
+        ConsoleOut::WriteLine(pieces[i]);
+    }
 }
 
 FittedLine::FittedLine() : width(WindowWidth()), used(ConsoleOut::CursorColumn()) {}
 
+void FittedLine::Expect(std::int64_t characters) {
+    if (width > 0 && used + characters <= width) width = 0;
+}
+
 void FittedLine::Add(const std::string& gap, const std::string& word) {
-    // Words between two looks for Ctrl+C: a few milliseconds of writing.
-    constexpr std::size_t pollInterval = 16384;
-    // Written in pieces of this size, so that no copy of a long line is made.
-    constexpr std::size_t pieceSize = 65536;
-    if (++words % pollInterval == 0) Cancel::Check();
-    const std::int64_t gapLength = VisibleLength(gap), wordLength = VisibleLength(word);
-    if (!started && word.empty()) {
-        pending += gap;
-        used += gapLength;
-        return;
-    }
-    if (!started) {
-        started = true;
-        prefix = std::string(static_cast<std::size_t>(used + gapLength), ' ') + "  ";
-    } else if (width > 0 && breaksBefore(used, gapLength, wordLength, width)) {
-        // Blanks that end the line are no word to carry over.
-        if (word.empty()) return;
-        ConsoleOut::WriteLine(pending);
-        pending = prefix + word;
-        used = charLength(prefix) + wordLength;
-        return;
-    }
+    // Without a window, or when the rest fits, the words go on as they come.
+    if (width > 0 && wentOnNextRow(gap, word)) return;
     pending += gap;
     pending += word;
-    used += gapLength + wordLength;
     if (pending.size() >= pieceSize) {
         ConsoleOut::Write(pending);
         pending.clear();
     }
+}
+
+bool FittedLine::wentOnNextRow(const std::string& gap, const std::string& word) {
+    const std::int64_t gapLength = VisibleLength(gap), wordLength = VisibleLength(word);
+    if (!started && word.empty()) {
+        used += gapLength;
+        return false;
+    }
+    if (!started) {
+        started = true;
+        prefix = std::string(static_cast<std::size_t>(used + gapLength), ' ') + "  ";
+    } else if (breaksBefore(used, gapLength, wordLength, width)) {
+        // Blanks that end the line are no word to carry over.
+        if (word.empty()) return true;
+        ConsoleOut::WriteLine(pending);
+        pending = prefix + word;
+        used = charLength(prefix) + wordLength;
+        return true;
+    }
+    used += gapLength + wordLength;
+    return false;
 }
 
 void FittedLine::End() {

@@ -33,11 +33,14 @@ void WriteLineFitted(const std::string& line);
 // One line written word by word and broken at its gaps as FitToWindow breaks
 // a line, each screen line written as soon as it is full, so that a line of
 // any length is never held whole (a raw report of megabytes): without a
-// window it stays one line, written in pieces. Ctrl+C stops a long one.
+// window it stays one line, written in pieces without being measured.
 class FittedLine {
 public:
     // The line begins where the cursor stands.
     FittedLine();
+    // The rest of the line takes at most so many characters: when they fit on
+    // the row, nothing of it is measured or broken.
+    void Expect(std::int64_t characters);
     // A word after the gap (blanks, which may be coloured) that parts it from
     // the word before: the gaps before the first word are the line's indent,
     // the lines after the first begin two blanks further in, and a gap where
@@ -47,12 +50,15 @@ public:
     void End();
 
 private:
+    // Counts the word on the row; true when it went on the next row instead,
+    // written there after the row before was ended.
+    bool wentOnNextRow(const std::string& gap, const std::string& word);
+
     std::int64_t width;
     std::int64_t used;
     std::string prefix;
     std::string pending;
     bool started = false;
-    std::size_t words = 0;
 };
 // The text's words gathered into lines of at most width characters.
 std::vector<std::string> WrapWords(const std::string& text, std::int64_t width);

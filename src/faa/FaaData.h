@@ -35,7 +35,8 @@ inline constexpr std::size_t RecordLimit = 65536;
 // longer than RecordLimit as a view into its text, lines split as
 // Strings::Lines splits them; a longer line is passed over, so no line is
 // ever copied or split whatever its length, and a list of tens of megabytes is
-// read in no more memory than it takes itself. Ctrl+C ends a long list.
+// read in no more memory than it takes itself. Ctrl+C ends a long list,
+// and the pass over a long line in it, within a megabyte of reading.
 void EachLine(std::string_view text, const std::function<void(std::string_view)>& each);
 // The airport's contact and weather-phone rows, each "label|value"; the
 // error says so when a list they come from could not be had.

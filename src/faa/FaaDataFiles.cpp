@@ -99,6 +99,22 @@ std::string memberText(archive* handle) {
     }
 }
 
+// The first CR or LF of the text from the start on (its size when none),
+// looked for a piece at a time: Ctrl+C is looked for after every cancelPiece
+// bytes gone through since checked, within a line of any length too.
+std::size_t lineEnd(std::string_view text, std::size_t start, std::size_t& checked) {
+    for (std::size_t from = start;;) {
+        const std::size_t until = std::min(text.size(), std::max(from, checked + cancelPiece));
+        const auto found = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                        text.begin() + static_cast<std::ptrdiff_t>(until),
+                                        [](char c) { return c == '\r' || c == '\n'; });
+        const std::size_t end = static_cast<std::size_t>(found - text.begin());
+        if (end < until || until == text.size()) return end;
+        checked = from = until;
+        Cancel::Check();
+    }
+}
+
 struct ArchiveReader {
     archive* handle = ArchiveLibrary::Get().read_new();
     ~ArchiveReader() { ArchiveLibrary::Get().read_free(handle); }
@@ -185,14 +201,10 @@ void EachLine(std::string_view text, const std::function<void(std::string_view)>
     std::size_t start = 0;
     std::size_t checked = 0;
     for (;;) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::size_t end = lineEnd(text, start, checked);
         if (end - start <= RecordLimit) each(text.substr(start, end - start));
         if (end == text.size()) return;
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-        if (start - checked >= cancelPiece) {
-            checked = start;
-            Cancel::Check();
-        }
     }
 }
 

@@ -1,6 +1,7 @@
 // metarCommand: one raw report as one coloured line: the station, the time,
 // the modifiers and the wind group coloured here, the rest by TempColor.
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/Regex.h"
@@ -25,22 +26,23 @@ std::string coloured(const std::string& text, ShellColor colour) {
 
 std::string white(const std::string& text) { return coloured(text, ShellColor::White); }
 
-// A field of the report with where it ends in the report.
+// A field of the report with where it ends in the report; not present past its end.
 struct ReportField {
     std::string text;
     std::size_t end = 0;
+    bool present = false;
 };
 
-std::vector<ReportField> fieldsOf(const std::string& report) {
-    std::vector<ReportField> fields;
-    std::size_t start = 0;
-    while (start <= report.size()) {
-        std::size_t blank = report.find(' ', start);
-        if (blank == std::string::npos) blank = report.size();
-        fields.push_back({Strings::Trim(std::string_view(report).substr(start, blank - start)), blank});
-        start = blank + 1;
-    }
-    return fields;
+// The field that starts at the byte, trimmed. Only the head of a report is
+// read field by field: a report of megabytes is never split whole.
+ReportField fieldFrom(const std::string& report, std::size_t start) {
+    if (start > report.size()) return {};
+    const std::size_t blank = std::min(report.find(' ', start), report.size());
+    return {Strings::Trim(std::string_view(report).substr(start, blank - start)), blank, true};
+}
+
+ReportField fieldAfter(const std::string& report, const ReportField& field) {
+    return field.present ? fieldFrom(report, field.end + 1) : ReportField{};
 }
 
 // The day in White, hours and minutes in Yellow, "Z" in White; any other
@@ -81,22 +83,22 @@ void addField(TextUtil::FittedLine& line, const std::string& field, const std::s
 
 void PrintColoredReport(const std::string& report) {
     const std::string text = StripReportType(report);
-    const std::vector<ReportField> fields = fieldsOf(text);
-    auto fieldAt = [&](std::size_t index) { return index < fields.size() ? fields[index].text : std::string(); };
+    const ReportField station = fieldFrom(text, 0);
+    const ReportField time = fieldAfter(text, station);
 
     // Broken at blanks where the window is too narrow, as every sentence is.
     TextUtil::FittedLine line;
-    line.Add("", coloured(fieldAt(0), ShellColor::Green));
-    addField(line, fieldAt(1), timeText(fieldAt(1)));
-    std::size_t index = 2;
-    while (index < fields.size() && (Strings::EqualsNoCase(fields[index].text, "AUTO") ||
-                                     Strings::EqualsNoCase(fields[index].text, "COR"))) {
-        addField(line, fields[index].text, white(fields[index].text));
-        ++index;
+    line.Add("", coloured(station.text, ShellColor::Green));
+    addField(line, time.text, timeText(time.text));
+    ReportField field = fieldAfter(text, time);
+    while (field.present &&
+           (Strings::EqualsNoCase(field.text, "AUTO") || Strings::EqualsNoCase(field.text, "COR"))) {
+        addField(line, field.text, white(field.text));
+        field = fieldAfter(text, field);
     }
-    addField(line, fieldAt(index), windText(fieldAt(index)));
+    addField(line, field.text, windText(field.text));
 
-    const std::string remainder = index < fields.size() ? text.substr(fields[index].end) : "";
+    const std::string remainder = field.present ? text.substr(field.end) : "";
     TempColor::PrintMetarRemainder(line, remainder);
 }
 

@@ -5,6 +5,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "prefs/ReportText.h"
+#include "wxdecode/ReportGroups.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace TempColor {
@@ -43,18 +44,6 @@ std::string tafToken(const std::string& token, bool stationAllowed, bool& statio
     return White(token);
 }
 
-// Calls back with each group of the text between single blanks, empty ones
-// included, without holding them all: a report may be megabytes long.
-template <typename Visit>
-void forEachGroup(std::string_view text, Visit visit) {
-    std::size_t start = 0;
-    for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', start)) {
-        visit(text.substr(start, blank - start));
-        start = blank + 1;
-    }
-    visit(text.substr(start));
-}
-
 // Calls back with each line of a TAF as it is shown, and whether it is a
 // from-group: the TAF's own lines (CR LF, CR or LF), and each from-group
 // (" FM") on a line of its own, the blank before it dropped.
@@ -85,8 +74,10 @@ void forEachTafLine(std::string_view text, Visit visit) {
 template <typename Word>
 void writeGroups(TextUtil::FittedLine& line, std::string_view text, std::string gap, const std::string& blank,
                  Word word) {
+    // The groups take no more room than the text: a line that fits is not measured word by word.
+    line.Expect(TextUtil::VisibleLength(gap) + static_cast<std::int64_t>(Strings::CharLength(text)));
     bool first = true;
-    forEachGroup(text, [&](std::string_view token) {
+    ReportGroups::ForEach(text, [&](std::string_view token) {
         if (!first) gap += blank;
         first = false;
         if (token.empty()) return;

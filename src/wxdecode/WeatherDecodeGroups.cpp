@@ -4,6 +4,7 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "prefs/ReportText.h"
+#include "wxdecode/ReportGroups.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
@@ -66,10 +67,8 @@ std::string decodeGroup(std::string_view group) {
     return Strings::Trim(text);
 }
 
-// The report before its remarks, split into groups at single blanks.
-std::vector<std::string_view> bodyGroups(const std::string& raw) {
-    return ReportText::Groups(std::string_view(raw).substr(0, ReportText::RemarksStart(raw)));
-}
+// The report before its remarks, whose groups the body's decoders walk.
+std::string_view bodyOf(const std::string& raw) { return std::string_view(raw).substr(0, ReportText::RemarksStart(raw)); }
 
 // A runway-visual-range value: "600 ft", "more than 6,000 ft", "less than 600 ft".
 std::string rangeValue(const std::string& prefix, const std::string& digits, bool lessThanCounts) {
@@ -96,13 +95,13 @@ std::vector<std::string> CloudTypes(const std::string& raw) {
     static const Regex skyLayer("^(FEW|SCT|BKN|OVC)\\d{3}(CB|TCU)?$", true);
     std::vector<std::string> types;
     RegexMatch match;
-    for (std::string_view group : bodyGroups(raw)) {
-        if (group.size() < 6 || !skyLayer.Search(group, match)) continue;
+    ReportGroups::ForEach(bodyOf(raw), [&](std::string_view group) {
+        if (group.size() < 6 || !skyLayer.Search(group, match)) return;
         std::string tag = match.Group(2);
         if (Strings::EqualsNoCase(tag, "CB")) types.emplace_back("cumulonimbus");
         else if (Strings::EqualsNoCase(tag, "TCU")) types.emplace_back("towering cumulus");
         else types.emplace_back();
-    }
+    });
     return types;
 }
 
@@ -110,17 +109,17 @@ std::vector<std::string> RunwayVisualRange(const std::string& raw) {
     static const Regex visualRange("^R(\\d{2}[LRC]?)/([PM]?)(\\d{4})(?:V([PM]?)(\\d{4}))?FT$", true);
     std::vector<std::string> sentences;
     RegexMatch match;
-    for (std::string_view group : bodyGroups(raw)) {
-        if (group.size() < 10 || (group[0] != 'R' && group[0] != 'r') || !visualRange.Search(group, match)) continue;
+    ReportGroups::ForEach(bodyOf(raw), [&](std::string_view group) {
+        if (group.size() < 10 || (group[0] != 'R' && group[0] != 'r') || !visualRange.Search(group, match)) return;
         std::string first = rangeValue(match.Group(2), match.Group(3), true);
         if (!match.Matched(5)) {
             sentences.push_back("Runway " + match.Group(1) + " visual range " + first);
-            continue;
+            return;
         }
         // Only "more than" is worded at the upper end of a range.
         std::string second = rangeValue(match.Group(4), match.Group(5), false);
         sentences.push_back("Runway " + match.Group(1) + " visual range varies from " + first + " to " + second);
-    }
+    });
     return sentences;
 }
 

@@ -9,6 +9,7 @@
 #include "prefs/Units.h"
 #include "prefs/ReportText.h"
 #include "prefs/ValueRanges.h"
+#include "wxdecode/ReportGroups.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace WeatherDecode {
@@ -316,12 +317,14 @@ std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unre
     // on past them, so two blanks between groups change nothing.
     Groups groups;
     std::string remarks = Strings::Trim(std::string_view(raw).substr(start + 5));
-    for (std::string_view group : ReportText::Groups(remarks))
+    ReportGroups::ForEach(remarks, [&](std::string_view group) {
         if (!group.empty()) groups.list.emplace_back(group);
+    });
 
     std::vector<std::string> lines;
     std::vector<std::string> unknown;
-    while (groups.next < groups.list.size()) {
+    for (std::size_t remark = 1; groups.next < groups.list.size(); ++remark) {
+        if (remark % ReportGroups::PollInterval == 0) Cancel::Check();
         const std::string current = groups.list[groups.next++];
         if (isSkipped(current)) continue;
         std::string line;

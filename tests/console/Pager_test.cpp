@@ -388,17 +388,27 @@ TEST(Pager, KeysTypedBeforeThePauseAreKeptForTheNextLine) {
 }
 
 TEST(Pager, ACtrlCTypedBeforeThePauseCancelsTheCommand) {
-    PagerHome home;
-    std::string shown = paged(
-        10, 40, {},
-        [] {
-            Cancel::Begin();
-            writeNumberedLines(12);
-            Cancel::Finish();
-        },
-        "ab\x03");
-    EXPECT_EQ(shown, numberedLines(1, 9)) << "no pause, and nothing more";
-    EXPECT_TRUE(Cancel::Acknowledge());
+    // Typed before the command began, or during it: waiting when the pause comes.
+    for (const bool beforeTheCommand : {true, false}) {
+        PagerHome home;
+        PseudoTerminal::Console console(10, 40, true);
+        Cancel::ProcessedInputOff();
+        if (beforeTheCommand) console.Type("ab\x03");
+        ConsoleOut::ResetPager();
+        Cancel::Begin();
+        bool ended = false;
+        try {
+            ConsoleOut::Write(numberedLines(1, 5));
+            if (!beforeTheCommand) console.Type("ab\x03");
+            ConsoleOut::Write(numberedLines(6, 12));
+        } catch (const CancelledException&) {
+            ended = true;
+        }
+        Cancel::Finish();
+        EXPECT_TRUE(ended) << beforeTheCommand << ": the command ends at the pause instead of running on";
+        EXPECT_EQ(console.Output(), numberedLines(1, 9)) << beforeTheCommand << ": no pause, and nothing more";
+        EXPECT_TRUE(Cancel::Acknowledge()) << beforeTheCommand;
+    }
 }
 
 TEST(Pager, MeasuresTheWindowForEveryLine) {

@@ -1,6 +1,7 @@
 // A forecast whose raw text is megabytes long (one group repeated up to the
 // answer's size cap): taf shows it in bounded memory, and Ctrl+C ends the
-// showing of it at once.
+// showing of it at once. A report of megabytes likewise: Ctrl+C typed after
+// the answer was read ends its decoding and its writing.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,24 @@ std::string longForecastAnswer() {
     groups.reserve(1200000 * 7);
     for (int i = 0; i < 1200000; ++i) groups += " BKN020";
     return forecastAnswer(groups);
+}
+
+const char* const metarAddress = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=xml&taf=true&hours=0";
+
+// The METAR answer for KTRI whose remarks go on with an unknown group 2
+// million times: 8 MB of raw text, under the 10 MB an answer may have.
+std::string longReportAnswer() {
+    std::string raw = "KTRI 091453Z 00000KT 10SM CLR 11/04 A3020 RMK AO2";
+    raw.reserve(raw.size() + 2000000 * 4);
+    for (int i = 0; i < 2000000; ++i) raw += " XYZ";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<response version=\"1.2\"><data num_results=\"1\"><METAR>"
+           "<raw_text>" + raw + "</raw_text><station_id>KTRI</station_id>"
+           "<observation_time>2025-11-09T14:53:00Z</observation_time><latitude>36.48</latitude>"
+           "<longitude>-82.41</longitude><temp_c>11.1</temp_c><dewpoint_c>3.9</dewpoint_c>"
+           "<wind_dir_degrees>0</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt>"
+           "<visibility_statute_mi>10+</visibility_statute_mi><altim_in_hg>30.20</altim_in_hg>"
+           "<sky_condition sky_cover=\"CLR\"/><flight_category>VFR</flight_category><elevation_m>456.0</elevation_m>"
+           "</METAR></data></response>\n";
 }
 
 void prepare(const ProgramRun::TempHome& home) {
@@ -103,4 +122,49 @@ TEST(LongReports, CtrlCEndsTheShowingOfAForecastOfMegabytes) {
     session.Type("exit");
     session.Keys({"Enter"});
     EXPECT_TRUE(session.WaitForExit()) << session.Screen();
+}
+
+TEST(LongReports, CtrlCAfterTheReadOfALongReportEndsTheCommand) {
+    struct Case {
+        const char* command;
+        // Shown once the answer has been read, before the long work on it.
+        const char* shown;
+        // Shown only after the long work: never, once Ctrl+C ended it.
+        const char* after;
+        // pager.txt: on as a user has it, where the first page is not full before the long work.
+        const char* pager;
+    };
+    const Case cases[] = {
+        // The decoded view: the remarks are decoded after the altimeter is shown.
+        {"metar -d KTRI", "Altimeter:", "Remarks:", "on\n"},
+        // The raw view: the notes come after the line, which fills pages at once.
+        {"metar KTRI", "XYZ XYZ XYZ", "Observed", "off\n"},
+    };
+    const std::string answer = longReportAnswer();
+    for (const Case& c : cases) {
+        ProgramRun::TempHome home;
+        prepare(home);
+        home.WriteFile(".local/share/Quillwing/pager.txt", c.pager);
+        FakeServices::Server services;
+        services.Route(metarAddress, {FakeServices::Reply(200, answer)});
+        services.Route(tafAddress, {FakeServices::Reply(200, forecastAnswer(" BKN020"))});
+        std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
+        environment["QUILLWING_SERVICE_ROOT"] = services.Root();
+        TmuxSession::Session session({QUILLWING_BINARY}, environment, 30, 100);
+        ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << session.LastScreen();
+
+        session.Type(c.command);
+        session.Keys({"Enter"});
+        ASSERT_TRUE(session.WaitFor(c.shown, 60000)) << c.command << "\n" << session.LastScreen();
+        session.Keys({"C-c"});
+        ASSERT_TRUE(session.WaitFor("Cancelled.")) << c.command << "\n" << session.LastScreen();
+        ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << c.command << "\n" << session.LastScreen();
+        const std::string screen = session.Screen();
+        EXPECT_EQ(screen.find(c.after), std::string::npos) << c.command << ": the rest is not shown\n" << screen;
+        EXPECT_EQ(screen.find("-- More --"), std::string::npos) << c.command << "\n" << screen;
+
+        session.Type("exit");
+        session.Keys({"Enter"});
+        EXPECT_TRUE(session.WaitForExit()) << c.command << "\n" << session.Screen();
+    }
 }

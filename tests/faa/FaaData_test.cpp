@@ -334,6 +334,21 @@ TEST(FaaContacts, CtrlCEndsTheReadOfALongList) {
     EXPECT_TRUE(Cancel::Acknowledge());
 }
 
+TEST(FaaData, CtrlCEndsThePassOverOneLongLine) {
+    // One line of megabytes that ends the list: no line after it is reached,
+    // so only a look for Ctrl+C within the line sees the key.
+    const std::string text(std::size_t{8} << 20, 'y');
+    PseudoTerminal::Console console(24, 80, false);
+    Cancel::Begin();
+    console.Type("\x03");
+    std::vector<std::string> lines;
+    EXPECT_THROW(FaaData::EachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); }),
+                 CancelledException);
+    Cancel::Finish();
+    EXPECT_TRUE(Cancel::Acknowledge());
+    EXPECT_TRUE(lines.empty());
+}
+
 TEST(FaaListText, AMemberNearTheLimitIsReadInLittleMemory) {
     FaaHome home;
     FaaHome::SetClock(december13);
