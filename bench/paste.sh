@@ -15,8 +15,10 @@ previous=""
 while read -r length cost after; do
   if [ -z "$previous" ]; then
     growth="(first length)"
+  elif awk -v p="$previous" 'BEGIN {exit !(p < 5)}'; then
+    growth="(the shorter paste's cost is lost in the start-up's spread)"
   else
-    ratio=$(awk -v c="$cost" -v p="$previous" 'BEGIN {printf "%.2f", c / (p > 0.1 ? p : 0.1)}')
+    ratio=$(awk -v c="$cost" -v p="$previous" 'BEGIN {printf "%.2f", c / p}')
     growth="${ratio}x the length before ($(atMost "$ratio" 5) the 5x limit)"
   fi
   printf 'pasted line %7d characters: processor %8.1f ms beyond the baseline, %s; Ctrl+C and exit %6.1f ms beyond it\n' \

@@ -186,10 +186,10 @@ TEST(LineEditor, WritesTheEchoAndRedrawsAsTheTerminalNeedsThem) {
          tokyoAirport + left + "X" + enter,
          tokyoAirport + redraw(tokyoAirport, 6) + redraw(tokyoAirport.substr(0, 9) + "X" + tokyoAirport.substr(9), 7) +
              "\n"},
-        {"an accent typed at the end is drawn again with its letter",
+        {"an accent typed with its letter is written with it, the keys taken as one paste",
          {},
          "ae" + acute + enter,
-         "ae" + redraw("ae" + acute, 2) + "\n"},
+         "ae" + acute + "\n"},
     };
     for (const auto& c : cases) {
         Typed typed = typeLine(c.history, c.keys);
@@ -214,7 +214,7 @@ TEST(LineEditor, OnADumbTerminalEditsAtTheEndWithoutControlSequences) {
         {"a wide character takes two columns", {}, "ab" + wideEast + backspace + enter, "ab",
          "ab" + wideEast + erase + erase + "\n"},
         {"an accent goes with its letter", {}, "cafe" + acute + backspace + enter, "caf",
-         "cafe" + erase + "e" + acute + erase + "\n"},
+         "cafe" + acute + erase + "\n"},
         {"Ctrl+U erases the whole line", {}, "abc\x15" "d" + enter, "d", "abc" + erase + erase + erase + "d\n"},
         {"keys that would move the cursor leave it at the end", {},
          "ac" + left + home + "\x01" + del + right + end + "b" + enter, "acb", "acb\n"},
@@ -312,7 +312,8 @@ Typed lineAcrossASignal(int signalNumber, const std::function<void()>& before, c
 TEST(LineEditor, ANewWindowSizeDrawsThePromptAndTheLineAgain) {
     Typed typed = lineAcrossASignal(SIGWINCH, [] {}, [] {});
     EXPECT_EQ(typed.line, "abcd");
-    EXPECT_EQ(typed.echo, "abc\r> abc\x1b[J\r" + sequence(5, 'C') + "d\n");
+    // The editor asks the terminal where its cursor stands; this one does not answer.
+    EXPECT_EQ(typed.echo, "abc\x1b[6n\r> abc\x1b[J\r" + sequence(5, 'C') + "d\n");
 }
 
 TEST(LineEditor, BackFromAStopTheKeysAreTheEditorsAgain) {
@@ -333,7 +334,7 @@ TEST(LineEditor, BackFromAStopTheKeysAreTheEditorsAgain) {
             rawAgain = (settings.c_lflag & (ISIG | ICANON | ECHO)) == 0 && (settings.c_iflag & ICRNL) == 0;
         });
     EXPECT_EQ(typed.line, "abcd") << "Enter ends the line, once";
-    EXPECT_EQ(typed.echo, "abc\r> abc\x1b[J\r" + sequence(5, 'C') + "d\n") << "the typed text is not echoed twice";
+    EXPECT_EQ(typed.echo, "abc\x1b[6n\r> abc\x1b[J\r" + sequence(5, 'C') + "d\n") << "the typed text is not echoed twice";
     EXPECT_TRUE(rawAgain);
 }
 

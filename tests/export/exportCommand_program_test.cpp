@@ -138,7 +138,8 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
          "'Reports/' names a folder; give a file name in it. Nothing was saved.\n"},
         {"export -o New/ convert -f 20",
          "'New/' names a folder; give a file name in it. Nothing was saved.\n"},
-        {"export -o \"a\x01z\" convert -f 20",
+        // Other control characters of a typed line are marks before a command sees them.
+        {"export -o \"a\tz\" convert -f 20",
          "'a\xEF\xBF\xBDz' has a control character, which a file name cannot hold. "
          "Nothing was saved.\n"},
         {"export --openlast", "Nothing has been exported yet.\n"},
