@@ -205,7 +205,7 @@ TEST_F(Listing, CenterWeatherAdvisoriesOfTheGivenUnits) {
 }
 
 // The CWA answer names the shape "geom": a V-shaped line stays open, so the
-// place between its arms, about 20 NM from each, is not inside it.
+// place between its arms, 19 NM from the nearer, is not inside it.
 TEST_F(Listing, ACenterWeatherAdvisoryDrawnAsALine) {
     auto answer = [&](const std::string& shape) {
         Answer("cwa?format=json", R"([{"cwsu":"ZKC","rawText":"ZKC CWA 101","hazard":"TS","geom":")" + shape +
@@ -214,8 +214,9 @@ TEST_F(Listing, ACenterWeatherAdvisoryDrawnAsALine) {
     answer("LINE");
     EXPECT_EQ(Cwas("cwa -n 38.2,-94 -r 5"),
               "No Center Weather Advisories are currently in effect within 5 NM of 38.2,-94.\n");
-    const std::string near = Cwas("cwa -n 38.2,-94 -r 25");
-    EXPECT_NE(near.find("  The edge of the area is 2"), std::string::npos) << near;
+    EXPECT_EQ(Cwas("cwa -n 38.2,-94 -r 25"),
+              "CENTER WEATHER ADVISORIES WITHIN 25 NM OF 38.2,-94\nZKC CWA 101\n"
+              "  The edge of the area is 19 NM ESE of 38.2,-94.\n\n1 advisory.\n");
     answer("AREA");
     EXPECT_EQ(Cwas("cwa -n 38.2,-94 -r 5"),
               "CENTER WEATHER ADVISORIES WITHIN 5 NM OF 38.2,-94\nZKC CWA 101\n  38.2,-94 is inside this area.\n\n"

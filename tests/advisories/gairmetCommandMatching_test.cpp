@@ -203,14 +203,19 @@ TEST(GairmetMatching, RouteLegsTouched) {
         advisory("IFR", "4E", json::array({{{"lat", 34}, {"lon", -84}}, {{"lat", 34}, {"lon", -83}}, {{"lat", 35}, {"lon", -83}}})),
     });
     run.placeMode = "route";
-    addPlace(run, 36, -83, "AAA");   // the first leg ends where line 3C ends
-    addPlace(run, 36, -81, "BBB");   // inside area 1C
+    // A leg that reaches a line meets it, at an end of the line as anywhere else.
+    addPlace(run, 36, -83, "AAA");   // where line 3C ends
+    addPlace(run, 36, -81, "BBB");   // inside area 1C, where line 2C starts
     addPlace(run, 36, -79, "CCC");
     MatchAdvisories(run);
     EXPECT_TRUE(run.legMode);
-    ASSERT_EQ(run.entries.size(), 1u);
+    ASSERT_EQ(run.entries.size(), 3u) << "area 4E lies south of every leg";
     EXPECT_EQ(run.entries[0].legSet, "|1|2|");
     EXPECT_TRUE(run.entries[0].text.starts_with("  ICING 1C: Icing.")) << run.entries[0].text;
+    EXPECT_EQ(run.entries[1].legSet, "|1|2|");
+    EXPECT_TRUE(run.entries[1].text.starts_with("  FREEZING LEVEL 2C:")) << run.entries[1].text;
+    EXPECT_EQ(run.entries[2].legSet, "|1|");
+    EXPECT_TRUE(run.entries[2].text.starts_with("  FREEZING LEVEL 3C:")) << run.entries[2].text;
 }
 
 TEST(GairmetMatching, NearPlacesWithinTheRadius) {
