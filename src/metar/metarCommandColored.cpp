@@ -2,6 +2,7 @@
 // the modifiers and the wind group coloured here, the rest by TempColor.
 
 #include <cmath>
+#include <string_view>
 
 #include "common/Regex.h"
 #include "common/Strings.h"
@@ -25,23 +26,32 @@ std::string coloured(const std::string& text, ShellColor colour) {
 
 std::string white(const std::string& text) { return coloured(text, ShellColor::White); }
 
-// A field of the report with where it ends in the report.
+// A field of the report with where it ends in the report; missing past the report's end.
 struct ReportField {
     std::string text;
     std::size_t end = 0;
+    bool missing = false;
 };
 
-std::vector<ReportField> fieldsOf(const std::string& report) {
-    std::vector<ReportField> fields;
-    std::size_t start = 0;
-    while (start <= report.size()) {
+// The fields of a report one at a time, each trimmed: only the head is read
+// field by field, so a report of megabytes is never held group by group.
+class ReportFields {
+public:
+    explicit ReportFields(std::string_view report) : report(report) {}
+
+    ReportField Next() {
+        if (start > report.size()) return {"", report.size(), true};
         std::size_t blank = report.find(' ', start);
-        if (blank == std::string::npos) blank = report.size();
-        fields.push_back({Strings::Trim(std::string_view(report).substr(start, blank - start)), blank});
+        if (blank == std::string_view::npos) blank = report.size();
+        ReportField field{Strings::Trim(report.substr(start, blank - start)), blank};
         start = blank + 1;
+        return field;
     }
-    return fields;
-}
+
+private:
+    std::string_view report;
+    std::size_t start = 0;
+};
 
 // The day in White, hours and minutes in Yellow, "Z" in White; any other
 // text in the time's place in White as it stands.
@@ -79,24 +89,23 @@ void addField(TextUtil::FittedLine& line, const std::string& field, const std::s
 
 }  // namespace
 
-void PrintColoredReport(const std::string& report) {
-    const std::string text = StripReportType(report);
-    const std::vector<ReportField> fields = fieldsOf(text);
-    auto fieldAt = [&](std::size_t index) { return index < fields.size() ? fields[index].text : std::string(); };
+void PrintColoredReport(std::string_view report) {
+    const std::string_view text = WithoutReportType(report);
+    ReportFields fields(text);
 
     // Broken at blanks where the window is too narrow, as every sentence is.
     TextUtil::FittedLine line;
-    line.Add("", coloured(fieldAt(0), ShellColor::Green));
-    addField(line, fieldAt(1), timeText(fieldAt(1)));
-    std::size_t index = 2;
-    while (index < fields.size() && (Strings::EqualsNoCase(fields[index].text, "AUTO") ||
-                                     Strings::EqualsNoCase(fields[index].text, "COR"))) {
-        addField(line, fields[index].text, white(fields[index].text));
-        ++index;
+    line.Add("", coloured(fields.Next().text, ShellColor::Green));
+    const std::string time = fields.Next().text;
+    addField(line, time, timeText(time));
+    ReportField field = fields.Next();
+    while (!field.missing && (Strings::EqualsNoCase(field.text, "AUTO") || Strings::EqualsNoCase(field.text, "COR"))) {
+        addField(line, field.text, white(field.text));
+        field = fields.Next();
     }
-    addField(line, fieldAt(index), windText(fieldAt(index)));
+    addField(line, field.text, windText(field.text));
 
-    const std::string remainder = index < fields.size() ? text.substr(fields[index].end) : "";
+    const std::string remainder = field.missing ? "" : std::string(text.substr(field.end));
     TempColor::PrintMetarRemainder(line, remainder);
 }
 

@@ -1,4 +1,5 @@
 // Present-weather groups, convective cloud types and runway visual range.
+#include <functional>
 #include <string_view>
 
 #include "common/Regex.h"
@@ -66,9 +67,17 @@ std::string decodeGroup(std::string_view group) {
     return Strings::Trim(text);
 }
 
-// The report before its remarks, split into groups at single blanks.
-std::vector<std::string_view> bodyGroups(const std::string& raw) {
-    return ReportText::Groups(std::string_view(raw).substr(0, ReportText::RemarksStart(raw)));
+// Hands each group of the report before its remarks (split at single blanks)
+// to visit, in order, while it answers true. The groups are never held all at
+// once: a report of megabytes has a great many.
+void forEachBodyGroup(const std::string& raw, const std::function<bool(std::string_view)>& visit) {
+    const std::string_view body = std::string_view(raw).substr(0, ReportText::RemarksStart(raw));
+    for (std::size_t start = 0; start <= body.size();) {
+        std::size_t blank = body.find(' ', start);
+        if (blank == std::string_view::npos) blank = body.size();
+        if (!visit(body.substr(start, blank - start))) return;
+        start = blank + 1;
+    }
 }
 
 // A runway-visual-range value: "600 ft", "more than 6,000 ft", "less than 600 ft".
@@ -92,17 +101,19 @@ std::string DecodeWeather(const std::string& groups) {
     return text;
 }
 
-std::vector<std::string> CloudTypes(const std::string& raw) {
+std::vector<std::string> CloudTypes(const std::string& raw, std::size_t most) {
     static const Regex skyLayer("^(FEW|SCT|BKN|OVC)\\d{3}(CB|TCU)?$", true);
     std::vector<std::string> types;
     RegexMatch match;
-    for (std::string_view group : bodyGroups(raw)) {
-        if (group.size() < 6 || !skyLayer.Search(group, match)) continue;
+    forEachBodyGroup(raw, [&](std::string_view group) {
+        if (types.size() >= most) return false;
+        if (group.size() < 6 || !skyLayer.Search(group, match)) return true;
         std::string tag = match.Group(2);
         if (Strings::EqualsNoCase(tag, "CB")) types.emplace_back("cumulonimbus");
         else if (Strings::EqualsNoCase(tag, "TCU")) types.emplace_back("towering cumulus");
         else types.emplace_back();
-    }
+        return true;
+    });
     return types;
 }
 
@@ -110,17 +121,18 @@ std::vector<std::string> RunwayVisualRange(const std::string& raw) {
     static const Regex visualRange("^R(\\d{2}[LRC]?)/([PM]?)(\\d{4})(?:V([PM]?)(\\d{4}))?FT$", true);
     std::vector<std::string> sentences;
     RegexMatch match;
-    for (std::string_view group : bodyGroups(raw)) {
-        if (group.size() < 10 || (group[0] != 'R' && group[0] != 'r') || !visualRange.Search(group, match)) continue;
+    forEachBodyGroup(raw, [&](std::string_view group) {
+        if (group.size() < 10 || (group[0] != 'R' && group[0] != 'r') || !visualRange.Search(group, match)) return true;
         std::string first = rangeValue(match.Group(2), match.Group(3), true);
         if (!match.Matched(5)) {
             sentences.push_back("Runway " + match.Group(1) + " visual range " + first);
-            continue;
+            return true;
         }
         // Only "more than" is worded at the upper end of a range.
         std::string second = rangeValue(match.Group(4), match.Group(5), false);
         sentences.push_back("Runway " + match.Group(1) + " visual range varies from " + first + " to " + second);
-    }
+        return true;
+    });
     return sentences;
 }
 
