@@ -36,9 +36,11 @@ tr -d '\r' < "$kiad" | awk -v bytes=$((8 << 20)) -v stations=80 '
     }
     printf "%s", tail
   }' > "$home/stations.xml"
-# The JSON twin: the three latest reports of the fixture repeated to 8 MB, each copy for the next of 80 stations.
+# The JSON twin: the three latest reports of the fixture repeated to 5 MB,
+# each copy for the next of 80 stations (8 MB of them hold more values than
+# JsonUtil::MaxValues, about 860,000, and are refused).
 json="$(sed -e 's/^\[//' -e 's/\]$//' < "$fixtures/metar?format=json&ids=KTRI,KATL,KBOS")"
-awk -v bytes=$((8 << 20)) -v stations=80 -v reports="$json" 'BEGIN {
+awk -v bytes=$((5 << 20)) -v stations=80 -v reports="$json" 'BEGIN {
     printf "["
     for (n = 0; written + length(reports) < bytes; n++) {
       s = n % stations
@@ -91,9 +93,9 @@ report() {
 for case in \
   "ordinary.xml|metar -h 96 KIAD|KIAD 010107Z|stations.xml|KADB 010107Z|KIAD's hours, metar -h 96|8 MB, 80 stations, metar -h 96" \
   "ordinary.xml|metar -d -h 96 KIAD|Latest observation|stations.xml|KADB|KIAD's hours, metar -d -h 96|8 MB, 80 stations, metar -d -h 96" \
-  "ordinary.json|metar --summary KIAD|STATION|stations.json|STATION|3 reports, metar --summary|8 MB JSON, 80 stations, --summary" \
   "short-raw.xml|metar KTRI|BKN020 11/04|long-raw.xml|BKN020 11/04|ordinary raw text, metar|raw text of 8.4 MB, metar" \
-  "short-raw.xml|metar -d KTRI|MVFR|long-raw.xml|MVFR|ordinary raw text, metar -d|raw text of 8.4 MB, metar -d"; do
+  "short-raw.xml|metar -d KTRI|MVFR|long-raw.xml|MVFR|ordinary raw text, metar -d|raw text of 8.4 MB, metar -d" \
+  "ordinary.json|metar --summary KIAD|STATION|stations.json|STATION|3 reports, metar --summary|5 MB JSON, 80 stations, --summary"; do
   IFS='|' read -r base command baseExpected answer expected baseLabel label <<< "$case"
   read -r baseWall baseline < <(measure "$base" "$command" "$baseExpected")
   printf '%-44s %8s ms  max RSS %7d KiB (baseline)\n' "$baseLabel" "$baseWall" "$baseline"
