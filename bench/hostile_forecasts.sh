@@ -50,12 +50,13 @@ measure() {
 read -r baseWall baseline < <(measure ordinary.xml "taf -d KTRI" "KTRI")
 printf '%-44s %8s ms  max RSS %7d KiB\n' "ordinary forecast, taf -d (baseline)" "$baseWall" "$baseline"
 unreadable="could not be read"
+tooLarge="too large to be read"
 for case in \
   "periods.json|taf --summary KTRI|$unreadable|240,000 periods, JSON, taf --summary" \
   "empty-periods.json|taf --summary KTRI|$unreadable|599,000 empty periods, JSON, taf --summary" \
-  "periods.xml|taf -d KTRI|$unreadable|150,000 periods, XML, taf -d" \
+  "periods.xml|taf -d KTRI|$tooLarge|150,000 periods, XML, taf -d" \
   "most-periods.xml|taf -d KTRI|Winds|1,000 periods (the most read), taf -d" \
-  "tiny.xml|taf KTRI|$unreadable|2.4 million tiny elements, taf" \
+  "tiny.xml|taf KTRI|$tooLarge|2.4 million tiny elements, taf" \
   "real.xml|taf KTRI|TAF KTRI|real forecasts, 5 MB, taf"; do
   IFS='|' read -r answer command expected label <<< "$case"
   read -r wall rss < <(measure "$answer" "$command" "$expected")

@@ -20,6 +20,10 @@
 #include "common/Strings.h"
 
 namespace Xml {
+
+const std::string TooLargeError =
+    "the document would take more than " + std::to_string(MaxParserBytes >> 20) + " MB to read";
+
 namespace {
 
 // No network, no entities substituted (XML_PARSE_NOENT is left out), no DTD
@@ -116,8 +120,7 @@ public:
     // read, else says why a read was refused ("" when none was).
     std::string Refusal() const {
         if (Stopped) std::rethrow_exception(Stopped);
-        return TooLarge ? "the document would take more than " + std::to_string(MaxParserBytes >> 20) + " MB to read"
-                        : "";
+        return TooLarge ? TooLargeError : "";
     }
     // What a pause threw while the parser read.
     std::exception_ptr Stopped;

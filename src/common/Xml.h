@@ -29,6 +29,9 @@ inline constexpr std::size_t MaxAttributes = 32;
 // text whose tree would take more, whatever its shape (a great many tiny
 // elements, say), is refused part way.
 inline constexpr std::size_t MaxParserBytes = std::size_t{32} << 20;
+// The complaint of a text refused for the memory its reading would take,
+// so that a caller can say the text was too large rather than unreadable.
+extern const std::string TooLargeError;
 
 // Called now and then while a long text is read; it may throw to stop the
 // read (a Ctrl+C), and nothing of the text is kept then.

@@ -4,6 +4,7 @@
 // of several hours or one summary line per station, with runway winds.
 
 #include <string>
+#include <string_view>
 
 class ParsedCommand;
 
@@ -12,6 +13,6 @@ namespace metarCommand {
 // The command's entry: options, stations, then the summary or the reports.
 void InterpretMETARCommand(ParsedCommand& command);
 // One raw report as one coloured console line; the info command shows reports with it too.
-void PrintColoredReport(const std::string& report);
+void PrintColoredReport(std::string_view report);
 
 }  // namespace metarCommand

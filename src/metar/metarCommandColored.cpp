@@ -1,8 +1,8 @@
 // metarCommand: one raw report as one coloured line: the station, the time,
 // the modifiers and the wind group coloured here, the rest by TempColor.
 
-#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "common/Regex.h"
 #include "common/Strings.h"
@@ -26,24 +26,32 @@ std::string coloured(const std::string& text, ShellColor colour) {
 
 std::string white(const std::string& text) { return coloured(text, ShellColor::White); }
 
-// A field of the report with where it ends in the report; not present past its end.
+// A field of the report with where it ends in the report; missing past the report's end.
 struct ReportField {
     std::string text;
     std::size_t end = 0;
-    bool present = false;
+    bool missing = false;
 };
 
-// The field that starts at the byte, trimmed. Only the head of a report is
-// read field by field: a report of megabytes is never split whole.
-ReportField fieldFrom(const std::string& report, std::size_t start) {
-    if (start > report.size()) return {};
-    const std::size_t blank = std::min(report.find(' ', start), report.size());
-    return {Strings::Trim(std::string_view(report).substr(start, blank - start)), blank, true};
-}
+// The fields of a report one at a time, each trimmed: only the head is read
+// field by field, so a report of megabytes is never held group by group.
+class ReportFields {
+public:
+    explicit ReportFields(std::string_view report) : report(report) {}
 
-ReportField fieldAfter(const std::string& report, const ReportField& field) {
-    return field.present ? fieldFrom(report, field.end + 1) : ReportField{};
-}
+    ReportField Next() {
+        if (start > report.size()) return {"", report.size(), true};
+        std::size_t blank = report.find(' ', start);
+        if (blank == std::string_view::npos) blank = report.size();
+        ReportField field{Strings::Trim(report.substr(start, blank - start)), blank};
+        start = blank + 1;
+        return field;
+    }
+
+private:
+    std::string_view report;
+    std::size_t start = 0;
+};
 
 // The day in White, hours and minutes in Yellow, "Z" in White; any other
 // text in the time's place in White as it stands.
@@ -81,24 +89,23 @@ void addField(TextUtil::FittedLine& line, const std::string& field, const std::s
 
 }  // namespace
 
-void PrintColoredReport(const std::string& report) {
-    const std::string text = StripReportType(report);
-    const ReportField station = fieldFrom(text, 0);
-    const ReportField time = fieldAfter(text, station);
+void PrintColoredReport(std::string_view report) {
+    const std::string_view text = WithoutReportType(report);
+    ReportFields fields(text);
 
     // Broken at blanks where the window is too narrow, as every sentence is.
     TextUtil::FittedLine line;
-    line.Add("", coloured(station.text, ShellColor::Green));
-    addField(line, time.text, timeText(time.text));
-    ReportField field = fieldAfter(text, time);
-    while (field.present &&
-           (Strings::EqualsNoCase(field.text, "AUTO") || Strings::EqualsNoCase(field.text, "COR"))) {
+    line.Add("", coloured(fields.Next().text, ShellColor::Green));
+    const std::string time = fields.Next().text;
+    addField(line, time, timeText(time));
+    ReportField field = fields.Next();
+    while (!field.missing && (Strings::EqualsNoCase(field.text, "AUTO") || Strings::EqualsNoCase(field.text, "COR"))) {
         addField(line, field.text, white(field.text));
-        field = fieldAfter(text, field);
+        field = fields.Next();
     }
     addField(line, field.text, windText(field.text));
 
-    const std::string remainder = field.present ? text.substr(field.end) : "";
+    const std::string remainder = field.missing ? "" : std::string(text.substr(field.end));
     TempColor::PrintMetarRemainder(line, remainder);
 }
 

@@ -122,7 +122,7 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> codes) 
 // The layer texts and the ceiling of the sky_condition elements; the ceiling is WeatherDecode::NoCeiling without one.
 void readClouds(ObservationRecord& record, const std::vector<std::string>& covers,
                 const std::vector<std::string>& bases, int& ceiling) {
-    const std::vector<std::string> types = WeatherDecode::CloudTypes(record.Raw);
+    const std::vector<std::string> types = WeatherDecode::CloudTypes(record.Raw, covers.size());
     std::size_t typeIndex = 0;
     ceiling = WeatherDecode::NoCeiling;
     std::string ceilingText;
@@ -232,9 +232,11 @@ std::string TrendText(const std::string& tendency) {
     return "falling " + TextUtil::Fixed(std::fabs(change), 1) + " mb in 3 h";
 }
 
-std::string StripReportType(const std::string& raw) {
+std::string_view WithoutReportType(std::string_view raw) {
     if (Strings::StartsWithNoCase(raw, "METAR ") || Strings::StartsWithNoCase(raw, "SPECI ")) return raw.substr(6);
     return raw;
 }
+
+std::string StripReportType(const std::string& raw) { return std::string(WithoutReportType(raw)); }
 
 }  // namespace metarCommand

@@ -2,8 +2,10 @@
 // What the sources of the metar command share among themselves: the state of
 // one command line, its steps, the observation records and the views.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Xml.h"
@@ -41,6 +43,12 @@ struct ObservationRecord {
     double VisibilityMiles = 99;
 };
 
+// More reports than an answer within the 10 MB size cap holds (the smallest
+// real report takes some 500 bytes of XML, so about 20,000 at most); an answer
+// with more is refused as too large, since each kept record takes about a
+// kilobyte, whatever little text the answer spent on it.
+inline constexpr std::size_t MaxReports = 30000;
+
 // --- State of the current command ---
 
 // What one metar command works with: made fresh by the entry and handed to the
@@ -68,8 +76,6 @@ struct CommandState {
     std::string theURL;
     // The METAR answer; an empty one is not put here.
     std::string METAR_XML;
-    // The last raw report printed, without its type word.
-    std::string rawMETAR;
     // The station whose decoded report is being printed (the airport of the runway winds).
     std::string currentStationID;
     // The TAF answer of the current decoded view, and its TAF elements by station.
@@ -103,8 +109,9 @@ void PrintNoReport(const std::string& stations);
 void LoadForecasts(CommandState& run, const std::string& ids);
 // The TAF element of the station in the forecast state; nullptr when none.
 const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station);
-// One report of the raw view: the coloured line and its notes.
-void PrintMETAR(CommandState& run, const _xmlNode* report);
+// One report of the raw view, from its raw text: the coloured line and its notes,
+// aged by the observation time the answer gives (0 when it gave none).
+void PrintMETAR(const std::string& raw, double observed);
 // One station of the decoded view: heading, table of several reports, the newest in words.
 void PrintDecodedStation(CommandState& run, const std::string& station,
                          const std::vector<ObservationRecord>& records);
@@ -129,6 +136,8 @@ std::string TempText(const std::string& celsius);
 std::string TrendText(const std::string& tendency);
 // The raw report without a leading "METAR " or "SPECI ".
 std::string StripReportType(const std::string& raw);
+// The same, as a view into the report.
+std::string_view WithoutReportType(std::string_view raw);
 
 // --- Decoded view ---
 

@@ -2,8 +2,12 @@
 // decoded blocks; the stations' forecasts fetched for the decoded view.
 
 #include <algorithm>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "console/StationTable.h"
 #include "common/AppDatabase.h"
@@ -36,11 +40,52 @@ public:
     UnreadableXml() : std::runtime_error(WebData::UnreadableText) {}
 };
 
+// An answer refused for the memory its reading would take: it is not
+// unreadable, and the pilot is told it was too large.
+class TooLargeXml : public std::runtime_error {
+public:
+    TooLargeXml() : std::runtime_error(WebData::TooLargeText) {}
+};
+
 // The answer as a document; a Ctrl+C ends a long read.
 Xml::Document parseXml(const std::string& text) {
     Xml::Document document = Xml::Document::Parse(text, Cancel::Check);
+    if (document.Error() == Xml::TooLargeError) throw TooLargeXml();
     if (!document.IsOpen()) throw UnreadableXml();
     return document;
+}
+
+// Hands the METAR elements of the answer to keep one at a time, in the order
+// of the answer: only one report is held as a tree at once, so an answer of
+// any length within the size cap is read in memory that grows with what is
+// kept of it. A Ctrl+C ends a long read. Nothing is shown before the whole
+// answer has been read, since a fault near its end makes it unreadable.
+void readReports(const std::string& text, const std::function<void(const _xmlNode*)>& keep) {
+    std::size_t count = 0;
+    std::string error;
+    const bool read = Xml::StreamText(
+        text, "METAR",
+        [&](const _xmlNode* report) {
+            if (++count > MaxReports) return false;
+            keep(report);
+            return true;
+        },
+        error, Cancel::Check);
+    if (count > MaxReports || error == Xml::TooLargeError) throw TooLargeXml();
+    if (!read) throw UnreadableXml();
+}
+
+// Reads the answer for a view; false after saying why it could not be read.
+bool readAnswer(const std::string& text, const std::function<void(const _xmlNode*)>& keep) {
+    try {
+        readReports(text, keep);
+        return true;
+    } catch (const UnreadableXml&) {
+        WebData::PrintUnreadable();
+    } catch (const TooLargeXml&) {
+        WebData::PrintTooLarge();
+    }
+    return false;
 }
 
 // The station of a report: the last station_id child with content, upper case.
@@ -76,10 +121,33 @@ void forgetForecasts(CommandState& run) {
     run.forecastDocument = {};
 }
 
-void showRawView(CommandState& run, const std::vector<const _xmlNode*>& reports,
-                 const std::vector<std::string>& stations) {
+// One report of the raw view: its station and its raw text, none when it has no raw_text with content.
+struct RawReport {
+    std::string station;
+    std::optional<std::string> raw;
+    double observed = 0;
+};
+
+RawReport rawReportOf(const _xmlNode* report) {
+    RawReport kept{stationOf(report), std::nullopt, ObservationTime(report)};
+    for (const _xmlNode* child : Xml::Children(report, "raw_text")) {
+        if (!Xml::HasChildren(child)) continue;
+        kept.raw = Xml::Text(child);
+        break;
+    }
+    return kept;
+}
+
+void showRawView(CommandState& run, const std::vector<RawReport>& reports) {
+    std::vector<std::string> stations;
+    stations.reserve(reports.size());
+    for (const RawReport& report : reports) stations.push_back(report.station);
     ReportStations::ShowInOrderAsked(
-        run.askedFor, stations, [&](std::size_t report) { PrintMETAR(run, reports[report]); }, PrintNoReport);
+        run.askedFor, stations,
+        [&](std::size_t report) {
+            if (reports[report].raw) PrintMETAR(*reports[report].raw, reports[report].observed);
+        },
+        PrintNoReport);
 }
 
 // Newest first; reports of the same time keep the order of the answer.
@@ -100,7 +168,23 @@ void showStation(CommandState& run, const std::string& station, const std::vecto
     }
 }
 
-void showDecodedStations(CommandState& run, const std::vector<ObservationRecord>& observations,
+// The records of each station of the answer, moved out of the list: a long
+// answer is never held twice.
+std::map<std::string, std::vector<ObservationRecord>> byStation(std::deque<ObservationRecord>& observations,
+                                                                const std::vector<std::string>& stations) {
+    std::map<std::string, std::size_t> counts;
+    for (const std::string& station : stations) ++counts[station];
+    std::map<std::string, std::vector<ObservationRecord>> groups;
+    for (const auto& [station, count] : counts) groups[station].reserve(count);
+    // Taken from the front, so that the list gives back its memory as the groups fill.
+    for (std::size_t i = 0; !observations.empty(); ++i) {
+        groups[stations[i]].push_back(std::move(observations.front()));
+        observations.pop_front();
+    }
+    return groups;
+}
+
+void showDecodedStations(CommandState& run, std::deque<ObservationRecord>& observations,
                          const std::vector<std::string>& stations) {
     if (run.skipForecast) forgetForecasts(run);
     else LoadForecasts(run, Strings::Join(run.askedFor, ","));
@@ -111,29 +195,32 @@ void showDecodedStations(CommandState& run, const std::vector<ObservationRecord>
         if (!known) run.askedFor.push_back(station);
     }
 
+    std::map<std::string, std::vector<ObservationRecord>> groups = byStation(observations, stations);
     for (const std::string& asked : run.askedFor) {
         const std::string station = Strings::ToUpper(asked);
-        std::vector<ObservationRecord> records;
-        for (std::size_t i = 0; i < observations.size(); ++i)
-            if (stations[i] == station) records.push_back(observations[i]);
-        if (records.empty()) {
+        auto group = groups.find(station);
+        if (group == groups.end()) {
             PrintNoReport(station);
             continue;
         }
-        sortNewestFirst(records);
-        showStation(run, station, records);
+        sortNewestFirst(group->second);
+        showStation(run, station, group->second);
     }
 }
 
-// The reports are read into records first, so that the tree of a long answer
-// is gone before the forecasts are fetched and read.
-void showDecodedView(CommandState& run, Xml::Document& document, const std::vector<const _xmlNode*>& reports,
-                     const std::vector<std::string>& stations) {
+// The reports are read into records first, so that the answer's text is gone
+// before the forecasts are fetched and read.
+void showDecodedView(CommandState& run) {
     try {
-        std::vector<ObservationRecord> observations;
-        observations.reserve(reports.size());
-        for (const _xmlNode* report : reports) observations.push_back(ReadObservation(report));
-        document = {};
+        // A deque grows without a second copy of what it holds.
+        std::deque<ObservationRecord> observations;
+        std::vector<std::string> stations;
+        const auto keep = [&](const _xmlNode* report) {
+            observations.push_back(ReadObservation(report));
+            stations.push_back(stationOf(report));
+        };
+        if (!readAnswer(run.METAR_XML, keep)) return;
+        std::string().swap(run.METAR_XML);
         showDecodedStations(run, observations, stations);
     } catch (const CancelledException&) {
         throw;
@@ -146,12 +233,17 @@ void showDecodedView(CommandState& run, Xml::Document& document, const std::vect
 }  // namespace
 
 void Process_METAR_XML(CommandState& run) {
-    Xml::Document document;
-    try {
-        document = parseXml(run.METAR_XML);
-    } catch (const UnreadableXml&) {
-        WebData::PrintUnreadable();
+    if (run.showDecoded && !run.showXML) {
+        showDecodedView(run);
         return;
+    }
+    std::vector<RawReport> reports;
+    try {
+        // The XML view keeps nothing: the answer is read to know that it can be.
+        const auto keep = [&](const _xmlNode* report) {
+            if (!run.showXML) reports.push_back(rawReportOf(report));
+        };
+        if (!readAnswer(run.METAR_XML, keep)) return;
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& error) {
@@ -165,17 +257,9 @@ void Process_METAR_XML(CommandState& run) {
         ConsoleOut::WriteLine(run.METAR_XML);
         return;
     }
-    // Only the tree is read from here on: the text of a long answer is not
-    // kept beside it while the forecasts are fetched and the reports shown.
+    // The text of a long answer is not kept beside its reports while they are shown.
     std::string().swap(run.METAR_XML);
-
-    std::vector<const _xmlNode*> reports = Xml::Descendants(document.Root(), "METAR");
-    std::vector<std::string> stations;
-    stations.reserve(reports.size());
-    for (const _xmlNode* report : reports) stations.push_back(stationOf(report));
-
-    if (run.showDecoded) showDecodedView(run, document, reports, stations);
-    else showRawView(run, reports, stations);
+    showRawView(run, reports);
 }
 
 void PrintNoReport(const std::string& stations) {
@@ -217,15 +301,9 @@ const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& stat
     return nullptr;
 }
 
-void PrintMETAR(CommandState& run, const _xmlNode* report) {
-    for (const _xmlNode* child : Xml::Children(report, "raw_text")) {
-        if (!Xml::HasChildren(child)) continue;
-        const std::string raw = Xml::Text(child);
-        run.rawMETAR = StripReportType(raw);
-        PrintColoredReport(run.rawMETAR);
-        DataNotes::PrintMetarNotes(raw, true, false, ObservationTime(report));
-        return;
-    }
+void PrintMETAR(const std::string& raw, double observed) {
+    PrintColoredReport(WithoutReportType(raw));
+    DataNotes::PrintMetarNotes(raw, true, false, observed);
 }
 
 void PrintDecodedStation(CommandState& run, const std::string& station,

@@ -333,6 +333,8 @@ void PrintFailure(const std::string& error) {
 
 void PrintUnreadable() { PrintFailure(UnreadableText); }
 
+void PrintTooLarge() { PrintFailure(TooLargeText); }
+
 // ---- Response cache and report freshness ----
 
 std::string ProductOf(const std::string& address) {

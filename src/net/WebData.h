@@ -37,6 +37,10 @@ void PrintFailure(const std::string& error);
 inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";
 // Reports an unreadable answer as a failed fetch, through PrintFailure.
 void PrintUnreadable();
+// The line that says an answer came but was too large to be read whole.
+inline const std::string TooLargeText = "The weather service sent an answer too large to be read.";
+// Reports an answer too large to read as a failed fetch, through PrintFailure.
+void PrintTooLarge();
 // "&name=value" with the value percent-encoded; "" for an empty value.
 std::string Param(const std::string& name, const std::string& value);
 

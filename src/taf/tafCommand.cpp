@@ -154,6 +154,12 @@ void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
 bool Process_TAF_XML(const CommandState& run) {
     if (run.TAF_XML.empty()) return false;
     const Xml::Document document = Xml::Document::Parse(run.TAF_XML, Cancel::Check);
+    // A text whose tree would take more memory than the parser may hold was
+    // refused for its size, and the pilot is told so.
+    if (document.Error() == Xml::TooLargeError) {
+        WebData::PrintTooLarge();
+        return false;
+    }
     // The parser's own words (an entity loop, bytes that are not UTF-8, too
     // many attributes) mean nothing to a pilot: it is an answer that cannot be
     // read, as is one with a forecast of more periods than any forecast has.

@@ -5,6 +5,7 @@
 // prints or fails.
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,8 +84,9 @@ inline std::string AttributeValue(const _xmlNode* node, const char* name) { retu
 // showers in the vicinity"); a group it cannot read is passed through as written.
 std::string DecodeWeather(const std::string& groups);
 // One entry per FEW/SCT/BKN/OVC layer of the report body: "cumulonimbus",
-// "towering cumulus" or "".
-std::vector<std::string> CloudTypes(const std::string& raw);
+// "towering cumulus" or ""; only the first most of them are looked for.
+std::vector<std::string> CloudTypes(const std::string& raw,
+                                    std::size_t most = std::numeric_limits<std::size_t>::max());
 // One sentence per runway-visual-range group of the report body.
 std::vector<std::string> RunwayVisualRange(const std::string& raw);
 

@@ -91,12 +91,12 @@ std::string DecodeWeather(const std::string& groups) {
     return text;
 }
 
-std::vector<std::string> CloudTypes(const std::string& raw) {
+std::vector<std::string> CloudTypes(const std::string& raw, std::size_t most) {
     static const Regex skyLayer("^(FEW|SCT|BKN|OVC)\\d{3}(CB|TCU)?$", true);
     std::vector<std::string> types;
     RegexMatch match;
     ReportGroups::ForEach(bodyOf(raw), [&](std::string_view group) {
-        if (group.size() < 6 || !skyLayer.Search(group, match)) return;
+        if (types.size() >= most || group.size() < 6 || !skyLayer.Search(group, match)) return;
         std::string tag = match.Group(2);
         if (Strings::EqualsNoCase(tag, "CB")) types.emplace_back("cumulonimbus");
         else if (Strings::EqualsNoCase(tag, "TCU")) types.emplace_back("towering cumulus");

@@ -5,17 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <map>
 #include <string>
 #include <vector>
 
-#include "fakes/FakeServices.h"
 #include "net/JsonUtil.h"
 #include "support/LongAnswers.h"
 #include "support/PeakMemory.h"
-#include "support/ProgramRun.h"
+#include "support/ProgramMemory.h"
 #include "taf/tafCommand.h"
 
 namespace {
@@ -25,6 +21,7 @@ const char* const jsonAddress = "https://aviationweather.gov/api/data/taf?format
 const char* const metarAddress = "https://aviationweather.gov/api/data/metar?ids=KIAD&format=xml&taf=true&hours=0";
 const char* const kiadTafAddress = "https://aviationweather.gov/api/data/taf?ids=KIAD&format=xml";
 const char* const unreadable = "The weather service sent an answer that could not be read.";
+const char* const tooLarge = "The weather service sent an answer too large to be read.";
 
 std::string repeated(std::size_t count, const std::string& text) {
     std::string all;
@@ -54,49 +51,11 @@ std::string windPeriods(std::size_t count) {
                            "</forecast>");
 }
 
-// AddressSanitizer holds freed memory back for a while (its quarantine),
-// which would count every freed copy as held.
-const std::map<std::string, std::string> measuredSanitizer = {{"ASAN_OPTIONS", "detect_leaks=1:quarantine_size_mb=0"}};
-
-struct Outcome {
-    long peakKilobytes = -1;
-    std::string output;
-};
-
-// An answer of the fake services: the address it answers, and its body.
-struct Served {
-    const char* address;
-    std::string body;
-};
-
-// The command run whole, answered by the fake services, in a child of its
-// own whose only child is the program.
-Outcome run(const std::string& command, const std::vector<Served>& answers) {
-    ProgramRun::TempHome home;
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
-    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
-    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
-    FakeServices::Server services;
-    for (const Served& answer : answers) services.Route(answer.address, {FakeServices::Reply(200, answer.body)});
-    std::map<std::string, std::string> environment = measuredSanitizer;
-    environment["QUILLWING_SERVICE_ROOT"] = services.Root();
-    environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
-    Outcome outcome;
-    ProgramRun::TempHome report;
-    const PeakMemory::Outcome measured = PeakMemory::OfChild([&] {
-        const ProgramRun::Result result = ProgramRun::Run(home, command + "\nexit\n", environment);
-        report.WriteFile("output.txt", result.output);
-        rusage children{};
-        getrusage(RUSAGE_CHILDREN, &children);
-        return result.exitCode == 0 ? children.ru_maxrss : -1L;
-    });
-    outcome.peakKilobytes = measured.result;
-    outcome.output = ProgramRun::ReadFile(report.Path() + "/output.txt");
-    return outcome;
-}
+using ProgramMemory::Outcome;
+using ProgramMemory::Served;
 
 TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
-    const Outcome ordinary = run("taf -d KTRI", {{xmlAddress, xmlAnswer(windPeriods(1))}});
+    const Outcome ordinary = ProgramMemory::Run("taf -d KTRI", {{xmlAddress, xmlAnswer(windPeriods(1))}});
     ASSERT_GT(ordinary.peakKilobytes, 0) << ordinary.output;
     ASSERT_NE(ordinary.output.find("Winds:"), std::string::npos) << ordinary.output;
 
@@ -114,9 +73,9 @@ TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
         {"150,000 periods, 9 MB", "taf -d KTRI",
          {{xmlAddress, xmlAnswer(repeated(75000, "<forecast><change_indicator>TEMPO</change_indicator></forecast>"
                                                  "<forecast><change_indicator>FM</change_indicator></forecast>"))}},
-         unreadable},
+         tooLarge},
         {"2.4 million empty elements, 9.6 MB", "taf KTRI", {{xmlAddress, xmlAnswer(repeated(2400000, "<a/>"))}},
-         unreadable},
+         tooLarge},
         {"real forecasts, 5 MB", "taf KTRI", {{xmlAddress, LongAnswers::Forecasts(5u << 20)}}, "TAF KTRI 091123Z"},
         {"240,000 periods in JSON, 5 MB", "taf --summary KTRI",
          {{jsonAddress, jsonAnswer(repeated(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})"))}}, unreadable},
@@ -130,7 +89,7 @@ TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
          "Latest observation:"},
     };
     for (const Case& c : cases) {
-        const Outcome outcome = run(c.command, c.answers);
+        const Outcome outcome = ProgramMemory::Run(c.command, c.answers);
         ASSERT_GT(outcome.peakKilobytes, 0) << c.shape << ": " << outcome.output.substr(0, 400);
         EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << c.shape << ": " << outcome.output.substr(0, 400);
         EXPECT_LT(outcome.peakKilobytes - ordinary.peakKilobytes, PeakMemory::ManyValuesBoundKilobytes)

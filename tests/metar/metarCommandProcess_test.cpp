@@ -106,7 +106,6 @@ TEST_F(ReportProcessing, RawViewLineNotesAndReportsWithoutText) {
         "  Maintenance flag ($).",
     };
     EXPECT_EQ(show(answer, {"KTWO"}), expected);
-    EXPECT_EQ(run.rawMETAR, "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $");
 }
 
 TEST_F(ReportProcessing, RawViewAgesTheReportByTheObservationTimeSent) {

@@ -4,15 +4,19 @@
 // repeated, the rest of it as it is.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
+#include "common/Strings.h"
 #include "support/ProgramRun.h"
 
 namespace LongAnswers {
 
 // The answer in the file with everything from its first element of that name
-// to the end of its last repeated to about that many bytes.
-inline std::string Repeated(const std::string& path, const std::string& name, std::size_t bytes) {
+// to the end of its last repeated to about that many bytes; each copy is
+// first handed to change with its number.
+inline std::string Repeated(const std::string& path, const std::string& name, std::size_t bytes,
+                            const std::function<std::string(const std::string&, std::size_t)>& change = {}) {
     const std::string answer = ProgramRun::ReadFile(path);
     const std::string end = "</" + name + ">";
     const std::size_t first = answer.find("<" + name + ">");
@@ -20,13 +24,28 @@ inline std::string Repeated(const std::string& path, const std::string& name, st
     const std::string elements = answer.substr(first, last - first);
     std::string text = answer.substr(0, first);
     text.reserve(bytes + answer.size());
-    while (text.size() + elements.size() < bytes) text += elements;
+    for (std::size_t copy = 0; text.size() + elements.size() < bytes; ++copy)
+        text += change ? change(elements, copy) : elements;
     return text + answer.substr(last);
 }
 
+inline const std::string kiadReports = std::string(QUILLWING_TESTS_DIR) + "/fixtures/reports/KIAD_METAR_History.xml";
+
 // Real METARs: the hours of one airport (KIAD).
-inline std::string Reports(std::size_t bytes) {
-    return Repeated(std::string(QUILLWING_TESTS_DIR) + "/fixtures/reports/KIAD_METAR_History.xml", "METAR", bytes);
+inline std::string Reports(std::size_t bytes) { return Repeated(kiadReports, "METAR", bytes); }
+
+// The identifier of the station of that number among the made-up ones: KAAA, KAAB, ...
+inline std::string StationName(std::size_t number) {
+    return std::string("KA") + static_cast<char>('A' + number / 26 % 26) + static_cast<char>('A' + number % 26);
+}
+
+// Real METARs of that many stations, as the service answers the hours of
+// many airports: the hours of KIAD, each copy for the next station, named in
+// its reports' texts and station elements alike.
+inline std::string ReportsOfStations(std::size_t bytes, std::size_t stations) {
+    return Repeated(kiadReports, "METAR", bytes, [&](const std::string& elements, std::size_t copy) {
+        return Strings::ReplaceAll(elements, "KIAD", StationName(copy % stations));
+    });
 }
 
 // Real TAFs: the forecast of KTRI that the fake services answer with.

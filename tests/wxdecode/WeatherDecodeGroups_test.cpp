@@ -68,6 +68,11 @@ TEST(CloudTypes, OneEntryPerLayerOfTheReportBody) {
         {"SCT050CB RMK", {"cumulonimbus"}},
     };
     for (const auto& c : cases) EXPECT_EQ(WeatherDecode::CloudTypes(c.raw), c.expected) << c.raw;
+    // Only as many layers as are asked for: those of the sky elements beside the text.
+    const std::string raw = cases[0].raw;
+    EXPECT_EQ(WeatherDecode::CloudTypes(raw, 2), (List{"", "cumulonimbus"}));
+    EXPECT_EQ(WeatherDecode::CloudTypes(raw, 0), List{});
+    EXPECT_EQ(WeatherDecode::CloudTypes(raw, 9), cases[0].expected);
 }
 
 TEST(RunwayVisualRange, SentencesOfTheReportBody) {

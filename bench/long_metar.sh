@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Whole process: "metar" answered with METAR answers near the 10 MB cap, from
+# starting quillwing to its exit: 8 MB of real reports of 80 stations over 96
+# hours (the hours of KIAD, each copy named for the next station; the JSON
+# twin for the summary), and one report whose raw text is 8.4 MB ("BKN020"
+# 1.2 million times). Target: at most 100 MB peak memory and a few seconds
+# each. The same command on an ordinary answer is measured beside them as the
+# baseline, and the ratio to it is reported.
+# Usage: bench/long_metar.sh BUILD_FOLDER
+source "$(dirname "$0")/setup.sh"
+runs="${QUILLWING_HOSTILE_RUNS:-3}"
+
+source bench/fakes.sh
+
+# Text written count times.
+repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
+
+fixtures=tests/fixtures/services/aviationweather.gov/api/data
+kiad=tests/fixtures/reports/KIAD_METAR_History.xml
+cp "$kiad" "$home/ordinary.xml"
+# The reports of KIAD repeated to 8 MB, copy n for station n modulo 80
+# (KAAA, KAAB, ...), named in the raw texts and station elements alike.
+tr -d '\r' < "$kiad" | awk -v bytes=$((8 << 20)) -v stations=80 '
+  { text = text $0 "\n" }
+  END {
+    first = index(text, "<METAR>"); last = 0
+    for (i = first; (j = index(substr(text, i), "</METAR>")) > 0; i += j) last = i + j - 1
+    last += length("</METAR>") - 1
+    head = substr(text, 1, first - 1); reports = substr(text, first, last - first + 1); tail = substr(text, last + 1)
+    printf "%s", head
+    for (n = 0; written + length(reports) < bytes; n++) {
+      s = n % stations
+      name = "KA" sprintf("%c%c", 65 + int(s / 26) % 26, 65 + s % 26)
+      copy = reports; gsub(/KIAD/, name, copy)
+      printf "%s", copy; written += length(copy)
+    }
+    printf "%s", tail
+  }' > "$home/stations.xml"
+# The JSON twin: the three latest reports of the fixture repeated to 5 MB,
+# each copy for the next of 80 stations (8 MB of them hold more values than
+# JsonUtil::MaxValues, about 860,000, and are refused).
+json="$(sed -e 's/^\[//' -e 's/\]$//' < "$fixtures/metar?format=json&ids=KTRI,KATL,KBOS")"
+awk -v bytes=$((5 << 20)) -v stations=80 -v reports="$json" 'BEGIN {
+    printf "["
+    for (n = 0; written + length(reports) < bytes; n++) {
+      s = n % stations
+      copy = reports; gsub(/KTRI/, "KA" sprintf("%c%c", 65 + int(s / 26) % 26, 65 + s % 26), copy)
+      printf "%s%s", (n > 0 ? "," : ""), copy; written += length(copy) + 1
+    }
+    printf "]"
+  }' > "$home/stations.json"
+cp "$fixtures/metar?format=json&ids=KTRI,KATL,KBOS" "$home/ordinary.json"
+# The latest report of KTRI with its raw text of megabytes, and of ordinary length.
+longReport() {
+  printf '<response version="1.2"><data><METAR><raw_text>KTRI 091453Z 00000KT 10SM'
+  repeated "$1" ' BKN020'
+  printf ' 11/04 A3020</raw_text><station_id>KTRI</station_id><observation_time>2025-11-09T14:53:00Z</observation_time>'
+  printf '<latitude>36.48</latitude><longitude>-82.41</longitude><temp_c>11.1</temp_c><dewpoint_c>3.9</dewpoint_c>'
+  printf '<wind_dir_degrees>0</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt><visibility_statute_mi>10+</visibility_statute_mi>'
+  printf '<altim_in_hg>30.20</altim_in_hg><sky_condition sky_cover="BKN" cloud_base_ft_agl="2000"/>'
+  printf '<flight_category>MVFR</flight_category><metar_type>METAR</metar_type><elevation_m>456.0</elevation_m></METAR></data></response>\n'
+}
+longReport 1 > "$home/short-raw.xml"
+longReport 1200000 > "$home/long-raw.xml"
+
+# Starts the fake services answering every metar request, XML and JSON, with one file.
+answerWith() {
+  {
+    printf 'https://aviationweather.gov/api/data/metar?ids=KIAD&format=xml&taf=true&hours=96 200 file=%s\n' "$home/$1"
+    printf 'https://aviationweather.gov/api/data/metar?ids=KTRI&format=xml&taf=true&hours=0 200 file=%s\n' "$home/$1"
+    printf 'https://aviationweather.gov/api/data/metar?format=json&ids=KIAD 200 file=%s\n' "$home/$1"
+  } > "$home/routes.txt"
+  startFakes "$home/routes.txt"
+}
+
+# Wall median (ms) and peak resident size (KiB) of the runs of one command on
+# one answer; the first run shows that it printed what was expected.
+measure() {
+  local wall rss
+  answerWith "$1"
+  printf '%s\nexit\n' "$2" > "$home/input.txt"
+  read -r wall _ _ rss < <(timeAtFakes "$home/input.txt" "$3")
+  echo "$wall $rss"
+}
+
+report() {
+  local label="$1" wall="$2" rss="$3" baseline="$4" verdict ratio
+  verdict=$([ "$rss" -le 102400 ] && echo "within" || echo "OVER")
+  ratio=$(awk -v a="$rss" -v b="$baseline" 'BEGIN {printf "%.2f", a / b}')
+  printf '%-44s %8s ms  max RSS %7d KiB (%s 100 MB), %s x the baseline\n' "$label" "$wall" "$rss" "$verdict" "$ratio"
+}
+
+for case in \
+  "ordinary.xml|metar -h 96 KIAD|KIAD 010107Z|stations.xml|KADB 010107Z|KIAD's hours, metar -h 96|8 MB, 80 stations, metar -h 96" \
+  "ordinary.xml|metar -d -h 96 KIAD|Latest observation|stations.xml|KADB|KIAD's hours, metar -d -h 96|8 MB, 80 stations, metar -d -h 96" \
+  "short-raw.xml|metar KTRI|BKN020 11/04|long-raw.xml|BKN020 11/04|ordinary raw text, metar|raw text of 8.4 MB, metar" \
+  "short-raw.xml|metar -d KTRI|MVFR|long-raw.xml|MVFR|ordinary raw text, metar -d|raw text of 8.4 MB, metar -d" \
+  "ordinary.json|metar --summary KIAD|STATION|stations.json|STATION|3 reports, metar --summary|5 MB JSON, 80 stations, --summary"; do
+  IFS='|' read -r base command baseExpected answer expected baseLabel label <<< "$case"
+  read -r baseWall baseline < <(measure "$base" "$command" "$baseExpected")
+  printf '%-44s %8s ms  max RSS %7d KiB (baseline)\n' "$baseLabel" "$baseWall" "$baseline"
+  read -r wall rss < <(measure "$answer" "$command" "$expected")
+  report "$label" "$wall" "$rss" "$baseline"
+done
