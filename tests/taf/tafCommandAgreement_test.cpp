@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/Regex.h"
 #include "common/Strings.h"
 #include "common/Xml.h"
 #include "console/ConsoleOut.h"
@@ -248,20 +248,21 @@ const std::vector<Forecast>& forecasts() {
 struct Heading {
     double end = 0;
     std::string category;  // "" when the heading names none
-    bool now = false;
+    bool now = false;  // a base period marked as in force now
 };
 
 // The periods' heading lines of a decoded screen (Zulu times, of the forecast's year).
 std::vector<Heading> headingsOf(const Forecast& f, const std::string& screen) {
-    static const std::regex heading(
+    static const Regex heading(
         R"(^  \d\d-\d\d \d\d:\d\dZ until (\d\d)-(\d\d) (\d\d):(\d\d)Z(  (VFR|MVFR|IFR|LIFR)\b)?)");
     std::vector<Heading> found;
     for (const std::string& line : Strings::Lines(ConsoleOut::StripColors(screen))) {
-        std::smatch m;
-        if (!std::regex_search(line, m, heading)) continue;
-        found.push_back({TimeTools::CivilToUnix(f.year, std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
-                                                std::stoi(m[4]), 0),
-                         m[6], Strings::ContainsNoCase(line, "<- now")});
+        RegexMatch m;
+        if (!heading.Search(line, m)) continue;
+        found.push_back({TimeTools::CivilToUnix(f.year, std::stoi(m.Group(1)), std::stoi(m.Group(2)),
+                                                std::stoi(m.Group(3)), std::stoi(m.Group(4)), 0),
+                         m.Group(6), Strings::ContainsNoCase(line, "<- now") && !Strings::ContainsNoCase(line, "(TEMPO") &&
+                                         !Strings::ContainsNoCase(line, "(PROB")});
     }
     return found;
 }
