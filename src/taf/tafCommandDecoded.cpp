@@ -98,10 +98,11 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
     const std::size_t inForce = InForceAt(derived, now);
     const std::string current = inForce < n ? derived[inForce].periodCategory : "";
     // Every period listed that has not ended may be the lowest, also one that is
-    // never in force (written out of order, or a change complete as the forecast ends).
+    // never in force (written out of order, or a change complete as the forecast
+    // ends); not one without a real start, which has no time to name.
     std::size_t lowest = n;
     for (std::size_t i = 0; i < n; ++i) {
-        if (derived[i].effectiveEnd > now && !derived[i].periodCategory.empty() &&
+        if (derived[i].effectiveStart != 0 && derived[i].effectiveEnd > now && !derived[i].periodCategory.empty() &&
             (lowest == n || rank(derived[i].periodCategory) > rank(derived[lowest].periodCategory)))
             lowest = i;
     }

@@ -89,9 +89,9 @@ std::vector<std::string> forecastCells(const nlohmann::json& record, double now)
         const double start = derived[i].effectiveStart;
         // Every period not ended counts, also one never in force (written out
         // of order, or a change complete as the forecast ends); one without a
-        // category has nothing to add.
+        // category, or without a real start, has nothing to add.
         const std::string& category = derived[i].periodCategory;
-        if (now >= derived[i].effectiveEnd || category.empty()) continue;
+        if (start == 0 || now >= derived[i].effectiveEnd || category.empty()) continue;
         if (lowestCategory.empty() ||
             WeatherDecode::CategoryRank(lowestCategory) < WeatherDecode::CategoryRank(category)) {
             lowestCategory = category;

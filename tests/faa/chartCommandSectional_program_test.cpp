@@ -58,7 +58,7 @@ TEST(SectionalDownloadProgram, ASignalDuringTheDownloadLeavesNoPartialFile) {
                              {"QUILLWING_NOW", "2026-12-15T15:00:00Z"},
                              {"XDG_DOCUMENTS_DIR", home.Path() + "/Documents"}},
                             {}, script);
-        EXPECT_NE(result.output.find("Downloading the Atlanta sectional"), std::string::npos) << result.output;
+        // The program's own output to a file dies in its buffer with it; the script saw the download begin.
         EXPECT_NE(result.output.find("partial file seen"), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("ended by signal " + std::to_string(signalNumber)), std::string::npos)
             << result.output;

@@ -206,7 +206,9 @@ TEST_F(DecodedView, LinesThatNeedTheirFields) {
          {"  Altitude:"}},
         {"altitude without temperature", "<altim_in_hg>29.92</altim_in_hg><elevation_m>100</elevation_m>",
          {"  Altitude:  pressure 328 ft (field elevation 328 ft)"}, {}},
-        {"vertical visibility", "<sky_condition sky_cover=\"OVX\" cloud_base_ft_agl=\"0\" /><vert_vis_ft>1200</vert_vis_ft>",
+        {"vertical visibility",
+         "<visibility_statute_mi>10</visibility_statute_mi><sky_condition sky_cover=\"OVX\" cloud_base_ft_agl=\"0\" />"
+         "<vert_vis_ft>1200</vert_vis_ft>",
          {"  Category:  MVFR", "  Clouds:    Sky obscured at 1,200 ft agl",
           "  Ceiling:   1,200 ft (sky obscured), vertical visibility 1,200 ft"},
          {}},

@@ -172,7 +172,7 @@ protected:
         return ConsoleOut::EndCapture();
     }
 
-    DecodeTest::NowScope now{2025, 11, 9, 15, 40};
+    DecodeTest::NowScope now{2026, 11, 9, 15, 40};
     DecodeTest::UnitsScope units{false};
 };
 

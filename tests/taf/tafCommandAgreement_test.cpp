@@ -248,7 +248,7 @@ const std::vector<Forecast>& forecasts() {
 struct Heading {
     double end = 0;
     std::string category;  // "" when the heading names none
-    bool now = false;
+    bool now = false;  // a base period marked as in force now
 };
 
 // The periods' heading lines of a decoded screen (Zulu times, of the forecast's year).
@@ -261,7 +261,8 @@ std::vector<Heading> headingsOf(const Forecast& f, const std::string& screen) {
         if (!heading.Search(line, m)) continue;
         found.push_back({TimeTools::CivilToUnix(f.year, std::stoi(m.Group(1)), std::stoi(m.Group(2)),
                                                 std::stoi(m.Group(3)), std::stoi(m.Group(4)), 0),
-                         m.Group(6), Strings::ContainsNoCase(line, "<- now")});
+                         m.Group(6), Strings::ContainsNoCase(line, "<- now") && !Strings::ContainsNoCase(line, "(TEMPO") &&
+                                         !Strings::ContainsNoCase(line, "(PROB")});
     }
     return found;
 }

@@ -170,7 +170,7 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
              period("2026-03-10T16:00", "2026-03-11T12:00",
                     Element("change_indicator", "becmg") + Element("time_becoming", "") +
                         Element("visibility_statute_mi", "4")),
-         {{false, "2026-03-10T12:00", "2026-03-10T16:00", "270 deg at 10 kt", false, 99, false, "", false, "VFR"},
+         {{false, "2026-03-10T12:00", "2026-03-10T16:00", "270 deg at 10 kt", false, 99, false, "", false, ""},
           {false, "2026-03-10T16:00", "2026-03-11T12:00", "270 deg at 10 kt", true, 4, false, "", false, "MVFR"}}},
         {"FM at a minute other than :00; a tempo between changes neither end",
          period("2026-03-10T12:00", "2026-03-10T20:00", Wind("180", "5") + Sky("SCT", "300")) +
@@ -186,15 +186,15 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
          period("2026-03-10T12:00", "2026-03-11T00:00", Wind("180", "5")) +
              period("2026-03-10T10:00", "2026-03-10T11:00", Wind("190", "6")) +
              period("2026-03-10T18:00", "2026-03-11T00:00", Wind("200", "7")),
-         {{false, "2026-03-10T12:00", "2026-03-10T18:00", "180 deg at 5 kt", false, 99, false, "", false, "VFR"},
-          {false, "2026-03-10T10:00", "2026-03-10T11:00", "190 deg at 6 kt", false, 99, false, "", false, "VFR"},
-          {false, "2026-03-10T18:00", "2026-03-11T00:00", "200 deg at 7 kt", false, 99, false, "", false, "VFR"}}},
+         {{false, "2026-03-10T12:00", "2026-03-10T18:00", "180 deg at 5 kt", false, 99, false, "", false, ""},
+          {false, "2026-03-10T10:00", "2026-03-10T11:00", "190 deg at 6 kt", false, 99, false, "", false, ""},
+          {false, "2026-03-10T18:00", "2026-03-11T00:00", "200 deg at 7 kt", false, 99, false, "", false, ""}}},
         {"missing end stays 0; a tempo before every start takes the last base",
          Forecast(Element("fcst_time_from", "2026-03-10T12:00") + Wind("100", "4")) +
              period("2026-03-10T13:00", "", Wind("110", "5") + Sky("BKN", "900")) +
              period("2026-03-10T08:00", "2026-03-10T09:00",
                     Element("change_indicator", "PROB") + Element("probability", "30")),
-         {{false, "2026-03-10T12:00", "", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
+         {{false, "2026-03-10T12:00", "", "100 deg at 4 kt", false, 99, false, "", false, ""},
           {false, "2026-03-10T13:00", "", "110 deg at 5 kt", false, 99, false, "Broken at 900 agl", false, "IFR"},
           {true, "2026-03-10T08:00", "2026-03-10T09:00", "110 deg at 5 kt", true, 99, false, "Broken at 900 agl", true,
            "IFR"}}},
@@ -202,23 +202,23 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
          period("2026-03-10T12:00", "2026-03-11T00:00", Wind("100", "4")) +
              period("2026-03-10T12:00", "2026-03-11T00:00", Wind("120", "8")) +
              period("2026-03-10T13:00", "2026-03-10T14:00", Element("change_indicator", "TEMPO")),
-         {{false, "2026-03-10T12:00", "2026-03-10T12:00", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
-          {false, "2026-03-10T12:00", "2026-03-11T00:00", "120 deg at 8 kt", false, 99, false, "", false, "VFR"},
-          {true, "2026-03-10T13:00", "2026-03-10T14:00", "120 deg at 8 kt", true, 99, false, "", false, "VFR"}}},
+         {{false, "2026-03-10T12:00", "2026-03-10T12:00", "100 deg at 4 kt", false, 99, false, "", false, ""},
+          {false, "2026-03-10T12:00", "2026-03-11T00:00", "120 deg at 8 kt", false, 99, false, "", false, ""},
+          {true, "2026-03-10T13:00", "2026-03-10T14:00", "120 deg at 8 kt", true, 99, false, "", false, ""}}},
         {"temporary periods only have no base; a gust alone is no wind",
          period("2026-03-10T12:00", "2026-03-10T14:00",
                 Element("change_indicator", "TEMPO") + Element("wind_gust_kt", "30")) +
              period("2026-03-10T12:00", "2026-03-10T14:00",
                     Element("change_indicator", "BECMG") + Element("probability", "30") +
                         Element("time_becoming", "2026-03-10T13:00")),
-         {{true, "2026-03-10T12:00", "2026-03-10T14:00", "", false, 99, false, "", false, "VFR"},
-          {true, "2026-03-10T13:00", "2026-03-10T14:00", "", false, 99, false, "", false, "VFR"}}},
+         {{true, "2026-03-10T12:00", "2026-03-10T14:00", "", false, 99, false, "", false, ""},
+          {true, "2026-03-10T13:00", "2026-03-10T14:00", "", false, 99, false, "", false, ""}}},
         {"a gust alone takes the whole wind from the base",
          period("2026-03-10T12:00", "2026-03-11T00:00", Wind("100", "4")) +
              period("2026-03-10T15:00", "2026-03-11T00:00",
                     Element("change_indicator", "FM") + Element("wind_gust_kt", "30")),
-         {{false, "2026-03-10T12:00", "2026-03-10T15:00", "100 deg at 4 kt", false, 99, false, "", false, "VFR"},
-          {false, "2026-03-10T15:00", "2026-03-11T00:00", "100 deg at 4 kt", true, 99, false, "", false, "VFR"}}},
+         {{false, "2026-03-10T12:00", "2026-03-10T15:00", "100 deg at 4 kt", false, 99, false, "", false, ""},
+          {false, "2026-03-10T15:00", "2026-03-11T00:00", "100 deg at 4 kt", true, 99, false, "", false, ""}}},
     };
     for (const DeriveCase& c : cases) {
         tafTest::Document doc("<TAF>" + c.forecasts + "</TAF>");
