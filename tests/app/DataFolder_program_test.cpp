@@ -54,9 +54,14 @@ TEST(DataFolderProgram, ADataFolderTheUserMayNotWriteSaysSoUnderTheDatabaseError
     }
 }
 
+// How often the part stands in the text, a sentence wrapped onto indented
+// lines read as one: a long path breaks the message where the window ends.
 std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::string joined = text;
+    for (std::size_t at = joined.find("\n  "); at != std::string::npos; at = joined.find("\n  ", at))
+        joined.replace(at, 3, " ");
     std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    for (std::size_t at = joined.find(part); at != std::string::npos; at = joined.find(part, at + 1)) ++count;
     return count;
 }
 

@@ -1,14 +1,38 @@
 #include "support/ProgramMemory.h"
 
-#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
-#include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 
 namespace ProgramMemory {
+namespace {
+
+// A script in the home that starts the program under GNU time, which writes
+// the program's own peak to the report file. The program is a child of the
+// small time process, not of a copy of this test program, whose resident
+// pages a child forked from it would count as its own until it starts the program.
+std::string measuredProgram(const ProgramRun::TempHome& home, const std::string& report) {
+    const std::string script = home.Path() + "/bin/measured";
+    home.WriteFile("bin/measured", "#!/bin/sh\nexec /usr/bin/time -f %M -o '" + report + "' '" +
+                                       QUILLWING_BINARY + "'\n");
+    chmod(script.c_str(), 0755);
+    return script;
+}
+
+// The peak in kilobytes from GNU time's report: its last line.
+long peakOf(const std::string& report) {
+    const std::vector<std::string> lines = Strings::Lines(Strings::Trim(report));
+    return lines.empty() ? -1L : std::atol(lines.back().c_str());
+}
+
+}  // namespace
 
 Outcome Run(const std::string& command, const std::vector<Served>& answers) {
     ProgramRun::TempHome home;
@@ -20,18 +44,10 @@ Outcome Run(const std::string& command, const std::vector<Served>& answers) {
     std::map<std::string, std::string> environment = {{"ASAN_OPTIONS", "detect_leaks=1:quarantine_size_mb=0"}};
     environment["QUILLWING_SERVICE_ROOT"] = services.Root();
     environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
-    Outcome outcome;
-    ProgramRun::TempHome report;
-    const PeakMemory::Outcome measured = PeakMemory::OfChild([&] {
-        const ProgramRun::Result result = ProgramRun::Run(home, command + "\nexit\n", environment);
-        report.WriteFile("output.txt", result.output);
-        rusage children{};
-        getrusage(RUSAGE_CHILDREN, &children);
-        return result.exitCode == 0 ? children.ru_maxrss : -1L;
-    });
-    outcome.peakKilobytes = measured.result;
-    outcome.output = ProgramRun::ReadFile(report.Path() + "/output.txt");
-    return outcome;
+    const std::string report = home.Path() + "/peak.txt";
+    const ProgramRun::Result result = ProgramRun::Run(home, command + "\nexit\n", environment, {},
+                                                      measuredProgram(home, report));
+    return {result.exitCode == 0 ? peakOf(ProgramRun::ReadFile(report)) : -1L, result.output};
 }
 
 }  // namespace ProgramMemory

@@ -21,7 +21,7 @@ struct Outcome {
 
 // The command run whole, then exit, in a home with plain output, US units,
 // Zulu times and no pauses, at the fixtures' time, answered by the fake
-// services, in a child of its own whose only child is the program.
+// services; the peak is the program's own.
 // AddressSanitizer's quarantine is off, which would count every freed copy as held.
 Outcome Run(const std::string& command, const std::vector<Served>& answers);
 
