@@ -7,7 +7,8 @@ namespace ArrayAnswer {
 
 bool Read(const std::string& body, std::vector<nlohmann::json>& elements) {
     if (JsonUtil::ReadArray(body, elements)) return true;
-    WebData::PrintUnreadable();
+    if (JsonUtil::LastTooLarge) WebData::PrintTooLarge();
+    else WebData::PrintUnreadable();
     return false;
 }
 

@@ -14,7 +14,8 @@ namespace ArrayAnswer {
 
 // The elements of an answer that is a JSON array, in order (none for "[]"), and
 // true; otherwise false, with the elements left empty, after reporting the
-// answer as a failed fetch (JsonUtil::ReadArray, then WebData::PrintUnreadable).
+// answer as a failed fetch (JsonUtil::ReadArray, then WebData::PrintUnreadable,
+// or WebData::PrintTooLarge for an answer of more values than may be read).
 bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
 
 }  // namespace ArrayAnswer

@@ -65,7 +65,8 @@ private:
 
     bool counted() {
         if (++values % pollInterval == 0) Cancel::Check();
-        return values <= MaxValues;
+        LastTooLarge = values > MaxValues;
+        return !LastTooLarge;
     }
     bool opened() { return counted() && ++depth <= MaxDepth; }
 
@@ -78,6 +79,7 @@ private:
 
 nlohmann::json Parse(const std::string& text) {
     nlohmann::json root;
+    LastTooLarge = false;
     BoundedReader reader(root);
     if (!nlohmann::json::sax_parse(text, &reader)) return nlohmann::json(nlohmann::json::value_t::discarded);
     return root;

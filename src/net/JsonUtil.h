@@ -20,6 +20,10 @@ inline constexpr int MaxDepth = 64;
 // (an empty object or text takes some 120 bytes).
 inline constexpr std::size_t MaxValues = 600000;
 
+// Whether the last Parse refused its text for holding more than MaxValues
+// values: an answer too large to read, not one the service garbled.
+inline bool LastTooLarge = false;
+
 // The JSON value of a text, read in time linear in its length (a Ctrl+C
 // cancels a long read); a discarded value when the text is not JSON, nests
 // deeper than MaxDepth or holds more than MaxValues values.

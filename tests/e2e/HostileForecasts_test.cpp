@@ -78,7 +78,7 @@ TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
          tooLarge},
         {"real forecasts, 5 MB", "taf KTRI", {{xmlAddress, LongAnswers::Forecasts(5u << 20)}}, "TAF KTRI 091123Z"},
         {"240,000 periods in JSON, 5 MB", "taf --summary KTRI",
-         {{jsonAddress, jsonAnswer(repeated(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})"))}}, unreadable},
+         {{jsonAddress, jsonAnswer(repeated(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})"))}}, tooLarge},
         {"the most empty periods JSON may hold", "taf --summary KTRI",
          {{jsonAddress, jsonAnswer(repeated(JsonUtil::MaxValues - 40, ",{}"))}}, unreadable},
         // Old reports, so that each answer is asked for again at its other address.

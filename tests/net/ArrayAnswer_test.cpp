@@ -48,6 +48,25 @@ TEST(ArrayAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
               "No information was obtained, so this says nothing about actual conditions.\n");
 }
 
+TEST(ArrayAnswer, AnAnswerOfMoreValuesThanMayBeReadIsSaidToBeTooLarge) {
+    std::string tooMany = "[0";
+    for (std::size_t i = 1; i < JsonUtil::MaxValues; ++i) tooMany += ",0";
+    tooMany += "]";
+    std::vector<nlohmann::json> elements;
+    ConsoleOut::BeginCapture(true);
+    const bool read = ArrayAnswer::Read(tooMany, elements);
+    const std::string printed = ConsoleOut::EndCapture();
+    EXPECT_FALSE(read);
+    EXPECT_EQ(printed,
+              "The weather service sent an answer too large to be read.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n");
+
+    ConsoleOut::BeginCapture(true);
+    ArrayAnswer::Read("[", elements);
+    EXPECT_EQ(ConsoleOut::EndCapture().rfind("The weather service sent an answer that could not be read.", 0), 0u)
+        << "a refusal for size is not carried over to the next answer";
+}
+
 TEST(ArrayAnswer, AnEmptyArrayIsReadWithoutAWord) {
     std::vector<nlohmann::json> elements;
     ConsoleOut::BeginCapture(true);
