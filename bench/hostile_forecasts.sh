@@ -37,17 +37,7 @@ answerWith() {
   startFakes "$home/routes.txt"
 }
 
-# Wall median (ms) and peak resident size (KiB) of the runs of one command on
-# one answer; the first run shows that it printed what was expected.
-measure() {
-  local wall rss
-  answerWith "$1"
-  printf '%s\nexit\n' "$2" > "$home/input.txt"
-  read -r wall _ _ rss < <(timeAtFakes "$home/input.txt" "$3")
-  echo "$wall $rss"
-}
-
-read -r baseWall baseline < <(measure ordinary.xml "taf -d KTRI" "KTRI")
+read -r baseWall baseline < <(measureAnswer ordinary.xml "taf -d KTRI" "KTRI")
 printf '%-44s %8s ms  max RSS %7d KiB\n' "ordinary forecast, taf -d (baseline)" "$baseWall" "$baseline"
 unreadable="could not be read"
 tooLarge="too large to be read"
@@ -59,7 +49,7 @@ for case in \
   "tiny.xml|taf KTRI|$tooLarge|2.4 million tiny elements, taf" \
   "real.xml|taf KTRI|TAF KTRI|real forecasts, 5 MB, taf"; do
   IFS='|' read -r answer command expected label <<< "$case"
-  read -r wall rss < <(measure "$answer" "$command" "$expected")
+  read -r wall rss < <(measureAnswer "$answer" "$command" "$expected")
   verdict=$([ "$rss" -le 102400 ] && echo "within" || echo "OVER")
   ratio=$(awk -v a="$rss" -v b="$baseline" 'BEGIN {printf "%.2f", a / b}')
   printf '%-44s %8s ms  max RSS %7d KiB (%s 100 MB), %s x the baseline\n' "$label" "$wall" "$rss" "$verdict" "$ratio"

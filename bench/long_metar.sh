@@ -73,16 +73,6 @@ answerWith() {
   startFakes "$home/routes.txt"
 }
 
-# Wall median (ms) and peak resident size (KiB) of the runs of one command on
-# one answer; the first run shows that it printed what was expected.
-measure() {
-  local wall rss
-  answerWith "$1"
-  printf '%s\nexit\n' "$2" > "$home/input.txt"
-  read -r wall _ _ rss < <(timeAtFakes "$home/input.txt" "$3")
-  echo "$wall $rss"
-}
-
 report() {
   local label="$1" wall="$2" rss="$3" baseline="$4" verdict ratio
   verdict=$([ "$rss" -le 102400 ] && echo "within" || echo "OVER")
@@ -97,8 +87,8 @@ for case in \
   "short-raw.xml|metar -d KTRI|MVFR|long-raw.xml|MVFR|ordinary raw text, metar -d|raw text of 8.4 MB, metar -d" \
   "ordinary.json|metar --summary KIAD|STATION|stations.json|STATION|3 reports, metar --summary|5 MB JSON, 80 stations, --summary"; do
   IFS='|' read -r base command baseExpected answer expected baseLabel label <<< "$case"
-  read -r baseWall baseline < <(measure "$base" "$command" "$baseExpected")
+  read -r baseWall baseline < <(measureAnswer "$base" "$command" "$baseExpected")
   printf '%-44s %8s ms  max RSS %7d KiB (baseline)\n' "$baseLabel" "$baseWall" "$baseline"
-  read -r wall rss < <(measure "$answer" "$command" "$expected")
+  read -r wall rss < <(measureAnswer "$answer" "$command" "$expected")
   report "$label" "$wall" "$rss" "$baseline"
 done

@@ -237,6 +237,5 @@ std::string_view WithoutReportType(std::string_view raw) {
     return raw;
 }
 
-std::string StripReportType(const std::string& raw) { return std::string(WithoutReportType(raw)); }
 
 }  // namespace metarCommand

@@ -134,9 +134,7 @@ std::string PlainWind(const ObservationRecord& record);
 std::string TempText(const std::string& celsius);
 // The three-hour pressure tendency in words: "rising 1.2 mb in 3 h".
 std::string TrendText(const std::string& tendency);
-// The raw report without a leading "METAR " or "SPECI ".
-std::string StripReportType(const std::string& raw);
-// The same, as a view into the report.
+// The raw report without a leading "METAR " or "SPECI ", as a view into it.
 std::string_view WithoutReportType(std::string_view raw);
 
 // --- Decoded view ---

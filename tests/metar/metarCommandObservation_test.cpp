@@ -209,7 +209,7 @@ TEST(ObservationRecord, TrendText) {
     for (const Case& c : cases) EXPECT_EQ(metarCommand::TrendText(c.tendency), c.text) << c.tendency;
 }
 
-TEST(ObservationRecord, StripReportType) {
+TEST(ObservationRecord, WithoutReportType) {
     struct Case {
         const char* raw;
         const char* stripped;
@@ -222,7 +222,7 @@ TEST(ObservationRecord, StripReportType) {
         {"METARKTRI", "METARKTRI"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(metarCommand::StripReportType(c.raw), c.stripped) << c.raw;
+    for (const Case& c : cases) EXPECT_EQ(metarCommand::WithoutReportType(c.raw), c.stripped) << c.raw;
 }
 
 TEST(ObservationRecord, TempTextInTheUnitsAndColourOfItsValue) {
