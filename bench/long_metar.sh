@@ -36,11 +36,11 @@ tr -d '\r' < "$kiad" | awk -v bytes=$((8 << 20)) -v stations=80 '
     }
     printf "%s", tail
   }' > "$home/stations.xml"
-# The JSON twin: the three latest reports of the fixture repeated to 5 MB,
-# each copy for the next of 80 stations (8 MB of them hold more values than
-# JsonUtil::MaxValues, about 860,000, and are refused).
+# The JSON twin: the three latest reports of the fixture repeated to 8 MB,
+# each copy for the next of 80 stations (about 860,000 values, more than
+# JsonUtil::MaxValues: the summary holds only the reports it shows).
 json="$(sed -e 's/^\[//' -e 's/\]$//' < "$fixtures/metar?format=json&ids=KTRI,KATL,KBOS")"
-awk -v bytes=$((5 << 20)) -v stations=80 -v reports="$json" 'BEGIN {
+awk -v bytes=$((8 << 20)) -v stations=80 -v reports="$json" 'BEGIN {
     printf "["
     for (n = 0; written + length(reports) < bytes; n++) {
       s = n % stations
@@ -68,7 +68,7 @@ answerWith() {
   {
     printf 'https://aviationweather.gov/api/data/metar?ids=KIAD&format=xml&taf=true&hours=96 200 file=%s\n' "$home/$1"
     printf 'https://aviationweather.gov/api/data/metar?ids=KTRI&format=xml&taf=true&hours=0 200 file=%s\n' "$home/$1"
-    printf 'https://aviationweather.gov/api/data/metar?format=json&ids=KIAD 200 file=%s\n' "$home/$1"
+    printf 'https://aviationweather.gov/api/data/metar?format=json&ids=KADB 200 file=%s\n' "$home/$1"
   } > "$home/routes.txt"
   startFakes "$home/routes.txt"
 }
@@ -85,7 +85,7 @@ for case in \
   "ordinary.xml|metar -d -h 96 KIAD|Latest observation|stations.xml|KADB|KIAD's hours, metar -d -h 96|8 MB, 80 stations, metar -d -h 96" \
   "short-raw.xml|metar KTRI|BKN020 11/04|long-raw.xml|BKN020 11/04|ordinary raw text, metar|raw text of 8.4 MB, metar" \
   "short-raw.xml|metar -d KTRI|MVFR|long-raw.xml|MVFR|ordinary raw text, metar -d|raw text of 8.4 MB, metar -d" \
-  "ordinary.json|metar --summary KIAD|STATION|stations.json|STATION|3 reports, metar --summary|5 MB JSON, 80 stations, --summary"; do
+  "ordinary.json|metar --summary KADB|STATION|stations.json|KADB     VFR|3 reports, metar --summary|8 MB JSON, 80 stations, --summary"; do
   IFS='|' read -r base command baseExpected answer expected baseLabel label <<< "$case"
   read -r baseWall baseline < <(measureAnswer "$base" "$command" "$baseExpected")
   printf '%-44s %8s ms  max RSS %7d KiB (baseline)\n' "$baseLabel" "$baseWall" "$baseline"

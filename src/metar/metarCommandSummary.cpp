@@ -93,10 +93,8 @@ std::string rowOf(const nlohmann::json& report, double now) {
 }  // namespace
 
 void PrintSummary(const std::vector<std::string>& stations) {
-    std::vector<nlohmann::json> answer;
-    if (!ReportSummary::Fetch("metar", stations, "No reports were found for those stations.", answer)) return;
     std::map<std::string, nlohmann::json> reports;
-    for (const nlohmann::json& report : answer) reports.emplace(Strings::ToUpper(text(report, "icaoId")), report);
+    if (!ReportSummary::Fetch("metar", stations, "No reports were found for those stations.", reports)) return;
 
     const double now = TimeTools::NowUnix();
     std::vector<std::string> rows;

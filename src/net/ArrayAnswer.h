@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,8 @@ namespace ArrayAnswer {
 // answer as a failed fetch (JsonUtil::ReadArray, then WebData::PrintUnreadable,
 // or WebData::PrintTooLarge for an answer of more values than may be read).
 bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
+// The same, handing each element to take as it is read (JsonUtil::ReadEach),
+// so only the elements take keeps are held; after false, drop them.
+bool ReadEach(const std::string& body, const std::function<bool(nlohmann::json&)>& take);
 
 }  // namespace ArrayAnswer

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "common/Regex.h"
 #include "common/Strings.h"
@@ -26,71 +29,145 @@ bool readsAsNumber(const std::string& text, double& value) {
     return std::isfinite(value);
 }
 
-// Builds the value of a text as the library's own reader does, while it
-// counts the values and the nesting and looks for a Ctrl+C now and then. The
-// library's parse callback could count too, but with a callback the reader
-// looks over the array it fills after every element: quadratic in its length.
+// Builds the values of a text as the library's own reader does, handing each
+// value at one level to the caller as soon as it is whole: level 0 is the
+// whole text, level 1 each element of a top-level array. It counts the values
+// and the nesting and looks for a Ctrl+C now and then. The values of what the
+// caller keeps, with the array that holds them, and of the value being built
+// may not together pass MaxValues; what the caller lets go no longer counts,
+// so a long answer read element by element takes the memory of what is kept.
+// The library's parse callback could count too, but with a callback the
+// reader looks over the array it fills after every element: quadratic in its
+// length.
 class BoundedReader {
 public:
-    explicit BoundedReader(nlohmann::json& root) : dom(root, false) {}
+    BoundedReader(int level, const std::function<bool(nlohmann::json&)>& take) : level(level), take(take) {}
 
-    bool null() { return counted() && dom.null(); }
-    bool boolean(bool value) { return counted() && dom.boolean(value); }
-    bool number_integer(nlohmann::json::number_integer_t value) { return counted() && dom.number_integer(value); }
-    bool number_unsigned(nlohmann::json::number_unsigned_t value) { return counted() && dom.number_unsigned(value); }
+    bool null() {
+        return scalar([](Dom& dom) { return dom.null(); });
+    }
+    bool boolean(bool value) {
+        return scalar([&](Dom& dom) { return dom.boolean(value); });
+    }
+    bool number_integer(nlohmann::json::number_integer_t value) {
+        return scalar([&](Dom& dom) { return dom.number_integer(value); });
+    }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value) {
+        return scalar([&](Dom& dom) { return dom.number_unsigned(value); });
+    }
     bool number_float(nlohmann::json::number_float_t value, const std::string& text) {
-        return counted() && dom.number_float(value, text);
+        return scalar([&](Dom& dom) { return dom.number_float(value, text); });
     }
-    bool string(std::string& value) { return counted() && dom.string(value); }
-    bool binary(nlohmann::json::binary_t& value) { return counted() && dom.binary(value); }
-    bool key(std::string& name) { return counted() && dom.key(name); }
-    bool start_object(std::size_t size) { return opened() && dom.start_object(size); }
-    bool start_array(std::size_t size) { return opened() && dom.start_array(size); }
-    bool end_object() {
-        --depth;
-        return dom.end_object();
+    bool string(std::string& value) {
+        return scalar([&](Dom& dom) { return dom.string(value); });
     }
-    bool end_array() {
-        --depth;
-        return dom.end_array();
+    bool binary(nlohmann::json::binary_t& value) {
+        return scalar([&](Dom& dom) { return dom.binary(value); });
     }
+    bool key(std::string& name) { return counted() && dom->key(name); }
+    bool start_object(std::size_t size) {
+        // Only an array can hold the elements handed over one by one.
+        if (depth < level) return false;
+        return opened() && dom->start_object(size);
+    }
+    bool start_array(std::size_t size) {
+        if (depth < level) return holderOpened();
+        return opened() && dom->start_array(size);
+    }
+    bool end_object() { return closed([](Dom& dom) { return dom.end_object(); }); }
+    bool end_array() { return closed([](Dom& dom) { return dom.end_array(); }); }
     template <class Failure>
-    bool parse_error(std::size_t position, const std::string& token, const Failure& failure) {
-        return dom.parse_error(position, token, failure);
+    bool parse_error(std::size_t, const std::string&, const Failure&) {
+        return false;
     }
 
 private:
+    using Dom = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
     // Values between two looks for Ctrl+C: a few milliseconds of reading.
     static constexpr std::size_t pollInterval = 16384;
 
     bool counted() {
         if (++values % pollInterval == 0) Cancel::Check();
-        LastTooLarge = values > MaxValues;
+        LastTooLarge = kept + ++building > MaxValues;
         return !LastTooLarge;
     }
-    bool opened() { return counted() && ++depth <= MaxDepth; }
+    // A value of the level opens a new one to build.
+    void begin() {
+        if (depth != level) return;
+        value = nlohmann::json();
+        dom.emplace(value, false);
+        building = 0;
+    }
+    // The array above the level is held for as long as the reading lasts.
+    bool holderOpened() {
+        if (!counted()) return false;
+        kept += std::exchange(building, 0);
+        return ++depth <= MaxDepth;
+    }
+    bool opened() {
+        begin();
+        return counted() && ++depth <= MaxDepth;
+    }
+    template <class Event>
+    bool scalar(Event event) {
+        if (depth < level) return false;
+        begin();
+        return counted() && event(*dom) && handOver();
+    }
+    template <class Event>
+    bool closed(Event event) {
+        if (--depth < level) return true;
+        return event(*dom) && handOver();
+    }
+    // Hands the value over once it is whole, and counts it while it is kept.
+    bool handOver() {
+        if (depth != level) return true;
+        dom.reset();
+        if (take(value)) kept += building;
+        building = 0;
+        return true;
+    }
 
-    nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom;
-    std::size_t values = 0;
+    const int level;
+    const std::function<bool(nlohmann::json&)>& take;
+    std::optional<Dom> dom;
+    nlohmann::json value;
+    std::size_t values = 0, kept = 0, building = 0;
     int depth = 0;
 };
+
+bool readAt(int level, const std::string& text, const std::function<bool(nlohmann::json&)>& take) {
+    LastTooLarge = false;
+    BoundedReader reader(level, take);
+    return nlohmann::json::sax_parse(text, &reader);
+}
 
 }  // namespace
 
 nlohmann::json Parse(const std::string& text) {
     nlohmann::json root;
-    LastTooLarge = false;
-    BoundedReader reader(root);
-    if (!nlohmann::json::sax_parse(text, &reader)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    const auto keep = [&](nlohmann::json& value) {
+        root = std::move(value);
+        return true;
+    };
+    if (!readAt(0, text, keep)) return nlohmann::json(nlohmann::json::value_t::discarded);
     return root;
+}
+
+bool ReadEach(const std::string& text, const std::function<bool(nlohmann::json&)>& take) {
+    return readAt(1, text, take);
 }
 
 bool ReadArray(const std::string& text, std::vector<nlohmann::json>& elements) {
     elements.clear();
-    nlohmann::json parsed = Parse(text);
-    if (!parsed.is_array()) return false;
-    // Taken over whole: a copy of a large answer's elements would double its memory.
-    elements = std::move(parsed.get_ref<nlohmann::json::array_t&>());
+    // Filled apart, so a text that fails or is cancelled half way gives none.
+    std::vector<nlohmann::json> read;
+    const auto keep = [&](nlohmann::json& element) {
+        read.push_back(std::move(element));
+        return true;
+    };
+    if (!ReadEach(text, keep)) return false;
+    elements = std::move(read);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,14 @@ namespace JsonUtil {
 // Deeper nesting than any real answer has; a deeper text is not read at all,
 // since copying or printing it would exhaust the stack.
 inline constexpr int MaxDepth = 64;
-// More values (scalars, arrays, objects and members, each counted once) than
-// any real answer holds: about 5 MB of reports. A text with more is not read
-// at all, since its values alone could take more memory than the program may
-// (an empty object or text takes some 120 bytes).
+// More values (scalars, arrays, objects and members, each counted once) held
+// at once than any real answer needs: about 5 MB of reports. A text read whole
+// with more, or read element by element keeping more, is not read at all,
+// since its values alone could take more memory than the program may (an
+// empty object or text takes some 120 bytes).
 inline constexpr std::size_t MaxValues = 600000;
 
-// Whether the last Parse refused its text for holding more than MaxValues
+// Whether the last Parse or ReadEach refused its text for holding more than MaxValues
 // values: an answer too large to read, not one the service garbled.
 inline bool LastTooLarge = false;
 
@@ -28,6 +30,13 @@ inline bool LastTooLarge = false;
 // cancels a long read); a discarded value when the text is not JSON, nests
 // deeper than MaxDepth or holds more than MaxValues values.
 nlohmann::json Parse(const std::string& text);
+
+// Hands each element of a top-level JSON array to take as soon as it is read,
+// in order; take answers whether it keeps the element (it may move it away).
+// True once the whole text was read as an array; false for anything else, or
+// when the values of the kept elements and the one being read pass MaxValues
+// (LastTooLarge), and then the elements already handed over must be dropped.
+bool ReadEach(const std::string& text, const std::function<bool(nlohmann::json&)>& take);
 
 // The elements of a top-level JSON array; empty for anything else.
 std::vector<nlohmann::json> ParseArray(const std::string& text);

@@ -118,9 +118,9 @@ std::string rowOf(const nlohmann::json& record, double now) {
         std::vector<std::string>{JsonUtil::Text(record, "icaoId", ""), issuedAgo, cells[0], cells[1], cells[2]});
 }
 
-// Whether every forecast of the answer holds at most MaxPeriods periods.
-bool periodsWithin(const std::vector<nlohmann::json>& answer) {
-    for (const nlohmann::json& record : answer) {
+// Whether every forecast kept holds at most MaxPeriods periods.
+bool periodsWithin(const std::map<std::string, nlohmann::json>& records) {
+    for (const auto& [station, record] : records) {
         const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
         if (periods != nullptr && periods->is_array() && periods->size() > MaxPeriods) return false;
     }
@@ -130,20 +130,15 @@ bool periodsWithin(const std::vector<nlohmann::json>& answer) {
 }  // namespace
 
 void PrintSummary(const std::vector<std::string>& identifiers) {
-    std::vector<nlohmann::json> answer;
-    if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", answer)) return;
-    if (!periodsWithin(answer)) {
+    std::map<std::string, nlohmann::json> records;
+    const auto mostRecent = [](const nlohmann::json& record) {
+        return JsonUtil::Number(record, "mostRecent", 0) == 1;
+    };
+    if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", records, mostRecent))
+        return;
+    if (!periodsWithin(records)) {
         WebData::PrintUnreadable();
         return;
-    }
-    std::map<std::string, nlohmann::json> records;
-    // Moved, not copied: an answer may hold a great many periods.
-    for (nlohmann::json& record : answer) {
-        if (!record.is_object()) continue;
-        const std::string key = Strings::ToUpper(JsonUtil::Text(record, "icaoId", ""));
-        auto found = records.find(key);
-        if (found == records.end()) records.emplace(key, std::move(record));
-        else if (JsonUtil::Number(record, "mostRecent", 0) == 1) found->second = std::move(record);
     }
     const double now = TimeTools::NowUnix();
 

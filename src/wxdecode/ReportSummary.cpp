@@ -3,21 +3,51 @@
 
 #include "wxdecode/ReportSummary.h"
 
+#include <set>
+
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 #include "net/ArrayAnswer.h"
+#include "net/JsonUtil.h"
 #include "net/WebData.h"
 
 namespace ReportSummary {
+namespace {
+
+// The identifiers RecordOf looks under for the stations.
+std::set<std::string> keysOf(const std::vector<std::string>& stations) {
+    std::set<std::string> keys;
+    for (const std::string& station : stations) {
+        keys.insert(Strings::ToUpper(station));
+        keys.insert("K" + Strings::ToUpper(station));
+    }
+    return keys;
+}
+
+}  // namespace
 
 bool Fetch(const std::string& product, const std::vector<std::string>& stations, const std::string& emptyMessage,
-           std::vector<nlohmann::json>& records) {
+           std::map<std::string, nlohmann::json>& byStation,
+           const std::function<bool(const nlohmann::json&)>& preferred) {
+    byStation.clear();
     const std::string body =
         WebData::Retrieve(product + "?format=json" + WebData::Param("ids", Strings::Join(stations, ",")), emptyMessage);
     if (body.empty()) return false;
+    const std::set<std::string> wanted = keysOf(stations);
+    const auto keep = [&](nlohmann::json& record) {
+        const std::string key = Strings::ToUpper(JsonUtil::Text(record, "icaoId", ""));
+        if (!record.is_object() || wanted.count(key) == 0) return false;
+        auto found = byStation.find(key);
+        if (found == byStation.end()) byStation.emplace(key, std::move(record));
+        else if (preferred && preferred(record)) found->second = std::move(record);
+        else return false;
+        return true;
+    };
     // An answer that cannot be read is a failure, never "none" for every station.
-    return ArrayAnswer::Read(body, records);
+    if (ArrayAnswer::ReadEach(body, keep)) return true;
+    byStation.clear();
+    return false;
 }
 
 const nlohmann::json* RecordOf(const std::map<std::string, nlohmann::json>& byStation, const std::string& station) {

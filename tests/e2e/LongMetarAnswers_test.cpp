@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/Strings.h"
 #include "metar/metarCommandParts.h"
+#include "net/JsonUtil.h"
 #include "support/LongAnswers.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramMemory.h"
@@ -22,6 +24,7 @@ using ProgramMemory::Served;
 
 const char* const hoursAddress = "https://aviationweather.gov/api/data/metar?ids=KIAD&format=xml&taf=true&hours=96";
 const char* const latestAddress = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=xml&taf=true&hours=0";
+const char* const summaryAddress = "https://aviationweather.gov/api/data/metar?format=json&ids=KADB,KATL";
 const std::string tooLarge = "The weather service sent an answer too large to be read.\n"
                              "No information was obtained, so this says nothing about actual conditions.\n";
 
@@ -84,6 +87,18 @@ TEST(LongMetarAnswers, EightMegabytesOfRealReportsAreReadByEveryView) {
     });
 }
 
+TEST(LongMetarAnswers, EightMegabytesOfRealJsonReportsAreSummarised) {
+    // The same in the JSON shape: each report is read and let go unless it is
+    // the first of a station asked for.
+    const Outcome ordinary = ProgramMemory::Run(
+        "metar --summary KADB KATL", {{summaryAddress, Strings::ReplaceAll(LongAnswers::JsonReportsOfStations(1, 1),
+                                                                           LongAnswers::StationName(0), "KADB")}});
+    expectWithinMemory(ordinary, {
+        {"summary", "metar --summary KADB KATL", {{summaryAddress, LongAnswers::JsonReportsOfStations(8u << 20, 80)}},
+         "KADB     VFR"},
+    });
+}
+
 TEST(LongMetarAnswers, AReportOfMegabytesIsShownByEveryView) {
     // "BKN020 " 1.2 million times in the raw text: 8.4 MB, under the 10 MB an answer may have.
     const std::string answer = answerOf(ktriReport(repeated(1200000, " BKN020")));
@@ -109,6 +124,9 @@ TEST(LongMetarAnswers, AnAnswerRefusedForItsSizeSaysItWasTooLarge) {
         cases.push_back({"2.4 million empty elements in one report", command, {{latestAddress, oneHugeReport}},
                          tooLarge});
     }
+    const std::string jsonValues = "[{\"icaoId\":\"KADB\",\"clouds\":[" + repeated(JsonUtil::MaxValues, "{},") + "{}]}]";
+    cases.push_back({"more JSON values in one report than may be held", "metar --summary KADB KATL",
+                     {{summaryAddress, jsonValues}}, tooLarge});
     cases.push_back({"the most reports that are kept", "metar KTRI", {{latestAddress, mostReports}},
                      "KTRI 091453Z 00000KT 10SM 11/04 A3020"});
     expectWithinMemory(ordinary, cases);

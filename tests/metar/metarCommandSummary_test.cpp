@@ -3,6 +3,7 @@
 #include "common/Strings.h"
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommandParts.h"
+#include "net/JsonUtil.h"
 #include "net/NetTest.h"
 #include "wxdecode/DecodeTestSupport.h"
 
@@ -162,6 +163,18 @@ TEST_F(Summary, StationsWithoutReportAndTheKPrefix) {
         "3 stations.",
     };
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(Summary, OnlyTheFirstReportOfAStationAskedForIsHeld) {
+    // More values than may be held at once, nearly all in later reports of one
+    // station and in reports of a station not asked for.
+    std::string body = "[" + report("KXYZ", "\"fltCat\":\"IFR\"");
+    for (std::size_t i = 0; i <= JsonUtil::MaxValues / 3; ++i) body += "," + report(i % 2 ? "KXYZ" : "KABC", "");
+    body += "," + report("KTRI", "\"fltCat\":\"VFR\"") + "]";
+    EXPECT_EQ(plainLines(summaryOf({"KTRI", "KXYZ"}, body)),
+              (std::vector<std::string>{"STATION  CAT  AGE  WIND  VIS       CEILING  TEMP / DEW C  ALT",
+                                        "KTRI     VFR                  not reported",
+                                        "KXYZ     IFR                  not reported", "2 stations."}));
 }
 
 TEST_F(Summary, AnAnswerThatCannotBeReadIsAFailureNotNoReport) {

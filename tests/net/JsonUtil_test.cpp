@@ -126,6 +126,40 @@ TEST(JsonUtil, AnswersWithMoreValuesThanAnyRealOneAreNotRead) {
     }
 }
 
+TEST(JsonUtil, ElementsReadOneByOneCountOnlyWhileTheyAreKept) {
+    // take keeps the elements it is given while keep says so; what it was
+    // handed is written out, "|" between elements.
+    struct Case { std::string text; bool keep; bool read; bool tooLarge; std::string handed; };
+    const std::string overLimit = arrayOf(JsonUtil::MaxValues + 10, "0");
+    const std::string oneHugeElement = "[" + arrayOf(JsonUtil::MaxValues, "0") + "]";
+    const Case cases[] = {
+        {R"([1,[2,3],{"a":"b"},null])", true, true, false, R"(1|[2,3]|{"a":"b"}|null|)"},
+        {"[]", true, true, false, ""},
+        {R"({"a":[1]})", true, false, false, ""},
+        {"1", true, false, false, ""},
+        {"[1,2", true, false, false, "1|2|"}, {"[1,{\"a\":2", true, false, false, "1|"},
+        {"[1,2]x", true, false, false, "1|2|"},
+        {overLimit, false, true, false, ""},
+        {overLimit, true, false, true, ""},
+        {oneHugeElement, false, false, true, ""},
+    };
+    for (const auto& c : cases) {
+        std::string handed;
+        std::size_t count = 0;
+        const auto take = [&](nlohmann::json& element) {
+            if (c.text.size() < 100) handed += element.dump() + "|";
+            ++count;
+            return c.keep;
+        };
+        EXPECT_EQ(JsonUtil::ReadEach(c.text, take), c.read) << c.text.substr(0, 30);
+        EXPECT_EQ(JsonUtil::LastTooLarge, c.tooLarge) << c.text.substr(0, 30);
+        EXPECT_EQ(handed, c.handed) << c.text.substr(0, 30);
+        if (c.read && c.text == overLimit) {
+            EXPECT_EQ(count, JsonUtil::MaxValues + 10);
+        }
+    }
+}
+
 TEST(JsonUtil, AnyAnswerWithinTheSizeCapIsReadInLittleMemory) {
     // The shapes that take the most memory for their length: as many as the
     // cap holds (refused at the limit of values) and the most that are read.

@@ -1,5 +1,5 @@
 #pragma once
-// LongAnswers: real XML answers made long, for the tests of how much an
+// LongAnswers: real XML and JSON answers made long, for the tests of how much an
 // answer near the size cap costs: the reports or forecasts of a real answer
 // repeated, the rest of it as it is.
 
@@ -46,6 +46,21 @@ inline std::string ReportsOfStations(std::size_t bytes, std::size_t stations) {
     return Repeated(kiadReports, "METAR", bytes, [&](const std::string& elements, std::size_t copy) {
         return Strings::ReplaceAll(elements, "KIAD", StationName(copy % stations));
     });
+}
+
+// Real METARs of that many stations in the service's JSON shape: the latest
+// reports of KTRI, KATL and KBOS repeated to about that many bytes, each
+// copy's KTRI named for the next station.
+inline std::string JsonReportsOfStations(std::size_t bytes, std::size_t stations) {
+    const std::string answer = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
+                                                    "/fixtures/services/aviationweather.gov/api/data/"
+                                                    "metar?format=json&ids=KTRI,KATL,KBOS");
+    const std::string reports = answer.substr(1, answer.rfind(']') - 1);
+    std::string text = "[";
+    text.reserve(bytes + reports.size());
+    for (std::size_t copy = 0; text.size() + reports.size() < bytes; ++copy)
+        text += (copy > 0 ? "," : "") + Strings::ReplaceAll(reports, "KTRI", StationName(copy % stations));
+    return text + "]";
 }
 
 // Real TAFs: the forecast of KTRI that the fake services answer with.
