@@ -8,10 +8,12 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "metar/metarCommand.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
 #include "wxdecode/DataNotes.h"
+#include "wxdecode/WeatherDecode.h"
 
 namespace infoCommand {
 
@@ -55,7 +57,7 @@ void printLatestMetar(const std::string& identifier) {
     if (!latest.is_object()) return;
     const double age = TimeTools::NowUnix() - JsonUtil::Number(latest, "obsTime", 0);
     ConsoleOut::Write("  Latest METAR: ");
-    writeCategory(text(latest, "fltCat"));
+    writeCategory(WeatherDecode::JsonReportCategory(latest));
     ConsoleOut::WriteLine(", observed " + DataNotes::AgeText(age) + " ago");
     if (age > oldObservation)
         ShellFormat::WarnThenLineEnd("  This observation is old and may not reflect current conditions.");
@@ -75,8 +77,10 @@ std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed) {
         failed = true;
         return {};
     }
-    if (Strings::IsBlank(fetched.Body)) return {};
-    return JsonUtil::ParseArray(fetched.Body);
+    std::vector<nlohmann::json> reports;
+    // An answer that cannot be read is a failure, never "no METAR reported".
+    if (!Strings::IsBlank(fetched.Body) && !ArrayAnswer::Read(fetched.Body, reports)) failed = true;
+    return reports;
 }
 
 void PrintReports(CommandState& run, const std::string& identifier, const nlohmann::json* station) {

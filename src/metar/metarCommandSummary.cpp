@@ -43,26 +43,11 @@ std::string windCell(const nlohmann::json& report) {
                                    WeatherDecode::MeasuredMember(report, "wgst", ValueRanges::WindSpeed));
 }
 
-// The ceiling of a report with a sky group (NoCeiling without a broken or
-// overcast layer); none when it has no sky group.
-std::optional<int> skyCeiling(const nlohmann::json& report) {
-    if (!WeatherDecode::HasSkyGroup(report)) return std::nullopt;
-    return WeatherDecode::CeilingOf(WeatherDecode::CloudLayers(report));
-}
-
 std::string ceilingCell(const std::optional<int>& ceiling) {
     // A report without a sky group says nothing of a ceiling.
     if (!ceiling) return "not reported";
     if (*ceiling >= WeatherDecode::NoCeiling) return "none";
     return TextUtil::WithCommas(std::to_string(*ceiling)) + " ft";
-}
-
-// The category the decoded view shows for the same report.
-std::string categoryCell(const nlohmann::json& report, const std::string& visibility,
-                         const std::optional<int>& ceiling) {
-    const std::optional<double> miles =
-        visibility.empty() ? std::nullopt : std::optional<double>(Units::VisibilityMiles(visibility));
-    return WeatherDecode::ReportCategory(text(report, "fltCat"), miles, ceiling);
 }
 
 std::string temperature(double celsius) { return TempColor::Colorize(TextUtil::Fixed(celsius, 1), celsius); }
@@ -84,8 +69,9 @@ std::string altimeterCell(const nlohmann::json& report) {
 std::string rowOf(const nlohmann::json& report, double now) {
     const std::string sent = text(report, "visib");
     const std::string visibility = ValueRanges::IsVisibility(sent) ? sent : "";
-    const std::optional<int> ceiling = skyCeiling(report);
-    return TextUtil::Row(text(report, "icaoId"), categoryCell(report, visibility, ceiling), ageCell(report, now),
+    const std::optional<int> ceiling = WeatherDecode::SkyCeiling(report);
+    // The category every other view shows for the same report.
+    return TextUtil::Row(text(report, "icaoId"), WeatherDecode::JsonReportCategory(report), ageCell(report, now),
                          windCell(report), visibility.empty() ? "" : Units::VisibilityFromText(visibility),
                          ceilingCell(ceiling), temperatureCell(report), altimeterCell(report));
 }

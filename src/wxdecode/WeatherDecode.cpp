@@ -42,6 +42,18 @@ bool HasSkyGroup(const nlohmann::json& report) {
     return !Strings::IsBlank(JsonUtil::Text(report, "cover", "")) || !CloudLayers(report).empty();
 }
 
+std::optional<int> SkyCeiling(const nlohmann::json& report) {
+    if (!HasSkyGroup(report)) return std::nullopt;
+    return CeilingOf(CloudLayers(report));
+}
+
+std::string JsonReportCategory(const nlohmann::json& report) {
+    const std::string visibility = JsonUtil::Text(report, "visib", "");
+    const std::optional<double> miles =
+        ValueRanges::IsVisibility(visibility) ? std::optional<double>(Units::VisibilityMiles(visibility)) : std::nullopt;
+    return ReportCategory(JsonUtil::Text(report, "fltCat", ""), miles, SkyCeiling(report));
+}
+
 std::string CategoryColored(const std::string& category) {
     ShellColor colour;
     if (Strings::EqualsNoCase(category, "VFR")) colour = ShellColor::Green;

@@ -37,6 +37,12 @@ std::string ReportCategory(const std::string& sent, std::optional<double> visibi
 // Whether a JSON report has a sky group: it names a cover (CLR, SKC, CAVOK,
 // NSC, NCD ...) or holds cloud layers.
 bool HasSkyGroup(const nlohmann::json& report);
+// The ceiling of a JSON report with a sky group (NoCeiling without a broken or
+// overcast layer); none for a report without one.
+std::optional<int> SkyCeiling(const nlohmann::json& report);
+// ReportCategory of a JSON report: its "fltCat", else what its "visib" and
+// sky group make.
+std::string JsonReportCategory(const nlohmann::json& report);
 // A known category in its bold colour; any other text unchanged.
 std::string CategoryColored(const std::string& category);
 // 0 for VFR (and anything unknown) up to 3 for LIFR: higher is worse.

@@ -182,6 +182,36 @@ TEST_F(InfoLookup, AFailedRequestEndsTheEntryOnly) {
     EXPECT_NE(printed.find("fix   ACABE"), std::string::npos) << printed;
 }
 
+TEST_F(InfoLookup, TheLatestMetarHasTheCategoryEveryViewShows) {
+    // The service's category; else the one visibility and sky make; none for
+    // half a report; an answer that cannot be read is a failure, not "no METAR".
+    const std::string at = R"("obsTime":1794238000,"rawOb":"KTRI 091453Z 10SM")";
+    struct Case { std::string answer; std::string expected; };
+    const Case cases[] = {
+        {"[{" + at + R"(,"fltCat":"IFR","visib":"10+","cover":"CLR"}])", "  Latest METAR: IFR, observed 12 min ago\n"},
+        {"[{" + at + R"(,"visib":"10+","cover":"CLR","clouds":[]}])", "  Latest METAR: VFR, observed 12 min ago\n"},
+        {"[{" + at + R"(,"visib":"2","clouds":[{"cover":"OVC","base":800}]}])",
+         "  Latest METAR: IFR, observed 12 min ago\n"},
+        {"[{" + at + R"(,"visib":"10+"}])", "  Latest METAR: flight category unknown, observed 12 min ago\n"},
+        {"[{" + at + R"(,"clouds":[{"cover":"BKN","base":6000}]}])",
+         "  Latest METAR: flight category unknown, observed 12 min ago\n"},
+        {"<html>busy</html>", "The weather service sent an answer that could not be read.\n"
+                              "No information was obtained, so this says nothing about actual conditions.\n"},
+        {"[]", "  No METAR has been reported by KTRI in the last 3 hours.\n"},
+    };
+    Answer("airport?format=json&ids=KTRI", "[]");
+    Answer("stationinfo?format=json&ids=KTRI", ktriStation);
+    for (const auto& c : cases) {
+        WebData::ClearCache();
+        Answer("metar?format=json&hours=3&ids=KTRI", c.answer);
+        const std::string printed = Run("station KTRI --metar");
+        EXPECT_NE(printed.find(c.expected), std::string::npos) << c.answer << "\n" << printed;
+        if (c.answer != "[]") {
+            EXPECT_EQ(printed.find("No METAR has been reported"), std::string::npos) << printed;
+        }
+    }
+}
+
 TEST_F(InfoLookup, BriefRowsOfEveryKind) {
     Answer("airport?format=json&ids=KTRI", ktriAirport);
     Answer("stationinfo?format=json&ids=KTRI", ktriStation);
