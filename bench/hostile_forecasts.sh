@@ -42,7 +42,7 @@ printf '%-44s %8s ms  max RSS %7d KiB\n' "ordinary forecast, taf -d (baseline)" 
 unreadable="could not be read"
 tooLarge="too large to be read"
 for case in \
-  "periods.json|taf --summary KTRI|$unreadable|240,000 periods, JSON, taf --summary" \
+  "periods.json|taf --summary KTRI|$tooLarge|240,000 periods, JSON, taf --summary" \
   "empty-periods.json|taf --summary KTRI|$unreadable|599,000 empty periods, JSON, taf --summary" \
   "periods.xml|taf -d KTRI|$tooLarge|150,000 periods, XML, taf -d" \
   "most-periods.xml|taf -d KTRI|Winds|1,000 periods (the most read), taf -d" \
