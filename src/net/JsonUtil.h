@@ -22,8 +22,8 @@ inline constexpr int MaxDepth = 64;
 // empty object or text takes some 120 bytes).
 inline constexpr std::size_t MaxValues = 600000;
 
-// Whether the last Parse or ReadEach refused its text for holding more than MaxValues
-// values: an answer too large to read, not one the service garbled.
+// Whether the last Parse or ReadEach refused its text for holding more than
+// MaxValues values: an answer too large to read, not one the service garbled.
 inline bool LastTooLarge = false;
 
 // The JSON value of a text, read in time linear in its length (a Ctrl+C
