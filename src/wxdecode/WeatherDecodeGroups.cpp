@@ -83,11 +83,11 @@ std::string rangeValue(const std::string& prefix, const std::string& digits, boo
 std::string DecodeWeather(const std::string& groups) {
     std::string text;
     std::string trimmed = Strings::Trim(groups);
-    for (std::string_view group : ReportText::Groups(trimmed)) {
-        if (group.empty()) continue;
+    ReportGroups::ForEach(trimmed, [&](std::string_view group) {
+        if (group.empty()) return;
         if (!text.empty()) text += ", ";
         text += decodeGroup(group);
-    }
+    });
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "console/Cancel.h"
+#include "support/PseudoTerminal.h"
 #include "wxdecode/WeatherDecode.h"
 
 TEST(PresentWeather, GroupsInWords) {
@@ -51,6 +53,18 @@ TEST(PresentWeather, GroupsInWords) {
         {"FCST", "FCST"},
     };
     for (const auto& c : cases) EXPECT_EQ(WeatherDecode::DecodeWeather(c.groups), c.expected) << c.groups;
+}
+
+TEST(PresentWeather, CtrlCEndsTheWordsOfALongWeatherField) {
+    // A hostile answer's weather field of megabytes: decoding it looks for Ctrl+C.
+    std::string groups;
+    while (groups.size() < (std::size_t{3} << 20)) groups += "-RA ";
+    PseudoTerminal::Console console(24, 80, false);
+    Cancel::Begin();
+    console.Type("\x03");
+    EXPECT_THROW(WeatherDecode::DecodeWeather(groups), CancelledException);
+    Cancel::Finish();
+    EXPECT_TRUE(Cancel::Acknowledge());
 }
 
 TEST(CloudTypes, OneEntryPerLayerOfTheReportBody) {
