@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,7 +23,6 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
-#include "prefs/ReportText.h"
 #include "console/TextUtil.h"
 #include "wxdecode/TempColor.h"
 #include "wxdecode/WeatherDecode.h"
@@ -149,6 +149,18 @@ BENCHMARK(ColouredTafOfCorpus);
 // line built whole, then written once. Kept as it was, as the baseline.
 namespace before {
 
+// The pieces of a text between single blanks, empty pieces kept, all held at once.
+std::vector<std::string_view> groups(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', start)) {
+        pieces.push_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
 std::string coloured(const std::string& text, ShellColor colour) {
     return ShellFormat::Colourise(text, colour, ShellColor::Black);
 }
@@ -191,7 +203,7 @@ void PrintMetarRemainder(const std::string& text) {
     line.reserve(text.size() * 8);
     RegexMatch match;
     bool first = true;
-    for (std::string_view token : ReportText::Groups(text)) {
+    for (std::string_view token : groups(text)) {
         if (!first) line += blank;
         first = false;
         if (token.size() >= 3 && token.size() <= 7 && temperatures.Search(token, match)) {

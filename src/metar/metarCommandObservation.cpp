@@ -237,5 +237,4 @@ std::string_view WithoutReportType(std::string_view raw) {
     return raw;
 }
 
-
 }  // namespace metarCommand

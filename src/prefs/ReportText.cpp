@@ -65,17 +65,6 @@ const char* WordOf(std::span<const CodeWord> table, std::string_view code) {
     return nullptr;
 }
 
-std::vector<std::string_view> Groups(std::string_view text) {
-    std::vector<std::string_view> groups;
-    std::size_t start = 0;
-    for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', start)) {
-        groups.push_back(text.substr(start, blank - start));
-        start = blank + 1;
-    }
-    groups.push_back(text.substr(start));
-    return groups;
-}
-
 bool Read(std::string_view text, double& value) {
     std::size_t length = numberLength(text);
     if (length == 0 || length != text.size()) return false;

@@ -6,16 +6,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ReportText {
 
 // Where the remarks of a raw report begin: the offset of the first " RMK "
 // (any letter case), or the length of the report when it has none.
 std::size_t RemarksStart(std::string_view raw);
-
-// The pieces of a text between single blanks, empty pieces kept, as views into it.
-std::vector<std::string_view> Groups(std::string_view text);
 
 // A code of the reports and the words it stands for.
 struct CodeWord {

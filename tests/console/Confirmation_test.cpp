@@ -17,6 +17,20 @@
 
 namespace {
 
+// Answers yes to the terms: they count for this run, with the note that the
+// agreement was not recorded.
+void expectAgreedButNotRecorded() {
+    PseudoTerminal::PipedInput input("y\n");
+    LineEditor::InputEnded = false;
+    bool agreed = false;
+    std::string printed = ShellTest::Printed([&] { agreed = Confirmation::AskToAgree(); });
+    LineEditor::InputEnded = false;
+    EXPECT_TRUE(agreed);
+    EXPECT_NE(printed.find("Your agreement could not be recorded, so you will be asked again at the next start."),
+              std::string::npos)
+        << printed;
+}
+
 TEST(Confirmation, AssumedYesAsksNothing) {
     for (bool live : {false, true}) {
         ScopedValue examples(RunFlags::LiveExamples, live);
@@ -108,17 +122,9 @@ TEST(Consent, ReadingTheTermsDoesNotUseATry) {
 TEST(Consent, AnAgreementThatCannotBeSavedStillCountsWithANote) {
     ShellTest::DataHome home;
     std::filesystem::create_directories(home.Folder());
-    PseudoTerminal::PipedInput input("y\n");
-    LineEditor::InputEnded = false;
     // A link to a place that does not exist: no consent is seen, and none can be written.
     std::filesystem::create_symlink(home.Home().Path() + "/missing/folder/file", home.Folder() + "/terms_accepted.txt");
-    bool agreed = false;
-    std::string printed = ShellTest::Printed([&] { agreed = Confirmation::AskToAgree(); });
-    LineEditor::InputEnded = false;
-    EXPECT_TRUE(agreed);
-    EXPECT_NE(printed.find("Your agreement could not be recorded, so you will be asked again at the next start."),
-              std::string::npos)
-        << printed;
+    expectAgreedButNotRecorded();
 }
 
 TEST(Consent, FileIsMadeInTheProgramsFolderAndOnlyTheAgreementCounts) {
@@ -159,15 +165,7 @@ TEST(Consent, AnAgreementOnAFullFolderIsNotRecordedAndIsAskedAgain) {
     {
         // Unmounted at the end of the scope, before the home is removed.
         FailingFiles::FullFolder full(home.Folder());
-        PseudoTerminal::PipedInput input("y\n");
-        LineEditor::InputEnded = false;
-        bool agreed = false;
-        std::string printed = ShellTest::Printed([&] { agreed = Confirmation::AskToAgree(); });
-        LineEditor::InputEnded = false;
-        EXPECT_TRUE(agreed);
-        EXPECT_NE(printed.find("Your agreement could not be recorded, so you will be asked again at the next start."),
-                  std::string::npos)
-            << printed;
+        expectAgreedButNotRecorded();
         EXPECT_FALSE(std::filesystem::exists(file)) << "a full tmpfs: " << full.Mounted();
         EXPECT_FALSE(Confirmation::TermsAccepted()) << "the next start asks again";
     }

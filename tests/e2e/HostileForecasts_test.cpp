@@ -10,11 +10,12 @@
 
 #include "net/JsonUtil.h"
 #include "support/LongAnswers.h"
-#include "support/PeakMemory.h"
 #include "support/ProgramMemory.h"
 #include "taf/tafCommand.h"
 
 namespace {
+
+using LongAnswers::Copies;
 
 const char* const xmlAddress = "https://aviationweather.gov/api/data/taf?ids=KTRI&format=xml";
 const char* const jsonAddress = "https://aviationweather.gov/api/data/taf?format=json&ids=KTRI";
@@ -22,13 +23,6 @@ const char* const metarAddress = "https://aviationweather.gov/api/data/metar?ids
 const char* const kiadTafAddress = "https://aviationweather.gov/api/data/taf?ids=KIAD&format=xml";
 const char* const unreadable = "The weather service sent an answer that could not be read.";
 const char* const tooLarge = "The weather service sent an answer too large to be read.";
-
-std::string repeated(std::size_t count, const std::string& text) {
-    std::string all;
-    all.reserve(count * text.size());
-    for (std::size_t i = 0; i < count; ++i) all += text;
-    return all;
-}
 
 // The KTRI forecast with these elements after its station.
 std::string xmlAnswer(const std::string& elements) {
@@ -47,55 +41,38 @@ std::string jsonAnswer(const std::string& periods) {
 }
 
 std::string windPeriods(std::size_t count) {
-    return repeated(count, "<forecast><wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt>"
+    return Copies(count, "<forecast><wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt>"
                            "</forecast>");
 }
 
 using ProgramMemory::Outcome;
-using ProgramMemory::Served;
 
 TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
     const Outcome ordinary = ProgramMemory::Run("taf -d KTRI", {{xmlAddress, xmlAnswer(windPeriods(1))}});
-    ASSERT_GT(ordinary.peakKilobytes, 0) << ordinary.output;
     ASSERT_NE(ordinary.output.find("Winds:"), std::string::npos) << ordinary.output;
-
-    struct Case {
-        const char* shape;
-        const char* command;
-        std::vector<Served> answers;
-        std::string expected;
-    };
-    const Case cases[] = {
+    ProgramMemory::ExpectWithinMemory(ordinary, {
         {"the most periods a forecast may have", "taf -d KTRI",
          {{xmlAddress, xmlAnswer(windPeriods(tafCommand::MaxPeriods))}}, "Winds:"},
         {"one period more", "taf -d KTRI", {{xmlAddress, xmlAnswer(windPeriods(tafCommand::MaxPeriods + 1))}},
          unreadable},
         {"150,000 periods, 9 MB", "taf -d KTRI",
-         {{xmlAddress, xmlAnswer(repeated(75000, "<forecast><change_indicator>TEMPO</change_indicator></forecast>"
+         {{xmlAddress, xmlAnswer(Copies(75000, "<forecast><change_indicator>TEMPO</change_indicator></forecast>"
                                                  "<forecast><change_indicator>FM</change_indicator></forecast>"))}},
          tooLarge},
-        {"2.4 million empty elements, 9.6 MB", "taf KTRI", {{xmlAddress, xmlAnswer(repeated(2400000, "<a/>"))}},
+        {"2.4 million empty elements, 9.6 MB", "taf KTRI", {{xmlAddress, xmlAnswer(Copies(2400000, "<a/>"))}},
          tooLarge},
         {"real forecasts, 5 MB", "taf KTRI", {{xmlAddress, LongAnswers::Forecasts(5u << 20)}}, "TAF KTRI 091123Z"},
         {"240,000 periods in JSON, 5 MB", "taf --summary KTRI",
-         {{jsonAddress, jsonAnswer(repeated(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})"))}}, tooLarge},
+         {{jsonAddress, jsonAnswer(Copies(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})"))}}, tooLarge},
         {"the most empty periods JSON may hold", "taf --summary KTRI",
-         {{jsonAddress, jsonAnswer(repeated(JsonUtil::MaxValues - 40, ",{}"))}}, unreadable},
+         {{jsonAddress, jsonAnswer(Copies(JsonUtil::MaxValues - 40, ",{}"))}}, unreadable},
         // Old reports, so that each answer is asked for again at its other address.
         {"metar -d: 5 MB of one airport's reports, its forecast 2.4 million empty elements", "metar -d KIAD",
          {{metarAddress, LongAnswers::Reports(5u << 20)},
           {kiadTafAddress, "<response><data><TAF><station_id>KIAD</station_id><issue_time>2019-11-01T00:00:00Z"
-                           "</issue_time>" + repeated(2400000, "<a/>") + "</TAF></data></response>"}},
+                           "</issue_time>" + Copies(2400000, "<a/>") + "</TAF></data></response>"}},
          "Latest observation:"},
-    };
-    for (const Case& c : cases) {
-        const Outcome outcome = ProgramMemory::Run(c.command, c.answers);
-        ASSERT_GT(outcome.peakKilobytes, 0) << c.shape << ": " << outcome.output.substr(0, 400);
-        EXPECT_NE(outcome.output.find(c.expected), std::string::npos) << c.shape << ": " << outcome.output.substr(0, 400);
-        EXPECT_LT(outcome.peakKilobytes - ordinary.peakKilobytes, PeakMemory::ManyValuesBoundKilobytes)
-            << c.shape << ": peak " << outcome.peakKilobytes << " KB, " << ordinary.peakKilobytes
-            << " KB for the ordinary forecast";
-    }
+    });
 }
 
 }  // namespace

@@ -13,13 +13,14 @@
 #include "metar/metarCommandParts.h"
 #include "net/JsonUtil.h"
 #include "support/LongAnswers.h"
-#include "support/PeakMemory.h"
 #include "support/ProgramMemory.h"
-#include "support/ProgramRun.h"
 
 namespace {
 
+using LongAnswers::Copies;
 using ProgramMemory::Outcome;
+using ProgramMemory::Case;
+using ProgramMemory::ExpectWithinMemory;
 using ProgramMemory::Served;
 
 const char* const hoursAddress = "https://aviationweather.gov/api/data/metar?ids=KIAD&format=xml&taf=true&hours=96";
@@ -27,13 +28,6 @@ const char* const latestAddress = "https://aviationweather.gov/api/data/metar?id
 const char* const summaryAddress = "https://aviationweather.gov/api/data/metar?format=json&ids=KADB,KATL";
 const std::string tooLarge = "The weather service sent an answer too large to be read.\n"
                              "No information was obtained, so this says nothing about actual conditions.\n";
-
-std::string repeated(std::size_t count, const std::string& text) {
-    std::string all;
-    all.reserve(count * text.size());
-    for (std::size_t i = 0; i < count; ++i) all += text;
-    return all;
-}
 
 // A METAR answer of KTRI with these reports.
 std::string answerOf(const std::string& reports) {
@@ -52,27 +46,6 @@ std::string ktriReport(const std::string& groups) {
            "<metar_type>METAR</metar_type><elevation_m>456.0</elevation_m></METAR>";
 }
 
-struct Case {
-    const char* shape;
-    const char* command;
-    std::vector<Served> answers;
-    std::string expected;
-};
-
-// Each case within 100 MB of the ordinary command (more under the sanitizer) and saying what it should.
-void expectWithinMemory(const Outcome& ordinary, const std::vector<Case>& cases) {
-    ASSERT_GT(ordinary.peakKilobytes, 0) << ordinary.output;
-    for (const Case& c : cases) {
-        const Outcome outcome = ProgramMemory::Run(c.command, c.answers);
-        ASSERT_GT(outcome.peakKilobytes, 0) << c.shape << ": " << outcome.output.substr(0, 400);
-        EXPECT_NE(outcome.output.find(c.expected), std::string::npos)
-            << c.shape << ": " << outcome.output.substr(0, 400);
-        EXPECT_LT(outcome.peakKilobytes - ordinary.peakKilobytes, PeakMemory::ManyValuesBoundKilobytes)
-            << c.shape << ": peak " << outcome.peakKilobytes << " KB, " << ordinary.peakKilobytes
-            << " KB for the ordinary answer";
-    }
-}
-
 TEST(LongMetarAnswers, EightMegabytesOfRealReportsAreReadByEveryView) {
     // 80 stations' hours, as the service answers 96 hours of them; the reports
     // are old, so the answer is asked for again at its other address and both are kept.
@@ -80,7 +53,7 @@ TEST(LongMetarAnswers, EightMegabytesOfRealReportsAreReadByEveryView) {
     const std::string lastStation = LongAnswers::StationName(79);
     const Outcome ordinary =
         ProgramMemory::Run("metar -h 96 KIAD", {{hoursAddress, LongAnswers::Reports(30000)}});
-    expectWithinMemory(ordinary, {
+    ExpectWithinMemory(ordinary, {
         {"raw", "metar -h 96 KIAD", {{hoursAddress, answer}}, lastStation + " 010107Z 08009KT 8SM18 OVC043"},
         {"decoded", "metar -d -h 96 KIAD", {{hoursAddress, answer}}, lastStation + "\n"},
         {"XML", "metar -x -h 96 KIAD", {{hoursAddress, answer}}, "<station_id>" + lastStation + "</station_id>"},
@@ -93,7 +66,7 @@ TEST(LongMetarAnswers, EightMegabytesOfRealJsonReportsAreSummarised) {
     const Outcome ordinary = ProgramMemory::Run(
         "metar --summary KADB KATL", {{summaryAddress, Strings::ReplaceAll(LongAnswers::JsonReportsOfStations(1, 1),
                                                                            LongAnswers::StationName(0), "KADB")}});
-    expectWithinMemory(ordinary, {
+    ExpectWithinMemory(ordinary, {
         {"summary", "metar --summary KADB KATL", {{summaryAddress, LongAnswers::JsonReportsOfStations(8u << 20, 80)}},
          "KADB     VFR"},
     });
@@ -101,9 +74,9 @@ TEST(LongMetarAnswers, EightMegabytesOfRealJsonReportsAreSummarised) {
 
 TEST(LongMetarAnswers, AReportOfMegabytesIsShownByEveryView) {
     // "BKN020 " 1.2 million times in the raw text: 8.4 MB, under the 10 MB an answer may have.
-    const std::string answer = answerOf(ktriReport(repeated(1200000, " BKN020")));
+    const std::string answer = answerOf(ktriReport(Copies(1200000, " BKN020")));
     const Outcome ordinary = ProgramMemory::Run("metar KTRI", {{latestAddress, answerOf(ktriReport(" BKN020"))}});
-    expectWithinMemory(ordinary, {
+    ExpectWithinMemory(ordinary, {
         {"raw", "metar KTRI", {{latestAddress, answer}}, "BKN020 11/04 A3020\n  Observed 47 min ago."},
         {"decoded", "metar -d KTRI", {{latestAddress, answer}}, "Category:  MVFR"},
     });
@@ -111,11 +84,11 @@ TEST(LongMetarAnswers, AReportOfMegabytesIsShownByEveryView) {
 
 TEST(LongMetarAnswers, AnAnswerRefusedForItsSizeSaysItWasTooLarge) {
     const std::string tooManyReports =
-        answerOf(repeated(metarCommand::MaxReports + 1, "<METAR><station_id>KTRI</station_id></METAR>"));
+        answerOf(Copies(metarCommand::MaxReports + 1, "<METAR><station_id>KTRI</station_id></METAR>"));
     const std::string oneHugeReport =
-        answerOf("<METAR><station_id>KTRI</station_id>" + repeated(2400000, "<a/>") + "</METAR>");
+        answerOf("<METAR><station_id>KTRI</station_id>" + Copies(2400000, "<a/>") + "</METAR>");
     const std::string mostReports =
-        answerOf(repeated(metarCommand::MaxReports - 1, "<METAR><station_id>KTRI</station_id></METAR>") +
+        answerOf(Copies(metarCommand::MaxReports - 1, "<METAR><station_id>KTRI</station_id></METAR>") +
                  ktriReport(""));
     const Outcome ordinary = ProgramMemory::Run("metar KTRI", {{latestAddress, answerOf(ktriReport(""))}});
     std::vector<Case> cases;
@@ -124,12 +97,12 @@ TEST(LongMetarAnswers, AnAnswerRefusedForItsSizeSaysItWasTooLarge) {
         cases.push_back({"2.4 million empty elements in one report", command, {{latestAddress, oneHugeReport}},
                          tooLarge});
     }
-    const std::string jsonValues = "[{\"icaoId\":\"KADB\",\"clouds\":[" + repeated(JsonUtil::MaxValues, "{},") + "{}]}]";
+    const std::string jsonValues = "[{\"icaoId\":\"KADB\",\"clouds\":[" + Copies(JsonUtil::MaxValues, "{},") + "{}]}]";
     cases.push_back({"more JSON values in one report than may be held", "metar --summary KADB KATL",
                      {{summaryAddress, jsonValues}}, tooLarge});
     cases.push_back({"the most reports that are kept", "metar KTRI", {{latestAddress, mostReports}},
                      "KTRI 091453Z 00000KT 10SM 11/04 A3020"});
-    expectWithinMemory(ordinary, cases);
+    ExpectWithinMemory(ordinary, cases);
 }
 
 }  // namespace

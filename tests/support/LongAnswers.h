@@ -12,6 +12,14 @@
 
 namespace LongAnswers {
 
+// Count copies of a text, one after another.
+inline std::string Copies(std::size_t count, const std::string& text) {
+    std::string all;
+    all.reserve(count * text.size());
+    for (std::size_t i = 0; i < count; ++i) all += text;
+    return all;
+}
+
 // The answer in the file with everything from its first element of that name
 // to the end of its last repeated to about that many bytes; each copy is
 // first handed to change with its number.

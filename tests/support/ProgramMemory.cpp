@@ -1,5 +1,6 @@
 #include "support/ProgramMemory.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "common/Strings.h"
 #include "fakes/FakeServices.h"
+#include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 
 namespace ProgramMemory {
@@ -48,6 +50,19 @@ Outcome Run(const std::string& command, const std::vector<Served>& answers) {
     const ProgramRun::Result result = ProgramRun::Run(home, command + "\nexit\n", environment, {},
                                                       measuredProgram(home, report));
     return {result.exitCode == 0 ? peakOf(ProgramRun::ReadFile(report)) : -1L, result.output};
+}
+
+void ExpectWithinMemory(const Outcome& ordinary, const std::vector<Case>& cases) {
+    ASSERT_GT(ordinary.peakKilobytes, 0) << ordinary.output;
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.command, c.answers);
+        ASSERT_GT(outcome.peakKilobytes, 0) << c.shape << ": " << outcome.output.substr(0, 400);
+        EXPECT_NE(outcome.output.find(c.expected), std::string::npos)
+            << c.shape << ": " << outcome.output.substr(0, 400);
+        EXPECT_LT(outcome.peakKilobytes - ordinary.peakKilobytes, PeakMemory::ManyValuesBoundKilobytes)
+            << c.shape << ": peak " << outcome.peakKilobytes << " KB, " << ordinary.peakKilobytes
+            << " KB for the ordinary command";
+    }
 }
 
 }  // namespace ProgramMemory

@@ -25,4 +25,16 @@ struct Outcome {
 // AddressSanitizer's quarantine is off, which would count every freed copy as held.
 Outcome Run(const std::string& command, const std::vector<Served>& answers);
 
+// A command answered with long or hostile answers, and what it must say.
+struct Case {
+    const char* shape;
+    const char* command;
+    std::vector<Served> answers;
+    std::string expected;
+};
+
+// Runs each case, expecting it to say what it should within
+// PeakMemory::ManyValuesBoundKilobytes of the ordinary command's peak.
+void ExpectWithinMemory(const Outcome& ordinary, const std::vector<Case>& cases);
+
 }  // namespace ProgramMemory
