@@ -1,12 +1,13 @@
 // Every view of a report tells one category and one ceiling, whichever of the
 // service's two answer shapes (XML for the decoded view and its table, JSON
-// for the summary) it came in.
+// for the summary and info's latest METAR) it came in.
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 
+#include "airports/infoCommandParts.h"
 #include "common/Strings.h"
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommandParts.h"
@@ -168,6 +169,24 @@ protected:
         return rows;
     }
 
+    // The category of info's "Latest METAR" line for the report ("" for "flight category unknown").
+    std::string latest(const Report& report) {
+        services.Route(std::string("https://aviationweather.gov/api/data/metar?format=json&hours=3&ids=") +
+                           report.station,
+                       {FakeServices::Reply(200, "[" + jsonOf(report) + "]")});
+        infoCommand::CommandState run;
+        run.topics = {"metar"};
+        const nlohmann::json station = {{"icaoId", report.station}, {"siteType", {"METAR"}}};
+        const std::string printed = Printed([&] { infoCommand::PrintReports(run, report.station, &station); });
+        const std::string label = "  Latest METAR: ";
+        for (const std::string& line : linesOf(printed))
+            if (Strings::StartsWithNoCase(line, label)) {
+                const std::string word = line.substr(label.size(), line.find(',') - label.size());
+                return word == "flight category unknown" ? "" : word;
+            }
+        return "no line: " + printed;
+    }
+
     PrefsHome prefs;
     DecodeTest::NowScope now{2026, 11, 9, 15, 40};
     MetarTest::Reports taf{forecast};
@@ -188,6 +207,7 @@ TEST_F(ViewsAgree, OneCategoryAndOneCeilingInEveryViewOfBothShapes) {
             EXPECT_EQ(views[v].category, report.category) << report.station << " in the " << names[v];
             EXPECT_EQ(views[v].ceiling, report.ceiling) << report.station << " in the " << names[v];
         }
+        EXPECT_EQ(latest(report), report.category) << report.station << " in info's latest METAR";
         // Only a report with a category is judged against the forecast.
         EXPECT_EQ(views[0].verdict, *report.category != '\0') << report.station;
     }
