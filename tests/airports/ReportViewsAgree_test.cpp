@@ -1,6 +1,7 @@
 // Every view of a report tells one category and one ceiling, whichever of the
 // service's two answer shapes (XML for the decoded view and its table, JSON
-// for the summary and info's latest METAR) it came in.
+// for the summary and info's latest METAR) it came in. It lives beside info,
+// the highest of the views it reads.
 
 #include <gtest/gtest.h>
 
