@@ -14,6 +14,7 @@
 #include <deque>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "common/EndingCleanup.h"
 
@@ -233,6 +234,29 @@ int scanOfTilde(int number) {
     }
 }
 
+// The code of a terminal's answer to a cursor position query, which is no key.
+constexpr int cursorReport = -1;
+
+// Whether the parameters of a sequence ended by R are those of a cursor
+// position answer: a row and a column.
+bool cursorReportParameters(std::string_view parameters) {
+    std::size_t semicolon = parameters.find(';');
+    auto digits = [](std::string_view text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return semicolon != std::string_view::npos && digits(parameters.substr(0, semicolon)) &&
+           digits(parameters.substr(semicolon + 1));
+}
+
+// The length of the cursor position answer (ESC [ row ; column R) that
+// starts at the byte; 0 when none does.
+std::size_t cursorReportAt(const std::string& text, std::size_t at) {
+    if (text.compare(at, 2, "\x1b[") != 0) return 0;
+    std::size_t final = text.find_first_not_of("0123456789;", at + 2);
+    if (final == std::string::npos || text[final] != 'R') return 0;
+    return cursorReportParameters(std::string_view(text).substr(at + 2, final - at - 2)) ? final + 1 - at : 0;
+}
+
 // ESC "[" parameters final: the cursor and editing keys; modifiers are ignored.
 Key controlSequence() {
     std::string parameters;
@@ -240,6 +264,9 @@ Key controlSequence() {
         int byte = nextByte(sequenceWaitMs);
         if (byte < 0) return extendedKey(OtherExtended);
         if (byte >= 0x40 && byte <= 0x7e) {
+            // An answer that came after its wait was over. F3 with a modifier
+            // sends what an answer from the top row does, and goes with it.
+            if (byte == 'R' && cursorReportParameters(parameters)) return extendedKey(cursorReport);
             if (byte != '~') return extendedKey(scanOfFinal(static_cast<char>(byte)));
             return extendedKey(scanOfTilde(std::atoi(parameters.c_str())));
         }
@@ -282,6 +309,29 @@ Key escapeKey() {
     // Alt with a character arrives as Esc and the character: a key of its own.
     if (byte >= 0x80) utf8Character(byte);
     return extendedKey(OtherExtended);
+}
+
+// The next key as the terminal sent it, waiting as long as it takes.
+Key decodedKey() {
+    int byte = firstByte();
+    if (byte == redrawWanted) return Key{false, 0, false, true};
+    if (byte < 0) return Key{false, 0, true};
+    if (byte == Esc) return escapeKey();
+    // Terminals send DEL (127) for Backspace, some send Ctrl+H (8): both are Backspace.
+    if (byte == 127 || byte == 8) return Key{false, 8, false};
+    if (byte < 0x80) return Key{false, byte, false};
+    return utf8Character(byte);
+}
+
+// Drops the cursor position answers at the front of the type-ahead buffer.
+void dropLeadingReports() {
+    while (!typeAhead.empty() && typeAhead.front() == Esc) {
+        std::size_t looked = std::min(typeAhead.size(), readChunk);
+        std::string head(typeAhead.begin(), typeAhead.begin() + static_cast<std::ptrdiff_t>(looked));
+        std::size_t length = cursorReportAt(head, 0);
+        if (length == 0) return;
+        typeAhead.erase(typeAhead.begin(), typeAhead.begin() + static_cast<std::ptrdiff_t>(length));
+    }
 }
 
 // Keys are read one by one without echo whatever mode the terminal is in;
@@ -418,14 +468,10 @@ bool ReadPlainLine(std::string& line) {
 Key ReadKey() {
     saveOriginalOnce();
     RawForOneKey raw;
-    int byte = firstByte();
-    if (byte == redrawWanted) return Key{false, 0, false, true};
-    if (byte < 0) return Key{false, 0, true};
-    if (byte == Esc) return escapeKey();
-    // Terminals send DEL (127) for Backspace, some send Ctrl+H (8): both are Backspace.
-    if (byte == 127 || byte == 8) return Key{false, 8, false};
-    if (byte < 0x80) return Key{false, byte, false};
-    return utf8Character(byte);
+    // A terminal's answer that came late is never taken as a key press.
+    Key key = decodedKey();
+    while (key.extended && key.code == cursorReport) key = decodedKey();
+    return key;
 }
 
 namespace {
@@ -438,13 +484,11 @@ constexpr int cursorReportWaitMs = 200;
 bool takeCursorReport(int& row) {
     std::string pending(typeAhead.begin(), typeAhead.end());
     for (std::size_t at = pending.find("\x1b["); at != std::string::npos; at = pending.find("\x1b[", at + 1)) {
-        std::size_t semicolon = pending.find_first_not_of("0123456789", at + 2);
-        if (semicolon == at + 2 || semicolon == std::string::npos || pending[semicolon] != ';') continue;
-        std::size_t final = pending.find_first_not_of("0123456789", semicolon + 1);
-        if (final == semicolon + 1 || final == std::string::npos || pending[final] != 'R') continue;
+        std::size_t length = cursorReportAt(pending, at);
+        if (length == 0) continue;
         row = std::atoi(pending.c_str() + at + 2) - 1;
         typeAhead.erase(typeAhead.begin() + static_cast<std::ptrdiff_t>(at),
-                        typeAhead.begin() + static_cast<std::ptrdiff_t>(final + 1));
+                        typeAhead.begin() + static_cast<std::ptrdiff_t>(at + length));
         return true;
     }
     return false;
@@ -463,7 +507,11 @@ bool AskCursorRow(int& row) {
     return true;
 }
 
-bool KeyWaiting() { return !typeAhead.empty() || fill(0, readChunk) == Arrival::Input; }
+bool KeyWaiting() {
+    if (typeAhead.empty()) fill(0, readChunk);
+    dropLeadingReports();
+    return !typeAhead.empty();
+}
 
 void DropRedraw() { takeSignals(); }
 

@@ -481,6 +481,24 @@ TEST(Terminal, EveryRowOfAListingIsSeenInAWindowOfTwoOrThreeRows) {
     }
 }
 
+TEST(Terminal, ALateCursorPositionAnswerAtAPauseTurnsNoPage) {
+    Terminal terminal;
+    terminal.SeedHistory(numbered("entry ", 1, 60));
+    terminal.StartSmall(12, 80);
+    auto& session = terminal.Session();
+    ASSERT_TRUE(contains(terminal.UntilMore("history 60"), entry(12, "entry 12")));
+    // What a terminal answers to a query of the cursor's place, come after
+    // its wait was over; then Enter, which shows one more line.
+    session.Type("\x1b[5;1R");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+        return lastRow(screen) == morePrompt && contains(screen, "entry 13\n");
+    })) << session.LastScreen();
+    std::string screen = session.Settled();
+    EXPECT_FALSE(contains(screen, "entry 14\n")) << "the answer turned a page\n" << screen;
+    EXPECT_EQ(lastRow(screen), morePrompt) << screen;
+}
+
 TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
     Terminal terminal;
     terminal.SeedHistory(numbered("entry ", 1, 30));
