@@ -5,6 +5,7 @@
 #include "command/CommandRegistry.h"
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
+#include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -196,6 +197,8 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
         if (run.briefMode) {
             briefAirport(run, airport);
         } else if (full) {
+            // The airport's sections, and the requests for them, are only shown.
+            Cancel::ForScreenOnly screenOnly;
             const bool specific = command.Has("charts") || command.Has("diagram") || !ChartCodes(command).empty() ||
                                   run.showRunwayWinds;
             if (specific && !topicsGiven(run))

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/ConsoleOut.h"
 #include "console/LineEditor.h"
 #include "platform/ConsoleInput.h"
 
@@ -18,6 +19,14 @@ std::vector<std::string> createdItems;
 ConsoleInput::Mode savedMode;
 // Begin changed the input mode; Ctrl+C is watched for only while this holds.
 bool modeChanged = false;
+// Open ForScreenOnly scopes.
+int screenOnlyDepth = 0;
+
+// Keys typed during the command before the Ctrl+C must not run at the next prompt.
+void request() {
+    ConsoleInput::DiscardPending();
+    Requested = true;
+}
 
 // Removes one recorded item; true when something was removed.
 bool removeItem(const std::string& path) {
@@ -54,15 +63,17 @@ void Begin() {
 void Poll() {
     if (Requested || !modeChanged) return;
     ConsoleInput::GatherPending();
-    if (!ConsoleInput::PendingHasInterrupt()) return;
-    // Keys typed during the command before the Ctrl+C must not run at the next prompt.
-    ConsoleInput::DiscardPending();
-    Requested = true;
+    if (ConsoleInput::PendingHasInterrupt()) request();
 }
 
 void Check() {
     Poll();
     if (Requested) throw CancelledException();
+    if (screenOnlyDepth > 0 && ConsoleOut::ScreenDropped()) throw ScreenQuitException();
+}
+
+void Interrupt() {
+    if (!Requested && modeChanged) request();
 }
 
 void Rethrow(const CancelledException& cancelled) {
@@ -115,5 +126,9 @@ void RestoreProcessedInput() {
     if (!ConsoleInput::ReadMode(mode)) return;
     if (!ConsoleInput::ProcessedInput(mode)) ConsoleInput::WriteMode(ConsoleInput::WithProcessedInput(mode));
 }
+
+ForScreenOnly::ForScreenOnly() { ++screenOnlyDepth; }
+
+ForScreenOnly::~ForScreenOnly() { --screenOnlyDepth; }
 
 }  // namespace Cancel

@@ -13,6 +13,11 @@ public:
     CancelledException() : RuntimeException("CancelledException", "") {}
 };
 
+// Raised by Cancel::Check inside work done only for the screen once the user
+// has quit the paging: the command ends quietly, without "Cancelled.", and
+// what it made stays. Handlers treat it as any cancellation.
+class ScreenQuitException : public CancelledException {};
+
 namespace Cancel {
 
 // A Ctrl+C was seen since the current command began.
@@ -26,8 +31,12 @@ void Install();
 void Begin();
 // Looks for a Ctrl+C key press; never raises.
 void Poll();
-// Polls, then raises CancelledException when a Ctrl+C is pending.
+// Polls, then raises CancelledException when a Ctrl+C is pending, or
+// ScreenQuitException inside a ForScreenOnly when the screen output is dropped.
 void Check();
+// A Ctrl+C read as a key by someone waiting for one (the More prompt): while a
+// command runs, the same cancellation as one that Poll sees; nothing outside.
+void Interrupt();
 // Raises the same cancellation again, unchanged.
 [[noreturn]] void Rethrow(const CancelledException& cancelled);
 // After every command line: a last poll, then the saved input mode back.
@@ -41,5 +50,17 @@ std::string Undo();
 // The line editor's switch of processed input; true when it switched it off.
 bool ProcessedInputOff();
 void RestoreProcessedInput();
+
+// Work that only makes screen output (look-ups, decoding, requests for what
+// is still to be shown): while one lives, Check ends the command once the
+// user has quit the paging, as nobody would see the rest. Work that outlasts
+// the command (a save, a load, a download) never runs inside one.
+class ForScreenOnly {
+public:
+    ForScreenOnly();
+    ~ForScreenOnly();
+    ForScreenOnly(const ForScreenOnly&) = delete;
+    ForScreenOnly& operator=(const ForScreenOnly&) = delete;
+};
 
 }  // namespace Cancel

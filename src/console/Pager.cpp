@@ -176,7 +176,7 @@ std::string showPrompt() {
     return prompt;
 }
 
-enum class PageKey { NextPage, NextLine, All, Quit };
+enum class PageKey { NextPage, NextLine, All, Quit, Interrupt };
 
 PageKey pageKeyOf(const ConsoleInput::Key& key) {
     // Nobody is left to read the rest once the terminal is gone.
@@ -185,7 +185,8 @@ PageKey pageKeyOf(const ConsoleInput::Key& key) {
     switch (key.code) {
         case ConsoleInput::Enter: case ConsoleInput::LineFeed: return PageKey::NextLine;
         case 'A': case 'a': return PageKey::All;
-        case 'Q': case 'q': case ConsoleInput::Esc: case ConsoleInput::CtrlC: return PageKey::Quit;
+        case 'Q': case 'q': case ConsoleInput::Esc: return PageKey::Quit;
+        case ConsoleInput::CtrlC: return PageKey::Interrupt;
         default: return PageKey::NextPage;
     }
 }
@@ -200,6 +201,8 @@ std::int64_t pausingPageSize() {
 }
 
 }  // namespace
+
+bool ScreenDropped() { return pagerSuppressed && !IsCapturing(); }
 
 std::size_t PageRoom(const std::string& piece) {
     if (Cancel::Requested) return piece.size();
@@ -228,10 +231,11 @@ bool PageAllows(const std::string& piece, bool endsLine) {
     RowCount count = rowsOf(piece, endsLine, openColumns, openRows);
     if (count.added == 0 && count.columns == openColumns) return true;
     if (count.added > 0 && linesOnPage + count.added > size) {
-        // A Ctrl+C typed before the pause ends the command there rather than
-        // wait behind the prompt, or let the command run on unseen.
+        // A Ctrl+C typed before the pause, or at it, ends the command there
+        // rather than wait behind the prompt, or let the command run on unseen.
         Cancel::Check();
         PausePage(size);
+        Cancel::Check();
         if (pagerSuppressed) return false;
         // The rest of the line starts on the prompt's cleared row, in a window
         // that may have changed its width during the pause.
@@ -243,12 +247,8 @@ bool PageAllows(const std::string& piece, bool endsLine) {
     return true;
 }
 
-void PausePage(std::int64_t size) {
-    // The prompt gets a row of its own, so erasing it never erases output.
-    if (openColumns > 0) WriteDirect(LineEnd);
-    openColumns = 0;
-    openRows = 0;
-    ConsoleInput::DropRedraw();
+// Shows the prompt until a key answers it, then erases it.
+PageKey askPageKey() {
     // Keys typed before the prompt shows belong to lines typed ahead, not to the prompt.
     ConsoleInput::TypeAheadKept typedAhead;
     std::string prompt = showPrompt();
@@ -263,10 +263,27 @@ void PausePage(std::int64_t size) {
     PagerWindowHeight();
     WriteDirect(eraseOf(prompt));
     Flush();
-    switch (pageKeyOf(key)) {
+    return pageKeyOf(key);
+}
+
+void PausePage(std::int64_t size) {
+    // The prompt gets a row of its own, so erasing it never erases output.
+    if (openColumns > 0) WriteDirect(LineEnd);
+    openColumns = 0;
+    openRows = 0;
+    ConsoleInput::DropRedraw();
+    switch (askPageKey()) {
         case PageKey::NextLine: linesOnPage = size - 1; break;
         case PageKey::All: pagerAll = true; break;
         case PageKey::Quit: pagerSuppressed = true; break;
+        case PageKey::Interrupt:
+            // The keys typed ahead, given back by now, go with the command.
+            // Its page was seen: "Cancelled." follows without a pause.
+            Cancel::Interrupt();
+            if (Cancel::Requested) linesOnPage = 0;
+            // Outside a command the key only quits.
+            else pagerSuppressed = true;
+            break;
         case PageKey::NextPage: linesOnPage = 0; break;
     }
 }

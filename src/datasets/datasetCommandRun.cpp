@@ -77,6 +77,8 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
     if (run.mode == ExportMode::Pdf) section.emplace(false);
     try {
         NestedRun::Interpret(step);
+    } catch (const ScreenQuitException&) {
+        // The step only stopped showing what nobody would see; the steps after it still run.
     } catch (const CancelledException& cancelled) {
         // A cancel ends the whole run, not just this step.
         Cancel::Rethrow(cancelled);

@@ -13,6 +13,7 @@
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "console/Cancel.h"
 #include "net/JsonUtil.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -113,6 +114,8 @@ void LoadCache() {
 void DropCache() { cache.reset(); }
 
 std::string LookUp(double latitude, double longitude) {
+    // A zone is looked up only to show a local time.
+    Cancel::ForScreenOnly screenOnly;
     std::string position = "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
     std::string zone = ZoneFromJson(
         WebData::Fetch(std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position).Body, "timeZone");

@@ -8,6 +8,7 @@
 #include "console/StationTable.h"
 #include "common/NumberText.h"
 #include "common/Strings.h"
+#include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "net/Services.h"
@@ -79,6 +80,8 @@ void BuildURL(CommandState& run, const std::string& ids) {
 }
 
 void Retrieve_METAR_XML(CommandState& run, const std::string& ids) {
+    // Reports, their decoding and their places' time zones are only shown.
+    Cancel::ForScreenOnly screenOnly;
     BuildURL(run, ids);
     if (ReportStations::FetchReports(run.theURL, ids, PrintNoReport, run.METAR_XML)) Process_METAR_XML(run);
 }

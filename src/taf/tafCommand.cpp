@@ -147,6 +147,8 @@ void BuildURL(CommandState& run, const std::string& ids) {
 }
 
 void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
+    // Forecasts, their decoding and their places' time zones are only shown.
+    Cancel::ForScreenOnly screenOnly;
     BuildURL(run, ids);
     if (ReportStations::FetchReports(run.theURL, ids, printNoForecast, run.TAF_XML)) Process_TAF_XML(run);
 }

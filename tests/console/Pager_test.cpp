@@ -411,6 +411,47 @@ TEST(Pager, ACtrlCTypedBeforeThePauseCancelsTheCommand) {
     }
 }
 
+TEST(Pager, CtrlCAtAPauseCancelsTheCommandAndQuittingEndsOnlyTheWorkForTheScreen) {
+    struct Case {
+        const char* key;
+        bool cancels;
+    };
+    for (const Case& c : {Case{"\x03", true}, Case{"q", false}, Case{"\x1b", false}}) {
+        PagerHome home;
+        bool cancelled = false;
+        bool lastingWorkDone = false;
+        bool capturedWorkDone = false;
+        bool screenWorkStopped = false;
+        std::string shown = paged(10, 40, {c.key}, [&] {
+            Cancel::Begin();
+            try {
+                writeNumberedLines(12);
+                // A save goes on after the quit, and so does work whose output a capture takes.
+                Cancel::Check();
+                lastingWorkDone = true;
+                Cancel::ForScreenOnly screenOnly;
+                ConsoleOut::BeginCapture(true);
+                Cancel::Check();
+                capturedWorkDone = true;
+                ConsoleOut::DropCapture();
+                Cancel::Check();
+            } catch (const ScreenQuitException&) {
+                screenWorkStopped = true;
+            } catch (const CancelledException&) {
+                cancelled = true;
+            }
+            ConsoleOut::EndAllCaptures();
+            Cancel::Finish();
+        });
+        EXPECT_EQ(shown, numberedLines(1, 9) + "<More>") << c.key;
+        EXPECT_EQ(cancelled, c.cancels) << c.key;
+        EXPECT_EQ(Cancel::Acknowledge(), c.cancels) << c.key << ": only Ctrl+C counts as a cancel";
+        EXPECT_EQ(lastingWorkDone, !c.cancels) << c.key;
+        EXPECT_EQ(capturedWorkDone, !c.cancels) << c.key;
+        EXPECT_EQ(screenWorkStopped, !c.cancels) << c.key;
+    }
+}
+
 TEST(Pager, MeasuresTheWindowForEveryLine) {
     PagerHome home;
     std::string shown = paged(30, 40, {"q"}, [] {

@@ -21,6 +21,7 @@
 #include "common/Strings.h"
 #include "console/HistoryManager.h"
 #include "e2e/ProgramInTerminal.h"
+#include "fakes/FakeServices.h"
 #include "support/ProgramRun.h"
 #include "support/TmuxSession.h"
 
@@ -394,7 +395,7 @@ TEST(Terminal, PagerKeysAtTheMorePrompt) {
         {"Down is Enter", {"Down"}, 13, false},
         {"A shows all the rest", {"a"}, 61, true},
         {"Q quits the listing", {"q"}, 12, true},
-        {"Ctrl+C quits the listing", {"C-c"}, 12, true},
+        {"Ctrl+C ends the listing with the command", {"C-c"}, 12, true},
     };
     for (const auto& c : cases) {
         Terminal terminal;
@@ -497,6 +498,64 @@ TEST(Terminal, ALateCursorPositionAnswerAtAPauseTurnsNoPage) {
     std::string screen = session.Settled();
     EXPECT_FALSE(contains(screen, "entry 14\n")) << "the answer turned a page\n" << screen;
     EXPECT_EQ(lastRow(screen), morePrompt) << screen;
+}
+
+// Metars of that many stations, each somewhere else: the real report of KTRI,
+// named for the station and moved a degree west for each.
+std::string reportsOfStations(int count, std::vector<std::string>& names, std::vector<std::string>& places) {
+    const std::string answer = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
+                                                    "/fixtures/services/aviationweather.gov/api/data/"
+                                                    "metar?format=xml&hours=0&ids=KTRI&taf=true");
+    const std::size_t first = answer.find("<METAR>");
+    const std::size_t last = answer.rfind("</METAR>") + std::string("</METAR>").size();
+    const std::string report = answer.substr(first, last - first);
+    std::string reports;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = std::string("KA") + static_cast<char>('A' + i / 26) + static_cast<char>('A' + i % 26);
+        const std::string longitude = "-" + std::to_string(60 + i) + ".41";
+        reports += Strings::ReplaceAll(Strings::ReplaceAll(report, "KTRI", name), "-82.41", longitude);
+        names.push_back(name);
+        places.push_back("latitude=36.48&longitude=" + longitude);
+    }
+    return answer.substr(0, first) + reports + answer.substr(last);
+}
+
+TEST(Terminal, CtrlCQOrEscAtAPauseStopsTheLookUpsOfWhatNobodyWillSee) {
+    const std::string zoneAnswer =
+        ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/timezone/timeapi_America-Sao_Paulo_2023-01-23.json");
+    for (const char* key : {"C-c", "q", "Escape"}) {
+        // 96 stations whose time zones are not stored yet; each look-up is
+        // answered after a delay, so looking up all of them takes half a minute.
+        std::vector<std::string> names;
+        std::vector<std::string> places;
+        const std::string reports = reportsOfStations(96, names, places);
+        const std::string ids = Strings::Join(names, ",");
+        FakeServices::Server services;
+        services.Route("https://aviationweather.gov/api/data/metar?ids=" + ids + "&format=xml&taf=true&hours=0",
+                       {FakeServices::Reply(200, reports)});
+        services.Route("https://aviationweather.gov/api/data/taf?ids=" + ids + "&format=xml", {FakeServices::Reply(204, "")});
+        for (const std::string& place : places)
+            services.Route("https://timeapi.io/api/TimeZone/coordinate?" + place, {FakeServices::Reply(200, zoneAnswer, 300)});
+        const auto lookUps = [&] {
+            int count = 0;
+            for (const FakeServices::Received& request : services.Requests()) count += request.Target.rfind("timeapi.io/", 0) == 0;
+            return count;
+        };
+
+        Terminal terminal;
+        terminal.SetEnvironment("QUILLWING_SERVICE_ROOT", services.Root());
+        terminal.Start(30, 100);
+        auto& session = terminal.Session();
+        session.Type("metar -d " + ids);
+        session.Keys({"Enter"});
+        ASSERT_TRUE(session.WaitFor(morePrompt, 60000)) << key << "\n" << session.LastScreen();
+        const int atPause = lookUps();
+        session.Keys({key});
+        ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << key << "\n" << session.LastScreen();
+        EXPECT_LE(lookUps(), atPause + 1) << key << ": the command looked up the zones of stations nobody saw";
+        EXPECT_LT(lookUps(), 96 / 4) << key;
+        EXPECT_EQ(contains(session.Screen(), "Cancelled."), std::string(key) == "C-c") << key << "\n" << session.Screen();
+    }
 }
 
 TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
