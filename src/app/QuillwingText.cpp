@@ -89,14 +89,19 @@ bool Quillwing::ShowStartupText() {
 }
 
 void Quillwing::ShowReadyPrompt() {
-    ConsoleOut::ResetPager();
     std::string utcText;
     std::string localText;
     timeCommand::PromptTimes(utcText, localText);
-    ShellFormat::PrintCyan(utcText);
-    ConsoleOut::WriteDirect(" ");
-    ShellFormat::PrintGray(localText);
-    ConsoleOut::WriteDirect(" > ");
+    // Written past the pager, which never pauses inside the prompt, however
+    // many rows a narrow window breaks it into.
+    const std::string prompt =
+        ShellFormat::Formatted(utcText, false, false, ShellColor::Cyan, ShellColor::Black) + " " +
+        ShellFormat::Colourise(TextUtil::WrapProse(localText, TextUtil::ConsoleWidth()), ShellColor::Gray,
+                               ShellColor::Black) +
+        " > ";
+    ConsoleOut::PauseBeforePrompt(prompt);
+    ConsoleOut::ResetPager();
+    ConsoleOut::WriteDirect(prompt);
     ConsoleOut::Flush();
 }
 

@@ -266,6 +266,16 @@ PageKey askPageKey() {
     return pageKeyOf(key);
 }
 
+void PauseBeforePrompt(const std::string& prompt) {
+    LoadPagerSettings();
+    std::int64_t size = pausingPageSize();
+    if (size == 0 || linesOnPage == 0) return;
+    // A prompt of one row takes the More prompt's row; a taller one pushes
+    // rows of the page up, out of a window too low for both.
+    std::int64_t rows = rowsOf(prompt, true, openColumns, openRows).added;
+    if (rows > 1 && linesOnPage + rows > PagerWindowHeight()) PausePage(size);
+}
+
 void PausePage(std::int64_t size) {
     // The prompt gets a row of its own, so erasing it never erases output.
     if (openColumns > 0) WriteDirect(LineEnd);

@@ -23,6 +23,10 @@ void ResetPager();
 // page when this one is full). ConsoleOut writes such a piece a page at a
 // time, so none of its rows scrolls away unseen.
 std::size_t PageRoom(const std::string& piece);
+// Before a prompt written past the pager (which never pauses inside it):
+// pauses first when its rows would push rows of this page out of the window
+// unseen.
+void PauseBeforePrompt(const std::string& prompt);
 // Shows the More prompt, waits for one key and acts on it.
 void PausePage(std::int64_t pageSize);
 // The window's height in rows, 0 when it cannot be measured; also takes its width.

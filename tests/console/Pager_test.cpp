@@ -452,6 +452,35 @@ TEST(Pager, CtrlCAtAPauseCancelsTheCommandAndQuittingEndsOnlyTheWorkForTheScreen
     }
 }
 
+TEST(Pager, PausesBeforeAPromptThatWouldPushUnseenRowsOut) {
+    // The prompt of the shell as a window shows it: 33 characters.
+    const std::string prompt = "11-09 15:00Z (11-09 15:00 UTC) > ";
+    struct Case {
+        const char* name;
+        int rows;
+        int columns;
+        int lines;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"a prompt of two rows after a full page", 3, 20, 2, true},
+        {"a prompt of two rows after a page of one row", 2, 20, 1, true},
+        {"a prompt of one row in the More prompt's place", 2, 80, 1, false},
+        {"room enough", 3, 20, 1, false},
+        {"nothing on the page", 3, 10, 0, false},
+    };
+    for (const Case& c : cases) {
+        PagerHome home;
+        std::string shown = paged(c.rows, c.columns, {" "}, [&] {
+            writeNumberedLines(c.lines);
+            ConsoleOut::PauseBeforePrompt(prompt);
+            ConsoleOut::ResetPager();
+            ConsoleOut::WriteDirect(prompt);
+        });
+        EXPECT_EQ(shown, numberedLines(1, c.lines) + (c.pauses ? "<More>" : "") + prompt) << c.name;
+    }
+}
+
 TEST(Pager, MeasuresTheWindowForEveryLine) {
     PagerHome home;
     std::string shown = paged(30, 40, {"q"}, [] {

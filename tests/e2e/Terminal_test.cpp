@@ -179,6 +179,42 @@ std::vector<std::string> numbered(const std::string& prefix, int from, int to) {
 
 bool contains(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
+// Whether the screen ends with the program's prompt, however many rows a
+// narrow window breaks it into.
+bool atPromptInAnyWindow(const std::string& screen) {
+    return endsWith(Strings::Join(Rows(screen), ""), "UTC) >");
+}
+
+// Answers every pause with Space once it shows, until the screen is done
+// without a pause; the rows of every screen shown on the way.
+std::vector<std::string> rowsSeenUntil(TmuxSession::Session& session, const std::string& more,
+                                       const std::function<bool(const std::string&)>& done) {
+    std::vector<std::string> seen;
+    while (true) {
+        if (!session.WaitUntil([&](const std::string& screen) { return lastRow(screen) == more || done(screen); })) {
+            ADD_FAILURE() << "neither a pause nor the end:\n" << session.LastScreen();
+            return seen;
+        }
+        std::vector<std::string> rows = Rows(session.LastScreen());
+        seen.insert(seen.end(), rows.begin(), rows.end());
+        if (lastRow(session.LastScreen()) != more) return seen;
+        std::string before = session.Screen();
+        session.Keys({"Space"});
+        if (!session.WaitUntil([&](const std::string& screen) { return screen != before; })) {
+            ADD_FAILURE() << "the pause did not end:\n" << session.LastScreen();
+            return seen;
+        }
+    }
+}
+
+// The rows of the scrollback that are not on the list of rows seen; empty rows are not looked at.
+std::vector<std::string> unseenRows(const std::vector<std::string>& rows, const std::vector<std::string>& seen) {
+    std::vector<std::string> unseen;
+    for (const std::string& row : rows)
+        if (!row.empty() && std::find(seen.begin(), seen.end(), row) == seen.end()) unseen.push_back(row);
+    return unseen;
+}
+
 }  // namespace
 
 TEST(Terminal, EditsTheLineWithTheCursorKeys) {
@@ -479,6 +515,44 @@ TEST(Terminal, EveryRowOfAListingIsSeenInAWindowOfTwoOrThreeRows) {
         for (int i = 2; i <= 20; ++i)
             EXPECT_NE(std::find(seen.begin(), seen.end(), entry(i, "entry " + std::to_string(i))), seen.end())
                 << rows << " rows: entry " << i << " was never on the screen";
+    }
+}
+
+TEST(Terminal, NoWindowPausesInsideThePromptOrLosesARow) {
+    struct Size {
+        int rows;
+        int columns;
+        std::string more;
+    };
+    for (const Size& size : {Size{2, 20, "-- More --"}, Size{3, 20, "-- More --"}, Size{3, 10, "--More--"},
+                             Size{2, 80, morePrompt}}) {
+        const std::string name = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+        Terminal terminal;
+        terminal.SeedHistory(numbered("entry ", 1, 6));
+        terminal.StartSmall(size.rows, size.columns);
+        auto& session = terminal.Session();
+        session.Type("clear");
+        terminal.Echoed("clear");
+        session.Keys({"Enter"});
+        ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+            return !contains(screen, "clear") && (atPromptInAnyWindow(screen) || lastRow(screen) == size.more);
+        })) << name << "\n" << session.LastScreen();
+        std::string screen = session.Settled();
+        EXPECT_TRUE(atPromptInAnyWindow(screen)) << name << ": no pause inside the prompt\n" << screen;
+
+        // Entries 2 to 8 and the line that says so, broken over more rows in a narrow window.
+        session.Type("history 7");
+        terminal.Echoed("history 7");
+        session.Keys({"Enter"});
+        std::vector<std::string> seen = rowsSeenUntil(session, size.more, atPromptInAnyWindow);
+        std::vector<std::string> all = Strings::Split(session.Scrollback(), '\n');
+        auto first = std::find_if(all.rbegin(), all.rend(), [](const std::string& row) { return row.rfind("    2  en", 0) == 0; });
+        auto prompt = std::find_if(all.rbegin(), all.rend(),
+                                   [](const std::string& row) { return row.rfind("11-09 15:0", 0) == 0; });
+        ASSERT_TRUE(first != all.rend() && prompt < first) << name << "\n" << session.Scrollback();
+        std::vector<std::string> output(first.base() - 1, prompt.base() - 1);
+        EXPECT_TRUE(contains(Strings::Join(output, ""), "to show more.")) << name << "\n" << session.Scrollback();
+        EXPECT_EQ(unseenRows(output, seen), std::vector<std::string>{}) << name << ": rows never on the screen";
     }
 }
 

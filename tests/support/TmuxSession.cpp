@@ -101,6 +101,8 @@ std::string Session::Screen() {
     return screen;
 }
 
+std::string Session::Scrollback() { return run({"capture-pane", "-p", "-S", "-", "-t", "main"}); }
+
 std::string Session::ColouredScreen() { return run({"capture-pane", "-p", "-e", "-t", "main"}); }
 
 bool Session::WaitFor(const std::string& text, int timeoutMs) {

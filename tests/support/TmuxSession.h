@@ -28,6 +28,9 @@ public:
     void Paste(const std::string& text);
     // The visible screen, one line per row, blanks at the ends of rows dropped.
     std::string Screen();
+    // Every row the window has shown, those scrolled off its top first, one
+    // line per row, blanks at the ends of rows dropped.
+    std::string Scrollback();
     // The visible screen with its colours as SGR sequences.
     std::string ColouredScreen();
     // Waits until the screen shows the text; false (and the screen is kept
