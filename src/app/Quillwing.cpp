@@ -83,7 +83,7 @@ int Quillwing::Event_Run() {
         OptimizeDatabase();
         HistoryManager::Load();
         airportdataCommand::StartupHints();
-        ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+        ConsoleOut::WriteLineToScreen("");
         ShowReadyPrompt();
         // While the user reads the prompt, so the first command on line need
         // not wait for it. Piped lines come at once: there the load would only

@@ -45,7 +45,7 @@ bool Quillwing::Connect_to_QWG_database() {
             QWG_database.Exec(StationTable::StationsTable);
             transaction.Commit();
         }
-        if (created) ConsoleOut::WriteDirect(std::string("Database ready.") + ConsoleOut::LineEnd);
+        if (created) ConsoleOut::WriteLineToScreen("Database ready.");
         return true;
     } catch (const Sqlite::Error& failure) {
         // The transaction guard has rolled back whatever the failed step began.

@@ -29,9 +29,11 @@ const char* const logoRows[] = {
 
 void writeDirectLine(const std::string& text) { ConsoleOut::WriteDirect(text + ConsoleOut::LineEnd); }
 
-// Our own prose, broken at blanks for the window, never inside a word.
+// Our own prose, broken at blanks for the window, never inside a word; paged
+// like the notice before it, so a window lower than the notices shows them a
+// page at a time.
 void writeWrappedLine(const std::string& text) {
-    writeDirectLine(TextUtil::WrapProse(text, TextUtil::ConsoleWidth()));
+    ConsoleOut::WriteLineToScreen(TextUtil::WrapProse(text, TextUtil::ConsoleWidth()));
 }
 
 // The block letters are drawn whole or not at all: rows cut by a narrow window
@@ -66,24 +68,24 @@ bool Quillwing::ShowStartupText() {
     if (splashWanted()) {
         ShellFormat::WarnThenLineEnd(
             "ALPHA: Quillwing is in alpha development. Features may change or break, and some output may be wrong.");
-        writeDirectLine("");
+        ConsoleOut::WriteLineToScreen("");
         writeWrappedLine("The data supplied by this software is obtained from the U.S. National Oceanic and "
                          "Atmospheric Administration and the U.S. Federal Aviation Administration.");
-        writeDirectLine("");
+        ConsoleOut::WriteLineToScreen("");
         // The same limits as the terms the user is asked to agree to.
         writeWrappedLine("The information shown here is for general information and situational awareness only.");
         writeWrappedLine("It is not for flight planning or navigation.");
         writeWrappedLine("It can be late, incomplete or wrong.");
         writeWrappedLine("The pilot in command must check official sources before every flight.");
         writeWrappedLine("The authors accept no liability for any use of this information.");
-        writeDirectLine("");
+        ConsoleOut::WriteLineToScreen("");
     }
     if (!Confirmation::AskToAgree()) return false;
     if (splashWanted()) {
-        writeDirectLine("");
+        ConsoleOut::WriteLineToScreen("");
         writeWrappedLine("Type 'help' to see a list of available commands. To export a PDF commands manual, use "
                          "'export --man --pdf'.");
-        writeDirectLine("");
+        ConsoleOut::WriteLineToScreen("");
     }
     return true;
 }

@@ -117,6 +117,8 @@ void Write(const std::string& text) { route(text, false); }
 
 void WriteLine(const std::string& text) { route(text, true); }
 
+void WriteLineToScreen(const std::string& text) { toScreen(text, true); }
+
 void BeginCapture(bool silent) {
     captureBuffers.emplace_back();
     captureSilent.push_back(silent);

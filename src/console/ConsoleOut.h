@@ -18,6 +18,10 @@ inline bool Capturing = false;
 void Write(const std::string& text);
 void WriteLine(const std::string& text = "");
 
+// Writes the text and a line end to the screen past the pager like any
+// output, but never into a capture: the program's own start-up text.
+void WriteLineToScreen(const std::string& text);
+
 // Opens a new innermost capture; a silent one keeps its text off the screen.
 void BeginCapture(bool silent);
 // Closes the innermost capture; its text without / with colour sequences ("" when none is open).

@@ -130,8 +130,8 @@ bool ApplyFirstRunDefaults() {
         notice = "The region of this computer could not be found, so U.S. units are used. "
                  "Change them with 'prefs units metric'; see 'man prefs'.";
     }
-    ConsoleOut::WriteDirect(TextUtil::WrapProse(notice, TextUtil::ConsoleWidth()) + ConsoleOut::LineEnd +
-                            ConsoleOut::LineEnd);
+    // Paged with the rest of the start-up text, never captured.
+    ConsoleOut::WriteLineToScreen(TextUtil::WrapProse(notice, TextUtil::ConsoleWidth()) + ConsoleOut::LineEnd);
     return true;
 }
 

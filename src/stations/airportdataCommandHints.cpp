@@ -53,7 +53,7 @@ void StartupHints() {
                 hinted = true;
             }
         }
-        if (hinted) ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
+        if (hinted) ConsoleOut::WriteLineToScreen("");
     } catch (...) {
         // A hint is a courtesy: whatever stops it must not stop the start-up.
     }

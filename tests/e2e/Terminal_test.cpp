@@ -58,6 +58,11 @@ public:
     // Starts the program in a window of the given size and waits for its prompt.
     void Start(int rows, int columns) { startCommand({QUILLWING_BINARY}, rows, columns); }
 
+    // Starts the program in a window of the given size without waiting for anything.
+    void StartUnwatched(int rows, int columns) {
+        startCommand({QUILLWING_BINARY}, rows, columns, [](const std::string&) { return true; });
+    }
+
     // Starts the program under sh -c with the script, "$0" being the program.
     void StartUnderShell(const std::string& script) { startCommand({"/bin/sh", "-c", script, QUILLWING_BINARY}, 30, 120); }
 
@@ -556,6 +561,22 @@ TEST(Terminal, NoWindowPausesInsideThePromptOrLosesARow) {
     }
 }
 
+TEST(Terminal, TheStartUpNoticesAreSeenWholeInAWindowLowerThanThem) {
+    Terminal terminal;
+    terminal.StartUnwatched(3, 20);
+    auto& session = terminal.Session();
+    std::vector<std::string> seen = rowsSeenUntil(session, "-- More --", atPromptInAnyWindow);
+    // The notices and the hint: the rows from the first notice to the prompt.
+    std::vector<std::string> all = Strings::Split(session.Scrollback(), '\n');
+    auto notices = std::find_if(all.begin(), all.end(), [](const std::string& row) { return row.rfind("ALPHA:", 0) == 0; });
+    auto prompt = std::find_if(notices, all.end(), [](const std::string& row) { return row.rfind("11-09 15:0", 0) == 0; });
+    ASSERT_NE(prompt, all.end()) << session.Scrollback();
+    std::vector<std::string> text(notices, prompt);
+    EXPECT_TRUE(contains(Strings::Join(text, ""), "liability")) << session.Scrollback();
+    EXPECT_TRUE(contains(Strings::Join(text, ""), "'help'")) << session.Scrollback();
+    EXPECT_EQ(unseenRows(text, seen), std::vector<std::string>{}) << "rows never on the screen";
+}
+
 TEST(Terminal, ALateCursorPositionAnswerAtAPauseTurnsNoPage) {
     Terminal terminal;
     terminal.SeedHistory(numbered("entry ", 1, 60));
@@ -655,7 +676,10 @@ TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
     terminal.Exit();
     EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "on\n5\n");
 
-    terminal.Start(30, 100);
+    // The pages of 5 lines hold from the start: the start-up notices come a page at a time.
+    terminal.StartUnwatched(30, 100);
+    std::vector<std::string> startUp = rowsSeenUntil(terminal.Session(), morePrompt, AtPrompt);
+    EXPECT_NE(std::find(startUp.begin(), startUp.end(), morePrompt), startUp.end()) << "the start-up text paused";
     screen = terminal.Run("prefs pager");
     EXPECT_TRUE(contains(screen, "> prefs pager\nThe pager is on; a page is 5 lines.\n")) << screen;
     screen = terminal.Run("prefs pager off");
