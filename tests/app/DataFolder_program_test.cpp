@@ -1,14 +1,16 @@
 // Whole-program runs about where the program keeps its files: a relative
 // XDG_DATA_HOME is passed over for the folder in the home, a data folder
-// that takes no file is reported with the system's own reason, a run on a
-// read-only database says so once a command and spoils no later run, and no
-// settings file, however large, stops the start.
+// that takes no file is reported with the system's own reason, as is a side
+// file of the database that cannot be used, a run on a read-only database
+// says so once a command and spoils no later run, and no settings file,
+// however large, stops the start.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/OrdinaryUser.h"
@@ -53,6 +55,37 @@ TEST(DataFolderProgram, ADataFolderTheUserMayNotWriteSaysSoUnderTheDatabaseError
             << databaseThere << "\n" << result.output;
         EXPECT_EQ(result.exitCode, 1) << databaseThere;
     }
+}
+
+TEST(DataFolderProgram, ASideFileOfTheDatabaseThatCannotBeUsedIsNamedWithTheSystemsReason) {
+    ProgramRun::TempHome seed;
+    seed.WriteFile(".local/share/Quillwing/terms_accepted.txt", agreed);
+    ASSERT_EQ(ProgramRun::Run(seed, "exit\n").exitCode, 0);
+    // SQLite opens the side files without following a link, wherever it leads.
+    struct Case { const char* kind; std::function<void(const std::string&)> make; const char* reason; };
+    const Case cases[] = {
+        {"folder", [](const std::string& side) { fs::create_directory(side); }, "Is a directory"},
+        {"looping link", [](const std::string& side) { fs::create_symlink(fs::path(side).filename(), side); },
+         "Too many levels of symbolic links"},
+        {"dangling link", [](const std::string& side) { fs::create_symlink(side + "-missing/x", side); },
+         "Too many levels of symbolic links"},
+    };
+    // A new database meets them as well as one that is there.
+    for (const bool databaseThere : {true, false})
+        for (const char* suffix : {"-shm", "-wal"})
+            for (const Case& c : cases) {
+                ProgramRun::TempHome home;
+                home.WriteFile(".local/share/Quillwing/terms_accepted.txt", agreed);
+                const std::string database = home.QuillwingFolder() + "/QWG_Data.sqlite";
+                if (databaseThere) fs::copy_file(seed.QuillwingFolder() + "/QWG_Data.sqlite", database);
+                c.make(database + suffix);
+                const ProgramRun::Result result = ProgramRun::Run(home, "\n");
+                EXPECT_NE(result.output.find("Database error. Press return to quit.\n" + database + suffix + ": " +
+                                             c.reason + "\n"),
+                          std::string::npos)
+                    << suffix << " " << c.kind << " " << databaseThere << "\n" << result.output;
+                EXPECT_EQ(result.exitCode, 1);
+            }
 }
 
 // How often the part stands in the text, a sentence wrapped onto indented
