@@ -33,11 +33,7 @@ bool Quillwing::Connect_to_QWG_database() {
     DatabaseProblem.clear();
     try {
         bool created = false;
-        std::string error;
-        if (!AppDatabase::Open(file, created, error)) {
-            DatabaseProblem = file + ": " + error;
-            return false;
-        }
+        if (!AppDatabase::Open(file, created, DatabaseProblem)) return false;
         // Made on every open when missing, so a creation that failed once
         // (and was rolled back) does not leave every later run without it.
         if (!QWG_database.TableExists("Stations")) {

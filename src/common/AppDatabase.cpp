@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -33,6 +35,22 @@ void openSideFiles(const std::string& file) {
     }
 }
 
+// SQLite opens the log and the shared-memory file without following links
+// and cannot use a folder of their name: the failure is theirs, and saying it
+// of the database would send the user to the wrong file. A plain file is
+// left to SQLite, which may use a read-only one to read. "PATH: the system's
+// reason" for the first that cannot be opened, "" when none.
+std::string sideFileRefusal(const std::string& file) {
+    for (const std::string& side : {file + "-wal", file + "-shm"}) {
+        struct stat status {};
+        if (::lstat(side.c_str(), &status) != 0 || S_ISREG(status.st_mode)) continue;
+        const int probe = ::open(side.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0) return side + ": " + std::strerror(errno);
+        ::close(probe);
+    }
+    return "";
+}
+
 }  // namespace
 
 Sqlite::Database& Connection() {
@@ -49,13 +67,15 @@ bool Open(const std::string& file, bool& created, std::string& error) {
     std::error_code missing;
     created = !fs::exists(file, missing);
     if (!created) openSideFiles(file);
+    error = sideFileRefusal(file);
+    if (!error.empty()) return false;
     Sqlite::Database& database = Connection();
     if (!database.Open(file, error)) {
         // SQLite tries a file it may not make once more to read only, and the
         // failure of that try ("No such file or directory") hides the first:
         // the folder's own refusal ("Permission denied") is the reason then.
         const std::string refusal = created ? TextFiles::FolderRefusal(fs::path(file).parent_path().string()) : "";
-        if (!refusal.empty()) error = refusal;
+        error = file + ": " + (refusal.empty() ? error : refusal);
         return false;
     }
     if (created) database.Exec("PRAGMA journal_mode=WAL");

@@ -15,7 +15,7 @@ Sqlite::Database& Connection();
 // Opens the connection on the file (created when missing, then set to
 // write-ahead logging); false when it cannot be opened.
 bool Open(const std::string& file, bool& created);
-// The same, with the reason in error when it cannot be opened.
+// The same, with "FILE: the system's reason" in error, FILE the database or a side file that failed.
 bool Open(const std::string& file, bool& created, std::string& error);
 // Maintenance of the whole database file; failures are ignored.
 void Optimize();

@@ -155,7 +155,7 @@ std::string PlainNumber(double value) {
 
 namespace {
 
-constexpr const char* visibleMark = "\xEF\xBF\xBD";
+constexpr std::string_view visibleMark = "\xEF\xBF\xBD";
 
 // The length of the well-formed UTF-8 sequence at i and its code point; 0 when there is none.
 std::size_t sequenceAt(const std::string& text, std::size_t i, char32_t& codePoint) {
@@ -207,12 +207,17 @@ std::string ForFileName(std::string_view text, std::string_view replacement) {
     static constexpr std::string_view refused = "\\/:*?\"<>|";
     std::string result;
     result.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || refused.find(c) != std::string_view::npos)
+        if (text.substr(i).starts_with(visibleMark)) {
             result += replacement;
-        else
+            i += visibleMark.size() - 1;
+        } else if (byte < 0x20 || byte == 0x7F || refused.find(c) != std::string_view::npos) {
+            result += replacement;
+        } else {
             result += c;
+        }
     }
     return result;
 }

@@ -66,9 +66,9 @@ std::string PlainNumber(double value);
 // (tab, line ends, the ETX of a forecast discussion) stay as they are.
 std::string Printable(std::string text);
 
-// The text as part of a file name that any system the file is copied to
-// accepts: each folder separator (/ and \), each character Windows refuses
-// (: * ? " < > |) and each control character replaced by the replacement ("" drops it).
+// The text as part of a file name that any system the file is copied to accepts: each folder
+// separator (/ and \), each character Windows refuses (: * ? " < > |), each control character and
+// each visible mark (what a typed control character became) replaced by the replacement ("" drops it).
 std::string ForFileName(std::string_view text, std::string_view replacement);
 
 }  // namespace Strings

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "common/EndingCleanup.h"
@@ -81,13 +82,12 @@ bool replaceable(const std::string& target) {
     return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
 }
 
-}  // namespace
-
-bool ReadWhole(const std::string& path, std::string& text) {
+// At most reach bytes from the file's start.
+bool readStart(const std::string& path, std::uintmax_t reach, std::string& text) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::min(std::filesystem::file_size(path, error), reach);
     if (!file || error) return false;
     // Read straight into a text of the file's size: a growing copy would take
     // several times a large file in memory.
@@ -95,6 +95,21 @@ bool ReadWhole(const std::string& path, std::string& text) {
     file.read(text.data(), static_cast<std::streamsize>(size));
     text.resize(static_cast<std::size_t>(file.gcount()));
     return !file.bad();
+}
+
+}  // namespace
+
+bool ReadWhole(const std::string& path, std::string& text) {
+    return readStart(path, std::numeric_limits<std::uintmax_t>::max(), text);
+}
+
+bool ReadHead(const std::string& path, std::size_t reach, std::string& text) {
+    // One byte more tells a file that ends at the reach from one cut there.
+    if (!readStart(path, reach + 1, text)) return false;
+    if (text.size() <= reach) return true;
+    const std::size_t lastEnd = text.find_last_of('\n', reach - 1);
+    text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    return true;
 }
 
 bool IsWriteProtected(const std::string& path) {

@@ -3,12 +3,22 @@
 // error log, the station list), read whole and replaced whole, and the one
 // name form of the temporary files the program makes anywhere.
 
+#include <cstddef>
 #include <string>
 
 namespace TextFiles {
 
 // The file's bytes as they are; false when it is no regular file or cannot be opened.
 bool ReadWhole(const std::string& path, std::string& text);
+
+// How much of a settings file (the preferences, the pager's, the record of
+// consent) is read: far more than the program ever writes in one. A file
+// grown beyond it, by mistake or on purpose, must not take the memory or the
+// time of every start.
+inline constexpr std::size_t SettingsReach = 64 * 1024;
+// The file's first lines within the reach: a longer file is cut after its
+// last line end within it, so no line is read in part. False as ReadWhole.
+bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
 
 // Writes the text to a new file beside the target, syncs it and renames it
 // over the target, so a crash, a power cut or a failed write leaves the old

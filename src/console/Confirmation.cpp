@@ -76,9 +76,10 @@ bool TermsAccepted() {
     std::error_code error;
     if (std::filesystem::is_directory(*file, error)) return true;
     // A save cut short (a full disk) can leave the file without its line: that
-    // is no agreement, and the question comes again.
+    // is no agreement, and the question comes again. The line is at the file's
+    // start, so however large the file has grown only its head is read.
     std::string text;
-    return TextFiles::ReadWhole(*file, text) && text.find(agreementStart) != std::string::npos;
+    return TextFiles::ReadHead(*file, TextFiles::SettingsReach, text) && text.find(agreementStart) != std::string::npos;
 }
 
 bool SaveAcceptance() {

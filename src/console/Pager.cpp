@@ -319,7 +319,7 @@ void LoadPagerSettings() {
     // Marked first, so a file that cannot be read is not tried again this run.
     pagerLoaded = true;
     std::string text;
-    if (!TextFiles::ReadWhole(settingsFile(), text)) return;
+    if (!TextFiles::ReadHead(settingsFile(), TextFiles::SettingsReach, text)) return;
     std::vector<std::string> lines = Strings::Lines(Strings::Trim(text));
     if (!lines.empty()) PagerOn = Strings::ToLower(Strings::Trim(lines[0])) != "off";
     if (lines.size() >= 2) {

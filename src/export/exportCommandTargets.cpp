@@ -47,12 +47,23 @@ std::string defaultName(const std::string& prefix, const std::string& extension,
     return StampText() + " " + Strings::ForFileName(words, "") + (extension.empty() ? ".txt" : extension);
 }
 
+// U+FFFD, which a typed line shows in place of each control character.
+constexpr std::string_view visibleMark = "\xEF\xBF\xBD";
+
 bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// A control character typed at the prompt reaches the command as the visible
+// mark, and is kept out of a file name as the control itself would be. A mark
+// pasted as such cannot be told from it and is refused alike: in a file name
+// it is only ever the trace of a text that lost its characters.
+bool holdsControl(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), isControl) || name.find(visibleMark) != std::string::npos;
+}
 
 // The name with its control characters shown as the visible mark, so that quoting it prints no control.
 std::string shownName(const std::string& name) {
     std::string shown;
-    for (char c : name) shown += isControl(c) ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+    for (char c : name) shown += isControl(c) ? std::string(visibleMark) : std::string(1, c);
     return shown;
 }
 
@@ -123,7 +134,7 @@ std::optional<std::string> namedTarget(const std::string& given, const std::stri
         return refuse(problem, "'" + shownName(given) + "' names a folder; give a file name in it. Nothing was saved.");
     std::string target = given;
     if (!extension.empty() && !Strings::ToLower(target).ends_with(extension)) target += extension;
-    if (std::any_of(target.begin(), target.end(), isControl))
+    if (holdsControl(target))
         return refuse(problem, "'" + shownName(target) +
                                    "' has a control character, which a file name cannot hold. Nothing was saved.");
     for (char forbidden : forbiddenCharacters)

@@ -37,7 +37,7 @@ void rereadFile() {
     EnsureLoaded();
     std::optional<std::string> path = FileFor();
     std::string text;
-    if (!path || !TextFiles::ReadWhole(*path, text)) return;
+    if (!path || !TextFiles::ReadHead(*path, TextFiles::SettingsReach, text)) return;
     values.clear();
     readLines(text);
 }
@@ -61,7 +61,7 @@ void EnsureLoaded() {
     values.clear();
     std::optional<std::string> path = FileFor();
     std::string text;
-    if (path && TextFiles::ReadWhole(*path, text)) readLines(text);
+    if (path && TextFiles::ReadHead(*path, TextFiles::SettingsReach, text)) readLines(text);
 }
 
 std::string Value(const std::string& key, const std::string& defaultValue) {

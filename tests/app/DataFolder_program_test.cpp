@@ -1,13 +1,16 @@
 // Whole-program runs about where the program keeps its files: a relative
 // XDG_DATA_HOME is passed over for the folder in the home, a data folder
-// that takes no file is reported with the system's own reason, and a run on a
-// read-only database says so once a command and spoils no later run.
+// that takes no file is reported with the system's own reason, as is a side
+// file of the database that cannot be used, a run on a read-only database
+// says so once a command and spoils no later run, and no settings file,
+// however large, stops the start.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/OrdinaryUser.h"
@@ -54,6 +57,37 @@ TEST(DataFolderProgram, ADataFolderTheUserMayNotWriteSaysSoUnderTheDatabaseError
     }
 }
 
+TEST(DataFolderProgram, ASideFileOfTheDatabaseThatCannotBeUsedIsNamedWithTheSystemsReason) {
+    ProgramRun::TempHome seed;
+    seed.WriteFile(".local/share/Quillwing/terms_accepted.txt", agreed);
+    ASSERT_EQ(ProgramRun::Run(seed, "exit\n").exitCode, 0);
+    // SQLite opens the side files without following a link, wherever it leads.
+    struct Case { const char* kind; std::function<void(const std::string&)> make; const char* reason; };
+    const Case cases[] = {
+        {"folder", [](const std::string& side) { fs::create_directory(side); }, "Is a directory"},
+        {"looping link", [](const std::string& side) { fs::create_symlink(fs::path(side).filename(), side); },
+         "Too many levels of symbolic links"},
+        {"dangling link", [](const std::string& side) { fs::create_symlink(side + "-missing/x", side); },
+         "Too many levels of symbolic links"},
+    };
+    // A new database meets them as well as one that is there.
+    for (const bool databaseThere : {true, false})
+        for (const char* suffix : {"-shm", "-wal"})
+            for (const Case& c : cases) {
+                ProgramRun::TempHome home;
+                home.WriteFile(".local/share/Quillwing/terms_accepted.txt", agreed);
+                const std::string database = home.QuillwingFolder() + "/QWG_Data.sqlite";
+                if (databaseThere) fs::copy_file(seed.QuillwingFolder() + "/QWG_Data.sqlite", database);
+                c.make(database + suffix);
+                const ProgramRun::Result result = ProgramRun::Run(home, "\n");
+                EXPECT_NE(result.output.find("Database error. Press return to quit.\n" + database + suffix + ": " +
+                                             c.reason + "\n"),
+                          std::string::npos)
+                    << suffix << " " << c.kind << " " << databaseThere << "\n" << result.output;
+                EXPECT_EQ(result.exitCode, 1);
+            }
+}
+
 // How often the part stands in the text, a sentence wrapped onto indented
 // lines read as one: a long path breaks the message where the window ends.
 std::size_t occurrences(const std::string& text, const std::string& part) {
@@ -91,6 +125,45 @@ TEST(DataFolderProgram, AReadOnlyDatabaseIsSaidOnceACommandAndTheNextWritableRun
         struct stat status {};
         if (stat((database + side).c_str(), &status) != 0) continue;
         EXPECT_NE(status.st_mode & S_IWUSR, 0u) << side << " is left read-only";
+    }
+}
+
+// A sparse file: its text, then zeros up to 64 GB, which take no disk.
+void writeHuge(const ProgramRun::TempHome& home, const std::string& name, const std::string& text) {
+    home.WriteFile(".local/share/Quillwing/" + name, text);
+    fs::resize_file(home.QuillwingFolder() + "/" + name, std::uintmax_t{64} << 30);
+}
+
+void expectOrdinaryStart(const ProgramRun::Result& result) {
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    for (const char* fault : {"bad_alloc", "Exception", "out of memory", "out-of-memory"})
+        EXPECT_EQ(result.output.find(fault), std::string::npos) << fault << "\n" << result.output;
+    EXPECT_NE(result.output.find("> "), std::string::npos) << "no prompt\n" << result.output;
+}
+
+TEST(DataFolderProgram, ASettingsFileOfManyGigabytesStopsNoStart) {
+    const std::string question = "Do you agree? [y/n] ";
+    {
+        // Zeros only: no agreement in it, so the question comes, and a yes replaces it.
+        ProgramRun::TempHome home;
+        writeHuge(home, "terms_accepted.txt", "");
+        const ProgramRun::Result result = ProgramRun::Run(home, "y\nexit\n");
+        expectOrdinaryStart(result);
+        EXPECT_NE(result.output.find(question), std::string::npos) << result.output;
+        EXPECT_EQ(home.ReadFile(".local/share/Quillwing/terms_accepted.txt").rfind("Agreed to the terms of use on ", 0),
+                  0u);
+    }
+    {
+        // The agreement, then a large tail; the preferences and the pager's settings as well.
+        ProgramRun::TempHome home;
+        writeHuge(home, "terms_accepted.txt", agreed);
+        writeHuge(home, "prefs.txt", "color=off\nunits=us\n");
+        writeHuge(home, "pager.txt", "off\n0\n");
+        const ProgramRun::Result result = ProgramRun::Run(home, "prefs\nexit\n");
+        expectOrdinaryStart(result);
+        EXPECT_EQ(result.output.find(question), std::string::npos) << "the agreement counts\n" << result.output;
+        // The preferences were read: no first-run defaults replaced the file.
+        EXPECT_EQ(fs::file_size(home.QuillwingFolder() + "/prefs.txt"), std::uintmax_t{64} << 30);
     }
 }
 

@@ -96,12 +96,15 @@ TEST(Strings, PrintableMarksEscapeAndC1ControlsOnly) {
     for (const auto& c : cases) EXPECT_EQ(Strings::Printable(c.text), c.expected) << c.text;
 }
 
-TEST(Strings, ForFileNameReplacesSeparatorsRefusedAndControlCharacters) {
+TEST(Strings, ForFileNameReplacesSeparatorsRefusedAndControlCharactersAndTheirMarks) {
     struct Case { std::string text; const char* replacement; std::string expected; };
     const Case cases[] = {
         {"../../x airport diagram", "", "....x airport diagram"},
         {"a\\b/c:d*e?f\"g<h>i|j", "-", "a-b-c-d-e-f-g-h-i-j"},
         {"tab\there\nline\x7f", "", "tabhereline"},
+        // A typed control character arrives as the visible mark.
+        {"K\xEF\xBF\xBDTRI \xEF\xBF\xBD\xEF\xBF\xBD", "-", "K-TRI --"},
+        {"\xEF\xBF\xBD" "a\xEF\xBF" "b", "", "a\xEF\xBF" "b"},  // a cut mark is no mark
         {"UTC+05:30", "", "UTC+0530"},
         {"ILS OR LOC RWY 23 (CAT II) \xc3\xa9.", "-", "ILS OR LOC RWY 23 (CAT II) \xc3\xa9."},  // all else stays
         {"", "-", ""},

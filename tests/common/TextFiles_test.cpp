@@ -272,3 +272,35 @@ TEST(TextFiles, AFolderRefusalIsTheSystemsReasonAtTheNearestFolderThatIsThere) {
     for (const Case& c : cases) EXPECT_EQ(TextFiles::FolderRefusal(c.folder), c.refusal) << c.folder;
     EXPECT_EQ(namesIn(home.Path()).size(), 3u) << "the probe leaves nothing behind and makes no folder";
 }
+
+TEST(TextFiles, AHeadIsTheWholeLinesWithinItsReach) {
+    ProgramRun::TempHome home;
+    struct Case { const char* name; std::string content; std::string head; };
+    const Case cases[] = {
+        {"short.txt", "on\n24\n", "on\n24\n"},
+        {"exact.txt", "on\n24\n1234", "on\n24\n1234"},     // ends at the reach: read whole
+        {"cut.txt", "on\n24\n12345", "on\n24\n"},          // a line cut at the reach is left out
+        {"ends.txt", "on\n24\n1234\n", "on\n24\n"},        // its line end lies beyond the reach
+        {"oneline.txt", "0123456789abc", ""},              // no line end within the reach
+    };
+    for (const Case& c : cases) {
+        home.WriteFile(c.name, c.content);
+        std::string text = "stale";
+        ASSERT_TRUE(TextFiles::ReadHead(home.Path() + "/" + c.name, 10, text)) << c.name;
+        EXPECT_EQ(text, c.head) << c.name;
+    }
+    std::string text;
+    EXPECT_FALSE(TextFiles::ReadHead(home.Path() + "/missing.txt", 10, text));
+    EXPECT_FALSE(TextFiles::ReadHead(home.Path(), 10, text)) << "a folder";
+}
+
+TEST(TextFiles, AHeadOfAHugeSparseFileTakesOnlyItsReach) {
+    ProgramRun::TempHome home;
+    const std::string path = home.Path() + "/huge.txt";
+    home.WriteFile("huge.txt", "on\n24\n");
+    std::filesystem::resize_file(path, std::uintmax_t{64} << 30);
+    std::string text;
+    ASSERT_TRUE(TextFiles::ReadHead(path, TextFiles::SettingsReach, text));
+    // The zeros after the lines hold no line end within the reach.
+    EXPECT_EQ(text, "on\n24\n");
+}

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +155,48 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
     EXPECT_TRUE(FilesInDocuments().empty());
 }
 
+namespace {
+
+const std::string mark = "\xEF\xBF\xBD";
+
+// Every name below the folder that holds a control character or its mark.
+std::vector<std::string> controlledNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(mark) != std::string::npos ||
+            std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(ExportRun, AControlCharacterTypedInAFileNameIsRefusedAndShownAsTheMark) {
+    const std::string refusal = "' has a control character, which a file name cannot hold. Nothing was saved.\n";
+    struct Case { std::string line; std::string shown; };
+    const Case cases[] = {
+        {"export -o \"a\x01z.txt\" abb ovc", "a" + mark + "z.txt"},
+        {"export --yes -o a\x02z.txt metar KTRI", "a" + mark + "z.txt"},
+        {"export --pdf -o a\x1bz abb ovc", "a" + mark + "z.pdf"},
+        {"export --man -o a\x7fz.txt", "a" + mark + "z.txt"},
+        {"export -o " + home.Path() + "/a\x03z.txt abb ovc", home.Path() + "/a" + mark + "z.txt"},
+        {"dataset run units -o a\x01z.txt", "a" + mark + "z.txt"},
+        {"dataset run units --pdf -o a\x01z", "a" + mark + "z.pdf"},
+        // A mark pasted as such cannot be told from a typed control character.
+        {"export -o a" + mark + "z.txt abb ovc", "a" + mark + "z.txt"},
+    };
+    std::string input = "dataset add units \"convert -f 20\"\n";
+    for (const Case& c : cases) input += c.line + "\n";
+    const std::vector<std::string> outputs = Run(input);
+    ASSERT_EQ(outputs.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Strings::ReplaceAll(outputs[i + 1], "\n  ", " "), "'" + cases[i].shown + refusal) << cases[i].line;
+    EXPECT_TRUE(FilesInDocuments().empty());
+    EXPECT_TRUE(controlledNames(home.Path()).empty());
+}
+
 TEST_F(ExportRun, APipeOrASocketIsNeverReplacedByAnyWriter) {
     const std::string pipe = home.Path() + "/pipe";
     const std::string socketFile = home.Path() + "/socket.pdf";
@@ -281,15 +324,20 @@ TEST_F(ExportRun, APdfOfTheColouredOutput) {
 TEST_F(ExportRun, AWordOfTheLineInADefaultNameNeverLeavesTheFolder) {
     FakeServices::Server services("");
     ChartPdfs::ServeKtriDiagram(services);
-    ProgramRun::Result result = ProgramRun::Run(home, "export --pdf chart ../../x --diagram KTRI\n",
+    // A control character typed in the word arrives as the mark, which no file name keeps.
+    ProgramRun::Result result = ProgramRun::Run(home,
+                                                "export --pdf chart ../../x --diagram KTRI\n"
+                                                "export --pdf chart x\x01y --diagram KTRI\n",
                                                 {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"},
                                                  {"QUILLWING_SERVICE_ROOT", services.Root()},
                                                  {"PATH", home.Path() + "/bin:/usr/bin:/bin"}});
     const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
-    ASSERT_EQ(outputs.size(), 1u);
-    const std::string file = Documents() + "/20261030_2109 UTC ....X airport diagram.pdf";
-    EXPECT_TRUE(outputs[0].ends_with("Saved to " + file + "\n")) << outputs[0];
-    EXPECT_EQ(FilesInDocuments(), std::vector<std::string>{"20261030_2109 UTC ....X airport diagram.pdf"});
+    ASSERT_EQ(outputs.size(), 2u);
+    const std::vector<std::string> files = {"20261030_2109 UTC ....X airport diagram.pdf",
+                                            "20261030_2109 UTC XY airport diagram.pdf"};
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(outputs[i].ends_with("Saved to " + Documents() + "/" + files[i] + "\n")) << outputs[i];
+    EXPECT_EQ(FilesInDocuments(), files);
 }
 
 TEST_F(ExportRun, APdfOfTheChartCommandEndsWithTheDiagram) {

@@ -78,8 +78,8 @@ TEST(ExportTargets, DefaultNamesAndGivenNames) {
          "!'" + home.home.Path() + "/out' is a folder; give a file name in it. Nothing was saved."},
         // Typed words in a default name never climb out of its folder.
         {"", "../../X airport diagram", "", "chart_", ".pdf", docs + "/20261030_2109 UTC ....X airport diagram.pdf"},
-        {"", "A\\B:C*D?E\"F<G>H|I\x01J airport diagram", "", "chart_", ".pdf",
-         docs + "/20261030_2109 UTC ABCDEFGHIJ airport diagram.pdf"},
+        {"", "A\\B:C*D?E\"F<G>H|I\x01J\xEF\xBF\xBDK airport diagram", "", "chart_", ".pdf",
+         docs + "/20261030_2109 UTC ABCDEFGHIJK airport diagram.pdf"},
         // A target that ends in a separator names a folder, whether it is there or not.
         {"", "", "Reports/", "metar_", ".pdf", "!'Reports/' names a folder; give a file name in it. Nothing was saved."},
         {"", "", "Missing/", "metar_", "", "!'Missing/' names a folder; give a file name in it. Nothing was saved."},
@@ -89,6 +89,11 @@ TEST(ExportTargets, DefaultNamesAndGivenNames) {
          "!'a\xEF\xBF\xBD" "b' has a control character, which a file name cannot hold. Nothing was saved."},
         {"", "", "a\x1b[2Jb", "metar_", ".pdf",
          "!'a\xEF\xBF\xBD[2Jb.pdf' has a control character, which a file name cannot hold. Nothing was saved."},
+        // A control character typed at the prompt arrives as the mark.
+        {"KTRI", "", "a\xEF\xBF\xBDz.txt", "metar_", "",
+         "!'a\xEF\xBF\xBDz.txt' has a control character, which a file name cannot hold. Nothing was saved."},
+        {"", "", "/tmp/\xEF\xBF\xBD", "metar_", ".pdf",
+         "!'/tmp/\xEF\xBF\xBD.pdf' has a control character, which a file name cannot hold. Nothing was saved."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outcome(c.target, c.prefix, c.extension, {c.facility, c.combined}), c.expected)
