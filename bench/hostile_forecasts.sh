@@ -2,7 +2,8 @@
 # Whole process: "taf" answered by a hostile forecast service, from starting
 # quillwing to its exit, for the answer shapes that cost the most memory for
 # their length within the 10 MB cap: a great many periods (JSON and XML), a
-# great many tiny elements, and real forecasts as long as are still read.
+# great many tiny elements, and real forecasts of 5 MB (bench/long_taf.sh
+# takes them to the cap).
 # Target: at most 100 MB peak memory and a few seconds each. The same command
 # on the ordinary KTRI forecast is measured beside them as the baseline, and
 # the ratio to it is reported.
@@ -25,8 +26,7 @@ cp "$fixtures/taf?format=xml&ids=KTRI" "$home/ordinary.xml"
 { printf '%s' "$tafHead"; repeated 75000 '<forecast><change_indicator>TEMPO</change_indicator></forecast><forecast><change_indicator>FM</change_indicator></forecast>'; printf '%s' "$tafTail"; } > "$home/periods.xml"
 { printf '%s' "$tafHead"; repeated 1000 '<forecast><wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt></forecast>'; printf '%s' "$tafTail"; } > "$home/most-periods.xml"
 { printf '%s' "$tafHead"; repeated 2400000 '<a/>'; printf '%s' "$tafTail"; } > "$home/tiny.xml"
-# The KTRI forecast repeated to about 5 MB (the tree of real forecasts takes
-# about five and a half times their length; the parser may hold 32 MB).
+# The KTRI forecast repeated to about 5 MB.
 forecast="$(tr -d '\n' < "$home/ordinary.xml" | sed -e 's|.*\(<TAF>.*</TAF>\).*|\1|')"
 { printf '<response><data>'; repeated 6500 "$forecast"; printf '</data></response>'; } > "$home/real.xml"
 
@@ -39,11 +39,10 @@ answerWith() {
 
 read -r baseWall baseline < <(measureAnswer ordinary.xml "taf -d KTRI" "KTRI")
 printf '%-44s %8s ms  max RSS %7d KiB\n' "ordinary forecast, taf -d (baseline)" "$baseWall" "$baseline"
-unreadable="could not be read"
 tooLarge="too large to be read"
 for case in \
   "periods.json|taf --summary KTRI|$tooLarge|240,000 periods, JSON, taf --summary" \
-  "empty-periods.json|taf --summary KTRI|$unreadable|599,000 empty periods, JSON, taf --summary" \
+  "empty-periods.json|taf --summary KTRI|$tooLarge|599,000 empty periods, JSON, taf --summary" \
   "periods.xml|taf -d KTRI|$tooLarge|150,000 periods, XML, taf -d" \
   "most-periods.xml|taf -d KTRI|Winds|1,000 periods (the most read), taf -d" \
   "tiny.xml|taf KTRI|$tooLarge|2.4 million tiny elements, taf" \

@@ -11,6 +11,7 @@ source "$(dirname "$0")/setup.sh"
 runs="${QUILLWING_HOSTILE_RUNS:-3}"
 
 source bench/fakes.sh
+source bench/long_answers.sh
 
 # Text written count times.
 repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
@@ -18,37 +19,12 @@ repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s
 fixtures=tests/fixtures/services/aviationweather.gov/api/data
 kiad=tests/fixtures/reports/KIAD_METAR_History.xml
 cp "$kiad" "$home/ordinary.xml"
-# The reports of KIAD repeated to 8 MB, copy n for station n modulo 80
-# (KAAA, KAAB, ...), named in the raw texts and station elements alike.
-tr -d '\r' < "$kiad" | awk -v bytes=$((8 << 20)) -v stations=80 '
-  { text = text $0 "\n" }
-  END {
-    first = index(text, "<METAR>"); last = 0
-    for (i = first; (j = index(substr(text, i), "</METAR>")) > 0; i += j) last = i + j - 1
-    last += length("</METAR>") - 1
-    head = substr(text, 1, first - 1); reports = substr(text, first, last - first + 1); tail = substr(text, last + 1)
-    printf "%s", head
-    for (n = 0; written + length(reports) < bytes; n++) {
-      s = n % stations
-      name = "KA" sprintf("%c%c", 65 + int(s / 26) % 26, 65 + s % 26)
-      copy = reports; gsub(/KIAD/, name, copy)
-      printf "%s", copy; written += length(copy)
-    }
-    printf "%s", tail
-  }' > "$home/stations.xml"
+# The reports of KIAD repeated to 8 MB, copy n for station n modulo 80.
+elementsForStations "$kiad" METAR KIAD $((8 << 20)) 80 > "$home/stations.xml"
 # The JSON twin: the three latest reports of the fixture repeated to 8 MB,
 # each copy for the next of 80 stations (about 860,000 values, more than
 # JsonUtil::MaxValues: the summary holds only the reports it shows).
-json="$(sed -e 's/^\[//' -e 's/\]$//' < "$fixtures/metar?format=json&ids=KTRI,KATL,KBOS")"
-awk -v bytes=$((8 << 20)) -v stations=80 -v reports="$json" 'BEGIN {
-    printf "["
-    for (n = 0; written + length(reports) < bytes; n++) {
-      s = n % stations
-      copy = reports; gsub(/KTRI/, "KA" sprintf("%c%c", 65 + int(s / 26) % 26, 65 + s % 26), copy)
-      printf "%s%s", (n > 0 ? "," : ""), copy; written += length(copy) + 1
-    }
-    printf "]"
-  }' > "$home/stations.json"
+recordsForStations "$fixtures/metar?format=json&ids=KTRI,KATL,KBOS" KTRI $((8 << 20)) 80 > "$home/stations.json"
 cp "$fixtures/metar?format=json&ids=KTRI,KATL,KBOS" "$home/ordinary.json"
 # The latest report of KTRI with its raw text of megabytes, and of ordinary length.
 longReport() {
@@ -73,22 +49,9 @@ answerWith() {
   startFakes "$home/routes.txt"
 }
 
-report() {
-  local label="$1" wall="$2" rss="$3" baseline="$4" verdict ratio
-  verdict=$([ "$rss" -le 102400 ] && echo "within" || echo "OVER")
-  ratio=$(awk -v a="$rss" -v b="$baseline" 'BEGIN {printf "%.2f", a / b}')
-  printf '%-44s %8s ms  max RSS %7d KiB (%s 100 MB), %s x the baseline\n' "$label" "$wall" "$rss" "$verdict" "$ratio"
-}
-
-for case in \
+measureBesideBaselines \
   "ordinary.xml|metar -h 96 KIAD|KIAD 010107Z|stations.xml|KADB 010107Z|KIAD's hours, metar -h 96|8 MB, 80 stations, metar -h 96" \
   "ordinary.xml|metar -d -h 96 KIAD|Latest observation|stations.xml|KADB|KIAD's hours, metar -d -h 96|8 MB, 80 stations, metar -d -h 96" \
   "short-raw.xml|metar KTRI|BKN020 11/04|long-raw.xml|BKN020 11/04|ordinary raw text, metar|raw text of 8.4 MB, metar" \
   "short-raw.xml|metar -d KTRI|MVFR|long-raw.xml|MVFR|ordinary raw text, metar -d|raw text of 8.4 MB, metar -d" \
-  "ordinary.json|metar --summary KADB|STATION|stations.json|KADB     VFR|3 reports, metar --summary|8 MB JSON, 80 stations, --summary"; do
-  IFS='|' read -r base command baseExpected answer expected baseLabel label <<< "$case"
-  read -r baseWall baseline < <(measureAnswer "$base" "$command" "$baseExpected")
-  printf '%-44s %8s ms  max RSS %7d KiB (baseline)\n' "$baseLabel" "$baseWall" "$baseline"
-  read -r wall rss < <(measureAnswer "$answer" "$command" "$expected")
-  report "$label" "$wall" "$rss" "$baseline"
-done
+  "ordinary.json|metar --summary KADB|STATION|stations.json|KADB     VFR|3 reports, metar --summary|8 MB JSON, 80 stations, --summary"

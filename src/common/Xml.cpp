@@ -308,6 +308,16 @@ std::string Attribute(const _xmlNode* node, const char* name) {
     return result;
 }
 
+std::string Markup(const _xmlNode* node) {
+    if (node == nullptr) return "";
+    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
+    if (!buffer) throw std::bad_alloc();
+    // Not formatted: the text is read back exactly, blanks and all.
+    const int length = xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode*>(node), 0, 0);
+    if (length < 0) throw std::bad_alloc();
+    return std::string(text(xmlBufferContent(buffer.get())), static_cast<std::size_t>(length));
+}
+
 namespace {
 
 using Reader = std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)>;

@@ -77,6 +77,10 @@ std::vector<const _xmlNode*> Descendants(const _xmlNode* node, std::string_view 
 std::string Text(const _xmlNode* node);
 // The value of an attribute of an element; "" when it has none.
 std::string Attribute(const _xmlNode* node, const char* name);
+// The element with everything inside it written as XML text, which
+// Document::Parse reads back as a document of that element: a way to keep an
+// element of a stream, in about the bytes it took, once its visit is over.
+std::string Markup(const _xmlNode* node);
 
 // Reads a file (or a text) as a stream and hands each element of that name
 // (any letter case), wherever it stands, with everything inside it, to visit

@@ -3,6 +3,7 @@
 // one command line, its steps, the observation records and the views.
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,10 +79,10 @@ struct CommandState {
     std::string METAR_XML;
     // The station whose decoded report is being printed (the airport of the runway winds).
     std::string currentStationID;
-    // The TAF answer of the current decoded view, and its TAF elements by station.
-    Xml::Document forecastDocument;
-    std::vector<std::string> forecastStations;
-    std::vector<const _xmlNode*> forecastNodes;
+    // The forecasts of the current decoded view by upper-cased station: the
+    // answer's first TAF element of each station with a report to show, each
+    // held as a document of its own.
+    std::map<std::string, Xml::Document> forecasts;
 #ifdef QUILLWING_TEST_HOOKS
     // Tests make the decoded block of this station fail unexpectedly.
     std::string failingStationForTests;
@@ -105,8 +106,10 @@ void Retrieve_METAR_XML(CommandState& run, const std::string& ids);
 void Process_METAR_XML(CommandState& run);
 // The line for stations ("KAAA, KBBB") that have no recent report.
 void PrintNoReport(const std::string& stations);
-// Replaces the forecast state with the TAFs of the stations; empty on any failure.
-void LoadForecasts(CommandState& run, const std::string& ids);
+// Replaces the forecast state with the TAFs of the stations (identifiers
+// joined by ","), keeping those of the stations of the reports shown (upper
+// case); empty on any failure.
+void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<std::string>& reported);
 // The TAF element of the station in the forecast state; nullptr when none.
 const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station);
 // One report of the raw view, from its raw text: the coloured line and its notes,

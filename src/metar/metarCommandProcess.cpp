@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "console/StationTable.h"
 #include "common/AppDatabase.h"
@@ -46,14 +47,6 @@ class TooLargeXml : public std::runtime_error {
 public:
     TooLargeXml() : std::runtime_error(WebData::TooLargeText) {}
 };
-
-// The answer as a document; a Ctrl+C ends a long read.
-Xml::Document parseXml(const std::string& text) {
-    Xml::Document document = Xml::Document::Parse(text, Cancel::Check);
-    if (document.Error() == Xml::TooLargeError) throw TooLargeXml();
-    if (!document.IsOpen()) throw UnreadableXml();
-    return document;
-}
 
 // Hands the METAR elements of the answer to keep one at a time, in the order
 // of the answer: only one report is held as a tree at once, so an answer of
@@ -112,13 +105,6 @@ std::string locationName(const std::string& station) {
         // A station list that cannot be read names no station.
         return "";
     }
-}
-
-// Drops the forecasts of an earlier decoded view.
-void forgetForecasts(CommandState& run) {
-    run.forecastStations.clear();
-    run.forecastNodes.clear();
-    run.forecastDocument = {};
 }
 
 // One report of the raw view: its station and its raw text, none when it has no raw_text with content.
@@ -186,8 +172,8 @@ std::map<std::string, std::vector<ObservationRecord>> byStation(std::deque<Obser
 
 void showDecodedStations(CommandState& run, std::deque<ObservationRecord>& observations,
                          const std::vector<std::string>& stations) {
-    if (run.skipForecast) forgetForecasts(run);
-    else LoadForecasts(run, Strings::Join(run.askedFor, ","));
+    if (run.skipForecast) run.forecasts.clear();
+    else LoadForecasts(run, Strings::Join(run.askedFor, ","), stations);
 
     for (const std::string& station : stations) {
         bool known = false;
@@ -267,38 +253,31 @@ void PrintNoReport(const std::string& stations) {
                            ". The weather service answered normally; the station has not reported lately.");
 }
 
-void LoadForecasts(CommandState& run, const std::string& ids) {
-    forgetForecasts(run);
+void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<std::string>& reported) {
+    run.forecasts.clear();
 
     const std::string address =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + ReportStations::EncodedIds(ids) + "&format=xml";
     const WebData::Answer fetched = WebData::Fetch(address);
     if (!fetched.Error.empty() || Strings::IsBlank(fetched.Body)) return;
-    const std::string& body = fetched.Body;
 
-    try {
-        run.forecastDocument = parseXml(body);
-        if (!tafCommand::PeriodsWithin(run.forecastDocument.Root())) throw UnreadableXml();
-        for (const _xmlNode* taf : Xml::Descendants(run.forecastDocument.Root(), "TAF")) {
-            for (const _xmlNode* child : Xml::Children(taf, "station_id")) {
-                run.forecastStations.push_back(Strings::ToUpper(Xml::Text(child)));
-                run.forecastNodes.push_back(taf);
-            }
+    const std::set<std::string> shown(reported.begin(), reported.end());
+    std::map<std::string, Xml::Document> kept;
+    const auto keep = [&](const _xmlNode* taf) {
+        // A forecast that names several stations stands for each of them.
+        for (const _xmlNode* child : Xml::Children(taf, "station_id")) {
+            const std::string station = Strings::ToUpper(Xml::Text(child));
+            if (shown.count(station) != 0 && kept.count(station) == 0)
+                kept.emplace(station, Xml::Document::Parse(Xml::Markup(taf)));
         }
-    } catch (const CancelledException&) {
-        throw;
-    } catch (const std::exception&) {
-        // An unreadable forecast answer leaves the decoded reports without the comparison.
-        run.forecastStations.clear();
-        run.forecastNodes.clear();
-    }
+    };
+    // An unreadable forecast answer leaves the decoded reports without the comparison.
+    if (tafCommand::ReadForecasts(fetched.Body, keep) == tafCommand::AnswerRead::Read) run.forecasts = std::move(kept);
 }
 
 const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station) {
-    const std::string wanted = Strings::ToUpper(station);
-    for (std::size_t i = 0; i < run.forecastStations.size(); ++i)
-        if (run.forecastStations[i] == wanted) return run.forecastNodes[i];
-    return nullptr;
+    const auto found = run.forecasts.find(Strings::ToUpper(station));
+    return found == run.forecasts.end() ? nullptr : found->second.Root();
 }
 
 void PrintMETAR(const std::string& raw, double observed) {

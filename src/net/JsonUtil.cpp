@@ -1,5 +1,6 @@
 #include "net/JsonUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -81,6 +82,9 @@ public:
         return false;
     }
 
+    // An element kept before is let go of: what it held no longer counts.
+    void Release(std::size_t count) { kept -= std::min(kept, count); }
+
 private:
     using Dom = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
     // Values between two looks for Ctrl+C: a few milliseconds of reading.
@@ -136,9 +140,36 @@ private:
     int depth = 0;
 };
 
+// The reader of the ReadEach under way, for a take that lets go of what it kept.
+BoundedReader* reading = nullptr;
+
+// The values of a value as the reader counts them: each scalar, array,
+// object and member once.
+std::size_t valuesOf(const nlohmann::json& value) {
+    std::size_t count = 1;
+    if (value.is_object())
+        for (const nlohmann::json& member : value) count += 1 + valuesOf(member);
+    else if (value.is_array())
+        for (const nlohmann::json& element : value) count += valuesOf(element);
+    return count;
+}
+
+// Makes a reader the one under way for as long as it reads, also when a Ctrl+C ends the read.
+class Reading {
+public:
+    explicit Reading(BoundedReader& reader) : outer(std::exchange(reading, &reader)) {}
+    ~Reading() { reading = outer; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    BoundedReader* const outer;
+};
+
 bool readAt(int level, const std::string& text, const std::function<bool(nlohmann::json&)>& take) {
     LastTooLarge = false;
     BoundedReader reader(level, take);
+    const Reading underWay(reader);
     return nlohmann::json::sax_parse(text, &reader);
 }
 
@@ -156,6 +187,10 @@ nlohmann::json Parse(const std::string& text) {
 
 bool ReadEach(const std::string& text, const std::function<bool(nlohmann::json&)>& take) {
     return readAt(1, text, take);
+}
+
+void Released(const nlohmann::json& element) {
+    if (reading != nullptr) reading->Release(valuesOf(element));
 }
 
 bool ReadArray(const std::string& text, std::vector<nlohmann::json>& elements) {

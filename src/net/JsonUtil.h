@@ -37,6 +37,10 @@ nlohmann::json Parse(const std::string& text);
 // when the values of the kept elements and the one being read pass MaxValues
 // (LastTooLarge), and then the elements already handed over must be dropped.
 bool ReadEach(const std::string& text, const std::function<bool(nlohmann::json&)>& take);
+// Called by a take of ReadEach before it lets go of an element it kept
+// earlier (to keep the one handed over in its place): the values of that
+// element no longer count against MaxValues. Does nothing outside a ReadEach.
+void Released(const nlohmann::json& element);
 
 // The elements of a top-level JSON array; empty for anything else.
 std::vector<nlohmann::json> ParseArray(const std::string& text);

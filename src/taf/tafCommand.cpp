@@ -155,19 +155,31 @@ void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
 
 bool Process_TAF_XML(const CommandState& run) {
     if (run.TAF_XML.empty()) return false;
-    const Xml::Document document = Xml::Document::Parse(run.TAF_XML, Cancel::Check);
-    // A text whose tree would take more memory than the parser may hold was
-    // refused for its size, and the pilot is told so.
-    if (document.Error() == Xml::TooLargeError) {
-        WebData::PrintTooLarge();
-        return false;
-    }
+    // The XML view keeps nothing: the answer is read to know that it can be.
+    // The others keep each forecast's station and its text, which is read
+    // again, one forecast at a time, as it is shown.
+    std::vector<std::string> identifiers;
+    std::vector<std::string> forecasts;
+    const auto keep = [&](const _xmlNode* taf) {
+        if (run.TAFShowXML) return;
+        std::string id;
+        for (const _xmlNode* child : Xml::Children(taf))
+            if (named(child, "station_id") && Xml::HasChildren(child)) id = Xml::Text(child);
+        identifiers.push_back(Strings::ToUpper(id));
+        forecasts.push_back(Xml::Markup(taf));
+    };
     // The parser's own words (an entity loop, bytes that are not UTF-8, too
     // many attributes) mean nothing to a pilot: it is an answer that cannot be
-    // read, as is one with a forecast of more periods than any forecast has.
-    if (!document.IsOpen() || !PeriodsWithin(document.Root())) {
-        WebData::PrintUnreadable();
-        return false;
+    // read, or one too large to be read, and the pilot is told which.
+    switch (ReadForecasts(run.TAF_XML, keep)) {
+        case AnswerRead::Unreadable:
+            WebData::PrintUnreadable();
+            return false;
+        case AnswerRead::TooLarge:
+            WebData::PrintTooLarge();
+            return false;
+        case AnswerRead::Read:
+            break;
     }
 
     if (run.TAFShowXML) {
@@ -176,18 +188,13 @@ bool Process_TAF_XML(const CommandState& run) {
         return true;
     }
 
-    std::vector<const _xmlNode*> elements;
-    std::vector<std::string> identifiers;
-    for (const _xmlNode* taf : Xml::Descendants(document.Root(), "TAF")) {
-        std::string id;
-        for (const _xmlNode* child : Xml::Children(taf))
-            if (named(child, "station_id") && Xml::HasChildren(child)) id = Xml::Text(child);
-        elements.push_back(taf);
-        identifiers.push_back(Strings::ToUpper(id));
-    }
-
     ReportStations::ShowInOrderAsked(
-        run.askedFor, identifiers, [&](std::size_t element) { PrintTAF(run, elements[element]); }, printNoForecast);
+        run.askedFor, identifiers,
+        [&](std::size_t forecast) {
+            const Xml::Document shown = Xml::Document::Parse(forecasts[forecast], Cancel::Check);
+            PrintTAF(run, shown.Root());
+        },
+        printNoForecast);
     return true;
 }
 

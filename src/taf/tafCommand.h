@@ -3,6 +3,7 @@
 // aerodrome forecasts) and the forecast-at-a-time query of the metar command.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class ParsedCommand;
@@ -11,12 +12,28 @@ struct _xmlNode;
 namespace tafCommand {
 
 // More periods than any forecast holds (a real one has a few dozen at most).
-// An answer with a forecast of more is one that cannot be read, so the work
-// on the periods of a forecast never grows past a few hundred kilobytes.
+// An answer with a forecast of more is refused as too large, so the work on
+// the periods of a forecast never grows past a few hundred kilobytes.
 inline constexpr std::size_t MaxPeriods = 1000;
+// More forecasts than an answer within the 10 MB size cap holds (the smallest
+// real TAF element takes some 1,500 bytes of XML, one of a forecast never sent
+// about 400, so some 26,000 at most); an answer with more is refused as too
+// large, since each forecast kept costs its own bookkeeping, whatever little
+// text the answer spent on it.
+inline constexpr std::size_t MaxForecasts = 30000;
 
-// Whether every TAF element of the document holds at most MaxPeriods forecasts.
-bool PeriodsWithin(const _xmlNode* root);
+// How the reading of a TAF answer ended.
+enum class AnswerRead { Read, Unreadable, TooLarge };
+
+// Hands the TAF elements of an XML answer to keep one at a time, each with
+// everything inside it, in the order of the answer: only one is held as a
+// tree at once, so an answer of any length within the size cap is read in
+// memory that grows with what keep keeps. TooLarge: more than MaxForecasts
+// elements, one of more than MaxPeriods forecasts, or one whose tree would
+// take more than the parser may hold; Unreadable: an answer the parser
+// refused otherwise. Elements before the fault may have been handed over. A
+// Ctrl+C ends a long read.
+AnswerRead ReadForecasts(const std::string& answer, const std::function<void(const _xmlNode* taf)>& keep);
 
 // The entry of the taf command.
 void InterpretTAFCommand(ParsedCommand& command);

@@ -56,7 +56,8 @@ bool ParseAtText(const std::string& text, double& start, double& end, bool& wind
 void BuildURL(CommandState& run, const std::string& ids);
 // Fetches the TAFs of the stations and prints them in the chosen view.
 void Retrieve_TAF_XML(CommandState& run, const std::string& ids);
-// Parses TAF_XML and prints each forecast in the order asked for.
+// Reads TAF_XML forecast by forecast and prints each in the order asked for; false
+// when there is nothing to show, after saying why the answer could not be read.
 bool Process_TAF_XML(const CommandState& run);
 // One TAF element: raw with token colours, or the header and decoded listing.
 void PrintTAF(const CommandState& run, const _xmlNode* taf);

@@ -122,12 +122,6 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     return element;
 }
 
-bool PeriodsWithin(const _xmlNode* root) {
-    for (const _xmlNode* taf : Xml::Descendants(root, "TAF"))
-        if (Xml::Children(taf, "forecast").size() > MaxPeriods) return false;
-    return true;
-}
-
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
     std::vector<TafPeriod> periods;
     for (const _xmlNode* element : Xml::Children(taf)) {

@@ -136,8 +136,9 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
     };
     if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", records, mostRecent))
         return;
+    // A forecast of more periods than any has is refused for its size, as the XML views refuse it.
     if (!periodsWithin(records)) {
-        WebData::PrintUnreadable();
+        WebData::PrintTooLarge();
         return;
     }
     const double now = TimeTools::NowUnix();

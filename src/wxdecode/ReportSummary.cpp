@@ -40,8 +40,13 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
         if (!record.is_object() || wanted.count(key) == 0) return false;
         auto found = byStation.find(key);
         if (found == byStation.end()) byStation.emplace(key, std::move(record));
-        else if (preferred && preferred(record)) found->second = std::move(record);
-        else return false;
+        else if (preferred && preferred(record)) {
+            // The record replaced is let go of: only the one held counts against the limit of values.
+            JsonUtil::Released(found->second);
+            found->second = std::move(record);
+        } else {
+            return false;
+        }
         return true;
     };
     // An answer that cannot be read is a failure, never "none" for every station.

@@ -272,4 +272,31 @@ TEST(Xml, CopiesShareTheDocument) {
     EXPECT_EQ(Xml::Text(Xml::FirstChild(copy.Root(), "a")), "kept");
 }
 
+TEST(Xml, AnElementOfAStreamIsKeptAsItsMarkupAndReadBack) {
+    // The real shape: a root that declares name spaces, texts with entities
+    // and letters beyond ASCII, attributes, CDATA and an empty element.
+    const std::string text =
+        "<response xmlns:xsi=\"http://www.w3.org/2001/XML-Schema-instance\" version=\"1.2\"><data>"
+        "<TAF><raw_text>TAF K&amp;Z 091123Z \u00c9T\u00c9</raw_text><sky_condition sky_cover=\"BKN\" "
+        "cloud_base_ft_agl=\"2000\"/><remark><![CDATA[a < b]]></remark><empty/></TAF>"
+        "<TAF><raw_text>second</raw_text></TAF></data></response>";
+    std::vector<std::string> kept;
+    std::string error;
+    const auto keep = [&](const _xmlNode* taf) {
+        kept.push_back(Xml::Markup(taf));
+        return true;
+    };
+    ASSERT_TRUE(Xml::StreamText(text, "TAF", keep, error)) << error;
+    ASSERT_EQ(kept.size(), 2u);
+    const Xml::Document first = Xml::Document::Parse(kept[0]);
+    ASSERT_TRUE(first.IsOpen()) << kept[0];
+    EXPECT_EQ(Xml::Name(first.Root()), "TAF");
+    EXPECT_EQ(Xml::Text(Xml::FirstChild(first.Root(), "raw_text")), "TAF K&Z 091123Z \u00c9T\u00c9");
+    EXPECT_EQ(Xml::Attribute(Xml::FirstChild(first.Root(), "sky_condition"), "cloud_base_ft_agl"), "2000");
+    EXPECT_EQ(Xml::Text(Xml::FirstChild(first.Root(), "remark")), "a < b");
+    EXPECT_FALSE(Xml::HasChildren(Xml::FirstChild(first.Root(), "empty")));
+    EXPECT_EQ(Xml::Text(Xml::FirstChild(Xml::Document::Parse(kept[1]).Root(), "raw_text")), "second");
+    EXPECT_EQ(Xml::Markup(nullptr), "");
+}
+
 }  // namespace

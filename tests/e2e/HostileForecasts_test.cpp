@@ -21,7 +21,6 @@ const char* const xmlAddress = "https://aviationweather.gov/api/data/taf?ids=KTR
 const char* const jsonAddress = "https://aviationweather.gov/api/data/taf?format=json&ids=KTRI";
 const char* const metarAddress = "https://aviationweather.gov/api/data/metar?ids=KIAD&format=xml&taf=true&hours=0";
 const char* const kiadTafAddress = "https://aviationweather.gov/api/data/taf?ids=KIAD&format=xml";
-const char* const unreadable = "The weather service sent an answer that could not be read.";
 const char* const tooLarge = "The weather service sent an answer too large to be read.";
 
 // The KTRI forecast with these elements after its station.
@@ -54,7 +53,7 @@ TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
         {"the most periods a forecast may have", "taf -d KTRI",
          {{xmlAddress, xmlAnswer(windPeriods(tafCommand::MaxPeriods))}}, "Winds:"},
         {"one period more", "taf -d KTRI", {{xmlAddress, xmlAnswer(windPeriods(tafCommand::MaxPeriods + 1))}},
-         unreadable},
+         tooLarge},
         {"150,000 periods, 9 MB", "taf -d KTRI",
          {{xmlAddress, xmlAnswer(Copies(75000, "<forecast><change_indicator>TEMPO</change_indicator></forecast>"
                                                  "<forecast><change_indicator>FM</change_indicator></forecast>"))}},
@@ -65,7 +64,7 @@ TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
         {"240,000 periods in JSON, 5 MB", "taf --summary KTRI",
          {{jsonAddress, jsonAnswer(Copies(120000, R"(,{"fcstChange":"TEMPO"},{"fcstChange":"FM"})"))}}, tooLarge},
         {"the most empty periods JSON may hold", "taf --summary KTRI",
-         {{jsonAddress, jsonAnswer(Copies(JsonUtil::MaxValues - 40, ",{}"))}}, unreadable},
+         {{jsonAddress, jsonAnswer(Copies(JsonUtil::MaxValues - 40, ",{}"))}}, tooLarge},
         // Old reports, so that each answer is asked for again at its other address.
         {"metar -d: 5 MB of one airport's reports, its forecast 2.4 million empty elements", "metar -d KIAD",
          {{metarAddress, LongAnswers::Reports(5u << 20)},

@@ -3,11 +3,13 @@
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "common/Strings.h"
+#include "common/Xml.h"
 #include "console/Cancel.h"
 #include "metar/metarCommandParts.h"
 #include "metar/MetarTestSupport.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
+#include "support/LongAnswers.h"
 #include "support/ShellTestSupport.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DecodeTestSupport.h"
@@ -194,20 +196,30 @@ TEST_F(ReportProcessing, DecodedHeadingNamesTheStationFromTheList) {
         << printed;
 }
 
-TEST_F(ReportProcessing, ForecastsAreFetchedOnceForTheStationsAskedFor) {
+TEST_F(ReportProcessing, ForecastsAreFetchedOnceAndKeptForTheReportsShown) {
+    // Each forecast is told by its raw text; the second names two stations.
     services.Route(tafAddress + "?ids=KONE,KTWO&format=xml",
-                   {FakeServices::Reply(200, "<response><data><TAF><station_id>kone</station_id></TAF>"
-                                             "<TAF><station_id>KTWO</station_id><station_id>KALT</station_id></TAF>"
-                                             "<TAF><station_id>KTWO</station_id></TAF></data></response>")});
+                   {FakeServices::Reply(200, "<response><data><TAF><raw_text>A</raw_text><station_id>kone</station_id></TAF>"
+                                             "<TAF><raw_text>B</raw_text><station_id>KTWO</station_id>"
+                                             "<station_id>KALT</station_id></TAF>"
+                                             "<TAF><raw_text>C</raw_text><station_id>KTWO</station_id></TAF>"
+                                             "<TAF><raw_text>D</raw_text><station_id>kext</station_id></TAF>"
+                                             "</data></response>")});
     run.showDecoded = true;
     show(MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")}), {"KONE", "KTWO"});
     EXPECT_EQ(services.CountOf(tafAddress + "?ids=KONE,KTWO&format=xml"), 1);
     EXPECT_EQ(services.Requests().size(), 1u);
-    EXPECT_EQ(run.forecastStations, (std::vector<std::string>{"KONE", "KTWO", "KALT", "KTWO"}));
-    ASSERT_NE(metarCommand::ForecastNodeFor(run, "ktwo"), nullptr);
-    EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KTWO"), run.forecastNodes[1]);
-    EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KALT"), run.forecastNodes[1]);
-    EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KEXT"), nullptr);
+    const auto rawOf = [&](const std::string& station) {
+        const _xmlNode* forecast = metarCommand::ForecastNodeFor(run, station);
+        return forecast == nullptr ? std::string("none") : Xml::Text(Xml::FirstChild(forecast, "raw_text"));
+    };
+    // The first forecast of each station with a report shown, the one not asked for included;
+    // none for a station without a report.
+    EXPECT_EQ(rawOf("ktwo"), "B");
+    EXPECT_EQ(rawOf("KEXT"), "D");
+    EXPECT_EQ(rawOf("KONE"), "none");
+    EXPECT_EQ(rawOf("KALT"), "none");
+    EXPECT_EQ(run.forecasts.size(), 2u);
 
     // With --notaf nothing is asked and no forecast of an earlier command stays.
     services.ClearRequests();
@@ -218,6 +230,7 @@ TEST_F(ReportProcessing, ForecastsAreFetchedOnceForTheStationsAskedFor) {
 }
 
 TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
+    const std::string tafOfKtwo = "<TAF><station_id>KTWO</station_id></TAF>";
     std::string tooManyPeriods = "<response><TAF><station_id>KTWO</station_id>";
     for (std::size_t i = 0; i <= tafCommand::MaxPeriods; ++i) tooManyPeriods += "<forecast/>";
     tooManyPeriods += "</TAF></response>";
@@ -228,15 +241,17 @@ TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
     const Case cases[] = {
         {"failure", FakeServices::Reply(500, "Internal Server Error")},
         {"empty", FakeServices::Reply(200, "  ")},
-        {"malformed", FakeServices::Reply(200, "<response><TAF><station_id>KTWO</station_id>")},
+        {"malformed after the forecast", FakeServices::Reply(200, "<response>" + tafOfKtwo + "<TAF>")},
         {"more periods than any forecast has", FakeServices::Reply(200, tooManyPeriods)},
+        {"more forecasts than an answer holds",
+         FakeServices::Reply(200, "<response>" + tafOfKtwo + LongAnswers::Copies(tafCommand::MaxForecasts, "<TAF/>") +
+                                      "</response>")},
     };
     for (const Case& c : cases) {
         WebData::ClearCache();
         services.Route(tafAddress + "?ids=KTWO&format=xml", {c.answer});
-        metarCommand::LoadForecasts(run, "KTWO");
-        EXPECT_TRUE(run.forecastStations.empty()) << c.name;
-        EXPECT_TRUE(run.forecastNodes.empty()) << c.name;
+        metarCommand::LoadForecasts(run, "KTWO", {"KTWO"});
+        EXPECT_TRUE(run.forecasts.empty()) << c.name;
         EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KTWO"), nullptr) << c.name;
     }
 }

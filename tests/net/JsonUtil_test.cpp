@@ -160,6 +160,30 @@ TEST(JsonUtil, ElementsReadOneByOneCountOnlyWhileTheyAreKept) {
     }
 }
 
+TEST(JsonUtil, AnElementLetGoOfForALaterOneNoLongerCounts) {
+    // One element of four values kept at a time, each replacing the one
+    // before: twice as many values in all as may be held.
+    const std::string text = arrayOf(JsonUtil::MaxValues / 2, "{\"a\":[1]}");
+    struct Case { bool released; bool read; };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        nlohmann::json held;
+        std::size_t replaced = 0;
+        const auto take = [&](nlohmann::json& element) {
+            if (!held.is_null()) {
+                if (c.released) JsonUtil::Released(held);
+                ++replaced;
+            }
+            held = std::move(element);
+            return true;
+        };
+        EXPECT_EQ(JsonUtil::ReadEach(text, take), c.read) << c.released;
+        EXPECT_EQ(JsonUtil::LastTooLarge, !c.read) << c.released;
+        if (c.read) {
+            EXPECT_EQ(replaced, JsonUtil::MaxValues / 2 - 1);
+        }
+    }
+}
+
 TEST(JsonUtil, AnyAnswerWithinTheSizeCapIsReadInLittleMemory) {
     // The shapes that take the most memory for their length: as many as the
     // cap holds (refused at the limit of values) and the most that are read.

@@ -56,19 +56,44 @@ inline std::string ReportsOfStations(std::size_t bytes, std::size_t stations) {
     });
 }
 
+inline const std::string jsonAnswers = std::string(QUILLWING_TESTS_DIR) + "/fixtures/services/aviationweather.gov/api/data/";
+
+// The records of a JSON answer of the fake services (a file of jsonAnswers)
+// repeated to about that many bytes, each copy's records of the station
+// named for the next of that many stations.
+inline std::string JsonRecordsOfStations(const std::string& file, const std::string& station, std::size_t bytes,
+                                         std::size_t stations) {
+    const std::string answer = ProgramRun::ReadFile(jsonAnswers + file);
+    const std::string records = answer.substr(1, answer.rfind(']') - 1);
+    std::string text = "[";
+    text.reserve(bytes + records.size());
+    for (std::size_t copy = 0; text.size() + records.size() < bytes; ++copy)
+        text += (copy > 0 ? "," : "") + Strings::ReplaceAll(records, station, StationName(copy % stations));
+    return text + "]";
+}
+
 // Real METARs of that many stations in the service's JSON shape: the latest
 // reports of KTRI, KATL and KBOS repeated to about that many bytes, each
 // copy's KTRI named for the next station.
 inline std::string JsonReportsOfStations(std::size_t bytes, std::size_t stations) {
-    const std::string answer = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
-                                                    "/fixtures/services/aviationweather.gov/api/data/"
-                                                    "metar?format=json&ids=KTRI,KATL,KBOS");
-    const std::string reports = answer.substr(1, answer.rfind(']') - 1);
-    std::string text = "[";
-    text.reserve(bytes + reports.size());
-    for (std::size_t copy = 0; text.size() + reports.size() < bytes; ++copy)
-        text += (copy > 0 ? "," : "") + Strings::ReplaceAll(reports, "KTRI", StationName(copy % stations));
-    return text + "]";
+    return JsonRecordsOfStations("metar?format=json&ids=KTRI,KATL,KBOS", "KTRI", bytes, stations);
+}
+
+// Real TAFs of that many stations in the service's JSON shape: the forecasts
+// of KORD, KBOS and KMCI repeated to about that many bytes, each copy's KORD
+// named for the next station.
+inline std::string JsonForecastsOfStations(std::size_t bytes, std::size_t stations) {
+    return JsonRecordsOfStations("taf?format=json&ids=KORD,KBOS,KMCI", "KORD", bytes, stations);
+}
+
+// Real TAFs of that many stations, as the service answers the forecasts of
+// many airports: the eleven forecasts of KPHL of one day, each copy for the
+// next station, named in its raw texts and station elements alike.
+inline std::string ForecastsOfStations(std::size_t bytes, std::size_t stations) {
+    return Repeated(std::string(QUILLWING_TESTS_DIR) + "/fixtures/taf/KPHL_TAF_XML.xml", "TAF", bytes,
+                    [&](const std::string& elements, std::size_t copy) {
+                        return Strings::ReplaceAll(elements, "KPHL", StationName(copy % stations));
+                    });
 }
 
 // Real TAFs: the forecast of KTRI that the fake services answer with.

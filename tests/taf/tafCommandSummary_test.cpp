@@ -77,7 +77,7 @@ TEST_F(TafSummary, VerticalVisibilityIsTheBaseOfTheObscuredLayer) {
             << c.clouds;
 }
 
-TEST_F(TafSummary, AForecastOfMorePeriodsThanAnyHasIsAnAnswerThatCannotBeRead) {
+TEST_F(TafSummary, AForecastOfMorePeriodsThanAnyHasIsAnAnswerTooLargeToBeRead) {
     auto answer = [](std::size_t count) {
         return record(std::vector<std::string>(count, period(6, 30, R"("fcstChange":null,"visib":"6+","clouds":[])")));
     };
@@ -85,7 +85,7 @@ TEST_F(TafSummary, AForecastOfMorePeriodsThanAnyHasIsAnAnswerThatCannotBeRead) {
     services.Route(address, {FakeServices::Reply(200, answer(tafCommand::MaxPeriods + 1))});
     ResetWebAccess();
     EXPECT_EQ(Printed([] { tafCommand::PrintSummary({"KXYZ"}); }),
-              "The weather service sent an answer that could not be read.\n"
+              "The weather service sent an answer too large to be read.\n"
               "No information was obtained, so this says nothing about actual conditions.\n");
 }
 

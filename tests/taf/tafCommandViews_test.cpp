@@ -245,14 +245,14 @@ TEST_F(TafViews, XmlViewAndMalformedDocuments) {
               "  have a TAF.\n");
 }
 
-TEST_F(TafViews, AForecastOfMorePeriodsThanAnyHasIsAnAnswerThatCannotBeRead) {
+TEST_F(TafViews, AForecastOfMorePeriodsThanAnyHasIsAnAnswerTooLargeToBeRead) {
     ShellTest::DataHome home;
     ASSERT_TRUE(ShellTest::OpenDatabase());
     DecodeTest::NowScope now("2026-11-09T15:40:00Z");
     ReportStations::RunwayCache.emplace();
     (*ReportStations::RunwayCache)["KTRI"] = "";
-    const std::string unreadable = "The weather service sent an answer that could not be read.\n"
-                                   "No information was obtained, so this says nothing about actual conditions.\n";
+    const std::string tooLarge = "The weather service sent an answer too large to be read.\n"
+                                 "No information was obtained, so this says nothing about actual conditions.\n";
     auto answer = [](std::size_t periods) {
         std::string taf = "<TAF><raw_text>TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC</raw_text>"
                           "<station_id>KTRI</station_id>";
@@ -267,10 +267,10 @@ TEST_F(TafViews, AForecastOfMorePeriodsThanAnyHasIsAnAnswerThatCannotBeRead) {
         run.TAFShowXML = view.xml;
         run.TAF_XML = answer(tafCommand::MaxPeriods);
         const std::string most = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
-        EXPECT_EQ(most.find("could not be read"), std::string::npos) << view.name;
+        EXPECT_EQ(most.find("too large"), std::string::npos) << view.name;
         EXPECT_NE(most.find("KTRI"), std::string::npos) << view.name;
         run.TAF_XML = answer(tafCommand::MaxPeriods + 1);
-        EXPECT_EQ(printed([&] { EXPECT_FALSE(tafCommand::Process_TAF_XML(run)); }), unreadable) << view.name;
+        EXPECT_EQ(printed([&] { EXPECT_FALSE(tafCommand::Process_TAF_XML(run)); }), tooLarge) << view.name;
     }
 }
 

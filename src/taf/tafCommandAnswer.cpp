@@ -1,0 +1,30 @@
+// The TAF answer read element by element, for every view of the taf command
+// and for the forecasts the metar command compares its reports with.
+
+#include <functional>
+#include <string>
+
+#include "common/Xml.h"
+#include "console/Cancel.h"
+#include "taf/tafCommand.h"
+
+namespace tafCommand {
+
+AnswerRead ReadForecasts(const std::string& answer, const std::function<void(const _xmlNode* taf)>& keep) {
+    std::size_t count = 0;
+    bool tooManyPeriods = false;
+    std::string error;
+    const bool read = Xml::StreamText(
+        answer, "TAF",
+        [&](const _xmlNode* taf) {
+            tooManyPeriods = Xml::Children(taf, "forecast").size() > MaxPeriods;
+            if (++count > MaxForecasts || tooManyPeriods) return false;
+            keep(taf);
+            return true;
+        },
+        error, Cancel::Check);
+    if (count > MaxForecasts || tooManyPeriods || error == Xml::TooLargeError) return AnswerRead::TooLarge;
+    return read ? AnswerRead::Read : AnswerRead::Unreadable;
+}
+
+}  // namespace tafCommand
