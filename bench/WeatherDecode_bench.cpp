@@ -102,7 +102,7 @@ void DecodedMetarRawTextWork(benchmark::State& state) {
         benchmark::DoNotOptimize(WeatherDecode::CloudTypes(report.raw));
         benchmark::DoNotOptimize(WeatherDecode::RunwayVisualRange(report.raw));
         std::string unrecognised;
-        benchmark::DoNotOptimize(WeatherDecode::DecodeRemarks(report.raw, unrecognised));
+        benchmark::DoNotOptimize(WeatherDecode::DecodeRemarks(report.raw, unrecognised, Units::Preferred()));
         ConsoleOut::BeginCapture(true);
         TextUtil::FittedLine line;
         TempColor::PrintMetarRemainder(line, report.remainder);

@@ -121,11 +121,36 @@ std::string rangeText(const std::string& lowest, const std::string& highest) {
     return lowest + " to " + highest + " C";
 }
 
+// The groups no remark was read from, on one row after "Other:" laid out as
+// Detail lays out a row, written as they come: remarks of megabytes may leave
+// megabytes of them, so they are read again rather than held.
+void printOtherGroups(const std::string& raw, UnitSystem units, bool afterLines) {
+    const std::string label = "Remarks:";
+    TextUtil::FittedLine row;
+    if (afterLines) {
+        row.Add(std::string(2 + labelWidth, ' '), "Other:");
+    } else {
+        row.Add("  ", label);
+        row.Add(std::string(labelWidth - label.size(), ' '), "Other:");
+    }
+    WeatherDecode::ReadRemarks(
+        raw, units, [](const std::string&) {}, [&](std::string_view group) { row.Add(" ", std::string(group)); });
+    row.End();
+}
+
+// Each remark is written as soon as it is read, so none is held.
 void printRemarks(const ObservationRecord& record) {
-    std::string undecoded;
-    const std::vector<std::string> lines = WeatherDecode::DecodeRemarks(record.Raw, undecoded);
-    Detail("Remarks:", Strings::Join(lines, "|"));
-    if (!undecoded.empty()) Detail(lines.empty() ? "Remarks:" : "", "Other: " + undecoded);
+    const UnitSystem units = Units::Preferred();
+    bool anyLine = false;
+    bool anyOther = false;
+    WeatherDecode::ReadRemarks(
+        record.Raw, units,
+        [&](const std::string& line) {
+            Detail(anyLine ? "" : "Remarks:", line);
+            anyLine = true;
+        },
+        [&](std::string_view) { anyOther = true; });
+    if (anyOther) printOtherGroups(record.Raw, units, anyLine);
 }
 
 // The one place that asks the taf command which forecast held at the time of

@@ -4,6 +4,7 @@
 // groups is held, and Ctrl+C ends it, so a report of megabytes is stopped at once.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "console/Cancel.h"
@@ -26,5 +27,34 @@ void ForEach(std::string_view text, Visit visit) {
     }
     visit(text.substr(start));
 }
+
+// The groups of a text between blanks, read one after another with a look at
+// those ahead, the empty ones left out (two blanks part groups as one does);
+// the text is viewed, not copied, and must outlive the cursor.
+class Cursor {
+public:
+    explicit Cursor(std::string_view text);
+
+    // Whether at least count groups are left to read.
+    bool Has(std::size_t count = 1) const;
+    // The group ahead groups after the next unread one, which must be there.
+    std::string Peek(std::size_t ahead = 0) const;
+    // Whether the next unread group is this word, in any letter case.
+    bool NextIs(std::string_view word) const;
+    // Reads on past count groups (no further than the end).
+    void Skip(std::size_t count = 1);
+    // Where the reading stands, to come back to with Return.
+    std::size_t Place() const { return next; }
+    void Return(std::size_t place) { next = place; }
+
+private:
+    // The start of the group ahead groups after the one that starts at start.
+    std::size_t after(std::size_t start, std::size_t ahead) const;
+    std::string_view groupAt(std::size_t start) const;
+
+    std::string_view text;
+    // Where the next unread group starts; the text's end when none is left.
+    std::size_t next = 0;
+};
 
 }  // namespace ReportGroups

@@ -5,9 +5,11 @@
 // prints or fails.
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -17,6 +19,7 @@
 #include "prefs/TimeTools.h"
 #include "prefs/Units.h"
 #include "prefs/ValueRanges.h"
+#include "wxdecode/ReportGroups.h"
 
 namespace WeatherDecode {
 
@@ -124,11 +127,14 @@ double DensityAltitude(double pressureAltitude, double temperature);
 
 // --- Remarks ---
 
-// The remarks of a raw report as plain-language lines, visibilities in the given
-// units; the groups that started no known remark come back, in order, in unrecognised.
+// The remarks of a raw report in plain language, visibilities in the given
+// units, handed to line one by one in order as they are read; each group that
+// started no known remark goes to other, in order. Nothing of the remarks is
+// held, so remarks of megabytes cost no more than one of their remarks.
+void ReadRemarks(std::string_view raw, UnitSystem units, const std::function<void(std::string)>& line,
+                 const std::function<void(std::string_view)>& other);
+// The same gathered: the lines, and the other groups joined by blanks in unrecognised.
 std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised, UnitSystem units);
-// DecodeRemarks with visibilities in the units of the preferences.
-std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised);
 // Few, Scattered, Broken or Overcast for the first three letters; else the text.
 std::string CoverWord(const std::string& code);
 // north ... northwest for the eight compass codes; any other text unchanged.
@@ -140,8 +146,8 @@ std::string DirectionGroupWords(const std::string& group);
 std::string SkyLayerName(const std::string& code);
 // "at 19:55Z" for four characters, "at :15" for two, else the text.
 std::string RemarkTime(const std::string& time);
-// The location and movement words from the group at position on (DSNT, OHD,
-// MOV E, N-NE ...); position moves past the groups read.
-std::string ReadLocation(const std::vector<std::string>& groups, std::size_t& position);
+// The location and movement words from the next group on (DSNT, OHD, MOV E,
+// N-NE ...); the groups read are read past.
+std::string ReadLocation(ReportGroups::Cursor& groups);
 
 }  // namespace WeatherDecode

@@ -37,15 +37,8 @@ constexpr CodeWord lightningFrequencies[] = {{"OCNL", "Occasional "}, {"FRQ", "F
 constexpr CodeWord lightningTypes[] = {
     {"IC", "in-cloud"}, {"CG", "cloud-to-ground"}, {"CC", "cloud-to-cloud"}, {"CA", "cloud-to-air"}};
 
-// The groups of the remarks and the index of the next unread one.
-struct Groups {
-    std::vector<std::string> list;
-    std::size_t next = 0;
-
-    std::size_t remaining() const { return list.size() - next; }
-    bool nextIs(std::string_view word) const { return remaining() > 0 && Strings::EqualsNoCase(list[next], word); }
-    const std::string& peek(std::size_t ahead = 0) const { return list[next + ahead]; }
-};
+// The groups of the remarks, read one recogniser after another.
+using Groups = ReportGroups::Cursor;
 
 bool isWord(const std::string& group, std::string_view word) { return Strings::EqualsNoCase(group, word); }
 
@@ -67,7 +60,7 @@ bool startsWithLightning(const std::string& group) { return Strings::StartsWithN
 std::string heightFeet(const std::string& hundreds) { return ReportText::Grouped(ReportText::Leading(hundreds) * 100); }
 
 std::string withLocation(std::string line, Groups& groups) {
-    std::string location = ReadLocation(groups.list, groups.next);
+    std::string location = ReadLocation(groups);
     if (!location.empty()) line += " " + location;
     return line;
 }
@@ -92,8 +85,8 @@ bool impossibleTime(const std::string& time) {
 // PK WND 28045/1955: direction, speed and the time of the peak. A wind no
 // anemometer can give, or a time no clock shows, leaves the groups unread.
 bool peakWind(const std::string& current, Groups& groups, std::string& line) {
-    if (!isWord(current, "PK") || groups.remaining() < 2 || !isWord(groups.peek(), "WND")) return false;
-    const std::string& wind = groups.peek(1);
+    if (!isWord(current, "PK") || !groups.Has(2) || !isWord(groups.Peek(), "WND")) return false;
+    const std::string& wind = groups.Peek(1);
     if (wind.find('/', 1) == std::string::npos) return false;
     std::size_t slash = wind.find('/');
     std::string speedPart = wind.substr(0, slash);
@@ -103,17 +96,17 @@ bool peakWind(const std::string& current, Groups& groups, std::string& line) {
     if (!soundWind(Strings::CharLeft(speedPart, 3), Strings::CharMid(speedPart, 3)) || impossibleTime(time)) return false;
     line = "Peak wind " + Strings::CharLeft(speedPart, 3) + " deg at " + Strings::CharMid(speedPart, 3) + " kt " +
            RemarkTime(time);
-    groups.next += 2;
+    groups.Skip(2);
     return true;
 }
 
 bool windShift(const std::string& current, Groups& groups, std::string& line) {
-    if (!isWord(current, "WSHFT") || groups.remaining() < 1 || impossibleTime(groups.peek())) return false;
-    line = "Wind shift " + RemarkTime(groups.peek());
-    groups.next += 1;
-    if (groups.nextIs("FROPA")) {
+    if (!isWord(current, "WSHFT") || !groups.Has() || impossibleTime(groups.Peek())) return false;
+    line = "Wind shift " + RemarkTime(groups.Peek());
+    groups.Skip();
+    if (groups.NextIs("FROPA")) {
         line += " (frontal passage)";
-        groups.next += 1;
+        groups.Skip();
     }
     return true;
 }
@@ -121,16 +114,16 @@ bool windShift(const std::string& current, Groups& groups, std::string& line) {
 // FRQ LTGICCG OHD: how often, which kinds and where.
 bool lightning(const std::string& current, Groups& groups, std::string& line) {
     const char* frequency = ReportText::WordOf(lightningFrequencies, current);
-    const std::string* group = &current;
-    if (frequency != nullptr && groups.remaining() > 0 && startsWithLightning(groups.peek())) {
-        group = &groups.peek();
-        groups.next += 1;
+    std::string group = current;
+    if (frequency != nullptr && groups.Has() && startsWithLightning(groups.Peek())) {
+        group = groups.Peek();
+        groups.Skip();
     } else {
         frequency = nullptr;
     }
-    if (!startsWithLightning(*group)) return false;
+    if (!startsWithLightning(group)) return false;
     std::vector<std::string> types;
-    std::string_view kinds = std::string_view(*group).substr(3);
+    std::string_view kinds = std::string_view(group).substr(3);
     for (std::size_t at = 0; at + 2 <= kinds.size(); at += 2)
         if (const char* type = ReportText::WordOf(lightningTypes, kinds.substr(at, 2))) types.emplace_back(type);
     line = frequency != nullptr ? std::string(frequency) + "lightning" : "Lightning";
@@ -150,37 +143,37 @@ bool phenomenon(const std::string& current, Groups& groups, std::string& line) {
 // The groups it reads stay read even when no value follows.
 bool visibility(const std::string& current, Groups& groups, UnitSystem units, std::string& line) {
     static const Regex valuePattern("^\\d+(/\\d+)?(V\\d+(/\\d+)?)?$", true);
-    const std::size_t first = groups.next;
+    const std::size_t first = groups.Place();
     std::string label;
-    if (isWord(current, "SFC") && groups.nextIs("VIS")) label = "Surface visibility";
-    else if (isWord(current, "TWR") && groups.nextIs("VIS")) label = "Tower visibility";
+    if (isWord(current, "SFC") && groups.NextIs("VIS")) label = "Surface visibility";
+    else if (isWord(current, "TWR") && groups.NextIs("VIS")) label = "Tower visibility";
     else if (isWord(current, "VIS")) label = "Visibility";
     else return false;
-    if (!isWord(current, "VIS")) groups.next += 1;
+    if (!isWord(current, "VIS")) groups.Skip();
 
     std::string sector;
-    if (groups.remaining() > 0) {
-        std::string words = DirectionGroupWords(groups.peek());
+    if (groups.Has()) {
+        std::string words = DirectionGroupWords(groups.Peek());
         if (!words.empty()) {
             sector = " " + words;
-            groups.next += 1;
+            groups.Skip();
         }
     }
 
     std::string value;
-    while (groups.remaining() > 0 && valuePattern.IsMatch(groups.peek())) {
-        std::string group = groups.peek();
+    while (groups.Has() && valuePattern.IsMatch(groups.Peek())) {
+        std::string group = groups.Peek();
         std::size_t v = group.find_first_of("Vv");
         if (v != std::string::npos) group.replace(v, 1, " to ");
         if (!value.empty()) value += " ";
         value += group;
-        groups.next += 1;
+        groups.Skip();
     }
 
     std::string runway;
-    if (groups.remaining() >= 2 && isWord(groups.peek(), "RWY")) {
-        runway = " at runway " + groups.peek(1);
-        groups.next += 2;
+    if (groups.Has(2) && isWord(groups.Peek(), "RWY")) {
+        runway = " at runway " + groups.Peek(1);
+        groups.Skip(2);
     }
 
     if (value.empty()) return false;
@@ -193,7 +186,7 @@ bool visibility(const std::string& current, Groups& groups, UnitSystem units, st
     }
     if (!std::all_of(ends.begin(), ends.end(), soundVisibility)) {
         // Handed back whole, so that the groups show as written under Other.
-        groups.next = first;
+        groups.Return(first);
         return false;
     }
     if (ends.size() == 1) {
@@ -210,22 +203,22 @@ bool visibility(const std::string& current, Groups& groups, UnitSystem units, st
 
 // CIG 005V010 or CIG 017 RWY11.
 bool ceiling(const std::string& current, Groups& groups, std::string& line) {
-    if (!isWord(current, "CIG") || groups.remaining() < 1) return false;
-    const std::string& height = groups.peek();
+    if (!isWord(current, "CIG") || !groups.Has()) return false;
+    const std::string& height = groups.Peek();
     std::size_t length = Strings::CharLength(height);
     if (length == 7 && height.find_first_of("Vv", 1) != std::string::npos) {
         line = "Ceiling variable " + heightFeet(Strings::CharLeft(height, 3)) + " to " +
                heightFeet(Strings::CharMid(height, 4)) + " ft";
-        groups.next += 1;
+        groups.Skip();
         return true;
     }
     double hundreds = 0;
     if (length != 3 || !ReportText::Read(height, hundreds)) return false;
     line = "Ceiling " + ReportText::Grouped(hundreds * 100) + " ft";
-    groups.next += 1;
-    if (groups.remaining() > 0 && Strings::StartsWithNoCase(groups.peek(), "RWY")) {
-        line += " at runway " + groups.peek().substr(3);
-        groups.next += 1;
+    groups.Skip();
+    if (groups.Has() && Strings::StartsWithNoCase(groups.Peek(), "RWY")) {
+        line += " at runway " + groups.Peek().substr(3);
+        groups.Skip();
     }
     return true;
 }
@@ -234,12 +227,12 @@ bool ceiling(const std::string& current, Groups& groups, std::string& line) {
 bool variableCover(const std::string& current, Groups& groups, std::string& line) {
     static const Regex coverPattern("^(FEW|SCT|BKN|OVC)(\\d{3})$", true);
     RegexMatch match;
-    if (current.size() != 6 || !coverPattern.Search(current, match) || groups.remaining() < 2 ||
-        !isWord(groups.peek(), "V"))
+    if (current.size() != 6 || !coverPattern.Search(current, match) || !groups.Has(2) ||
+        !isWord(groups.Peek(), "V"))
         return false;
     line = CoverWord(match.Group(1)) + " at " + heightFeet(match.Group(2)) + " ft varying to " +
-           Strings::ToLower(CoverWord(groups.peek(1)));
-    groups.next += 2;
+           Strings::ToLower(CoverWord(groups.Peek(1)));
+    groups.Skip(2);
     return true;
 }
 
@@ -269,8 +262,8 @@ bool weatherTimes(const std::string& current, std::string& line) {
 }
 
 bool obscuredMountains(const std::string& current, Groups& groups, std::string& line) {
-    if (!isWord(current, "MTNS") || !groups.nextIs("OBSCD")) return false;
-    groups.next += 1;
+    if (!isWord(current, "MTNS") || !groups.NextIs("OBSCD")) return false;
+    groups.Skip();
     line = withLocation("Mountains obscured", groups);
     return true;
 }
@@ -306,37 +299,44 @@ bool recognise(const std::string& current, Groups& groups, UnitSystem units, std
            obscuredMountains(current, groups, line) || oktaLayers(current, line);
 }
 
-}  // namespace
-
-std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised, UnitSystem units) {
-    unrecognised.clear();
-    std::size_t start = ReportText::RemarksStart(raw);
-    if (start == raw.size()) return {};
-
-    // Doubled blanks give empty groups; dropping them up front lets a remark read
-    // on past them, so two blanks between groups change nothing.
-    Groups groups;
-    std::string remarks = Strings::Trim(std::string_view(raw).substr(start + 5));
-    ReportGroups::ForEach(remarks, [&](std::string_view group) {
-        if (!group.empty()) groups.list.emplace_back(group);
-    });
-
-    std::vector<std::string> lines;
-    std::vector<std::string> unknown;
-    for (std::size_t remark = 1; groups.next < groups.list.size(); ++remark) {
-        if (remark % ReportGroups::PollInterval == 0) Cancel::Check();
-        const std::string current = groups.list[groups.next++];
-        if (isSkipped(current)) continue;
-        std::string line;
-        if (recognise(current, groups, units, line)) lines.push_back(std::move(line));
-        else unknown.push_back(current);
-    }
-    unrecognised = Strings::Join(unknown, " ");
-    return lines;
+// The remarks without the blanks, tabs and line ends around them, viewed
+// in the report rather than copied: they may be megabytes long.
+std::string_view remarksOf(std::string_view text) {
+    constexpr std::string_view around = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(around);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(around) + 1 - first);
 }
 
-std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised) {
-    return DecodeRemarks(raw, unrecognised, Units::Preferred());
+}  // namespace
+
+void ReadRemarks(std::string_view raw, UnitSystem units, const std::function<void(std::string)>& line,
+                 const std::function<void(std::string_view)>& other) {
+    std::size_t start = ReportText::RemarksStart(raw);
+    if (start == raw.size()) return;
+
+    // Doubled blanks give no groups: a remark reads on past them, so two
+    // blanks between groups change nothing.
+    Groups groups(remarksOf(raw.substr(start + 5)));
+    for (std::size_t remark = 1; groups.Has(); ++remark) {
+        if (remark % ReportGroups::PollInterval == 0) Cancel::Check();
+        const std::string current = groups.Peek();
+        groups.Skip();
+        if (isSkipped(current)) continue;
+        std::string words;
+        if (recognise(current, groups, units, words)) line(std::move(words));
+        else other(current);
+    }
+}
+
+std::vector<std::string> DecodeRemarks(const std::string& raw, std::string& unrecognised, UnitSystem units) {
+    std::vector<std::string> lines;
+    std::vector<std::string> unknown;
+    ReadRemarks(
+        raw, units, [&](std::string words) { lines.push_back(std::move(words)); },
+        [&](std::string_view group) { unknown.emplace_back(group); });
+    unrecognised = Strings::Join(unknown, " ");
+    return lines;
 }
 
 }  // namespace WeatherDecode

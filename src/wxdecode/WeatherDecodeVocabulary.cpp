@@ -61,28 +61,27 @@ std::string RemarkTime(const std::string& time) {
     return time;
 }
 
-std::string ReadLocation(const std::vector<std::string>& groups, std::size_t& position) {
+std::string ReadLocation(ReportGroups::Cursor& groups) {
     std::vector<std::string> words;
     bool afterDirection = false;
-    while (position < groups.size()) {
-        const std::string& group = groups[position];
+    while (groups.Has()) {
+        const std::string group = groups.Peek();
         if (const char* place = ReportText::WordOf(places, group)) {
             words.emplace_back(place);
             afterDirection = false;
-            position += 1;
+            groups.Skip();
         } else if (Strings::EqualsNoCase(group, "MOV")) {
-            const char* towards =
-                position + 1 < groups.size() ? ReportText::WordOf(directions, groups[position + 1]) : nullptr;
+            const char* towards = groups.Has(2) ? ReportText::WordOf(directions, groups.Peek(1)) : nullptr;
             if (towards == nullptr) break;
             words.push_back(std::string("moving ") + towards);
             afterDirection = false;
-            position += 2;
+            groups.Skip(2);
         } else {
             std::string direction = DirectionGroupWords(group);
             if (direction.empty()) break;
             words.push_back(afterDirection ? "and " + direction : direction);
             afterDirection = true;
-            position += 1;
+            groups.Skip();
         }
     }
     return Strings::Join(words, " ");

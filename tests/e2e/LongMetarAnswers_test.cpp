@@ -1,8 +1,8 @@
 // METAR answers near the 10 MB size cap, run through the whole program: real
-// reports of many stations over 96 hours, and one report whose raw text is
-// megabytes long, are shown by every view within 100 MB of the same command
-// on an ordinary answer; an answer refused for the memory its reading would
-// take says that it was too large, never that it could not be read.
+// reports of many stations over 96 hours, and one report whose raw text or
+// remarks are megabytes long, are shown by every view within 100 MB of the
+// same command on an ordinary answer; an answer refused for the memory its
+// reading would take says that it was too large, never that it could not be read.
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ std::string answerOf(const std::string& reports) {
            "</data></response>\n";
 }
 
-// The latest report of KTRI with these groups after its visibility.
-std::string ktriReport(const std::string& groups) {
-    return "<METAR><raw_text>KTRI 091453Z 00000KT 10SM" + groups + " 11/04 A3020</raw_text>"
+// The latest report of KTRI with these groups after its visibility, and these after its altimeter.
+std::string ktriReport(const std::string& groups, const std::string& remarks = "") {
+    return "<METAR><raw_text>KTRI 091453Z 00000KT 10SM" + groups + " 11/04 A3020" + remarks + "</raw_text>"
            "<station_id>KTRI</station_id><observation_time>2026-11-09T14:53:00Z</observation_time>"
            "<latitude>36.48</latitude><longitude>-82.41</longitude><temp_c>11.1</temp_c>"
            "<dewpoint_c>3.9</dewpoint_c><wind_dir_degrees>0</wind_dir_degrees><wind_speed_kt>0</wind_speed_kt>"
@@ -79,6 +79,20 @@ TEST(LongMetarAnswers, AReportOfMegabytesIsShownByEveryView) {
     ExpectWithinMemory(ordinary, {
         {"raw", "metar KTRI", {{latestAddress, answer}}, "BKN020 11/04 A3020\n  Observed 47 min ago."},
         {"decoded", "metar -d KTRI", {{latestAddress, answer}}, "Category:  MVFR"},
+    });
+}
+
+TEST(LongMetarAnswers, RemarksOfAMillionGroupsAreShownByEveryView) {
+    // The remark groups of two real reports (of PAMY and PAKT) repeated to
+    // 1,050,000 groups, 7.3 MB: remarks put into words, groups left as they
+    // are and groups the decoded view shows from the report's own fields.
+    const std::string remarks = " RMK" + Copies(87500, " AO2 SNE00B46 SLP177 P0000 T11721189 FZRANO"
+                                                       " AO2 SLP310 HARBOR WIND 14005KT T00220017");
+    const std::string answer = answerOf(ktriReport(" BKN020", remarks));
+    const Outcome ordinary = ProgramMemory::Run("metar KTRI", {{latestAddress, answerOf(ktriReport(" BKN020"))}});
+    ExpectWithinMemory(ordinary, {
+        {"raw", "metar KTRI", {{latestAddress, answer}}, "14005KT T00220017\n  Observed 47 min ago."},
+        {"decoded", "metar -d KTRI", {{latestAddress, answer}}, "HARBOR WIND 14005KT\n"},
     });
 }
 

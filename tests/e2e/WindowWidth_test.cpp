@@ -186,6 +186,30 @@ TEST_F(WindowWidth, RawReportsBreakAtTheirBlanks) {
         << piped;
 }
 
+TEST_F(WindowWidth, RemarksLeftAsTheyAreBreakAtTheirBlanks) {
+    // A real report whose remarks are all groups no remark is read from.
+    const std::string metar = "LTAI 272150Z 36004KT CAVOK 10/09 Q1022 NOSIG RMK RWY18C 34005KT RWY36R 35003KT RWY18L "
+                              "34003KT";
+    FakeServices::Server services;
+    services.Route("https://aviationweather.gov/api/data/metar?ids=LTAI&format=xml&taf=true&hours=0",
+                   {FakeServices::Reply(200, "<response><data><METAR><raw_text>" + metar +
+                                                 "</raw_text><station_id>LTAI</station_id></METAR></data></response>")});
+    const std::map<std::string, std::string> environment = {{"QUILLWING_SERVICE_ROOT", services.Root()},
+                                                            {"QUILLWING_NOW", "2026-11-09T15:40:00Z"}};
+    struct Case { int columns; const char* shown; };
+    const Case cases[] = {
+        {60, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L\n    34003KT\n"},
+        {100, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L 34003KT\n"},
+        {0, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L 34003KT\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun::TerminalSize terminal;
+        if (c.columns > 0) terminal = {40, c.columns};
+        const std::string output = ProgramRun::Run(home, "metar -d LTAI\nexit\n", environment, terminal).output;
+        EXPECT_NE(output.find(c.shown), std::string::npos) << c.columns << " columns\n" << output;
+    }
+}
+
 namespace {
 
 // Lines that keep their layout however narrow the window: an address or a

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/Strings.h"
 #include "wxdecode/WeatherDecode.h"
 
 TEST(RemarkVocabulary, CoverWords) {
@@ -67,13 +66,15 @@ TEST(RemarkVocabulary, LocationReader) {
         {"dsnt n-ne mov se", 0, "distant north to northeast moving southeast", 4},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> groups = Strings::Split(c.groups, ' ');
-        std::size_t position = c.start;
-        EXPECT_EQ(WeatherDecode::ReadLocation(groups, position), c.words) << c.groups;
-        EXPECT_EQ(position, c.end) << c.groups;
+        ReportGroups::Cursor groups(c.groups);
+        groups.Skip(c.start);
+        EXPECT_EQ(WeatherDecode::ReadLocation(groups), c.words) << c.groups;
+        ReportGroups::Cursor end(c.groups);
+        end.Skip(c.end);
+        EXPECT_EQ(groups.Place(), end.Place()) << c.groups;
     }
-    std::vector<std::string> withEmpty = {"DSNT", "", "N"};
-    std::size_t position = 0;
-    EXPECT_EQ(WeatherDecode::ReadLocation(withEmpty, position), "distant");
-    EXPECT_EQ(position, 1u);
+    // Doubled blanks part two groups as one blank does.
+    ReportGroups::Cursor doubled("DSNT  N  MOV   E TS");
+    EXPECT_EQ(WeatherDecode::ReadLocation(doubled), "distant north moving east");
+    EXPECT_EQ(doubled.Peek(), "TS");
 }

@@ -171,7 +171,8 @@ TEST(Visibility, FormsWithoutUnitsFollowThePreference) {
         UnitsScope units(c.metric);
         std::string unrecognised;
         EXPECT_EQ(WeatherDecode::VisibilityText("1.5", 1.5), c.visibility);
-        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised), std::vector<std::string>{c.remark});
+        EXPECT_EQ(WeatherDecode::DecodeRemarks(raw, unrecognised, Units::Preferred()),
+                  std::vector<std::string>{c.remark});
     }
 }
 
