@@ -170,7 +170,10 @@ protected:
         const std::string& heading = lines.at(0);
         const std::string& row = lines.at(1);
         const std::size_t from = heading.find("CEILING"), to = heading.find("TEMP / DEW C");
-        return {categoryWord(wordsOf(row), 2), Strings::Trim(row.substr(from, to - from))};
+        // The table marks a vertical visibility ("VV 1,100 ft"); its height is the ceiling.
+        std::string ceiling = Strings::Trim(row.substr(from, to - from));
+        if (Strings::StartsWithNoCase(ceiling, "VV ")) ceiling.erase(0, 3);
+        return {categoryWord(wordsOf(row), 2), ceiling};
     }
 
     // The rows of the summary by station: CAT and the right-aligned CEILING cell.
