@@ -54,7 +54,11 @@ void printLatestMetar(const std::string& identifier) {
         return;
     }
     const nlohmann::json& latest = reports.front();
-    if (!latest.is_object()) return;
+    // A list whose latest entry is no report is an answer that cannot be read, never a silent line.
+    if (!latest.is_object()) {
+        WebData::PrintUnreadable();
+        return;
+    }
     const double age = TimeTools::NowUnix() - JsonUtil::Number(latest, "obsTime", 0);
     ConsoleOut::Write("  Latest METAR: ");
     writeCategory(WeatherDecode::JsonReportCategory(latest));

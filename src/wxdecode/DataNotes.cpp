@@ -1,6 +1,9 @@
 #include "wxdecode/DataNotes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 #include "console/RunFlags.h"
 #include "common/Regex.h"
@@ -45,6 +48,27 @@ void printGray(const std::string& line) { ShellFormat::PrintGray(line + ConsoleO
 bool isTimeGroup(std::string_view group) {
     static const Regex timeGroup("^\\d{6}Z$", true);
     return group.size() == 7 && timeGroup.IsMatch(group);
+}
+
+// Whether a group is a forecast's validity group (0512/0612).
+bool isValidityGroup(std::string_view group) {
+    static const Regex validity("^\\d{4}/\\d{4}$", true);
+    return group.size() == 9 && validity.IsMatch(group);
+}
+
+bool isOneOf(std::string_view group, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(),
+                       [group](std::string_view word) { return Strings::EqualsNoCase(group, word); });
+}
+
+// The next group of a text, whatever blanks part them; rest moves past it. "" at the end.
+std::string_view nextGroup(std::string_view& rest) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const std::size_t start = std::min(rest.find_first_not_of(blanks), rest.size());
+    const std::size_t end = std::min(rest.find_first_of(blanks, start), rest.size());
+    const std::string_view group = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return group;
 }
 
 // The groups of a report that its notes read: the first two, and the first
@@ -112,7 +136,17 @@ bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position
 }
 
 bool IsNilReport(const std::string& raw) {
-    return Strings::ContainsNoCase(raw, " NIL") && Strings::EndsWithNoCase(Strings::Trim(raw), "NIL");
+    // A full report with another station's NIL glued on its end also ends in
+    // NIL: only the place right after the report's own opening groups tells.
+    std::string_view rest = raw;
+    std::string_view group = nextGroup(rest);
+    if (isOneOf(group, {"METAR", "SPECI", "TAF"})) group = nextGroup(rest);
+    if (isOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
+    group = nextGroup(rest);  // past the station
+    if (isTimeGroup(group)) group = nextGroup(rest);
+    if (isValidityGroup(group)) group = nextGroup(rest);
+    while (isOneOf(group, {"AUTO", "COR", "AMD"})) group = nextGroup(rest);
+    return Strings::EqualsNoCase(group, "NIL") && nextGroup(rest).empty();
 }
 
 void PrintMetarNotes(const std::string& raw, bool showAge, bool decodedView, double observed) {

@@ -25,7 +25,9 @@ std::string AgeCell(double time, double now);
 // Whether a token is a day-hour-minute group (101153Z); position is set to the first one.
 bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position);
 
-// Whether the report says the station sent no observation ("KXYZ 091453Z NIL").
+// Whether the report or forecast says the station sent none: NIL in its place,
+// after the station, time and validity groups ("KXYZ 091453Z AUTO NIL",
+// "TAF KXYZ 091120Z 0912/1012 NIL"), and nothing after it.
 bool IsNilReport(const std::string& raw);
 // Notes under one METAR or SPECI: its kind, age and station marks, warnings
 // last. The observation time the answer gave (Unix seconds, 0 when none) is

@@ -144,14 +144,30 @@ int CeilingOf(const nlohmann::json& clouds) {
 
 std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility) {
     if (!Strings::EqualsNoCase(Strings::Trim(cover), "OVX")) return base;
+    // A layer placed at a height of its own is already where the vertical visibility ends.
+    const std::optional<double> own = ValueRanges::Checked(Strings::Trim(base), ValueRanges::Height);
+    if (own && *own > 0) return base;
     const std::string height = MeasuredText(Strings::Trim(verticalVisibility), ValueRanges::Height);
     return height.empty() ? base : height;
 }
 
+namespace {
+
+// The "vertVis" of a JSON report or forecast period in feet: the answer sends
+// hundreds of feet, as the report's VV group writes them; "" when it gives
+// none that a cloud can have.
+std::string jsonVerticalVisibility(const nlohmann::json& report) {
+    const std::optional<double> hundreds =
+        ValueRanges::Checked(Strings::Trim(JsonUtil::Text(report, "vertVis", "")), ValueRanges::AltitudeHundreds);
+    return hundreds ? Strings::PlainNumber(*hundreds * 100) : "";
+}
+
+}  // namespace
+
 nlohmann::json CloudLayers(const nlohmann::json& report) {
     const nlohmann::json* clouds = JsonUtil::Member(report, "clouds");
     nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
-    const std::string verticalVisibility = JsonUtil::Text(report, "vertVis", "");
+    const std::string verticalVisibility = jsonVerticalVisibility(report);
     for (nlohmann::json& layer : layers) {
         if (!layer.is_object()) continue;
         const std::string base = JsonUtil::Text(layer, "base", "");

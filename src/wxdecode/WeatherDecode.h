@@ -72,12 +72,14 @@ std::string MeasuredMember(const nlohmann::json& report, const char* key, ValueR
 std::string DirectionMember(const nlohmann::json& report, const char* key);
 // The lowest base of a BKN, OVC or OVX layer of a JSON cloud list; 99999 when none.
 int CeilingOf(const nlohmann::json& clouds);
-// The base of one cloud layer: a vertical visibility comes as an obscured
-// (OVX) layer at 0 ft with the height beside it, which is then the base; an
+// The base of one cloud layer: an obscured (OVX) layer keeps a height of its
+// own above the ground; one at 0 ft or without a base (as the XML answers
+// have sent it) takes the vertical visibility in feet beside it; an
 // unreadable height is missing and leaves the layer's own base.
 std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility);
 // The "clouds" of a JSON report or forecast period with LayerBase applied from
-// its "vertVis"; an empty list when it has none.
+// its "vertVis", which the answer gives in hundreds of feet; an empty list
+// when it has none.
 nlohmann::json CloudLayers(const nlohmann::json& report);
 // A wind for a table cell: "270 deg 12G20 kt", "VRB 3 kt" (also for direction
 // 0 with a speed), "Calm", or "" without both direction and speed.

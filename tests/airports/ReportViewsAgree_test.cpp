@@ -71,6 +71,24 @@ const Report reports[] = {
     {"KCZZ", "KCZZ 091453Z AUTO 03007KT 08/04 A3015", "", R"("clouds":[])", "", "not reported"},
     {"KVGC", "KVGC 091453Z AUTO 19009G19KT 160V220 10SM 00/M15 A2956 RMK AO2", visibility("10+") + category("VFR"),
      R"("visib":"10+","clouds":[],"fltCat":"VFR")", "VFR", "not reported"},
+    // A vertical visibility: the XML gives it in feet, the JSON in hundreds of
+    // feet beside the obscured layer's own base.
+    {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
+     visibility("1.0") + sky("OVX", "1100") + "<vert_vis_ft>1100</vert_vis_ft>" + category("IFR"),
+     R"("visib":1,"vertVis":11,"cover":"OVX","clouds":[{"cover":"OVX","base":1100}],"fltCat":"IFR")", "IFR",
+     "1,100 ft"},
+    {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
+     visibility("1.0") + sky("OVX", "1100") + "<vert_vis_ft>1100</vert_vis_ft>",
+     R"("visib":1,"vertVis":11,"cover":"OVX","clouds":[{"cover":"OVX","base":1100}])", "IFR", "1,100 ft"},
+    // A full report with another station's NIL glued on its end.
+    {"WAYY", "WAYY 091453Z 32006KT 6000 FEW010CB SCT009 24/24 Q1013 RERA NOSIG CB AT NW N METAR WAKK NIL",
+     visibility("3.73") + sky("FEW", "1000") + sky("SCT", "900") + category("MVFR"),
+     R"("visib":3.73,"cover":"SCT","clouds":[{"cover":"FEW","base":1000},{"cover":"SCT","base":900}],"fltCat":"MVFR")",
+     "MVFR", "none"},
+    {"WAYY", "WAYY 091453Z 32006KT 6000 FEW010CB SCT009 24/24 Q1013 RERA NOSIG CB AT NW N METAR WAKK NIL",
+     visibility("3.73") + sky("FEW", "1000") + sky("SCT", "900"),
+     R"("visib":3.73,"cover":"SCT","clouds":[{"cover":"FEW","base":1000},{"cover":"SCT","base":900}])", "MVFR",
+     "none"},
 };
 
 // A VFR forecast in force when the reports were made.
@@ -152,7 +170,10 @@ protected:
         const std::string& heading = lines.at(0);
         const std::string& row = lines.at(1);
         const std::size_t from = heading.find("CEILING"), to = heading.find("TEMP / DEW C");
-        return {categoryWord(wordsOf(row), 2), Strings::Trim(row.substr(from, to - from))};
+        // The table marks a vertical visibility ("VV 1,100 ft"); its height is the ceiling.
+        std::string ceiling = Strings::Trim(row.substr(from, to - from));
+        if (Strings::StartsWithNoCase(ceiling, "VV ")) ceiling.erase(0, 3);
+        return {categoryWord(wordsOf(row), 2), ceiling};
     }
 
     // The rows of the summary by station: CAT and the right-aligned CEILING cell.
@@ -194,15 +215,11 @@ protected:
 };
 
 TEST_F(ViewsAgree, OneCategoryAndOneCeilingInEveryViewOfBothShapes) {
-    std::vector<std::string> stations, bodies;
-    for (const Report& report : reports) {
-        stations.emplace_back(report.station);
-        bodies.push_back(jsonOf(report));
-    }
-    const std::map<std::string, Shown> rows = summary(stations, "[" + Strings::Join(bodies, ",") + "]");
     for (const Report& report : reports) {
         const metarCommand::ObservationRecord record = recordOf(report);
-        const Shown views[] = {decoded(record), table(record), rows.at(report.station)};
+        // Each report is its own answer: a station comes twice, with and without the service's category.
+        const Shown views[] = {decoded(record), table(record),
+                               summary({report.station}, "[" + jsonOf(report) + "]").at(report.station)};
         const char* names[] = {"metar -d", "hours table", "summary"};
         for (std::size_t v = 0; v < 3; ++v) {
             EXPECT_EQ(views[v].category, report.category) << report.station << " in the " << names[v];

@@ -186,6 +186,8 @@ TEST_F(InfoLookup, TheLatestMetarHasTheCategoryEveryViewShows) {
     // The service's category; else the one visibility and sky make; none for
     // half a report; an answer that cannot be read is a failure, not "no METAR".
     const std::string at = R"("obsTime":1794238000,"rawOb":"KTRI 091453Z 10SM")";
+    const std::string unreadable = "The weather service sent an answer that could not be read.\n"
+                                   "No information was obtained, so this says nothing about actual conditions.\n";
     struct Case { std::string answer; std::string expected; };
     const Case cases[] = {
         {"[{" + at + R"(,"fltCat":"IFR","visib":"10+","cover":"CLR"}])", "  Latest METAR: IFR, observed 12 min ago\n"},
@@ -195,8 +197,10 @@ TEST_F(InfoLookup, TheLatestMetarHasTheCategoryEveryViewShows) {
         {"[{" + at + R"(,"visib":"10+"}])", "  Latest METAR: flight category unknown, observed 12 min ago\n"},
         {"[{" + at + R"(,"clouds":[{"cover":"BKN","base":6000}]}])",
          "  Latest METAR: flight category unknown, observed 12 min ago\n"},
-        {"<html>busy</html>", "The weather service sent an answer that could not be read.\n"
-                              "No information was obtained, so this says nothing about actual conditions.\n"},
+        {"<html>busy</html>", unreadable},
+        // A list whose latest entry is no report.
+        {"[[],{" + at + R"(,"fltCat":"IFR"}])", unreadable},
+        {R"(["x",1])", unreadable},
         {"[]", "  No METAR has been reported by KTRI in the last 3 hours.\n"},
     };
     Answer("airport?format=json&ids=KTRI", "[]");

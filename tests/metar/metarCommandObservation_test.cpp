@@ -88,6 +88,16 @@ TEST(ObservationRecord, CloudLayersCeilingAndCategory) {
          "Broken at 2,000 ft agl|Overcast at 2,000 ft agl", "2,000 ft (broken)", "MVFR"},
         {"obscured sky at the ground", sky("OVX", "0") + "<visibility_statute_mi>0.25</visibility_statute_mi>",
          "Sky obscured at 0 ft agl", "0 ft (sky obscured)", "LIFR"},
+        // The service's cache: a layer at 0 with the vertical visibility in feet beside it (2025), and a layer
+        // at its own height with the vertical visibility in hundreds of feet (2026).
+        {"ESNN: VV012 as a layer at 0", "<raw_text>ESNN 272220Z 09006KT 060V130 0900 R16/P2000N R34/P2000N -SN VV012 "
+                                        "M00/M00 Q0995</raw_text><visibility_statute_mi>0.56</visibility_statute_mi>" +
+                                            sky("OVX", "0") + "<vert_vis_ft>1200</vert_vis_ft>",
+         "Sky obscured at 1,200 ft agl", "1,200 ft (sky obscured)", "LIFR"},
+        {"CYBW: VV002 as a layer at 200 ft", "<raw_text>SPECI CYBW 201519Z AUTO 15006KT 1SM R35/2800V4000FT/ -RA BR "
+                                             "VV002 00/00 A2978</raw_text><visibility_statute_mi>1</visibility_statute_mi>" +
+                                                 sky("OVX", "200") + "<vert_vis_ft>2</vert_vis_ft>",
+         "Sky obscured at 200 ft agl", "200 ft (sky obscured)", "LIFR"},
         {"cloud types go to the layers in order",
          "<raw_text>KXXX 011200Z 27010KT 10SM FEW025 BKN040CB</raw_text>" + sky("FEW", "2500") + sky("BKN", "4000") +
              "<visibility_statute_mi>10</visibility_statute_mi>",

@@ -72,19 +72,22 @@ TEST_F(Summary, CellsOfOneRow) {
         {"clouds that are no list", at + ",\"clouds\":\"BKN070\"", {"10 min", "", "", "not reported", "", ""}},
         {"altimeter in hectopascals", at + ",\"altim\":1022.6", {"10 min", "", "", "not reported", "", "30.20"}},
         {"exactly 90 minutes old", "\"obsTime\":" + std::to_string(now - 5400), {"1 h 30 min", "", "", "not reported", "", ""}},
-        // The older answers send a variable wind as direction 0 and a vertical visibility beside an OVX layer at 0.
+        // The older answers send a variable wind as direction 0.
         {"variable wind as direction 0", at + ",\"wdir\":0,\"wspd\":2", {"10 min", "VRB 2 kt", "", "not reported", "", ""}},
         // Winds sent as text are read as the numbers they are.
         {"calm sent as -0", at + ",\"wdir\":\"-0\",\"wspd\":\"-0\"", {"10 min", "Calm", "", "not reported", "", ""}},
         {"figures with leading zeros", at + ",\"wdir\":\"007\",\"wspd\":\"007\",\"wgst\":\"017\"",
          {"10 min", "7 deg 7G17 kt", "", "not reported", "", ""}},
         {"figures with a plus sign", at + ",\"wdir\":\"+5\",\"wspd\":\"+5\"", {"10 min", "5 deg 5 kt", "", "not reported", "", ""}},
-        {"vertical visibility as the obscured layer's base",
-         at + ",\"vertVis\":1200,\"clouds\":[{\"cover\":\"OVX\",\"base\":0}]", {"10 min", "", "", "1,200 ft", "", ""}},
+        // A vertical visibility comes in hundreds of feet beside the obscured layer's own base (VV012).
+        {"the obscured layer keeps its base",
+         at + ",\"vertVis\":12,\"clouds\":[{\"cover\":\"OVX\",\"base\":1200}]", {"10 min", "", "", "1,200 ft", "", ""}},
+        {"vertical visibility in hundreds where the layer has no base",
+         at + ",\"vertVis\":12,\"clouds\":[{\"cover\":\"OVX\",\"base\":null}]", {"10 min", "", "", "1,200 ft", "", ""}},
         {"unreadable vertical visibility is missing",
          at + ",\"vertVis\":\"x\",\"clouds\":[{\"cover\":\"OVX\",\"base\":null}]", {"10 min", "", "", "none", "", ""}},
         {"vertical visibility as a list is missing",
-         at + ",\"vertVis\":[1200],\"clouds\":[{\"cover\":\"OVX\",\"base\":0}]", {"10 min", "", "", "0 ft", "", ""}},
+         at + ",\"vertVis\":[12],\"clouds\":[{\"cover\":\"OVX\",\"base\":0}]", {"10 min", "", "", "0 ft", "", ""}},
     };
     for (const Case& c : cases) {
         std::string printed = summaryOf({"KXYZ"}, "[" + report("KXYZ", c.members) + "]");

@@ -67,6 +67,8 @@ std::string element(const std::string& name, const std::string& value) {
     return value.empty() ? "" : "<" + name + ">" + value + "</" + name + ">";
 }
 
+// A vertical visibility is in hundreds of feet, as the group writes it: the
+// JSON sends it so, the XML in feet; both beside the obscured layer's base.
 struct Layer {
     std::string cover, base, verticalVisibility;
 };
@@ -75,7 +77,8 @@ std::vector<Layer> layersOf(const Group& g) {
     std::vector<Layer> layers;
     for (const std::string& token : Strings::Split(g.layers, ' ')) {
         if (token.empty()) continue;
-        if (token.rfind("VV", 0) == 0) layers.push_back({"OVX", "0", std::to_string(std::stoi(token.substr(2)) * 100)});
+        if (token.rfind("VV", 0) == 0)
+            layers.push_back({"OVX", std::to_string(std::stoi(token.substr(2)) * 100), token.substr(2)});
         else if (token.size() == 6) layers.push_back({token.substr(0, 3), std::to_string(std::stoi(token.substr(3)) * 100), ""});
         else layers.push_back({token, "", ""});
     }
@@ -99,7 +102,7 @@ std::string xmlOf(const Forecast& f) {
         for (const Layer& layer : layersOf(g)) {
             xml += "<sky_condition sky_cover=\"" + layer.cover + "\"" +
                    (layer.base.empty() ? "" : " cloud_base_ft_agl=\"" + layer.base + "\"") + "/>";
-            if (!layer.verticalVisibility.empty()) verticalVisibility = layer.verticalVisibility;
+            if (!layer.verticalVisibility.empty()) verticalVisibility = layer.base;
         }
         xml += element("vert_vis_ft", verticalVisibility) + "</forecast>";
     }
@@ -240,6 +243,18 @@ const std::vector<Forecast>& forecasts() {
         // A NIL forecast that still carries its validity group, and a period for it.
         {"KJFK", "TAF KJFK 061730Z 0618/0724 NIL", 2024, 3, "2024-03-06T17:30:00Z", "0618", "0724",
          {{"", "0618", "0724", "", "", "", ""}}},
+        // Periods of a vertical visibility (1SM VV007: IFR, the sky obscured at 700 ft).
+        {"CYEG",
+         "TAF CYEG 131438Z 1315/1412 34008KT 6SM -SN SCT007 OVC015 TEMPO 1315/1318 1SM -SN VV007 FM131800 35007KT "
+         "6SM -SN SCT008 OVC025 TEMPO 1318/1322 2SM -SN VV008 FM132200 01007KT P6SM -SN FEW020 BKN040 FM140300 "
+         "VRB03KT P6SM BKN020 RMK NXT FCST BY 131800Z",
+         2018, 9, "2018-09-13T14:38:00Z", "1315", "1412",
+         {{"", "1315", "1318", "", "340 8", "6", "SCT007 OVC015"},
+          {"TEMPO", "1315", "1318", "", "", "1", "VV007"},
+          {"FM", "1318", "1322", "", "350 7", "6", "SCT008 OVC025"},
+          {"TEMPO", "1318", "1322", "", "", "2", "VV008"},
+          {"FM", "1322", "1403", "", "010 7", "6+", "FEW020 BKN040"},
+          {"FM", "1403", "1412", "", "VRB 3", "6+", "BKN020"}}},
     };
     return all;
 }

@@ -63,15 +63,18 @@ TEST_F(TafSummary, BecomingWindowsKeepTheEarlierPeriodInForce) {
 }
 
 TEST_F(TafSummary, VerticalVisibilityIsTheBaseOfTheObscuredLayer) {
+    // The answer gives the vertical visibility in hundreds of feet, beside the layer's own base.
     struct Case { const char* clouds; const char* category; };
     const Case cases[] = {
-        {R"("vertVis":800,"clouds":[{"cover":"OVX","base":0}])", "IFR"},
-        {R"("vertVis":null,"clouds":[{"cover":"OVX","base":0}])", "LIFR"},
-        {R"("vertVis":800,"clouds":[{"cover":"BKN","base":300}])", "LIFR"},
-        {R"("vertVis":1500,"clouds":[{"cover":"ovx","base":null}])", "MVFR"},
+        {R"("visib":1,"vertVis":5,"clouds":[{"cover":"OVX","base":500}])", "IFR"},  // 1SM VV005
+        {R"("visib":"6+","vertVis":8,"clouds":[{"cover":"OVX","base":800}])", "IFR"},
+        {R"("visib":"6+","vertVis":null,"clouds":[{"cover":"OVX","base":0}])", "LIFR"},
+        {R"("visib":"6+","vertVis":8,"clouds":[{"cover":"BKN","base":300}])", "LIFR"},
+        // A layer without a base of its own takes the vertical visibility.
+        {R"("visib":"6+","vertVis":15,"clouds":[{"cover":"ovx","base":null}])", "MVFR"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Row(record({period(6, 30, std::string(R"("fcstChange":null,"visib":"6+",)") + c.clouds)}),
+        EXPECT_EQ(Row(record({period(6, 30, std::string(R"("fcstChange":null,)") + c.clouds)}),
                       "2026-03-10T12:00:00Z"),
                   std::string("KXYZ 6 h 20 min ") + c.category + " same as now")
             << c.clouds;

@@ -157,6 +157,26 @@ TEST(MetarNotes, StationMarksAndMissingReports) {
     for (const auto& c : cases) EXPECT_EQ(metarNotes(c.raw, true, false), c.expected) << c.raw;
 }
 
+// NIL stands in place of the observation or forecast; a full report that
+// another station's NIL was glued onto (a real record of the service's cache)
+// is no NIL.
+TEST(NilReports, OnlyWhereNilStandsForTheReport) {
+    struct Case { const char* raw; bool nil; };
+    const Case cases[] = {
+        {"SVGD 272203Z AUTO NIL", true},
+        {"METAR KVJI 091535Z NIL", true},
+        {"KTRI NIL", true},
+        {"TAF ENBL 092300Z NIL", true},
+        {"TAF KJFK 061730Z 0618/0724 NIL", true},
+        {"TAF AMD KXYZ 051100Z 0512/0612 NIL", true},
+        {"WAYY 192030Z 32006KT 6000 FEW010CB SCT009 24/24 Q1013 RERA NOSIG CB AT NW N METAR WAKK NIL", false},
+        {"KTRI 101200Z NIL=", false},
+        {"NIL", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DataNotes::IsNilReport(c.raw), c.nil) << c.raw;
+}
+
 TEST(TafNotes, IssueValidityAndExpiry) {
     const char* amended = "TAF AMD KTRI 101130Z 1012/1112 24008KT P6SM SCT040";
     const std::string issued45 = "  Issued 45 min ago; valid 05-10 12:00Z to 05-11 12:00Z.";

@@ -63,7 +63,7 @@ TEST(Ceiling, ASkyGroupInTheJsonShape) {
         {R"({"cover":"NCD","clouds":[]})", true},
         {R"({"clouds":[{"cover":"CLR"}]})", true},
         {R"({"cover":"BKN","clouds":[{"cover":"BKN","base":7000}]})", true},
-        {R"({"clouds":[{"cover":"OVX","base":0}],"vertVis":300})", true},
+        {R"({"clouds":[{"cover":"OVX","base":300}],"vertVis":3})", true},
         {R"({"clouds":[]})", false},
         {R"({"cover":"","clouds":[]})", false},
         {R"({"cover":null,"clouds":null})", false},
