@@ -130,6 +130,11 @@ void readClouds(ObservationRecord& record, const std::vector<std::string>& cover
     for (std::size_t i = 0; i < covers.size(); ++i) {
         const std::string& cover = covers[i];
         const std::string base = WeatherDecode::LayerBase(cover, bases[i], record.VerticalVisibility);
+        // Newer answers send vert_vis_ft in hundreds of feet beside an obscured
+        // layer at its own height: that height is the vertical visibility
+        // every view names, never the bare number.
+        if (isOneOf(cover, {"OVX"}) && !record.VerticalVisibility.empty() && ParsedCommand::IsNumber(base))
+            record.VerticalVisibility = base;
         const std::string word = coverWord(cover);
         if (base.empty() || isOneOf(cover, {"CLR", "SKC"})) {
             layers.push_back(word);

@@ -137,6 +137,23 @@ TEST(ObservationRecord, CloudLayersCeilingAndCategory) {
     }
 }
 
+TEST(ObservationRecord, VerticalVisibilityIsTheObscuredLayersHeightInFeet) {
+    struct Case {
+        const char* name;
+        std::string inside;
+        const char* vertical;
+    };
+    // The service's cache: feet beside a layer at 0 (2025), hundreds of feet
+    // beside a layer at its own height (2026).
+    const Case cases[] = {
+        {"ESNN: VV012 as a layer at 0", sky("OVX", "0") + "<vert_vis_ft>1200</vert_vis_ft>", "1200"},
+        {"CYBW: VV002 as a layer at 200 ft", sky("OVX", "200") + "<vert_vis_ft>2</vert_vis_ft>", "200"},
+        {"no obscured layer keeps the number sent", sky("OVC", "300") + "<vert_vis_ft>300</vert_vis_ft>", "300"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MetarTest::Record(c.inside).VerticalVisibility, c.vertical) << c.name;
+}
+
 TEST(ObservationRecord, VisibilityNumberAndTime) {
     struct Case {
         std::string inside;
