@@ -19,10 +19,10 @@ namespace {
 const std::string noneInEffect = "No AIRMETs or SIGMETs are currently in effect";
 
 bool checkOptions(const ParsedCommand& cmd) {
-    return CommandParser::CheckChoice(cmd.Value("type", ""), "sigmet,airmet", "type") &&
-           CommandParser::CheckChoice(cmd.Value("hazard", ""), "conv,turb,ice,ifr", "hazard") &&
-           CommandParser::CheckNumber(cmd.Value("level", ""), "level") &&
-           CommandParser::CheckCount(cmd.Value("limit", ""), "limit");
+    return CommandParser::CheckChoice(cmd, "type", "sigmet,airmet") &&
+           CommandParser::CheckChoice(cmd, "hazard", "conv,turb,ice,ifr") &&
+           CommandParser::CheckNumber(cmd, "level") &&
+           CommandParser::CheckCount(cmd, "limit");
 }
 
 // The keys in the order format, hazard, level, whatever the order typed; the

@@ -18,8 +18,8 @@ namespace {
 const std::string noneInEffect = "No Center Weather Advisories are currently in effect";
 
 bool checkOptions(const ParsedCommand& cmd) {
-    return CommandParser::CheckChoice(cmd.Value("hazard", ""), "ts,turb,ice,ifr,pcpn,unk", "hazard") &&
-           CommandParser::CheckCount(cmd.Value("limit", ""), "limit");
+    return CommandParser::CheckChoice(cmd, "hazard", "ts,turb,ice,ifr,pcpn,unk") &&
+           CommandParser::CheckCount(cmd, "limit");
 }
 
 // The units are not sent: the service knows no such key.

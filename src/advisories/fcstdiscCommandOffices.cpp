@@ -33,6 +33,8 @@ struct Entry {
 // What the list was asked for.
 struct Filter {
     std::string state;
+    // --state was given, also with the empty value, which matches no office.
+    bool byState = false;
     bool near = false;
     std::string nearText;
     double radius = 100.0;
@@ -44,7 +46,7 @@ std::vector<Entry> officesWanted(const Filter& filter) {
     for (const std::string& record : WFOList::OfficeRecords()) {
         std::vector<std::string> fields = Strings::Split(record, '|');
         if (fields.size() < 5) continue;
-        if (!filter.state.empty() && !Strings::EqualsNoCase(fields[2], filter.state)) continue;
+        if (filter.byState && !Strings::EqualsNoCase(fields[2], filter.state)) continue;
         Entry entry{"K" + fields[0], fields[1], fields[2]};
         if (filter.near) {
             double lat = ParsedCommand::ToDouble(fields[3]), lon = ParsedCommand::ToDouble(fields[4]);
@@ -61,10 +63,12 @@ std::vector<Entry> officesWanted(const Filter& filter) {
 }
 
 std::string scopeOf(const Filter& filter) {
-    if (!filter.near) return filter.state.empty() ? "all" : "in " + filter.state;
+    // An empty state shows as '', never as nothing after "in".
+    const std::string state = filter.state.empty() ? "''" : filter.state;
+    if (!filter.near) return filter.byState ? "in " + state : "all";
     std::string scope =
         "within " + GeoTools::RadiusText(filter.radius) + " NM of " + Strings::ToUpper(filter.nearText);
-    if (!filter.state.empty()) scope += " (in " + filter.state + ")";
+    if (filter.byState) scope += " (in " + state + ")";
     return scope;
 }
 
@@ -90,7 +94,8 @@ std::string DirectionText(double bearing) {
 void ListOffices(const ParsedCommand& command) {
     Filter filter;
     filter.state = Strings::ToUpper(Strings::Trim(command.Value("state", "")));
-    if (!CommandParser::CheckPositive(command.Value("radius", ""), "radius")) return;
+    filter.byState = command.Has("state");
+    if (!CommandParser::CheckPositive(command, "radius")) return;
     filter.near = command.Has("near");
     filter.radius = command.DoubleValue("radius", 100.0);
     if (filter.near) {

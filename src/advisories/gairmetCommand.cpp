@@ -28,11 +28,10 @@ const char* const noAdvisories = "No G-AIRMETs are currently in effect.";
 
 // Checks every option value before anything is opened or fetched.
 bool checkOptions(GairmetRun& run, const ParsedCommand& cmd) {
-    if (!CommandParser::CheckChoice(cmd.Value("product", ""), "sierra,tango,zulu", "product")) return false;
-    if (!CommandParser::CheckChoice(cmd.Value("hazard", ""), "turb-hi,turb-lo,llws,sfc_wind,ifr,mtn_obs,ice,fzlvl",
-                                    "hazard"))
+    if (!CommandParser::CheckChoice(cmd, "product", "sierra,tango,zulu")) return false;
+    if (!CommandParser::CheckChoice(cmd, "hazard", "turb-hi,turb-lo,llws,sfc_wind,ifr,mtn_obs,ice,fzlvl"))
         return false;
-    if (!CommandParser::CheckChoice(cmd.Value("fore", ""), "0,3,6,9,12", "fore")) return false;
+    if (!CommandParser::CheckChoice(cmd, "fore", "0,3,6,9,12")) return false;
     run.altitudeFeet = -1;
     if (cmd.Has("altitude") && !Altitude::ParseAltitude(cmd.Value("altitude", ""), run.altitudeFeet)) {
         ShellFormat::Warn(
@@ -52,12 +51,13 @@ bool takeNearPlaces(GairmetRun& run, const ParsedCommand& cmd) {
         ShellFormat::Warn("Use --near without --route or --state. See 'man gairmet'.");
         return false;
     }
-    if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
+    if (!CommandParser::CheckPositive(cmd, "radius")) return false;
     run.radiusNM = cmd.DoubleValue("radius", 25);
-    std::vector<std::string> places{cmd.Value("near", "")};
-    places.insert(places.end(), cmd.Args.begin(), cmd.Args.end());
-    if (!GeoTools::ResolveNames(GeoTools::ExpandPoints(places), run.placeLats, run.placeLons, run.placeNames))
-        return false;
+    std::vector<std::string> places = GeoTools::ExpandPoints({cmd.Value("near", "")});
+    // A --near that names no place ("") is looked up as typed, and found nowhere, rather than dropped.
+    if (places.empty()) places.push_back(cmd.Value("near", ""));
+    for (const std::string& place : GeoTools::ExpandPoints(cmd.Args)) places.push_back(place);
+    if (!GeoTools::ResolveNames(places, run.placeLats, run.placeLons, run.placeNames)) return false;
     run.placeMode = "near";
     run.placeLabel = Strings::Join(run.placeNames, ", ");
     const std::string radius = RadiusText(run.radiusNM);
@@ -94,7 +94,8 @@ bool takeStates(GairmetRun& run, const ParsedCommand& cmd) {
         run.stateCodes.push_back(code);
     }
     if (run.stateCodes.empty()) {
-        ShellFormat::Warn("--state needs a state code, for example: gairmet --state TN");
+        // No code at all ("" or ","): refused as a code of the wrong length is.
+        ShellFormat::Warn("'" + cmd.Value("state", "") + "' is not a two-letter state code, for example TN or CA.");
         return false;
     }
     run.placeMode = "state";

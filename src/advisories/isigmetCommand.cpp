@@ -51,9 +51,9 @@ std::vector<std::string> Advisories(const std::string& raw) {
 
 void InterpretIsigmetCommand(const ParsedCommand& command) {
     const std::string hazard = Strings::Trim(command.Value("hazard", ""));
-    if (!CommandParser::CheckChoice(hazard, HazardChoices, "hazard")) return;
+    if (command.Has("hazard") && !CommandParser::CheckChoice(hazard, HazardChoices, "hazard")) return;
     const std::string level = Strings::Trim(command.Value("level", ""));
-    if (!CommandParser::CheckNumber(level, "level")) return;
+    if (command.Has("level") && !CommandParser::CheckNumber(level, "level")) return;
 
     std::string answer = WebData::Retrieve(RequestPath(hazard, level), "No international SIGMETs are currently in effect.");
     if (answer.empty()) return;

@@ -33,22 +33,29 @@ std::string option(const ParsedCommand& cmd, const char* name) { return Strings:
 std::string number(const ParsedCommand& cmd, const char* name) { return NumberText::PlainDigits(cmd.Value(name, "")); }
 
 bool checkValues(const ParsedCommand& cmd) {
-    if (!CommandParser::CheckChoice(cmd.Value("intensity", ""), "lgt,mod,sev", "intensity")) return false;
-    if (!CommandParser::CheckNumber(cmd.Value("altitude", ""), "altitude")) return false;
-    if (!CommandParser::CheckNumber(cmd.Value("distance", ""), "distance")) return false;
-    if (!CommandParser::CheckNumber(cmd.Value("hours", ""), "hours")) return false;
-    return CommandParser::CheckCount(cmd.Value("limit", ""), "limit");
+    if (!CommandParser::CheckChoice(cmd, "intensity", "lgt,mod,sev")) return false;
+    if (!CommandParser::CheckNumber(cmd, "altitude")) return false;
+    if (!CommandParser::CheckNumber(cmd, "distance")) return false;
+    if (!CommandParser::CheckNumber(cmd, "hours")) return false;
+    return CommandParser::CheckCount(cmd, "limit");
+}
+
+bool refuseKind(const std::string& kind) {
+    ShellFormat::Warn("Invalid value '" + kind + "' for --type. Valid values: " + Strings::Join(ReportKinds, ", ") +
+                      ".");
+    return false;
 }
 
 bool checkKinds(const ParsedCommand& cmd) {
+    bool named = false;
     for (const std::string& piece : Strings::Split(Strings::ToLower(cmd.Value("type", "")), ',')) {
         const std::string kind = Strings::Trim(piece);
-        if (kind.empty() || std::find(ReportKinds.begin(), ReportKinds.end(), kind) != ReportKinds.end()) continue;
-        ShellFormat::Warn("Invalid value '" + kind + "' for --type. Valid values: " + Strings::Join(ReportKinds, ", ") +
-                          ".");
-        return false;
+        if (kind.empty()) continue;
+        named = true;
+        if (std::find(ReportKinds.begin(), ReportKinds.end(), kind) == ReportKinds.end()) return refuseKind(kind);
     }
-    return true;
+    // A --type that names no kind ("") is refused as any other word, never read as every kind.
+    return named || !cmd.Has("type") || refuseKind(cmd.Value("type", ""));
 }
 
 bool checkRanges(const ParsedCommand& cmd) {

@@ -31,13 +31,8 @@ bool chooseAircraft(const ParsedCommand& command, const std::vector<std::string>
                     std::optional<AircraftRecord>& chosen, bool& asDefault) {
     asDefault = false;
     if (command.Has("aircraft")) {
+        // An empty name is looked up as any other and names no saved aircraft.
         const std::string name = Normalize(command.Value("aircraft", ""));
-        if (name.empty()) {
-            ShellFormat::PrintYellow(
-                std::string("--aircraft needs the name of a saved aircraft. Use 'aircraft list' to see them.") +
-                ConsoleOut::LineEnd);
-            return false;
-        }
         chosen = Load(name);
         if (!chosen) {
             PrintNotFound(name);

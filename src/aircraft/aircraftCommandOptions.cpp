@@ -67,20 +67,25 @@ bool clearField(const std::string& word, AircraftRecord& record) {
     return true;
 }
 
+bool refuseClear(const std::string& field) {
+    Refuse("'" + field +
+           "' cannot be cleared. Use type, speed, burn, fuel, reserve, taxi, ceiling, altitude, climb or notes. "
+           "Nothing was changed.");
+    return false;
+}
+
 bool readClear(const ParsedCommand& command, AircraftRecord& record, int& changed) {
     if (!command.Has("clear")) return true;
+    bool named = false;
     for (const std::string& item : Strings::Split(command.Value("clear", ""), ',')) {
         const std::string trimmed = Strings::Trim(item);
         if (trimmed.empty()) continue;
-        if (!clearField(Strings::ToLower(trimmed), record)) {
-            Refuse("'" + trimmed +
-                   "' cannot be cleared. Use type, speed, burn, fuel, reserve, taxi, ceiling, altitude, climb or "
-                   "notes. Nothing was changed.");
-            return false;
-        }
+        named = true;
+        if (!clearField(Strings::ToLower(trimmed), record)) return refuseClear(trimmed);
         ++changed;
     }
-    return true;
+    // A --clear that names no field ("") is refused as any other word.
+    return named || refuseClear(command.Value("clear", ""));
 }
 
 }  // namespace

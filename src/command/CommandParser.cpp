@@ -137,6 +137,12 @@ bool refuseNotPositive(const std::string& value, const std::string& optionName) 
     return false;
 }
 
+// An option not given passes; a given one is checked, also when its value is empty.
+bool checkGiven(const ParsedCommand& command, const std::string& optionName,
+                bool (*check)(const std::string& value, const std::string& optionName)) {
+    return !command.Has(optionName) || check(command.Value(optionName, ""), optionName);
+}
+
 }  // namespace
 
 std::vector<std::string> Tokenize(std::string_view line) {
@@ -281,7 +287,6 @@ bool LooksLikeRunway(std::string_view text) {
 }
 
 bool CheckChoice(const std::string& value, const std::string& choices, const std::string& optionName) {
-    if (value.empty()) return true;
     for (const auto& choice : Strings::Split(choices, ','))
         if (Strings::EqualsNoCase(value, Strings::Trim(choice))) return true;
     ShellFormat::Warn("Invalid value '" + value + "' for --" + optionName + ". Valid values: " +
@@ -290,7 +295,6 @@ bool CheckChoice(const std::string& value, const std::string& choices, const std
 }
 
 bool CheckNumber(const std::string& value, const std::string& optionName) {
-    if (value.empty()) return true;
     // The number test admits exactly the written forms a command can use:
     // commas only as thousands separators, so 1,5 is refused, not read as 15.
     if (!ParsedCommand::IsNumber(value)) {
@@ -305,7 +309,6 @@ bool CheckNumber(const std::string& value, const std::string& optionName) {
 }
 
 bool CheckPositive(const std::string& value, const std::string& optionName) {
-    if (value.empty()) return true;
     if (!CheckNumber(value, optionName)) return false;
     if (ParsedCommand::ToDouble(value) > 0) return true;
     return refuseNotPositive(value, optionName);
@@ -313,10 +316,26 @@ bool CheckPositive(const std::string& value, const std::string& optionName) {
 
 bool CheckCount(const std::string& value, const std::string& optionName) {
     if (!CheckPositive(value, optionName)) return false;
-    if (value.empty() || ParsedCommand::ToInteger(value) >= 1) return true;
+    if (ParsedCommand::ToInteger(value) >= 1) return true;
     // Greater than zero it is; what it lacks is one whole item.
     ShellFormat::Warn("Option --" + optionName + " needs a whole number of at least 1, but '" + value + "' was given.");
     return false;
+}
+
+bool CheckChoice(const ParsedCommand& command, const std::string& optionName, const std::string& choices) {
+    return !command.Has(optionName) || CheckChoice(command.Value(optionName, ""), choices, optionName);
+}
+
+bool CheckNumber(const ParsedCommand& command, const std::string& optionName) {
+    return checkGiven(command, optionName, CheckNumber);
+}
+
+bool CheckPositive(const ParsedCommand& command, const std::string& optionName) {
+    return checkGiven(command, optionName, CheckPositive);
+}
+
+bool CheckCount(const ParsedCommand& command, const std::string& optionName) {
+    return checkGiven(command, optionName, CheckCount);
 }
 
 }  // namespace CommandParser

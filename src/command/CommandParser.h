@@ -33,8 +33,10 @@ ParsedCommand Parse(const std::string& line);
 // words; sets UnclosedQuote.
 std::vector<std::string> Tokenize(std::string_view line);
 
-// Checks a value against a comma-separated list of choices; warns and
-// returns false when it is none of them. The empty value passes.
+// Checks of option values: each warns and returns false for a value the
+// command cannot use. The empty value (typed "" or --name=) is refused as any
+// other word is: it asks for no default, and the message shows it as ''.
+// Checks a value against a comma-separated list of choices.
 bool CheckChoice(const std::string& value, const std::string& choices, const std::string& optionName);
 // Checks that a value is a number no further than ten million from zero.
 bool CheckNumber(const std::string& value, const std::string& optionName);
@@ -44,6 +46,12 @@ bool CheckPositive(const std::string& value, const std::string& optionName);
 // its fraction (IntegerValue), it must hold one whole item: 0.5 is refused,
 // with a message that asks for a whole number of at least 1.
 bool CheckCount(const std::string& value, const std::string& optionName);
+// The same checks of the command's option of that (long) name, which pass
+// when the option was not given.
+bool CheckChoice(const ParsedCommand& command, const std::string& optionName, const std::string& choices);
+bool CheckNumber(const ParsedCommand& command, const std::string& optionName);
+bool CheckPositive(const ParsedCommand& command, const std::string& optionName);
+bool CheckCount(const ParsedCommand& command, const std::string& optionName);
 
 // Reads one option given by its long name; next moves past a value it takes.
 void ApplyLongOption(ParsedCommand& command, const std::vector<OptionEntry>& entries, const std::string& name,

@@ -291,6 +291,15 @@ bool StationIsKnown(const std::string& identifier) {
     return ICAOCodeExists(identifier);
 }
 
+bool StationIsListed(const std::string& identifier) {
+    if (!AppDatabase::Connection().IsOpen()) return false;
+    try {
+        return ICAOCodeExists(identifier);
+    } catch (const Sqlite::Error&) {
+        return false;
+    }
+}
+
 void PrintStationNotFound(const std::string& identifier) {
     std::string key = Strings::ToUpper(Strings::Trim(identifier));
     std::string message;

@@ -27,6 +27,9 @@ std::string LikeEscape(const std::string& text);
 // Whether a station identifier may be used: true without a database, with an
 // empty or unreadable Stations table, else whether the station is listed.
 bool StationIsKnown(const std::string& identifier);
+// Whether a station list is loaded and holds the identifier: false without
+// a database, with an empty or unreadable Stations table.
+bool StationIsListed(const std::string& identifier);
 // Prints the yellow refusal for an identifier that StationIsKnown refused.
 void PrintStationNotFound(const std::string& identifier);
 // The number of rows of Stations.

@@ -101,7 +101,7 @@ void InterpretFeatureCommand(ParsedCommand& cmd) {
     Run run;
     if (!chooseArea(run, cmd)) return;
     run.search.typeList = AreaFilter::TypeList(cmd);
-    if (!CommandParser::CheckCount(cmd.Value("limit", ""), "limit")) return;
+    if (!CommandParser::CheckCount(cmd, "limit")) return;
     if (!AreaSearch::HasArea(run.search)) return;
     std::vector<nlohmann::json> items;
     if (!AreaSearch::FetchItems(run.search, items)) return;

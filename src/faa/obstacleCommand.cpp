@@ -185,8 +185,8 @@ void InterpretObstacleCommand(ParsedCommand& cmd) {
     // With both --near and --bbox the box is taken and there is no centre.
     if (!AreaSearch::ChooseArea(cmd, run.search)) return;
     run.search.typeList = AreaFilter::TypeList(cmd);
-    if (!CommandParser::CheckCount(cmd.Value("limit", ""), "limit")) return;
-    if (!CommandParser::CheckNumber(cmd.Value("minheight", ""), "minheight")) return;
+    if (!CommandParser::CheckCount(cmd, "limit")) return;
+    if (!CommandParser::CheckNumber(cmd, "minheight")) return;
     if (!chooseSortColumn(run, cmd)) return;
     if (!AreaSearch::HasArea(run.search)) return;
     run.leastHeight = cmd.DoubleValue("minheight", 0);

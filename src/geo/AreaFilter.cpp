@@ -80,7 +80,8 @@ bool prepareStates(const ParsedCommand& cmd, Area& area) {
         area.wantedStates.push_back(code);
     }
     if (area.wantedStates.empty()) {
-        ShellFormat::Warn("--state needs a state code, for example: --state TN");
+        // No code at all ("" or ","): refused as a code of the wrong length is.
+        ShellFormat::Warn("'" + cmd.Value("state", "") + "' is not a two-letter state code, for example TN or CA.");
         return false;
     }
     if (!LoadStations(area)) {
@@ -252,7 +253,7 @@ bool Prepare(const ParsedCommand& cmd, double defaultRadius, bool statesAllowed,
     area = Area{};
     area.radius = defaultRadius;
     if (refuseCombinations(cmd, statesAllowed)) return false;
-    if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
+    if (!CommandParser::CheckPositive(cmd, "radius")) return false;
     if (cmd.Has("radius")) area.radius = cmd.DoubleValue("radius", defaultRadius);
     if (area.radius <= 0) {
         ShellFormat::Warn("--radius must be greater than zero.");

@@ -66,7 +66,7 @@ bool SearchArea(const ParsedCommand& cmd, SearchBox& area) {
         ShellFormat::Warn("Could not locate '" + place + "'.");
         return false;
     }
-    if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
+    if (!CommandParser::CheckPositive(cmd, "radius")) return false;
     const double radius = cmd.DoubleValue("radius", defaultRadiusNM);
     if (radius <= 0) {
         ShellFormat::Warn("--radius must be greater than zero.");

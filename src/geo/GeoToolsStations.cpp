@@ -118,9 +118,9 @@ bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, s
         ShellFormat::Warn("--radius and --count are used together with --near or --route. See 'man " + cmd.Name + "'.");
         return false;
     }
-    if (!CommandParser::CheckPositive(cmd.Value("radius", ""), "radius")) return false;
+    if (!CommandParser::CheckPositive(cmd, "radius")) return false;
     // A count of 0.5 names the option it came with, as every count does.
-    if (!CommandParser::CheckCount(cmd.Value("count", ""), "count")) return false;
+    if (!CommandParser::CheckCount(cmd, "count")) return false;
     const double radius = cmd.DoubleValue("radius", route ? routeRadiusNM : nearRadiusNM);
     const std::int64_t count = cmd.IntegerValue("count", defaultCount);
     const std::string radiusText = RadiusText(radius);

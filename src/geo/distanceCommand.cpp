@@ -56,7 +56,7 @@ void InterpretDistanceCommand(ParsedCommand& cmd) {
     }
     double speed = 0;
     if (cmd.Has("speed") || cmd.Has("aircraft")) {
-        if (!CommandParser::CheckPositive(cmd.Value("speed", ""), "speed")) return;
+        if (!CommandParser::CheckPositive(cmd, "speed")) return;
         // --aircraft without --speed fills the speed from the saved profile.
         std::optional<AircraftRecord> aircraft;
         if (!AircraftStore::ApplyTo(cmd, {"speed"}, {"speed"}, aircraft)) return;

@@ -20,11 +20,13 @@ namespace {
 
 // "metar --hours KTRI" gives the station to --hours: the notice that the
 // latest report will do would be followed by no report at all, so the line is
-// refused before anything is shown.
+// refused before anything is shown. Only a station of the loaded list counts:
+// without one any word would pass for a station (abc, nan, 1,5), and those
+// get the number notice and the latest report.
 bool hoursHoldsStation(const ParsedCommand& command) {
     if (!command.Has("hours")) return false;
     const std::string value = command.Value("hours", "");
-    if (ParsedCommand::IsNumber(value) || !StationTable::StationIsKnown(Strings::ToUpper(value))) return false;
+    if (ParsedCommand::IsNumber(value) || !StationTable::StationIsListed(value)) return false;
     ShellFormat::Warn("Option --hours requires a number of hours, but the station '" + value +
                       "' was given. Put the number after it: metar --hours 6 " + Strings::ToUpper(value) + ".");
     return true;

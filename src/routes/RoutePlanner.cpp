@@ -72,7 +72,7 @@ bool ParseDeparture(const std::string& text, const std::string& zone, double& de
 
     const double now = TimeTools::NowUnix();
     const std::string t = Strings::Trim(text);
-    if (t.empty() || Strings::EqualsNoCase(t, "now")) {
+    if (Strings::EqualsNoCase(t, "now")) {
         departure = now;
         return true;
     }

@@ -44,7 +44,7 @@ std::string enduranceText(double quantity, const FuelRun& run) {
 
 bool checkNumbers(const ParsedCommand& command) {
     for (const char* name : {"distance", "speed", "burn", "wind", "reserve", "taxi", "onboard"})
-        if (!CommandParser::CheckNumber(command.Value(name, ""), name)) return false;
+        if (!CommandParser::CheckNumber(command, name)) return false;
     for (const char* name : {"distance", "speed", "burn", "reserve", "taxi", "onboard"})
         if (command.Has(name) && command.DoubleValue(name, 0) < 0) {
             ShellFormat::Warn(std::string("Option --") + name + " cannot be negative, but '" + command.Value(name, "") +
@@ -52,7 +52,7 @@ bool checkNumbers(const ParsedCommand& command) {
             return false;
         }
     // A speed of 0 was given, so it is the number that is wrong, not missing.
-    if (!CommandParser::CheckPositive(command.Value("speed", ""), "speed")) return false;
+    if (!CommandParser::CheckPositive(command, "speed")) return false;
     if (command.Has("speed") && !ValueRanges::Holds(ValueRanges::TripSpeed, command.DoubleValue("speed", 0))) {
         ShellFormat::Warn(ValueRanges::Refusal("speed (knots)", ValueRanges::TripSpeed, command.Value("speed", "")) +
                           " See 'man fuel'.");

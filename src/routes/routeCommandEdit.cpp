@@ -69,7 +69,7 @@ bool appendPoints(AddRun& run) {
 }
 
 bool insertPoints(const ParsedCommand& command, AddRun& run) {
-    if (!CommandParser::CheckNumber(command.Value("insert", ""), "insert")) return false;
+    if (!CommandParser::CheckNumber(command, "insert")) return false;
     const std::int64_t position = command.IntegerValue("insert", 0);
     const auto count = static_cast<std::int64_t>(run.Stored.size());
     if (position < 1 || position > count + 1) {

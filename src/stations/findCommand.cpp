@@ -281,13 +281,14 @@ void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) 
 }
 
 bool CheckNearOptions(CommandState& run, const ParsedCommand& command) {
-    if (!CommandParser::CheckCount(command.Value("limit", ""), "limit")) return false;
+    if (!CommandParser::CheckCount(command, "limit")) return false;
     if (command.Has("radius") && !command.Has("near")) {
         ShellFormat::WarnThenLineEnd("--radius is used together with --near. See 'man " + command.Name + "'.");
         return false;
     }
-    if (run.findNear.empty()) return true;
-    if (!CommandParser::CheckPositive(command.Value("radius", ""), "radius")) return false;
+    // --near "" is a place like any other, and found nowhere.
+    if (!command.Has("near")) return true;
+    if (!CommandParser::CheckPositive(command, "radius")) return false;
     if (!(run.findRadius > 0)) {
         ShellFormat::WarnThenLineEnd("--radius must be greater than zero.");
         return false;
@@ -300,6 +301,18 @@ bool CheckNearOptions(CommandState& run, const ParsedCommand& command) {
     return true;
 }
 
+namespace {
+
+// A filter typed without text ("") matches no station, as a text that no
+// station holds does; it is not read as no filter.
+bool searchesForNothing(const ParsedCommand& command) {
+    for (const char* name : {"id", "country", "state", "location"})
+        if (command.Has(name) && Strings::Trim(command.Value(name, "")).empty()) return true;
+    return false;
+}
+
+}  // namespace
+
 bool ThereAreFlags(const CommandState& run) {
     return !run.findCode.empty() || !run.findCountry.empty() || !run.findState.empty() || !run.findLocation.empty() ||
            !run.findNear.empty();
@@ -309,7 +322,8 @@ void InterpretFindCommand(const ParsedCommand& command) {
     CommandState run;
     IdentifyFlagsAndArguments(run, command);
     if (!CheckNearOptions(run, command)) return;
-    if (ThereAreFlags(run)) PrintSearchResults(run, AdvancedSearch(run));
+    if (searchesForNothing(command)) PrintSearchResults(run, std::nullopt);
+    else if (ThereAreFlags(run)) PrintSearchResults(run, AdvancedSearch(run));
     else if (!run.findText.empty()) PrintSearchResults(run, SimpleSearch(run, run.findText));
     else
         ShellFormat::WarnThenLineEnd(

@@ -242,7 +242,7 @@ void Everything(const ParsedCommand& command, const std::string& kind) {
     Area area;
     std::vector<std::string> boxes;
     if (!prepareArea(command, area, boxes)) return;
-    if (!CommandParser::CheckCount(command.Value("limit", ""), "limit")) return;
+    if (!CommandParser::CheckCount(command, "limit")) return;
     std::int64_t limit = command.IntegerValue("limit", 10);
     if (area.isRoute) boxes = AreaFilter::QueryBoxes(area.route);
 

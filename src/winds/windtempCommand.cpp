@@ -57,7 +57,7 @@ bool readOptions(Run& run, const ParsedCommand& cmd) {
         ShellFormat::Warn("Use either --at or --fcst, not both. See 'man windtemp'.");
         return false;
     }
-    if (!CommandParser::CheckNumber(cmd.Value("fcst", ""), "fcst")) return false;
+    if (!CommandParser::CheckNumber(cmd, "fcst")) return false;
     run.hoursAhead = cmd.DoubleValue("fcst", 0);
     if (run.hoursAhead < 0 || run.hoursAhead > maximumHoursAhead) {
         ShellFormat::Warn("--fcst is the number of hours from now, 0 to 72. See 'man windtemp'.");

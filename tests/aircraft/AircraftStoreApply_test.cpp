@@ -164,7 +164,8 @@ TEST(AircraftOptions, RefusesAnEmptyOrUnknownName) {
     AircraftDatabase db;
     db.Save(Skyhawk());
     db.Save(Baron());
-    const std::string empty = "--aircraft needs the name of a saved aircraft. Use 'aircraft list' to see them.\n";
+    // An empty name is looked up as any other, and names no saved aircraft.
+    const std::string empty = "No aircraft named ''. Saved aircraft: N172SP, N55.\n";
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
         {"fuel -d 100 --aircraft \"\"", empty},

@@ -138,6 +138,9 @@ TEST(AircraftProfileOptions, OnlyTheFirstProblemIsReported) {
         {"--clear name --ceiling 0", "'0' is not an altitude for --ceiling. Use feet (8000) or a flight level (FL080)."},
         {"--clear name --altitude 9000",
          "'name' cannot be cleared. Use type, speed, burn, fuel, reserve, taxi, ceiling, altitude, climb or notes."},
+        // A --clear that names no field is refused as one that names a wrong one.
+        {"--clear \"\"",
+         "'' cannot be cleared. Use type, speed, burn, fuel, reserve, taxi, ceiling, altitude, climb or notes."},
     };
     for (const auto& c : cases) {
         Read r = readFields(c.options);
@@ -156,7 +159,6 @@ TEST(AircraftProfileOptions, TextsAndClearing) {
         {"--clear capacity", 1, "Cessna 172S", "club", 120, 0},
         {"--clear fuel,,type", 2, "", "club", 120, 0},
         {"--clear speed,speed", 2, "Cessna 172S", "club", 0, 53},
-        {"--clear \"\"", 0, "Cessna 172S", "club", 120, 53},
         {"--speed 100 --clear speed", 2, "Cessna 172S", "club", 0, 53},
         {"--clear NOTES", 1, "Cessna 172S", "", 120, 53},
         {"", 0, "Cessna 172S", "club", 120, 53},

@@ -281,7 +281,7 @@ void expectChecks(const std::vector<CheckCase>& cases, const std::function<bool(
 TEST(OptionChecks, ChoiceMatchesOneOfTheListIgnoringCase) {
     struct Case { const char* value; const char* choices; bool passed; const char* printed; };
     const Case cases[] = {
-        {"", "lgt,mod,sev", true, ""},
+        {"", "lgt,mod,sev", false, "Invalid value '' for --intensity. Valid values: lgt, mod, sev.\n"},
         {"MOD", "lgt,mod,sev", true, ""},
         {"sev", "lgt, mod ,sev", true, ""},
         {"x", "lgt,mod,sev", false, "Invalid value 'x' for --intensity. Valid values: lgt, mod, sev.\n"},
@@ -300,7 +300,7 @@ TEST(OptionChecks, NumberMustBeWithinTenMillion) {
     const std::string outOfRange = "Option --level is out of range: '";
     const std::string given = "' was given.\n";
     const std::vector<CheckCase> cases = {
-        {"", true, ""},
+        {"", false, notNumber + given},
         {"12.5", true, ""},
         {"-3", true, ""},
         {"+7", true, ""},
@@ -335,7 +335,7 @@ TEST(OptionChecks, PositiveNumberIsAboveZero) {
     const std::string notPositive = "Option --radius must be greater than zero, but '";
     const std::string given = "' was given.\n";
     const std::vector<CheckCase> cases = {
-        {"", true, ""},
+        {"", false, "Option --radius requires a number, but '' was given.\n"},
         {"0.5", true, ""},
         {"25", true, ""},
         {"0", false, notPositive + "0" + given},
@@ -353,7 +353,7 @@ TEST(OptionChecks, CountHoldsOneWholeItem) {
     const std::string notWhole = "Option --limit needs a whole number of at least 1, but '";
     const std::string given = std::string("' was given.") + ConsoleOut::LineEnd;
     const std::vector<CheckCase> cases = {
-        {"", true, ""},
+        {"", false, std::string("Option --limit requires a number, but '' was given.") + ConsoleOut::LineEnd},
         {"1", true, ""},
         {"1.5", true, ""},
         {"9999999.9", true, ""},
@@ -366,4 +366,32 @@ TEST(OptionChecks, CountHoldsOneWholeItem) {
         {"many", false, std::string("Option --limit requires a number, but 'many' was given.") + ConsoleOut::LineEnd},
     };
     expectChecks(cases, [](const std::string& value) { return CommandParser::CheckCount(value, "limit"); });
+}
+
+// An option given with the empty value ("" or --name=) is checked as any
+// other word, so it never silently stands for the default; one not given
+// passes every check.
+TEST(OptionChecks, OfACommandCheckEveryGivenValueAndPassAnAbsentOption) {
+    struct Case { const char* line; bool passed; const char* printed; };
+    const Case cases[] = {
+        {"pirep KTRI", true, ""},
+        {"pirep KTRI -i mod -d 50 -h 2 --limit 3", true, ""},
+        {"pirep KTRI -i \"\"", false, "Invalid value '' for --intensity. Valid values: lgt, mod, sev.\n"},
+        {"pirep KTRI --intensity=", false, "Invalid value '' for --intensity. Valid values: lgt, mod, sev.\n"},
+        {"pirep KTRI -d \"\"", false, "Option --distance requires a number, but '' was given.\n"},
+        {"pirep KTRI -r \"\"", false, "Option --radius requires a number, but '' was given.\n"},
+        {"pirep KTRI --limit=", false, "Option --limit requires a number, but '' was given.\n"},
+        {"pirep KTRI -d abc", false, "Option --distance requires a number, but 'abc' was given.\n"},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommand command = CommandParser::Parse(c.line);
+        ASSERT_TRUE(command.Errors.empty()) << c.line;
+        auto result = runCheck([&] {
+            return CommandParser::CheckChoice(command, "intensity", "lgt,mod,sev") &&
+                   CommandParser::CheckNumber(command, "distance") && CommandParser::CheckPositive(command, "radius") &&
+                   CommandParser::CheckCount(command, "limit");
+        });
+        EXPECT_EQ(result.passed, c.passed) << c.line;
+        EXPECT_EQ(result.printed, c.printed) << c.line;
+    }
 }

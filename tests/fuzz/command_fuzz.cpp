@@ -28,11 +28,11 @@ void checkNumber(const std::string& text) {
     // The whole number drops the fraction; the double may round the last digit up.
     if (std::fabs(value) < 1e15)
         Require(std::fabs(static_cast<double>(whole) - std::trunc(value)) <= 1.0, "whole number differs", text);
-    bool inRange = text.empty() || (expected && std::fabs(value) <= 10000000.0);
+    bool inRange = expected && std::fabs(value) <= 10000000.0;
     Require(CommandParser::CheckNumber(text, "fuzz") == inRange, "number check differs", text);
-    Require(CommandParser::CheckPositive(text, "fuzz") == (text.empty() || (inRange && value > 0)),
+    Require(CommandParser::CheckPositive(text, "fuzz") == (inRange && value > 0),
             "positive check differs", text);
-    Require(CommandParser::CheckCount(text, "fuzz") == (text.empty() || (inRange && value > 0 && whole >= 1)),
+    Require(CommandParser::CheckCount(text, "fuzz") == (inRange && value > 0 && whole >= 1),
             "count check differs", text);
 }
 

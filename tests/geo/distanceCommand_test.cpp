@@ -116,7 +116,8 @@ TEST(DistanceCommand, Refusals) {
          "No aircraft named 'c172' (none are saved yet). Save one with: aircraft add NAME --speed KT --burn GPH. See "
          "'man aircraft'."},
         {"distance KTRI KATL --aircraft \"\"",
-         "--aircraft needs the name of a saved aircraft. Use 'aircraft list' to see them."},
+         "No aircraft named '' (none are saved yet). Save one with: aircraft add NAME --speed KT --burn GPH. See "
+         "'man aircraft'."},
         {"distance KTRI NOWHERE1 KATL", "Could not locate 'NOWHERE1'."},
         {"distance KTRI NOWHERE1 KATL --speed 100", "Could not locate 'NOWHERE1'."},
     };
