@@ -118,7 +118,7 @@ struct TafDerived {
     std::size_t cloudsSource = NoSource;
     double resolvedVisMiles = 99;
     std::int64_t resolvedCeiling = WeatherDecode::NoCeiling;
-    std::string periodCategory;  // "" when the period has no visibility and no sky, own or taken over
+    std::string periodCategory;  // "" unless the period has both a visibility and a sky, own or taken over
     bool windInherited = false;
     bool visInherited = false;
     bool cloudsInherited = false;

@@ -232,10 +232,14 @@ void resolve(const TafPeriod& p, std::size_t self, TafDerived& d, const TafDeriv
         d.resolvedCeiling = base->resolvedCeiling;
         d.cloudsInherited = d.cloudsSource != NoSource;
     }
-    // A period that neither gives nor takes a visibility or a sky forecasts no
-    // category: 99 miles and no ceiling would claim a VFR nobody forecast.
-    if (d.visSource != NoSource || d.cloudsSource != NoSource)
-        d.periodCategory = WeatherDecode::FlightCategoryOf(d.resolvedVisMiles, static_cast<int>(d.resolvedCeiling));
+    // A category needs both a visibility and a sky, given or taken over, as a
+    // report's does: without one, 99 miles or no ceiling would claim a VFR
+    // nobody forecast.
+    const auto visibility =
+        d.visSource != NoSource ? std::optional<double>(d.resolvedVisMiles) : std::nullopt;
+    const auto ceiling =
+        d.cloudsSource != NoSource ? std::optional<int>(static_cast<int>(d.resolvedCeiling)) : std::nullopt;
+    d.periodCategory = WeatherDecode::ReportCategory("", visibility, ceiling);
 }
 
 // Step 3: each non-temporary period builds on the one before it; the indices
