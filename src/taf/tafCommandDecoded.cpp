@@ -106,11 +106,12 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
             (lowest == n || rank(derived[i].periodCategory) > rank(derived[lowest].periodCategory)))
             lowest = i;
     }
-    // Past the last period nothing is in force or to come: the line is left
-    // blank, since the notes above already say that the forecast has expired.
-    // It is blank too when no period left gives a category: none is claimed.
     if (lowest == n) {
-        ConsoleOut::WriteLine("  ");
+        // Once the forecast has expired nothing is in force or to come: the line
+        // is left blank, since the notes above already say so. Before that, a
+        // forecast with no category left claims none, in the words of --at.
+        if (station.validTo > 0 && now > station.validTo) ConsoleOut::WriteLine("  ");
+        else TextUtil::WriteLineFitted("  Flight category now: not given.");
         return;
     }
     std::string line = "  ";
