@@ -88,9 +88,8 @@ void SetClouds(TafPeriod& period, const std::vector<std::pair<std::string, std::
     period.clouds = Strings::Join(layers, "|");
 }
 
-TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
-    TafPeriodElement element;
-    TafPeriod& period = element.row;
+TafPeriod ReadPeriod(const _xmlNode* forecast) {
+    TafPeriod period;
     std::string from, to, becoming;
     std::vector<std::pair<std::string, std::string>> skies;
     std::string verticalVisibility;
@@ -118,8 +117,7 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     period.fromTime = TimeTools::IsoToUnix(from);
     period.toTime = TimeTools::IsoToUnix(to);
     period.becomingTime = becoming.empty() ? 0 : TimeTools::IsoToUnix(becoming);
-    element.hasClouds = !skies.empty();
-    return element;
+    return period;
 }
 
 bool PeriodsWithin(const _xmlNode* root) {
@@ -133,7 +131,7 @@ std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
     for (const _xmlNode* element : Xml::Children(taf)) {
         if (!named(element, "forecast")) continue;
         PollForCancel(periods.size());
-        periods.push_back(ReadPeriod(element).row);
+        periods.push_back(ReadPeriod(element));
     }
     return periods;
 }
@@ -307,6 +305,31 @@ std::size_t InForceAt(const std::vector<TafDerived>& derived, double time) {
         if (!derived[i].isTemporary && InForce(derived[i], time)) return i;
     }
     return derived.size();
+}
+
+std::vector<bool> ListedAt(const std::vector<TafDerived>& derived, double start, double end, bool window) {
+    const std::size_t inForce = window ? derived.size() : InForceAt(derived, start);
+    std::vector<bool> listed(derived.size());
+    for (std::size_t i = 0; i < derived.size(); ++i) {
+        PollForCancel(i);
+        const TafDerived& d = derived[i];
+        // At one instant only the period in force stands for the forecast, not those it takes over from.
+        if (!window && !d.isTemporary) listed[i] = i == inForce;
+        // A period without a time of its own in the forecast belongs to no time.
+        else listed[i] = Placed(d) && end > d.effectiveStart && d.effectiveEnd > start;
+    }
+    return listed;
+}
+
+std::size_t WorsePossibility(const std::vector<TafDerived>& derived, const std::vector<bool>& listed, int rank) {
+    std::size_t possible = derived.size();
+    for (std::size_t i = 0; i < derived.size(); ++i) {
+        PollForCancel(i);
+        if (!listed[i] || !derived[i].isTemporary || derived[i].periodCategory.empty()) continue;
+        const int r = WeatherDecode::CategoryRank(derived[i].periodCategory);
+        if (r > rank) rank = r, possible = i;
+    }
+    return possible;
 }
 
 ResolvedConditions ResolvedOf(const std::vector<TafPeriod>& periods, const TafDerived& d) {

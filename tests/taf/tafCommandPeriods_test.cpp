@@ -59,35 +59,31 @@ TEST(TafPeriods, ReadsStationFieldsAndLayers) {
     EXPECT_EQ(rows[3].ceiling, 99999);
 }
 
-// What the forecast at a time asks of a forecast element beside its row: any
-// cloud layer at all (even one without a cover), the time_becoming (0 when
-// too short to read), and whether the group only modifies the forecast.
-TEST(TafPeriods, ReadsCloudFlagBecomingTimeAndTemporaryGroups) {
+// The time_becoming of a forecast element (0 when too short to read), and
+// whether the group only modifies the forecast.
+TEST(TafPeriods, ReadsBecomingTimeAndTemporaryGroups) {
     struct Case {
         std::string children;
-        bool hasClouds;
         double becomingTime;
         bool temporary;
     };
     const std::vector<Case> cases = {
-        {"", false, 0, false},
-        {"<sky_condition/>", true, 0, false},
-        {Sky("SCT", "") + Element("time_becoming", ""), true, 0, false},
-        {Element("time_becoming", "2026-03-10"), false, 0, false},
-        {Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T14:00:00Z"), false,
+        {"", 0, false},
+        {Sky("SCT", "") + Element("time_becoming", ""), 0, false},
+        {Element("time_becoming", "2026-03-10"), 0, false},
+        {Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T14:00:00Z"),
          Iso("2026-03-10T14:00"), false},
-        {Element("change_indicator", "FM"), false, 0, false},
-        {Element("change_indicator", "tempo"), false, 0, true},
-        {Element("change_indicator", "PROB"), false, 0, true},
-        {Element("change_indicator", "BECMG") + Element("probability", "30"), false, 0, true},
+        {Element("change_indicator", "FM"), 0, false},
+        {Element("change_indicator", "tempo"), 0, true},
+        {Element("change_indicator", "PROB"), 0, true},
+        {Element("change_indicator", "BECMG") + Element("probability", "30"), 0, true},
     };
     for (const Case& c : cases) {
         tafTest::Document doc(Forecast(c.children));
         ASSERT_NE(doc.Root(), nullptr) << c.children;
-        const tafCommand::TafPeriodElement element = tafCommand::ReadPeriod(doc.Root());
-        EXPECT_EQ(element.hasClouds, c.hasClouds) << c.children;
-        EXPECT_EQ(element.row.becomingTime, c.becomingTime) << c.children;
-        EXPECT_EQ(tafCommand::IsTemporary(element.row), c.temporary) << c.children;
+        const tafCommand::TafPeriod period = tafCommand::ReadPeriod(doc.Root());
+        EXPECT_EQ(period.becomingTime, c.becomingTime) << c.children;
+        EXPECT_EQ(tafCommand::IsTemporary(period), c.temporary) << c.children;
     }
 }
 
@@ -113,9 +109,9 @@ TEST(TafPeriods, CloudBasesThatAreNoHeightAndVerticalVisibility) {
     for (const Case& c : cases) {
         tafTest::Document doc(Forecast(c.children));
         ASSERT_NE(doc.Root(), nullptr) << c.children;
-        const tafCommand::TafPeriodElement element = tafCommand::ReadPeriod(doc.Root());
-        EXPECT_EQ(element.row.clouds, c.clouds) << c.children;
-        EXPECT_EQ(element.row.ceiling, c.ceiling) << c.children;
+        const tafCommand::TafPeriod period = tafCommand::ReadPeriod(doc.Root());
+        EXPECT_EQ(period.clouds, c.clouds) << c.children;
+        EXPECT_EQ(period.ceiling, c.ceiling) << c.children;
     }
 }
 
