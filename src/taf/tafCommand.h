@@ -38,9 +38,10 @@ AnswerRead ReadForecasts(const std::string& answer, const std::function<void(con
 // The entry of the taf command.
 void InterpretTAFCommand(ParsedCommand& command);
 
-// The forecast category, summary and worse temporary label at a time; false
-// when the time is outside the validity, no period has started, or the periods
-// begun give neither a visibility nor a sky (no category), or none was sent (NIL).
+// The category, conditions and worse temporary label of the period that --at
+// finds in force at the time; false where it finds none, where that period has
+// no category (no visibility or no sky), and for a forecast cancelled or never
+// sent (NIL).
 bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::string& summary, std::string& label);
 
 }  // namespace tafCommand

@@ -45,14 +45,7 @@ bool categoryLineAt(const CommandState& run, const TafStation& station, const st
                     const std::vector<TafDerived>& derived, std::vector<bool>& listed) {
     const std::size_t n = periods.size();
     const double windowEnd = run.TAFAtIsWindow ? run.TAFAtEnd : run.TAFAtStart + 1;
-    const std::size_t inForce = InForceAt(derived, run.TAFAtStart);
-    for (std::size_t i = 0; i < n; ++i) {
-        // A period without a time of its own in the forecast belongs to no time.
-        listed[i] = Placed(derived[i]) && windowEnd > derived[i].effectiveStart &&
-                    derived[i].effectiveEnd > run.TAFAtStart;
-        // At one instant only the period in force stands for the forecast, not those it takes over from.
-        if (!run.TAFAtIsWindow && !derived[i].isTemporary) listed[i] = i == inForce;
-    }
+    listed = ListedAt(derived, run.TAFAtStart, windowEnd, run.TAFAtIsWindow);
     bool outside = station.validTo > 0 &&
                    (run.TAFAtStart >= station.validTo || (run.TAFAtIsWindow && station.validFrom >= run.TAFAtEnd) ||
                     (!run.TAFAtIsWindow && station.validFrom > run.TAFAtStart));
@@ -72,13 +65,7 @@ bool categoryLineAt(const CommandState& run, const TafStation& station, const st
         if (r < bestRank) bestRank = r, best = derived[i].periodCategory;
         if (r > worstRank) worstRank = r, worst = derived[i].periodCategory;
     }
-    std::size_t possible = n;
-    int possibleRank = worstRank;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!listed[i] || !derived[i].isTemporary || derived[i].periodCategory.empty()) continue;
-        int r = rank(derived[i].periodCategory);
-        if (r > possibleRank) possibleRank = r, possible = i;
-    }
+    const std::size_t possible = WorsePossibility(derived, listed, worstRank);
     std::string line = "  Flight category " + run.TAFAtDescription;
     if (worstRank < 0) line += ": not given.";
     else if (best == worst) line += ": " + WeatherDecode::CategoryColored(worst) + ".";
@@ -106,11 +93,12 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
             (lowest == n || rank(derived[i].periodCategory) > rank(derived[lowest].periodCategory)))
             lowest = i;
     }
-    // Past the last period nothing is in force or to come: the line is left
-    // blank, since the notes above already say that the forecast has expired.
-    // It is blank too when no period left gives a category: none is claimed.
     if (lowest == n) {
-        ConsoleOut::WriteLine("  ");
+        // Once the forecast has expired nothing is in force or to come: the line
+        // is left blank, since the notes above already say so. Before that, a
+        // forecast with no category left claims none, in the words of --at.
+        if (station.validTo > 0 && now > station.validTo) ConsoleOut::WriteLine("  ");
+        else TextUtil::WriteLineFitted("  Flight category now: not given.");
         return;
     }
     std::string line = "  ";

@@ -119,7 +119,7 @@ struct TafDerived {
     std::size_t cloudsSource = NoSource;
     double resolvedVisMiles = 99;
     std::int64_t resolvedCeiling = WeatherDecode::NoCeiling;
-    std::string periodCategory;  // "" when the period has no visibility and no sky, own or taken over
+    std::string periodCategory;  // "" unless the period has both a visibility and a sky, own or taken over
     bool windInherited = false;
     bool visInherited = false;
     bool cloudsInherited = false;
@@ -141,19 +141,13 @@ struct TafValidity {
     double to = 0;
 };
 
-// One forecast element as read: its row, and whether it gives any cloud layer.
-struct TafPeriodElement {
-    TafPeriod row;
-    bool hasClouds = false;
-};
-
 // The station fields of a TAF element (now read first).
 TafStation ReadStation(const _xmlNode* taf, double now);
 // The clouds and ceiling of a period from its layers (cover, base) and its vertical visibility.
 void SetClouds(TafPeriod& period, const std::vector<std::pair<std::string, std::string>>& skies,
                const std::string& verticalVisibility);
 // One forecast element; a later child of the same name wins.
-TafPeriodElement ReadPeriod(const _xmlNode* forecast);
+TafPeriod ReadPeriod(const _xmlNode* forecast);
 // One row per forecast child, in document order.
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf);
 // TEMPO and PROB groups, and any group with a probability, only modify the forecast.
@@ -175,6 +169,13 @@ bool Placed(const TafDerived& derived);
 bool InForce(const TafDerived& derived, double time);
 // The one non-temporary period in force at the time; the count when none is.
 std::size_t InForceAt(const std::vector<TafDerived>& derived, double time);
+// The periods that touch the time from start up to end (exclusive), as --at
+// lists them: at one instant (not a window) of the base periods only the one
+// in force.
+std::vector<bool> ListedAt(const std::vector<TafDerived>& derived, double start, double end, bool window);
+// The listed temporary period of the worst category, when that is worse than
+// the rank (the first of equals); the count when none is.
+std::size_t WorsePossibility(const std::vector<TafDerived>& derived, const std::vector<bool>& listed, int rank);
 // Looks for Ctrl+C once every few thousand periods; done counts the periods so far.
 void PollForCancel(std::size_t done);
 

@@ -88,9 +88,8 @@ void SetClouds(TafPeriod& period, const std::vector<std::pair<std::string, std::
     period.clouds = Strings::Join(layers, "|");
 }
 
-TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
-    TafPeriodElement element;
-    TafPeriod& period = element.row;
+TafPeriod ReadPeriod(const _xmlNode* forecast) {
+    TafPeriod period;
     std::string from, to, becoming;
     std::vector<std::pair<std::string, std::string>> skies;
     std::string verticalVisibility;
@@ -118,8 +117,7 @@ TafPeriodElement ReadPeriod(const _xmlNode* forecast) {
     period.fromTime = TimeTools::IsoToUnix(from);
     period.toTime = TimeTools::IsoToUnix(to);
     period.becomingTime = becoming.empty() ? 0 : TimeTools::IsoToUnix(becoming);
-    element.hasClouds = !skies.empty();
-    return element;
+    return period;
 }
 
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
@@ -127,7 +125,7 @@ std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
     for (const _xmlNode* element : Xml::Children(taf)) {
         if (!named(element, "forecast")) continue;
         PollForCancel(periods.size());
-        periods.push_back(ReadPeriod(element).row);
+        periods.push_back(ReadPeriod(element));
     }
     return periods;
 }
@@ -226,10 +224,14 @@ void resolve(const TafPeriod& p, std::size_t self, TafDerived& d, const TafDeriv
         d.resolvedCeiling = base->resolvedCeiling;
         d.cloudsInherited = d.cloudsSource != NoSource;
     }
-    // A period that neither gives nor takes a visibility or a sky forecasts no
-    // category: 99 miles and no ceiling would claim a VFR nobody forecast.
-    if (d.visSource != NoSource || d.cloudsSource != NoSource)
-        d.periodCategory = WeatherDecode::FlightCategoryOf(d.resolvedVisMiles, static_cast<int>(d.resolvedCeiling));
+    // A category needs both a visibility and a sky, given or taken over, as a
+    // report's does: without one, 99 miles or no ceiling would claim a VFR
+    // nobody forecast.
+    const auto visibility =
+        d.visSource != NoSource ? std::optional<double>(d.resolvedVisMiles) : std::nullopt;
+    const auto ceiling =
+        d.cloudsSource != NoSource ? std::optional<int>(static_cast<int>(d.resolvedCeiling)) : std::nullopt;
+    d.periodCategory = WeatherDecode::ReportCategory("", visibility, ceiling);
 }
 
 // Step 3: each non-temporary period builds on the one before it; the indices
@@ -297,6 +299,31 @@ std::size_t InForceAt(const std::vector<TafDerived>& derived, double time) {
         if (!derived[i].isTemporary && InForce(derived[i], time)) return i;
     }
     return derived.size();
+}
+
+std::vector<bool> ListedAt(const std::vector<TafDerived>& derived, double start, double end, bool window) {
+    const std::size_t inForce = window ? derived.size() : InForceAt(derived, start);
+    std::vector<bool> listed(derived.size());
+    for (std::size_t i = 0; i < derived.size(); ++i) {
+        PollForCancel(i);
+        const TafDerived& d = derived[i];
+        // At one instant only the period in force stands for the forecast, not those it takes over from.
+        if (!window && !d.isTemporary) listed[i] = i == inForce;
+        // A period without a time of its own in the forecast belongs to no time.
+        else listed[i] = Placed(d) && end > d.effectiveStart && d.effectiveEnd > start;
+    }
+    return listed;
+}
+
+std::size_t WorsePossibility(const std::vector<TafDerived>& derived, const std::vector<bool>& listed, int rank) {
+    std::size_t possible = derived.size();
+    for (std::size_t i = 0; i < derived.size(); ++i) {
+        PollForCancel(i);
+        if (!listed[i] || !derived[i].isTemporary || derived[i].periodCategory.empty()) continue;
+        const int r = WeatherDecode::CategoryRank(derived[i].periodCategory);
+        if (r > rank) rank = r, possible = i;
+    }
+    return possible;
 }
 
 ResolvedConditions ResolvedOf(const std::vector<TafPeriod>& periods, const TafDerived& d) {

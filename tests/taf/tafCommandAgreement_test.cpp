@@ -1,6 +1,8 @@
 // Real forecasts served in the service's XML and JSON shapes and walked every
 // half hour: the summary, the decoded now-line, --at and the forecast at a
-// time agree on the category, and one base period at most is in force.
+// time agree on the category, and one base period at most is in force; at
+// reviewed moments the whole program's metar -d judges a report by the same
+// period.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +13,12 @@
 #include <vector>
 
 #include "common/Regex.h"
+#include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "common/Xml.h"
 #include "console/ConsoleOut.h"
 #include "net/NetTest.h"
+#include "support/ProgramSession.h"
 #include "support/ShellTestSupport.h"
 #include "prefs/Prefs.h"
 #include "prefs/TimeTools.h"
@@ -148,6 +152,11 @@ std::string jsonOf(const Forecast& f) {
            R"(,"rawTAF":")" + f.raw + R"(","mostRecent":1,"fcsts":[)" + Strings::Join(periods, ",") + "]}]";
 }
 
+// An FM group written after a later one.
+const char* const koooRaw =
+    "TAF KOOO 091123Z 0912/1012 27006KT P6SM SCT050 BECMG 0916/0918 SCT080 FM091800 31010KT P6SM SCT040 "
+    "FM091400 20005KT 1/2SM FG OVC002";
+
 const std::vector<Forecast>& forecasts() {
     static const std::vector<Forecast> all = {
         {"LFRB",
@@ -226,9 +235,7 @@ const std::vector<Forecast>& forecasts() {
          {{"", "2112", "2217", "", "240 10", "6.21", "SCT030"},
           {"BECMG", "2217", "2218", "2218", "", "4.97", "BKN010"}}},
         // An FM group written after a later one: never in force, still the lowest to come.
-        {"KOOO",
-         "TAF KOOO 091123Z 0912/1012 27006KT P6SM SCT050 BECMG 0916/0918 SCT080 FM091800 31010KT P6SM SCT040 "
-         "FM091400 20005KT 1/2SM FG OVC002",
+        {"KOOO", koooRaw,
          2025, 11, "2025-11-09T11:23:00Z", "0912", "1012",
          {{"", "0912", "0916", "", "270 6", "6+", "SCT050"},
           {"BECMG", "0916", "0918", "0918", "", "", "SCT080"},
@@ -255,8 +262,64 @@ const std::vector<Forecast>& forecasts() {
           {"TEMPO", "1318", "1322", "", "", "2", "VV008"},
           {"FM", "1322", "1403", "", "010 7", "6+", "FEW020 BKN040"},
           {"FM", "1403", "1412", "", "VRB 3", "6+", "BKN020"}}},
+        // Visibility without a sky group until 18:00Z: half a period, no category.
+        {"KTB3", "TAF KTB3 091120Z 0912/1012 27010KT P6SM FM091800 30012KT P6SM BKN020", 2025, 11,
+         "2025-11-09T11:20:00Z", "0912", "1012",
+         {{"", "0912", "0918", "", "270 10", "6+", ""}, {"FM", "0918", "1012", "", "300 12", "6+", "BKN020"}}},
+        // A forecast not given, whole as it was sent.
+        {"CYCA",
+         "TAF CYCA 111938Z 1120/1208 FCST NOT AVBL DUE NO OBS RMK FCST BASED ON AUTO OBS. NXT FCST BY 120200Z",
+         2019, 1, "2019-01-11T19:38:00Z", "1120", "1208", {{"", "1120", "1208", "", "", "", ""}}},
+        // The out-of-order FM forecast as the service's answer ends its base period, at 14:00Z.
+        {"KOOO", koooRaw,
+         2025, 11, "2025-11-09T11:23:00Z", "0912", "1012",
+         {{"", "0912", "0914", "", "270 6", "6+", "SCT050"},
+          {"BECMG", "0916", "0918", "0918", "", "", "SCT080"},
+          {"FM", "0918", "1012", "", "310 10", "6+", "SCT040"},
+          {"FM", "0914", "1012", "", "200 5", "0.5", "OVC002"}}},
     };
     return all;
+}
+
+// Real observations of the service's cache (27 January 2025) in its XML
+// shape, made again at another station and time: the raw text after the time
+// group, and the elements that follow the observation time.
+struct Observation {
+    const char* rest;
+    const char* elements;
+};
+
+const Observation snowAndFreezingFog{  // KCIU
+    "AUTO 31014KT 1/4SM SN FZFG BKN016 OVC024 M02/M03 A2929 RMK AO2 P0000 FZRANO",
+    "<latitude>46.2531</latitude><longitude>-84.4773</longitude><temp_c>-2</temp_c><dewpoint_c>-3</dewpoint_c>"
+    "<wind_dir_degrees>310</wind_dir_degrees><wind_speed_kt>14</wind_speed_kt>"
+    "<visibility_statute_mi>0.25</visibility_statute_mi><altim_in_hg>29.29</altim_in_hg>"
+    "<quality_control_flags><auto>TRUE</auto><auto_station>TRUE</auto_station>"
+    "<freezing_rain_sensor_off>TRUE</freezing_rain_sensor_off></quality_control_flags>"
+    "<wx_string>SN FZFG</wx_string><sky_condition sky_cover=\"BKN\" cloud_base_ft_agl=\"1600\" />"
+    "<sky_condition sky_cover=\"OVC\" cloud_base_ft_agl=\"2400\" /><flight_category>LIFR</flight_category>"
+    "<precip_in>0.005</precip_in><metar_type>SPECI</metar_type><elevation_m>242</elevation_m>"};
+
+const Observation clearSky{  // KI69
+    "AUTO 24013G21KT 10SM CLR 02/M11 A2996 RMK AO1 T00221113",
+    "<latitude>39.078</latitude><longitude>-84.21</longitude><temp_c>2.2</temp_c><dewpoint_c>-11.3</dewpoint_c>"
+    "<wind_dir_degrees>240</wind_dir_degrees><wind_speed_kt>13</wind_speed_kt><wind_gust_kt>21</wind_gust_kt>"
+    "<visibility_statute_mi>10+</visibility_statute_mi><altim_in_hg>29.96</altim_in_hg>"
+    "<quality_control_flags><auto>TRUE</auto><auto_station>TRUE</auto_station></quality_control_flags>"
+    "<sky_condition sky_cover=\"CLR\" /><flight_category>VFR</flight_category><metar_type>METAR</metar_type>"
+    "<elevation_m>238</elevation_m>"};
+
+// A time as the report groups and --at write it: "091456" (day, hour, minute).
+std::string dayHourMinute(double time) {
+    return iso(time).substr(8, 2) + iso(time).substr(11, 2) + iso(time).substr(14, 2);
+}
+
+// The METAR answer of the station observed at the time.
+std::string metarXmlOf(const char* station, double time, const Observation& observed) {
+    return std::string("<response><data num_results=\"1\"><METAR>") +
+           element("raw_text", std::string(station) + " " + dayHourMinute(time) + "Z " + observed.rest) +
+           element("station_id", station) + element("observation_time", iso(time)) + observed.elements +
+           "</METAR></data></response>";
 }
 
 // One period's heading line as the decoded view writes it.
@@ -384,6 +447,33 @@ protected:
         else EXPECT_EQ(cell.substr(0, cell.find(' ')), lowest) << when << ": " << cell;
     }
 
+    // What the program prints, run whole at the instant, for the decoded
+    // forecast, the decoded forecast at that instant, the summary and the
+    // decoded report observed then; the service answers with the forecast in
+    // both shapes.
+    std::vector<std::string> ProgramViews(const Forecast& f, const char* now, const Observation& observed) {
+        ProgramSession::Home program("color=off\nunits=us\ntime=zulu\n");
+        Sqlite::Database database;
+        std::string error;
+        EXPECT_TRUE(database.Open(program.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
+        database.Exec(std::string("INSERT INTO Stations(station_id, latitude, longitude, site, country) VALUES ('") +
+                      f.station + "', 45, -80, 'Test Field', 'US')");
+        const std::string station = f.station;
+        const double at = TimeTools::IsoToUnix(now);
+        services.Route("https://aviationweather.gov/api/data/taf?ids=" + station + "&format=xml",
+                       {FakeServices::Reply(200, xmlOf(f))});
+        services.Route("https://aviationweather.gov/api/data/taf?format=json&ids=" + station,
+                       {FakeServices::Reply(200, jsonOf(f))});
+        services.Route("https://aviationweather.gov/api/data/metar?ids=" + station + "&format=xml&taf=true&hours=0",
+                       {FakeServices::Reply(200, metarXmlOf(f.station, at, observed))});
+        const std::string atTime = dayHourMinute(at).insert(2, "/");
+        return ProgramSession::RunLines(program,
+                                        "taf -d " + station + "\ntaf -d " + station + " --at " + atTime +
+                                            "\ntaf --summary " + station + "\nmetar -d " + station + "\n",
+                                        services, {{"QUILLWING_NOW", now}})
+            .commands;
+    }
+
     // The decoded view of the forecast, at now or (with at) at that time.
     static std::string Decoded(const Forecast& f, double at = 0) {
         const Xml::Document document = Xml::Document::Parse(xmlOf(f));
@@ -464,29 +554,65 @@ TEST_F(TafAgreement, ReviewedMomentsGiveTheForecastsCategory) {
     }
 }
 
+// The categories of the decoded view's period headings, in order; "-" for a period without one.
+std::string listingOf(const Forecast& f, const std::string& decoded) {
+    std::vector<std::string> categories;
+    for (const Heading& h : headingsOf(f, decoded)) categories.push_back(h.category.empty() ? "-" : h.category);
+    return Strings::Join(categories, " ");
+}
+
 TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast) {
     struct Case {
         std::size_t forecast;
         const char* now;
-        const char* nowLine;   // "" where the view names no category at all
+        const char* nowLine;
+        const char* listing;   // the categories of the periods listed
         const char* catNow;    // the summary's cells
         const char* windNow;
         const char* lowest;
         const char* atLine;    // the --at line's ending
         const char* forecastAt;  // the category an observation is judged by; "" for none
+        const Observation* observed;  // a report made at the moment, in metar -d
+        const char* tafLine;   // metar -d's TAF line and verdict; "" for none
     };
     const Case cases[] = {
         {9, "2023-10-26T21:30:00Z", "  Flight category now: MVFR. Lowest in the forecast: IFR from 10-26 23:00Z.",
-         "MVFR", "340 deg 11 kt", "IFR from 10-26 23:00Z", ": MVFR.", "MVFR"},
+         "MVFR IFR", "MVFR", "340 deg 11 kt", "IFR from 10-26 23:00Z", ": MVFR.", "MVFR", &clearSky,
+         "  TAF:       MVFR forecast (winds 340 deg at 11 kt, vis 6.2 sm, ceiling 2,000 ft)\n"
+         "             Conditions are better than forecast.\n"},
         {10, "2023-08-22T12:00:00Z", "  Flight category now: VFR. Lowest in the forecast: MVFR from 08-22 18:00Z.",
-         "VFR", "240 deg 10 kt", "MVFR from 08-22 18:00Z", ": VFR.", "VFR"},
+         "VFR MVFR", "VFR", "240 deg 10 kt", "MVFR from 08-22 18:00Z", ": VFR.", "VFR", nullptr, ""},
         {11, "2025-11-09T13:00:00Z", "  Flight category now: VFR. Lowest in the forecast: LIFR from 11-09 14:00Z.",
-         "VFR", "270 deg 6 kt", "LIFR from 11-09 14:00Z", ": VFR.", "VFR"},
+         "VFR VFR VFR LIFR", "VFR", "270 deg 6 kt", "LIFR from 11-09 14:00Z", ": VFR.", "VFR", nullptr, ""},
         // Once its written start has passed, the out-of-order period is still to be reckoned with.
         {11, "2025-11-09T15:00:00Z", "  Flight category now: VFR. Lowest in the forecast: LIFR from 11-09 14:00Z.",
-         "VFR", "270 deg 6 kt", "LIFR from 11-09 15:00Z", ": VFR.", "VFR"},
-        {12, "2023-09-22T20:00:00Z", "", "", "", "", ": not given.", ""},
-        {13, "2023-09-22T20:00:00Z", "", "", "90 deg 5 kt", "", ": not given.", ""},
+         "VFR VFR VFR LIFR", "VFR", "270 deg 6 kt", "LIFR from 11-09 15:00Z", ": VFR.", "VFR", &snowAndFreezingFog,
+         "  TAF:       VFR forecast (winds 270 deg at 6 kt, vis 6+ sm, no ceiling)\n"
+         "             Conditions are worse than forecast.\n"},
+        // Where the answer ends the base period at 14:00Z no period is in force until 18:00Z:
+        // no view judges by the base period that has ended.
+        {17, "2025-11-09T14:56:00Z", "  Lowest flight category in the forecast: LIFR from 11-09 14:00Z.",
+         "VFR VFR VFR LIFR", "", "", "LIFR from 11-09 14:56Z", ": not given.", "", &snowAndFreezingFog, ""},
+        {17, "2025-11-09T13:00:00Z", "  Flight category now: VFR. Lowest in the forecast: LIFR from 11-09 14:00Z.",
+         "VFR VFR VFR LIFR", "VFR", "270 deg 6 kt", "LIFR from 11-09 14:00Z", ": VFR.", "VFR", &snowAndFreezingFog,
+         "  TAF:       VFR forecast (winds 270 deg at 6 kt, vis 6+ sm, no ceiling)\n"
+         "             Conditions are worse than forecast.\n"},
+        // Neither visibility nor sky, or a wind only, or a forecast not given: no category, in words.
+        {12, "2023-09-22T20:00:00Z", "  Flight category now: not given.", "-", "", "", "", ": not given.", "",
+         &clearSky, ""},
+        {13, "2023-09-22T20:00:00Z", "  Flight category now: not given.", "-", "", "90 deg 5 kt", "", ": not given.",
+         "", nullptr, ""},
+        {16, "2019-01-11T21:00:00Z", "  Flight category now: not given.", "-", "", "", "", ": not given.", "",
+         &clearSky, ""},
+        // Before the forecast begins, as well.
+        {16, "2019-01-11T19:45:00Z", "  Flight category now: not given.", "-", "", "", "", "", "", nullptr, ""},
+        // A visibility without a sky group gives no category; the later period with both does.
+        {15, "2025-11-09T13:00:00Z", "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z.", "- MVFR",
+         "", "270 deg 10 kt", "MVFR from 11-09 18:00Z", ": not given.", "", &clearSky, ""},
+        {15, "2025-11-09T19:00:00Z", "  Flight category now: MVFR. Nothing lower is forecast.", "- MVFR", "MVFR",
+         "300 deg 12 kt", "same as now", ": MVFR.", "MVFR", &clearSky,
+         "  TAF:       MVFR forecast (winds 300 deg at 12 kt, vis 6+ sm, ceiling 2,000 ft)\n"
+         "             Conditions are better than forecast.\n"},
     };
     for (const Case& c : cases) {
         const Forecast& f = forecasts()[c.forecast];
@@ -494,9 +620,9 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         DecodeTest::NowScope now(c.now);
         const std::string decoded = ConsoleOut::StripColors(Decoded(f));
         const std::vector<std::string> lines = Strings::Lines(decoded);
-        if (*c.nowLine) {
-            EXPECT_NE(std::find(lines.begin(), lines.end(), c.nowLine), lines.end()) << when << "\n" << decoded;
-        } else {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.nowLine), lines.end()) << when << "\n" << decoded;
+        EXPECT_EQ(listingOf(f, decoded), c.listing) << when << "\n" << decoded;
+        if (std::string(c.listing).find_first_not_of("- ") == std::string::npos) {
             EXPECT_FALSE(Strings::ContainsNoCase(decoded, "VFR") || Strings::ContainsNoCase(decoded, "IFR") ||
                          Strings::ContainsNoCase(decoded, "throughout"))
                 << when << "\n" << decoded;
@@ -505,14 +631,34 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         EXPECT_EQ(SummaryCell(f, "WIND NOW", "LOWEST"), c.windNow) << when;
         EXPECT_EQ(LowestCell(f), c.lowest) << when;
         const double at = TimeTools::IsoToUnix(c.now);
-        EXPECT_TRUE(Strings::ContainsNoCase(ConsoleOut::StripColors(Decoded(f, at)),
-                                            "Flight category at " + TimeTools::ZuluText(at) + c.atLine))
-            << when;
+        if (*c.atLine) {
+            EXPECT_TRUE(Strings::ContainsNoCase(ConsoleOut::StripColors(Decoded(f, at)),
+                                                "Flight category at " + TimeTools::ZuluText(at) + c.atLine))
+                << when;
+        }
         const Xml::Document document = Xml::Document::Parse(xmlOf(f));
         std::string category, conditions, label;
         const bool judged =
             tafCommand::ForecastAt(Xml::Descendants(document.Root(), "TAF").front(), at, category, conditions, label);
         EXPECT_EQ(judged ? category : "", c.forecastAt) << when;
+        if (c.observed == nullptr) continue;
+        // The whole program at the same moment: the now-line, --at and metar -d's TAF line agree.
+        const std::string summary = Printed([&] { tafCommand::PrintSummary({f.station}); });
+        const std::vector<std::string> views = ProgramViews(f, c.now, *c.observed);
+        auto holds = [](const std::string& text, const std::string& part) {
+            return text.find(part) != std::string::npos;
+        };
+        ASSERT_EQ(views.size(), 4u) << when;
+        EXPECT_TRUE(holds(views[0], std::string(c.nowLine) + "\n")) << when << "\n" << views[0];
+        EXPECT_TRUE(holds(views[1], "Flight category at " + TimeTools::ZuluText(at) + c.atLine))
+            << when << "\n" << views[1];
+        EXPECT_TRUE(holds(views[2], summary)) << when << "\n" << views[2] << "\n" << summary;
+        EXPECT_TRUE(holds(views[3], "  Category:")) << when << "\n" << views[3];
+        if (*c.tafLine) {
+            EXPECT_TRUE(holds(views[3], c.tafLine)) << when << "\n" << views[3];
+        } else {
+            EXPECT_FALSE(holds(views[3], "TAF:") || holds(views[3], "forecast.")) << when << "\n" << views[3];
+        }
     }
 }
 

@@ -43,11 +43,11 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
          "winds 270 deg at 10 kt, vis 6+ sm, no ceiling", ""},
         {"at the validity end", validity + base, "2026-03-11T12:00", false, "-", "-", "-"},
         {"before the validity", validity + base, "2026-03-10T11:59", false, "-", "-", "-"},
-        {"no validity end is never refused", base, "2030-01-01T00:00", true, "VFR",
+        {"no validity end is never refused", base, "2026-03-10T20:00", true, "VFR",
          "winds 270 deg at 10 kt, vis 6+ sm, no ceiling", ""},
-        {"no forecast periods", validity, "2026-03-10T13:00", false, "VFR", "no ceiling", ""},
+        {"no forecast periods", validity, "2026-03-10T13:00", false, "-", "-", "-"},
         {"nothing started yet", validity + period("2026-03-10T14:00", "2026-03-11T12:00", Wind("100", "5")),
-         "2026-03-10T13:00", false, "VFR", "no ceiling", ""},
+         "2026-03-10T13:00", false, "-", "-", "-"},
         {"period starting exactly at the time is in force",
          validity + base +
              period("2026-03-10T15:35", "2026-03-11T12:00",
@@ -63,7 +63,7 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
          validity +
              period("2026-03-10T12:00", "2026-03-11T12:00",
                     Wind("270", "10") + Element("visibility_statute_mi", "6+") + Sky("BKN", "12000")) +
-             period("2026-03-10T14:00", "2026-03-10T16:00",
+             period("2026-03-10T14:00", "2026-03-11T12:00",
                     Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T16:00:00Z") +
                         Element("visibility_statute_mi", "2")),
          "2026-03-10T16:00", true, "IFR", "winds 270 deg at 10 kt, vis 2 sm, ceiling 12,000 ft", ""},
@@ -74,12 +74,21 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
          "2026-03-10T14:30", true, "MVFR", "winds 270 deg at 10 kt, vis 4 sm, no ceiling", ""},
         {"an SCT-only period clears the ceiling",
          validity +
-             period("2026-03-10T12:00", "2026-03-11T12:00", Wind("270", "10") + Sky("OVC", "800")) +
+             period("2026-03-10T12:00", "2026-03-11T12:00",
+                    Wind("270", "10") + Element("visibility_statute_mi", "4") + Sky("OVC", "800")) +
              period("2026-03-10T14:00", "2026-03-11T12:00", Element("change_indicator", "FM") + Sky("SCT", "800")),
-         "2026-03-10T15:00", true, "VFR", "winds 270 deg at 10 kt, no ceiling", ""},
-        {"the to time of a non-temporary period is not read",
-         validity + period("2026-03-10T12:00", "2026-03-10T13:00", Wind("270", "0") + Sky("BKN", "700")),
-         "2026-03-10T20:00", true, "IFR", "winds Calm, ceiling 700 ft", ""},
+         "2026-03-10T15:00", true, "MVFR", "winds 270 deg at 10 kt, vis 4 sm, no ceiling", ""},
+        {"a base period past its end is not in force",
+         validity + period("2026-03-10T12:00", "2026-03-10T13:00",
+                           Wind("270", "0") + Element("visibility_statute_mi", "6+") + Sky("BKN", "700")),
+         "2026-03-10T20:00", false, "-", "-", "-"},
+        {"half a period, a visibility without a sky, has no category",
+         validity + period("2026-03-10T12:00", "2026-03-11T12:00",
+                           Wind("270", "10") + Element("visibility_statute_mi", "6+")),
+         "2026-03-10T15:00", false, "-", "-", "-"},
+        {"nor a sky without a visibility",
+         validity + period("2026-03-10T12:00", "2026-03-11T12:00", Wind("270", "10") + Sky("BKN", "700")),
+         "2026-03-10T15:00", false, "-", "-", "-"},
         {"a worse tempo gives the label; category stays",
          validity + base +
              period("2026-03-10T14:00", "2026-03-10T16:00",
@@ -104,14 +113,16 @@ TEST(TafForecastAt, GivesCategorySummaryAndWorseTemporaryLabel) {
                     Element("change_indicator", "PROB") + Element("probability", "40") + Sky("OVC", "300")),
          "2026-03-10T15:00", true, "VFR", "winds 270 deg at 10 kt, vis 6+ sm, no ceiling", "LIFR (PROB40)"},
         {"a temporary period no worse leaves the label empty",
-         validity + period("2026-03-10T12:00", "2026-03-11T12:00", Sky("BKN", "2000")) +
+         validity +
+             period("2026-03-10T12:00", "2026-03-11T12:00",
+                    Element("visibility_statute_mi", "6+") + Sky("BKN", "2000")) +
              period("2026-03-10T14:00", "2026-03-10T18:00",
                     Element("change_indicator", "TEMPO") + Element("visibility_statute_mi", "4")),
-         "2026-03-10T15:00", true, "MVFR", "ceiling 2,000 ft", ""},
+         "2026-03-10T15:00", true, "MVFR", "vis 6+ sm, ceiling 2,000 ft", ""},
         {"a worse temporary period with nothing started",
          validity + period("2026-03-10T14:00", "2026-03-10T18:00",
                            Element("change_indicator", "TEMPO") + Element("visibility_statute_mi", "0.5")),
-         "2026-03-10T15:00", false, "VFR", "no ceiling", "LIFR (TEMPO)"},
+         "2026-03-10T15:00", false, "-", "-", "-"},
         {"of two equally bad temporary periods the first names the label",
          validity + base +
              period("2026-03-10T14:00", "2026-03-10T18:00",
@@ -145,17 +156,19 @@ std::size_t periodInForce(const std::vector<tafCommand::TafDerived>& derived, do
     return found;
 }
 
-// The decoded view and the forecast at a time name the same conditions at the time.
+// The decoded view and the forecast at a time name the same conditions at the
+// time, and neither a category where the period in force gives none.
 void expectAgreement(const _xmlNode* taf, double time, const std::string& context) {
     std::string category, summary, label;
-    ASSERT_TRUE(tafCommand::ForecastAt(taf, time, category, summary, label)) << context;
+    const bool judged = tafCommand::ForecastAt(taf, time, category, summary, label);
     const tafCommand::TafStation station = tafCommand::ReadStation(taf, time);
     const std::vector<tafCommand::TafPeriod> periods = tafCommand::ReadPeriods(taf);
     const std::vector<tafCommand::TafDerived> derived =
         tafCommand::DerivePeriods(periods, {station.validFrom, station.validTo});
     const std::size_t now = periodInForce(derived, time);
-    ASSERT_LT(now, derived.size()) << context << (now == derived.size() ? ": no period" : ": two periods");
-    EXPECT_EQ(derived[now].periodCategory, category) << context;
+    ASSERT_LE(now, derived.size()) << context << ": two periods";
+    EXPECT_EQ(judged ? category : "", now < derived.size() ? derived[now].periodCategory : "") << context;
+    if (!judged) return;
     const std::string wind = ConsoleOut::StripColors(tafCommand::ResolvedOf(periods, derived[now]).windText);
     EXPECT_EQ(ConsoleOut::StripColors(summary).rfind("winds " + wind, 0), 0u) << context << ": " << summary;
 }
@@ -164,7 +177,8 @@ void expectAgreement(const _xmlNode* taf, double time, const std::string& contex
 // opens; until its time_becoming the earlier conditions hold.
 TEST(TafForecastAt, DecodedViewAgreesInsideBecomingWindows) {
     const std::string initial =
-        period("2026-03-10T12:00", "2026-03-10T15:00", Wind("180", "12") + Element("visibility_statute_mi", "6+"));
+        period("2026-03-10T12:00", "2026-03-10T15:00",
+               Wind("180", "12") + Element("visibility_statute_mi", "6+") + Sky("FEW", "5000"));
     const std::string becomingIfr =
         period("2026-03-10T15:00", "2026-03-10T22:00",
                Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T16:00:00Z") +
@@ -199,7 +213,8 @@ TEST(TafForecastAt, DecodedViewAgreesInsideBecomingWindows) {
                               Sky("OVC", "400")),
          "2026-03-10T15:00", "LIFR", "180 deg at 12 kt"},
         {"a window that opens inside the earlier period",
-         period("2026-03-10T12:00", "2026-03-11T12:00", Wind("180", "12") + Sky("BKN", "900")) +
+         period("2026-03-10T12:00", "2026-03-11T12:00",
+                Wind("180", "12") + Element("visibility_statute_mi", "6+") + Sky("BKN", "900")) +
              period("2026-03-10T14:00", "2026-03-11T12:00",
                     Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T16:00:00Z") +
                         Sky("SCT", "900")),

@@ -59,35 +59,31 @@ TEST(TafPeriods, ReadsStationFieldsAndLayers) {
     EXPECT_EQ(rows[3].ceiling, 99999);
 }
 
-// What the forecast at a time asks of a forecast element beside its row: any
-// cloud layer at all (even one without a cover), the time_becoming (0 when
-// too short to read), and whether the group only modifies the forecast.
-TEST(TafPeriods, ReadsCloudFlagBecomingTimeAndTemporaryGroups) {
+// The time_becoming of a forecast element (0 when too short to read), and
+// whether the group only modifies the forecast.
+TEST(TafPeriods, ReadsBecomingTimeAndTemporaryGroups) {
     struct Case {
         std::string children;
-        bool hasClouds;
         double becomingTime;
         bool temporary;
     };
     const std::vector<Case> cases = {
-        {"", false, 0, false},
-        {"<sky_condition/>", true, 0, false},
-        {Sky("SCT", "") + Element("time_becoming", ""), true, 0, false},
-        {Element("time_becoming", "2026-03-10"), false, 0, false},
-        {Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T14:00:00Z"), false,
+        {"", 0, false},
+        {Sky("SCT", "") + Element("time_becoming", ""), 0, false},
+        {Element("time_becoming", "2026-03-10"), 0, false},
+        {Element("change_indicator", "BECMG") + Element("time_becoming", "2026-03-10T14:00:00Z"),
          Iso("2026-03-10T14:00"), false},
-        {Element("change_indicator", "FM"), false, 0, false},
-        {Element("change_indicator", "tempo"), false, 0, true},
-        {Element("change_indicator", "PROB"), false, 0, true},
-        {Element("change_indicator", "BECMG") + Element("probability", "30"), false, 0, true},
+        {Element("change_indicator", "FM"), 0, false},
+        {Element("change_indicator", "tempo"), 0, true},
+        {Element("change_indicator", "PROB"), 0, true},
+        {Element("change_indicator", "BECMG") + Element("probability", "30"), 0, true},
     };
     for (const Case& c : cases) {
         tafTest::Document doc(Forecast(c.children));
         ASSERT_NE(doc.Root(), nullptr) << c.children;
-        const tafCommand::TafPeriodElement element = tafCommand::ReadPeriod(doc.Root());
-        EXPECT_EQ(element.hasClouds, c.hasClouds) << c.children;
-        EXPECT_EQ(element.row.becomingTime, c.becomingTime) << c.children;
-        EXPECT_EQ(tafCommand::IsTemporary(element.row), c.temporary) << c.children;
+        const tafCommand::TafPeriod period = tafCommand::ReadPeriod(doc.Root());
+        EXPECT_EQ(period.becomingTime, c.becomingTime) << c.children;
+        EXPECT_EQ(tafCommand::IsTemporary(period), c.temporary) << c.children;
     }
 }
 
@@ -113,9 +109,9 @@ TEST(TafPeriods, CloudBasesThatAreNoHeightAndVerticalVisibility) {
     for (const Case& c : cases) {
         tafTest::Document doc(Forecast(c.children));
         ASSERT_NE(doc.Root(), nullptr) << c.children;
-        const tafCommand::TafPeriodElement element = tafCommand::ReadPeriod(doc.Root());
-        EXPECT_EQ(element.row.clouds, c.clouds) << c.children;
-        EXPECT_EQ(element.row.ceiling, c.ceiling) << c.children;
+        const tafCommand::TafPeriod period = tafCommand::ReadPeriod(doc.Root());
+        EXPECT_EQ(period.clouds, c.clouds) << c.children;
+        EXPECT_EQ(period.ceiling, c.ceiling) << c.children;
     }
 }
 
@@ -171,17 +167,19 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
                     Element("change_indicator", "becmg") + Element("time_becoming", "") +
                         Element("visibility_statute_mi", "4")),
          {{false, "2026-03-10T12:00", "2026-03-10T16:00", "270 deg at 10 kt", false, 99, false, "", false, ""},
-          {false, "2026-03-10T16:00", "2026-03-11T12:00", "270 deg at 10 kt", true, 4, false, "", false, "MVFR"}}},
+          // A visibility without a sky, own or carried, is half a period: no category.
+          {false, "2026-03-10T16:00", "2026-03-11T12:00", "270 deg at 10 kt", true, 4, false, "", false, ""}}},
         {"FM at a minute other than :00; a tempo between changes neither end",
          period("2026-03-10T12:00", "2026-03-10T20:00", Wind("180", "5") + Sky("SCT", "300")) +
              period("2026-03-10T14:00", "2026-03-10T16:00", Element("change_indicator", "TEMPO") + Sky("OVC", "400")) +
              period("2026-03-10T15:35", "2026-03-11T12:00", Element("change_indicator", "FM") + Wind("0", "0")),
+         // Skies without a visibility, own or carried: no category.
          {{false, "2026-03-10T12:00", "2026-03-10T15:35", "180 deg at 5 kt", false, 99, false, "Scattered at 300 agl",
-           false, "VFR"},
+           false, ""},
           {true, "2026-03-10T14:00", "2026-03-10T16:00", "180 deg at 5 kt", true, 99, false, "Overcast at 400 agl",
-           false, "LIFR"},
+           false, ""},
           {false, "2026-03-10T15:35", "2026-03-11T12:00", "Calm", false, 99, false, "Scattered at 300 agl", true,
-           "VFR"}}},
+           ""}}},
         {"an earlier-starting later period does not cut; the search goes on",
          period("2026-03-10T12:00", "2026-03-11T00:00", Wind("180", "5")) +
              period("2026-03-10T10:00", "2026-03-10T11:00", Wind("190", "6")) +
@@ -195,9 +193,9 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
              period("2026-03-10T08:00", "2026-03-10T09:00",
                     Element("change_indicator", "PROB") + Element("probability", "30")),
          {{false, "2026-03-10T12:00", "", "100 deg at 4 kt", false, 99, false, "", false, ""},
-          {false, "2026-03-10T13:00", "", "110 deg at 5 kt", false, 99, false, "Broken at 900 agl", false, "IFR"},
+          {false, "2026-03-10T13:00", "", "110 deg at 5 kt", false, 99, false, "Broken at 900 agl", false, ""},
           {true, "2026-03-10T08:00", "2026-03-10T09:00", "110 deg at 5 kt", true, 99, false, "Broken at 900 agl", true,
-           "IFR"}}},
+           ""}}},
         {"ties on the latest start go to the higher index",
          period("2026-03-10T12:00", "2026-03-11T00:00", Wind("100", "4")) +
              period("2026-03-10T12:00", "2026-03-11T00:00", Wind("120", "8")) +

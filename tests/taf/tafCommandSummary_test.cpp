@@ -28,6 +28,9 @@ std::string record(const std::vector<std::string>& periods) {
            Strings::Join(periods, ",") + "]}]";
 }
 
+// A clear sky as the service writes it: a layer of that cover without a base.
+const std::string clearSky = R"([{"cover":"SKC","base":null,"type":null}])";
+
 class TafSummary : public NetTest {
 protected:
     // The one row of the table, its cells apart by single blanks.
@@ -48,7 +51,7 @@ protected:
 TEST_F(TafSummary, BecomingWindowsKeepTheEarlierPeriodInForce) {
     const int becoming = 16;
     const std::string answer =
-        record({period(6, 15, R"("fcstChange":null,"wdir":180,"wspd":12,"visib":"6+","clouds":[])"),
+        record({period(6, 15, R"("fcstChange":null,"wdir":180,"wspd":12,"visib":"6+","clouds":)" + clearSky),
                 period(15, 30,
                        R"("fcstChange":"BECMG","timeBec":)" +
                            std::to_string(TimeTools::CivilToUnix(2026, 3, 10, becoming, 0, 0)) +
@@ -82,7 +85,8 @@ TEST_F(TafSummary, VerticalVisibilityIsTheBaseOfTheObscuredLayer) {
 
 TEST_F(TafSummary, AForecastOfMorePeriodsThanAnyHasIsAnAnswerTooLargeToBeRead) {
     auto answer = [](std::size_t count) {
-        return record(std::vector<std::string>(count, period(6, 30, R"("fcstChange":null,"visib":"6+","clouds":[])")));
+        return record(
+            std::vector<std::string>(count, period(6, 30, R"("fcstChange":null,"visib":"6+","clouds":)" + clearSky)));
     };
     EXPECT_EQ(Row(answer(tafCommand::MaxPeriods), "2026-03-10T12:00:00Z"), "KXYZ 6 h 20 min VFR same as now");
     services.Route(address, {FakeServices::Reply(200, answer(tafCommand::MaxPeriods + 1))});
