@@ -250,18 +250,6 @@ const std::vector<Forecast>& forecasts() {
         // A NIL forecast that still carries its validity group, and a period for it.
         {"KJFK", "TAF KJFK 061730Z 0618/0724 NIL", 2024, 3, "2024-03-06T17:30:00Z", "0618", "0724",
          {{"", "0618", "0724", "", "", "", ""}}},
-        // Periods of a vertical visibility (1SM VV007: IFR, the sky obscured at 700 ft).
-        {"CYEG",
-         "TAF CYEG 131438Z 1315/1412 34008KT 6SM -SN SCT007 OVC015 TEMPO 1315/1318 1SM -SN VV007 FM131800 35007KT "
-         "6SM -SN SCT008 OVC025 TEMPO 1318/1322 2SM -SN VV008 FM132200 01007KT P6SM -SN FEW020 BKN040 FM140300 "
-         "VRB03KT P6SM BKN020 RMK NXT FCST BY 131800Z",
-         2018, 9, "2018-09-13T14:38:00Z", "1315", "1412",
-         {{"", "1315", "1318", "", "340 8", "6", "SCT007 OVC015"},
-          {"TEMPO", "1315", "1318", "", "", "1", "VV007"},
-          {"FM", "1318", "1322", "", "350 7", "6", "SCT008 OVC025"},
-          {"TEMPO", "1318", "1322", "", "", "2", "VV008"},
-          {"FM", "1322", "1403", "", "010 7", "6+", "FEW020 BKN040"},
-          {"FM", "1403", "1412", "", "VRB 3", "6+", "BKN020"}}},
         // Visibility without a sky group until 18:00Z: half a period, no category.
         {"KTB3", "TAF KTB3 091120Z 0912/1012 27010KT P6SM FM091800 30012KT P6SM BKN020", 2025, 11,
          "2025-11-09T11:20:00Z", "0912", "1012",
@@ -277,6 +265,18 @@ const std::vector<Forecast>& forecasts() {
           {"BECMG", "0916", "0918", "0918", "", "", "SCT080"},
           {"FM", "0918", "1012", "", "310 10", "6+", "SCT040"},
           {"FM", "0914", "1012", "", "200 5", "0.5", "OVC002"}}},
+        // Periods of a vertical visibility (1SM VV007: IFR, the sky obscured at 700 ft).
+        {"CYEG",
+         "TAF CYEG 131438Z 1315/1412 34008KT 6SM -SN SCT007 OVC015 TEMPO 1315/1318 1SM -SN VV007 FM131800 35007KT "
+         "6SM -SN SCT008 OVC025 TEMPO 1318/1322 2SM -SN VV008 FM132200 01007KT P6SM -SN FEW020 BKN040 FM140300 "
+         "VRB03KT P6SM BKN020 RMK NXT FCST BY 131800Z",
+         2018, 9, "2018-09-13T14:38:00Z", "1315", "1412",
+         {{"", "1315", "1318", "", "340 8", "6", "SCT007 OVC015"},
+          {"TEMPO", "1315", "1318", "", "", "1", "VV007"},
+          {"FM", "1318", "1322", "", "350 7", "6", "SCT008 OVC025"},
+          {"TEMPO", "1318", "1322", "", "", "2", "VV008"},
+          {"FM", "1322", "1403", "", "010 7", "6+", "FEW020 BKN040"},
+          {"FM", "1403", "1412", "", "VRB 3", "6+", "BKN020"}}},
     };
     return all;
 }
