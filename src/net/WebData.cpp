@@ -33,6 +33,10 @@ constexpr int maximumAttempts = 3;
 constexpr double hedgeDelayMicroseconds = 1000000;
 constexpr int pollMilliseconds = 20;
 constexpr std::size_t cacheLimit = 300;
+// The bodies the cache may hold in all: one answer at its size cap fits, two
+// do not, so a command that reads two long answers (reports, then forecasts)
+// never keeps the first one's copy while it reads the second.
+constexpr std::size_t cacheByteLimit = 16 << 20;
 constexpr std::size_t detailLength = 160;
 const std::string separator(22, '-');
 
@@ -45,6 +49,15 @@ struct CacheEntry {
 // The response cache, keyed by the address as the caller passed it; absent
 // until the first batch.
 std::optional<std::unordered_map<std::string, CacheEntry>> cache;
+// The length of the bodies the cache holds.
+std::size_t cachedBytes = 0;
+
+// The length of the body the cache holds for an address; 0 for none.
+std::size_t heldFor(const std::string& address) {
+    if (!cache) return 0;
+    const auto found = cache->find(address);
+    return found == cache->end() ? 0 : found->second.body.size();
+}
 
 // After a network failure the rest of the command line fails at once.
 bool offline = false;
@@ -367,11 +380,17 @@ void Remember(const std::string& address, const std::string& body, std::int64_t 
     std::int64_t lifetime = CacheSeconds(address);
     if (lifetime < 1) return;
     // Clearing everything at the limit keeps a store cheap; the cache refills quickly.
-    if (!cache || cache->size() > cacheLimit) ClearCache();
-    (*cache)[address] = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime)};
+    if (!cache || cache->size() > cacheLimit || cachedBytes - heldFor(address) + body.size() > cacheByteLimit)
+        ClearCache();
+    CacheEntry& entry = (*cache)[address];
+    cachedBytes = cachedBytes - entry.body.size() + body.size();
+    entry = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime)};
 }
 
-void ClearCache() { cache.emplace(); }
+void ClearCache() {
+    cache.emplace();
+    cachedBytes = 0;
+}
 
 std::string AlternateURL(const std::string& address) {
     if (address.find(std::string(Services::AviationWeatherHost) + "/") == std::string::npos) return "";

@@ -65,7 +65,9 @@ void ResetLineState();
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.
 std::string ProductOf(const std::string& address);
 std::int64_t CacheSeconds(const std::string& address);
-// Stores a 2xx answer in the response cache when its product has a lifetime.
+// Stores a 2xx answer in the response cache when its product has a lifetime;
+// empties the cache first when it holds more than 300 entries or the body
+// would take its bodies past 16 MiB.
 void Remember(const std::string& address, const std::string& body, std::int64_t status);
 // Empties the response cache.
 void ClearCache();

@@ -242,6 +242,29 @@ TEST_F(WebDataFetch, CacheEmptiesItselfOnThe302ndStore) {
     EXPECT_EQ(services.CountOf(addressOf(6)), 1) << "the store after the 301st emptied the cache";
 }
 
+TEST_F(WebDataFetch, CacheEmptiesItselfBeforeItsBodiesPassSixteenMebibytes) {
+    auto addressOf = [](int n) {
+        return "https://aviationweather.gov/api/data/metar?ids=K" + std::to_string(1000 + n) + "&format=xml";
+    };
+    const std::string tenMebibytes(10 << 20, 'x');
+    WebData::Remember(addressOf(0), "short", 200);
+    WebData::Remember(addressOf(1), tenMebibytes, 200);
+    // Refreshing an entry counts only its new length.
+    WebData::Remember(addressOf(1), tenMebibytes, 200);
+    EXPECT_EQ(WebData::FetchPlain(addressOf(0)).Body, "short");
+    EXPECT_EQ(WebData::FetchPlain(addressOf(1)).Body.size(), tenMebibytes.size());
+    EXPECT_TRUE(services.Requests().empty()) << "both fit within the bound";
+
+    // A second long answer would take the bodies past the bound: the cache starts again with it alone.
+    WebData::Remember(addressOf(2), tenMebibytes, 200);
+    EXPECT_EQ(WebData::FetchPlain(addressOf(2)).Body.size(), tenMebibytes.size());
+    EXPECT_TRUE(services.Requests().empty());
+    WebData::FetchPlain(addressOf(0));
+    WebData::FetchPlain(addressOf(1));
+    EXPECT_EQ(services.CountOf(addressOf(0)), 1);
+    EXPECT_EQ(services.CountOf(addressOf(1)), 1);
+}
+
 std::string metarXml(double observedUnix) {
     std::time_t seconds = static_cast<std::time_t>(observedUnix);
     std::tm parts{};
