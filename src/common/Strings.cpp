@@ -155,8 +155,6 @@ std::string PlainNumber(double value) {
 
 namespace {
 
-constexpr std::string_view visibleMark = "\xEF\xBF\xBD";
-
 // The length of the well-formed UTF-8 sequence at i and its code point; 0 when there is none.
 std::size_t sequenceAt(const std::string& text, std::size_t i, char32_t& codePoint) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -196,7 +194,7 @@ std::string Printable(std::string text) {
     std::string result = text.substr(0, first);
     for (std::size_t i = first; i < text.size(); i += length) {
         if (isMarked(text, i, length))
-            result += visibleMark;
+            result += VisibleMark;
         else
             result.append(text, i, length);
     }
@@ -210,9 +208,9 @@ std::string ForFileName(std::string_view text, std::string_view replacement) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (text.substr(i).starts_with(visibleMark)) {
+        if (text.substr(i).starts_with(VisibleMark)) {
             result += replacement;
-            i += visibleMark.size() - 1;
+            i += VisibleMark.size() - 1;
         } else if (byte < 0x20 || byte == 0x7F || refused.find(c) != std::string_view::npos) {
             result += replacement;
         } else {

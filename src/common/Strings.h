@@ -59,6 +59,9 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // as the point, no trailing zeros, no point for a whole number (36.5, 90, -0.25).
 std::string PlainNumber(double value);
 
+// The visible mark U+FFFD, shown in place of a character the terminal must not receive.
+inline constexpr std::string_view VisibleMark = "\xEF\xBF\xBD";
+
 // Text from outside (a service, a typed line, a stored file) made safe for a
 // terminal: ESC and the C1 control characters (U+0080 to U+009F, or such a
 // byte standing alone) become the visible mark U+FFFD, so that no sequence of

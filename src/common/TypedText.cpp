@@ -7,8 +7,6 @@
 namespace TypedText {
 namespace {
 
-constexpr const char* visibleMark = "\xEF\xBF\xBD";
-
 // A control character of C0 or DEL; in UTF-8 each is a byte of its own.
 bool isMarked(char c) {
     auto byte = static_cast<unsigned char>(c);
@@ -24,7 +22,7 @@ std::string Shown(std::string text) {
     std::string result;
     result.reserve(text.size());
     for (char c : text) {
-        if (isMarked(c)) result += visibleMark;
+        if (isMarked(c)) result += Strings::VisibleMark;
         else result += c;
     }
     return result;

@@ -47,9 +47,6 @@ std::string defaultName(const std::string& prefix, const std::string& extension,
     return StampText() + " " + Strings::ForFileName(words, "") + (extension.empty() ? ".txt" : extension);
 }
 
-// U+FFFD, which a typed line shows in place of each control character.
-constexpr std::string_view visibleMark = "\xEF\xBF\xBD";
-
 bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
 // A control character typed at the prompt reaches the command as the visible
@@ -57,13 +54,13 @@ bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 // pasted as such cannot be told from it and is refused alike: in a file name
 // it is only ever the trace of a text that lost its characters.
 bool holdsControl(const std::string& name) {
-    return std::any_of(name.begin(), name.end(), isControl) || name.find(visibleMark) != std::string::npos;
+    return std::any_of(name.begin(), name.end(), isControl) || name.find(Strings::VisibleMark) != std::string::npos;
 }
 
 // The name with its control characters shown as the visible mark, so that quoting it prints no control.
 std::string shownName(const std::string& name) {
     std::string shown;
-    for (char c : name) shown += isControl(c) ? std::string(visibleMark) : std::string(1, c);
+    for (char c : name) shown += isControl(c) ? std::string(Strings::VisibleMark) : std::string(1, c);
     return shown;
 }
 
