@@ -12,6 +12,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"
 #include "net/ArrayAnswer.h"
 #include "net/ChartPages.h"
@@ -84,20 +85,7 @@ bool takeWaypoints(GairmetRun& run, const ParsedCommand& cmd) {
 }
 
 bool takeStates(GairmetRun& run, const ParsedCommand& cmd) {
-    for (const std::string& part : Strings::Split(Strings::ToUpper(cmd.Value("state", "")), ',')) {
-        const std::string code = Strings::Trim(part);
-        if (code.empty()) continue;
-        if (code.size() != 2) {
-            ShellFormat::Warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
-            return false;
-        }
-        run.stateCodes.push_back(code);
-    }
-    if (run.stateCodes.empty()) {
-        // No code at all ("" or ","): refused as a code of the wrong length is.
-        ShellFormat::Warn("'" + cmd.Value("state", "") + "' is not a two-letter state code, for example TN or CA.");
-        return false;
-    }
+    if (!AreaFilter::StateCodes(cmd, run.stateCodes)) return false;
     run.placeMode = "state";
     run.placeLabel = Strings::Join(run.stateCodes, " ");
     return true;

@@ -70,20 +70,7 @@ bool prepareRoute(const ParsedCommand& cmd, Area& area) {
 }
 
 bool prepareStates(const ParsedCommand& cmd, Area& area) {
-    for (const std::string& piece : Strings::Split(Strings::ToUpper(cmd.Value("state", "")), ',')) {
-        const std::string code = Strings::Trim(piece);
-        if (code.empty()) continue;
-        if (Strings::CharLength(code) != 2) {
-            ShellFormat::Warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
-            return false;
-        }
-        area.wantedStates.push_back(code);
-    }
-    if (area.wantedStates.empty()) {
-        // No code at all ("" or ","): refused as a code of the wrong length is.
-        ShellFormat::Warn("'" + cmd.Value("state", "") + "' is not a two-letter state code, for example TN or CA.");
-        return false;
-    }
+    if (!StateCodes(cmd, area.wantedStates)) return false;
     if (!LoadStations(area)) {
         ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
         return false;
@@ -353,6 +340,24 @@ bool TypeAllowed(const std::string& type, const std::vector<std::string>& list) 
     for (const std::string& word : list)
         if (!word.empty() && Strings::ContainsNoCase(type, word)) return true;
     return false;
+}
+
+bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes) {
+    for (const std::string& piece : Strings::Split(Strings::ToUpper(cmd.Value("state", "")), ',')) {
+        const std::string code = Strings::Trim(piece);
+        if (code.empty()) continue;
+        if (Strings::CharLength(code) != 2) {
+            ShellFormat::Warn("'" + code + "' is not a two-letter state code, for example TN or CA.");
+            return false;
+        }
+        codes.push_back(code);
+    }
+    if (codes.empty()) {
+        // No code at all ("" or ","): refused as a code of the wrong length is.
+        ShellFormat::Warn("'" + cmd.Value("state", "") + "' is not a two-letter state code, for example TN or CA.");
+        return false;
+    }
+    return true;
 }
 
 bool LoadStations(Area& area) {
