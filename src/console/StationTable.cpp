@@ -281,23 +281,29 @@ std::int64_t StationCount() {
     return count.Step() ? count.Int(0) : 0;
 }
 
-bool StationIsKnown(const std::string& identifier) {
-    if (!AppDatabase::Connection().IsOpen()) return true;
+namespace {
+
+// The answer of a look-up in the station list, or the fallback without a
+// database or when the Stations table cannot be read.
+template <typename LookUp>
+bool fromStationList(LookUp lookUp, bool fallback) {
+    if (!AppDatabase::Connection().IsOpen()) return fallback;
     try {
-        if (StationCount() == 0) return true;
+        return lookUp();
     } catch (const Sqlite::Error&) {
-        return true;
+        return fallback;
     }
+}
+
+}  // namespace
+
+bool StationIsKnown(const std::string& identifier) {
+    if (fromStationList([] { return StationCount() == 0; }, true)) return true;
     return ICAOCodeExists(identifier);
 }
 
 bool StationIsListed(const std::string& identifier) {
-    if (!AppDatabase::Connection().IsOpen()) return false;
-    try {
-        return ICAOCodeExists(identifier);
-    } catch (const Sqlite::Error&) {
-        return false;
-    }
+    return fromStationList([&identifier] { return ICAOCodeExists(identifier); }, false);
 }
 
 void PrintStationNotFound(const std::string& identifier) {

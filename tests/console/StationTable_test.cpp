@@ -74,4 +74,21 @@ TEST(StationIsKnown, LenientWithoutDataStrictWithIt) {
     EXPECT_TRUE(StationTable::StationIsKnown("ZZZZ")) << "a database error gives the benefit of the doubt";
 }
 
+TEST(StationIsListed, OnlyWhatALoadedListHolds) {
+    ShellTest::DataHome home;
+    EXPECT_FALSE(StationTable::StationIsListed("KTRI")) << "no database";
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    EXPECT_FALSE(StationTable::StationIsListed("KTRI")) << "empty table";
+    addStation("KTRI", "Tri-Cities");
+    struct Case {
+        const char* identifier;
+        bool expected;
+    };
+    const Case cases[] = {{"KTRI", true}, {"ktri", true}, {" KTRI ", true}, {"ZZZZ", false}, {"K_RI", false},
+                          {"KT%", false}};
+    for (const Case& c : cases) EXPECT_EQ(StationTable::StationIsListed(c.identifier), c.expected) << c.identifier;
+    AppDatabase::Connection().Exec("DROP TABLE Stations");
+    EXPECT_FALSE(StationTable::StationIsListed("KTRI")) << "a database error lists nothing";
+}
+
 }  // namespace
