@@ -137,9 +137,12 @@ bool refuseNotPositive(const std::string& value, const std::string& optionName) 
     return false;
 }
 
-// An option not given passes; a given one is checked, also when its value is empty.
-bool checkGiven(const ParsedCommand& command, const std::string& optionName,
-                bool (*check)(const std::string& value, const std::string& optionName)) {
+using ValueCheck = bool (*)(const std::string& value, const std::string& optionName);
+
+// An option not given passes; a given one is checked, also when its value is
+// empty. The default type lets an overloaded name (CheckNumber) pick its value form.
+template <typename Check = ValueCheck>
+bool checkGiven(const ParsedCommand& command, const std::string& optionName, Check check) {
     return !command.Has(optionName) || check(command.Value(optionName, ""), optionName);
 }
 
@@ -323,7 +326,9 @@ bool CheckCount(const std::string& value, const std::string& optionName) {
 }
 
 bool CheckChoice(const ParsedCommand& command, const std::string& optionName, const std::string& choices) {
-    return !command.Has(optionName) || CheckChoice(command.Value(optionName, ""), choices, optionName);
+    return checkGiven(command, optionName, [&choices](const std::string& value, const std::string& name) {
+        return CheckChoice(value, choices, name);
+    });
 }
 
 bool CheckNumber(const ParsedCommand& command, const std::string& optionName) {
