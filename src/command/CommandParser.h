@@ -36,6 +36,7 @@ std::vector<std::string> Tokenize(std::string_view line);
 // Checks of option values: each warns and returns false for a value the
 // command cannot use. The empty value (typed "" or --name=) is refused as any
 // other word is: it asks for no default, and the message shows it as ''.
+
 // Checks a value against a comma-separated list of choices.
 bool CheckChoice(const std::string& value, const std::string& choices, const std::string& optionName);
 // Checks that a value is a number no further than ten million from zero.
