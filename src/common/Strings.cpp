@@ -75,6 +75,10 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
     return found != text.end() || part.empty();
 }
 
+bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [text](std::string_view word) { return EqualsNoCase(text, word); });
+}
+
 std::string ToUpper(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), upperOf);

@@ -2,6 +2,7 @@
 // Strings: the text helpers every module needs. Text is UTF-8; lengths count
 // Unicode code points; equality ignores letter case unless a caller says otherwise.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 bool ContainsNoCase(std::string_view text, std::string_view part);
+// Whether the text equals one of the words, ignoring letter case.
+bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> words);
 
 // ASCII upper and lower case.
 std::string ToUpper(std::string_view text);

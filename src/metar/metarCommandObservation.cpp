@@ -113,12 +113,6 @@ std::string coverWord(const std::string& cover) {
     return word != nullptr ? word : cover;
 }
 
-bool isOneOf(const std::string& text, std::initializer_list<const char*> codes) {
-    for (const char* code : codes)
-        if (Strings::EqualsNoCase(text, code)) return true;
-    return false;
-}
-
 // The layer texts and the ceiling of the sky_condition elements; the ceiling is WeatherDecode::NoCeiling without one.
 void readClouds(ObservationRecord& record, const std::vector<std::string>& covers,
                 const std::vector<std::string>& bases, int& ceiling) {
@@ -133,21 +127,22 @@ void readClouds(ObservationRecord& record, const std::vector<std::string>& cover
         // Newer answers send vert_vis_ft in hundreds of feet beside an obscured
         // layer at its own height: that height is the vertical visibility
         // every view names, never the bare number.
-        if (isOneOf(cover, {"OVX"}) && !record.VerticalVisibility.empty() && ParsedCommand::IsNumber(base))
+        if (Strings::IsOneOf(cover, {"OVX"}) && !record.VerticalVisibility.empty() && ParsedCommand::IsNumber(base))
             record.VerticalVisibility = base;
         const std::string word = coverWord(cover);
-        if (base.empty() || isOneOf(cover, {"CLR", "SKC"})) {
+        if (base.empty() || Strings::IsOneOf(cover, {"CLR", "SKC"})) {
             layers.push_back(word);
             continue;
         }
         std::string layer = word + " at " + TextUtil::WithCommas(base) + " ft agl";
-        if (isOneOf(cover, {"FEW", "SCT", "BKN", "OVC"})) {
+        if (Strings::IsOneOf(cover, {"FEW", "SCT", "BKN", "OVC"})) {
             if (typeIndex < types.size() && !types[typeIndex].empty()) layer += " (" + types[typeIndex] + ")";
             ++typeIndex;
         }
         layers.push_back(layer);
         const std::optional<int> feet = WholeNumber::RoundedInt(ParsedCommand::ToDouble(base));
-        if (isOneOf(cover, {"BKN", "OVC", "OVX"}) && ParsedCommand::IsNumber(base) && feet && *feet < ceiling) {
+        if (Strings::IsOneOf(cover, {"BKN", "OVC", "OVX"}) && ParsedCommand::IsNumber(base) && feet &&
+            *feet < ceiling) {
             ceiling = *feet;
             ceilingText = TextUtil::WithCommas(base) + " ft (" + Strings::ToLower(word) + ")";
         }

@@ -20,12 +20,6 @@ const char* const notSavedWarning = "The preference could not be saved, so it la
 
 void note(const std::string& message) { ShellFormat::PrintGray(message + ConsoleOut::LineEnd); }
 
-bool isOneOf(const std::string& word, std::initializer_list<const char*> choices) {
-    for (const char* choice : choices)
-        if (word == choice) return true;
-    return false;
-}
-
 // The sub-command's value as typed, and lower-cased for comparing; false when none was given.
 bool valueOf(const ParsedCommand& command, std::string& typed, std::string& word) {
     if (command.Args.size() < 2) return false;
@@ -50,9 +44,9 @@ void chooseUnits(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
         ShellFormat::Warn("Say which units: prefs units us or prefs units metric. See 'man prefs'.");
-    } else if (isOneOf(word, {"us", "usa", "imperial"})) {
+    } else if (Strings::IsOneOf(word, {"us", "usa", "imperial"})) {
         SetUnits("us", false);
-    } else if (isOneOf(word, {"metric", "si", "icao"})) {
+    } else if (Strings::IsOneOf(word, {"metric", "si", "icao"})) {
         SetUnits("metric", false);
     } else {
         ShellFormat::Warn("'" + typed +
@@ -88,11 +82,11 @@ void InterpretPrefsCommand(const ParsedCommand& command) {
     }
     const std::string& typed = command.Args[0];
     std::string word = Strings::ToLower(typed);
-    if (isOneOf(word, {"show", "list"})) ShowPreferences();
+    if (Strings::IsOneOf(word, {"show", "list"})) ShowPreferences();
     else if (word == "units") chooseUnits(command);
     else if (word == "time") ChooseTime(command);
     else if (word == "clock") ChooseClock(command);
-    else if (isOneOf(word, {"color", "colour"})) ChooseColor(command);
+    else if (Strings::IsOneOf(word, {"color", "colour"})) ChooseColor(command);
     else if (word == "home") ChooseHome(command);
     else if (word == "pager") pagerCommand::Run(std::vector<std::string>(command.Args.begin() + 1, command.Args.end()));
     else if (word == "detect") detect();
@@ -127,8 +121,8 @@ void ChooseColor(const ParsedCommand& command) {
         return;
     }
     if (word == "on") Remember("color", "on");
-    else if (isOneOf(word, {"off", "none", "plain"})) Remember("color", "off");
-    else if (isOneOf(word, {"safe", "colorblind", "colourblind"})) Remember("color", "safe");
+    else if (Strings::IsOneOf(word, {"off", "none", "plain"})) Remember("color", "off");
+    else if (Strings::IsOneOf(word, {"safe", "colorblind", "colourblind"})) Remember("color", "safe");
     else {
         ShellFormat::Warn("Use prefs color on, prefs color off or prefs color safe (colors that do not depend on telling red from "
              "green). See 'man prefs'.");
@@ -172,10 +166,10 @@ void ChooseTime(const ParsedCommand& command) {
     if (!valueOf(command, typed, word)) {
         TextUtil::WriteLineFitted(std::string("Times are shown ") +
                               (Prefs::ShowLocalTime() ? "in Zulu with the local time beside it (both)." : "in Zulu only."));
-    } else if (isOneOf(word, {"zulu", "utc", "z"})) {
+    } else if (Strings::IsOneOf(word, {"zulu", "utc", "z"})) {
         Remember("time", "zulu");
         TextUtil::WriteLineFitted("Times are shown in Zulu only.");
-    } else if (isOneOf(word, {"both", "local"})) {
+    } else if (Strings::IsOneOf(word, {"both", "local"})) {
         Remember("time", "both");
         TextUtil::WriteLineFitted("Times are shown in Zulu with the local time beside it.");
     } else {
@@ -187,10 +181,10 @@ void ChooseClock(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
         TextUtil::WriteLineFitted(std::string("Local times use a ") + (Prefs::Clock12() ? "12" : "24") + "-hour clock.");
-    } else if (isOneOf(word, {"12", "12h", "12-hour"})) {
+    } else if (Strings::IsOneOf(word, {"12", "12h", "12-hour"})) {
         Remember("clock", "12");
         TextUtil::WriteLineFitted("Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.");
-    } else if (isOneOf(word, {"24", "24h", "24-hour"})) {
+    } else if (Strings::IsOneOf(word, {"24", "24h", "24-hour"})) {
         Remember("clock", "24");
         TextUtil::WriteLineFitted("Local times use a 24-hour clock.");
     } else {

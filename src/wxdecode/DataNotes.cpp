@@ -56,11 +56,6 @@ bool isValidityGroup(std::string_view group) {
     return group.size() == 9 && validity.IsMatch(group);
 }
 
-bool isOneOf(std::string_view group, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [group](std::string_view word) { return Strings::EqualsNoCase(group, word); });
-}
-
 // The next group of a text, whatever blanks part them; rest moves past it. "" at the end.
 std::string_view nextGroup(std::string_view& rest) {
     constexpr std::string_view blanks = " \t\r\n";
@@ -140,12 +135,12 @@ bool IsNilReport(const std::string& raw) {
     // NIL: only the place right after the report's own opening groups tells.
     std::string_view rest = raw;
     std::string_view group = nextGroup(rest);
-    if (isOneOf(group, {"METAR", "SPECI", "TAF"})) group = nextGroup(rest);
-    if (isOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
+    if (Strings::IsOneOf(group, {"METAR", "SPECI", "TAF"})) group = nextGroup(rest);
+    if (Strings::IsOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
     group = nextGroup(rest);  // past the station
     if (isTimeGroup(group)) group = nextGroup(rest);
     if (isValidityGroup(group)) group = nextGroup(rest);
-    while (isOneOf(group, {"AUTO", "COR", "AMD"})) group = nextGroup(rest);
+    while (Strings::IsOneOf(group, {"AUTO", "COR", "AMD"})) group = nextGroup(rest);
     return Strings::EqualsNoCase(group, "NIL") && nextGroup(rest).empty();
 }
 

@@ -19,6 +19,14 @@ TEST(Strings, EqualityIgnoresLetterCase) {
     EXPECT_TRUE(Strings::ContainsNoCase("Tri-Cities", "CITIES"));
 }
 
+TEST(Strings, IsOneOfMatchesAWholeWordOfTheListIgnoringCase) {
+    struct Case { const char* text; bool expected; };
+    const Case cases[] = {{"OVC", true}, {"ovc", true}, {"Bkn", true}, {"OV", false}, {"OVCX", false},
+                          {" OVC", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(Strings::IsOneOf(c.text, {"BKN", "OVC"}), c.expected) << c.text;
+    EXPECT_FALSE(Strings::IsOneOf("OVC", {})) << "an empty list";
+}
+
 TEST(Strings, SplitTrimJoinReplace) {
     EXPECT_EQ(Strings::Split("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(Strings::Trim("  x y \r\n"), "x y");
