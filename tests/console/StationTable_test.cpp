@@ -57,11 +57,15 @@ TEST(PrintStationNotFound, ShortMessageOnlyForFourLetterKIdentifiers) {
     }
 }
 
-TEST(StationIsKnown, LenientWithoutDataStrictWithIt) {
+// StationIsKnown gives the benefit of the doubt without a readable list;
+// StationIsListed does not. With one, both answer whether it holds the station.
+TEST(StationChecks, KnownIsLenientWithoutDataListedIsNot) {
     ShellTest::DataHome home;
     EXPECT_TRUE(StationTable::StationIsKnown("ZZZZ")) << "no database";
+    EXPECT_FALSE(StationTable::StationIsListed("ZZZZ")) << "no database";
     ASSERT_TRUE(ShellTest::OpenDatabase());
     EXPECT_TRUE(StationTable::StationIsKnown("ZZZZ")) << "empty table";
+    EXPECT_FALSE(StationTable::StationIsListed("ZZZZ")) << "empty table";
     addStation("KTRI", "Tri-Cities");
     struct Case {
         const char* identifier;
@@ -69,25 +73,12 @@ TEST(StationIsKnown, LenientWithoutDataStrictWithIt) {
     };
     const Case cases[] = {{"KTRI", true}, {"ktri", true}, {" KTRI ", true}, {"ZZZZ", false}, {"K_RI", false},
                           {"KT%", false}};
-    for (const Case& c : cases) EXPECT_EQ(StationTable::StationIsKnown(c.identifier), c.expected) << c.identifier;
+    for (const Case& c : cases) {
+        EXPECT_EQ(StationTable::StationIsKnown(c.identifier), c.expected) << c.identifier;
+        EXPECT_EQ(StationTable::StationIsListed(c.identifier), c.expected) << c.identifier;
+    }
     AppDatabase::Connection().Exec("DROP TABLE Stations");
     EXPECT_TRUE(StationTable::StationIsKnown("ZZZZ")) << "a database error gives the benefit of the doubt";
-}
-
-TEST(StationIsListed, OnlyWhatALoadedListHolds) {
-    ShellTest::DataHome home;
-    EXPECT_FALSE(StationTable::StationIsListed("KTRI")) << "no database";
-    ASSERT_TRUE(ShellTest::OpenDatabase());
-    EXPECT_FALSE(StationTable::StationIsListed("KTRI")) << "empty table";
-    addStation("KTRI", "Tri-Cities");
-    struct Case {
-        const char* identifier;
-        bool expected;
-    };
-    const Case cases[] = {{"KTRI", true}, {"ktri", true}, {" KTRI ", true}, {"ZZZZ", false}, {"K_RI", false},
-                          {"KT%", false}};
-    for (const Case& c : cases) EXPECT_EQ(StationTable::StationIsListed(c.identifier), c.expected) << c.identifier;
-    AppDatabase::Connection().Exec("DROP TABLE Stations");
     EXPECT_FALSE(StationTable::StationIsListed("KTRI")) << "a database error lists nothing";
 }
 
