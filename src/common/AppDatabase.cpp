@@ -35,18 +35,34 @@ void openSideFiles(const std::string& file) {
     }
 }
 
+// Why SQLite cannot use a side file that is there, in the system's words; ""
+// when it can. A plain file need only be readable, as SQLite uses a
+// read-only one to read; it is asked, not opened, since closing a file drops
+// every lock the process holds on it. Anything else must open to read and
+// write, and a pipe, which opens but has no place to read or write at, is
+// refused by the seek that SQLite's reads and writes at an offset would fail.
+std::string sideFileReason(const std::string& side, const struct stat& status) {
+    if (S_ISREG(status.st_mode))
+        return ::faccessat(AT_FDCWD, side.c_str(), R_OK, AT_EACCESS) == 0 ? "" : std::strerror(errno);
+    const int probe = ::open(side.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0) return std::strerror(errno);
+    const bool seekable = ::lseek(probe, 0, SEEK_END) >= 0;
+    const int failure = errno;
+    ::close(probe);
+    return seekable ? "" : std::strerror(failure);
+}
+
 // SQLite opens the log and the shared-memory file without following links
-// and cannot use a folder of their name: the failure is theirs, and saying it
-// of the database would send the user to the wrong file. A plain file is
-// left to SQLite, which may use a read-only one to read. "PATH: the system's
-// reason" for the first that cannot be opened, "" when none.
+// and cannot use a folder, a pipe or a file it may not open of their name:
+// the failure is theirs, and saying it of the database would send the user
+// to the wrong file. "PATH: the system's reason" for the first that cannot
+// be used, "" when none.
 std::string sideFileRefusal(const std::string& file) {
     for (const std::string& side : {file + "-wal", file + "-shm"}) {
         struct stat status {};
-        if (::lstat(side.c_str(), &status) != 0 || S_ISREG(status.st_mode)) continue;
-        const int probe = ::open(side.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (probe < 0) return side + ": " + std::strerror(errno);
-        ::close(probe);
+        if (::lstat(side.c_str(), &status) != 0) continue;
+        const std::string reason = sideFileReason(side, status);
+        if (!reason.empty()) return side + ": " + reason;
     }
     return "";
 }

@@ -97,7 +97,49 @@ bool readStart(const std::string& path, std::uintmax_t reach, std::string& text)
     return !file.bad();
 }
 
+// Reads from an open file until its end or count bytes; false when reading fails.
+bool readUpTo(int file, std::size_t count, std::string& text) {
+    char buffer[4096];
+    while (text.size() < count) {
+        const ssize_t read = ::read(file, buffer, std::min(sizeof buffer, count - text.size()));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return false;
+        if (read == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(read));
+    }
+    return true;
+}
+
+// Cuts a text read one byte past the reach after its last line end within
+// the reach, so no line is kept in part; a text within the reach stays whole.
+void keepWholeLines(std::string& text, std::size_t reach) {
+    if (text.size() <= reach) return;
+    const std::size_t lastEnd = text.find_last_of('\n', reach - 1);
+    text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+}
+
 }  // namespace
+
+SettingsRead ReadSettings(const std::string& path, std::string& text) {
+    text.clear();
+    // Opened before it is looked at, so what is judged is what is read; a
+    // pipe opened without waiting for a writer is then refused unread.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) return errno == ENOENT ? SettingsRead::Missing : SettingsRead::Unusable;
+    struct stat status {};
+    const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    const bool large = regular && static_cast<std::uintmax_t>(status.st_size) > SettingsLimit;
+    // One byte more than is kept tells a file that grew past the limit, or ends past the reach.
+    const bool read = regular && readUpTo(file, large ? SettingsReach + 1 : SettingsLimit + 1, text);
+    ::close(file);
+    if (!read) {
+        text.clear();
+        return SettingsRead::Unusable;
+    }
+    if (text.size() <= SettingsLimit && !large) return SettingsRead::Read;
+    keepWholeLines(text, SettingsReach);
+    return SettingsRead::Head;
+}
 
 bool ReadWhole(const std::string& path, std::string& text) {
     return readStart(path, std::numeric_limits<std::uintmax_t>::max(), text);
@@ -106,9 +148,7 @@ bool ReadWhole(const std::string& path, std::string& text) {
 bool ReadHead(const std::string& path, std::size_t reach, std::string& text) {
     // One byte more tells a file that ends at the reach from one cut there.
     if (!readStart(path, reach + 1, text)) return false;
-    if (text.size() <= reach) return true;
-    const std::size_t lastEnd = text.find_last_of('\n', reach - 1);
-    text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    keepWholeLines(text, reach);
     return true;
 }
 

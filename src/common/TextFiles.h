@@ -4,6 +4,7 @@
 // name form of the temporary files the program makes anywhere.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace TextFiles {
@@ -11,11 +12,22 @@ namespace TextFiles {
 // The file's bytes as they are; false when it is no regular file or cannot be opened.
 bool ReadWhole(const std::string& path, std::string& text);
 
-// How much of a settings file (the preferences, the pager's, the record of
-// consent) is read: far more than the program ever writes in one. A file
+// How much of the record of consent is read, and of a settings file larger
+// than the program ever writes: far more than it ever writes in one. A file
 // grown beyond it, by mistake or on purpose, must not take the memory or the
 // time of every start.
 inline constexpr std::size_t SettingsReach = 64 * 1024;
+// What reading a settings file found: all of it, nothing there, only its
+// head (it is larger than SettingsLimit), or nothing usable.
+enum class SettingsRead { Read, Missing, Head, Unusable };
+// The largest settings file (the preferences, the pager's) read whole: the
+// program writes a few hundred bytes in one.
+inline constexpr std::uintmax_t SettingsLimit = 4 * 1024 * 1024;
+// Reads a settings file whole; a larger one gives its first lines within
+// SettingsReach as ReadHead does, and no regular file or one that cannot be
+// read gives Unusable and no text. Only a file read whole may be rewritten
+// from what was read. A pipe is never waited on.
+SettingsRead ReadSettings(const std::string& path, std::string& text);
 // The file's first lines within the reach: a longer file is cut after its
 // last line end within it, so no line is read in part. False as ReadWhole.
 bool ReadHead(const std::string& path, std::size_t reach, std::string& text);

@@ -40,6 +40,8 @@ constexpr std::int64_t smallestPage = 3;
 constexpr std::int64_t tabStop = 8;
 
 bool pagerLoaded = false;
+// Whatever pager.txt held is in the settings (or there was none), so a save may replace it.
+bool settingsHeld = true;
 std::int64_t linesOnPage = 0;
 bool pagerAll = false;
 bool pagerSuppressed = false;
@@ -319,7 +321,10 @@ void LoadPagerSettings() {
     // Marked first, so a file that cannot be read is not tried again this run.
     pagerLoaded = true;
     std::string text;
-    if (!TextFiles::ReadHead(settingsFile(), TextFiles::SettingsReach, text)) return;
+    const TextFiles::SettingsRead found = TextFiles::ReadSettings(settingsFile(), text);
+    // A file not read whole keeps what a save would lose.
+    settingsHeld = found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Missing;
+    if (found != TextFiles::SettingsRead::Read && found != TextFiles::SettingsRead::Head) return;
     std::vector<std::string> lines = Strings::Lines(Strings::Trim(text));
     if (!lines.empty()) PagerOn = Strings::ToLower(Strings::Trim(lines[0])) != "off";
     if (lines.size() >= 2) {
@@ -328,12 +333,12 @@ void LoadPagerSettings() {
     }
 }
 
-void SavePagerSettings() {
+bool SavePagerSettings() {
     std::error_code error;
-    if (!fs::is_directory(settingsFolder(), error)) return;
+    if (!settingsHeld || !fs::is_directory(settingsFolder(), error)) return false;
     std::string text = std::string(PagerOn ? "on" : "off") + LineEnd + std::to_string(PagerLines) + LineEnd;
     std::string failure;
-    TextFiles::ReplaceWhole(settingsFile(), text, failure);
+    return TextFiles::ReplaceWhole(settingsFile(), text, failure);
 }
 
 #ifdef QUILLWING_TEST_HOOKS
@@ -341,6 +346,7 @@ void ForgetPagerSettings() {
     PagerOn = true;
     PagerLines = 0;
     pagerLoaded = false;
+    settingsHeld = true;
     linesOnPage = 0;
     openColumns = 0;
     openRows = 0;

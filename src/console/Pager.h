@@ -33,8 +33,9 @@ void PausePage(std::int64_t pageSize);
 int PagerWindowHeight();
 // Reads pager.txt, once per run.
 void LoadPagerSettings();
-// Writes PagerOn and PagerLines to pager.txt.
-void SavePagerSettings();
+// Writes PagerOn and PagerLines to pager.txt; false when they could not be
+// written, or the file was there but could not be read whole (it is left as it is).
+bool SavePagerSettings();
 
 #ifdef QUILLWING_TEST_HOOKS
 // Forgets the loaded settings so the next use reads pager.txt again.

@@ -21,10 +21,15 @@ void showStatus() {
                                std::string(ConsoleOut::LineEnd));
 }
 
+// Saves the settings and shows them; a failed save is said first, as for the other preferences.
+void saveAndShow() {
+    if (!ConsoleOut::SavePagerSettings()) WarnNotSaved();
+    showStatus();
+}
+
 void switchPager(bool on) {
     ConsoleOut::PagerOn = on;
-    ConsoleOut::SavePagerSettings();
-    showStatus();
+    saveAndShow();
 }
 
 // Sets the page length from a number of lines (5 to 500) or "auto".
@@ -40,8 +45,7 @@ void setLines(const std::string& value) {
         }
         ConsoleOut::PagerLines = lines;
     }
-    ConsoleOut::SavePagerSettings();
-    showStatus();
+    saveAndShow();
 }
 
 }  // namespace
@@ -71,5 +75,7 @@ std::string StatusText() {
     else text += "the height of the window";
     return text;
 }
+
+void WarnNotSaved() { ShellFormat::Warn("The preference could not be saved, so it lasts only until you quit."); }
 
 }  // namespace pagerCommand

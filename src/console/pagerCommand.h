@@ -11,5 +11,7 @@ namespace pagerCommand {
 void Run(const std::vector<std::string>& words);
 // The settings in a few words, for the preference listing.
 std::string StatusText();
+// Warns that a preference (the pager's or another) could not be saved, so it lasts only until quit.
+void WarnNotSaved();
 
 }  // namespace pagerCommand

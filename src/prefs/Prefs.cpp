@@ -19,6 +19,8 @@ namespace {
 
 bool loaded = false;
 std::map<std::string, std::string> values;
+// Everything the file held when it was last read is in the map (or there was no file).
+bool fileHeld = true;
 
 // The file's own line end: the platform's.
 constexpr const char* fileLineEnd = "\n";
@@ -31,15 +33,26 @@ void readLines(const std::string& text) {
     }
 }
 
+// Reads prefs.txt into the map; a missing or unusable file leaves the map as
+// it is. Only a file read whole may be replaced: one larger than the program
+// ever writes gives the settings of its head for the run, and a save from
+// them, or from no settings at all, would lose the rest of it.
+void readFile() {
+    std::optional<std::string> path = FileFor();
+    if (!path) return;
+    std::string text;
+    const TextFiles::SettingsRead found = TextFiles::ReadSettings(*path, text);
+    fileHeld = found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Missing;
+    if (found != TextFiles::SettingsRead::Read && found != TextFiles::SettingsRead::Head) return;
+    values.clear();
+    readLines(text);
+}
+
 // Another running instance may have changed the file since it was read: a
 // change starts from the file as it is now, so that instance's settings survive.
 void rereadFile() {
     EnsureLoaded();
-    std::optional<std::string> path = FileFor();
-    std::string text;
-    if (!path || !TextFiles::ReadHead(*path, TextFiles::SettingsReach, text)) return;
-    values.clear();
-    readLines(text);
+    readFile();
 }
 
 bool equalsWord(const std::string& key, const std::string& defaultValue, const char* word) {
@@ -59,9 +72,7 @@ void EnsureLoaded() {
     if (loaded) return;
     loaded = true;
     values.clear();
-    std::optional<std::string> path = FileFor();
-    std::string text;
-    if (path && TextFiles::ReadHead(*path, TextFiles::SettingsReach, text)) readLines(text);
+    readFile();
 }
 
 std::string Value(const std::string& key, const std::string& defaultValue) {
@@ -86,7 +97,7 @@ bool Remove(const std::string& key) {
 
 bool SaveAll() {
     std::optional<std::string> path = FileFor();
-    if (!path) return false;
+    if (!path || !fileHeld) return false;
     std::string text;
     for (const auto& [key, value] : values) text += key + "=" + value + fileLineEnd;
     if (values.empty()) text = fileLineEnd;
@@ -181,6 +192,7 @@ void ApplyCommandDefaults(ParsedCommand& command) {
 void ForgetForTests() {
     loaded = false;
     values.clear();
+    fileHeld = true;
 }
 #endif
 

@@ -28,7 +28,8 @@ std::string Value(const std::string& key, const std::string& defaultValue);
 bool SetValue(const std::string& key, const std::string& value);
 // Removes the key and rewrites the file; true also when there was nothing to remove.
 bool Remove(const std::string& key);
-// Rewrites the file from the map; false when it could not be written.
+// Rewrites the file from the map; false when it could not be written or was
+// there but could not be read whole (it is left as it is then).
 bool SaveAll();
 // The units were never chosen (no key "units").
 bool IsFirstRun();

@@ -16,8 +16,6 @@
 namespace prefsCommand {
 namespace {
 
-const char* const notSavedWarning = "The preference could not be saved, so it lasts only until you quit.";
-
 void note(const std::string& message) { ShellFormat::PrintGray(message + ConsoleOut::LineEnd); }
 
 // The sub-command's value as typed, and lower-cased for comparing; false when none was given.
@@ -30,7 +28,7 @@ bool valueOf(const ParsedCommand& command, std::string& typed, std::string& word
 
 // A removal that could not be written is said, since it only lasts for the run.
 void forget(const std::string& key) {
-    if (!Prefs::Remove(key)) ShellFormat::Warn(notSavedWarning);
+    if (!Prefs::Remove(key)) pagerCommand::WarnNotSaved();
 }
 
 bool isAirportCode(const std::string& code) {
@@ -194,7 +192,7 @@ void ChooseClock(const ParsedCommand& command) {
 
 void SetUnits(const std::string& units, bool detected) {
     if (!detected) Prefs::SetValue("units.source", "chosen");
-    if (!Prefs::SetValue("units", units)) ShellFormat::Warn(notSavedWarning);
+    if (!Prefs::SetValue("units", units)) pagerCommand::WarnNotSaved();
     if (detected)
         TextUtil::WriteLineFitted("Region " + Prefs::Value("region", "") + " detected: " + UnitsSummary() + ".");
     else
@@ -207,7 +205,7 @@ void ResetPreferences(const ParsedCommand& command) {
         bool saved = true;
         for (const char* key : resettable) saved = Prefs::Remove(key) && saved;
         saved = Prefs::Remove("units") && saved;
-        if (!saved) ShellFormat::Warn(notSavedWarning);
+        if (!saved) pagerCommand::WarnNotSaved();
         Prefs::ApplyFirstRunDefaults();
         TextUtil::WriteLineFitted("The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)");
         return;
@@ -229,7 +227,7 @@ void ResetPreferences(const ParsedCommand& command) {
 }
 
 void Remember(const std::string& key, const std::string& value) {
-    if (!Prefs::SetValue(key, value)) ShellFormat::Warn(notSavedWarning);
+    if (!Prefs::SetValue(key, value)) pagerCommand::WarnNotSaved();
 }
 
 std::string UnitsSummary() {

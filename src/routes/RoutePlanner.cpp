@@ -72,7 +72,8 @@ bool ParseDeparture(const std::string& text, const std::string& zone, double& de
 
     const double now = TimeTools::NowUnix();
     const std::string t = Strings::Trim(text);
-    if (Strings::EqualsNoCase(t, "now")) {
+    // An empty time, as an absent one, is now.
+    if (t.empty() || Strings::EqualsNoCase(t, "now")) {
         departure = now;
         return true;
     }

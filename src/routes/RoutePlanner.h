@@ -51,7 +51,7 @@ std::optional<LegPlan> Plan(const std::vector<std::string>& waypoints, const Par
 // A true airspeed text ("120", "120 kt", "120KTS"): true above 0 and below 2000 kt.
 // A number is written to knots also when out of range; other texts leave it.
 bool ParseSpeed(const std::string& text, double& knots);
-// A departure text (now, +30m, 1830Z, 1430L, 10-29 1830Z) as Unix seconds; false
+// A departure text (now or empty, +30m, 1830Z, 1430L, 10-29 1830Z) as Unix seconds; false
 // with the whole message in error. The zone is the departure point's ("" unknown).
 bool ParseDeparture(const std::string& text, const std::string& zone, double& departure, std::string& error);
 // The Unix seconds of a date and time in UTC, or on the wall clock of the zone when local.

@@ -236,8 +236,8 @@ std::optional<LegPlan> Plan(const std::vector<std::string>& waypoints, const Par
     if (!readSpeedAndAltitude(command, plan)) return std::nullopt;
     if (!locateWaypoints(waypoints, plan)) return std::nullopt;
     std::string error;
-    // Without --depart the plan leaves now; --depart "" is no time and is refused.
-    if (!ParseDeparture(command.Value("depart", "now"), plan.Waypoints[0].Zone, plan.Departure, error)) {
+    // Without --depart, or with it empty, the plan leaves now.
+    if (!ParseDeparture(command.Value("depart", ""), plan.Waypoints[0].Zone, plan.Departure, error)) {
         ShellFormat::Warn(error);
         return std::nullopt;
     }

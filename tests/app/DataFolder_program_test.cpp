@@ -1,9 +1,9 @@
 // Whole-program runs about where the program keeps its files: a relative
 // XDG_DATA_HOME is passed over for the folder in the home, a data folder
 // that takes no file is reported with the system's own reason, as is a side
-// file of the database that cannot be used, a run on a read-only database
-// says so once a command and spoils no later run, and no settings file,
-// however large, stops the start.
+// file of the database that cannot be used (a folder, a link, a pipe, another
+// user's file), a run on a read-only database says so once a command and
+// spoils no later run, and no settings file, however large, stops the start.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -69,6 +69,8 @@ TEST(DataFolderProgram, ASideFileOfTheDatabaseThatCannotBeUsedIsNamedWithTheSyst
          "Too many levels of symbolic links"},
         {"dangling link", [](const std::string& side) { fs::create_symlink(side + "-missing/x", side); },
          "Too many levels of symbolic links"},
+        // A pipe opens, but SQLite reads and writes at places in the file.
+        {"pipe", [](const std::string& side) { ASSERT_EQ(mkfifo(side.c_str(), 0600), 0); }, "Illegal seek"},
     };
     // A new database meets them as well as one that is there.
     for (const bool databaseThere : {true, false})
@@ -86,6 +88,30 @@ TEST(DataFolderProgram, ASideFileOfTheDatabaseThatCannotBeUsedIsNamedWithTheSyst
                     << suffix << " " << c.kind << " " << databaseThere << "\n" << result.output;
                 EXPECT_EQ(result.exitCode, 1);
             }
+}
+
+TEST(DataFolderProgram, ASideFileOfAnotherUserThatCannotBeReadIsNamed) {
+    // Only root can give a file to another user, and the program then runs as an ordinary user.
+    if (!OrdinaryUser::SuiteIsRoot()) GTEST_SKIP() << "the suite cannot make a file of another user";
+    ProgramRun::TempHome seed;
+    seed.WriteFile(".local/share/Quillwing/terms_accepted.txt", agreed);
+    ASSERT_EQ(ProgramRun::Run(seed, "exit\n").exitCode, 0);
+    for (const char* suffix : {"-shm", "-wal"}) {
+        ProgramRun::TempHome home;
+        home.WriteFile(".local/share/Quillwing/terms_accepted.txt", agreed);
+        const std::string database = home.QuillwingFolder() + "/QWG_Data.sqlite";
+        fs::copy_file(seed.QuillwingFolder() + "/QWG_Data.sqlite", database);
+        const std::string program = OrdinaryUser::Program(home);
+        // Made after the home was handed over, so it stays root's, readable by no one else.
+        home.WriteFile(std::string(".local/share/Quillwing/QWG_Data.sqlite") + suffix, "");
+        ASSERT_EQ(chmod((database + suffix).c_str(), 0600), 0);
+        const ProgramRun::Result result = ProgramRun::Run(home, "\n", {}, {}, program);
+        EXPECT_NE(result.output.find("Database error. Press return to quit.\n" + database + suffix +
+                                     ": Permission denied\n"),
+                  std::string::npos)
+            << suffix << "\n" << result.output;
+        EXPECT_EQ(result.exitCode, 1) << suffix;
+    }
 }
 
 // How often the part stands in the text, a sentence wrapped onto indented

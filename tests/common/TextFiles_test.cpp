@@ -304,3 +304,36 @@ TEST(TextFiles, AHeadOfAHugeSparseFileTakesOnlyItsReach) {
     // The zeros after the lines hold no line end within the reach.
     EXPECT_EQ(text, "on\n24\n");
 }
+
+TEST(TextFiles, ASettingsFileIsReadWholeUpToTheLimitAndOnlyItsHeadPastIt) {
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path();
+    const std::string longLine = "#" + std::string(70000, 'x') + "\n";
+    home.WriteFile("long.txt", longLine + "units=metric\n");
+    home.WriteFile("limit.txt", "");
+    std::filesystem::resize_file(folder + "/limit.txt", TextFiles::SettingsLimit);
+    home.WriteFile("past.txt", "on\n24\n" + longLine);
+    std::filesystem::resize_file(folder + "/past.txt", TextFiles::SettingsLimit + 1);
+    ASSERT_EQ(mkfifo((folder + "/pipe.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder + "/folder.txt");
+    std::filesystem::create_symlink("loop.txt", folder + "/loop.txt");
+
+    using TextFiles::SettingsRead;
+    struct Case { const char* name; SettingsRead found; std::string text; };
+    const Case cases[] = {
+        {"long.txt", SettingsRead::Read, longLine + "units=metric\n"},
+        {"limit.txt", SettingsRead::Read, std::string(TextFiles::SettingsLimit, '\0')},
+        // Past the limit: the whole lines of its head, as ReadHead gives them.
+        {"past.txt", SettingsRead::Head, "on\n24\n"},
+        {"missing.txt", SettingsRead::Missing, ""},
+        // Never waited on, though no one writes to it.
+        {"pipe.txt", SettingsRead::Unusable, ""},
+        {"folder.txt", SettingsRead::Unusable, ""},
+        {"loop.txt", SettingsRead::Unusable, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = "stale";
+        EXPECT_EQ(TextFiles::ReadSettings(folder + "/" + c.name, text), c.found) << c.name;
+        EXPECT_TRUE(text == c.text) << c.name << ": " << text.size() << " bytes";
+    }
+}

@@ -534,7 +534,7 @@ TEST(Pager, SavesBothSettingsOnlyIntoAnExistingFolder) {
         PagerHome home;
         ConsoleOut::PagerOn = false;
         ConsoleOut::PagerLines = 42;
-        ConsoleOut::SavePagerSettings();
+        EXPECT_FALSE(ConsoleOut::SavePagerSettings());
         EXPECT_EQ(home.ReadSettings(), "") << "the folder is not made here";
     }
     {
@@ -542,7 +542,7 @@ TEST(Pager, SavesBothSettingsOnlyIntoAnExistingFolder) {
         home.MakeFolder();
         ConsoleOut::PagerOn = false;
         ConsoleOut::PagerLines = 42;
-        ConsoleOut::SavePagerSettings();
+        EXPECT_TRUE(ConsoleOut::SavePagerSettings());
         EXPECT_EQ(home.ReadSettings(), "off\n42\n");
         ConsoleOut::ForgetPagerSettings();
         ConsoleOut::ResetPager();

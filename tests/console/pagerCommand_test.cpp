@@ -98,7 +98,9 @@ TEST(pagerCommand, ANewValueHoldsForTheRunWhenItCannotBeSaved) {
     std::string folder = home.Folder();
     std::filesystem::remove_all(folder);
     PseudoTerminal::Console console(24, 80, false);
-    EXPECT_EQ(printed([] { pagerCommand::Run({"off"}); }), "The pager is off; a page is the height of the window.\n");
+    EXPECT_EQ(printed([] { pagerCommand::Run({"off"}); }),
+              "The preference could not be saved, so it lasts only until you quit.\n"
+              "The pager is off; a page is the height of the window.\n");
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_FALSE(ConsoleOut::PagerOn);
 }

@@ -1,11 +1,16 @@
 // The prefs and convert commands and the first-run units in whole-program runs.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/TextFiles.h"
 #include "fakes/FakeServices.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramSession.h"
 
 namespace {
@@ -36,6 +41,13 @@ const char* const changedTable =
     "  pager     on; a page is the height of the window\n"
     "\n"
     "Altitudes are in feet, winds in knots, distances in nautical miles.\n";
+
+const char* const prefsFile = ".local/share/Quillwing/prefs.txt";
+const char* const pagerFile = ".local/share/Quillwing/pager.txt";
+const char* const notSaved = "The preference could not be saved, so it lasts only until you quit.\n";
+const char* const notHere = "It is not used here, because the program is not being typed at in a console.\n";
+// A comment line longer than the head of a file read in part.
+const std::string longComment = "#" + std::string(70000, 'x') + "\n";
 
 const char* const germanNotice =
     "Preferences set from this computer's region (DE): metric units (hectopascals, kilometers and\n"
@@ -117,6 +129,89 @@ TEST(PrefsProgram, ConvertPrintsTheManualsExamples) {
         "Usage: convert -UNIT VALUE, for example: convert -f 20. See 'man convert'.\n",
     };
     EXPECT_EQ(outputs, expected);
+}
+
+TEST(PrefsProgram, SettingsFilesAreReadWholeAndRewrittenFromAllTheyHold) {
+    struct Case { const char* kind; std::string prefs; std::string changed; };
+    const Case cases[] = {
+        {"first line past 64 KiB", longComment + "units=metric\nhome=KATL\nclock=12\ncolor=off\n",
+         "clock=12\ncolor=off\nhome=KATL\ntime=zulu\nunits=metric\n"},
+        {"settings past 64 KiB", "units=metric\n" + longComment + "home=KATL\nclock=12\ncolor=off\n",
+         "clock=12\ncolor=off\nhome=KATL\ntime=zulu\nunits=metric\n"},
+    };
+    for (const Case& c : cases) {
+        Home home(c.prefs.c_str());
+        // The pager's settings lie past 64 KiB too (blanks around the content are not read).
+        const std::string pager = std::string(70000, ' ') + "\noff\n30\n";
+        home.WriteFile(pagerFile, pager);
+        FakeServices::Server services("");
+        ProgramSession::Outputs outputs = RunLines(home, "prefs\n", services, {{"LANG", "en_US.UTF-8"}});
+        EXPECT_EQ(outputs.all.find("Preferences set"), std::string::npos) << c.kind << "\n" << outputs.all;
+        ASSERT_EQ(outputs.commands.size(), 1u) << c.kind;
+        EXPECT_NE(outputs.commands[0].find("units     metric"), std::string::npos) << c.kind << outputs.commands[0];
+        EXPECT_NE(outputs.commands[0].find("home      KATL"), std::string::npos) << c.kind << outputs.commands[0];
+        EXPECT_NE(outputs.commands[0].find("pager     off; a page is 30 lines"), std::string::npos)
+            << c.kind << outputs.commands[0];
+        EXPECT_TRUE(home.ReadFile(prefsFile) == c.prefs) << c.kind << ": the start changed the file";
+
+        outputs = RunLines(home, "prefs time zulu\nprefs pager on\n", services, {{"LANG", "en_US.UTF-8"}});
+        const std::vector<std::string> expected{"Times are shown in Zulu only.\n",
+                                                std::string("The pager is on; a page is 30 lines.\n") + notHere};
+        EXPECT_EQ(outputs.commands, expected) << c.kind;
+        EXPECT_EQ(home.ReadFile(prefsFile), c.changed) << c.kind;
+        EXPECT_EQ(home.ReadFile(pagerFile), "on\n30\n") << c.kind;
+    }
+}
+
+TEST(PrefsProgram, SettingsFilesPastTheLimitAreNeverReplaced) {
+    Home home("color=off\nunits=metric\n");
+    home.WriteFile(pagerFile, "off\n0\n");
+    for (const char* file : {prefsFile, pagerFile})
+        std::filesystem::resize_file(home.Path() + "/" + file, TextFiles::SettingsLimit + 1);
+    const std::string prefs = home.ReadFile(prefsFile), pager = home.ReadFile(pagerFile);
+    FakeServices::Server services("");
+    // Their heads still hold for the run: the units stay metric and no first run is made.
+    const ProgramSession::Outputs outputs = RunLines(home, "prefs time zulu\nprefs pager 30\n", services);
+    EXPECT_EQ(outputs.all.find("region"), std::string::npos) << outputs.all;
+    const std::vector<std::string> expected{
+        std::string(notSaved) + "Times are shown in Zulu only.\n",
+        std::string(notSaved) + "The pager is off; a page is 30 lines.\n" + notHere,
+    };
+    EXPECT_EQ(outputs.commands, expected);
+    EXPECT_TRUE(home.ReadFile(prefsFile) == prefs);
+    EXPECT_TRUE(home.ReadFile(pagerFile) == pager);
+}
+
+TEST(PrefsProgram, APreferencesFileThatCannotBeReadIsNeverReplacedByTheDefaults) {
+    const std::string prefs = "color=off\nunits=metric\nhome=KATL\n";
+    Home home(prefs.c_str());
+    // As root, permissions would not bind: the program runs as an ordinary user, who may write the file but not read it.
+    const std::string program = OrdinaryUser::Program(home);
+    const std::string path = home.Path() + "/" + prefsFile;
+    ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+    const ProgramRun::Result result = ProgramRun::Run(home, "prefs units us\nexit\n", {{"LANG", "C"}}, {}, program);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find(notSaved), std::string::npos) << result.output;
+    EXPECT_EQ(home.ReadFile(prefsFile), prefs);
+}
+
+TEST(PrefsProgram, APagerSettingThatCannotBeSavedSaysSo) {
+    struct Case { const char* kind; std::function<void(const std::string&)> make; };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"looping link", [](const std::string& path) { std::filesystem::create_symlink("pager.txt", path); }},
+    };
+    for (const Case& c : cases) {
+        Home home;
+        c.make(home.Path() + "/" + pagerFile);
+        FakeServices::Server services("");
+        const std::vector<std::string> outputs = RunLines(home, "prefs pager off\nprefs pager\n", services).commands;
+        const std::string status = "The pager is off; a page is the height of the window.\n" + std::string(notHere);
+        const std::vector<std::string> expected{notSaved + status, status};
+        EXPECT_EQ(outputs, expected) << c.kind;
+    }
 }
 
 }  // namespace

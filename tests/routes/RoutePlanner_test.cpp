@@ -65,7 +65,8 @@ TEST(RoutePlanner, ReadsDepartureTimesInUtc) {
     const double t0 = utc(2025, 10, 29, 17, 0);
     struct Case { const char* text; double departure; const char* error; };
     const Case cases[] = {
-        {"", -1, "'' is not a departure time. Use now, +30m, 1830Z, 1430L or 10-29 1830Z."},
+        {"", t0, ""},
+        {"  ", t0, ""},
         {"Now", t0, ""},
         {" now ", t0, ""},
         {"+30m", t0 + 1800, ""},
