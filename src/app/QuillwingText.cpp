@@ -29,9 +29,8 @@ const char* const logoRows[] = {
 
 void writeDirectLine(const std::string& text) { ConsoleOut::WriteDirect(text + ConsoleOut::LineEnd); }
 
-// Our own prose, broken at blanks for the window, never inside a word; paged
-// like the notice before it, so a window lower than the notices shows them a
-// page at a time.
+// Our own prose, broken at blanks for the window, never inside a word; it
+// passes the pager as the notice before it does.
 void writeWrappedLine(const std::string& text) {
     ConsoleOut::WriteLineToScreen(TextUtil::WrapProse(text, TextUtil::ConsoleWidth()));
 }
@@ -65,6 +64,14 @@ void Quillwing::showLogoLine(const std::string& text, bool throughOutput) {
 }
 
 bool Quillwing::ShowStartupText() {
+    // Asked for the first time, the user reads the notices before answering:
+    // a window lower than them shows them a page at a time, and a key that
+    // quits at a pause only ends the pauses, so the limits, the hint and the
+    // question all reach the screen. Once agreed, nobody waits to read them:
+    // the start-up text up to the prompt comes at once, and a line typed
+    // meanwhile meets no pause.
+    if (Confirmation::TermsAccepted()) ConsoleOut::WriteRestWithoutPauses();
+    else ConsoleOut::KeepRestWhenQuit();
     if (splashWanted()) {
         ShellFormat::WarnThenLineEnd(
             "ALPHA: Quillwing is in alpha development. Features may change or break, and some output may be wrong.");
