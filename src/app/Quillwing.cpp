@@ -17,6 +17,7 @@
 #include "console/LineEditor.h"
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "platform/ConsoleInput.h"
 #include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
@@ -61,8 +62,11 @@ int Quillwing::Event_Run() {
     AdjustCommandConsoleSettings();
     PrintLogo(false);
     if (!ShowStartupText()) {
-        ConsoleOut::WriteDirect(std::string("You must agree to the terms of use to use Quillwing. Press return to quit.") +
-                                ConsoleOut::LineEnd);
+        // Broken at blanks for the window, as the notices above it are.
+        ConsoleOut::WriteDirect(
+            TextUtil::WrapProse("You must agree to the terms of use to use Quillwing. Press return to quit.",
+                                TextUtil::ConsoleWidth()) +
+            ConsoleOut::LineEnd);
         ConsoleOut::Flush();
         LineEditor::ReadLine();
         return 1;

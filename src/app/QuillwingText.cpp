@@ -2,6 +2,7 @@
 // prompt, and handing an address or file to the system's default program.
 
 #include "app/Quillwing.h"
+#include "common/Strings.h"
 #include "console/Launcher.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
@@ -29,9 +30,8 @@ const char* const logoRows[] = {
 
 void writeDirectLine(const std::string& text) { ConsoleOut::WriteDirect(text + ConsoleOut::LineEnd); }
 
-// Our own prose, broken at blanks for the window, never inside a word; paged
-// like the notice before it, so a window lower than the notices shows them a
-// page at a time.
+// Our own prose, broken at blanks for the window, never inside a word; it
+// passes the pager as the notice before it does.
 void writeWrappedLine(const std::string& text) {
     ConsoleOut::WriteLineToScreen(TextUtil::WrapProse(text, TextUtil::ConsoleWidth()));
 }
@@ -44,6 +44,35 @@ bool logoFitsWindow() {
     for (const char* row : logoRows)
         if (row != nullptr && TextUtil::VisibleLength(row) > window) return false;
     return true;
+}
+
+// One row of the prompt's words: those of the UTC time cyan, the rest gray;
+// word counts on from the words of the rows before.
+std::string colouredRow(const std::string& row, std::size_t utcWords, std::size_t& word) {
+    std::vector<std::string> utcPart;
+    std::vector<std::string> localPart;
+    for (const std::string& piece : Strings::Split(row, ' ')) (word++ < utcWords ? utcPart : localPart).push_back(piece);
+    std::vector<std::string> parts;
+    if (!utcPart.empty())
+        parts.push_back(ShellFormat::Colourise(Strings::Join(utcPart, " "), ShellColor::Cyan, ShellColor::Black));
+    if (!localPart.empty())
+        parts.push_back(ShellFormat::Colourise(Strings::Join(localPart, " "), ShellColor::Gray, ShellColor::Black));
+    return Strings::Join(parts, " ");
+}
+
+// The prompt's clock texts and its marker, broken at their blanks where the
+// window's row ends, so that a narrow window never splits a date or a time.
+// Without a window, one row.
+std::string promptText(const std::string& utcText, const std::string& localText) {
+    const std::string plain = utcText + " " + localText;
+    const std::int64_t width = TextUtil::WindowWidth();
+    const std::vector<std::string> rows = width > 0 ? TextUtil::WrapWords(plain, width) : std::vector{plain};
+    const std::size_t utcWords = Strings::Split(utcText, ' ').size();
+    std::string text;
+    std::size_t word = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        text += colouredRow(rows[i], utcWords, word) + (i + 1 < rows.size() ? ConsoleOut::LineEnd : " > ");
+    return text;
 }
 
 }  // namespace
@@ -65,6 +94,14 @@ void Quillwing::showLogoLine(const std::string& text, bool throughOutput) {
 }
 
 bool Quillwing::ShowStartupText() {
+    // Asked for the first time, the user reads the notices before answering:
+    // a window lower than them shows them a page at a time, and a key that
+    // quits at a pause only ends the pauses, so the limits, the hint and the
+    // question all reach the screen. Once agreed, nobody waits to read them:
+    // the start-up text up to the prompt comes at once, and a line typed
+    // meanwhile meets no pause.
+    if (Confirmation::TermsAccepted()) ConsoleOut::WriteRestWithoutPauses();
+    else ConsoleOut::KeepRestWhenQuit();
     if (splashWanted()) {
         ShellFormat::WarnThenLineEnd(
             "ALPHA: Quillwing is in alpha development. Features may change or break, and some output may be wrong.");
@@ -96,11 +133,7 @@ void Quillwing::ShowReadyPrompt() {
     timeCommand::PromptTimes(utcText, localText);
     // Written past the pager, which never pauses inside the prompt, however
     // many rows a narrow window breaks it into.
-    const std::string prompt =
-        ShellFormat::Formatted(utcText, false, false, ShellColor::Cyan, ShellColor::Black) + " " +
-        ShellFormat::Colourise(TextUtil::WrapProse(localText, TextUtil::ConsoleWidth()), ShellColor::Gray,
-                               ShellColor::Black) +
-        " > ";
+    const std::string prompt = promptText(utcText, localText);
     ConsoleOut::PauseBeforePrompt(prompt);
     ConsoleOut::ResetPager();
     ConsoleOut::WriteDirect(prompt);

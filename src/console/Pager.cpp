@@ -45,6 +45,8 @@ bool settingsHeld = true;
 std::int64_t linesOnPage = 0;
 bool pagerAll = false;
 bool pagerSuppressed = false;
+// Quitting at a pause ends the pauses only: the rest is still written.
+bool restKeptWhenQuit = false;
 int windowColumns = 0;
 // The line being written: the cells it takes so far and the screen rows they
 // take (already in linesOnPage), so a line written in pieces counts the rows it shows.
@@ -202,6 +204,13 @@ std::int64_t pausingPageSize() {
     return height > 0 ? pageSize(height) : 0;
 }
 
+// Q or Esc at a pause (Ctrl+C outside a command): the rest of the page's
+// text is dropped, unless it must be seen whole.
+void quitPaging() {
+    if (restKeptWhenQuit) pagerAll = true;
+    else pagerSuppressed = true;
+}
+
 }  // namespace
 
 bool ScreenDropped() { return pagerSuppressed && !IsCapturing(); }
@@ -287,14 +296,14 @@ void PausePage(std::int64_t size) {
     switch (askPageKey()) {
         case PageKey::NextLine: linesOnPage = size - 1; break;
         case PageKey::All: pagerAll = true; break;
-        case PageKey::Quit: pagerSuppressed = true; break;
+        case PageKey::Quit: quitPaging(); break;
         case PageKey::Interrupt:
             // The keys typed ahead, given back by now, go with the command.
             // Its page was seen: "Cancelled." follows without a pause.
             Cancel::Interrupt();
             if (Cancel::Requested) linesOnPage = 0;
             // Outside a command the key only quits.
-            else pagerSuppressed = true;
+            else quitPaging();
             break;
         case PageKey::NextPage: linesOnPage = 0; break;
     }
@@ -314,7 +323,12 @@ void ResetPager() {
     openRows = 0;
     pagerSuppressed = false;
     pagerAll = false;
+    restKeptWhenQuit = false;
 }
+
+void WriteRestWithoutPauses() { pagerAll = true; }
+
+void KeepRestWhenQuit() { restKeptWhenQuit = true; }
 
 void LoadPagerSettings() {
     if (pagerLoaded) return;
@@ -352,6 +366,7 @@ void ForgetPagerSettings() {
     openRows = 0;
     pagerSuppressed = false;
     pagerAll = false;
+    restKeptWhenQuit = false;
 }
 #endif
 

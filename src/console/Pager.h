@@ -17,6 +17,14 @@ inline std::int64_t PagerLines = 0;
 // Loads the settings (once per run) and starts a new page; before every
 // command line and at every prompt.
 void ResetPager();
+// Until the next reset, the rest is written without pauses, as after the key
+// A: text that nobody waits to read, so that a line typed at once is never
+// held up, or robbed of a key, by a pause.
+void WriteRestWithoutPauses();
+// Until the next reset, Q, Esc and Ctrl+C at a pause end the pauses but drop
+// nothing, as A does: text that must be on the screen whole, as what leads up
+// to a question the user has to answer.
+void KeepRestWhenQuit();
 // The bytes of a piece of a screen line to write before the next pause: all
 // of it when it fits on this page or on the next, or when the pager will not
 // pause; of a piece taller than a page, what fills this page (or a whole

@@ -156,6 +156,34 @@ TEST(Pager, AllLastsUntilTheNextCommandLine) {
                          numberedLines(10, 10));
 }
 
+TEST(Pager, TextKeptWholeOrUnpagedStaysSoUntilTheNextCommandLine) {
+    struct Case {
+        const char* name;
+        void (*mode)();
+        const char* key;
+        std::string firstText;
+    };
+    const std::string keptWhole = numberedLines(1, 9) + "<More>" + numberedLines(10, 12);
+    const Case cases[] = {
+        {"Q ends only the pauses", ConsoleOut::KeepRestWhenQuit, "q", keptWhole},
+        {"Esc ends only the pauses", ConsoleOut::KeepRestWhenQuit, "\x1b", keptWhole},
+        {"Ctrl+C ends only the pauses", ConsoleOut::KeepRestWhenQuit, "\x03", keptWhole},
+        {"no pause at all", ConsoleOut::WriteRestWithoutPauses, "q", numberedLines(1, 12)},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        std::string shown = paged(10, 40, {c.key, "q"}, [&] {
+            c.mode();
+            writeNumberedLines(12);
+            ConsoleOut::ResetPager();
+            writeNumberedLines(12);
+        });
+        // After the reset a quit drops the rest again.
+        EXPECT_EQ(shown, c.firstText + numberedLines(1, 9) + "<More>") << c.name;
+        EXPECT_FALSE(Cancel::Requested) << c.name << ": the pager never cancels";
+    }
+}
+
 TEST(Pager, CountsWrappedRowsAtTheWindowWidth) {
     struct Case {
         const char* name;

@@ -50,10 +50,13 @@ std::string entry(int number, const std::string& text) {
     return std::string(5 - digits.size(), ' ') + digits + "  " + text;
 }
 
-// A home that has agreed to the terms, where the program runs in tmux.
+// A home where the program runs in tmux: one that has agreed to the terms, or
+// with agreed false, one where it runs for the first time.
 class Terminal {
 public:
-    Terminal() { home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine); }
+    explicit Terminal(bool agreed = true) {
+        if (agreed) home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
+    }
 
     // Starts the program in a window of the given size and waits for its prompt.
     void Start(int rows, int columns) { startCommand({QUILLWING_BINARY}, rows, columns); }
@@ -213,6 +216,49 @@ std::vector<std::string> rowsSeenUntil(TmuxSession::Session& session, const std:
 }
 
 // The rows of the scrollback that are not on the list of rows seen; empty rows are not looked at.
+const std::string question = "Do you agree? [y/n]";
+const std::string refusal = "You must agree to the terms of use to use Quillwing. Press return to quit.";
+
+// What a first start must show before its question: the limits of use, the
+// hint and the question itself.
+const std::vector<std::string> beforeTheQuestion = {
+    "The information shown here is for general information and situational awareness only.",
+    "It is not for flight planning or navigation.",
+    "It can be late, incomplete or wrong.",
+    "The pilot in command must check official sources before every flight.",
+    "The authors accept no liability for any use of this information.",
+    "(Type 'terms' to read them in full first.)",
+    "Do you agree? [y/n]",
+};
+
+// The rows of the scrollback from the first that begins with the text on,
+// without the empty rows at the end.
+std::vector<std::string> rowsFrom(TmuxSession::Session& session, const std::string& first) {
+    std::vector<std::string> all = Rows(session.Scrollback());
+    auto start = std::find_if(all.begin(), all.end(), [&](const std::string& row) { return row.rfind(first, 0) == 0; });
+    return std::vector<std::string>(start, all.end());
+}
+
+// The words of the rows, as the blanks part them.
+std::vector<std::string> wordsOf(const std::vector<std::string>& rows) {
+    std::vector<std::string> words;
+    for (const std::string& row : rows)
+        for (const std::string& word : Strings::Split(row, ' '))
+            if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// Answers a first start's first pause with the key: the question comes, and
+// every notice before it was written, even those scrolled up past the window.
+void answerTheFirstPause(TmuxSession::Session& session, const std::string& key) {
+    session.Keys({key});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return lastRow(screen) == question; }))
+        << key << "\n" << session.LastScreen();
+    const std::string shown = Strings::Join(wordsOf(rowsFrom(session, "ALPHA:")), " ");
+    for (const std::string& text : beforeTheQuestion)
+        EXPECT_TRUE(contains(shown, text)) << key << ": " << text << "\n" << session.Scrollback();
+}
+
 std::vector<std::string> unseenRows(const std::vector<std::string>& rows, const std::vector<std::string>& seen) {
     std::vector<std::string> unseen;
     for (const std::string& row : rows)
@@ -561,12 +607,22 @@ TEST(Terminal, NoWindowPausesInsideThePromptOrLosesARow) {
     }
 }
 
-TEST(Terminal, TheStartUpNoticesAreSeenWholeInAWindowLowerThanThem) {
-    Terminal terminal;
+TEST(Terminal, AtAFirstStartTheNoticesAreSeenWholeInAWindowLowerThanThem) {
+    Terminal terminal(false);
     terminal.StartUnwatched(3, 20);
     auto& session = terminal.Session();
-    std::vector<std::string> seen = rowsSeenUntil(session, "-- More --", atPromptInAnyWindow);
-    // The notices and the hint: the rows from the first notice to the prompt.
+    std::vector<std::string> seen = rowsSeenUntil(session, "-- More --", [](const std::string& screen) {
+        return lastRow(screen) == question;
+    });
+    session.Type("y");
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return lastRow(screen) == "y"; }))
+        << session.LastScreen();
+    std::vector<std::string> answered = Rows(session.LastScreen());
+    seen.insert(seen.end(), answered.begin(), answered.end());
+    session.Keys({"Enter"});
+    std::vector<std::string> afterAnswer = rowsSeenUntil(session, "-- More --", atPromptInAnyWindow);
+    seen.insert(seen.end(), afterAnswer.begin(), afterAnswer.end());
+    // The notices, the question and the hint: the rows from the first notice to the prompt.
     std::vector<std::string> all = Strings::Split(session.Scrollback(), '\n');
     auto notices = std::find_if(all.begin(), all.end(), [](const std::string& row) { return row.rfind("ALPHA:", 0) == 0; });
     auto prompt = std::find_if(notices, all.end(), [](const std::string& row) { return row.rfind("11-09 15:0", 0) == 0; });
@@ -575,6 +631,60 @@ TEST(Terminal, TheStartUpNoticesAreSeenWholeInAWindowLowerThanThem) {
     EXPECT_TRUE(contains(Strings::Join(text, ""), "liability")) << session.Scrollback();
     EXPECT_TRUE(contains(Strings::Join(text, ""), "'help'")) << session.Scrollback();
     EXPECT_EQ(unseenRows(text, seen), std::vector<std::string>{}) << "rows never on the screen";
+}
+
+TEST(Terminal, AQuitAtAFirstStartsPauseLosesNoNoticeAndLaterStartsNeverPause) {
+    Terminal terminal(false);
+    // Two starts in one window; the second waits for the go, so that a line
+    // can be typed ahead for it.
+    terminal.StartUnderShellUntil(
+        "\"$0\"; echo waiting; while [ ! -e \"$HOME/go\" ]; do sleep 0.05; done; \"$0\"; sleep 30", morePrompt, 8, 80);
+    auto& session = terminal.Session();
+    answerTheFirstPause(session, "q");
+    session.Type("y");
+    session.Keys({"Enter"});
+    rowsSeenUntil(session, morePrompt, atPromptInAnyWindow);
+
+    session.Resize(12, 80);
+    session.Type("exit");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("waiting")) << session.LastScreen();
+    session.Type("abb bkn");
+    session.Keys({"Enter"});
+    terminal.Home().WriteFile("go", "");
+    // Agreed, the start-up text is longer than the window yet comes without a
+    // pause, and the line typed meanwhile runs whole.
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+        return contains(screen, "BKN = broken") && AtPrompt(screen);
+    })) << session.LastScreen();
+    EXPECT_TRUE(contains(session.LastScreen(), "> abb bkn\nBKN = broken\n")) << session.LastScreen();
+
+    // A window narrower than the prompt breaks it at its blanks, never inside a date or a time.
+    session.Resize(12, 16);
+    const std::string before = session.Settled();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+        return screen != before && endsWith(Strings::Join(Rows(screen), ""), "UTC) >");
+    })) << session.LastScreen();
+    std::vector<std::string> rows = Rows(session.LastScreen());
+    ASSERT_GE(rows.size(), 3u);
+    const std::vector<std::string> prompt(rows.end() - 3, rows.end());
+    const std::string time = prompt[0].substr(6, 5);
+    EXPECT_EQ(prompt, (std::vector<std::string>{"11-09 " + time + "Z", "(11-09 " + time, "UTC) >"}))
+        << session.LastScreen();
+}
+
+TEST(Terminal, CtrlCAtAFirstStartsPauseLosesNoNoticeAndTheRefusalBreaksAtBlanks) {
+    Terminal terminal(false);
+    terminal.StartUnderShellUntil("\"$0\"; sleep 30", "-- More --", 8, 60);
+    auto& session = terminal.Session();
+    // As at the question itself, Ctrl+C here cancels nothing: it only ends the pauses.
+    answerTheFirstPause(session, "C-c");
+    session.Type("n");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("quit.")) << session.LastScreen();
+    // Broken at blanks for the window, as the notices are: every word stands whole on a row.
+    EXPECT_EQ(wordsOf(rowsFrom(session, "You must agree")), wordsOf({refusal})) << session.Scrollback();
 }
 
 TEST(Terminal, ALateCursorPositionAnswerAtAPauseTurnsNoPage) {
@@ -676,10 +786,9 @@ TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
     terminal.Exit();
     EXPECT_EQ(terminal.Home().ReadFile(".local/share/Quillwing/pager.txt"), "on\n5\n");
 
-    // The pages of 5 lines hold from the start: the start-up notices come a page at a time.
-    terminal.StartUnwatched(30, 100);
-    std::vector<std::string> startUp = rowsSeenUntil(terminal.Session(), morePrompt, AtPrompt);
-    EXPECT_NE(std::find(startUp.begin(), startUp.end(), morePrompt), startUp.end()) << "the start-up text paused";
+    // Agreed, the start-up text comes without a pause, however short the
+    // page; the pages of 5 lines hold for the commands after it.
+    terminal.Start(30, 100);
     screen = terminal.Run("prefs pager");
     EXPECT_TRUE(contains(screen, "> prefs pager\nThe pager is on; a page is 5 lines.\n")) << screen;
     screen = terminal.Run("prefs pager off");

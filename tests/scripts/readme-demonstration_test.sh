@@ -44,7 +44,12 @@ build=${demonstration[1]//build-test/$scratch/build}
     { cat "$scratch/build.log" >&2; fail "the build does not know its targets: ${demonstration[1]}"; }
 
 # 3: the fake services, from the suite's build; they print their address.
+# Their request log goes to a file of the README's line, never to the
+# terminal the program writes to; here into the scratch folder.
+log=$(grep -o '2> *[^ &]*' <<< "${demonstration[2]}" | sed 's/^2> *//' || true)
+[ -n "$log" ] || fail "the fake services' request log would land in the terminal: ${demonstration[2]}"
 fakes=${demonstration[2]//build-test\//$build_dir/}
+fakes=${fakes//"$log"/$scratch/requests.log}
 eval "$fakes" > "$scratch/fakes.out" 2> "$scratch/fakes.log"
 for _ in $(seq 100); do grep -q 'http://127.0.0.1:[0-9]' "$scratch/fakes.out" && break; sleep 0.1; done
 port=$(grep -o 'http://127.0.0.1:[0-9]*' "$scratch/fakes.out" | head -1 | sed 's/.*://')
@@ -66,6 +71,8 @@ mkdir "$scratch/home"
     TMPDIR="$scratch" bash -c "$program") < "$scratch/input.txt" > "$scratch/output.txt" 2>&1 ||
     { cat "$scratch/output.txt" >&2; fail "the program ended with a failure"; }
 eval "$stop"
+grep -q '^GET /' "$scratch/requests.log" || fail "the fake services' requests are not in their log"
+if grep -q 'GET /' "$scratch/fakes.out" "$scratch/fakes.log"; then fail "the fake services logged to the terminal"; fi
 
 # What each command line printed: the text between one prompt and the next.
 awk -v folder="$scratch" '
