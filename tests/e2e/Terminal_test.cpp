@@ -222,7 +222,6 @@ std::vector<std::string> unseenRows(const std::vector<std::string>& rows, const 
     return unseen;
 }
 
-
 // The answers of a whole-program case on the services and its home, database
 // and environment in the terminal's home; the prompt keeps showing UTC.
 void useCase(Terminal& terminal, FakeServices::Server& services, const std::string& name) {
