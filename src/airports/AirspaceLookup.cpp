@@ -186,6 +186,10 @@ std::vector<std::string> Fetched(double latitude, double longitude, std::string&
             return {};
         }
         return linesOf(answer);
+    } catch (const CancelledException& cancelled) {
+        // A long answer is read with looks for Ctrl+C (and for a quit paging):
+        // that is no unreadable answer.
+        Cancel::Rethrow(cancelled);
     } catch (const std::exception&) {
         error = "The airspace data could not be read.";
         return {};

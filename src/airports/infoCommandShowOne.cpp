@@ -169,6 +169,24 @@ bool showPosition(CommandState& run, const std::string& identifier, const std::s
 
 bool topicsGiven(const CommandState& run) { return !run.topics.empty(); }
 
+// The airport's sections, and the requests for them, are only shown: once the
+// user quits the paging they end there, and the charts asked for on the same
+// line are still saved after them.
+void showAirportSections(CommandState& run, const nlohmann::json& airport, const nlohmann::json* station,
+                         const ParsedCommand& command) {
+    try {
+        Cancel::ForScreenOnly screenOnly;
+        const bool specific = command.Has("charts") || command.Has("diagram") || !ChartCodes(command).empty() ||
+                              run.showRunwayWinds;
+        if (specific && !topicsGiven(run))
+            PrintAirportHeading(airport);
+        else
+            PrintAirport(run, airport, station);
+        if (run.showRunwayWinds) PrintRunwayOnly(run, airport);
+    } catch (const ScreenQuitException&) {
+    }
+}
+
 }  // namespace
 
 void ShowOne(CommandState& run, const std::string& identifier, bool json, const ParsedCommand& command,
@@ -197,15 +215,7 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
         if (run.briefMode) {
             briefAirport(run, airport);
         } else if (full) {
-            // The airport's sections, and the requests for them, are only shown.
-            Cancel::ForScreenOnly screenOnly;
-            const bool specific = command.Has("charts") || command.Has("diagram") || !ChartCodes(command).empty() ||
-                                  run.showRunwayWinds;
-            if (specific && !topicsGiven(run))
-                PrintAirportHeading(airport);
-            else
-                PrintAirport(run, airport, station);
-            if (run.showRunwayWinds) PrintRunwayOnly(run, airport);
+            showAirportSections(run, airport, station, command);
         }
         ShowCharts(lookup, command);
         group.Close();

@@ -158,6 +158,9 @@ std::string ListText(const std::string& list, const std::string& member) {
             removeOlderCaches(folder, prefix, cacheName, list);
             return text;
         }
+    } catch (const CancelledException& cancelled) {
+        // The download looks for Ctrl+C (and for a quit paging): a stop is no missing list.
+        Cancel::Rethrow(cancelled);
     } catch (const std::exception&) {
         return "";
     }

@@ -24,6 +24,8 @@ namespace {
 
 // Zone names by position key; absent until the first look-up of the run.
 std::optional<std::map<std::string, std::string>> cache;
+// The command line in which both services failed a look-up; none before.
+std::int64_t servicesFailedOnLine = -1;
 
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
 
@@ -111,18 +113,26 @@ void LoadCache() {
     }
 }
 
-void DropCache() { cache.reset(); }
+void DropCache() {
+    cache.reset();
+    servicesFailedOnLine = -1;
+}
 
 std::string LookUp(double latitude, double longitude) {
+    // When both services failed, each further place of the command would wait
+    // through their retries again for a local time it would not get either.
+    if (servicesFailedOnLine == WebData::CommandLine) return "";
     // A zone is looked up only to show a local time.
     Cancel::ForScreenOnly screenOnly;
     std::string position = "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
-    std::string zone = ZoneFromJson(
-        WebData::Fetch(std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position).Body, "timeZone");
+    const WebData::Answer first = WebData::Fetch(std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position);
+    std::string zone = ZoneFromJson(first.Body, "timeZone");
     if (!zone.empty()) return zone;
-    return ZoneFromJson(WebData::Fetch(std::string(Services::OpenMeteo) + "/v1/forecast" + position +
-                                       "&current=temperature_2m&timezone=auto&forecast_days=1").Body,
-                        "timezone");
+    const WebData::Answer second = WebData::Fetch(std::string(Services::OpenMeteo) + "/v1/forecast" + position +
+                                                  "&current=temperature_2m&timezone=auto&forecast_days=1");
+    // An answer without a zone says something of the place, not of the services.
+    if (!first.Error.empty() && !second.Error.empty()) servicesFailedOnLine = WebData::CommandLine;
+    return ZoneFromJson(second.Body, "timezone");
 }
 
 std::string ZoneFromJson(const std::string& body, const std::string& member) {

@@ -27,9 +27,11 @@ bool IsNorthAmerican(const std::string& zoneName);
 
 // Fills the memory cache from the Timezones table, once a run.
 void LoadCache();
-// Forgets the zones in memory: after a fault the table is read again.
+// Forgets the zones in memory and a failure of the services: after a fault
+// the table is read again.
 void DropCache();
-// Asks the time-zone service, then the forecast service; "" when neither answers.
+// Asks the time-zone service, then the forecast service; "" when neither
+// answers, and without asking once both have failed in this command line.
 std::string LookUp(double latitude, double longitude);
 // The zone name in the member of a JSON object answer; "" for anything else.
 std::string ZoneFromJson(const std::string& body, const std::string& member);

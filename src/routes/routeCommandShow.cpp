@@ -5,6 +5,7 @@
 #include "command/ParsedCommand.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
+#include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -44,9 +45,14 @@ bool planRoute(const std::string& name, const std::vector<std::string>& waypoint
     if (!AircraftStore::ApplyTo(command, {"speed", "altitude", "burn", "reserve", "taxi", "capacity", "ceiling"},
                                 {"speed", "altitude"}, aircraft))
         return false;
-    // Any fault of the planner, a cancellation too, ends the plan but not the show.
+    // Any fault of the planner, a Ctrl+C too, ends the plan but not the show.
+    // The plan is only shown and saves nothing, so once the user has quit the
+    // paging its look-ups of time zones and winds end the show quietly.
     try {
+        Cancel::ForScreenOnly screenOnly;
         RoutePlanner::Show(name, waypoints, command);
+    } catch (const ScreenQuitException& quit) {
+        Cancel::Rethrow(quit);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         ShellFormat::Warn("The route could not be planned (" + ExceptionClassName(error) + "): " + messageOf(error));

@@ -21,7 +21,9 @@
 #include "common/Strings.h"
 #include "console/HistoryManager.h"
 #include "e2e/ProgramInTerminal.h"
+#include "e2e/StationReports.h"
 #include "fakes/FakeServices.h"
+#include "support/CaseFolder.h"
 #include "support/ProgramRun.h"
 #include "support/TmuxSession.h"
 
@@ -264,6 +266,55 @@ std::vector<std::string> unseenRows(const std::vector<std::string>& rows, const 
     for (const std::string& row : rows)
         if (!row.empty() && std::find(seen.begin(), seen.end(), row) == seen.end()) unseen.push_back(row);
     return unseen;
+}
+
+// The answers of a whole-program case on the services and its home, database
+// and environment in the terminal's home; the prompt keeps showing UTC.
+void useCase(Terminal& terminal, FakeServices::Server& services, const std::string& name) {
+    std::map<std::string, std::string> environment;
+    std::string error;
+    ASSERT_TRUE(CaseFolder::SetUp(CaseFolder::Of(name), terminal.Home(), services, environment, error)) << error;
+    for (const auto& [variable, value] : environment)
+        if (variable != "TZ") terminal.SetEnvironment(variable, value);
+}
+
+// KTRI's charts of the airport examples (answers/dtpp_KTRI.html), each served
+// as a small PDF; their addresses and kinds.
+std::vector<std::pair<std::string, std::string>> serveKtriCharts(FakeServices::Server& services) {
+    const std::string listing =
+        ProgramRun::ReadFile((CaseFolder::Of("airport_examples") / "answers/dtpp_KTRI.html").string());
+    std::vector<std::pair<std::string, std::string>> charts;
+    for (std::size_t at = listing.find("<td>"); at != std::string::npos; at = listing.find("<tr><td>", at)) {
+        const std::size_t kind = listing.find("<td>", at) + 4, address = listing.find("href=\"", at) + 6;
+        charts.emplace_back(listing.substr(address, listing.find('"', address) - address),
+                            listing.substr(kind, listing.find('<', kind) - kind));
+        at = address;
+    }
+    for (const auto& chart : charts)
+        services.Route(chart.first,
+                       {FakeServices::Reply(200, "%PDF-1.4\n" + std::string(200, 'x') + chart.first + "\n%%EOF\n")});
+    return charts;
+}
+
+// How many of the charts were asked for.
+int chartsAskedFor(const FakeServices::Server& services, const std::vector<std::pair<std::string, std::string>>& charts) {
+    int count = 0;
+    for (const auto& chart : charts) count += services.CountOf(chart.first);
+    return count;
+}
+
+// The folder KTRI's charts are saved in, under a Documents folder made for them.
+std::string ktriChartFolder(const Terminal& terminal) {
+    fs::create_directories(terminal.Home().Path() + "/Documents");
+    return terminal.Home().Path() + "/Documents/KTRI";
+}
+
+// The files in the folder; none when it is missing.
+int filesIn(const std::string& folder) {
+    std::error_code missing;
+    int count = 0;
+    for (fs::directory_iterator file(folder, missing); !missing && file != fs::directory_iterator(); ++file) ++count;
+    return count;
 }
 
 }  // namespace
@@ -705,26 +756,6 @@ TEST(Terminal, ALateCursorPositionAnswerAtAPauseTurnsNoPage) {
     EXPECT_EQ(lastRow(screen), morePrompt) << screen;
 }
 
-// Metars of that many stations, each somewhere else: the real report of KTRI,
-// named for the station and moved a degree west for each.
-std::string reportsOfStations(int count, std::vector<std::string>& names, std::vector<std::string>& places) {
-    const std::string answer = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
-                                                    "/fixtures/services/aviationweather.gov/api/data/"
-                                                    "metar?format=xml&hours=0&ids=KTRI&taf=true");
-    const std::size_t first = answer.find("<METAR>");
-    const std::size_t last = answer.rfind("</METAR>") + std::string("</METAR>").size();
-    const std::string report = answer.substr(first, last - first);
-    std::string reports;
-    for (int i = 0; i < count; ++i) {
-        const std::string name = std::string("KA") + static_cast<char>('A' + i / 26) + static_cast<char>('A' + i % 26);
-        const std::string longitude = "-" + std::to_string(60 + i) + ".41";
-        reports += Strings::ReplaceAll(Strings::ReplaceAll(report, "KTRI", name), "-82.41", longitude);
-        names.push_back(name);
-        places.push_back("latitude=36.48&longitude=" + longitude);
-    }
-    return answer.substr(0, first) + reports + answer.substr(last);
-}
-
 TEST(Terminal, CtrlCQOrEscAtAPauseStopsTheLookUpsOfWhatNobodyWillSee) {
     const std::string zoneAnswer =
         ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/timezone/timeapi_America-Sao_Paulo_2023-01-23.json");
@@ -733,7 +764,7 @@ TEST(Terminal, CtrlCQOrEscAtAPauseStopsTheLookUpsOfWhatNobodyWillSee) {
         // answered after a delay, so looking up all of them takes half a minute.
         std::vector<std::string> names;
         std::vector<std::string> places;
-        const std::string reports = reportsOfStations(96, names, places);
+        const std::string reports = StationReports::Of(96, names, places);
         const std::string ids = Strings::Join(names, ",");
         FakeServices::Server services;
         services.Route("https://aviationweather.gov/api/data/metar?ids=" + ids + "&format=xml&taf=true&hours=0",
@@ -761,6 +792,67 @@ TEST(Terminal, CtrlCQOrEscAtAPauseStopsTheLookUpsOfWhatNobodyWillSee) {
         EXPECT_LT(lookUps(), 96 / 4) << key;
         EXPECT_EQ(contains(session.Screen(), "Cancelled."), std::string(key) == "C-c") << key << "\n" << session.Screen();
     }
+}
+
+TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRun) {
+    const std::string line = "airport KTRI --runways --all";
+    int unpaused = 0;
+    {
+        // In a window tall enough for all of it, nothing pauses.
+        Terminal terminal;
+        FakeServices::Server services;
+        useCase(terminal, services, "airport_examples");
+        const auto charts = serveKtriCharts(services);
+        const std::string saved = ktriChartFolder(terminal);
+        terminal.Start(60, 100);
+        const std::string screen = terminal.Run(line);
+        EXPECT_FALSE(contains(screen, "-- More --")) << screen;
+        unpaused = filesIn(saved);
+        EXPECT_EQ(unpaused, static_cast<int>(charts.size())) << screen;
+    }
+    for (const char* key : {"q", "Escape"}) {
+        Terminal terminal;
+        FakeServices::Server services;
+        useCase(terminal, services, "airport_examples");
+        const auto charts = serveKtriCharts(services);
+        const std::string saved = ktriChartFolder(terminal);
+        terminal.StartSmall(4, 100);
+        terminal.UntilMore(line);
+        auto& session = terminal.Session();
+        session.Keys({key});
+        ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << key << "\n" << session.LastScreen();
+        EXPECT_EQ(chartsAskedFor(services, charts), static_cast<int>(charts.size())) << key;
+        EXPECT_EQ(filesIn(saved), unpaused) << key;
+        EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << key << "\n" << session.Screen();
+    }
+}
+
+TEST(Terminal, QAtAPauseOfARoutesPlanEndsItQuietlyAndTheDatasetGoesOn) {
+    // With --stop a step that printed a problem ends the run: a quit paging
+    // taken for a failure of the plan would leave the plates unsaved.
+    Terminal terminal;
+    FakeServices::Server services;
+    useCase(terminal, services, "route_show_winds");
+    std::string error;
+    ASSERT_TRUE(services.LoadRoutes((CaseFolder::Of("airport_examples") / "services.txt").string(), error)) << error;
+    CaseFolder::CopyHome(CaseFolder::Of("airport_examples"), terminal.Home());
+    const auto charts = serveKtriCharts(services);
+    const std::string saved = ktriChartFolder(terminal);
+    int plates = 0;
+    for (const auto& chart : charts) plates += chart.second == "IAP";
+    terminal.Start(30, 100);
+    terminal.Run("dataset add after \"route show home -l 8000 -s 120\" \"airport KTRI --plates\"");
+    auto& session = terminal.Session();
+    session.Resize(4, 100);
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return Rows(screen).size() <= 5; }))
+        << session.LastScreen();
+    terminal.UntilMore("dataset run after --stop");
+    session.Keys({"q"});
+    ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << session.LastScreen();
+    EXPECT_GT(services.CountOf("https://timeapi.io/api/TimeZone/coordinate?latitude=36.472&longitude=-82.404"), 0)
+        << "the plan was under way at the pause";
+    EXPECT_EQ(filesIn(saved), plates);
+    EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << session.Screen();
 }
 
 TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {

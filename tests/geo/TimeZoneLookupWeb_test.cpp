@@ -5,7 +5,9 @@
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "common/Sqlite.h"
+#include "console/Cancel.h"
 #include "net/NetTest.h"
+#include "net/WebData.h"
 #include "geo/TimeZoneLookup.h"
 #include "support/ProgramRun.h"
 
@@ -114,10 +116,49 @@ TEST_F(TimeZoneLookupWeb, OneLookUpPerCell) {
 TEST_F(TimeZoneLookupWeb, NothingIsRememberedWhenBothFail) {
     UseDatabase();
     EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "");
+    WebData::ResetConnectionState();  // the next command line
     EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "");
     EXPECT_EQ(Targets(), (std::vector<std::string>{timeApi("10.5", "20.25"), forecast("10.5", "20.25"),
                                                    timeApi("10.5", "20.25"), forecast("10.5", "20.25")}));
     EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(TimeZoneLookupWeb, OnceBothServicesFailedTheCommandAsksThemNoMore) {
+    services.Route(timeApi("-23.55", "-46.63"), {Reply(200, saoPaulo)});
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "");
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "");
+    EXPECT_EQ(Targets(), (std::vector<std::string>{timeApi("10.5", "20.25"), forecast("10.5", "20.25")}));
+    WebData::ResetConnectionState();  // the next command line
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo");
+}
+
+TEST_F(TimeZoneLookupWeb, APlaceWithoutAZoneOrACancelIsNoFailureOfTheServices) {
+    struct Case { const char* name; FakeServices::Answer first, second; bool cancel; };
+    const Case cases[] = {
+        {"both answer without a zone", Reply(200, utcOnly), Reply(200, "{}"), false},
+        {"only the first fails", Reply(404, ""), Reply(200, "{}"), false},
+        {"only the second fails", Reply(200, utcOnly), Reply(404, ""), false},
+        {"Ctrl+C while the first is asked", Reply(404, "", 300), Reply(404, ""), true},
+    };
+    for (const auto& c : cases) {
+        RunState::ResetRunState();
+        WebData::ResetConnectionState();
+        services.ClearRequests();
+        services.Route(timeApi("10.5", "20.25"), {c.first});
+        services.Route(forecast("10.5", "20.25"), {c.second});
+        services.Route(timeApi("-23.55", "-46.63"), {Reply(200, saoPaulo)});
+        // The server's thread stands in for the key press, which the wait for the answer then sees.
+        services.OnRequest([&](const std::string& target) {
+            if (c.cancel && target == timeApi("10.5", "20.25")) Cancel::Requested = true;
+        });
+        if (c.cancel)
+            EXPECT_THROW(TimeZoneLookup::ZoneFor(10.5, 20.25), CancelledException) << c.name;
+        else
+            EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "") << c.name;
+        services.OnRequest(nullptr);
+        Cancel::Requested = false;
+        EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo") << c.name;
+    }
 }
 
 TEST_F(TimeZoneLookupWeb, ZonesAreKeptInTheTableForLaterRuns) {
