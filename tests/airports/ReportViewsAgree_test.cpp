@@ -80,6 +80,19 @@ const Report reports[] = {
     {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
      visibility("1.0") + sky("OVX", "1100") + "<vert_vis_ft>1100</vert_vis_ft>",
      R"("visib":1,"vertVis":11,"cover":"OVX","clouds":[{"cover":"OVX","base":1100}])", "IFR", "1,100 ft"},
+    // The same report with fields that disagree with its VV011 or place
+    // nothing: feet where hundreds stood, hundreds where feet stood, an
+    // obscured layer at 0 ft with no height beside it. Its own group decides.
+    {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
+     visibility("1.0") + sky("OVX", "0") + "<vert_vis_ft>1100</vert_vis_ft>" + category("IFR"),
+     R"("visib":1,"vertVis":1100,"cover":"OVX","clouds":[{"cover":"OVX","base":0}],"fltCat":"IFR")", "IFR",
+     "1,100 ft"},
+    {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
+     visibility("1.0") + sky("OVX", "0") + "<vert_vis_ft>11</vert_vis_ft>",
+     R"("visib":1,"vertVis":1100,"cover":"OVX","clouds":[{"cover":"OVX","base":0}])", "IFR", "1,100 ft"},
+    {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
+     visibility("1.0") + sky("OVX", "0"), R"("visib":1,"vertVis":null,"cover":"OVX","clouds":[{"cover":"OVX","base":0}])",
+     "IFR", "1,100 ft"},
     // A full report with another station's NIL glued on its end.
     {"WAYY", "WAYY 091453Z 32006KT 6000 FEW010CB SCT009 24/24 Q1013 RERA NOSIG CB AT NW N METAR WAKK NIL",
      visibility("3.73") + sky("FEW", "1000") + sky("SCT", "900") + category("MVFR"),
