@@ -141,7 +141,8 @@ bool IsNilReport(const std::string& raw) {
     std::string_view rest = raw;
     std::string_view group = nextGroup(rest);
     if (isOneOf(group, {"METAR", "SPECI", "TAF"})) group = nextGroup(rest);
-    if (isOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
+    // An amended forecast may be corrected too: AMD COR, COR AMD.
+    while (isOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
     group = nextGroup(rest);  // past the station
     if (isTimeGroup(group)) group = nextGroup(rest);
     if (isValidityGroup(group)) group = nextGroup(rest);
