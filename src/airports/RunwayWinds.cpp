@@ -7,6 +7,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "geo/MagneticVariation.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
@@ -20,13 +21,13 @@ namespace {
 // The runway winds use the traditional 3.281 feet to the metre.
 constexpr double feetPerMetreForVariation = 3.281;
 
-const nlohmann::json* latestMetar(const std::string& id, std::vector<nlohmann::json>& reports) {
+// The airport's METAR answer read as every view of reports reads it; false
+// once a failed request or an answer that cannot be read has been reported.
+bool readMetars(const std::string& id, std::vector<nlohmann::json>& reports) {
     const WebData::Answer fetched = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", id));
-    if (!fetched.Error.empty()) return nullptr;
-    reports = JsonUtil::ParseArray(fetched.Body);
-    for (const nlohmann::json& report : reports)
-        if (report.is_object()) return &report;
-    return nullptr;
+    if (fetched.Error.empty()) return ArrayAnswer::ReadRecords(fetched.Body, reports);
+    WebData::PrintFailure(fetched.Error);
+    return false;
 }
 
 bool numeric(const std::string& text) { return !text.empty() && ParsedCommand::IsNumber(text); }
@@ -37,7 +38,9 @@ void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann:
                       const std::string& filter) {
     const std::string id = JsonUtil::Text(airport, "icaoId", "");
     std::vector<nlohmann::json> reports;
-    const nlohmann::json* metar = latestMetar(id, reports);
+    // A failure is said as such: "no current wind report" would pass it off as an answer.
+    if (!readMetars(id, reports)) return;
+    const nlohmann::json* metar = reports.empty() ? nullptr : &reports.front();
     // Read as every report view reads winds: "-0" is calm, "007" is 7, and
     // a speed without a direction is no wind to lay on a runway.
     const std::string speed =

@@ -54,11 +54,6 @@ void printLatestMetar(const std::string& identifier) {
         return;
     }
     const nlohmann::json& latest = reports.front();
-    // A list whose latest entry is no report is an answer that cannot be read, never a silent line.
-    if (!latest.is_object()) {
-        WebData::PrintUnreadable();
-        return;
-    }
     const double age = TimeTools::NowUnix() - JsonUtil::Number(latest, "obsTime", 0);
     ConsoleOut::Write("  Latest METAR: ");
     writeCategory(WeatherDecode::JsonReportCategory(latest));
@@ -83,7 +78,7 @@ std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed) {
     }
     std::vector<nlohmann::json> reports;
     // An answer that cannot be read is a failure, never "no METAR reported".
-    if (!Strings::IsBlank(fetched.Body) && !ArrayAnswer::Read(fetched.Body, reports)) failed = true;
+    if (!ArrayAnswer::ReadRecords(fetched.Body, reports)) failed = true;
     return reports;
 }
 

@@ -240,15 +240,28 @@ std::string WrapProse(const std::string& text, std::int64_t width) { return wrap
 
 std::string WrapMessage(const std::string& text, std::int64_t width) { return wrapText(text, width, false); }
 
-void WriteLineFitted(const std::string& line) {
-    const std::vector<std::string> pieces = FitToWindow(line);
+namespace {
+
+void writePieces(const std::vector<std::string>& pieces) {
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (i % piecesPerLook == piecesPerLook - 1) Cancel::Check();
         ConsoleOut::WriteLine(pieces[i]);
     }
 }
 
+}  // namespace
+
+void WriteLineFitted(const std::string& line) { writePieces(FitToWindow(line)); }
+
+void WriteLineFitted(const std::string& line, std::int64_t continuedAt) {
+    const std::int64_t width = WindowWidth();
+    const std::string under(static_cast<std::size_t>(std::max<std::int64_t>(continuedAt, 0)), ' ');
+    writePieces(width == 0 ? std::vector<std::string>{line} : BreakAtBlanks(line, width, under));
+}
+
 FittedLine::FittedLine() : width(WindowWidth()), used(ConsoleOut::CursorColumn()) {}
+
+FittedLine::FittedLine(std::int64_t continuedAt) : FittedLine() { this->continuedAt = continuedAt; }
 
 void FittedLine::Expect(std::int64_t characters) {
     if (width > 0 && used + characters <= width) width = 0;
@@ -273,7 +286,8 @@ bool FittedLine::wentOnNextRow(const std::string& gap, const std::string& word) 
     }
     if (!started) {
         started = true;
-        prefix = std::string(static_cast<std::size_t>(used + gapLength), ' ') + "  ";
+        const std::int64_t indent = continuedAt >= 0 ? continuedAt : used + gapLength + 2;
+        prefix = std::string(static_cast<std::size_t>(indent), ' ');
     } else if (breaksBefore(used, gapLength, wordLength, width)) {
         // Blanks that end the line are no word to carry over.
         if (word.empty()) return true;

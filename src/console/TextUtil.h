@@ -30,6 +30,9 @@ std::vector<std::string> BreakAtBlanks(const std::string& line, std::int64_t wid
 std::vector<std::string> FitToWindow(const std::string& line);
 // Writes the line with ConsoleOut::WriteLine as FitToWindow breaks it.
 void WriteLineFitted(const std::string& line);
+// The same, the lines after the first beginning at the column continuedAt
+// (a hanging indent: the text of a labelled row goes on under its value).
+void WriteLineFitted(const std::string& line, std::int64_t continuedAt);
 // One line written word by word and broken at its gaps as FitToWindow breaks
 // a line, each screen line written as soon as it is full, so that a line of
 // any length is never held whole (a raw report of megabytes): without a
@@ -38,6 +41,8 @@ class FittedLine {
 public:
     // The line begins where the cursor stands.
     FittedLine();
+    // The same, the lines after the first beginning at the column continuedAt.
+    explicit FittedLine(std::int64_t continuedAt);
     // The rest of the line takes at most so many characters: when they fit on
     // the row, nothing of it is measured or broken.
     void Expect(std::int64_t characters);
@@ -56,6 +61,8 @@ private:
 
     std::int64_t width;
     std::int64_t used;
+    // Where the lines after the first begin; below 0: two blanks in from the first word.
+    std::int64_t continuedAt = -1;
     std::string prefix;
     std::string pending;
     bool started = false;

@@ -21,6 +21,14 @@ namespace metarCommand {
 namespace {
 
 constexpr std::size_t labelWidth = 11;
+// Where a row too long for the window goes on, labelled or not: two blanks
+// in from its value, so it reads as the row's own text, not as a row below.
+constexpr std::int64_t continuedAt = 2 + labelWidth + 2;
+
+// The start of a Detail row: two blanks and the label in its field.
+std::string rowStart(const std::string& label) {
+    return "  " + Strings::CharLeft(label + std::string(labelWidth, ' '), labelWidth);
+}
 // Temperature and dew point this close (or crossed) make fog or low cloud likely.
 constexpr double closeSpread = 2.2;
 
@@ -125,14 +133,8 @@ std::string rangeText(const std::string& lowest, const std::string& highest) {
 // Detail lays out a row, written as they come: remarks of megabytes may leave
 // megabytes of them, so they are read again rather than held.
 void printOtherGroups(const std::string& raw, UnitSystem units, bool afterLines) {
-    const std::string label = "Remarks:";
-    TextUtil::FittedLine row;
-    if (afterLines) {
-        row.Add(std::string(2 + labelWidth, ' '), "Other:");
-    } else {
-        row.Add("  ", label);
-        row.Add(std::string(labelWidth - label.size(), ' '), "Other:");
-    }
+    TextUtil::FittedLine row(continuedAt);
+    row.Add("", rowStart(afterLines ? "" : "Remarks:") + "Other:");
     WeatherDecode::ReadRemarks(
         raw, units, [](const std::string&) {}, [&](std::string_view group) { row.Add(" ", std::string(group)); });
     row.End();
@@ -168,10 +170,9 @@ std::string VariationText(double variation) {
 
 void Detail(const std::string& label, const std::string& value) {
     if (value.empty()) return;
-    const std::string field = Strings::CharLeft(label + std::string(labelWidth, ' '), labelWidth);
     bool first = true;
     for (const std::string& piece : Strings::Split(value, '|')) {
-        TextUtil::WriteLineFitted("  " + (first ? field : std::string(labelWidth, ' ')) + piece);
+        TextUtil::WriteLineFitted(rowStart(first ? label : "") + piece, continuedAt);
         first = false;
     }
 }

@@ -121,9 +121,10 @@ void readClouds(ObservationRecord& record, const std::vector<std::string>& cover
     ceiling = WeatherDecode::NoCeiling;
     std::string ceilingText;
     std::vector<std::string> layers;
+    const std::string reported = WeatherDecode::ReportVerticalVisibility(record.Raw);
     for (std::size_t i = 0; i < covers.size(); ++i) {
         const std::string& cover = covers[i];
-        const std::string base = WeatherDecode::LayerBase(cover, bases[i], record.VerticalVisibility);
+        const std::string base = WeatherDecode::LayerBase(cover, bases[i], record.VerticalVisibility, reported);
         // Newer answers send vert_vis_ft in hundreds of feet beside an obscured
         // layer at its own height: that height is the vertical visibility
         // every view names, never the bare number.

@@ -21,5 +21,13 @@ bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
 // The same, handing each element to take as it is read (JsonUtil::ReadEach),
 // so only the elements take keeps are held; after false, drop them.
 bool ReadEach(const std::string& body, const std::function<bool(nlohmann::json&)>& take);
+// The records of an answer that lists reports (the one reading of every
+// command that shows one): its elements that are objects, in order, a value
+// among them that is none (null, a text, a list) passed over; none for a
+// blank answer or "[]". Like Read, false after reporting an answer that is no
+// list, and also one that lists values but not one record.
+bool ReadRecords(const std::string& body, std::vector<nlohmann::json>& records);
+// The same, handing each record to take as it is read (as ReadEach).
+bool ReadEachRecord(const std::string& body, const std::function<bool(nlohmann::json&)>& take);
 
 }  // namespace ArrayAnswer

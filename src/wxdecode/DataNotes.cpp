@@ -136,7 +136,8 @@ bool IsNilReport(const std::string& raw) {
     std::string_view rest = raw;
     std::string_view group = nextGroup(rest);
     if (Strings::IsOneOf(group, {"METAR", "SPECI", "TAF"})) group = nextGroup(rest);
-    if (Strings::IsOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
+    // An amended forecast may be corrected too: AMD COR, COR AMD.
+    while (Strings::IsOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
     group = nextGroup(rest);  // past the station
     if (isTimeGroup(group)) group = nextGroup(rest);
     if (isValidityGroup(group)) group = nextGroup(rest);

@@ -37,7 +37,7 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
     const std::set<std::string> wanted = keysOf(stations);
     const auto keep = [&](nlohmann::json& record) {
         const std::string key = Strings::ToUpper(JsonUtil::Text(record, "icaoId", ""));
-        if (!record.is_object() || wanted.count(key) == 0) return false;
+        if (wanted.count(key) == 0) return false;
         auto found = byStation.find(key);
         if (found == byStation.end()) byStation.emplace(key, std::move(record));
         else if (preferred && preferred(record)) {
@@ -50,7 +50,7 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
         return true;
     };
     // An answer that cannot be read is a failure, never "none" for every station.
-    if (ArrayAnswer::ReadEach(body, keep)) return true;
+    if (ArrayAnswer::ReadEachRecord(body, keep)) return true;
     byStation.clear();
     return false;
 }

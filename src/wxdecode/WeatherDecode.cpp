@@ -142,8 +142,12 @@ int CeilingOf(const nlohmann::json& clouds) {
     return ceiling;
 }
 
-std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility) {
+std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility,
+                      const std::string& reported) {
     if (!Strings::EqualsNoCase(Strings::Trim(cover), "OVX")) return base;
+    // The fields are the service's reading of the report's group (in feet or
+    // hundreds, at 0 or not at all): the group itself is never misread.
+    if (!reported.empty()) return reported;
     // A layer placed at a height of its own is already where the vertical visibility ends.
     const std::optional<double> own = ValueRanges::Checked(Strings::Trim(base), ValueRanges::Height);
     if (own && *own > 0) return base;
@@ -168,10 +172,11 @@ nlohmann::json CloudLayers(const nlohmann::json& report) {
     const nlohmann::json* clouds = JsonUtil::Member(report, "clouds");
     nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
     const std::string verticalVisibility = jsonVerticalVisibility(report);
+    const std::string reported = ReportVerticalVisibility(JsonUtil::Text(report, "rawOb", ""));
     for (nlohmann::json& layer : layers) {
         if (!layer.is_object()) continue;
         const std::string base = JsonUtil::Text(layer, "base", "");
-        const std::string obscured = LayerBase(JsonUtil::Text(layer, "cover", ""), base, verticalVisibility);
+        const std::string obscured = LayerBase(JsonUtil::Text(layer, "cover", ""), base, verticalVisibility, reported);
         if (obscured != base) layer["base"] = ReportText::Leading(obscured);
     }
     return layers;

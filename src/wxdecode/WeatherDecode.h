@@ -72,14 +72,17 @@ std::string MeasuredMember(const nlohmann::json& report, const char* key, ValueR
 std::string DirectionMember(const nlohmann::json& report, const char* key);
 // The lowest base of a BKN, OVC or OVX layer of a JSON cloud list; 99999 when none.
 int CeilingOf(const nlohmann::json& clouds);
-// The base of one cloud layer: an obscured (OVX) layer keeps a height of its
-// own above the ground; one at 0 ft or without a base (as the XML answers
-// have sent it) takes the vertical visibility in feet beside it; an
-// unreadable height is missing and leaves the layer's own base.
-std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility);
+// The base of one cloud layer: an obscured (OVX) layer is as high as the
+// report's own VV group says (reported, ReportVerticalVisibility), whatever
+// the fields beside it hold; without one it keeps a height of its own above
+// the ground; one at 0 ft or without a base (as the XML answers have sent it)
+// takes the vertical visibility in feet beside it; an unreadable height is
+// missing and leaves the layer's own base.
+std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility,
+                      const std::string& reported = "");
 // The "clouds" of a JSON report or forecast period with LayerBase applied from
-// its "vertVis", which the answer gives in hundreds of feet; an empty list
-// when it has none.
+// the VV group of its "rawOb" and its "vertVis", which the answer gives in
+// hundreds of feet; an empty list when it has none.
 nlohmann::json CloudLayers(const nlohmann::json& report);
 // A wind for a table cell: "270 deg 12G20 kt", "VRB 3 kt" (also for direction
 // 0 with a speed), "Calm", or "" without both direction and speed.
@@ -100,6 +103,9 @@ std::vector<std::string> CloudTypes(const std::string& raw,
                                     std::size_t most = std::numeric_limits<std::size_t>::max());
 // One sentence per runway-visual-range group of the report body.
 std::vector<std::string> RunwayVisualRange(const std::string& raw);
+// The height in feet of the observation's own vertical-visibility group
+// (VV011: "1100"), before its remarks and trend; "" without one or for VV///.
+std::string ReportVerticalVisibility(const std::string& raw);
 
 // --- Runway wind components and altitudes ---
 

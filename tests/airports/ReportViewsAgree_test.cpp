@@ -12,8 +12,10 @@
 #include "common/Strings.h"
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommandParts.h"
+#include "net/JsonUtil.h"
 #include "net/NetTest.h"
 #include "prefs/PrefsHome.h"
+#include "support/ProgramRun.h"
 #include "wxdecode/DecodeTestSupport.h"
 
 namespace {
@@ -80,6 +82,19 @@ const Report reports[] = {
     {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
      visibility("1.0") + sky("OVX", "1100") + "<vert_vis_ft>1100</vert_vis_ft>",
      R"("visib":1,"vertVis":11,"cover":"OVX","clouds":[{"cover":"OVX","base":1100}])", "IFR", "1,100 ft"},
+    // The same report with fields that disagree with its VV011 or place
+    // nothing: feet where hundreds stood, hundreds where feet stood, an
+    // obscured layer at 0 ft with no height beside it. Its own group decides.
+    {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
+     visibility("1.0") + sky("OVX", "0") + "<vert_vis_ft>1100</vert_vis_ft>" + category("IFR"),
+     R"("visib":1,"vertVis":1100,"cover":"OVX","clouds":[{"cover":"OVX","base":0}],"fltCat":"IFR")", "IFR",
+     "1,100 ft"},
+    {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
+     visibility("1.0") + sky("OVX", "0") + "<vert_vis_ft>11</vert_vis_ft>",
+     R"("visib":1,"vertVis":1100,"cover":"OVX","clouds":[{"cover":"OVX","base":0}])", "IFR", "1,100 ft"},
+    {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",
+     visibility("1.0") + sky("OVX", "0"), R"("visib":1,"vertVis":null,"cover":"OVX","clouds":[{"cover":"OVX","base":0}])",
+     "IFR", "1,100 ft"},
     // A full report with another station's NIL glued on its end.
     {"WAYY", "WAYY 091453Z 32006KT 6000 FEW010CB SCT009 24/24 Q1013 RERA NOSIG CB AT NW N METAR WAKK NIL",
      visibility("3.73") + sky("FEW", "1000") + sky("SCT", "900") + category("MVFR"),
@@ -209,10 +224,86 @@ protected:
         return "no line: " + printed;
     }
 
+    // What a command made of a METAR answer of KTRI, by the lines it printed.
+    enum class Outcome { Shown, NoReport, Failure, Unclear };
+    // The one outcome whose lines (any of them) were printed; Unclear for none or several.
+    static Outcome outcomeOf(const std::string& printed, const std::vector<std::string> (&lines)[3]) {
+        Outcome found = Outcome::Unclear;
+        for (int k = 0; k < 3; ++k)
+            for (const std::string& line : lines[k])
+                if (printed.find(line) != std::string::npos) {
+                    if (found != Outcome::Unclear && found != static_cast<Outcome>(k)) return Outcome::Unclear;
+                    found = static_cast<Outcome>(k);
+                }
+        return found;
+    }
+    void answer(const std::string& path, const std::string& body, int status) {
+        ResetWebAccess();
+        services.Route("https://aviationweather.gov/api/data/" + path, {FakeServices::Reply(status, body)});
+    }
+    Outcome infoOutcome(const std::string& body, int status) {
+        answer("metar?format=json&hours=3&ids=KTRI", body, status);
+        infoCommand::CommandState run;
+        run.topics = {"metar"};
+        const nlohmann::json station = {{"icaoId", "KTRI"}, {"siteType", {"METAR"}}};
+        return outcomeOf(Printed([&] { infoCommand::PrintReports(run, "KTRI", &station); }),
+                         {{"  Latest METAR: VFR, observed 47 min ago\n"},
+                          {"  No METAR has been reported by KTRI in the last 3 hours.\n"},
+                          {failure}});
+    }
+    Outcome summaryOutcome(const std::string& body, int status) {
+        answer("metar?format=json&ids=KTRI", body, status);
+        return outcomeOf(Printed([&] { metarCommand::PrintSummary({"KTRI"}); }),
+                         {{"47 min  Calm"}, {"no report", "No reports were found for those stations.\n"}, {failure}});
+    }
+    Outcome runwayOutcome(const std::string& body, int status) {
+        answer("metar?format=json&ids=KTRI", body, status);
+        const nlohmann::json airport = {{"icaoId", "KTRI"}, {"runways", nlohmann::json::array()}};
+        return outcomeOf(Printed([&] { infoCommand::PrintRunwayOnly(infoCommand::CommandState{}, airport); }),
+                         {{"  Runway winds (KTRI METAR, 47 min ago: Calm):\n"},
+                          {"  Runway winds: there is no current wind report for KTRI.\n"},
+                          {failure}});
+    }
+    static constexpr const char* failure = "No information was obtained, so this says nothing about actual conditions.\n";
+
     PrefsHome prefs;
     DecodeTest::NowScope now{2026, 11, 9, 15, 40};
     MetarTest::Reports taf{forecast};
 };
+
+// Every command that shows a station's latest report reads its answer one
+// way: the reports are the objects of the list, in order, other values passed
+// over; a list of none is no report; anything else is a failure, said so.
+TEST_F(ViewsAgree, OneReadingOfTheAnswerInEveryCommand) {
+    const std::string ktri = JsonUtil::Parse(ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
+                                                                  "/fixtures/services/aviationweather.gov/api/data/"
+                                                                  "metar?format=json&ids=KTRI,KATL,KBOS"))
+                                 .at(0)
+                                 .dump();
+    struct Case { std::string body; int status; Outcome outcome; };
+    const Case cases[] = {
+        {"[" + ktri + "]", 200, Outcome::Shown},
+        {"[[]," + ktri + "]", 200, Outcome::Shown},
+        {"[null," + ktri + "]", 200, Outcome::Shown},
+        {"[" + ktri + ",\"x\"]", 200, Outcome::Shown},
+        {"[]", 200, Outcome::NoReport},
+        {"", 200, Outcome::NoReport},
+        {ktri, 200, Outcome::Failure},
+        {R"(["x",1])", 200, Outcome::Failure},
+        {"[null]", 200, Outcome::Failure},
+        {"[" + ktri, 200, Outcome::Failure},
+        {"busy", 500, Outcome::Failure},
+    };
+    const char* outcomes[] = {"shown", "no report", "failure", "no one outcome"};
+    for (const Case& c : cases) {
+        const Outcome shown[] = {infoOutcome(c.body, c.status), summaryOutcome(c.body, c.status),
+                                 runwayOutcome(c.body, c.status)};
+        const char* names[] = {"info's latest METAR", "metar --summary", "the runway winds"};
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(outcomes[static_cast<int>(shown[k])], outcomes[static_cast<int>(c.outcome)])
+                << names[k] << " of " << c.status << " '" << c.body << "'";
+    }
+}
 
 TEST_F(ViewsAgree, OneCategoryAndOneCeilingInEveryViewOfBothShapes) {
     for (const Report& report : reports) {

@@ -63,8 +63,13 @@ TEST_F(AirportRunwayWinds, CalmOrNoReport) {
     EXPECT_EQ(Winds(aligned, "[]"), "  Runway winds: there is no current wind report for KXYZ.\n");
     EXPECT_EQ(Winds(aligned, R"([{"icaoId":"KXYZ","obsTime":1794236000}])"),
               "  Runway winds: there is no current wind report for KXYZ.\n");
+    // A failure is said as such, never as no wind report.
     Answer("metar?format=json&ids=KXYZ", "down", 500);
-    EXPECT_EQ(Winds(aligned, "oops", ""), "  Runway winds: there is no current wind report for KXYZ.\n");
+    const std::string failed = Winds(aligned, "oops", "");
+    EXPECT_NE(failed.find("No information was obtained, so this says nothing about actual conditions.\n"),
+              std::string::npos)
+        << failed;
+    EXPECT_EQ(failed.find("no current wind report"), std::string::npos) << failed;
 }
 
 TEST_F(AirportRunwayWinds, WindsSentAsTextAreReadAsTheirNumbers) {

@@ -198,8 +198,8 @@ TEST_F(InfoLookup, TheLatestMetarHasTheCategoryEveryViewShows) {
         {"[{" + at + R"(,"clouds":[{"cover":"BKN","base":6000}]}])",
          "  Latest METAR: flight category unknown, observed 12 min ago\n"},
         {"<html>busy</html>", unreadable},
-        // A list whose latest entry is no report.
-        {"[[],{" + at + R"(,"fltCat":"IFR"}])", unreadable},
+        // A value that is no report is passed over; a list of nothing else cannot be read.
+        {"[[],{" + at + R"(,"fltCat":"IFR"}])", "  Latest METAR: IFR, observed 12 min ago\n"},
         {R"(["x",1])", unreadable},
         {"[]", "  No METAR has been reported by KTRI in the last 3 hours.\n"},
     };

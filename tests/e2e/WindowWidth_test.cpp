@@ -187,26 +187,42 @@ TEST_F(WindowWidth, RawReportsBreakAtTheirBlanks) {
 }
 
 TEST_F(WindowWidth, RemarksLeftAsTheyAreBreakAtTheirBlanks) {
-    // A real report whose remarks are all groups no remark is read from.
-    const std::string metar = "LTAI 272150Z 36004KT CAVOK 10/09 Q1022 NOSIG RMK RWY18C 34005KT RWY36R 35003KT RWY18L "
-                              "34003KT";
+    // Real reports whose remarks are all groups no remark is read from, or
+    // leave some after a peak wind: either way the row goes on under its value.
+    const std::string reports[] = {
+        "LTAI 272150Z 36004KT CAVOK 10/09 Q1022 NOSIG RMK RWY18C 34005KT RWY36R 35003KT RWY18L 34003KT",
+        "KELP 181951Z 28023G36KT 8SM SCT050 SCT080 BKN250 17/02 A2995 RMK AO2 PK WND 25045/1856 SLP099 BLDU NE AND "
+        "NW-N OCNL BLDU ALQDS T01720022",
+    };
     FakeServices::Server services;
-    services.Route("https://aviationweather.gov/api/data/metar?ids=LTAI&format=xml&taf=true&hours=0",
-                   {FakeServices::Reply(200, "<response><data><METAR><raw_text>" + metar +
-                                                 "</raw_text><station_id>LTAI</station_id></METAR></data></response>")});
+    for (const std::string& metar : reports) {
+        const std::string station = metar.substr(0, 4);
+        services.Route("https://aviationweather.gov/api/data/metar?ids=" + station + "&format=xml&taf=true&hours=0",
+                       {FakeServices::Reply(200, "<response><data><METAR><raw_text>" + metar + "</raw_text><station_id>" +
+                                                     station + "</station_id></METAR></data></response>")});
+    }
     const std::map<std::string, std::string> environment = {{"QUILLWING_SERVICE_ROOT", services.Root()},
                                                             {"QUILLWING_NOW", "2026-11-09T15:40:00Z"}};
-    struct Case { int columns; const char* shown; };
+    struct Case { const char* station; int columns; const char* shown; };
     const Case cases[] = {
-        {60, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L\n    34003KT\n"},
-        {100, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L 34003KT\n"},
-        {0, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L 34003KT\n"},
+        {"LTAI", 52, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT\n               RWY18L 34003KT\n"},
+        {"LTAI", 60, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L\n               34003KT\n"},
+        {"LTAI", 100, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L 34003KT\n"},
+        {"LTAI", 0, "\n  Remarks:   Other: RWY18C 34005KT RWY36R 35003KT RWY18L 34003KT\n"},
+        {"KELP", 52,
+         "\n  Remarks:   Peak wind 250 deg at 45 kt at 18:56Z\n             Other: BLDU NE AND NW-N OCNL BLDU\n"
+         "               ALQDS\n"},
     };
+    // One run at each width shows both reports.
+    std::map<int, std::string> outputs;
     for (const Case& c : cases) {
-        ProgramRun::TerminalSize terminal;
-        if (c.columns > 0) terminal = {40, c.columns};
-        const std::string output = ProgramRun::Run(home, "metar -d LTAI\nexit\n", environment, terminal).output;
-        EXPECT_NE(output.find(c.shown), std::string::npos) << c.columns << " columns\n" << output;
+        if (outputs.count(c.columns) == 0) {
+            ProgramRun::TerminalSize terminal;
+            if (c.columns > 0) terminal = {40, c.columns};
+            outputs[c.columns] = ProgramRun::Run(home, "metar -d LTAI\nmetar -d KELP\nexit\n", environment, terminal).output;
+        }
+        const std::string& output = outputs[c.columns];
+        EXPECT_NE(output.find(c.shown), std::string::npos) << c.station << " at " << c.columns << " columns\n" << output;
     }
 }
 

@@ -77,4 +77,29 @@ TEST(ArrayAnswer, AnEmptyArrayIsReadWithoutAWord) {
     EXPECT_EQ(printed, "");
 }
 
+// The records of a report answer are the objects of its list; a value that
+// is none is passed over, and a list of nothing else cannot be read.
+TEST(ArrayAnswer, RecordsAreTheObjectsOfTheList) {
+    struct Case { const char* body; bool read; std::size_t records; };
+    const Case cases[] = {
+        {"[{\"icaoId\":\"KTRI\"},{\"icaoId\":\"KATL\"}]", true, 2},
+        {"[null,{\"icaoId\":\"KTRI\"},[],\"x\",3]", true, 1},
+        {"[]", true, 0},
+        {"", true, 0},
+        {"[\"x\",1]", false, 0},
+        {"[null]", false, 0},
+        {"{\"icaoId\":\"KTRI\"}", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<nlohmann::json> records{nlohmann::json("left over")};
+        ConsoleOut::BeginCapture(true);
+        const bool read = ArrayAnswer::ReadRecords(c.body, records);
+        const std::string printed = ConsoleOut::EndCapture();
+        EXPECT_EQ(read, c.read) << "'" << c.body << "'";
+        EXPECT_EQ(records.size(), c.records) << "'" << c.body << "'";
+        for (const nlohmann::json& record : records) EXPECT_TRUE(record.is_object()) << "'" << c.body << "'";
+        EXPECT_EQ(printed.find("could not be read") != std::string::npos, !c.read) << "'" << c.body << "'\n" << printed;
+    }
+}
+
 }  // namespace

@@ -67,6 +67,22 @@ TEST(PresentWeather, CtrlCEndsTheWordsOfALongWeatherField) {
     EXPECT_TRUE(Cancel::Acknowledge());
 }
 
+// The height the observation's own VV group gives, in feet (real reports).
+TEST(ReportVerticalVisibility, TheObservationsOwnGroup) {
+    struct Case { const char* raw; const char* feet; };
+    const Case cases[] = {
+        {"SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980", "1100"},
+        {"ESNN 272220Z 09006KT 060V130 0900 R16/P2000N R34/P2000N -SN VV012 M00/M00 Q0995", "1200"},
+        {"URRP 272223Z 13002MPS 0100 0050NE R05/0400N FG VV000 00/00 Q1025 R05/CLRD70 NOSIG RMK QBB020", "0"},
+        // No height given, or only a forecast one in the trend.
+        {"LIMH 131555Z /////KT 0200 FG VV/// 06/04 Q1031 RMK MON INVIS VAL INVIS VIS MIN 0200", ""},
+        {"SPECI UKLL 202304Z 00000MPS 4800 1100SE R31/1900 BR NSC 11/10 Q1020 R31/CLRD// TEMPO 0400 FG VV002", ""},
+        {"KTRI 091453Z 00000KT 10SM CLR 11/04 A3020 RMK AO2 SLP221", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WeatherDecode::ReportVerticalVisibility(c.raw), c.feet) << c.raw;
+}
+
 TEST(CloudTypes, OneEntryPerLayerOfTheReportBody) {
     using List = std::vector<std::string>;
     struct Case { const char* raw; List expected; };
