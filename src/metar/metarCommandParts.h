@@ -148,7 +148,7 @@ void PrintObservation(const CommandState& run, const ObservationRecord& record, 
 void Detail(const std::string& label, const std::string& value);
 // A magnetic variation as written beside runway winds: "5.6 W", "0.0 E".
 std::string VariationText(double variation);
-// The forecast line and the verdict against the observed category.
+// The forecast line, and the verdict against the observed category where both have one.
 void PrintForecastComparison(const std::string& observedCategory, const std::string& forecastCategory,
                              const std::string& summary, const std::string& possible);
 

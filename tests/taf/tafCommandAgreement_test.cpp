@@ -626,9 +626,14 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         {16, "2019-01-11T19:45:00Z", "  Flight category now: not given.", "-", "", "", "", "", "", nullptr, ""},
         // A visibility without a sky group gives no category; the later period with both does.
         {15, "2025-11-09T13:00:00Z", "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z.", "- MVFR",
-         "", "270 deg 10 kt", "MVFR from 11-09 18:00Z", ": not given.", "", &clearSky, ""},
+         "", "270 deg 10 kt", "MVFR from 11-09 18:00Z", ": not given.", "", &clearSky,
+         "  TAF:       forecast (winds 270 deg at 10 kt, vis 6+ sm)\n"},
+        {15, "2025-11-09T14:53:00Z", "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z.", "- MVFR",
+         "", "270 deg 10 kt", "MVFR from 11-09 18:00Z", ": not given.", "", &snowAndFreezingFog,
+         "  TAF:       forecast (winds 270 deg at 10 kt, vis 6+ sm)\n"},
         {15, "2025-11-09T19:00:00Z", "  Flight category now: MVFR. Nothing lower is forecast.", "- MVFR", "MVFR",
          "300 deg 12 kt", "same as now", ": MVFR.", "MVFR", &clearSky,
+        // metar -d still shows the wind and visibility it gives, with nothing to judge the report by.
          "  TAF:       MVFR forecast (winds 300 deg at 12 kt, vis 6+ sm, ceiling 2,000 ft)\n"
          "             Conditions are better than forecast.\n"},
     };
@@ -680,6 +685,8 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
     }
 }
 
+            // A forecast without a category judges no report.
+            if (!*c.forecastAt) EXPECT_FALSE(holds(views[3], "Conditions are")) << when << "\n" << views[3];
 TEST_F(TafAgreement, ANilForecastWithAValidityGroupForecastsNothingInAnyView) {
     const Forecast& f = forecasts()[14];
     DecodeTest::NowScope now("2024-03-06T19:00:00Z");
