@@ -622,9 +622,14 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
          "", nullptr, ""},
         {16, "2019-01-11T21:00:00Z", "  Flight category now: not given.", "-", "", "", "", ": not given.", "",
          &clearSky, ""},
-        // Before the forecast begins, as well.
-        {16, "2019-01-11T19:45:00Z", "  Flight category now: not given.", "-", "", "", "", "", "", nullptr, ""},
+        // Before a forecast begins nothing is in force now: no category is claimed
+        // for now, with a category to come or without one.
+        {16, "2019-01-11T19:45:00Z", "  ", "-", "", "", "", "", "", nullptr, ""},
+        {12, "2023-09-22T17:30:00Z", "  ", "-", "", "", "", "", "", nullptr, ""},
+        {15, "2025-11-09T11:30:00Z", "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z.", "- MVFR",
+         "", "", "MVFR from 11-09 18:00Z", "", "", nullptr, ""},
         // A visibility without a sky group gives no category; the later period with both does.
+        // metar -d still shows the wind and visibility it gives, with nothing to judge the report by.
         {15, "2025-11-09T13:00:00Z", "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z.", "- MVFR",
          "", "270 deg 10 kt", "MVFR from 11-09 18:00Z", ": not given.", "", &clearSky,
          "  TAF:       forecast (winds 270 deg at 10 kt, vis 6+ sm)\n"},
@@ -633,7 +638,6 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
          "  TAF:       forecast (winds 270 deg at 10 kt, vis 6+ sm)\n"},
         {15, "2025-11-09T19:00:00Z", "  Flight category now: MVFR. Nothing lower is forecast.", "- MVFR", "MVFR",
          "300 deg 12 kt", "same as now", ": MVFR.", "MVFR", &clearSky,
-        // metar -d still shows the wind and visibility it gives, with nothing to judge the report by.
          "  TAF:       MVFR forecast (winds 300 deg at 12 kt, vis 6+ sm, ceiling 2,000 ft)\n"
          "             Conditions are better than forecast.\n"},
     };
@@ -645,6 +649,8 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         const std::vector<std::string> lines = Strings::Lines(decoded);
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.nowLine), lines.end()) << when << "\n" << decoded;
         EXPECT_EQ(listingOf(f, decoded), c.listing) << when << "\n" << decoded;
+        if (TimeTools::IsoToUnix(c.now) < timeOf(f, f.validFrom))
+            EXPECT_FALSE(Strings::ContainsNoCase(decoded, "Flight category now")) << when << "\n" << decoded;
         if (std::string(c.listing).find_first_not_of("- ") == std::string::npos) {
             EXPECT_FALSE(Strings::ContainsNoCase(decoded, "VFR") || Strings::ContainsNoCase(decoded, "IFR") ||
                          Strings::ContainsNoCase(decoded, "throughout"))
@@ -679,14 +685,14 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         EXPECT_TRUE(holds(views[3], "  Category:")) << when << "\n" << views[3];
         if (*c.tafLine) {
             EXPECT_TRUE(holds(views[3], c.tafLine)) << when << "\n" << views[3];
+            // A forecast without a category judges no report.
+            if (!*c.forecastAt) EXPECT_FALSE(holds(views[3], "Conditions are")) << when << "\n" << views[3];
         } else {
             EXPECT_FALSE(holds(views[3], "TAF:") || holds(views[3], "forecast.")) << when << "\n" << views[3];
         }
     }
 }
 
-            // A forecast without a category judges no report.
-            if (!*c.forecastAt) EXPECT_FALSE(holds(views[3], "Conditions are")) << when << "\n" << views[3];
 TEST_F(TafAgreement, ANilForecastWithAValidityGroupForecastsNothingInAnyView) {
     const Forecast& f = forecasts()[14];
     DecodeTest::NowScope now("2024-03-06T19:00:00Z");
