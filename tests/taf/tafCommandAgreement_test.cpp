@@ -649,8 +649,9 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         const std::vector<std::string> lines = Strings::Lines(decoded);
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.nowLine), lines.end()) << when << "\n" << decoded;
         EXPECT_EQ(listingOf(f, decoded), c.listing) << when << "\n" << decoded;
-        if (TimeTools::IsoToUnix(c.now) < timeOf(f, f.validFrom))
+        if (TimeTools::IsoToUnix(c.now) < timeOf(f, f.validFrom)) {
             EXPECT_FALSE(Strings::ContainsNoCase(decoded, "Flight category now")) << when << "\n" << decoded;
+        }
         if (std::string(c.listing).find_first_not_of("- ") == std::string::npos) {
             EXPECT_FALSE(Strings::ContainsNoCase(decoded, "VFR") || Strings::ContainsNoCase(decoded, "IFR") ||
                          Strings::ContainsNoCase(decoded, "throughout"))
@@ -686,7 +687,9 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         if (*c.tafLine) {
             EXPECT_TRUE(holds(views[3], c.tafLine)) << when << "\n" << views[3];
             // A forecast without a category judges no report.
-            if (!*c.forecastAt) EXPECT_FALSE(holds(views[3], "Conditions are")) << when << "\n" << views[3];
+            if (!*c.forecastAt) {
+                EXPECT_FALSE(holds(views[3], "Conditions are")) << when << "\n" << views[3];
+            }
         } else {
             EXPECT_FALSE(holds(views[3], "TAF:") || holds(views[3], "forecast.")) << when << "\n" << views[3];
         }
