@@ -179,11 +179,14 @@ void Detail(const std::string& label, const std::string& value) {
 
 void PrintForecastComparison(const std::string& observedCategory, const std::string& forecastCategory,
                              const std::string& summary, const std::string& possible) {
-    std::string line = WeatherDecode::CategoryColored(forecastCategory) + " forecast (" + summary + ")";
+    // A forecast without a category still shows what it gives, with nothing to judge by.
+    std::string line = forecastCategory.empty() ? "forecast (" + summary + ")"
+                                                : WeatherDecode::CategoryColored(forecastCategory) + " forecast (" +
+                                                      summary + ")";
     if (!possible.empty()) line += "; possibly " + possible;
     Detail("TAF:", line);
-    // A report without a category cannot be judged against the forecast.
-    if (observedCategory.empty()) return;
+    // A report without a category cannot be judged against the forecast, nor a report against a forecast without one.
+    if (observedCategory.empty() || forecastCategory.empty()) return;
     const int observed = WeatherDecode::CategoryRank(observedCategory);
     const int forecast = WeatherDecode::CategoryRank(forecastCategory);
     if (observed > forecast)

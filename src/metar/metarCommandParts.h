@@ -80,7 +80,7 @@ struct CommandState {
     // The station whose decoded report is being printed (the airport of the runway winds).
     std::string currentStationID;
     // The forecasts of the current decoded view by upper-cased station: the
-    // answer's first TAF element of each station with a report to show, each
+    // answer's newest TAF element of each station with a report to show, each
     // held as a document of its own.
     std::map<std::string, Xml::Document> forecasts;
 #ifdef QUILLWING_TEST_HOOKS
@@ -107,8 +107,8 @@ void Process_METAR_XML(CommandState& run);
 // The line for stations ("KAAA, KBBB") that have no recent report.
 void PrintNoReport(const std::string& stations);
 // Replaces the forecast state with the TAFs of the stations (identifiers
-// joined by ","), keeping those of the stations of the reports shown (upper
-// case); empty on any failure.
+// joined by ","), keeping the newest of each station of the reports shown
+// (upper case); empty on any failure.
 void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<std::string>& reported);
 // The TAF element of the station in the forecast state; nullptr when none.
 const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station);
@@ -148,7 +148,7 @@ void PrintObservation(const CommandState& run, const ObservationRecord& record, 
 void Detail(const std::string& label, const std::string& value);
 // A magnetic variation as written beside runway winds: "5.6 W", "0.0 E".
 std::string VariationText(double variation);
-// The forecast line and the verdict against the observed category.
+// The forecast line, and the verdict against the observed category where both have one.
 void PrintForecastComparison(const std::string& observedCategory, const std::string& forecastCategory,
                              const std::string& summary, const std::string& possible);
 

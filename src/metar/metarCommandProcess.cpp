@@ -263,12 +263,19 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
 
     const std::set<std::string> shown(reported.begin(), reported.end());
     std::map<std::string, Xml::Document> kept;
+    std::map<std::string, tafCommand::Issue> issues;
     const auto keep = [&](const _xmlNode* taf) {
+        // Of several forecasts of a station the report is judged by the newest,
+        // the one the taf summary shows, wherever the answer puts it.
+        const tafCommand::Issue issue = tafCommand::IssueOf(taf);
         // A forecast that names several stations stands for each of them.
         for (const _xmlNode* child : Xml::Children(taf, "station_id")) {
             const std::string station = Strings::ToUpper(Xml::Text(child));
-            if (shown.count(station) != 0 && kept.count(station) == 0)
-                kept.emplace(station, Xml::Document::Parse(Xml::Markup(taf)));
+            if (shown.count(station) == 0) continue;
+            const auto held = issues.find(station);
+            if (held != issues.end() && !tafCommand::IsNewerForecast(issue, held->second)) continue;
+            issues[station] = issue;
+            kept[station] = Xml::Document::Parse(Xml::Markup(taf));
         }
     };
     // An unreadable forecast answer leaves the decoded reports without the comparison.

@@ -38,10 +38,23 @@ AnswerRead ReadForecasts(const std::string& answer, const std::function<void(con
 // The entry of the taf command.
 void InterpretTAFCommand(ParsedCommand& command);
 
+// How new one forecast of a station is, as its answer tells: whether the
+// service marks it the most recent, and when it was issued (0 when not said).
+struct Issue {
+    bool mostRecent = false;
+    double issued = 0;
+};
+// Whether a forecast is newer than the one kept for its station, so that every
+// view showing one forecast of a station shows the same one: the one marked most
+// recent, else the later issue; of equals the one met first stays.
+bool IsNewerForecast(const Issue& candidate, const Issue& kept);
+// The issue of a TAF element of the XML answer, which marks none most recent.
+Issue IssueOf(const _xmlNode* taf);
+
 // The category, conditions and worse temporary label of the period that --at
-// finds in force at the time; false where it finds none, where that period has
-// no category (no visibility or no sky), and for a forecast cancelled or never
-// sent (NIL).
+// finds in force at the time, the category "" where that period has none (no
+// visibility or no sky); false where it finds none, where that period gives
+// nothing at all, and for a forecast cancelled or never sent (NIL).
 bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::string& summary, std::string& label);
 
 }  // namespace tafCommand

@@ -94,10 +94,13 @@ void categoryLineNow(const TafStation& station, const std::vector<TafPeriod>& pe
             lowest = i;
     }
     if (lowest == n) {
-        // Once the forecast has expired nothing is in force or to come: the line
-        // is left blank, since the notes above already say so. Before that, a
-        // forecast with no category left claims none, in the words of --at.
-        if (station.validTo > 0 && now > station.validTo) ConsoleOut::WriteLine("  ");
+        // Outside the validity nothing is in force now: before it, as once it
+        // has expired, the line is left blank, since the notes above already say
+        // so. Within it, a forecast with no category left claims none, in the
+        // words of --at.
+        const bool notYet = station.validFrom > 0 && now < station.validFrom;
+        const bool expired = station.validTo > 0 && now > station.validTo;
+        if (notYet || expired) ConsoleOut::WriteLine("  ");
         else TextUtil::WriteLineFitted("  Flight category now: not given.");
         return;
     }

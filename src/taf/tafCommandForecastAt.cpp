@@ -23,7 +23,9 @@ std::string TempLabel(const std::string& changeIndicator, const std::string& pro
 
 namespace {
 
-// "winds ..., vis ..., ceiling ..." of the conditions a period stands for.
+// "winds ..., vis ..., ceiling ..." of the conditions a period stands for. A
+// period that gives no sky says nothing of a ceiling: "no ceiling" would claim
+// a clear one.
 std::string conditionsText(const std::vector<TafPeriod>& periods, const TafDerived& period) {
     std::vector<std::string> parts;
     const std::string wind = ResolvedOf(periods, period).windText;
@@ -32,7 +34,7 @@ std::string conditionsText(const std::vector<TafPeriod>& periods, const TafDeriv
         parts.push_back("vis " + Units::VisibilityFromText(periods[period.visSource].visibility));
     if (period.resolvedCeiling < WeatherDecode::NoCeiling)
         parts.push_back("ceiling " + TextUtil::WithCommas(std::to_string(period.resolvedCeiling)) + " ft");
-    else
+    else if (period.cloudsSource != NoSource)
         parts.push_back("no ceiling");
     return Strings::Join(parts, ", ");
 }
@@ -46,15 +48,20 @@ bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::st
         if (DataNotes::IsCancelledForecast(Xml::Text(raw)) || DataNotes::IsNilReport(Xml::Text(raw))) return false;
     const TafStation station = ReadStation(taf, time);
     const std::vector<TafPeriod> periods = ReadPeriods(taf);
-    // The period taf --at finds at the time, and the category it gives; none where it finds none.
+    // The period taf --at finds at the time, and what it gives; none where it finds none.
     const std::vector<TafDerived> derived = DerivePeriods(periods, {station.validFrom, station.validTo});
     const std::size_t inForce = InForceAt(derived, time);
-    if (inForce == derived.size() || derived[inForce].periodCategory.empty()) return false;
+    if (inForce == derived.size()) return false;
+    // A period without a category still gives its wind and visibility; one
+    // that gives nothing at all has nothing to show.
+    const std::string conditions = conditionsText(periods, derived[inForce]);
+    if (conditions.empty()) return false;
 
     category = derived[inForce].periodCategory;
-    summary = conditionsText(periods, derived[inForce]);
-    const std::size_t possible = WorsePossibility(derived, ListedAt(derived, time, time + 1, false),
-                                                  WeatherDecode::CategoryRank(category));
+    summary = conditions;
+    // Without a category any worse temporary period is worth naming, as --at names it.
+    const int rank = category.empty() ? -1 : WeatherDecode::CategoryRank(category);
+    const std::size_t possible = WorsePossibility(derived, ListedAt(derived, time, time + 1, false), rank);
     label = possible == derived.size() ? ""
                                        : WeatherDecode::CategoryColored(derived[possible].periodCategory) + " (" +
                                              TempLabel(periods[possible].changeIndicator, periods[possible].probability) +

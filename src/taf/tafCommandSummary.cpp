@@ -118,6 +118,13 @@ std::string rowOf(const nlohmann::json& record, double now) {
         std::vector<std::string>{JsonUtil::Text(record, "icaoId", ""), issuedAgo, cells[0], cells[1], cells[2]});
 }
 
+// How new a forecast record is: the service marks the most recent of a station
+// with "mostRecent" 1, and every record gives its issue time.
+Issue issueOf(const nlohmann::json& record) {
+    return {JsonUtil::Number(record, "mostRecent", 0) == 1,
+            TimeTools::IsoToUnix(JsonUtil::Text(record, "issueTime", ""))};
+}
+
 // Whether every forecast kept holds at most MaxPeriods periods.
 bool periodsWithin(const std::map<std::string, nlohmann::json>& records) {
     for (const auto& [station, record] : records) {
@@ -131,10 +138,10 @@ bool periodsWithin(const std::map<std::string, nlohmann::json>& records) {
 
 void PrintSummary(const std::vector<std::string>& identifiers) {
     std::map<std::string, nlohmann::json> records;
-    const auto mostRecent = [](const nlohmann::json& record) {
-        return JsonUtil::Number(record, "mostRecent", 0) == 1;
+    const auto newer = [](const nlohmann::json& candidate, const nlohmann::json& kept) {
+        return IsNewerForecast(issueOf(candidate), issueOf(kept));
     };
-    if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", records, mostRecent))
+    if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", records, newer))
         return;
     // A forecast of more periods than any has is refused for its size, as the XML views refuse it.
     if (!periodsWithin(records)) {

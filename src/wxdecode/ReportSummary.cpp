@@ -29,7 +29,7 @@ std::set<std::string> keysOf(const std::vector<std::string>& stations) {
 
 bool Fetch(const std::string& product, const std::vector<std::string>& stations, const std::string& emptyMessage,
            std::map<std::string, nlohmann::json>& byStation,
-           const std::function<bool(const nlohmann::json&)>& preferred) {
+           const std::function<bool(const nlohmann::json&, const nlohmann::json&)>& preferred) {
     byStation.clear();
     const std::string body =
         WebData::Retrieve(product + "?format=json" + WebData::Param("ids", Strings::Join(stations, ",")), emptyMessage);
@@ -40,7 +40,7 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
         if (wanted.count(key) == 0) return false;
         auto found = byStation.find(key);
         if (found == byStation.end()) byStation.emplace(key, std::move(record));
-        else if (preferred && preferred(record)) {
+        else if (preferred && preferred(record, found->second)) {
             // The record replaced is let go of: only the one held counts against the limit of values.
             JsonUtil::Released(found->second);
             found->second = std::move(record);

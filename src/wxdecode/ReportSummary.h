@@ -14,12 +14,13 @@ namespace ReportSummary {
 
 // The records of the JSON answer of a product ("metar", "taf") that RecordOf
 // can find for the stations, by upper-cased identifier: of several records of
-// one station the first, unless preferred picks a later one. Read record by
-// record, so a long answer costs only what is kept. False once it is printed
-// why there are none (emptyMessage for an empty answer).
+// one station the first, unless preferred (a later record, the one kept) takes
+// a later one instead. Read record by record, so a long answer costs only what
+// is kept. False once it is printed why there are none (emptyMessage for an
+// empty answer).
 bool Fetch(const std::string& product, const std::vector<std::string>& stations, const std::string& emptyMessage,
            std::map<std::string, nlohmann::json>& byStation,
-           const std::function<bool(const nlohmann::json&)>& preferred = nullptr);
+           const std::function<bool(const nlohmann::json&, const nlohmann::json&)>& preferred = nullptr);
 // The record of a station asked for, by upper-cased identifier: its own, else
 // that of "K" and it; nullptr when the answer has neither.
 const nlohmann::json* RecordOf(const std::map<std::string, nlohmann::json>& byStation, const std::string& station);

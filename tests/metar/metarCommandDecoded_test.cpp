@@ -306,8 +306,10 @@ TEST(DecodedViewLines, ForecastVerdictAgainstTheObservedCategory) {
         {"VFR", "IFR", "", Paint("Conditions are better than forecast.", DecodeTest::Green)},
         {"IFR", "IFR", "", Paint("Conditions are as forecast.", DecodeTest::Gray)},
         {"XYZ", "VFR", "IFR (TEMPO)", Paint("Conditions are as forecast.", DecodeTest::Gray)},
-        // A report without a category is not judged against the forecast.
+        // A report without a category is not judged against the forecast, nor one against a forecast without one.
         {"", "VFR", "", ""},
+        {"VFR", "", "", ""},
+        {"IFR", "", "LIFR (TEMPO)", ""},
     };
     for (const Case& c : cases) {
         DecodeTest::Capture capture;
@@ -315,7 +317,8 @@ TEST(DecodedViewLines, ForecastVerdictAgainstTheObservedCategory) {
         std::vector<std::string> lines = Strings::Split(capture.Text(), '\n');
         ASSERT_EQ(lines.size(), c.verdict.empty() ? 2u : 3u) << c.observed;
         std::string taf = ConsoleOut::StripColors(lines[0]);
-        EXPECT_EQ(taf, std::string("  TAF:       ") + c.forecast + " forecast (winds 270 deg at 6 kt)" +
+        const std::string category = *c.forecast ? std::string(c.forecast) + " " : "";
+        EXPECT_EQ(taf, "  TAF:       " + category + "forecast (winds 270 deg at 6 kt)" +
                            (*c.possible ? std::string("; possibly ") + c.possible : ""))
             << c.observed;
         EXPECT_EQ(lines[1], c.verdict.empty() ? "" : "             " + c.verdict) << c.observed;

@@ -89,8 +89,8 @@ std::vector<Layer> layersOf(const Group& g) {
     return layers;
 }
 
-std::string xmlOf(const Forecast& f) {
-    std::string xml = "<response><data num_results=\"1\"><TAF>" + element("raw_text", f.raw) +
+std::string tafElementOf(const Forecast& f) {
+    std::string xml = "<TAF>" + element("raw_text", f.raw) +
                       element("station_id", f.station) + element("issue_time", f.issued) +
                       element("valid_time_from", *f.validFrom ? iso(timeOf(f, f.validFrom)) : "") +
                       element("valid_time_to", *f.validTo ? iso(timeOf(f, f.validTo)) : "");
@@ -110,8 +110,17 @@ std::string xmlOf(const Forecast& f) {
         }
         xml += element("vert_vis_ft", verticalVisibility) + "</forecast>";
     }
-    return xml + "</TAF></data></response>";
+    return xml + "</TAF>";
 }
+
+// The XML answer holding the forecasts, in that order.
+std::string xmlOf(const std::vector<const Forecast*>& answer) {
+    std::string xml = "<response><data num_results=\"" + std::to_string(answer.size()) + "\">";
+    for (const Forecast* f : answer) xml += tafElementOf(*f);
+    return xml + "</data></response>";
+}
+
+std::string xmlOf(const Forecast& f) { return xmlOf(std::vector<const Forecast*>{&f}); }
 
 // A member's value: null for none, a text quoted, a number without the leading zeros of a report group.
 std::string jsonValue(const std::string& text, bool quoted) {
@@ -121,7 +130,8 @@ std::string jsonValue(const std::string& text, bool quoted) {
     return digits == std::string::npos ? "0" : text[digits] == '.' ? text.substr(digits - 1) : text.substr(digits);
 }
 
-std::string jsonOf(const Forecast& f) {
+// The JSON record of the forecast; mostRecent is its member's value, "" for a record without the member.
+std::string recordOf(const Forecast& f, const std::string& mostRecent) {
     std::vector<std::string> periods;
     for (const Group& g : f.groups) {
         const std::vector<std::string> wind = Strings::Split(g.wind, ' ');
@@ -147,10 +157,13 @@ std::string jsonOf(const Forecast& f) {
     auto unixOrNull = [&](const char* ddhh) {
         return *ddhh ? std::to_string(static_cast<long long>(timeOf(f, ddhh))) : std::string("null");
     };
-    return std::string(R"([{"icaoId":")") + f.station + R"(","issueTime":)" + jsonValue(f.issued, true) +
+    return std::string(R"({"icaoId":")") + f.station + R"(","issueTime":)" + jsonValue(f.issued, true) +
            R"(,"validTimeFrom":)" + unixOrNull(f.validFrom) + R"(,"validTimeTo":)" + unixOrNull(f.validTo) +
-           R"(,"rawTAF":")" + f.raw + R"(","mostRecent":1,"fcsts":[)" + Strings::Join(periods, ",") + "]}]";
+           R"(,"rawTAF":")" + f.raw + "\"" + (mostRecent.empty() ? "" : R"(,"mostRecent":)" + mostRecent) +
+           R"(,"fcsts":[)" + Strings::Join(periods, ",") + "]}";
 }
+
+std::string jsonOf(const Forecast& f) { return "[" + recordOf(f, "1") + "]"; }
 
 // An FM group written after a later one.
 const char* const koooRaw =
@@ -452,20 +465,25 @@ protected:
     // decoded report observed then; the service answers with the forecast in
     // both shapes.
     std::vector<std::string> ProgramViews(const Forecast& f, const char* now, const Observation& observed) {
+        return ProgramViews(f.station, xmlOf(f), jsonOf(f), now, observed);
+    }
+    // The same for an answer of the station given in both shapes.
+    std::vector<std::string> ProgramViews(const char* id, const std::string& xml, const std::string& json,
+                                          const char* now, const Observation& observed) {
         ProgramSession::Home program("color=off\nunits=us\ntime=zulu\n");
         Sqlite::Database database;
         std::string error;
         EXPECT_TRUE(database.Open(program.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
         database.Exec(std::string("INSERT INTO Stations(station_id, latitude, longitude, site, country) VALUES ('") +
-                      f.station + "', 45, -80, 'Test Field', 'US')");
-        const std::string station = f.station;
+                      id + "', 45, -80, 'Test Field', 'US')");
+        const std::string station = id;
         const double at = TimeTools::IsoToUnix(now);
         services.Route("https://aviationweather.gov/api/data/taf?ids=" + station + "&format=xml",
-                       {FakeServices::Reply(200, xmlOf(f))});
+                       {FakeServices::Reply(200, xml)});
         services.Route("https://aviationweather.gov/api/data/taf?format=json&ids=" + station,
-                       {FakeServices::Reply(200, jsonOf(f))});
+                       {FakeServices::Reply(200, json)});
         services.Route("https://aviationweather.gov/api/data/metar?ids=" + station + "&format=xml&taf=true&hours=0",
-                       {FakeServices::Reply(200, metarXmlOf(f.station, at, observed))});
+                       {FakeServices::Reply(200, metarXmlOf(id, at, observed))});
         const std::string atTime = dayHourMinute(at).insert(2, "/");
         return ProgramSession::RunLines(program,
                                         "taf -d " + station + "\ntaf -d " + station + " --at " + atTime +
@@ -604,11 +622,20 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
          "", nullptr, ""},
         {16, "2019-01-11T21:00:00Z", "  Flight category now: not given.", "-", "", "", "", ": not given.", "",
          &clearSky, ""},
-        // Before the forecast begins, as well.
-        {16, "2019-01-11T19:45:00Z", "  Flight category now: not given.", "-", "", "", "", "", "", nullptr, ""},
+        // Before a forecast begins nothing is in force now: no category is claimed
+        // for now, with a category to come or without one.
+        {16, "2019-01-11T19:45:00Z", "  ", "-", "", "", "", "", "", nullptr, ""},
+        {12, "2023-09-22T17:30:00Z", "  ", "-", "", "", "", "", "", nullptr, ""},
+        {15, "2025-11-09T11:30:00Z", "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z.", "- MVFR",
+         "", "", "MVFR from 11-09 18:00Z", "", "", nullptr, ""},
         // A visibility without a sky group gives no category; the later period with both does.
+        // metar -d still shows the wind and visibility it gives, with nothing to judge the report by.
         {15, "2025-11-09T13:00:00Z", "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z.", "- MVFR",
-         "", "270 deg 10 kt", "MVFR from 11-09 18:00Z", ": not given.", "", &clearSky, ""},
+         "", "270 deg 10 kt", "MVFR from 11-09 18:00Z", ": not given.", "", &clearSky,
+         "  TAF:       forecast (winds 270 deg at 10 kt, vis 6+ sm)\n"},
+        {15, "2025-11-09T14:53:00Z", "  Lowest flight category in the forecast: MVFR from 11-09 18:00Z.", "- MVFR",
+         "", "270 deg 10 kt", "MVFR from 11-09 18:00Z", ": not given.", "", &snowAndFreezingFog,
+         "  TAF:       forecast (winds 270 deg at 10 kt, vis 6+ sm)\n"},
         {15, "2025-11-09T19:00:00Z", "  Flight category now: MVFR. Nothing lower is forecast.", "- MVFR", "MVFR",
          "300 deg 12 kt", "same as now", ": MVFR.", "MVFR", &clearSky,
          "  TAF:       MVFR forecast (winds 300 deg at 12 kt, vis 6+ sm, ceiling 2,000 ft)\n"
@@ -622,6 +649,9 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         const std::vector<std::string> lines = Strings::Lines(decoded);
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.nowLine), lines.end()) << when << "\n" << decoded;
         EXPECT_EQ(listingOf(f, decoded), c.listing) << when << "\n" << decoded;
+        if (TimeTools::IsoToUnix(c.now) < timeOf(f, f.validFrom)) {
+            EXPECT_FALSE(Strings::ContainsNoCase(decoded, "Flight category now")) << when << "\n" << decoded;
+        }
         if (std::string(c.listing).find_first_not_of("- ") == std::string::npos) {
             EXPECT_FALSE(Strings::ContainsNoCase(decoded, "VFR") || Strings::ContainsNoCase(decoded, "IFR") ||
                          Strings::ContainsNoCase(decoded, "throughout"))
@@ -656,6 +686,10 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
         EXPECT_TRUE(holds(views[3], "  Category:")) << when << "\n" << views[3];
         if (*c.tafLine) {
             EXPECT_TRUE(holds(views[3], c.tafLine)) << when << "\n" << views[3];
+            // A forecast without a category judges no report.
+            if (!*c.forecastAt) {
+                EXPECT_FALSE(holds(views[3], "Conditions are")) << when << "\n" << views[3];
+            }
         } else {
             EXPECT_FALSE(holds(views[3], "TAF:") || holds(views[3], "forecast.")) << when << "\n" << views[3];
         }
@@ -723,6 +757,72 @@ TEST_F(TafAgreement, ForecastsWithoutPeriodsOrIssueGroupSayWhatTheyAre) {
     std::string category, conditions, label;
     EXPECT_FALSE(tafCommand::ForecastAt(Xml::Descendants(document.Root(), "TAF").front(),
                                         TimeTools::IsoToUnix("2018-02-28T10:00:00Z"), category, conditions, label));
+}
+
+// Two forecasts of one station from one real answer (KMUI, 4 November 2019,
+// which held four): the amendment issued 23:59Z, and the 11:00Z forecast it
+// replaced, whose wind has backed to 6 kt by 01:00Z where the newest keeps 12 kt.
+const Forecast kmuiNewest{
+    "KMUI",
+    "TAF AMD KMUI 042359Z 0423/0601 18012KT 9999 FEW140 QNH3022INS BECMG 0503/0504 VRB06KT 9999 FEW180 510052 "
+    "QNH3018INS BECMG 0510/0511 VRB06KT 9999 FEW085 QNH3016INS BECMG 0519/0520 27008KT 9999 SCT035 BKN080 620808 "
+    "QNH3016INS TX14/0519Z TN03/0512Z LAST NO AMDS AFT 0500 NEXT 0511",
+    2019, 11, "2019-11-04T23:59:00Z", "0423", "0601",
+    {{"", "0423", "0503", "", "180 12", "6.21", "FEW140"},
+     {"BECMG", "0503", "0510", "0504", "0 6", "6.21", "FEW180"},
+     {"BECMG", "0510", "0519", "0511", "0 6", "6.21", "FEW085"},
+     {"BECMG", "0519", "0601", "0520", "270 8", "6.21", "SCT035 BKN080"}}};
+const Forecast kmuiOlder{
+    "KMUI",
+    "TAF KMUI 041100Z 0411/0517 VRB06KT 9999 FEW100 QNH3029INS BECMG 0416/0417 18012G18KT 9999 FEW110 QNH3021INS "
+    "BECMG 0421/0422 18006KT 9999 FEW140 QNH3020INS BECMG 0503/0504 VRB06KT 9999 FEW180 WS020/20030KT QNH3019INS "
+    "BECMG 0510/0511 VRB06KT 9999 FEW085 QNH3017INS TX11/0419Z TNM02/0412Z",
+    2019, 11, "2019-11-04T11:00:00Z", "0411", "0517",
+    {{"", "0411", "0416", "", "0 6", "6.21", "FEW100"},
+     {"BECMG", "0416", "0421", "0417", "180 12 18", "6.21", "FEW110"},
+     {"BECMG", "0421", "0503", "0422", "180 6", "6.21", "FEW140"},
+     {"BECMG", "0503", "0510", "0504", "0 6", "6.21", "FEW180"},
+     {"BECMG", "0510", "0517", "0511", "0 6", "6.21", "FEW085"}}};
+
+TEST_F(TafAgreement, EveryViewThatShowsOneForecastOfAStationShowsTheNewest) {
+    const char* now = "2019-11-05T01:00:00Z";
+    const std::string newestValid = "valid 11-04 23:00Z to 11-06 01:00Z";
+    const std::string olderValid = "valid 11-04 11:00Z to 11-05 17:00Z";
+    struct Case {
+        bool newestFirst;
+        const char* newestMark;  // the records' "mostRecent", "" for none
+        const char* olderMark;
+    };
+    // As the service answers, then the other way round; without marks the later issue decides.
+    const Case cases[] = {{true, "1", "0"}, {false, "1", "0"}, {false, "", ""}, {true, "", ""}};
+    for (const Case& c : cases) {
+        const std::string order = std::string(c.newestFirst ? "newest first" : "older first") +
+                                  (*c.newestMark ? ", marked" : ", unmarked");
+        const std::vector<const Forecast*> answer =
+            c.newestFirst ? std::vector<const Forecast*>{&kmuiNewest, &kmuiOlder}
+                          : std::vector<const Forecast*>{&kmuiOlder, &kmuiNewest};
+        const std::string json = "[" +
+                                 (c.newestFirst ? recordOf(kmuiNewest, c.newestMark) + "," + recordOf(kmuiOlder, c.olderMark)
+                                                : recordOf(kmuiOlder, c.olderMark) + "," + recordOf(kmuiNewest, c.newestMark)) +
+                                 "]";
+        DecodeTest::NowScope at(now);
+        services.Route("https://aviationweather.gov/api/data/taf?format=json&ids=KMUI", {FakeServices::Reply(200, json)});
+        ResetWebAccess();
+        const std::string summary = Printed([&] { tafCommand::PrintSummary({"KMUI"}); });
+        EXPECT_TRUE(Strings::ContainsNoCase(summary, "180 deg 12 kt")) << order << "\n" << summary;
+        if (!*c.newestMark) continue;
+        // The whole program: metar -d judges by the newest, taf -d lists both in the answer's order.
+        const std::vector<std::string> views = ProgramViews("KMUI", xmlOf(answer), json, now, clearSky);
+        ASSERT_EQ(views.size(), 4u) << order;
+        EXPECT_NE(views[3].find("  TAF:       VFR forecast (winds 180 deg at 12 kt, vis 6.2 sm, no ceiling)\n"),
+                  std::string::npos)
+            << order << "\n" << views[3];
+        EXPECT_NE(views[2].find("180 deg 12 kt"), std::string::npos) << order << "\n" << views[2];
+        const std::size_t newest = views[0].find(newestValid), older = views[0].find(olderValid);
+        ASSERT_NE(newest, std::string::npos) << order << "\n" << views[0];
+        ASSERT_NE(older, std::string::npos) << order << "\n" << views[0];
+        EXPECT_EQ(newest < older, c.newestFirst) << order << "\n" << views[0];
+    }
 }
 
 }  // namespace
