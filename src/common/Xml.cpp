@@ -10,8 +10,11 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <utility>
+#include <vector>
 
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlmemory.h>
@@ -308,14 +311,90 @@ std::string Attribute(const _xmlNode* node, const char* name) {
     return result;
 }
 
-std::string Markup(const _xmlNode* node) {
-    if (node == nullptr) return "";
+namespace {
+
+using Tree = std::unique_ptr<xmlNode, void (*)(xmlNodePtr)>;
+
+// Puts the attributes and the children of an element, or the parts of an
+// attribute's value, on the list of nodes still to look into.
+template <typename Node>
+void lookInto(Node* node, std::vector<Node*>& pending) {
+    if (node->type == XML_ELEMENT_NODE)
+        for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next)
+            pending.push_back(reinterpret_cast<Node*>(attribute));
+    if (node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE) return;
+    for (Node* child = node->children; child != nullptr; child = child->next) pending.push_back(child);
+}
+
+// Whether an entity reference stands anywhere inside the element, in its text or its attributes.
+bool holdsReferences(const xmlNode* node) {
+    std::vector<const xmlNode*> pending{node};
+    while (!pending.empty()) {
+        const xmlNode* current = pending.back();
+        pending.pop_back();
+        if (current->type == XML_ENTITY_REF_NODE) return true;
+        lookInto(current, pending);
+    }
+    return false;
+}
+
+// A copy of the element with each entity reference replaced by what its
+// declaration holds, itself substituted in turn; a reference to an entity
+// outside the document (never read) leaves nothing, as it reads. nullptr when
+// the copy would take more than half of what the parser may hold: a few
+// references to a long entity could otherwise multiply it past any answer.
+Tree substitutedCopy(const xmlNode* node) {
+    Tree copy(xmlDocCopyNode(const_cast<xmlNode*>(node), node->doc, 1), xmlFreeNode);
+    if (!copy) throw std::bad_alloc();
+    std::vector<xmlNode*> pending{copy.get()};
+    while (!pending.empty()) {
+        xmlNode* current = pending.back();
+        pending.pop_back();
+        if (parserHeld > static_cast<long long>(MaxParserBytes / 2)) return Tree(nullptr, xmlFreeNode);
+        if (current->type == XML_ENTITY_REF_NODE) {
+            const xmlEntity* entity = xmlGetDocEntity(node->doc, current->name);
+            if (entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->children != nullptr) {
+                xmlNode* content = xmlDocCopyNodeList(node->doc, entity->children);
+                // Each node of the content goes in before the reference (a text
+                // may join the text before it) and is looked into in turn.
+                for (xmlNode* next = nullptr; content != nullptr; content = next) {
+                    next = content->next;
+                    xmlUnlinkNode(content);
+                    xmlNode* placed = xmlAddPrevSibling(current, content);
+                    if (placed == nullptr) {
+                        xmlFreeNode(content);
+                        throw std::bad_alloc();
+                    }
+                    pending.push_back(placed);
+                }
+            }
+            xmlUnlinkNode(current);
+            xmlFreeNode(current);
+            continue;
+        }
+        lookInto(current, pending);
+    }
+    return copy;
+}
+
+std::string written(const xmlNode* node) {
     std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
     if (!buffer) throw std::bad_alloc();
     // Not formatted: the text is read back exactly, blanks and all.
     const int length = xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode*>(node), 0, 0);
     if (length < 0) throw std::bad_alloc();
     return std::string(text(xmlBufferContent(buffer.get())), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+std::string Markup(const _xmlNode* node) {
+    if (node == nullptr) return "";
+    // The text written must read back without the document's declarations,
+    // so the entities they declare are written out as what they stand for.
+    if (!holdsReferences(node)) return written(node);
+    const Tree substituted = substitutedCopy(node);
+    return substituted ? written(substituted.get()) : "";
 }
 
 namespace {

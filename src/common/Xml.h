@@ -80,6 +80,8 @@ std::string Attribute(const _xmlNode* node, const char* name);
 // The element with everything inside it written as XML text, which
 // Document::Parse reads back as a document of that element: a way to keep an
 // element of a stream, in about the bytes it took, once its visit is over.
+// The entities it refers to are written out as what they stand for; "" when
+// that would take the parser's memory past half of MaxParserBytes.
 std::string Markup(const _xmlNode* node);
 
 // Reads a file (or a text) as a stream and hands each element of that name

@@ -24,6 +24,8 @@ std::vector<std::string> captureBuffers;
 std::int64_t column = 0;
 std::string row;
 std::vector<bool> captureSilent;
+// The room the row keeps once it ends: a screen row's worth, many times over.
+constexpr std::size_t rowRoomKept = std::size_t{64} << 10;
 
 // Why a write to standard output first failed; 0 while none has.
 int lostOutputReason = 0;
@@ -59,21 +61,27 @@ std::string colourAtEnd(const std::string& text) {
 }
 
 // Writes one piece of a line past the pager, a page at a time when it is
-// taller than the rest of the page; false when the pager drops it.
+// taller than the rest of the page; false when the pager drops it. A piece
+// that fits is written as it is: a line of megabytes is not copied again.
 bool pieceToScreen(std::string piece, bool endsLine) {
     while (true) {
         std::size_t room = PageRoom(piece);
-        bool whole = room >= piece.size();
+        if (room >= piece.size()) {
+            if (!PageAllows(piece, endsLine)) return false;
+            if (endsLine) piece += LineEnd;
+            WriteDirect(piece);
+            return true;
+        }
         std::string part = piece.substr(0, room);
-        if (!PageAllows(part, whole && endsLine)) return false;
-        WriteDirect(part + (whole && endsLine ? LineEnd : ""));
-        if (whole) return true;
+        if (!PageAllows(part, false)) return false;
+        WriteDirect(part);
         // The More prompt between the parts ends with the colour reset.
         piece = colourAtEnd(part) + piece.substr(room);
     }
 }
 
-// The screen path: one write for a visible capture, else line by line past the pager.
+// The screen path: one write for a visible capture, else line by line past
+// the pager, each line taken from the text in its turn ("\r\n" ends one too).
 void toScreen(const std::string& text, bool lineEnd) {
     if (IsCapturing()) {
         // Captured text always keeps its colours; the screen shows them only when colour is on.
@@ -81,10 +89,15 @@ void toScreen(const std::string& text, bool lineEnd) {
         WriteDirect(shown + (lineEnd ? LineEnd : ""));
         return;
     }
-    std::vector<std::string> pieces = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        bool endsLine = i + 1 < pieces.size() || lineEnd;
-        if (!pieceToScreen(ColorizeFlightCategories(pieces[i]), endsLine)) return;
+    const std::string_view all(text);
+    for (std::size_t start = 0;;) {
+        const std::size_t end = all.find('\n', start);
+        const bool last = end == std::string_view::npos;
+        std::string_view piece = all.substr(start, last ? std::string_view::npos : end - start);
+        if (!last && !piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+        if (!pieceToScreen(ColorizeFlightCategories(std::string(piece)), !last || lineEnd)) return;
+        if (last) return;
+        start = end + 1;
     }
 }
 
@@ -185,12 +198,15 @@ void WriteDirect(const std::string& text) {
     }
     noteWrite(std::fwrite(written->data(), 1, written->size(), stdout) < written->size());
     const std::size_t rowStart = lastRowStart(*written);
-    std::string tail = rowStart == std::string::npos ? *written : written->substr(rowStart);
+    const std::string_view tail = std::string_view(*written).substr(rowStart == std::string::npos ? 0 : rowStart);
     if (rowStart != std::string::npos) {
         column = 0;
-        row.clear();
+        // A row of megabytes written before gives its room back.
+        if (row.capacity() > rowRoomKept) std::string().swap(row);
+        else row.clear();
     }
-    column += static_cast<std::int64_t>(Strings::CharLength(StripColors(tail)));
+    const bool coloured = tail.find('\x1b') != std::string_view::npos;
+    column += static_cast<std::int64_t>(Strings::CharLength(coloured ? StripColors(std::string(tail)) : tail));
     row += tail;
 }
 

@@ -271,6 +271,13 @@ void FittedLine::Add(const std::string& gap, const std::string& word) {
     // Without a window, or when the rest fits, the words go on as they come.
     if (width > 0 && wentOnNextRow(gap, word)) return;
     pending += gap;
+    // A word of megabytes is written as it is rather than copied in.
+    if (word.size() >= pieceSize) {
+        ConsoleOut::Write(pending);
+        ConsoleOut::Write(word);
+        pending.clear();
+        return;
+    }
     pending += word;
     if (pending.size() >= pieceSize) {
         ConsoleOut::Write(pending);

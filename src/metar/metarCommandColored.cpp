@@ -105,8 +105,7 @@ void PrintColoredReport(std::string_view report) {
     }
     addField(line, field.text, windText(field.text));
 
-    const std::string remainder = field.missing ? "" : std::string(text.substr(field.end));
-    TempColor::PrintMetarRemainder(line, remainder);
+    TempColor::PrintMetarRemainder(line, field.missing ? std::string_view() : text.substr(field.end));
 }
 
 }  // namespace metarCommand

@@ -262,7 +262,7 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
     if (!fetched.Error.empty() || Strings::IsBlank(fetched.Body)) return;
 
     const std::set<std::string> shown(reported.begin(), reported.end());
-    std::map<std::string, Xml::Document> kept;
+    std::map<std::string, std::string> kept;
     std::map<std::string, tafCommand::Issue> issues;
     const auto keep = [&](const _xmlNode* taf) {
         // Of several forecasts of a station the report is judged by the newest,
@@ -275,11 +275,18 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
             const auto held = issues.find(station);
             if (held != issues.end() && !tafCommand::IsNewerForecast(issue, held->second)) continue;
             issues[station] = issue;
-            kept[station] = Xml::Document::Parse(Xml::Markup(taf));
+            kept[station] = Xml::Markup(taf);
         }
     };
     // An unreadable forecast answer leaves the decoded reports without the comparison.
-    if (tafCommand::ReadForecasts(fetched.Body, keep) == tafCommand::AnswerRead::Read) run.forecasts = std::move(kept);
+    if (tafCommand::ReadForecasts(fetched.Body, keep) != tafCommand::AnswerRead::Read) return;
+    // Read again only once the answer's reader has let go of its element: a
+    // long forecast read inside its visit would count twice against what the
+    // parser may hold, and be refused as too large.
+    for (auto& [station, markup] : kept) {
+        run.forecasts.emplace(station, Xml::Document::Parse(markup, Cancel::Check));
+        std::string().swap(markup);
+    }
 }
 
 const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station) {

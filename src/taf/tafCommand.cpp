@@ -192,7 +192,10 @@ bool Process_TAF_XML(const CommandState& run) {
         run.askedFor, identifiers,
         [&](std::size_t forecast) {
             const Xml::Document shown = Xml::Document::Parse(forecasts[forecast], Cancel::Check);
-            PrintTAF(run, shown.Root());
+            // A forecast that was read is never left out without a word.
+            if (shown.IsOpen()) PrintTAF(run, shown.Root());
+            else if (forecasts[forecast].empty() || shown.Error() == Xml::TooLargeError) WebData::PrintTooLarge();
+            else WebData::PrintUnreadable();
         },
         printNoForecast);
     return true;

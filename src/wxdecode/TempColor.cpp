@@ -103,7 +103,7 @@ std::string White(const std::string& text) { return text.empty() ? "" : coloured
 
 std::string Blank() { return White(" "); }
 
-void PrintMetarRemainder(TextUtil::FittedLine& line, const std::string& text) {
+void PrintMetarRemainder(TextUtil::FittedLine& line, std::string_view text) {
     static const Regex temperatures("^(M?\\d{2})/(M?\\d{2})?$", true);
     const std::string blank = Blank();
     const std::string slash = White("/");

@@ -4,6 +4,7 @@
 // their wind colours.
 
 #include <string>
+#include <string_view>
 
 #include "console/TextUtil.h"
 
@@ -19,7 +20,7 @@ std::string White(const std::string& text);
 std::string Blank();
 // Writes the rest of a METAR after its wind group onto the line, each group
 // coloured after a White blank, and ends the line.
-void PrintMetarRemainder(TextUtil::FittedLine& line, const std::string& text);
+void PrintMetarRemainder(TextUtil::FittedLine& line, std::string_view text);
 // Writes a raw TAF with every token coloured: its own lines, and each
 // from-group (" FM") on a line of its own after five blanks.
 void PrintTaf(const std::string& text);

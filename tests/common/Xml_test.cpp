@@ -272,6 +272,44 @@ TEST(Xml, CopiesShareTheDocument) {
     EXPECT_EQ(Xml::Text(Xml::FirstChild(copy.Root(), "a")), "kept");
 }
 
+TEST(Xml, AKeptElementHoldsWhatTheEntitiesOfItsTextStandFor) {
+    // Read back without the declarations of the text it came from.
+    struct Case {
+        const char* shape;
+        std::string declarations;
+        std::string taf;
+        std::string expected;
+    };
+    const std::string secret = "/nonexistent/secret.txt";
+    const Case cases[] = {
+        {"an entity in a text", "<!ENTITY e \"BKN020 TEMPO\">", "<TAF><raw_text>TAF KTRI &e; SKC</raw_text></TAF>",
+         "<TAF><raw_text>TAF KTRI BKN020 TEMPO SKC</raw_text></TAF>"},
+        {"an entity within an entity, with an element", "<!ENTITY e \"BKN020\"><!ENTITY f \"x &e; <b>&e;</b>\">",
+         "<TAF>&f;</TAF>", "<TAF>x BKN020 <b>BKN020</b></TAF>"},
+        {"an entity in an attribute", "<!ENTITY e \"BKN\">", "<TAF><sky_condition sky_cover=\"&e;\"/></TAF>",
+         "<TAF><sky_condition sky_cover=\"BKN\"/></TAF>"},
+        {"an entity outside, never read", "<!ENTITY x SYSTEM \"file://" + secret + "\">", "<TAF><a>&x;</a></TAF>",
+         "<TAF><a/></TAF>"},
+        {"a long entity many times over", "<!ENTITY e \"" + std::string(100000, 'A') + "\">",
+         "<TAF><raw_text>" + LongAnswers::Copies(200, "&e;") + "</raw_text></TAF>", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "<!DOCTYPE response [" + c.declarations + "]><response>" + c.taf + "</response>";
+        std::vector<std::string> kept;
+        std::string error;
+        const auto keep = [&](const _xmlNode* taf) {
+            kept.push_back(Xml::Markup(taf));
+            return true;
+        };
+        ASSERT_TRUE(Xml::StreamText(text, "TAF", keep, error)) << c.shape << ": " << error;
+        ASSERT_EQ(kept.size(), 1u) << c.shape;
+        EXPECT_EQ(kept[0], c.expected) << c.shape;
+        if (!c.expected.empty()) {
+            EXPECT_TRUE(Xml::Document::Parse(kept[0]).IsOpen()) << c.shape;
+        }
+    }
+}
+
 TEST(Xml, AnElementOfAStreamIsKeptAsItsMarkupAndReadBack) {
     // The real shape: a root that declares name spaces, texts with entities
     // and letters beyond ASCII, attributes, CDATA and an empty element.

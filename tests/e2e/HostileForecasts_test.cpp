@@ -1,13 +1,16 @@
 // Forecast answers of the shapes that cost the most memory for their length
 // within the 10 MB an answer may have: each whole command (taf, and metar -d
 // with the forecasts it compares) stays within 100 MB of taf on an ordinary
-// forecast, and says what it did.
+// forecast, and says what it did. A forecast kept and read again as it is
+// shown (one that uses the answer's own entities, one of 9 MB) is shown by
+// every view.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/Strings.h"
 #include "net/JsonUtil.h"
 #include "support/LongAnswers.h"
 #include "support/ProgramMemory.h"
@@ -46,6 +49,14 @@ std::string windPeriods(std::size_t count) {
 
 using ProgramMemory::Outcome;
 
+// The real forecast of KTRI with its raw text's last group followed by more,
+// and declarations put before its root.
+std::string ktriForecast(const std::string& declarations, const std::string& moreGroups) {
+    std::string answer = ProgramRun::ReadFile(LongAnswers::jsonAnswers + "taf?format=xml&ids=KTRI");
+    answer = Strings::ReplaceAll(answer, "<response ", declarations + "<response ");
+    return Strings::ReplaceAll(answer, " SKC</raw_text>", " SKC" + moreGroups + "</raw_text>");
+}
+
 TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
     const Outcome ordinary = ProgramMemory::Run("taf -d KTRI", {{xmlAddress, xmlAnswer(windPeriods(1))}});
     ASSERT_NE(ordinary.output.find("Winds:"), std::string::npos) << ordinary.output;
@@ -71,6 +82,30 @@ TEST(HostileForecasts, EveryShapeWithinTheSizeCapStaysWithinMemory) {
           {kiadTafAddress, "<response><data><TAF><station_id>KIAD</station_id><issue_time>2019-11-01T00:00:00Z"
                            "</issue_time>" + Copies(2400000, "<a/>") + "</TAF></data></response>"}},
          "Latest observation:"},
+    });
+}
+
+TEST(HostileForecasts, AForecastKeptAndReadAgainIsShownByEveryView) {
+    const char* const ktriMetarAddress =
+        "https://aviationweather.gov/api/data/metar?ids=KTRI&format=xml&taf=true&hours=0";
+    const std::string reports = ProgramRun::ReadFile(LongAnswers::jsonAnswers + "metar?format=xml&hours=0&ids=KTRI,KCLT&taf=true");
+    // Its text uses an entity that only the answer's own declarations define.
+    const std::string withEntity =
+        ktriForecast("<!DOCTYPE response [<!ENTITY e \"BKN020 TEMPO\">]>\n", " &e; 0914/0918 BKN015");
+    // 391,000 temporary groups: 9 MB of raw text in one forecast.
+    const std::string nineMegabytes = ktriForecast("", Copies(391000, " TEMPO 0912/1012 BKN020"));
+    const std::string periodInForce = "  TAF:       VFR forecast (winds 270 deg at 6 kt, vis 6+ sm, no ceiling)\n"
+                                      "             Conditions are as forecast.";
+    const Outcome ordinary = ProgramMemory::Run("taf -d KTRI", {{xmlAddress, ktriForecast("", "")}});
+    ProgramMemory::ExpectWithinMemory(ordinary, {
+        {"an entity of the answer, taf", "taf KTRI", {{xmlAddress, withEntity}}, "P6SM SKC BKN020 TEMPO 0914/0918 BKN015\n"},
+        {"an entity of the answer, taf -d", "taf -d KTRI", {{xmlAddress, withEntity}}, "Winds:"},
+        {"an entity of the answer, metar -d", "metar -d KTRI",
+         {{ktriMetarAddress, reports}, {xmlAddress, withEntity}}, periodInForce},
+        {"a forecast of 9 MB, taf", "taf KTRI", {{xmlAddress, nineMegabytes}}, "TEMPO 0912/1012 BKN020\n  Issued 4 h 17 min ago"},
+        {"a forecast of 9 MB, taf -d", "taf -d KTRI", {{xmlAddress, nineMegabytes}}, "Winds:"},
+        {"a forecast of 9 MB, metar -d", "metar -d KTRI", {{ktriMetarAddress, reports}, {xmlAddress, nineMegabytes}},
+         periodInForce},
     });
 }
 

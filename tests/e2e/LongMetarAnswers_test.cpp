@@ -75,10 +75,15 @@ TEST(LongMetarAnswers, EightMegabytesOfRealJsonReportsAreSummarised) {
 TEST(LongMetarAnswers, AReportOfMegabytesIsShownByEveryView) {
     // "BKN020 " 1.2 million times in the raw text: 8.4 MB, under the 10 MB an answer may have.
     const std::string answer = answerOf(ktriReport(Copies(1200000, " BKN020")));
+    // "BKN020" 1.5 million times without a blank: one group of 9,000,000 characters.
+    const std::string oneGroup = answerOf(ktriReport(" " + Copies(1500000, "BKN020")));
     const Outcome ordinary = ProgramMemory::Run("metar KTRI", {{latestAddress, answerOf(ktriReport(" BKN020"))}});
     ExpectWithinMemory(ordinary, {
         {"raw", "metar KTRI", {{latestAddress, answer}}, "BKN020 11/04 A3020\n  Observed 47 min ago."},
         {"decoded", "metar -d KTRI", {{latestAddress, answer}}, "Category:  MVFR"},
+        {"one group of 9,000,000 characters, raw", "metar KTRI", {{latestAddress, oneGroup}},
+         "BKN020BKN020 11/04 A3020\n  Observed 47 min ago."},
+        {"one group of 9,000,000 characters, decoded", "metar -d KTRI", {{latestAddress, oneGroup}}, "Category:  MVFR"},
     });
 }
 

@@ -1,8 +1,9 @@
 // TAF answers near the 10 MB size cap, run through the whole program: real
 // forecasts of many stations are shown by every taf view, summarised from
 // their JSON twin, and compared by metar -d with the reports of many stations
-// beside a METAR answer as long, each within 100 MB of the same command on an
-// ordinary answer; a forecast refused for its size says that it was too large.
+// beside a METAR answer as long (three times in one run too), each within
+// 100 MB of the same command on an ordinary answer; a forecast refused for its
+// size says that it was too large.
 
 #include <gtest/gtest.h>
 
@@ -99,11 +100,14 @@ TEST(LongTafAnswers, ReportsOfManyStationsAreComparedWithTheirForecasts) {
         command,
         {{metarAddress.c_str(), LongAnswers::ReportsOfStations(64u << 10, stations)},
          {tafAddress.c_str(), onTheDaysOfTheReports(LongAnswers::ForecastsOfStations(64u << 10, stations))}});
+    const std::vector<ProgramMemory::Served> longAnswers = {
+        {metarAddress.c_str(), LongAnswers::ReportsOfStations(10000000, stations)},
+        {tafAddress.c_str(), onTheDaysOfTheReports(LongAnswers::ForecastsOfStations(longAnswer, stations))}};
+    // What one command held must not stay for the next: three in one run keep the same bound.
+    const std::string threeTimes = command + "\n" + command + "\n" + command;
     ExpectWithinMemory(ordinary, {
-        {"10 MB of reports, 9.4 MB of forecasts", command.c_str(),
-         {{metarAddress.c_str(), LongAnswers::ReportsOfStations(10000000, stations)},
-          {tafAddress.c_str(), onTheDaysOfTheReports(LongAnswers::ForecastsOfStations(longAnswer, stations))}},
-         "  TAF:       "},
+        {"10 MB of reports, 9.4 MB of forecasts", command.c_str(), longAnswers, "  TAF:       "},
+        {"the same three times in one run", threeTimes.c_str(), longAnswers, "  TAF:       "},
     });
 }
 

@@ -3,8 +3,10 @@
 // rest, as the views keep only the records they show: each record handed over
 // must be the element a whole parse of the text finds at its place, each kept
 // record must stay that element after the reader has gone on, and a text that
-// is no array within the depth bound must be refused. The whole reader must
-// agree with the same parse.
+// is no array within the depth bound must be refused. A keeper that holds
+// only the latest record, letting go of the one before as it says it does,
+// must leave the reader refusing exactly what it refuses when nothing is kept.
+// The whole reader must agree with the same parse.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,20 @@ void checkRecords(const std::string& text, const nlohmann::json& whole, bool rea
     for (std::size_t i = 0; i < kept.size(); ++i) Require(kept[i] == whole[2 * i], "a kept record changed", text);
 }
 
+// Keeping only the latest record, each one before released, counts as keeping none.
+void checkReleased(const std::string& text) {
+    const bool readKeepingNone = JsonUtil::ReadEach(text, [](nlohmann::json&) { return false; });
+    const bool tooLargeKeepingNone = JsonUtil::LastTooLarge;
+    nlohmann::json latest;
+    const bool read = JsonUtil::ReadEach(text, [&](nlohmann::json& record) {
+        JsonUtil::Released(latest);
+        latest = std::move(record);
+        return true;
+    });
+    Require(read == readKeepingNone, "records released still count, or count for less", text);
+    Require(JsonUtil::LastTooLarge == tooLargeKeepingNone, "released records change what is too large", text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nlohmann::json whole = nlohmann::json::parse(text, nullptr, false);
     const bool readable = !whole.is_discarded() && containerDepth(whole) <= JsonUtil::MaxDepth;
     checkRecords(text, whole, readable);
+    checkReleased(text);
     const nlohmann::json bounded = JsonUtil::Parse(text);
     Require(bounded.is_discarded() != readable, "the whole reader refuses what it may read", text);
     Require(!readable || bounded == whole, "the whole reader reads otherwise", text);

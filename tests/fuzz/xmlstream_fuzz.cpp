@@ -4,7 +4,9 @@
 // finds (those of the name not inside another of it), and read the text
 // exactly when that parse does; a visit that asks to stop ends the reading
 // there, and a pause that throws ends it with that exception, never with
-// more elements than the text holds.
+// more elements than the text holds. Each element kept as its markup, as the
+// views keep forecasts, reads back once the reading is over as a document of
+// the same element, without the declarations of the text around it.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -50,16 +52,24 @@ std::vector<std::string> outermost(const Xml::Document& document, const char* na
 
 void checkStream(const std::string& text, const char* name, const Xml::Document& document) {
     std::vector<std::string> visited;
+    std::vector<std::string> kept;
     std::string error;
     const bool read = Xml::StreamText(
         text, name, [&](const _xmlNode* element) {
             visited.push_back(written(element));
+            kept.push_back(Xml::Markup(element));
             return true;
         },
         error);
     Require(read == document.IsOpen(), "streamed and whole reads disagree on the text", text);
     Require(read || !error.empty(), "a failure without a complaint", text);
-    if (read) Require(visited == outermost(document, name), "streamed elements differ from the tree's", text);
+    if (!read) return;
+    Require(visited == outermost(document, name), "streamed elements differ from the tree's", text);
+    for (const std::string& markup : kept) {
+        const Xml::Document again = Xml::Document::Parse(markup);
+        Require(again.IsOpen(), "a kept element does not read back", text);
+        Require(Xml::Markup(again.Root()) == markup, "a kept element reads back as another", text);
+    }
 }
 
 // A visit that asks to stop after the first element: nothing more is handed over.
