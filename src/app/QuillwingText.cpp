@@ -66,7 +66,15 @@ std::string colouredRow(const std::string& row, std::size_t utcWords, std::size_
 std::string promptText(const std::string& utcText, const std::string& localText) {
     const std::string plain = utcText + " " + localText;
     const std::int64_t width = TextUtil::WindowWidth();
-    const std::vector<std::string> rows = width > 0 ? TextUtil::WrapWords(plain, width) : std::vector{plain};
+    std::vector<std::string> rows = width > 0 ? TextUtil::WrapWords(plain, width) : std::vector{plain};
+    // The marker stays on the row with the last word, within the width, so
+    // the typed text begins on that row too.
+    const std::size_t lastBlank = rows.back().rfind(' ');
+    if (width > 0 && TextUtil::VisibleLength(rows.back()) + 2 > width && lastBlank != std::string::npos) {
+        std::string lastWord = rows.back().substr(lastBlank + 1);
+        rows.back().erase(lastBlank);
+        rows.push_back(lastWord);
+    }
     const std::size_t utcWords = Strings::Split(utcText, ' ').size();
     std::string text;
     std::size_t word = 0;

@@ -650,7 +650,7 @@ TEST(Terminal, NoWindowPausesInsideThePromptOrLosesARow) {
         std::vector<std::string> all = Strings::Split(session.Scrollback(), '\n');
         auto first = std::find_if(all.rbegin(), all.rend(), [](const std::string& row) { return row.rfind("    2  en", 0) == 0; });
         auto prompt = std::find_if(all.rbegin(), all.rend(),
-                                   [](const std::string& row) { return row.rfind("11-09 15:0", 0) == 0; });
+                                   [](const std::string& row) { return row.rfind("11-09", 0) == 0; });
         ASSERT_TRUE(first != all.rend() && prompt < first) << name << "\n" << session.Scrollback();
         std::vector<std::string> output(first.base() - 1, prompt.base() - 1);
         EXPECT_TRUE(contains(Strings::Join(output, ""), "to show more.")) << name << "\n" << session.Scrollback();
@@ -1243,14 +1243,15 @@ TEST(Terminal, KeysTypedDuringACommandReachTheNextPrompt) {
 }
 
 TEST(Terminal, LinesTypedBeforeAPauseRunAsTyped) {
-    Terminal terminal;
-    // In a window of 5 rows the start-up text pauses for a key; the lines are
-    // typed before the program starts, in the terminal's own line mode.
+    Terminal terminal(false);
+    // In a window of 5 rows the text of a first start pauses for a key; the
+    // answer and the lines are typed before the program starts, in the
+    // terminal's own line mode.
     terminal.StartUnderShellUntil(
         "echo waiting; while [ ! -e \"$HOME/go\" ]; do sleep 0.05; done; \"$0\"; echo ended; sleep 30", "waiting", 5,
         20);
     auto& session = terminal.Session();
-    for (const char* line : {"abb ovc", "exit"}) {
+    for (const char* line : {"y", "abb ovc", "exit"}) {
         session.Type(line);
         session.Keys({"Enter"});
     }
