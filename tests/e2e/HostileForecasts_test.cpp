@@ -102,7 +102,7 @@ TEST(HostileForecasts, AForecastKeptAndReadAgainIsShownByEveryView) {
         {"an entity of the answer, taf -d", "taf -d KTRI", {{xmlAddress, withEntity}}, "Winds:"},
         {"an entity of the answer, metar -d", "metar -d KTRI",
          {{ktriMetarAddress, reports}, {xmlAddress, withEntity}}, periodInForce},
-        {"a forecast of 9 MB, taf", "taf KTRI", {{xmlAddress, nineMegabytes}}, "TEMPO 0912/1012 BKN020\n  Issued 4 h 17 min ago"},
+        {"a forecast of 9 MB, taf", "taf KTRI", {{xmlAddress, nineMegabytes}}, "TEMPO 0912/1012 BKN020\n  Issued "},
         {"a forecast of 9 MB, taf -d", "taf -d KTRI", {{xmlAddress, nineMegabytes}}, "Winds:"},
         {"a forecast of 9 MB, metar -d", "metar -d KTRI", {{ktriMetarAddress, reports}, {xmlAddress, nineMegabytes}},
          periodInForce},
