@@ -62,11 +62,12 @@ timeAtFakes() {
 }
 # Wall median (ms) and peak resident size (KiB) of the runs of one command on
 # one answer, which the sourcing script's answerWith serves; the first run
-# shows that it printed what was expected.
+# shows that it printed what was expected. A "\n" in the command starts the
+# next command line of the same run.
 measureAnswer() {
   local wall rss
   answerWith "$1"
-  printf '%s\nexit\n' "$2" > "$home/input.txt"
+  printf '%b\nexit\n' "$2" > "$home/input.txt"
   read -r wall _ _ rss < <(timeAtFakes "$home/input.txt" "$3")
   echo "$wall $rss"
 }

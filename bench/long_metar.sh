@@ -3,8 +3,9 @@
 # starting quillwing to its exit: 8 MB of real reports of 80 stations over 96
 # hours (the hours of KIAD, each copy named for the next station; the JSON
 # twin for the summary), one report whose raw text is 8.4 MB ("BKN020"
-# 1.2 million times), and one whose remarks are 7.3 MB (the remark groups of
-# two real reports, of PAMY and PAKT, repeated to 1,050,000 groups). Target:
+# 1.2 million times), one whose remarks are 7.3 MB (the remark groups of
+# two real reports, of PAMY and PAKT, repeated to 1,050,000 groups), and one
+# whose raw text has one group of 9,000,000 characters. Target:
 # at most 100 MB peak memory and a few seconds each. The same command on an
 # ordinary answer is measured beside them as the baseline, and the ratio to
 # it is reported.
@@ -47,6 +48,9 @@ longReport() {
 longReport 1 > "$home/short-raw.xml"
 longReport 1200000 > "$home/long-raw.xml"
 longReport 1 87500 > "$home/long-remarks.xml"
+# One group of 9,000,000 characters in place of the sky groups.
+short="$(< "$home/short-raw.xml")"
+{ printf '%s ' "${short%% BKN020 *}"; repeated 9000000 B; printf '%s\n' "${short#* BKN020}"; } > "$home/long-group.xml"
 
 # Starts the fake services answering every metar request, XML and JSON, with one file.
 answerWith() {
@@ -65,4 +69,6 @@ measureBesideBaselines \
   "short-raw.xml|metar -d KTRI|MVFR|long-raw.xml|MVFR|ordinary raw text, metar -d|raw text of 8.4 MB, metar -d" \
   "short-raw.xml|metar KTRI|BKN020 11/04|long-remarks.xml|HARBOR WIND 14005KT T00220017$|ordinary raw text, metar|remarks of 7.3 MB, metar" \
   "short-raw.xml|metar -d KTRI|MVFR|long-remarks.xml|HARBOR WIND 14005KT$|ordinary raw text, metar -d|remarks of 7.3 MB, metar -d" \
+  "short-raw.xml|metar KTRI|BKN020 11/04|long-group.xml|BBB 11/04|ordinary raw text, metar|a group of 9,000,000, metar" \
+  "short-raw.xml|metar -d KTRI|MVFR|long-group.xml|MVFR|ordinary raw text, metar -d|a group of 9,000,000, metar -d" \
   "ordinary.json|metar --summary KADB|STATION|stations.json|KADB     VFR|3 reports, metar --summary|8 MB JSON, 80 stations, --summary"

@@ -35,6 +35,8 @@ redated() { sed -e 's/2019-10-25/2020-03-30/g' -e 's/2019-10-26/2020-03-31/g' -e
 elementsForStations "$kphl" TAF KPHL 200000 96 | redated > "$home/some-forecasts.xml"
 elementsForStations "$kiad" METAR KIAD 200000 96 > "$home/some-forecasts.xml.metar"
 redated < "$home/stations.xml" > "$home/forecasts.xml"
+# The same metar -d three times in one run ("\n" ends a command line).
+threeTimes="metar -d ${stations//,/ }\\nmetar -d ${stations//,/ }\\nmetar -d ${stations//,/ }"
 elementsForStations "$kiad" METAR KIAD 10000000 96 > "$home/forecasts.xml.metar"
 
 # Starts the fake services answering the taf requests with one file, and the
@@ -57,4 +59,5 @@ measureBesideBaselines \
   "ordinary.xml|taf -d KAAA|KAAA|stations.xml|KADR|KPHL's forecasts, taf -d|9.4 MB, 96 stations, taf -d" \
   "ordinary.xml|taf -x KAAA|<station_id>KAAA|stations.xml|<station_id>KADR|KPHL's forecasts, taf -x|9.4 MB, 96 stations, taf -x" \
   "ordinary.json|taf --summary KAAA KAAB|KAAA|stations.json|KAAB|3 forecasts, taf --summary|9.4 MB JSON, 96 stations, --summary" \
-  "some-forecasts.xml|metar -d ${stations//,/ }|TAF:|forecasts.xml|TAF:|96 stations, metar -d|10 + 9.4 MB, 96 stations, metar -d"
+  "some-forecasts.xml|metar -d ${stations//,/ }|TAF:|forecasts.xml|TAF:|96 stations, metar -d|10 + 9.4 MB, 96 stations, metar -d" \
+  "some-forecasts.xml|$threeTimes|TAF:|forecasts.xml|TAF:|96 stations, metar -d 3 times|10 + 9.4 MB, metar -d 3 times in one run"
