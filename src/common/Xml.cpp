@@ -340,20 +340,25 @@ bool holdsReferences(const xmlNode* node) {
 
 // A copy of the element with each entity reference replaced by what its
 // declaration holds, itself substituted in turn; a reference to an entity
-// outside the document (never read) leaves nothing, as it reads. nullptr when
-// the copy would take more than half of what the parser may hold: a few
-// references to a long entity could otherwise multiply it past any answer.
-Tree substitutedCopy(const xmlNode* node) {
+// outside the document (never read) leaves nothing, as it reads. nullptr once
+// the texts of the entities put in pass room, or the copy takes more memory
+// than the parser may hold (it could not be read back): a few references to
+// a long entity would otherwise multiply an answer many times over.
+Tree substitutedCopy(const xmlNode* node, std::size_t room) {
+    const long long before = parserHeld;
+    std::size_t added = 0;
     Tree copy(xmlDocCopyNode(const_cast<xmlNode*>(node), node->doc, 1), xmlFreeNode);
     if (!copy) throw std::bad_alloc();
     std::vector<xmlNode*> pending{copy.get()};
     while (!pending.empty()) {
         xmlNode* current = pending.back();
         pending.pop_back();
-        if (parserHeld > static_cast<long long>(MaxParserBytes / 2)) return Tree(nullptr, xmlFreeNode);
+        if (parserHeld - before > static_cast<long long>(MaxParserBytes)) return Tree(nullptr, xmlFreeNode);
         if (current->type == XML_ENTITY_REF_NODE) {
             const xmlEntity* entity = xmlGetDocEntity(node->doc, current->name);
             if (entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY && entity->children != nullptr) {
+                added += static_cast<std::size_t>(std::max(entity->length, 0));
+                if (added > room) return Tree(nullptr, xmlFreeNode);
                 xmlNode* content = xmlDocCopyNodeList(node->doc, entity->children);
                 // Each node of the content goes in before the reference (a text
                 // may join the text before it) and is looked into in turn.
@@ -377,24 +382,50 @@ Tree substitutedCopy(const xmlNode* node) {
     return copy;
 }
 
-std::string written(const xmlNode* node) {
-    std::unique_ptr<xmlBuffer, void (*)(xmlBufferPtr)> buffer(xmlBufferCreate(), xmlBufferFree);
-    if (!buffer) throw std::bad_alloc();
+// The text the writer hands over, kept up to a bound. Past it nothing more is
+// kept, but the write is never refused: libxml2 would print a complaint of its own.
+struct BoundedText {
+    std::string text;
+    std::size_t bound = 0;
+    bool over = false;
+};
+
+int keepWritten(void* context, const char* buffer, int length) {
+    auto* kept = static_cast<BoundedText*>(context);
+    const auto bytes = static_cast<std::size_t>(length);
+    kept->over = kept->over || bytes > kept->bound - kept->text.size();
+    if (!kept->over) kept->text.append(buffer, bytes);
+    return length;
+}
+
+// The element written out; "" when its text would take more than bound.
+std::string written(const xmlNode* node, std::size_t bound) {
+    BoundedText kept;
+    kept.bound = bound;
+    xmlOutputBufferPtr output = xmlOutputBufferCreateIO(keepWritten, nullptr, &kept, nullptr);
+    if (output == nullptr) throw std::bad_alloc();
     // Not formatted: the text is read back exactly, blanks and all.
-    const int length = xmlNodeDump(buffer.get(), node->doc, const_cast<xmlNode*>(node), 0, 0);
-    if (length < 0) throw std::bad_alloc();
-    return std::string(text(xmlBufferContent(buffer.get())), static_cast<std::size_t>(length));
+    xmlNodeDumpOutput(output, node->doc, const_cast<xmlNode*>(node), 0, 0, nullptr);
+    if (xmlOutputBufferClose(output) < 0) throw std::bad_alloc();
+    return kept.over ? "" : std::move(kept.text);
 }
 
 }  // namespace
 
-std::string Markup(const _xmlNode* node) {
-    if (node == nullptr) return "";
+std::string Markup(const _xmlNode* node, std::size_t& room) {
+    if (node == nullptr || room == 0) return "";
     // The text written must read back without the document's declarations,
     // so the entities they declare are written out as what they stand for.
-    if (!holdsReferences(node)) return written(node);
-    const Tree substituted = substitutedCopy(node);
-    return substituted ? written(substituted.get()) : "";
+    std::string text;
+    if (!holdsReferences(node)) {
+        text = written(node, room);
+    } else if (const Tree substituted = substitutedCopy(node, room)) {
+        text = written(substituted.get(), room);
+    }
+    // Past the room the answer is spent: every element after is too large as
+    // well, and none costs the work of writing out what would not be kept.
+    room = text.empty() ? 0 : room - text.size();
+    return text;
 }
 
 namespace {

@@ -80,9 +80,11 @@ std::string Attribute(const _xmlNode* node, const char* name);
 // The element with everything inside it written as XML text, which
 // Document::Parse reads back as a document of that element: a way to keep an
 // element of a stream, in about the bytes it took, once its visit is over.
-// The entities it refers to are written out as what they stand for; "" when
-// that would take the parser's memory past half of MaxParserBytes.
-std::string Markup(const _xmlNode* node);
+// The entities it refers to are written out as what they stand for. room is
+// what the written elements of one answer may still take together: the text
+// is taken from it; when it would take more, "" is given and the room is
+// spent, so that every later element of the answer is "" as well.
+std::string Markup(const _xmlNode* node, std::size_t& room);
 
 // Reads a file (or a text) as a stream and hands each element of that name
 // (any letter case), wherever it stands, with everything inside it, to visit

@@ -264,6 +264,9 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
     const std::set<std::string> shown(reported.begin(), reported.end());
     std::map<std::string, std::string> kept;
     std::map<std::string, tafCommand::Issue> issues;
+    // The entities a forecast uses are written out in its copy: all the copies
+    // together may take what the answer itself may, and no more.
+    std::size_t room = WebData::AnswerLimit(address);
     const auto keep = [&](const _xmlNode* taf) {
         // Of several forecasts of a station the report is judged by the newest,
         // the one the taf summary shows, wherever the answer puts it.
@@ -275,7 +278,7 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
             const auto held = issues.find(station);
             if (held != issues.end() && !tafCommand::IsNewerForecast(issue, held->second)) continue;
             issues[station] = issue;
-            kept[station] = Xml::Markup(taf);
+            kept[station] = Xml::Markup(taf, room);
         }
     };
     // An unreadable forecast answer leaves the decoded reports without the comparison.

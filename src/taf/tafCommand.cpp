@@ -5,6 +5,7 @@
 #include "taf/tafCommandParts.h"
 #include "taf/tafXml.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -160,13 +161,16 @@ bool Process_TAF_XML(const CommandState& run) {
     // again, one forecast at a time, as it is shown.
     std::vector<std::string> identifiers;
     std::vector<std::string> forecasts;
+    // The entities a forecast uses are written out in its text: all the
+    // texts together may take what the answer itself may, and no more.
+    std::size_t room = WebData::AnswerLimit(run.theURL);
     const auto keep = [&](const _xmlNode* taf) {
         if (run.TAFShowXML) return;
         std::string id;
         for (const _xmlNode* child : Xml::Children(taf))
             if (named(child, "station_id") && Xml::HasChildren(child)) id = Xml::Text(child);
         identifiers.push_back(Strings::ToUpper(id));
-        forecasts.push_back(Xml::Markup(taf));
+        forecasts.push_back(Xml::Markup(taf, room));
     };
     // The parser's own words (an entity loop, bytes that are not UTF-8, too
     // many attributes) mean nothing to a pilot: it is an answer that cannot be

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "support/ProgramRun.h"
 
 namespace {
+
+// What the kept elements of one text may take, as much as an answer may.
+constexpr std::size_t answerRoom = std::size_t{10} << 20;
 
 std::vector<std::string> namesOf(const std::vector<const _xmlNode*>& nodes) {
     std::vector<std::string> names;
@@ -297,8 +301,9 @@ TEST(Xml, AKeptElementHoldsWhatTheEntitiesOfItsTextStandFor) {
         const std::string text = "<!DOCTYPE response [" + c.declarations + "]><response>" + c.taf + "</response>";
         std::vector<std::string> kept;
         std::string error;
+        std::size_t room = answerRoom;
         const auto keep = [&](const _xmlNode* taf) {
-            kept.push_back(Xml::Markup(taf));
+            kept.push_back(Xml::Markup(taf, room));
             return true;
         };
         ASSERT_TRUE(Xml::StreamText(text, "TAF", keep, error)) << c.shape << ": " << error;
@@ -320,8 +325,9 @@ TEST(Xml, AnElementOfAStreamIsKeptAsItsMarkupAndReadBack) {
         "<TAF><raw_text>second</raw_text></TAF></data></response>";
     std::vector<std::string> kept;
     std::string error;
+    std::size_t room = answerRoom;
     const auto keep = [&](const _xmlNode* taf) {
-        kept.push_back(Xml::Markup(taf));
+        kept.push_back(Xml::Markup(taf, room));
         return true;
     };
     ASSERT_TRUE(Xml::StreamText(text, "TAF", keep, error)) << error;
@@ -334,7 +340,52 @@ TEST(Xml, AnElementOfAStreamIsKeptAsItsMarkupAndReadBack) {
     EXPECT_EQ(Xml::Text(Xml::FirstChild(first.Root(), "remark")), "a < b");
     EXPECT_FALSE(Xml::HasChildren(Xml::FirstChild(first.Root(), "empty")));
     EXPECT_EQ(Xml::Text(Xml::FirstChild(Xml::Document::Parse(kept[1]).Root(), "raw_text")), "second");
-    EXPECT_EQ(Xml::Markup(nullptr), "");
+    EXPECT_EQ(Xml::Markup(nullptr, room), "");
+}
+
+TEST(Xml, TheKeptElementsOfOneTextShareOneRoom) {
+    // Each element is written out in full or not at all: one that would take
+    // more than is left is "", and so is every element after it.
+    struct Case {
+        const char* shape;
+        std::string declarations;
+        std::string elements;
+        std::size_t room;
+        std::vector<std::size_t> lengths;
+        std::size_t left;
+    };
+    const std::string taf = "<TAF>0123</TAF>";
+    const std::string nineMegabytes = std::string(9u << 20, 'B');
+    const Case cases[] = {
+        {"two within the room", "", taf + taf, 30, {15, 15}, 0},
+        {"the second past what is left, and the third after it", "", taf + "<TAF>012345</TAF>" + taf, 31,
+         {15, 0, 0}, 0},
+        {"an entity written out counts what it stands for", "<!ENTITY e \"0123456789\">",
+         "<TAF>&e;&e;</TAF>" + taf, 45, {31, 0}, 0},
+        {"the same within the room", "<!ENTITY e \"0123456789\">", "<TAF>&e;&e;</TAF>" + taf, 46, {31, 15}, 0},
+        {"a text written longer than it came", "", "<TAF>" + std::string(10, '>') + "</TAF>" + taf, 65, {51, 0}, 0},
+        {"nested entities standing for a megabyte", "<!ENTITY e \"" + std::string(1000, 'A') +
+             "\"><!ENTITY f \"" + LongAnswers::Copies(1000, "&e;") + "\">",
+         "<TAF>&f;</TAF>" + taf, 64u << 10, {0, 0}, 0},
+        {"nested entities within the room", "<!ENTITY e \"" + std::string(1000, 'A') + "\"><!ENTITY f \"" +
+             LongAnswers::Copies(1000, "&e;") + "\">",
+         "<TAF>&f;</TAF>" + taf, 2u << 20, {1000011, 15}, (2u << 20) - 1000026},
+        {"a long text with a short entity", "<!ENTITY e \"SKC\">", "<TAF>" + nineMegabytes + "&e;</TAF>",
+         answerRoom, {nineMegabytes.size() + 14}, answerRoom - nineMegabytes.size() - 14},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "<!DOCTYPE response [" + c.declarations + "]><response>" + c.elements + "</response>";
+        std::vector<std::size_t> lengths;
+        std::size_t room = c.room;
+        std::string error;
+        const auto keep = [&](const _xmlNode* element) {
+            lengths.push_back(Xml::Markup(element, room).size());
+            return true;
+        };
+        ASSERT_TRUE(Xml::StreamText(text, "TAF", keep, error)) << c.shape << ": " << error;
+        EXPECT_EQ(lengths, c.lengths) << c.shape;
+        EXPECT_EQ(room, c.left) << c.shape;
+    }
 }
 
 }  // namespace

@@ -54,10 +54,12 @@ void checkStream(const std::string& text, const char* name, const Xml::Document&
     std::vector<std::string> visited;
     std::vector<std::string> kept;
     std::string error;
+    // Room enough for any copy whose tree the parser could hold.
+    std::size_t room = Xml::MaxParserBytes;
     const bool read = Xml::StreamText(
         text, name, [&](const _xmlNode* element) {
             visited.push_back(written(element));
-            kept.push_back(Xml::Markup(element));
+            kept.push_back(Xml::Markup(element, room));
             return true;
         },
         error);
@@ -68,7 +70,8 @@ void checkStream(const std::string& text, const char* name, const Xml::Document&
     for (const std::string& markup : kept) {
         const Xml::Document again = Xml::Document::Parse(markup);
         Require(again.IsOpen(), "a kept element does not read back", text);
-        Require(Xml::Markup(again.Root()) == markup, "a kept element reads back as another", text);
+        std::size_t roomAgain = Xml::MaxParserBytes;
+        Require(Xml::Markup(again.Root(), roomAgain) == markup, "a kept element reads back as another", text);
     }
 }
 
