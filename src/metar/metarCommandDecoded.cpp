@@ -162,6 +162,11 @@ bool forecastAt(const _xmlNode* forecast, double time, std::string& category, st
     return tafCommand::ForecastAt(forecast, time, category, summary, possible);
 }
 
+// A forecast the answer held for the station is never left out without a word.
+void printForecastFailure(const std::string& failure) {
+    if (!failure.empty()) Detail("TAF:", ShellFormat::Colourise(failure, ShellColor::Yellow, ShellColor::Black));
+}
+
 }  // namespace
 
 std::string VariationText(double variation) {
@@ -230,6 +235,8 @@ void PrintObservation(const CommandState& run, const ObservationRecord& record, 
     std::string category, summary, possible;
     if (forecast != nullptr && forecastAt(forecast, time, category, summary, possible))
         PrintForecastComparison(record.Category, category, summary, possible);
+    else if (forecast == nullptr)
+        printForecastFailure(ForecastFailureFor(run, run.currentStationID));
 
     DataNotes::PrintMetarNotes(record.Raw, false, true, time);
 }

@@ -52,6 +52,14 @@ inline constexpr std::size_t MaxReports = 30000;
 
 // --- State of the current command ---
 
+// A station's forecast as the decoded view compares its report with it: the
+// document (not open when the forecast did not read back), and then the line
+// said in place of the comparison.
+struct KeptForecast {
+    Xml::Document document;
+    std::string failure;
+};
+
 // What one metar command works with: made fresh by the entry and handed to the
 // steps, so that nothing of one line is left for the next.
 struct CommandState {
@@ -80,9 +88,9 @@ struct CommandState {
     // The station whose decoded report is being printed (the airport of the runway winds).
     std::string currentStationID;
     // The forecasts of the current decoded view by upper-cased station: the
-    // answer's newest TAF element of each station with a report to show, each
-    // held as a document of its own.
-    std::map<std::string, Xml::Document> forecasts;
+    // answer's newest TAF element of each station with a report to show, read
+    // back as a document of its own, once for all the stations it names.
+    std::map<std::string, KeptForecast> forecasts;
 #ifdef QUILLWING_TEST_HOOKS
     // Tests make the decoded block of this station fail unexpectedly.
     std::string failingStationForTests;
@@ -108,10 +116,14 @@ void Process_METAR_XML(CommandState& run);
 void PrintNoReport(const std::string& stations);
 // Replaces the forecast state with the TAFs of the stations (identifiers
 // joined by ","), keeping the newest of each station of the reports shown
-// (upper case); empty on any failure.
+// (upper case), with the line said in its place when it does not read back;
+// empty when the answer fails.
 void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<std::string>& reported);
 // The TAF element of the station in the forecast state; nullptr when none.
 const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station);
+// The line said in place of the station's comparison when the answer named it
+// in a forecast that did not read back; "" when there is none to say.
+std::string ForecastFailureFor(const CommandState& run, const std::string& station);
 // One report of the raw view, from its raw text: the coloured line and its notes,
 // aged by the observation time the answer gives (0 when it gave none).
 void PrintMETAR(const std::string& raw, double observed);

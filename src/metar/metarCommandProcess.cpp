@@ -262,7 +262,10 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
     if (!fetched.Error.empty() || Strings::IsBlank(fetched.Body)) return;
 
     const std::set<std::string> shown(reported.begin(), reported.end());
-    std::map<std::string, std::string> kept;
+    // One written copy of each forecast kept, shared by every station it is
+    // the newest of: a forecast naming many stations is held once, and a copy
+    // no station keeps any longer is let go.
+    std::map<std::string, std::shared_ptr<std::string>> kept;
     std::map<std::string, tafCommand::Issue> issues;
     // The entities a forecast uses are written out in its copy: all the copies
     // together may take what the answer itself may, and no more.
@@ -271,6 +274,7 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
         // Of several forecasts of a station the report is judged by the newest,
         // the one the taf summary shows, wherever the answer puts it.
         const tafCommand::Issue issue = tafCommand::IssueOf(taf);
+        std::shared_ptr<std::string> markup;
         // A forecast that names several stations stands for each of them.
         for (const _xmlNode* child : Xml::Children(taf, "station_id")) {
             const std::string station = Strings::ToUpper(Xml::Text(child));
@@ -278,23 +282,35 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
             const auto held = issues.find(station);
             if (held != issues.end() && !tafCommand::IsNewerForecast(issue, held->second)) continue;
             issues[station] = issue;
-            kept[station] = Xml::Markup(taf, room);
+            if (!markup) markup = std::make_shared<std::string>(Xml::Markup(taf, room));
+            kept[station] = markup;
         }
     };
     // An unreadable forecast answer leaves the decoded reports without the comparison.
     if (tafCommand::ReadForecasts(fetched.Body, keep) != tafCommand::AnswerRead::Read) return;
     // Read again only once the answer's reader has let go of its element: a
     // long forecast read inside its visit would count twice against what the
-    // parser may hold, and be refused as too large.
-    for (auto& [station, markup] : kept) {
-        run.forecasts.emplace(station, Xml::Document::Parse(markup, Cancel::Check));
-        std::string().swap(markup);
+    // parser may hold, and be refused as too large. Each copy is read once,
+    // and its text let go as soon as it is.
+    std::map<const std::string*, KeptForecast> read;
+    for (const auto& [station, markup] : kept) {
+        auto [forecast, first] = read.try_emplace(markup.get());
+        if (first) {
+            forecast->second.document = tafCommand::ReadKeptForecast(*markup, forecast->second.failure);
+            std::string().swap(*markup);
+        }
+        run.forecasts.emplace(station, forecast->second);
     }
 }
 
 const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station) {
     const auto found = run.forecasts.find(Strings::ToUpper(station));
-    return found == run.forecasts.end() ? nullptr : found->second.Root();
+    return found == run.forecasts.end() ? nullptr : found->second.document.Root();
+}
+
+std::string ForecastFailureFor(const CommandState& run, const std::string& station) {
+    const auto found = run.forecasts.find(Strings::ToUpper(station));
+    return found == run.forecasts.end() ? "" : found->second.failure;
 }
 
 void PrintMETAR(const std::string& raw, double observed) {

@@ -195,11 +195,11 @@ bool Process_TAF_XML(const CommandState& run) {
     ReportStations::ShowInOrderAsked(
         run.askedFor, identifiers,
         [&](std::size_t forecast) {
-            const Xml::Document shown = Xml::Document::Parse(forecasts[forecast], Cancel::Check);
+            std::string failure;
+            const Xml::Document shown = ReadKeptForecast(forecasts[forecast], failure);
             // A forecast that was read is never left out without a word.
             if (shown.IsOpen()) PrintTAF(run, shown.Root());
-            else if (forecasts[forecast].empty() || shown.Error() == Xml::TooLargeError) WebData::PrintTooLarge();
-            else WebData::PrintUnreadable();
+            else WebData::PrintFailure(failure);
         },
         printNoForecast);
     return true;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "common/Xml.h"
+
 class ParsedCommand;
 struct _xmlNode;
 
@@ -34,6 +36,10 @@ enum class AnswerRead { Read, Unreadable, TooLarge };
 // refused otherwise. Elements before the fault may have been handed over. A
 // Ctrl+C ends a long read.
 AnswerRead ReadForecasts(const std::string& answer, const std::function<void(const _xmlNode* taf)>& keep);
+// A forecast kept as its markup (Xml::Markup; "" when it was too large to
+// keep) read back as a document of its own; when it does not read back,
+// failure gets the line said in its place (WebData::TooLargeText or UnreadableText).
+Xml::Document ReadKeptForecast(const std::string& markup, std::string& failure);
 
 // The entry of the taf command.
 void InterpretTAFCommand(ParsedCommand& command);

@@ -6,6 +6,7 @@
 
 #include "common/Xml.h"
 #include "console/Cancel.h"
+#include "net/WebData.h"
 #include "taf/tafCommand.h"
 
 namespace tafCommand {
@@ -25,6 +26,14 @@ AnswerRead ReadForecasts(const std::string& answer, const std::function<void(con
         error, Cancel::Check);
     if (count > MaxForecasts || tooManyPeriods || error == Xml::TooLargeError) return AnswerRead::TooLarge;
     return read ? AnswerRead::Read : AnswerRead::Unreadable;
+}
+
+Xml::Document ReadKeptForecast(const std::string& markup, std::string& failure) {
+    Xml::Document document = Xml::Document::Parse(markup, Cancel::Check);
+    if (document.IsOpen()) failure.clear();
+    else if (markup.empty() || document.Error() == Xml::TooLargeError) failure = WebData::TooLargeText;
+    else failure = WebData::UnreadableText;
+    return document;
 }
 
 }  // namespace tafCommand

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "common/Strings.h"
@@ -227,6 +233,79 @@ TEST_F(ReportProcessing, ForecastsAreFetchedOnceAndKeptForTheReportsShown) {
     show(MetarTest::Answer({report("KTWO", "091453")}), {"KONE", "KTWO"});
     EXPECT_TRUE(services.Requests().empty());
     EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KTWO"), nullptr);
+}
+
+TEST_F(ReportProcessing, AForecastNamingSeveralStationsIsReadOnceForAllOfThem) {
+    // Each forecast is told by its raw text and issued at the hour given.
+    const auto forecast = [](const char* raw, int hour, const std::vector<std::string>& stations) {
+        std::string element = "<TAF><raw_text>" + std::string(raw) + "</raw_text><issue_time>2025-11-09T" +
+                              std::to_string(hour) + ":00:00Z</issue_time>";
+        for (const std::string& station : stations) element += "<station_id>" + station + "</station_id>";
+        return element + "</TAF>";
+    };
+    struct Case {
+        const char* shape;
+        std::string forecasts;
+        std::vector<std::pair<const char*, const char*>> expected;
+    };
+    const Case cases[] = {
+        {"one forecast naming three stations", forecast("A", 10, {"KONE", "KTWO", "KTHR"}),
+         {{"KONE", "A"}, {"KTWO", "A"}, {"KTHR", "A"}}},
+        {"a newer forecast of one of them", forecast("A", 10, {"KONE", "KTWO", "KTHR"}) + forecast("B", 11, {"KTWO"}),
+         {{"KONE", "A"}, {"KTWO", "B"}, {"KTHR", "A"}}},
+        {"a newer forecast of all of them", forecast("A", 10, {"KONE", "KTWO", "KTHR"}) +
+             forecast("B", 11, {"KTHR", "KONE", "KTWO"}),
+         {{"KONE", "B"}, {"KTWO", "B"}, {"KTHR", "B"}}},
+    };
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        services.Route(tafAddress + "?ids=KONE,KTWO,KTHR&format=xml",
+                       {FakeServices::Reply(200, "<response><data>" + c.forecasts + "</data></response>")});
+        metarCommand::LoadForecasts(run, "KONE,KTWO,KTHR", {"KONE", "KTWO", "KTHR"});
+        std::map<std::string, const _xmlNode*> byText;
+        for (const auto& [station, raw] : c.expected) {
+            const _xmlNode* node = metarCommand::ForecastNodeFor(run, station);
+            ASSERT_NE(node, nullptr) << c.shape << ": " << station;
+            EXPECT_EQ(Xml::Text(Xml::FirstChild(node, "raw_text")), raw) << c.shape << ": " << station;
+            // The stations of one forecast share its one document.
+            EXPECT_EQ(byText.emplace(raw, node).first->second, node) << c.shape << ": " << station;
+            EXPECT_EQ(metarCommand::ForecastFailureFor(run, station), "") << c.shape << ": " << station;
+        }
+    }
+}
+
+TEST_F(ReportProcessing, AForecastThatDoesNotReadBackIsSaidInItsPlace) {
+    const std::string ktwo = "<TAF><raw_text>TAF KTWO 091123Z 0912/1012 27006KT P6SM SKC</raw_text>"
+                             "<station_id>KTWO</station_id><valid_time_from>2025-11-09T12:00:00Z</valid_time_from>"
+                             "<valid_time_to>2025-11-10T12:00:00Z</valid_time_to><forecast>"
+                             "<fcst_time_from>2025-11-09T12:00:00Z</fcst_time_from>"
+                             "<fcst_time_to>2025-11-10T12:00:00Z</fcst_time_to><wind_dir_degrees>270"
+                             "</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt><visibility_statute_mi>6+"
+                             "</visibility_statute_mi><sky_condition sky_cover=\"SKC\"/></forecast></TAF>";
+    // Entities that stand for 20 MB, more than the whole answer may take.
+    const std::string declarations = "<!DOCTYPE response [<!ENTITY a \"" + std::string(100000, 'A') +
+                                     "\"><!ENTITY b \"" + LongAnswers::Copies(200, "&a;") + "\">]>";
+    struct Case {
+        const char* shape;
+        std::string answer;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a forecast read back", "<response>" + ktwo + "</response>",
+         "  TAF:       VFR forecast (winds 270 deg at 6 kt, vis 6+ sm, no ceiling)"},
+        {"a forecast whose entities stand for more than an answer may take",
+         declarations + "<response>" + Strings::ReplaceAll(ktwo, " SKC</raw_text>", " SKC &b;</raw_text>") +
+             "</response>",
+         "  TAF:       " + WebData::TooLargeText},
+    };
+    run.showDecoded = true;
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        services.Route(tafAddress + "?ids=KTWO&format=xml", {FakeServices::Reply(200, c.answer)});
+        const std::vector<std::string> lines = show(MetarTest::Answer({report("KTWO", "091453")}), {"KTWO"});
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.expected), lines.end())
+            << c.shape << ":\n" << Strings::Join(lines, "\n");
+    }
 }
 
 TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
