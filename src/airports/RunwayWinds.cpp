@@ -12,6 +12,7 @@
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
 #include "wxdecode/DataNotes.h"
+#include "wxdecode/ReportSummary.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace RunwayWinds {
@@ -25,7 +26,8 @@ constexpr double feetPerMetreForVariation = 3.281;
 // once a failed request or an answer that cannot be read has been reported.
 bool readMetars(const std::string& id, std::vector<nlohmann::json>& reports) {
     const WebData::Answer fetched = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", id));
-    if (fetched.Error.empty()) return ArrayAnswer::ReadRecords(fetched.Body, reports);
+    if (fetched.Error.empty())
+        return ArrayAnswer::ReadRecords(fetched.Body, reports, WeatherDecode::HasObservationTime);
     WebData::PrintFailure(fetched.Error);
     return false;
 }
@@ -40,7 +42,8 @@ void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann:
     std::vector<nlohmann::json> reports;
     // A failure is said as such: "no current wind report" would pass it off as an answer.
     if (!readMetars(id, reports)) return;
-    const nlohmann::json* metar = reports.empty() ? nullptr : &reports.front();
+    // The airport's own report: another station's wind is none to lay on its runways.
+    const nlohmann::json* metar = ReportSummary::RecordOf(reports, id);
     // Read as every report view reads winds: "-0" is calm, "007" is 7, and
     // a speed without a direction is no wind to lay on a runway.
     const std::string speed =

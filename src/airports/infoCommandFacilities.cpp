@@ -13,6 +13,7 @@
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
 #include "wxdecode/DataNotes.h"
+#include "wxdecode/ReportSummary.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace infoCommand {
@@ -48,12 +49,14 @@ void printLatestMetar(const std::string& identifier) {
     bool failed = false;
     const std::vector<nlohmann::json> reports =
         Lookup("metar?format=json&hours=3" + WebData::Param("ids", identifier), failed);
-    if (reports.empty()) {
+    // The station's own report, as the summaries take it: another station's is none of its.
+    const nlohmann::json* found = ReportSummary::RecordOf(reports, identifier);
+    if (found == nullptr) {
         if (!failed)
             ShellFormat::WarnThenLineEnd("  No METAR has been reported by " + identifier + " in the last 3 hours.");
         return;
     }
-    const nlohmann::json& latest = reports.front();
+    const nlohmann::json& latest = *found;
     const double age = TimeTools::NowUnix() - JsonUtil::Number(latest, "obsTime", 0);
     ConsoleOut::Write("  Latest METAR: ");
     writeCategory(WeatherDecode::JsonReportCategory(latest));
@@ -78,7 +81,7 @@ std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed) {
     }
     std::vector<nlohmann::json> reports;
     // An answer that cannot be read is a failure, never "no METAR reported".
-    if (!ArrayAnswer::ReadRecords(fetched.Body, reports)) failed = true;
+    if (!ArrayAnswer::ReadRecords(fetched.Body, reports, WeatherDecode::HasObservationTime)) failed = true;
     return reports;
 }
 

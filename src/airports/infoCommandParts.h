@@ -109,9 +109,10 @@ void PrintRunwayOnly(const CommandState& run, const nlohmann::json& airport);
 
 // Which reports the station makes and its latest METAR.
 void PrintReports(CommandState& run, const std::string& identifier, const nlohmann::json* station);
-// The records of a data-API answer, as every view of reports reads them
-// (ArrayAnswer::ReadRecords); failed is set once a failed request or an
-// answer that cannot be read has been reported.
+// The METAR records of a data-API answer, as every view of reports reads them
+// (ArrayAnswer::ReadRecords, a record without its observation time none);
+// failed is set once a failed request or an answer that cannot be read has
+// been reported.
 std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed);
 
 // Adds the location rows, prints the row table (with the warning about its

@@ -23,10 +23,26 @@ namespace {
 constexpr std::size_t labelWidth = 11;
 // Where a row too long for the window goes on, labelled or not: two blanks
 // in from its value, so it reads as the row's own text, not as a row below.
-constexpr std::int64_t continuedAt = 2 + labelWidth + 2;
+constexpr std::int64_t underValue = 2 + labelWidth + 2;
+// The room a window must leave there, so that the longest words of the rows
+// ("temperature)", "thunderstorms") fit whole.
+constexpr std::int64_t wordRoom = 13;
+// In a window without that room, rows without a label and the rows a line
+// goes on at start two blanks in from the labels, as every other fitted line
+// goes on, rather than one word a row split by the terminal.
+constexpr std::int64_t underLabel = 2 + 2;
+
+// Whether the rows keep their columns: always without a window (a file keeps every row whole).
+bool roomUnderValue() {
+    const std::int64_t width = TextUtil::WindowWidth();
+    return width == 0 || width - underValue >= wordRoom;
+}
+
+std::int64_t continuedAt() { return roomUnderValue() ? underValue : underLabel; }
 
 // The start of a Detail row: two blanks and the label in its field.
 std::string rowStart(const std::string& label) {
+    if (label.empty() && !roomUnderValue()) return std::string(underLabel, ' ');
     return "  " + Strings::CharLeft(label + std::string(labelWidth, ' '), labelWidth);
 }
 // Temperature and dew point this close (or crossed) make fog or low cloud likely.
@@ -133,7 +149,7 @@ std::string rangeText(const std::string& lowest, const std::string& highest) {
 // Detail lays out a row, written as they come: remarks of megabytes may leave
 // megabytes of them, so they are read again rather than held.
 void printOtherGroups(const std::string& raw, UnitSystem units, bool afterLines) {
-    TextUtil::FittedLine row(continuedAt);
+    TextUtil::FittedLine row(continuedAt());
     row.Add("", rowStart(afterLines ? "" : "Remarks:") + "Other:");
     WeatherDecode::ReadRemarks(
         raw, units, [](const std::string&) {}, [&](std::string_view group) { row.Add(" ", std::string(group)); });
@@ -177,7 +193,7 @@ void Detail(const std::string& label, const std::string& value) {
     if (value.empty()) return;
     bool first = true;
     for (const std::string& piece : Strings::Split(value, '|')) {
-        TextUtil::WriteLineFitted(rowStart(first ? label : "") + piece, continuedAt);
+        TextUtil::WriteLineFitted(rowStart(first ? label : "") + piece, continuedAt());
         first = false;
     }
 }

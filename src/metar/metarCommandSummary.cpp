@@ -28,9 +28,7 @@ constexpr double oldReportSeconds = 5400;
 std::string text(const nlohmann::json& report, const char* key) { return JsonUtil::Text(report, key, ""); }
 
 std::string ageCell(const nlohmann::json& report, double now) {
-    // A report without its time (or with one that is no real time) has no age to show.
     const double time = JsonUtil::Number(report, "obsTime", 0);
-    if (text(report, "obsTime").empty() || !TimeTools::IsWithinCentury(time)) return "";
     const double age = now - time;
     const std::string cell = DataNotes::AgeCell(time, now);
     const bool doubtful = age > oldReportSeconds || DataNotes::IsAheadOfClock(age);
@@ -80,7 +78,10 @@ std::string rowOf(const nlohmann::json& report, double now) {
 
 void PrintSummary(const std::vector<std::string>& stations) {
     std::map<std::string, nlohmann::json> reports;
-    if (!ReportSummary::Fetch("metar", stations, "No reports were found for those stations.", reports)) return;
+    // A record without its observation time is no report: the station's next one, if any, is shown.
+    if (!ReportSummary::Fetch("metar", stations, "No reports were found for those stations.", reports, nullptr,
+                              WeatherDecode::HasObservationTime))
+        return;
 
     const double now = TimeTools::NowUnix();
     std::vector<std::string> rows;

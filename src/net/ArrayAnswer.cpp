@@ -24,13 +24,14 @@ bool ReadEach(const std::string& body, const std::function<bool(nlohmann::json&)
     return reported(JsonUtil::ReadEach(body, take));
 }
 
-bool ReadEachRecord(const std::string& body, const std::function<bool(nlohmann::json&)>& take) {
+bool ReadEachRecord(const std::string& body, const std::function<bool(nlohmann::json&)>& take,
+                    const ReportTest& isReport) {
     // A blank answer is the service's "nothing", as is "[]".
     if (Strings::IsBlank(body)) return true;
     std::size_t values = 0, records = 0;
     const auto record = [&](nlohmann::json& element) {
         ++values;
-        if (!element.is_object()) return false;
+        if (!element.is_object() || (isReport && !isReport(element))) return false;
         ++records;
         return take(element);
     };
@@ -40,7 +41,7 @@ bool ReadEachRecord(const std::string& body, const std::function<bool(nlohmann::
     return true;
 }
 
-bool ReadRecords(const std::string& body, std::vector<nlohmann::json>& records) {
+bool ReadRecords(const std::string& body, std::vector<nlohmann::json>& records, const ReportTest& isReport) {
     records.clear();
     // Filled apart, so an answer that fails half way gives none.
     std::vector<nlohmann::json> read;
@@ -48,7 +49,7 @@ bool ReadRecords(const std::string& body, std::vector<nlohmann::json>& records) 
         read.push_back(std::move(record));
         return true;
     };
-    if (!ReadEachRecord(body, keep)) return false;
+    if (!ReadEachRecord(body, keep, isReport)) return false;
     records = std::move(read);
     return true;
 }

@@ -21,13 +21,18 @@ bool Read(const std::string& body, std::vector<nlohmann::json>& elements);
 // The same, handing each element to take as it is read (JsonUtil::ReadEach),
 // so only the elements take keeps are held; after false, drop them.
 bool ReadEach(const std::string& body, const std::function<bool(nlohmann::json&)>& take);
+// Which objects of a list are reports (a METAR record without its time is
+// none); nullptr takes every object.
+using ReportTest = std::function<bool(const nlohmann::json&)>;
 // The records of an answer that lists reports (the one reading of every
-// command that shows one): its elements that are objects, in order, a value
-// among them that is none (null, a text, a list) passed over; none for a
-// blank answer or "[]". Like Read, false after reporting an answer that is no
-// list, and also one that lists values but not one record.
-bool ReadRecords(const std::string& body, std::vector<nlohmann::json>& records);
+// command that shows one): its elements that are objects isReport takes, in
+// order, any other value (null, a text, a list, an object that is no report)
+// passed over; none for a blank answer or "[]". Like Read, false after
+// reporting an answer that is no list, and also one that lists values but not
+// one record.
+bool ReadRecords(const std::string& body, std::vector<nlohmann::json>& records, const ReportTest& isReport = nullptr);
 // The same, handing each record to take as it is read (as ReadEach).
-bool ReadEachRecord(const std::string& body, const std::function<bool(nlohmann::json&)>& take);
+bool ReadEachRecord(const std::string& body, const std::function<bool(nlohmann::json&)>& take,
+                    const ReportTest& isReport = nullptr);
 
 }  // namespace ArrayAnswer

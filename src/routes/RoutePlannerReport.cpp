@@ -74,8 +74,10 @@ void printLegTable(const LegPlan& plan) {
 
 void printDeparture(const LegPlan& plan) {
     const Waypoint& start = plan.Waypoints[0];
-    ConsoleOut::WriteLine("  Departure:   " + start.Label + "   " + TimeTools::ZuluText(plan.Departure) + "   (" +
-                          TimeZoneLookup::LocalText(plan.Departure, start.Zone) + ")");
+    // "(time zone unknown)" and "(time zone error)" come in their own parentheses.
+    std::string local = TimeZoneLookup::LocalText(plan.Departure, start.Zone);
+    if (!local.starts_with("(")) local = "(" + local + ")";
+    ConsoleOut::WriteLine("  Departure:   " + start.Label + "   " + TimeTools::ZuluText(plan.Departure) + "   " + local);
     ConsoleOut::WriteLine("  Altitude:    " + TextUtil::Masked(plan.Altitude, wholeMask) +
                           " ft     True airspeed: " + TextUtil::Masked(plan.Airspeed, wholeMask) + " kt");
     ConsoleOut::WriteLine("  Wind at departure: " + DirectionText(plan.DepartureEast, plan.DepartureNorth) + " kt");

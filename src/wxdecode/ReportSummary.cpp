@@ -29,7 +29,8 @@ std::set<std::string> keysOf(const std::vector<std::string>& stations) {
 
 bool Fetch(const std::string& product, const std::vector<std::string>& stations, const std::string& emptyMessage,
            std::map<std::string, nlohmann::json>& byStation,
-           const std::function<bool(const nlohmann::json&, const nlohmann::json&)>& preferred) {
+           const std::function<bool(const nlohmann::json&, const nlohmann::json&)>& preferred,
+           const std::function<bool(const nlohmann::json&)>& isReport) {
     byStation.clear();
     const std::string body =
         WebData::Retrieve(product + "?format=json" + WebData::Param("ids", Strings::Join(stations, ",")), emptyMessage);
@@ -50,7 +51,7 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
         return true;
     };
     // An answer that cannot be read is a failure, never "none" for every station.
-    if (ArrayAnswer::ReadEachRecord(body, keep)) return true;
+    if (ArrayAnswer::ReadEachRecord(body, keep, isReport)) return true;
     byStation.clear();
     return false;
 }
@@ -60,6 +61,13 @@ const nlohmann::json* RecordOf(const std::map<std::string, nlohmann::json>& bySt
     auto found = byStation.find(key);
     if (found == byStation.end()) found = byStation.find("K" + key);
     return found == byStation.end() ? nullptr : &found->second;
+}
+
+const nlohmann::json* RecordOf(const std::vector<nlohmann::json>& records, const std::string& station) {
+    for (const std::string& key : {station, "K" + station})
+        for (const nlohmann::json& record : records)
+            if (Strings::EqualsNoCase(JsonUtil::Text(record, "icaoId", ""), key)) return &record;
+    return nullptr;
 }
 
 void PrintTable(const std::string& header, const std::vector<std::string>& rows, const std::string& alignSpec) {

@@ -54,6 +54,12 @@ std::string JsonReportCategory(const nlohmann::json& report) {
     return ReportCategory(JsonUtil::Text(report, "fltCat", ""), miles, SkyCeiling(report));
 }
 
+bool HasObservationTime(const nlohmann::json& report) {
+    // Missing, null or no number reads as NaN, never as 1970; a time no clock
+    // can give tells no more than a missing one.
+    return TimeTools::IsWithinCentury(JsonUtil::Number(report, "obsTime", std::nan("")));
+}
+
 std::string CategoryColored(const std::string& category) {
     ShellColor colour;
     if (Strings::EqualsNoCase(category, "VFR")) colour = ShellColor::Green;

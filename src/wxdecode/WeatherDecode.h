@@ -46,6 +46,9 @@ std::optional<int> SkyCeiling(const nlohmann::json& report);
 // ReportCategory of a JSON report: its "fltCat", else what its "visib" and
 // sky group make.
 std::string JsonReportCategory(const nlohmann::json& report);
+// Whether a JSON METAR record carries its observation time ("obsTime", one a
+// clock can give): a record without one is no report in any view.
+bool HasObservationTime(const nlohmann::json& report);
 // A known category in its bold colour; any other text unchanged.
 std::string CategoryColored(const std::string& category);
 // 0 for VFR (and anything unknown) up to 3 for LIFR: higher is worse.

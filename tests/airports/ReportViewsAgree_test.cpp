@@ -272,25 +272,51 @@ protected:
 };
 
 // Every command that shows a station's latest report reads its answer one
-// way: the reports are the objects of the list, in order, other values passed
-// over; a list of none is no report; anything else is a failure, said so.
+// way: the reports are the objects of the list that carry their observation
+// time, in order, other values passed over; the station's own report is
+// shown, never another's; a list of none is no report; anything else is a
+// failure, said so.
 TEST_F(ViewsAgree, OneReadingOfTheAnswerInEveryCommand) {
-    const std::string ktri = JsonUtil::Parse(ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
-                                                                  "/fixtures/services/aviationweather.gov/api/data/"
-                                                                  "metar?format=json&ids=KTRI,KATL,KBOS"))
-                                 .at(0)
-                                 .dump();
+    const nlohmann::json answer = JsonUtil::Parse(ProgramRun::ReadFile(
+        std::string(QUILLWING_TESTS_DIR) +
+        "/fixtures/services/aviationweather.gov/api/data/metar?format=json&ids=KTRI,KATL,KBOS"));
+    const std::string ktri = answer.at(0).dump(), katl = answer.at(1).dump();
+    // The real report of KTRI with its time taken out, or set to null, to no
+    // text, to a word, to a time no clock gives (the year 318857).
+    nlohmann::json record = answer.at(0);
+    record.erase("obsTime");
+    const std::string untimed = record.dump();
+    const auto timed = [&](const nlohmann::json& time) {
+        record["obsTime"] = time;
+        return record.dump();
+    };
+    const std::string nullTime = timed(nullptr), blankTime = timed(""), wordTime = timed("soon"),
+                      farTime = timed(1e13);
     struct Case { std::string body; int status; Outcome outcome; };
     const Case cases[] = {
         {"[" + ktri + "]", 200, Outcome::Shown},
         {"[[]," + ktri + "]", 200, Outcome::Shown},
         {"[null," + ktri + "]", 200, Outcome::Shown},
         {"[" + ktri + ",\"x\"]", 200, Outcome::Shown},
+        // A record without its observation time is no report, whatever else it holds.
+        {"[{}," + ktri + "]", 200, Outcome::Shown},
+        {R"([{"icaoId":"KTRI"},)" + ktri + "]", 200, Outcome::Shown},
+        {"[" + untimed + "," + ktri + "]", 200, Outcome::Shown},
+        {"[" + nullTime + "," + ktri + "]", 200, Outcome::Shown},
+        {"[" + blankTime + "," + ktri + "]", 200, Outcome::Shown},
+        {"[" + wordTime + "," + ktri + "]", 200, Outcome::Shown},
+        {"[" + farTime + "," + ktri + "]", 200, Outcome::Shown},
+        // Another station's report placed first is not KTRI's.
+        {"[" + katl + "," + ktri + "]", 200, Outcome::Shown},
+        {"[" + katl + "]", 200, Outcome::NoReport},
         {"[]", 200, Outcome::NoReport},
         {"", 200, Outcome::NoReport},
         {ktri, 200, Outcome::Failure},
         {R"(["x",1])", 200, Outcome::Failure},
         {"[null]", 200, Outcome::Failure},
+        {"[{}]", 200, Outcome::Failure},
+        {R"([{"icaoId":"KTRI"}])", 200, Outcome::Failure},
+        {"[" + untimed + "," + nullTime + "," + wordTime + "]", 200, Outcome::Failure},
         {"[" + ktri, 200, Outcome::Failure},
         {"busy", 500, Outcome::Failure},
     };
@@ -300,7 +326,7 @@ TEST_F(ViewsAgree, OneReadingOfTheAnswerInEveryCommand) {
                                  runwayOutcome(c.body, c.status)};
         const char* names[] = {"info's latest METAR", "metar --summary", "the runway winds"};
         for (std::size_t k = 0; k < 3; ++k)
-            EXPECT_EQ(outcomes[static_cast<int>(shown[k])], outcomes[static_cast<int>(c.outcome)])
+            EXPECT_STREQ(outcomes[static_cast<int>(shown[k])], outcomes[static_cast<int>(c.outcome)])
                 << names[k] << " of " << c.status << " '" << c.body << "'";
     }
 }

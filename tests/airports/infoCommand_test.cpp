@@ -185,7 +185,7 @@ TEST_F(InfoLookup, AFailedRequestEndsTheEntryOnly) {
 TEST_F(InfoLookup, TheLatestMetarHasTheCategoryEveryViewShows) {
     // The service's category; else the one visibility and sky make; none for
     // half a report; an answer that cannot be read is a failure, not "no METAR".
-    const std::string at = R"("obsTime":1794238000,"rawOb":"KTRI 091453Z 10SM")";
+    const std::string at = R"("icaoId":"KTRI","obsTime":1794238000,"rawOb":"KTRI 091453Z 10SM")";
     const std::string unreadable = "The weather service sent an answer that could not be read.\n"
                                    "No information was obtained, so this says nothing about actual conditions.\n";
     struct Case { std::string answer; std::string expected; };

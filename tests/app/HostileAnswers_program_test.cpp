@@ -152,7 +152,7 @@ TEST(HostileAnswersProgram, TerminalSequencesFromOutsideAreShownAsMarks) {
                    {Reply(200, R"({"version":"9.0.0","stage":"\u001b]0;Owned\u0007release",)"
                                R"("notes":"\u001b[2J\u001b[8mhidden\u009b0m"})")});
     services.Route("aviationweather.gov/api/data/metar?format=json&ids=KTRI",
-                   {Reply(200, R"([{"icaoId":"KTRI","fltCat":"VFR\u001b[2J"}])")});
+                   {Reply(200, R"([{"icaoId":"KTRI","obsTime":1794235980,"fltCat":"VFR\u001b[2J"}])")});
     ProgramSession::Outputs outputs =
         RunLines(home, "update\nmetar --summary KTRI\ntime K\x1b[2JX\nhistory\nprefs\n", services);
     expectNoFault(outputs.all);

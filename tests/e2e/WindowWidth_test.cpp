@@ -228,6 +228,85 @@ TEST_F(WindowWidth, RemarksLeftAsTheyAreBreakAtTheirBlanks) {
 
 namespace {
 
+// The lines from the first that holds from on.
+std::vector<std::string> linesFrom(const std::vector<std::string>& lines, const std::string& from) {
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.find(from) != std::string::npos; });
+    return {first, lines.end()};
+}
+
+// The words of the lines, in order, up to the prompt at the fixtures' time
+// that follows a view (whole, or broken at its blanks by a narrow window).
+std::vector<std::string> wordsOf(const std::vector<std::string>& lines) {
+    std::vector<std::string> words;
+    for (const std::string& line : lines)
+        for (const std::string& word : Strings::Split(line, ' '))
+            if (!word.empty()) words.push_back(word);
+    const std::vector<std::string> prompt = {"11-09", "15:40Z", "(11-09", "15:40", "UTC)", ">"};
+    if (words.size() >= prompt.size() && std::equal(prompt.begin(), prompt.end(), words.end() - prompt.size()))
+        words.resize(words.size() - prompt.size());
+    return words;
+}
+
+// The blanks a line begins with.
+std::size_t indentOf(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? 0 : first;
+}
+
+// A row of a decoded view: a labelled one ("  Winds:", "      Clouds:") or
+// any line set deeper than a sentence's two blanks. Headings, the prompt and
+// sentences (the notes, the forecast's age) are wrapped as every sentence is,
+// to no fewer than 50 columns.
+bool isRow(const std::string& line) {
+    static const Regex labelled(R"(^ +[0-9A-Za-z][0-9A-Za-z -]{0,9}:( |$))");
+    return indentOf(line) > 2 || labelled.IsMatch(line);
+}
+
+}  // namespace
+
+TEST_F(WindowWidth, DecodedRowsKeepWholeWordsInNarrowWindows) {
+    FakeServices::Server services;
+    std::map<std::string, std::string> environment;
+    std::string error;
+    ASSERT_TRUE(CaseFolder::SetUp(CaseFolder::Of("metar_examples_decoded"), home, services, environment, error))
+        << error;
+    // The METAR view, its runway rows among them, and the forecast view, from their first row on.
+    struct View { const char* input; const char* from; bool labelledRows; };
+    const View views[] = {{"metar -d KTRI KATL --runway\nexit\n", "Observed:", true},
+                          {"taf -d KTRI KATL\nexit\n", "Issued", false}};
+    // Rows without a label stand under the values and rows go on two blanks
+    // further in where the window has room; else both two blanks in from the labels.
+    struct Case { int columns; std::size_t unlabelled, continued; };
+    const Case cases[] = {{20, 4, 4}, {24, 4, 4}, {30, 13, 15}};
+    for (const View& view : views) {
+        // Written to a file, no row is broken: the words as they must appear.
+        const std::vector<std::string> whole =
+            wordsOf(linesFrom(screenLines(ProgramRun::Run(home, view.input, environment).output), view.from));
+        ASSERT_GT(whole.size(), 50u) << view.input;
+        for (const Case& c : cases) {
+            const ProgramRun::Result result = ProgramRun::Run(home, view.input, environment, {40, c.columns});
+            const std::vector<std::string> lines = linesFrom(screenLines(result.output), view.from);
+            // A word cut by the terminal at the window's edge, or anywhere but at a blank, changes the words.
+            EXPECT_EQ(wordsOf(lines), whole) << view.input << c.columns << " columns\n" << result.output;
+            std::size_t continuedRows = 0;
+            for (const std::string& line : lines) {
+                if (!isRow(line)) continue;
+                EXPECT_LE(screenColumns(line), static_cast<std::size_t>(c.columns))
+                    << view.input << c.columns << " columns: " << line;
+                if (!view.labelledRows) continue;
+                const std::size_t indent = indentOf(line);
+                EXPECT_TRUE(indent == 2 || indent == c.unlabelled || indent == c.continued)
+                    << c.columns << " columns: " << line;
+                if (indent == c.continued) ++continuedRows;
+            }
+            EXPECT_TRUE(!view.labelledRows || continuedRows > 0) << c.columns << " columns: no row went on";
+        }
+    }
+}
+
+namespace {
+
 // Lines that keep their layout however narrow the window: an address or a
 // JSON text has no blank to break at, a report or bulletin as issued has no
 // lower-case letter, and a table row has two or more gaps of two blanks

@@ -176,7 +176,10 @@ TEST_F(MetarExtremes, SummaryLeavesOutWhatNoInstrumentGives) {
                                                               "\"" + std::string(member) + "\":" + sent + "}]")});
             WebData::ClearCache();
             const std::string printed = run("metar --summary KATL");
-            EXPECT_TRUE(has(printed, "KATL")) << member << " " << value << "\n" << printed;
+            // A time no clock gives leaves the answer without a report, which is said.
+            const bool noReport = std::string(member) == "obsTime" && ExtremeValues::IsAbsurd(value);
+            EXPECT_TRUE(has(printed, noReport ? "could not be read" : "KATL"))
+                << member << " " << value << "\n" << printed;
             EXPECT_EQ(ExtremeValues::AbsurdLine(printed), "") << member << " " << value << "\n" << printed;
         }
 }

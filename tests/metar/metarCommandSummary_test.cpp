@@ -107,11 +107,18 @@ TEST_F(Summary, CellsOfOneRow) {
     }
 }
 
-// A report without its time is not aged from 1970.
-TEST_F(Summary, RowWithoutObservationTimeHasNoAge) {
-    std::vector<std::string> lines = plainLines(summaryOf({"KXYZ"}, "[" + report("KXYZ", "\"wdir\":270,\"wspd\":8") + "]"));
-    EXPECT_EQ(lines, (std::vector<std::string>{"STATION  CAT  AGE  WIND          VIS       CEILING  TEMP / DEW C  ALT",
-                                               "KXYZ               270 deg 8 kt       not reported", "1 station."}));
+// A record without its time is no report, never one aged from 1970: the
+// station's next report is shown, and an answer of none is said to be unreadable.
+TEST_F(Summary, ARecordWithoutObservationTimeIsNoReport) {
+    const std::string untimed = report("KXYZ", "\"wdir\":270,\"wspd\":8");
+    const std::string timed =
+        report("KXYZ", "\"obsTime\":" + std::to_string(now - 600) + ",\"wdir\":250,\"wspd\":4");
+    std::vector<std::string> lines = plainLines(summaryOf({"KXYZ"}, "[" + untimed + "," + timed + "]"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"STATION  CAT     AGE  WIND          VIS       CEILING  TEMP / DEW C  ALT",
+                                               "KXYZ          10 min  250 deg 4 kt       not reported", "1 station."}));
+    EXPECT_EQ(plainLines(summaryOf({"KXYZ"}, "[" + untimed + "]")),
+              (std::vector<std::string>{"The weather service sent an answer that could not be read.",
+                                        "No information was obtained, so this says nothing about actual conditions."}));
 }
 
 TEST_F(Summary, AReportWithoutVisibilityOrSkyHasNoCategoryNorCeiling) {
@@ -171,13 +178,14 @@ TEST_F(Summary, StationsWithoutReportAndTheKPrefix) {
 TEST_F(Summary, OnlyTheFirstReportOfAStationAskedForIsHeld) {
     // More values than may be held at once, nearly all in later reports of one
     // station and in reports of a station not asked for.
-    std::string body = "[" + report("KXYZ", "\"fltCat\":\"IFR\"");
-    for (std::size_t i = 0; i <= JsonUtil::MaxValues / 3; ++i) body += "," + report(i % 2 ? "KXYZ" : "KABC", "");
-    body += "," + report("KTRI", "\"fltCat\":\"VFR\"") + "]";
+    const std::string at = "\"obsTime\":" + std::to_string(now - 600);
+    std::string body = "[" + report("KXYZ", at + ",\"fltCat\":\"IFR\"");
+    for (std::size_t i = 0; i <= JsonUtil::MaxValues / 3; ++i) body += "," + report(i % 2 ? "KXYZ" : "KABC", at);
+    body += "," + report("KTRI", at + ",\"fltCat\":\"VFR\"") + "]";
     EXPECT_EQ(plainLines(summaryOf({"KTRI", "KXYZ"}, body)),
-              (std::vector<std::string>{"STATION  CAT  AGE  WIND  VIS       CEILING  TEMP / DEW C  ALT",
-                                        "KTRI     VFR                  not reported",
-                                        "KXYZ     IFR                  not reported", "2 stations."}));
+              (std::vector<std::string>{"STATION  CAT     AGE  WIND  VIS       CEILING  TEMP / DEW C  ALT",
+                                        "KTRI     VFR  10 min             not reported",
+                                        "KXYZ     IFR  10 min             not reported", "2 stations."}));
 }
 
 TEST_F(Summary, AnAnswerThatCannotBeReadIsAFailureNotNoReport) {

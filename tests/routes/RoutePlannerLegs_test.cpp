@@ -16,6 +16,7 @@
 #include "routes/RoutePlanner.h"
 #include "support/ExtremeValues.h"
 #include "support/GfsAnswers.h"
+#include "support/ProgramRun.h"
 #include "winds/WindsTest.h"
 
 namespace {
@@ -239,6 +240,24 @@ TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsTakesNoTime) {
     EXPECT_EQ(RowOf("1"), "  1  35,-84  35,-84   0.0      000\u00B0   270/10      0    0      000\u00B0  6\u00B0W     "
                           "006\u00B0  120  0:00  11-09 15:41Z  (time zone unknown)")
         << printed;
+}
+
+TEST_F(RoutePlannerLegs, TheDepartureLineGivesItsLocalTimeInOneParenthesis) {
+    const std::string saoPaulo = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
+                                                      "/fixtures/timezone/timeapi_America-Sao_Paulo_2023-01-23.json");
+    // The zone service's answer for the first place, where it has one.
+    struct Case { const char* from; const char* to; const char* zoneAddress; const char* line; };
+    const Case cases[] = {
+        {"-23.55,-46.63", "-22.55,-46.63", "https://timeapi.io/api/TimeZone/coordinate?latitude=-23.55&longitude=-46.63",
+         "  Departure:   -23.55,-46.63   11-09 15:41Z   (11-09 12:41 UTC-03:00)\n"},
+        // Neither zone service knows the place: the text that says so keeps its own parentheses.
+        {"35,-84", "36,-84", nullptr, "  Departure:   35,-84   11-09 15:41Z   (time zone unknown)\n"},
+    };
+    for (const Case& c : cases) {
+        if (c.zoneAddress != nullptr) services.Route(c.zoneAddress, {FakeServices::Reply(200, saoPaulo)});
+        Plan({c.from, c.to}, {Item(uniformWind(270, 10)), Item(uniformWind(270, 10))}, "120");
+        EXPECT_NE(ConsoleOut::StripColors(raw).find(c.line), std::string::npos) << c.from << "\n" << raw;
+    }
 }
 
 TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsNeverFailsOnTheWind) {
