@@ -119,7 +119,9 @@ struct TafDerived {
     std::size_t cloudsSource = NoSource;
     double resolvedVisMiles = 99;
     std::int64_t resolvedCeiling = WeatherDecode::NoCeiling;
-    std::string periodCategory;  // "" unless the period has both a visibility and a sky, own or taken over
+    // "" unless the period has both a visibility and a sky, own or taken over,
+    // or one of them that makes LIFR whatever the other would be.
+    std::string periodCategory;
     bool windInherited = false;
     bool visInherited = false;
     bool cloudsInherited = false;

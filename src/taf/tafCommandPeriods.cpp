@@ -224,14 +224,14 @@ void resolve(const TafPeriod& p, std::size_t self, TafDerived& d, const TafDeriv
         d.resolvedCeiling = base->resolvedCeiling;
         d.cloudsInherited = d.cloudsSource != NoSource;
     }
-    // A category needs both a visibility and a sky, given or taken over, as a
-    // report's does: without one, 99 miles or no ceiling would claim a VFR
-    // nobody forecast.
+    // A category needs both a visibility and a sky, given or taken over,
+    // unless the one given is already as low as a category goes: without one,
+    // 99 miles or no ceiling would claim a VFR nobody forecast.
     const auto visibility =
         d.visSource != NoSource ? std::optional<double>(d.resolvedVisMiles) : std::nullopt;
     const auto ceiling =
         d.cloudsSource != NoSource ? std::optional<int>(static_cast<int>(d.resolvedCeiling)) : std::nullopt;
-    d.periodCategory = WeatherDecode::ReportCategory("", visibility, ceiling);
+    d.periodCategory = WeatherDecode::SettledCategory(visibility, ceiling);
 }
 
 // Step 3: each non-temporary period builds on the one before it; the indices

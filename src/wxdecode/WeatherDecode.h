@@ -37,6 +37,11 @@ std::string FlightCategoryOf(double visibility, int ceiling);
 // else "": half a report has no category, as VFR would claim a ceiling or a
 // visibility that nobody reported.
 std::string ReportCategory(const std::string& sent, std::optional<double> visibility, std::optional<int> ceiling);
+// The category that the members a forecast period gives already decide: both
+// a visibility and a ceiling (NoCeiling: a sky without one) make theirs; one
+// alone only LIFR (a visibility under 1 sm, a ceiling under 500 ft), which
+// the other cannot change; else "".
+std::string SettledCategory(std::optional<double> visibility, std::optional<int> ceiling);
 // Whether a JSON report has a sky group: it names a cover (CLR, SKC, CAVOK,
 // NSC, NCD ...) or holds cloud layers.
 bool HasSkyGroup(const nlohmann::json& report);

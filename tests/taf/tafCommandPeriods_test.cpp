@@ -173,11 +173,12 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
          period("2026-03-10T12:00", "2026-03-10T20:00", Wind("180", "5") + Sky("SCT", "300")) +
              period("2026-03-10T14:00", "2026-03-10T16:00", Element("change_indicator", "TEMPO") + Sky("OVC", "400")) +
              period("2026-03-10T15:35", "2026-03-11T12:00", Element("change_indicator", "FM") + Wind("0", "0")),
-         // Skies without a visibility, own or carried: no category.
+         // Skies without a visibility, own or carried: no category, but for a
+         // ceiling under 500 ft, LIFR whatever the visibility.
          {{false, "2026-03-10T12:00", "2026-03-10T15:35", "180 deg at 5 kt", false, 99, false, "Scattered at 300 agl",
            false, ""},
           {true, "2026-03-10T14:00", "2026-03-10T16:00", "180 deg at 5 kt", true, 99, false, "Overcast at 400 agl",
-           false, ""},
+           false, "LIFR"},
           {false, "2026-03-10T15:35", "2026-03-11T12:00", "Calm", false, 99, false, "Scattered at 300 agl", true,
            ""}}},
         {"an earlier-starting later period does not cut; the search goes on",
