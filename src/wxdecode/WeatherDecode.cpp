@@ -176,10 +176,13 @@ std::string jsonVerticalVisibility(const nlohmann::json& report) {
 }  // namespace
 
 nlohmann::json CloudLayers(const nlohmann::json& report) {
+    return CloudLayers(report, ReportVerticalVisibility(JsonUtil::Text(report, "rawOb", "")));
+}
+
+nlohmann::json CloudLayers(const nlohmann::json& report, const std::string& reported) {
     const nlohmann::json* clouds = JsonUtil::Member(report, "clouds");
     nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
     const std::string verticalVisibility = jsonVerticalVisibility(report);
-    const std::string reported = ReportVerticalVisibility(JsonUtil::Text(report, "rawOb", ""));
     for (nlohmann::json& layer : layers) {
         if (!layer.is_object()) continue;
         const std::string base = JsonUtil::Text(layer, "base", "");

@@ -89,6 +89,9 @@ std::string LayerBase(const std::string& cover, const std::string& base, const s
 // the VV group of its "rawOb" and its "vertVis", which the answer gives in
 // hundreds of feet; an empty list when it has none.
 nlohmann::json CloudLayers(const nlohmann::json& report);
+// The same with the height the report's or period's own VV group gives
+// (reported, "" for none) in place of its "rawOb"'s.
+nlohmann::json CloudLayers(const nlohmann::json& report, const std::string& reported);
 // A wind for a table cell: "270 deg 12G20 kt", "VRB 3 kt" (also for direction
 // 0 with a speed), "Calm", or "" without both direction and speed.
 std::string WindCell(const std::string& direction, const std::string& speed, const std::string& gust);
@@ -108,6 +111,9 @@ std::vector<std::string> CloudTypes(const std::string& raw,
                                     std::size_t most = std::numeric_limits<std::size_t>::max());
 // One sentence per runway-visual-range group of the report body.
 std::vector<std::string> RunwayVisualRange(const std::string& raw);
+// The height in feet of one vertical-visibility group (VV011: "1100"); "" for
+// VV/// and any other group.
+std::string VerticalVisibilityGroup(std::string_view group);
 // The height in feet of the observation's own vertical-visibility group
 // (VV011: "1100"), before its remarks and trend; "" without one or for VV///.
 std::string ReportVerticalVisibility(const std::string& raw);
