@@ -59,8 +59,9 @@ Issue IssueOf(const _xmlNode* taf);
 
 // The category, conditions and worse temporary label of the period that --at
 // finds in force at the time, the category "" where that period has none (no
-// visibility or no sky); false where it finds none, where that period gives
-// nothing at all, and for a forecast cancelled or never sent (NIL).
+// visibility or no sky, and the other not low enough to settle it); false
+// where it finds none, where that period gives nothing at all, and for a
+// forecast cancelled or never sent (NIL).
 bool ForecastAt(const _xmlNode* taf, double time, std::string& category, std::string& summary, std::string& label);
 
 }  // namespace tafCommand

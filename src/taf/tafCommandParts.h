@@ -119,7 +119,9 @@ struct TafDerived {
     std::size_t cloudsSource = NoSource;
     double resolvedVisMiles = 99;
     std::int64_t resolvedCeiling = WeatherDecode::NoCeiling;
-    std::string periodCategory;  // "" unless the period has both a visibility and a sky, own or taken over
+    // "" unless the period has both a visibility and a sky, own or taken over,
+    // or one of them that makes LIFR whatever the other would be.
+    std::string periodCategory;
     bool windInherited = false;
     bool visInherited = false;
     bool cloudsInherited = false;
@@ -143,15 +145,24 @@ struct TafValidity {
 
 // The station fields of a TAF element (now read first).
 TafStation ReadStation(const _xmlNode* taf, double now);
-// The clouds and ceiling of a period from its layers (cover, base) and its vertical visibility.
+// The clouds and ceiling of a period from its layers (cover, base), its
+// vertical visibility and the height its own VV group in the text gives ("" for none).
 void SetClouds(TafPeriod& period, const std::vector<std::pair<std::string, std::string>>& skies,
-               const std::string& verticalVisibility);
-// One forecast element; a later child of the same name wins.
-TafPeriod ReadPeriod(const _xmlNode* forecast);
-// One row per forecast child, in document order.
+               const std::string& verticalVisibility, const std::string& ownVerticalVisibility = "");
+// One forecast element, with the height of its own VV group in the text; a
+// later child of the same name wins.
+TafPeriod ReadPeriod(const _xmlNode* forecast, const std::string& ownVerticalVisibility = "");
+// One row per forecast child, in document order, each with its own VV group in the raw text.
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf);
 // TEMPO and PROB groups, and any group with a probability, only modify the forecast.
 bool IsTemporary(const TafPeriod& period);
+// The kind of change that opens a period: "" for none, "FM", "BECMG", or
+// "TEMPO" for every temporary one (TEMPO, PROB, PROB30 TEMPO).
+std::string ChangeKind(const std::string& changeIndicator, const std::string& probability);
+// The height in feet each period's own VV group in the forecast's text gives
+// ("" for none, or VV///), for the answer's periods of these kinds in order;
+// all "" where the text's change groups tell other periods than the answer.
+std::vector<std::string> OwnVerticalVisibilities(const std::string& raw, const std::vector<std::string>& kinds);
 // The text of one cloud layer; lowers the ceiling for a based BKN, OVC or OVX layer.
 std::string LayerText(const std::string& cover, const std::string& base, std::int64_t& ceiling);
 // Kind, effective start and end of every period, inside the validity: the

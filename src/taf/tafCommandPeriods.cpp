@@ -81,14 +81,16 @@ std::string LayerText(const std::string& cover, const std::string& base, std::in
 }
 
 void SetClouds(TafPeriod& period, const std::vector<std::pair<std::string, std::string>>& skies,
-               const std::string& verticalVisibility) {
+               const std::string& verticalVisibility, const std::string& ownVerticalVisibility) {
     std::vector<std::string> layers;
-    for (const auto& [cover, base] : skies)
-        layers.push_back(LayerText(cover, WeatherDecode::LayerBase(cover, base, verticalVisibility), period.ceiling));
+    for (const auto& [cover, base] : skies) {
+        const std::string placed = WeatherDecode::LayerBase(cover, base, verticalVisibility, ownVerticalVisibility);
+        layers.push_back(LayerText(cover, placed, period.ceiling));
+    }
     period.clouds = Strings::Join(layers, "|");
 }
 
-TafPeriod ReadPeriod(const _xmlNode* forecast) {
+TafPeriod ReadPeriod(const _xmlNode* forecast, const std::string& ownVerticalVisibility) {
     TafPeriod period;
     std::string from, to, becoming;
     std::vector<std::pair<std::string, std::string>> skies;
@@ -113,27 +115,48 @@ TafPeriod ReadPeriod(const _xmlNode* forecast) {
     }
     // Direction and speed are one reading: without either the period gives no wind.
     if (period.windDir.empty() != period.windSpeed.empty()) period.windDir = period.windSpeed = period.windGust = "";
-    SetClouds(period, skies, verticalVisibility);
+    SetClouds(period, skies, verticalVisibility, ownVerticalVisibility);
     period.fromTime = TimeTools::IsoToUnix(from);
     period.toTime = TimeTools::IsoToUnix(to);
     period.becomingTime = becoming.empty() ? 0 : TimeTools::IsoToUnix(becoming);
     return period;
 }
 
+namespace {
+
+// The kind of change of a forecast element, read as ReadPeriod reads it.
+std::string kindOf(const _xmlNode* forecast) {
+    std::string changeIndicator, probability;
+    for (const _xmlNode* child : Xml::Children(forecast)) {
+        if (named(child, "change_indicator")) changeIndicator = Xml::Text(child);
+        else if (named(child, "probability")) probability = Xml::Text(child);
+    }
+    return ChangeKind(changeIndicator, probability);
+}
+
+}  // namespace
+
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf) {
+    std::string raw;
+    std::vector<const _xmlNode*> elements;
+    std::vector<std::string> kinds;
+    for (const _xmlNode* child : Xml::Children(taf)) {
+        if (named(child, "raw_text")) raw = Xml::Text(child);
+        if (!named(child, "forecast")) continue;
+        PollForCancel(elements.size());
+        elements.push_back(child);
+        kinds.push_back(kindOf(child));
+    }
+    const std::vector<std::string> own = OwnVerticalVisibilities(raw, kinds);
     std::vector<TafPeriod> periods;
-    for (const _xmlNode* element : Xml::Children(taf)) {
-        if (!named(element, "forecast")) continue;
-        PollForCancel(periods.size());
-        periods.push_back(ReadPeriod(element));
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        PollForCancel(i);
+        periods.push_back(ReadPeriod(elements[i], own[i]));
     }
     return periods;
 }
 
-bool IsTemporary(const TafPeriod& period) {
-    return Strings::EqualsNoCase(period.changeIndicator, "TEMPO") ||
-           Strings::EqualsNoCase(period.changeIndicator, "PROB") || !period.probability.empty();
-}
+bool IsTemporary(const TafPeriod& period) { return ChangeKind(period.changeIndicator, period.probability) == "TEMPO"; }
 
 namespace {
 
@@ -224,14 +247,14 @@ void resolve(const TafPeriod& p, std::size_t self, TafDerived& d, const TafDeriv
         d.resolvedCeiling = base->resolvedCeiling;
         d.cloudsInherited = d.cloudsSource != NoSource;
     }
-    // A category needs both a visibility and a sky, given or taken over, as a
-    // report's does: without one, 99 miles or no ceiling would claim a VFR
-    // nobody forecast.
+    // A category needs both a visibility and a sky, given or taken over,
+    // unless the one given is already as low as a category goes: without one,
+    // 99 miles or no ceiling would claim a VFR nobody forecast.
     const auto visibility =
         d.visSource != NoSource ? std::optional<double>(d.resolvedVisMiles) : std::nullopt;
     const auto ceiling =
         d.cloudsSource != NoSource ? std::optional<int>(static_cast<int>(d.resolvedCeiling)) : std::nullopt;
-    d.periodCategory = WeatherDecode::ReportCategory("", visibility, ceiling);
+    d.periodCategory = WeatherDecode::SettledCategory(visibility, ceiling);
 }
 
 // Step 3: each non-temporary period builds on the one before it; the indices

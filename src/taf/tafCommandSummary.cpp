@@ -31,14 +31,21 @@ double timeOf(const nlohmann::json& member, const char* key) {
     return TimeTools::IsWithinCentury(time) ? time : 0;
 }
 
-// One period of the JSON form read as the decoded view reads its XML element.
-TafPeriod periodOf(const nlohmann::json& period) {
+std::string changeIndicatorOf(const nlohmann::json& period) {
+    return Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
+}
+
+std::string probabilityOf(const nlohmann::json& period) { return JsonUtil::Text(period, "probability", ""); }
+
+// One period of the JSON form read as the decoded view reads its XML element,
+// with the height of its own VV group in the forecast's text.
+TafPeriod periodOf(const nlohmann::json& period, const std::string& ownVerticalVisibility) {
     TafPeriod row;
     row.fromTime = timeOf(period, "timeFrom");
     row.toTime = timeOf(period, "timeTo");
     row.becomingTime = timeOf(period, "timeBec");
-    row.changeIndicator = Strings::ToUpper(JsonUtil::Text(period, "fcstChange", ""));
-    row.probability = JsonUtil::Text(period, "probability", "");
+    row.changeIndicator = changeIndicatorOf(period);
+    row.probability = probabilityOf(period);
     row.windDir = WeatherDecode::DirectionMember(period, "wdir");
     row.windSpeed = WeatherDecode::MeasuredMember(period, "wspd", ValueRanges::WindSpeed);
     row.windGust = WeatherDecode::MeasuredMember(period, "wgst", ValueRanges::WindSpeed);
@@ -47,21 +54,29 @@ TafPeriod periodOf(const nlohmann::json& period) {
     const std::string visibility = JsonUtil::Text(period, "visib", "");
     if (ValueRanges::IsVisibility(visibility)) row.visibility = visibility;
     std::vector<std::pair<std::string, std::string>> skies;
-    for (const nlohmann::json& layer : WeatherDecode::CloudLayers(period))
+    for (const nlohmann::json& layer : WeatherDecode::CloudLayers(period, ownVerticalVisibility))
         if (layer.is_object()) skies.emplace_back(JsonUtil::Text(layer, "cover", ""), JsonUtil::Text(layer, "base", ""));
     SetClouds(row, skies, "");
     return row;
 }
 
-// The periods of a record that are objects, in order.
-std::vector<TafPeriod> periodsOf(const nlohmann::json& record) {
+// The periods of a record that are objects, in order, each with its own VV group in its text.
+std::vector<TafPeriod> periodsOf(const nlohmann::json& record, const std::string& raw) {
     std::vector<TafPeriod> rows;
     const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
     if (periods == nullptr || !periods->is_array()) return rows;
-    std::size_t done = 0;
+    std::vector<const nlohmann::json*> objects;
+    std::vector<std::string> kinds;
     for (const nlohmann::json& period : *periods) {
-        PollForCancel(done++);
-        if (period.is_object()) rows.push_back(periodOf(period));
+        PollForCancel(objects.size());
+        if (!period.is_object()) continue;
+        objects.push_back(&period);
+        kinds.push_back(ChangeKind(changeIndicatorOf(period), probabilityOf(period)));
+    }
+    const std::vector<std::string> own = OwnVerticalVisibilities(raw, kinds);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        PollForCancel(i);
+        rows.push_back(periodOf(*objects[i], own[i]));
     }
     return rows;
 }
@@ -73,7 +88,7 @@ std::vector<std::string> forecastCells(const nlohmann::json& record, double now)
     if (DataNotes::IsCancelledForecast(raw)) return {"cancelled", "", ""};
     // A station that sent no forecast forecasts nothing, whatever periods its validity group gives.
     if (DataNotes::IsNilReport(raw)) return {"", "", ""};
-    const std::vector<TafPeriod> periods = periodsOf(record);
+    const std::vector<TafPeriod> periods = periodsOf(record, raw);
     const double validTo = timeOf(record, "validTimeTo");
     const std::vector<TafDerived> derived = DerivePeriods(periods, {timeOf(record, "validTimeFrom"), validTo});
     const std::size_t inForce = InForceAt(derived, now);

@@ -140,6 +140,8 @@ bool IsNilReport(const std::string& raw) {
     while (Strings::IsOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
     group = nextGroup(rest);  // past the station
     if (isTimeGroup(group)) group = nextGroup(rest);
+    // A correction may also be marked between the issue time and the validity.
+    while (Strings::IsOneOf(group, {"AMD", "COR"})) group = nextGroup(rest);
     if (isValidityGroup(group)) group = nextGroup(rest);
     while (Strings::IsOneOf(group, {"AUTO", "COR", "AMD"})) group = nextGroup(rest);
     return Strings::EqualsNoCase(group, "NIL") && nextGroup(rest).empty();
@@ -204,23 +206,59 @@ bool tafValidity(const std::string& period, double issued, double& start, double
     return true;
 }
 
+// The opening groups of a TAF as written: the amendment and correction marks
+// (before the station: "TAF AMD COR KXYZ", or after the issue time: "KXYZ
+// 151600Z COR 1518/1618"), the issue group and the validity group after it.
+struct TafOpening {
+    bool amended = false;
+    bool corrected = false;
+    std::string issue;     // "" without an issue group
+    bool issueEnds = false;  // nothing follows the issue group
+    std::string validity;  // "" when no validity group follows the issue group and its marks
+};
+
+TafOpening tafOpening(std::string_view text) {
+    TafOpening opening;
+    std::string_view rest = text;
+    std::string_view group = nextGroup(rest);
+    const auto pastMarks = [&] {
+        for (; Strings::IsOneOf(group, {"AMD", "COR"}); group = nextGroup(rest)) {
+            opening.amended = opening.amended || Strings::EqualsNoCase(group, "AMD");
+            opening.corrected = opening.corrected || Strings::EqualsNoCase(group, "COR");
+        }
+    };
+    if (Strings::EqualsNoCase(group, "TAF")) group = nextGroup(rest);
+    pastMarks();
+    while (!group.empty() && !isTimeGroup(group)) group = nextGroup(rest);
+    if (group.empty()) return opening;
+    opening.issue = group;
+    group = nextGroup(rest);
+    opening.issueEnds = group.empty();
+    pastMarks();
+    if (isValidityGroup(group)) opening.validity = group;
+    return opening;
+}
+
 // The issue time and validity of a TAF from its groups (the issue time sent
-// dating the group); a text without an issue group has the times sent.
-DataNotes::TafTimes tafTimes(const std::vector<std::string>& tokens, const DataNotes::TafTimes& sent) {
-    std::size_t position = 0;
-    if (!FindTimeGroup(tokens, position)) return sent;
+// dating the group); a text without an issue group has the times sent, and
+// one without a validity group the validity sent.
+DataNotes::TafTimes tafTimes(const TafOpening& opening, const DataNotes::TafTimes& sent) {
+    if (opening.issue.empty()) return sent;
     DataNotes::TafTimes times;
     // An issue group that ends the text tells nothing to note.
-    if (position + 1 == tokens.size()) return times;
-    times.issued = sent.issued > 0 ? sent.issued : timeOfGroup(tokens[position]);
-    tafValidity(tokens[position + 1], times.issued, times.validFrom, times.validTo);
+    if (opening.issueEnds) return times;
+    times.issued = sent.issued > 0 ? sent.issued : timeOfGroup(opening.issue);
+    if (!tafValidity(opening.validity, times.issued, times.validFrom, times.validTo)) {
+        times.validFrom = sent.validFrom;
+        times.validTo = sent.validTo;
+    }
     return times;
 }
 
 // The issue age, the validity and whether it has expired or not begun; a
 // cancelled forecast is valid at no time, so only its age is told.
-void printTafTimes(const std::vector<std::string>& tokens, const DataNotes::TafTimes& sent, bool cancelled) {
-    const DataNotes::TafTimes times = tafTimes(tokens, sent);
+void printTafTimes(const TafOpening& opening, const DataNotes::TafTimes& sent, bool cancelled) {
+    const DataNotes::TafTimes times = tafTimes(opening, sent);
     const double now = TimeTools::NowUnix();
     const std::string issued = times.issued == 0 ? "" : "  Issued " + AgoText(times.issued, now);
     if (times.validTo == 0 || cancelled) {
@@ -246,16 +284,12 @@ bool IsCancelledForecast(const std::string& raw) {
 }
 
 void PrintTafNotes(const std::string& raw, const TafTimes& sent) {
-    std::vector<std::string> tokens = reportTokens(raw);
+    const TafOpening opening = tafOpening(raw);
     const bool cancelled = IsCancelledForecast(raw);
     // A cancellation is itself sent as an amendment: its AMD line stays true.
-    if (tokens.size() >= 2) {
-        if (Strings::EqualsNoCase(tokens[1], "AMD"))
-            printGray(explained("  Amended forecast (AMD).", " It replaces the previous forecast."));
-        else if (Strings::EqualsNoCase(tokens[1], "COR"))
-            printGray("  Corrected forecast (COR).");
-    }
-    printTafTimes(tokens, sent, cancelled);
+    if (opening.amended) printGray(explained("  Amended forecast (AMD).", " It replaces the previous forecast."));
+    if (opening.corrected) printGray("  Corrected forecast (COR).");
+    printTafTimes(opening, sent, cancelled);
     // Nothing was forecast: said last, as under a NIL observation.
     if (IsNilReport(raw)) ShellFormat::Warn("  This station sent no forecast (NIL).");
     if (cancelled) ShellFormat::Warn("  This forecast was cancelled (CNL). Do not use it.");

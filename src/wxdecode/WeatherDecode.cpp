@@ -37,6 +37,13 @@ std::string ReportCategory(const std::string& sent, std::optional<double> visibi
     return FlightCategoryOf(*visibility, *ceiling);
 }
 
+std::string SettledCategory(std::optional<double> visibility, std::optional<int> ceiling) {
+    if (visibility && ceiling) return FlightCategoryOf(*visibility, *ceiling);
+    // No value of the missing member makes a lowest category any better.
+    const std::string alone = FlightCategoryOf(visibility.value_or(99), ceiling.value_or(NoCeiling));
+    return alone == "LIFR" ? alone : "";
+}
+
 bool HasSkyGroup(const nlohmann::json& report) {
     // The service writes a clear sky (CLR, SKC, CAVOK) as its cover with no layers.
     return !Strings::IsBlank(JsonUtil::Text(report, "cover", "")) || !CloudLayers(report).empty();
@@ -175,10 +182,13 @@ std::string jsonVerticalVisibility(const nlohmann::json& report) {
 }  // namespace
 
 nlohmann::json CloudLayers(const nlohmann::json& report) {
+    return CloudLayers(report, ReportVerticalVisibility(JsonUtil::Text(report, "rawOb", "")));
+}
+
+nlohmann::json CloudLayers(const nlohmann::json& report, const std::string& reported) {
     const nlohmann::json* clouds = JsonUtil::Member(report, "clouds");
     nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
     const std::string verticalVisibility = jsonVerticalVisibility(report);
-    const std::string reported = ReportVerticalVisibility(JsonUtil::Text(report, "rawOb", ""));
     for (nlohmann::json& layer : layers) {
         if (!layer.is_object()) continue;
         const std::string base = JsonUtil::Text(layer, "base", "");

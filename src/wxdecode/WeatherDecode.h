@@ -37,6 +37,11 @@ std::string FlightCategoryOf(double visibility, int ceiling);
 // else "": half a report has no category, as VFR would claim a ceiling or a
 // visibility that nobody reported.
 std::string ReportCategory(const std::string& sent, std::optional<double> visibility, std::optional<int> ceiling);
+// The category that the members a forecast period gives already decide: both
+// a visibility and a ceiling (NoCeiling: a sky without one) make theirs; one
+// alone only LIFR (a visibility under 1 sm, a ceiling under 500 ft), which
+// the other cannot change; else "".
+std::string SettledCategory(std::optional<double> visibility, std::optional<int> ceiling);
 // Whether a JSON report has a sky group: it names a cover (CLR, SKC, CAVOK,
 // NSC, NCD ...) or holds cloud layers.
 bool HasSkyGroup(const nlohmann::json& report);
@@ -87,6 +92,9 @@ std::string LayerBase(const std::string& cover, const std::string& base, const s
 // the VV group of its "rawOb" and its "vertVis", which the answer gives in
 // hundreds of feet; an empty list when it has none.
 nlohmann::json CloudLayers(const nlohmann::json& report);
+// The same with the height the report's or period's own VV group gives
+// (reported, "" for none) in place of its "rawOb"'s.
+nlohmann::json CloudLayers(const nlohmann::json& report, const std::string& reported);
 // A wind for a table cell: "270 deg 12G20 kt", "VRB 3 kt" (also for direction
 // 0 with a speed), "Calm", or "" without both direction and speed.
 std::string WindCell(const std::string& direction, const std::string& speed, const std::string& gust);
@@ -106,6 +114,9 @@ std::vector<std::string> CloudTypes(const std::string& raw,
                                     std::size_t most = std::numeric_limits<std::size_t>::max());
 // One sentence per runway-visual-range group of the report body.
 std::vector<std::string> RunwayVisualRange(const std::string& raw);
+// The height in feet of one vertical-visibility group (VV011: "1100"); "" for
+// VV/// and any other group.
+std::string VerticalVisibilityGroup(std::string_view group);
 // The height in feet of the observation's own vertical-visibility group
 // (VV011: "1100"), before its remarks and trend; "" without one or for VV///.
 std::string ReportVerticalVisibility(const std::string& raw);

@@ -123,16 +123,20 @@ std::vector<std::string> RunwayVisualRange(const std::string& raw) {
     return sentences;
 }
 
-std::string ReportVerticalVisibility(const std::string& raw) {
+std::string VerticalVisibilityGroup(std::string_view group) {
     static const Regex verticalVisibility("^VV(\\d{3})$", true);
+    RegexMatch match;
+    if (group.size() != 5 || !verticalVisibility.Search(group, match)) return "";
+    return std::to_string(std::stoi(match.Group(1)) * 100);
+}
+
+std::string ReportVerticalVisibility(const std::string& raw) {
     std::string feet;
     bool trend = false;
-    RegexMatch match;
     ReportGroups::ForEach(bodyOf(raw), [&](std::string_view group) {
         // A trend's VV group is a forecast, not what was observed.
         trend = trend || Strings::EqualsNoCase(group, "TEMPO") || Strings::EqualsNoCase(group, "BECMG");
-        if (trend || !feet.empty() || group.size() != 5 || !verticalVisibility.Search(group, match)) return;
-        feet = std::to_string(std::stoi(match.Group(1)) * 100);
+        if (!trend && feet.empty()) feet = VerticalVisibilityGroup(group);
     });
     return feet;
 }

@@ -696,6 +696,103 @@ TEST_F(TafAgreement, EveryViewNamesTheLowestListedPeriodAndNoCategoryNotForecast
     }
 }
 
+// A real SPECI of CYBW (20 March 2026) with a vertical visibility of 200 ft,
+// in the newer shape: the obscured layer at its height, vert_vis_ft in hundreds.
+const Observation obscuredAt200{
+    "AUTO 15006KT 1SM R35/2800V4000FT/ -RA BR VV002 00/00 A2978 RMK VIS VRB 1/4-2 1/2 ICE PAST HR PRESFR SLP131",
+    "<latitude>51.108</latitude><longitude>-114.382</longitude><temp_c>0</temp_c><dewpoint_c>0</dewpoint_c>"
+    "<wind_dir_degrees>150</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt>"
+    "<visibility_statute_mi>1</visibility_statute_mi><altim_in_hg>29.78</altim_in_hg>"
+    "<sea_level_pressure_mb>1013.1</sea_level_pressure_mb>"
+    "<quality_control_flags><auto>TRUE</auto></quality_control_flags><wx_string>-RA BR</wx_string>"
+    "<sky_condition sky_cover=\"OVX\" cloud_base_ft_agl=\"200\" /><flight_category>LIFR</flight_category>"
+    "<vert_vis_ft>2</vert_vis_ft><metar_type>SPECI</metar_type><elevation_m>1197</elevation_m>"};
+
+// The first two periods of the real CYXJ forecast of 15 November 2026 (the
+// review quoted no further), its answer in the XML and JSON shapes with the
+// first period's sky as sent: the vertical visibility alone (in hundreds of
+// feet) or beside an obscured layer at 0 ft.
+const char* const cyxjRaw = "TAF CYXJ 151840Z 1519/1607 11005KT 1/4SM FZFG VV002 TEMPO 1519/1521 1SM BR SCT002";
+
+std::string cyxjXml(const std::string& firstSky) {
+    return std::string("<response><data num_results=\"1\"><TAF><raw_text>") + cyxjRaw +
+           "</raw_text><station_id>CYXJ</station_id><issue_time>2026-11-15T18:40:00Z</issue_time>"
+           "<bulletin_time>2026-11-15T18:40:00Z</bulletin_time><valid_time_from>2026-11-15T19:00:00Z</valid_time_from>"
+           "<valid_time_to>2026-11-16T07:00:00Z</valid_time_to><latitude>56.24</latitude>"
+           "<longitude>-120.74</longitude><elevation_m>695.0</elevation_m>"
+           "<forecast><fcst_time_from>2026-11-15T19:00:00Z</fcst_time_from>"
+           "<fcst_time_to>2026-11-15T21:00:00Z</fcst_time_to><wind_dir_degrees>110</wind_dir_degrees>"
+           "<wind_speed_kt>5</wind_speed_kt><visibility_statute_mi>0.25</visibility_statute_mi>"
+           "<wx_string>FZFG</wx_string>" +
+           firstSky +
+           "<vert_vis_ft>2</vert_vis_ft></forecast>"
+           "<forecast><fcst_time_from>2026-11-15T19:00:00Z</fcst_time_from>"
+           "<fcst_time_to>2026-11-15T21:00:00Z</fcst_time_to><change_indicator>TEMPO</change_indicator>"
+           "<visibility_statute_mi>1.0</visibility_statute_mi><wx_string>BR</wx_string>"
+           "<sky_condition sky_cover=\"SCT\" cloud_base_ft_agl=\"200\" /></forecast></TAF></data></response>";
+}
+
+std::string cyxjJson(const std::string& firstClouds) {
+    return std::string(R"([{"icaoId":"CYXJ","dbPopTime":"2026-11-15T18:43:07.514Z","bulletinTime":"2026-11-15T18:40:00.000Z",)"
+                       R"("issueTime":"2026-11-15T18:40:00.000Z","validTimeFrom":1794769200,"validTimeTo":1794812400,"rawTAF":")") +
+           cyxjRaw +
+           R"(","mostRecent":1,"remarks":"","lat":56.238,"lon":-120.74,"elev":695,"prior":5,"name":"Fort St John Arpt, BC, CA",)"
+           R"("fcsts":[{"timeFrom":1794769200,"timeTo":1794776400,"timeBec":null,"fcstChange":null,"probability":null,)"
+           R"("wdir":110,"wspd":5,"wgst":null,"wshearHgt":null,"wshearDir":null,"wshearSpd":null,"visib":0.25,"altim":null,)"
+           R"("vertVis":2,"wxString":"FZFG","notDecoded":null,"clouds":)" +
+           firstClouds +
+           R"(,"icgTurb":[],"temp":[]},{"timeFrom":1794769200,"timeTo":1794776400,"timeBec":null,"fcstChange":"TEMPO",)"
+           R"("probability":null,"wdir":null,"wspd":null,"wgst":null,"wshearHgt":null,"wshearDir":null,"wshearSpd":null,)"
+           R"("visib":1,"altim":null,"vertVis":null,"wxString":"BR","notDecoded":null,)"
+           R"("clouds":[{"cover":"SCT","base":200,"type":null}],"icgTurb":[],"temp":[]}]}])";
+}
+
+// A visibility of 1/4 SM is LIFR whatever the sky: the period has its
+// category without a sky member, and its VV002 places an obscured layer at
+// 200 ft whatever the members say; no view takes the 1SM TEMPO for worse.
+TEST_F(TafAgreement, ALowVisibilityAloneAndAPeriodsOwnVerticalVisibility) {
+    struct Case {
+        const char* shape;
+        std::string xmlSky;
+        std::string jsonClouds;
+        const char* clouds;   // the first period's Clouds line in the decoded view; "" for none
+        const char* tafLine;  // metar -d's TAF line and verdict
+    };
+    const Case cases[] = {
+        {"the vertical visibility alone", "", "[]", "",
+         "  TAF:       LIFR forecast (winds 110 deg at 5 kt, vis 0.25 sm)\n"
+         "             Conditions are as forecast.\n"},
+        {"beside an obscured layer at 0 ft", "<sky_condition sky_cover=\"OVX\" cloud_base_ft_agl=\"0\" />",
+         R"([{"cover":"OVX","base":0,"type":null}])", "      Clouds:    Sky obscured at 200 agl\n",
+         "  TAF:       LIFR forecast (winds 110 deg at 5 kt, vis 0.25 sm, ceiling 200 ft)\n"
+         "             Conditions are as forecast.\n"},
+    };
+    const char* now = "2026-11-15T19:30:00Z";
+    for (const Case& c : cases) {
+        const std::vector<std::string> views =
+            ProgramViews("CYXJ", cyxjXml(c.xmlSky), cyxjJson(c.jsonClouds), now, obscuredAt200);
+        ASSERT_EQ(views.size(), 4u) << c.shape;
+        const std::string& decoded = views[0];
+        EXPECT_NE(decoded.find("  Flight category now: LIFR. Nothing lower is forecast.\n"), std::string::npos)
+            << c.shape << "\n" << decoded;
+        const std::size_t first = decoded.find("  11-15 19:00Z until 11-15 21:00Z  LIFR  <- now\n");
+        ASSERT_NE(first, std::string::npos) << c.shape << "\n" << decoded;
+        const std::size_t tempo = decoded.find("  11-15 19:00Z until 11-15 21:00Z  IFR   (TEMPO)  <- now\n");
+        ASSERT_NE(tempo, std::string::npos) << c.shape << "\n" << decoded;
+        const std::string firstPeriod = decoded.substr(first, tempo - first);
+        EXPECT_EQ(firstPeriod.find("Clouds:") == std::string::npos, !*c.clouds) << c.shape << "\n" << firstPeriod;
+        if (*c.clouds) {
+            EXPECT_NE(firstPeriod.find(c.clouds), std::string::npos) << c.shape << "\n" << firstPeriod;
+        }
+        EXPECT_NE(views[1].find("Flight category at 11-15 19:30Z: LIFR.\n"), std::string::npos)
+            << c.shape << "\n" << views[1];
+        EXPECT_NE(views[2].find("CYXJ         50 min  LIFR     110 deg 5 kt  same as now\n"), std::string::npos)
+            << c.shape << "\n" << views[2];
+        EXPECT_NE(views[3].find(c.tafLine), std::string::npos) << c.shape << "\n" << views[3];
+        EXPECT_EQ(views[3].find("possibly"), std::string::npos) << c.shape << "\n" << views[3];
+    }
+}
+
 TEST_F(TafAgreement, ANilForecastWithAValidityGroupForecastsNothingInAnyView) {
     const Forecast& f = forecasts()[14];
     DecodeTest::NowScope now("2024-03-06T19:00:00Z");

@@ -115,6 +115,84 @@ TEST(TafPeriods, CloudBasesThatAreNoHeightAndVerticalVisibility) {
     }
 }
 
+// A period's own VV group in the forecast's text places its obscured layer,
+// whatever the answer's members say (feet or hundreds of feet, at 0 ft or
+// without a base); a period whose text has none, or VV///, keeps the rules of
+// the members, and so does every period of a text that tells other periods
+// than the answer. Real texts; the members in the shapes the services sent.
+TEST(TafPeriods, EachPeriodsOwnVerticalVisibilityPlacesItsObscuredLayer) {
+    struct Case {
+        const char* name;
+        const char* raw;
+        std::vector<std::string> forecasts;
+        std::vector<const char*> clouds;
+        std::vector<std::int64_t> ceilings;
+    };
+    const std::string tempo = Element("change_indicator", "TEMPO");
+    const std::string from = Element("change_indicator", "FM");
+    const std::string becoming = Element("change_indicator", "BECMG");
+    const std::string prob40 = Element("change_indicator", "PROB") + Element("probability", "40");
+    const std::string prob30 = Element("change_indicator", "PROB") + Element("probability", "30");
+    const char* const cyxj = "TAF CYXJ 151840Z 1519/1607 11005KT 1/4SM FZFG VV002 TEMPO 1519/1521 1SM BR SCT002";
+    const Case cases[] = {
+        {"hundreds of feet beside a layer at 0 ft", cyxj,
+         {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "2")), Forecast(tempo + Sky("SCT", "200"))},
+         {"Sky obscured at 200 agl", "Scattered at 200 agl"}, {200, 99999}},
+        {"a layer without a base", "KEKN 130300Z 1303/1324 00000KT 1/4SM FG VV002 FM131400 00000KT P6SM SCT250=",
+         {Forecast(Element("vert_vis_ft", "2") + Sky("OVX", "")), Forecast(from + Sky("SCT", "25000"))},
+         {"Sky obscured at 200 agl", "Scattered at 25,000 agl"}, {200, 99999}},
+        {"feet, as the older service sent them",
+         "TAF CYEG 131438Z 1315/1412 34008KT 6SM -SN SCT007 OVC015 TEMPO 1315/1318 1SM -SN VV007 FM131800 35007KT "
+         "6SM -SN SCT008 OVC025 TEMPO 1318/1322 2SM -SN VV008",
+         {Forecast(Sky("SCT", "700") + Sky("OVC", "1500")), Forecast(tempo + Sky("OVX", "0") + Element("vert_vis_ft", "700")),
+          Forecast(from + Sky("SCT", "800") + Sky("OVC", "2500")), Forecast(tempo + Sky("OVX", "0"))},
+         {"Scattered at 700 agl|Overcast at 1,500 agl", "Sky obscured at 700 agl",
+          "Scattered at 800 agl|Overcast at 2,500 agl", "Sky obscured at 800 agl"},
+         {1500, 700, 2500, 800}},
+        {"PROB groups alone and a TEMPO without a VV group",
+         "TAF EFHK 101124Z 1012/1112 13010KT 9999 FEW018 BKN085 TEMPO 1012/1016 6000 SHRA BKN012 FEW030CB PROB40 "
+         "1012/1014 4000 TSRA PROB30 1022/1101 0500 FG VV002 TEMPO 1106/1112 6000 SHRA BKN012 SCT030CB=",
+         {Forecast(Sky("FEW", "1800") + Sky("BKN", "8500")), Forecast(tempo + Sky("BKN", "1200") + Sky("FEW", "3000")),
+          Forecast(prob40), Forecast(prob30 + Sky("OVX", "0") + Element("vert_vis_ft", "2")),
+          Forecast(tempo + Sky("OVX", "0") + Element("vert_vis_ft", "2"))},
+         {"Few at 1,800 agl|Broken at 8,500 agl", "Broken at 1,200 agl|Few at 3,000 agl", "", "Sky obscured at 200 agl",
+          "Sky obscured at 2 agl"},
+         {8500, 1200, 99999, 200, 2}},
+        {"PROB40 TEMPO is one period; VV/// gives no height of its own",
+         "TAF AMD LFRB 091746Z 0918/1024 24004KT 9999 SCT016 TEMPO 0922/1006 2000 BR OVC002 PROB40 TEMPO 1002/1005 "
+         "0400 FG VV///=",
+         {Forecast(Sky("SCT", "1600")), Forecast(tempo + Sky("OVC", "200")),
+          Forecast(tempo + Element("probability", "40") + Sky("OVX", "0") + Element("vert_vis_ft", "3"))},
+         {"Scattered at 1,600 agl", "Overcast at 200 agl", "Sky obscured at 3 agl"}, {99999, 200, 3}},
+        {"a text of more periods than the answer pairs none", cyxj,
+         {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "2"))}, {"Sky obscured at 2 agl"}, {2}},
+        {"nor one of other kinds", cyxj,
+         {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "2")), Forecast(from + Sky("OVX", "0") + Element("vert_vis_ft", "2"))},
+         {"Sky obscured at 2 agl", "Sky obscured at 2 agl"}, {2, 2}},
+        {"a layer without a base beside hundreds of feet; the remarks end the last period",
+         "TAF CYSN 191938Z 1920/2002 07012G22KT 3/4SM -SN BLSN VV005 TEMPO 1920/1923 11/2SM -SN OVC010 BECMG "
+         "1920/1922 06018G28KT FM192300 06020G30KT 1/2SM -SN BLSN VV006 TEMPO 1923/2002 1SM -SN VV010 RMK NXT FCST "
+         "WILL BE ISSUED AT 201345Z=",
+         {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "5")), Forecast(tempo + Sky("OVC", "1000")),
+          Forecast(becoming + Wind("60", "18")), Forecast(from + Sky("OVX", "") + Element("vert_vis_ft", "6")),
+          Forecast(tempo + Sky("OVX", "") + Element("vert_vis_ft", "10"))},
+         {"Sky obscured at 500 agl", "Overcast at 1,000 agl", "", "Sky obscured at 600 agl", "Sky obscured at 1,000 agl"},
+         {500, 1000, 99999, 600, 1000}},
+    };
+    for (const Case& c : cases) {
+        std::string forecasts;
+        for (const std::string& forecast : c.forecasts) forecasts += forecast;
+        tafTest::Document doc("<TAF>" + Element("raw_text", c.raw) + forecasts + "</TAF>");
+        ASSERT_NE(doc.Root(), nullptr) << c.name;
+        const std::vector<tafCommand::TafPeriod> rows = tafCommand::ReadPeriods(doc.Root());
+        ASSERT_EQ(rows.size(), c.clouds.size()) << c.name;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].clouds, c.clouds[i]) << c.name << ", period " << i;
+            EXPECT_EQ(rows[i].ceiling, c.ceilings[i]) << c.name << ", period " << i;
+        }
+    }
+}
+
 TEST(TafPeriods, NoForecastGivesNoRows) {
     tafTest::Document doc("<TAF><station_id>KTRI</station_id></TAF>");
     EXPECT_TRUE(tafCommand::ReadPeriods(doc.Root()).empty());
@@ -173,11 +251,12 @@ TEST(TafPeriods, DerivesKindsTimesAndInheritedConditions) {
          period("2026-03-10T12:00", "2026-03-10T20:00", Wind("180", "5") + Sky("SCT", "300")) +
              period("2026-03-10T14:00", "2026-03-10T16:00", Element("change_indicator", "TEMPO") + Sky("OVC", "400")) +
              period("2026-03-10T15:35", "2026-03-11T12:00", Element("change_indicator", "FM") + Wind("0", "0")),
-         // Skies without a visibility, own or carried: no category.
+         // Skies without a visibility, own or carried: no category, but for a
+         // ceiling under 500 ft, LIFR whatever the visibility.
          {{false, "2026-03-10T12:00", "2026-03-10T15:35", "180 deg at 5 kt", false, 99, false, "Scattered at 300 agl",
            false, ""},
           {true, "2026-03-10T14:00", "2026-03-10T16:00", "180 deg at 5 kt", true, 99, false, "Overcast at 400 agl",
-           false, ""},
+           false, "LIFR"},
           {false, "2026-03-10T15:35", "2026-03-11T12:00", "Calm", false, 99, false, "Scattered at 300 agl", true,
            ""}}},
         {"an earlier-starting later period does not cut; the search goes on",

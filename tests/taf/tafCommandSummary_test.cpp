@@ -83,6 +83,30 @@ TEST_F(TafSummary, VerticalVisibilityIsTheBaseOfTheObscuredLayer) {
             << c.clouds;
 }
 
+// The period's own VV group in the record's text places its obscured layer,
+// as in the decoded view: the TEMPO 1SM -SN VV007 of the CYEG forecast of 13
+// September 2018, sent at 0 ft without a vertical visibility or with one in
+// feet, is IFR (700 ft), not LIFR.
+TEST_F(TafSummary, APeriodsOwnVerticalVisibilityPlacesItsObscuredLayer) {
+    const std::string raw =
+        "TAF CYEG 131438Z 1315/1412 34008KT 6SM -SN SCT007 OVC015 TEMPO 1315/1318 1SM -SN VV007";
+    struct Case { const char* name; std::string text; const char* tempo; const char* lowest; };
+    const Case cases[] = {
+        {"at 0 ft", raw, R"("vertVis":null,"clouds":[{"cover":"OVX","base":0}])", "IFR from 03-10 12:00Z (TEMPO)"},
+        {"in feet", raw, R"("vertVis":700,"clouds":[{"cover":"OVX","base":0}])", "IFR from 03-10 12:00Z (TEMPO)"},
+        // Without the text the members decide, as before.
+        {"no text", "", R"("vertVis":null,"clouds":[{"cover":"OVX","base":0}])", "LIFR from 03-10 12:00Z (TEMPO)"},
+    };
+    for (const Case& c : cases) {
+        std::string answer =
+            record({period(6, 30, R"("fcstChange":null,"wdir":340,"wspd":8,"visib":6,"clouds":[{"cover":"SCT","base":700},{"cover":"OVC","base":1500}])"),
+                    period(6, 18, std::string(R"("fcstChange":"TEMPO","visib":1,)") + c.tempo)});
+        answer = Strings::ReplaceAll(answer, R"("mostRecent":1,)", R"("mostRecent":1,"rawTAF":")" + c.text + R"(",)");
+        EXPECT_EQ(Row(answer, "2026-03-10T12:00:00Z"), std::string("KXYZ 6 h 20 min MVFR 340 deg 8 kt ") + c.lowest)
+            << c.name;
+    }
+}
+
 TEST_F(TafSummary, AForecastOfMorePeriodsThanAnyHasIsAnAnswerTooLargeToBeRead) {
     auto answer = [](std::size_t count) {
         return record(

@@ -172,6 +172,8 @@ TEST(NilReports, OnlyWhereNilStandsForTheReport) {
         {"TAF AMD COR KXYZ 051100Z 0512/0612 NIL", true},
         {"TAF COR AMD KXYZ 051100Z 0512/0612 NIL", true},
         {"TAF AMD COR KXYZ 051100Z 0512/0612 27006KT P6SM SKC", false},
+        {"TAF MDBH 151600Z COR 1518/1618 NIL", true},
+        {"TAF MDBH 151600Z COR 1518/1618 13012KT 9999 FEW020CB BKN022 SCT100", false},
         {"WAYY 192030Z 32006KT 6000 FEW010CB SCT009 24/24 Q1013 RERA NOSIG CB AT NW N METAR WAKK NIL", false},
         {"KTRI 101200Z NIL=", false},
         {"NIL", false},
@@ -274,6 +276,70 @@ TEST(TafNotes, TimesSentCancellationAndAnIssueAhead) {
         {at(9, 10, 0), "TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC", {},
          {gray("  Issued 1 h 23 min ahead of the computer's clock; valid 05-09 12:00Z to 05-10 12:00Z."),
           yellow("  This forecast is not valid yet (it starts in 2 h).")}},
+    };
+    for (const auto& c : cases) {
+        NowScope now(c.now);
+        EXPECT_EQ(tafNotes(c.raw, false, c.sent), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
+    }
+}
+
+// A correction or amendment is named wherever the forecast marks it, before
+// the station or after the issue time, and both when it is both; the validity
+// is read after the marks that follow the issue time (real texts: MDBH of
+// 15 November 2026, EIKN of 9 September 2018).
+TEST(TafNotes, AmendedAndCorrectedWhereverMarked) {
+    const std::string mdbh =
+        "TAF MDBH 151600Z COR 1518/1618 13012KT 9999 FEW020CB BKN022 SCT100 PROB40 1520/1602 7000 TSRA FEW014CB "
+        "BKN015 BKN070 BECMG 1600/1602 00000KT";
+    const std::string mdbhValid = "; valid 11-15 18:00Z to 11-16 18:00Z.";
+    const Note corrected = gray("  Corrected forecast (COR).");
+    const Note amended = gray("  Amended forecast (AMD).");
+    auto november = [](int day, int hour) { return TimeTools::CivilToUnix(2026, 11, day, hour, 0, 0); };
+    struct Case { double now; std::string raw; Notes expected; };
+    const Case cases[] = {
+        {november(15, 17), mdbh,
+         {corrected, gray("  Issued 1 h ago" + mdbhValid), yellow("  This forecast is not valid yet (it starts in 1 h).")}},
+        {november(15, 21), mdbh, {corrected, gray("  Issued 5 h ago" + mdbhValid)}},
+        {november(17, 0), mdbh,
+         {corrected, gray("  Issued 32 h ago" + mdbhValid),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 6 h ago). Do not use it.")}},
+        // The same text without its mark.
+        {november(17, 0), Strings::ReplaceAll(mdbh, " COR", ""),
+         {gray("  Issued 32 h ago" + mdbhValid), yellow("  THIS FORECAST HAS EXPIRED (it ended 6 h ago). Do not use it.")}},
+        {november(15, 21), "TAF MDBH 151600Z AMD COR 1518/1618 13012KT", {amended, corrected, gray("  Issued 5 h ago" + mdbhValid)}},
+        {november(15, 21), "TAF AMD COR MDBH 151600Z 1518/1618 13012KT", {amended, corrected, gray("  Issued 5 h ago" + mdbhValid)}},
+        {november(15, 21), "TAF COR AMD MDBH 151600Z 1518/1618 13012KT", {amended, corrected, gray("  Issued 5 h ago" + mdbhValid)}},
+        {november(15, 21), "TAF AMD MDBH 151600Z COR 1518/1618 13012KT", {amended, corrected, gray("  Issued 5 h ago" + mdbhValid)}},
+        {november(15, 21), "MDBH 151600Z COR 1518/1618 13012KT", {corrected, gray("  Issued 5 h ago" + mdbhValid)}},
+        {TimeTools::CivilToUnix(2018, 9, 9, 18, 26, 0),
+         "TAF COR EIKN 091726Z 0918/1018 25014KT 9999 SCT018 BKN030 TEMPO 0918/0921 25016G26KT",
+         {corrected, gray("  Issued 1 h ago; valid 09-09 18:00Z to 09-10 18:00Z.")}},
+        // A COR elsewhere in the forecast is no mark of it.
+        {november(15, 21), "TAF MDBH 151600Z 1518/1618 13012KT COR", {gray("  Issued 5 h ago" + mdbhValid)}},
+    };
+    for (const auto& c : cases) {
+        NowScope now(c.now);
+        EXPECT_EQ(tafNotes(c.raw), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
+    }
+}
+
+// A text without a validity group where one belongs has the validity the
+// answer sent beside it, so that it still says when it ends; without one sent
+// the issue line stands alone.
+TEST(TafNotes, TheValiditySentWhereTheTextHasNone) {
+    const DataNotes::TafTimes sent{at(10, 11, 30), at(10, 12, 0), at(11, 12, 0)};
+    struct Case { double now; const char* raw; DataNotes::TafTimes sent; Notes expected; };
+    const Case cases[] = {
+        {at(11, 13, 0), "TAF KTRI 101130Z 101200 24008KT", sent,
+         {gray("  Issued 25 h 30 min ago; valid 05-10 12:00Z to 05-11 12:00Z."),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 1 h ago). Do not use it.")}},
+        {at(10, 11, 45), "TAF KTRI 101130Z COR 24008KT", sent,
+         {gray("  Corrected forecast (COR)."), gray("  Issued 15 min ago; valid 05-10 12:00Z to 05-11 12:00Z."),
+          yellow("  This forecast is not valid yet (it starts in 15 min).")}},
+        {at(11, 13, 0), "TAF KTRI 101130Z 101200 24008KT", {}, {gray("  Issued 25 h 30 min ago.")}},
+        // The text's own validity group wins over the one sent.
+        {at(10, 12, 15), "TAF KTRI 101130Z 1012/1018 24008KT", sent,
+         {gray("  Issued 45 min ago; valid 05-10 12:00Z to 05-10 18:00Z.")}},
     };
     for (const auto& c : cases) {
         NowScope now(c.now);

@@ -50,6 +50,34 @@ TEST(FlightCategory, OfAReportAsEveryViewShowsIt) {
         EXPECT_EQ(WeatherDecode::ReportCategory(c.sent, c.visibility, c.ceiling), c.expected) << c.name;
 }
 
+// A forecast period's members settle a category where the one missing could
+// not change it: only a member that makes LIFR by itself does so alone.
+TEST(FlightCategory, SettledByTheMembersGiven) {
+    struct Case {
+        std::optional<double> visibility;
+        std::optional<int> ceiling;
+        const char* expected;
+    };
+    const std::optional<double> noVisibility;
+    const std::optional<int> noSky;
+    const Case cases[] = {
+        // Both given: the category they make.
+        {10, WeatherDecode::NoCeiling, "VFR"}, {1, 200, "LIFR"}, {0.25, 3000, "LIFR"}, {4, 700, "IFR"},
+        // One alone that makes LIFR, whatever the other would say.
+        {0.25, noSky, "LIFR"}, {0.99, noSky, "LIFR"}, {0, noSky, "LIFR"},
+        {noVisibility, 200, "LIFR"}, {noVisibility, 499, "LIFR"}, {noVisibility, 0, "LIFR"},
+        // One alone that the other could still lower.
+        {1, noSky, ""}, {2, noSky, ""}, {6, noSky, ""},
+        {noVisibility, 500, ""}, {noVisibility, 900, ""}, {noVisibility, WeatherDecode::NoCeiling, ""},
+        {noVisibility, noSky, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WeatherDecode::SettledCategory(c.visibility, c.ceiling), c.expected)
+            << (c.visibility ? std::to_string(*c.visibility) + " sm" : "no visibility") << ", "
+            << (c.ceiling ? std::to_string(*c.ceiling) + " ft" : "no sky");
+    }
+}
+
 TEST(Ceiling, ASkyGroupInTheJsonShape) {
     struct Case {
         const char* report;
