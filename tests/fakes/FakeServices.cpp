@@ -253,6 +253,10 @@ struct Server::State {
     std::map<std::string, std::size_t> served;          // answers given per route
     std::vector<Received> log;
     std::function<void(const std::string&)> listener;
+    // Calls of a listener still running: one taken away is waited for, since
+    // it may use what its test is about to destroy.
+    int listening = 0;
+    std::condition_variable listened;
 
     // The scripted answer for the key, when there is a route.
     bool scripted(const std::string& key, Answer& answer) {
@@ -291,8 +295,14 @@ struct Server::State {
             std::lock_guard<std::mutex> lock(mutex);
             log.push_back({target, Clock::MonotonicMicros(), request.get_header_value("User-Agent")});
             notify = listener;
+            if (notify) ++listening;
         }
-        if (notify) notify(target);
+        if (notify) {
+            notify(target);
+            std::lock_guard<std::mutex> lock(mutex);
+            --listening;
+            listened.notify_all();
+        }
         Answer answer;
         if (!scripted(MatchKey(target), answer)) answer = fromFixtures(target);
         if (answer.DelayMilliseconds > 0) {
@@ -487,8 +497,9 @@ void Server::ClearRequests() {
 }
 
 void Server::OnRequest(std::function<void(const std::string&)> listener) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+    std::unique_lock<std::mutex> lock(state->mutex);
     state->listener = std::move(listener);
+    state->listened.wait(lock, [this] { return state->listening == 0; });
 }
 
 #ifdef QUILLWING_TEST_HOOKS

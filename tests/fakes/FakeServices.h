@@ -92,7 +92,8 @@ public:
     // How many received requests match the address.
     int CountOf(const std::string& address) const;
     void ClearRequests();
-    // Called (on a server thread) with the target of every request received.
+    // Called (on a server thread) with the target of every request received;
+    // returns once no call of the listener it replaces is running.
     void OnRequest(std::function<void(const std::string&)> listener);
 
 private:
