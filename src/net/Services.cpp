@@ -35,6 +35,13 @@ std::string SiteHost() {
     return site.substr(schemeLength(site));
 }
 
+std::string HostOf(const std::string& address) {
+    std::size_t start = address.find("//");
+    start = start == std::string::npos ? 0 : start + 2;
+    std::size_t end = address.find('/', start);
+    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 const std::string& ServiceRoot() { return root(); }
 
 std::string TransportAddress(const std::string& address) {

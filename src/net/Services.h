@@ -38,6 +38,8 @@ inline constexpr const char* Site = QUILLWING_SITE_URL;
 
 // The site's host name: the site address without its scheme.
 std::string SiteHost();
+// The host of a service address: what lies between "//" and the next "/".
+std::string HostOf(const std::string& address);
 
 // The root that stands in for every service (QUILLWING_SERVICE_ROOT, read
 // once); "" when the real services are used.
