@@ -42,6 +42,13 @@ std::string HostOf(const std::string& address) {
     return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+bool IsHelper(const std::string& address) {
+    const std::string host = HostOf(address);
+    for (const char* helper : {TimeApi, OpenMeteo, AirspaceQuery, AirportFrequencies})
+        if (host == HostOf(helper)) return true;
+    return false;
+}
+
 const std::string& ServiceRoot() { return root(); }
 
 std::string TransportAddress(const std::string& address) {

@@ -118,7 +118,8 @@ bool classify(WebRequest& request, const std::string& address, Answer& answer) {
     if (request.Failure) {
         if (request.Failure->Kind == WebErrorKind::NetworkError) {
             answer.Error = networkMark + request.Failure->Message;
-            return true;
+            // What a helper adds is not worth waiting through another time-out.
+            return !(request.Failure->TimedOut && Services::IsHelper(address));
         }
         answer.Error = "Could not retrieve data: " + request.Failure->Message;
         return false;

@@ -119,6 +119,7 @@ public:
             error.Message = TransferBody::CutShort(libraryWords(result));
         } else {
             error.Kind = isNetworkFailure(result) ? WebErrorKind::NetworkError : WebErrorKind::Other;
+            error.TimedOut = result == CURLE_OPERATION_TIMEDOUT;
             error.Message = libraryWords(result);
         }
         return error;

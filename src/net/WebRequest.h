@@ -18,6 +18,8 @@ enum class WebErrorKind { NetworkError, Other };
 struct WebError {
     WebErrorKind Kind = WebErrorKind::Other;
     std::string Message;
+    // A network failure in which nothing came within the connect or stall limit.
+    bool TimedOut = false;
 };
 
 class WebRequest {
