@@ -145,7 +145,7 @@ void faultWhenAsked(const std::string& word) {
 }  // namespace
 
 void Interpret(const std::string& line) {
-    // A network failure takes a command line offline; the next line tries again.
+    // A service that could not be reached is offline for the rest of its line; the next line tries again.
     WebData::ResetConnectionState();
     AppDatabase::BeginLine();
     Busy::Period busy("Working");

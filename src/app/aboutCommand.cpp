@@ -17,13 +17,7 @@
 namespace aboutCommand {
 namespace {
 
-// The host of a service address: what lies between "//" and the next "/".
-std::string hostOf(const std::string& address) {
-    std::size_t start = address.find("//");
-    start = start == std::string::npos ? 0 : start + 2;
-    std::size_t end = address.find('/', start);
-    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
+using Services::HostOf;
 
 void showPage() {
     App().PrintLogo(true);
@@ -35,16 +29,16 @@ void showPage() {
     ConsoleOut::WriteLine("");
     TextUtil::Heading("DATA FROM");
     std::vector<std::string> terms = {"Aviation Weather Center", "NOAA GFS model", "FAA", "OurAirports",
-                                      hostOf(Services::TimeApi) + ", Open-Meteo", "NWS, NOAA, FAA", "FAA, NOAA"};
+                                      HostOf(Services::TimeApi) + ", Open-Meteo", "NWS, NOAA, FAA", "FAA, NOAA"};
     std::vector<std::string> definitions = {
         "METARs, TAFs, pilot reports, SIGMETs, AIRMETs, advisories and forecast discussions; the lists of "
         "stations, airports, navaids, fixes, features and obstacles (" +
-            hostOf(Services::AviationWeather) + ")",
-        "Winds and temperatures aloft, by way of Open-Meteo (" + hostOf(Services::OpenMeteo) + ", CC BY 4.0)",
-        "Airport details and frequencies (28-day NASR data, " + hostOf(Services::Nfdc) +
-            "); approach plates, airport diagrams, procedures and sectional charts (" + hostOf(Services::AeroNav) +
+            HostOf(Services::AviationWeather) + ")",
+        "Winds and temperatures aloft, by way of Open-Meteo (" + HostOf(Services::OpenMeteo) + ", CC BY 4.0)",
+        "Airport details and frequencies (28-day NASR data, " + HostOf(Services::Nfdc) +
+            "); approach plates, airport diagrams, procedures and sectional charts (" + HostOf(Services::AeroNav) +
             "); airspace classes",
-        "More airport frequencies, added to the FAA's list (" + hostOf(Services::AirportFrequencies) + ")",
+        "More airport frequencies, added to the FAA's list (" + HostOf(Services::AirportFrequencies) + ")",
         "The time zone of a position",
         "The charts, maps and weather cameras that the chart command opens in your browser",
         "The abbreviations list",

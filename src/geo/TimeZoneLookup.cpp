@@ -24,8 +24,9 @@ namespace {
 
 // Zone names by position key; absent until the first look-up of the run.
 std::optional<std::map<std::string, std::string>> cache;
-// The command line in which both services failed a look-up; none before.
-std::int64_t servicesFailedOnLine = -1;
+// The command line in which each service failed a look-up; none before.
+std::int64_t timeApiFailedOnLine = -1;
+std::int64_t forecastFailedOnLine = -1;
 
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
 
@@ -115,24 +116,37 @@ void LoadCache() {
 
 void DropCache() {
     cache.reset();
-    servicesFailedOnLine = -1;
+    timeApiFailedOnLine = -1;
+    forecastFailedOnLine = -1;
 }
 
 std::string LookUp(double latitude, double longitude) {
-    // When both services failed, each further place of the command would wait
-    // through their retries again for a local time it would not get either.
-    if (servicesFailedOnLine == WebData::CommandLine) return "";
     // A zone is looked up only to show a local time.
     Cancel::ForScreenOnly screenOnly;
-    std::string position = "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
-    const WebData::Answer first = WebData::Fetch(std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position);
-    std::string zone = ZoneFromJson(first.Body, "timeZone");
-    if (!zone.empty()) return zone;
-    const WebData::Answer second = WebData::Fetch(std::string(Services::OpenMeteo) + "/v1/forecast" + position +
-                                                  "&current=temperature_2m&timezone=auto&forecast_days=1");
-    // An answer without a zone says something of the place, not of the services.
-    if (!first.Error.empty() && !second.Error.empty()) servicesFailedOnLine = WebData::CommandLine;
-    return ZoneFromJson(second.Body, "timezone");
+    const std::string position =
+        "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
+    struct Service {
+        std::string address;
+        const char* member;
+        std::int64_t& failedOnLine;
+    };
+    const Service inTurn[] = {
+        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position, "timeZone", timeApiFailedOnLine},
+        {std::string(Services::OpenMeteo) + "/v1/forecast" + position +
+             "&current=temperature_2m&timezone=auto&forecast_days=1",
+         "timezone", forecastFailedOnLine},
+    };
+    for (const Service& service : inTurn) {
+        // A service that failed is not asked again in the command line: each
+        // further place would wait through its retries for nothing.
+        if (service.failedOnLine == WebData::CommandLine) continue;
+        const WebData::Answer answer = WebData::Fetch(service.address);
+        // An answer without a zone says something of the place, not of the service.
+        if (!answer.Error.empty()) service.failedOnLine = WebData::CommandLine;
+        const std::string zone = ZoneFromJson(answer.Body, service.member);
+        if (!zone.empty()) return zone;
+    }
+    return "";
 }
 
 std::string ZoneFromJson(const std::string& body, const std::string& member) {

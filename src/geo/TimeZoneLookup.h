@@ -27,11 +27,11 @@ bool IsNorthAmerican(const std::string& zoneName);
 
 // Fills the memory cache from the Timezones table, once a run.
 void LoadCache();
-// Forgets the zones in memory and a failure of the services: after a fault
+// Forgets the zones in memory and the failures of the services: after a fault
 // the table is read again.
 void DropCache();
 // Asks the time-zone service, then the forecast service; "" when neither
-// answers, and without asking once both have failed in this command line.
+// knows the zone. A service that failed in this command line is not asked again in it.
 std::string LookUp(double latitude, double longitude);
 // The zone name in the member of a JSON object answer; "" for anything else.
 std::string ZoneFromJson(const std::string& body, const std::string& member);

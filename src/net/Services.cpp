@@ -35,6 +35,20 @@ std::string SiteHost() {
     return site.substr(schemeLength(site));
 }
 
+std::string HostOf(const std::string& address) {
+    std::size_t start = address.find("//");
+    start = start == std::string::npos ? 0 : start + 2;
+    std::size_t end = address.find('/', start);
+    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool IsHelper(const std::string& address) {
+    const std::string host = HostOf(address);
+    for (const char* helper : {TimeApi, OpenMeteo, AirspaceQuery, AirportFrequencies})
+        if (host == HostOf(helper)) return true;
+    return false;
+}
+
 const std::string& ServiceRoot() { return root(); }
 
 std::string TransportAddress(const std::string& address) {

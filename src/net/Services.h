@@ -38,6 +38,11 @@ inline constexpr const char* Site = QUILLWING_SITE_URL;
 
 // The site's host name: the site address without its scheme.
 std::string SiteHost();
+// The host of a service address: what lies between "//" and the next "/".
+std::string HostOf(const std::string& address);
+// The address belongs to a service that only adds to what a command shows
+// (local times, airspace, more frequencies), never to the weather itself.
+bool IsHelper(const std::string& address);
 
 // The root that stands in for every service (QUILLWING_SERVICE_ROOT, read
 // once); "" when the real services are used.

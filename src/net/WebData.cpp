@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -59,8 +60,12 @@ std::size_t heldFor(const std::string& address) {
     return found == cache->end() ? 0 : found->second.body.size();
 }
 
-// After a network failure the rest of the command line fails at once.
-bool offline = false;
+// The hosts that could not be reached in this command line: their other
+// addresses fail at once for the rest of it. Only the service that failed is
+// marked, so a helper that cannot be reached never takes the weather offline.
+std::set<std::string> offlineHosts;
+
+bool isOffline(const std::string& address) { return offlineHosts.contains(Services::HostOf(address)); }
 
 std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
 
@@ -113,7 +118,8 @@ bool classify(WebRequest& request, const std::string& address, Answer& answer) {
     if (request.Failure) {
         if (request.Failure->Kind == WebErrorKind::NetworkError) {
             answer.Error = networkMark + request.Failure->Message;
-            return true;
+            // What a helper adds is not worth waiting through another time-out.
+            return !(request.Failure->TimedOut && Services::IsHelper(address));
         }
         answer.Error = "Could not retrieve data: " + request.Failure->Message;
         return false;
@@ -213,12 +219,10 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
         answers[i].Status = found->second.status;
         done[i] = true;
     }
-    if (offline) {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (done[i]) continue;
-            answers[i].Error = noConnection;
-            done[i] = true;
-        }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (done[i] || !isOffline(addresses[i])) continue;
+        answers[i].Error = noConnection;
+        done[i] = true;
     }
     std::vector<std::size_t> pending;
     for (std::size_t i = 0; i < count; ++i)
@@ -250,9 +254,10 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
         }
     }
 
-    for (Answer& answer : answers) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Answer& answer = answers[i];
         if (answer.Error.compare(0, networkMark.size(), networkMark) != 0) continue;
-        offline = true;
+        offlineHosts.insert(Services::HostOf(addresses[i]));
         answer.Error = noConnection + " (" + answer.Error.substr(networkMark.size()) + ")";
     }
     return answers;
@@ -298,7 +303,7 @@ void ResetConnectionState() {
     ++CommandLine;
 }
 
-void ResetLineState() { offline = false; }
+void ResetLineState() { offlineHosts.clear(); }
 
 // ---- Data-service requests for commands ----
 

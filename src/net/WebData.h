@@ -1,7 +1,8 @@
 #pragma once
 // WebData: every HTTP GET of the data services, with the response cache,
 // parallel batches, hedged second requests, retries and the offline state of
-// a command line; the data-service requests of the commands; raw products.
+// each service for a command line; the data-service requests of the commands;
+// raw products.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,10 +57,10 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses);
 std::string ErrorDetail(const std::string& body);
 // The most bytes kept of the answer to an address: the station list's limit for it, else a data answer's.
 std::size_t AnswerLimit(const std::string& address);
-// Leaves the offline state and counts a new command line in CommandLine;
-// called at the start of every command line.
+// Takes every service out of the offline state and counts a new command line
+// in CommandLine; called at the start of every command line.
 void ResetConnectionState();
-// Leaves the offline state: a line cut short leaves the next one online.
+// Takes every service out of the offline state: a line cut short leaves the next one online.
 void ResetLineState();
 
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.

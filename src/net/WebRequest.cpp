@@ -16,7 +16,7 @@ namespace {
 constexpr const char* userAgent = "Quillwing/1.0";
 
 // The failures that say the network or the service could not be reached:
-// worth another attempt, and the reason a command line goes offline.
+// worth another attempt, and the reason a service goes offline for the command line.
 bool isNetworkFailure(CURLcode code) {
     switch (code) {
         case CURLE_COULDNT_RESOLVE_PROXY:
@@ -119,6 +119,7 @@ public:
             error.Message = TransferBody::CutShort(libraryWords(result));
         } else {
             error.Kind = isNetworkFailure(result) ? WebErrorKind::NetworkError : WebErrorKind::Other;
+            error.TimedOut = result == CURLE_OPERATION_TIMEDOUT;
             error.Message = libraryWords(result);
         }
         return error;

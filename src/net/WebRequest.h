@@ -11,13 +11,15 @@
 
 #include "net/TransferBody.h"
 
-// Why a request got no answer: the network failed (worth retrying; it makes a
-// command line go offline) or something else went wrong.
+// Why a request got no answer: the network failed (worth retrying; it takes
+// the service offline for the command line) or something else went wrong.
 enum class WebErrorKind { NetworkError, Other };
 
 struct WebError {
     WebErrorKind Kind = WebErrorKind::Other;
     std::string Message;
+    // A network failure in which nothing came within the connect or stall limit.
+    bool TimedOut = false;
 };
 
 class WebRequest {

@@ -1,15 +1,26 @@
-// Both time-zone services failing during a command of many stations, through
-// the whole program: the command asks them for its first station only, shows
-// every station without local times, and the next command asks them again.
+// Time-zone services failing, through the whole program: both failing during a
+// command of many stations, which asks them for its first station only, shows
+// every station without local times, and lets the next command ask them
+// again; and one that does not answer at all, which costs a command at most
+// one time-out and never the weather it shows.
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "e2e/StationReports.h"
 #include "fakes/FakeServices.h"
+#include "support/CaseFolder.h"
+#include "support/GfsAnswers.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -19,6 +30,71 @@ const std::string forecast = "api.open-meteo.com/v1/forecast?";
 
 std::string forecastQuery(const std::string& place) {
     return place + "&current=temperature_2m&timezone=auto&forecast_days=1";
+}
+
+std::string timeApiAt(const std::string& place) { return "https://" + timeApi + place; }
+std::string forecastAt(const std::string& place) { return "https://" + forecast + forecastQuery(place); }
+
+// A command that shows weather beside the local times of its places.
+struct Command {
+    // The whole-program case whose answers, home and database it runs with.
+    const char* caseFolder;
+    const char* line;
+    // The places whose zones it looks up ("latitude=..&longitude=.."), in turn.
+    std::vector<std::string> places;
+    // Texts of the weather it shows.
+    std::vector<std::string> weather;
+    // The positions of the GFS winds it reads; none for a command without winds.
+    std::vector<std::pair<double, double>> windPlaces;
+};
+
+// How the two time-zone services answer every place.
+struct Fault {
+    const char* name;
+    FakeServices::Answer timeApi, forecast;
+    // The most requests of each failing service that one time-out, or one
+    // place's retries, take.
+    int timeApiRequests, forecastRequests;
+    // The forecast service answers each place with its zone.
+    bool forecastWorks;
+};
+
+// A run of the program in a home of its own against services of its own.
+struct CommandRun {
+    const Command* command = nullptr;
+    const Fault* fault = nullptr;
+    std::unique_ptr<FakeServices::Server> services;
+    std::unique_ptr<ProgramRun::TempHome> home;
+    std::future<ProgramRun::Result> result;
+};
+
+// Forgets the zones the case's database keeps, so that every place is looked up.
+bool forgetZones(const ProgramRun::TempHome& home, std::string& error) {
+    Sqlite::Database database;
+    if (!database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) return false;
+    database.Exec("DELETE FROM Timezones");
+    return true;
+}
+
+// The GFS answer for the positions, the same column at each.
+std::string windsAt(const std::vector<std::pair<double, double>>& positions) {
+    nlohmann::json items = nlohmann::json::array();
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        items.push_back(GfsAnswers::Item("2026-11-09T14:00", 73, GfsAnswers::StandardLevels()));
+    return items.dump();
+}
+
+// The places of the list the service was asked for.
+std::vector<std::string> placesAsked(const FakeServices::Server& services, const std::vector<std::string>& places,
+                                     std::string (*addressAt)(const std::string&), int& requests) {
+    std::vector<std::string> asked;
+    requests = 0;
+    for (const std::string& place : places) {
+        const int count = services.CountOf(addressAt(place));
+        if (count > 0) asked.push_back(place);
+        requests += count;
+    }
+    return asked;
 }
 
 }  // namespace
@@ -60,4 +136,87 @@ TEST(ZoneServicesDown, ACommandOfManyStationsAsksTheFailingServicesForItsFirstSt
         << "the second service is asked after the first failed";
     EXPECT_GT(asked(nextPlace), 0) << "the next command line asks again";
     EXPECT_NE(output.find(names.back()), std::string::npos) << "every station is shown:\n" << output;
+}
+
+TEST(ZoneServicesDown, AServiceThatDoesNotAnswerCostsOneTimeOutAndHidesNoWeather) {
+    const std::string newYork =
+        Strings::ReplaceAll(ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
+                                                 "/fixtures/timezone/v1_forecast_timezone_auto_Zurich_2026-08.json"),
+                            "Europe/Zurich", "America/New_York");
+    const Command commands[] = {
+        {"info_examples", "info KTRI KATL",
+         {"latitude=36.4752&longitude=-82.4074", "latitude=33.6367&longitude=-84.4279"},
+         {"KTRI 091453Z 00000KT 10SM CLR", "KATL 091451Z 31006KT 10SM FEW250"},
+         {}},
+        {"metar_examples_decoded", "metar -d KTRI KATL",
+         {"latitude=36.48&longitude=-82.41", "latitude=33.63&longitude=-84.44"},
+         {"KTRI (Bristol/Tri-Cities Arpt)\n  Observed:  11-09 14:53Z", "KATL (Atlanta/Hartsfield-Jackson Intl)\n  Observed:  11-09 14:52Z"},
+         {}},
+        {"route_show_weather", "route show home -l 8000 -s 120 --weather",
+         {"latitude=36.48&longitude=-82.41", "latitude=35.21&longitude=-80.94", "latitude=33.63&longitude=-84.44"},
+         {"Wind at departure: 270/", "KTRI     VFR  47 min  Calm", "KATL     VFR  48 min  310 deg 6 kt"},
+         {{36.48, -82.41}, {35.21, -80.94}, {33.63, -84.44}}},
+    };
+    // The time-zone service never answers within the program's time-out of 20 s.
+    const FakeServices::Answer silent = FakeServices::Dropped(60000);
+    const Fault faults[] = {
+        {"the time-zone service never answers, the forecast service answers 503", silent,
+         FakeServices::Reply(503, "Service Unavailable"), 1, 3, false},
+        {"both close the connection", FakeServices::Dropped(), FakeServices::Dropped(), 3, 3, false},
+        {"the time-zone service closes the connection, the forecast service works", FakeServices::Dropped(),
+         FakeServices::Reply(200, newYork), 3, 0, true},
+    };
+
+    // The runs go at once, so the test waits one time-out in all.
+    std::vector<CommandRun> runs;
+    for (const Command& command : commands) {
+        for (const Fault& fault : faults) {
+            CommandRun run{&command, &fault, std::make_unique<FakeServices::Server>(),
+                    std::make_unique<ProgramRun::TempHome>(), {}};
+            std::map<std::string, std::string> environment;
+            std::string error;
+            ASSERT_TRUE(CaseFolder::SetUp(CaseFolder::Of(command.caseFolder), *run.home, *run.services, environment,
+                                          error))
+                << error;
+            ASSERT_TRUE(forgetZones(*run.home, error)) << error;
+            for (const std::string& place : command.places) {
+                run.services->Route(timeApiAt(place), {fault.timeApi});
+                run.services->Route(forecastAt(place), {fault.forecast});
+            }
+            if (!command.windPlaces.empty())
+                run.services->Route(GfsAnswers::RequestURL(command.windPlaces),
+                                    {FakeServices::Reply(200, windsAt(command.windPlaces))});
+            const ProgramRun::TempHome& home = *run.home;
+            run.result = std::async(std::launch::async, [&home, line = std::string(command.line), environment] {
+                return ProgramRun::Run(home, line + "\nexit\n", environment);
+            });
+            runs.push_back(std::move(run));
+        }
+    }
+
+    for (CommandRun& run : runs) {
+        const std::string output = run.result.get().output;
+        const Command& command = *run.command;
+        const std::string label = std::string(command.line) + ", " + run.fault->name;
+        for (const std::string& text : command.weather)
+            EXPECT_NE(output.find(text), std::string::npos) << label << ": the weather is shown:\n" << output;
+        EXPECT_EQ(output.find("There is no internet connection"), std::string::npos) << label << ":\n" << output;
+
+        // A failing service is asked for the first place only, and no more
+        // than one time-out or one place's retries allow.
+        int requests = 0;
+        EXPECT_EQ(placesAsked(*run.services, command.places, timeApiAt, requests),
+                  std::vector<std::string>{command.places.front()})
+            << label;
+        EXPECT_LE(requests, run.fault->timeApiRequests) << label;
+        const std::vector<std::string> forecastPlaces = placesAsked(*run.services, command.places, forecastAt, requests);
+        if (run.fault->forecastWorks) {
+            // Straight to the working service for every place, once each.
+            EXPECT_EQ(forecastPlaces, command.places) << label;
+            EXPECT_EQ(requests, static_cast<int>(command.places.size())) << label;
+        } else {
+            EXPECT_EQ(forecastPlaces, std::vector<std::string>{command.places.front()}) << label;
+            EXPECT_LE(requests, run.fault->forecastRequests) << label;
+        }
+    }
 }

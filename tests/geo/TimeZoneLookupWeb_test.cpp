@@ -5,6 +5,7 @@
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "common/Sqlite.h"
+#include "common/Strings.h"
 #include "console/Cancel.h"
 #include "net/NetTest.h"
 #include "net/WebData.h"
@@ -136,7 +137,6 @@ TEST_F(TimeZoneLookupWeb, APlaceWithoutAZoneOrACancelIsNoFailureOfTheServices) {
     struct Case { const char* name; FakeServices::Answer first, second; bool cancel; };
     const Case cases[] = {
         {"both answer without a zone", Reply(200, utcOnly), Reply(200, "{}"), false},
-        {"only the first fails", Reply(404, ""), Reply(200, "{}"), false},
         {"only the second fails", Reply(200, utcOnly), Reply(404, ""), false},
         {"Ctrl+C while the first is asked", Reply(404, "", 300), Reply(404, ""), true},
     };
@@ -158,6 +158,40 @@ TEST_F(TimeZoneLookupWeb, APlaceWithoutAZoneOrACancelIsNoFailureOfTheServices) {
         services.OnRequest(nullptr);
         Cancel::Requested = false;
         EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo") << c.name;
+    }
+}
+
+TEST_F(TimeZoneLookupWeb, AServiceThatFailedIsPassedOverForTheRestOfTheLine) {
+    const std::string saoPauloForecast = Strings::ReplaceAll(zurich, "Europe/Zurich", "America/Sao_Paulo");
+    struct Case {
+        const char* name;
+        FakeServices::Answer first, second;
+        // The services asked for the next place of the line, which both know.
+        std::vector<std::string> nextAsked;
+    };
+    const Case cases[] = {
+        {"the first answers 503", Reply(503, "Service Unavailable"), Reply(200, zurich), {forecast("-23.55", "-46.63")}},
+        {"the first closes the connection", FakeServices::Dropped(), Reply(200, zurich), {forecast("-23.55", "-46.63")}},
+        {"the first answers 404", Reply(404, ""), Reply(200, "{}"), {forecast("-23.55", "-46.63")}},
+        {"the second closes the connection", Reply(200, utcOnly), FakeServices::Dropped(), {timeApi("-23.55", "-46.63")}},
+    };
+    for (const auto& c : cases) {
+        RunState::ResetRunState();
+        WebData::ResetConnectionState();
+        services.Route(timeApi("47.38", "8.54"), {c.first});
+        services.Route(forecast("47.38", "8.54"), {c.second});
+        services.Route(timeApi("-23.55", "-46.63"), {Reply(200, saoPaulo)});
+        services.Route(forecast("-23.55", "-46.63"), {Reply(200, saoPauloForecast)});
+        TimeZoneLookup::ZoneFor(47.38, 8.54);
+        services.ClearRequests();
+        EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo") << c.name;
+        EXPECT_EQ(Targets(), c.nextAsked) << c.name;
+        // The next command line asks the failed service again.
+        WebData::ResetConnectionState();
+        services.ClearRequests();
+        EXPECT_EQ(TimeZoneLookup::ZoneFor(-33.87, 151.21), "") << c.name;
+        EXPECT_EQ(Targets(), (std::vector<std::string>{timeApi("-33.87", "151.21"), forecast("-33.87", "151.21")}))
+            << c.name;
     }
 }
 

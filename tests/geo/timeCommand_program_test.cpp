@@ -71,7 +71,8 @@ TEST(TimeProgram, TheForecastServiceIsAskedWhenTheTimeZoneServiceFails) {
     EXPECT_EQ(withoutTimeLine(outputs[0]), ktriKatlBlocks);
     std::vector<std::string> targets;
     for (const auto& request : services.Requests()) targets.push_back(request.Target);
-    EXPECT_EQ(targets, (std::vector<std::string>{ktriZone, ktriForecast, katlZone, katlForecast}));
+    // Once the time-zone service failed for KTRI, KATL goes straight to the forecast service.
+    EXPECT_EQ(targets, (std::vector<std::string>{ktriZone, ktriForecast, katlForecast}));
 }
 
 TEST(TimeProgram, AZoneFoundOnceIsKeptForTheNextRun) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(Services, ServiceRootStandsInForEveryHttpsService) {
@@ -22,6 +24,26 @@ TEST(Services, ServiceRootStandsInForEveryHttpsService) {
     }
     Services::SetServiceRootForTests(previous);
     EXPECT_EQ("https://" + Services::SiteHost(), Services::Site);
+}
+
+TEST(Services, HelpersAreTheServicesThatOnlyAddToAnAnswer) {
+    struct Case { std::string address; std::string host; bool helper; };
+    const Case cases[] = {
+        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate?latitude=1&longitude=2", "timeapi.io", true},
+        {std::string(Services::OpenMeteo) + "/v1/forecast?latitude=1&longitude=2", "api.open-meteo.com", true},
+        {std::string(Services::AirspaceQuery) + "?where=1%3D1&f=json", "services6.arcgis.com", true},
+        {Services::AirportFrequencies, "davidmegginson.github.io", true},
+        {std::string(Services::AviationWeather) + "/api/data/metar?ids=KTRI", "aviationweather.gov", false},
+        {Services::StationList, "aviationweather.gov", false},
+        {std::string(Services::Faa) + "/air_traffic/flight_info/aeronav/digital_products/vfr/", "www.faa.gov", false},
+        {std::string(Services::AeroNav) + "/visual/", "aeronav.faa.gov", false},
+        {std::string(Services::Nfdc) + "/webContent/28DaySub/", "nfdc.faa.gov", false},
+        {std::string(Services::Site) + "/version.json", Services::SiteHost(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Services::HostOf(c.address), c.host) << c.address;
+        EXPECT_EQ(Services::IsHelper(c.address), c.helper) << c.address;
+    }
 }
 
 }  // namespace

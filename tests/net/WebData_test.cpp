@@ -170,6 +170,35 @@ TEST_F(WebDataFetch, RefusedConnectionsTurnTheOfflineStateOnForTheRestOfTheLine)
     EXPECT_EQ(services.CountOf(second), 1);
 }
 
+TEST_F(WebDataFetch, ANetworkFailureTakesOnlyItsOwnServiceOffline) {
+    const std::string metar = "https://aviationweather.gov/api/data/metar?ids=KTRI&format=json";
+    const std::string zone = "https://timeapi.io/api/TimeZone/coordinate?latitude=36.48&longitude=-82.41";
+    const std::string airspace = std::string(Services::AirspaceQuery) + "?where=1%3D1&geometry=-82.4%2C36.48&f=json";
+    struct Case {
+        std::string lost, sameService, otherService;
+    };
+    const Case cases[] = {
+        {zone, "https://timeapi.io/api/TimeZone/coordinate?latitude=33.63&longitude=-84.44", metar},
+        {airspace, std::string(Services::AirspaceQuery) + "?where=1%3D1&geometry=-84.44%2C33.63&f=json", metar},
+        {metar, "https://aviationweather.gov/api/data/taf?ids=KTRI&format=json", zone},
+    };
+    for (const auto& c : cases) {
+        WebData::ResetConnectionState();
+        WebData::ClearCache();
+        services.ClearRequests();
+        services.Route(c.lost, {Dropped()});
+        services.Route(c.sameService, {Reply(200, "[]")});
+        services.Route(c.otherService, {Reply(200, "{}")});
+        EXPECT_EQ(WebData::FetchPlain(c.lost).Error.rfind(noConnection + " (", 0), 0u) << c.lost;
+        const WebData::Answer same = WebData::FetchPlain(c.sameService);
+        EXPECT_EQ(same.Error, noConnection) << c.lost;
+        EXPECT_EQ(services.CountOf(c.sameService), 0) << c.lost << ": its service is offline for the line";
+        const WebData::Answer other = WebData::FetchPlain(c.otherService);
+        EXPECT_EQ(other.Error, "") << c.lost;
+        EXPECT_EQ(other.Body, "{}") << c.lost << ": another service is still asked";
+    }
+}
+
 TEST_F(WebDataFetch, OneLostAddressOfABatchLeavesTheOthersTheirAnswers) {
     const std::string lost = "https://aviationweather.gov/api/data/navaid?ids=TRI&format=json";
     const std::string found = "https://aviationweather.gov/api/data/fix?ids=TRI&format=json";
