@@ -236,6 +236,13 @@ public:
 };
 
 Document Document::Parse(std::string_view text, const Pause& pause) {
+    // The parser takes a NUL byte after the root for the end of the text and
+    // says nothing, where the stream refuses it: both refuse it here.
+    if (text.find('\0') != std::string_view::npos) {
+        Document result;
+        result.error = "the text holds a NUL byte";
+        return result;
+    }
     Source source(text, pause);
     return DocumentReader::Run(source);
 }

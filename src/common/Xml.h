@@ -42,7 +42,8 @@ class Document {
 public:
     Document() = default;
     // Parses a text; on failure Error() and ErrorLine() say why (also when its
-    // tree would take more than MaxParserBytes or an element has more than MaxAttributes).
+    // tree would take more than MaxParserBytes, an element has more than
+    // MaxAttributes, or it holds a NUL byte, which no XML text may hold).
     static Document Parse(std::string_view text, const Pause& pause = {});
     // Parses a file; not open, with Error() set, when it cannot be read or parsed.
     static Document ReadFile(const std::string& path);

@@ -115,6 +115,17 @@ TEST(Xml, TheTextsOfAStreamedElementAndOfItsMarkupReadAlike) {
     }
 }
 
+TEST(Xml, ATextWithANulByteIsRefusedByEveryReader) {
+    const std::string texts[] = {std::string("<e/>\0", 5), std::string("<r>\0</r>", 8),
+                                 std::string("<r><METAR/></r>\0\0", 17)};
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(Xml::Document::Parse(text).IsOpen()) << text.size();
+        std::string error;
+        EXPECT_FALSE(Xml::StreamText(text, "METAR", [](const _xmlNode*) { return true; }, error)) << text.size();
+        EXPECT_FALSE(error.empty()) << text.size();
+    }
+}
+
 TEST(Xml, RefusedTextsSayWhyAndWhere) {
     const char* texts[] = {"", "<a>", "<a></b>", "not xml at all", "<a>\n<b>\n</a>"};
     for (const char* text : texts) {
