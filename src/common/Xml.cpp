@@ -236,6 +236,13 @@ public:
 };
 
 Document Document::Parse(std::string_view text, const Pause& pause) {
+    // The parser takes a NUL byte after the root for the end of the text and
+    // says nothing, where the stream refuses it: both refuse it here.
+    if (text.find('\0') != std::string_view::npos) {
+        Document result;
+        result.error = "the text holds a NUL byte";
+        return result;
+    }
     Source source(text, pause);
     return DocumentReader::Run(source);
 }
@@ -278,9 +285,30 @@ const _xmlNode* FirstChild(const _xmlNode* node, std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// Puts the children of a node on a list walked from its back, so that they
+// come off it in document order. Walks keep a list of their own: deeply
+// nested answers cannot exhaust the stack.
+void pushChildren(const xmlNode* node, std::vector<const xmlNode*>& pending) {
+    const std::size_t mark = pending.size();
+    for (const xmlNode* child = node->children; child != nullptr; child = child->next) pending.push_back(child);
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
+}
+
+// A text of blanks alone beside other nodes, and not before an entity
+// reference: the parser drops such blanks as layout where it can tell, and a
+// stream read in pieces cannot always tell, so none of them is read as text.
+bool isLayout(const xmlNode* node) {
+    if (node->prev == nullptr && node->next == nullptr) return false;
+    if (node->next != nullptr && node->next->type == XML_ENTITY_REF_NODE) return false;
+    return node->content == nullptr || Strings::IsBlank(text(node->content));
+}
+
+}  // namespace
+
 std::vector<const _xmlNode*> Descendants(const _xmlNode* node, std::string_view name) {
     std::vector<const _xmlNode*> found;
-    // Depth first with a list of its own: deeply nested answers cannot exhaust the stack.
     std::vector<const xmlNode*> pending;
     if (node != nullptr) pending.push_back(node);
     while (!pending.empty()) {
@@ -288,18 +316,25 @@ std::vector<const _xmlNode*> Descendants(const _xmlNode* node, std::string_view 
         pending.pop_back();
         if (current->type != XML_ELEMENT_NODE) continue;
         if (IsElement(current, name)) found.push_back(current);
-        std::size_t mark = pending.size();
-        for (const xmlNode* child = current->children; child != nullptr; child = child->next) pending.push_back(child);
-        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
+        pushChildren(current, pending);
     }
     return found;
 }
 
 std::string Text(const _xmlNode* node) {
-    if (node == nullptr || node->children == nullptr) return "";
-    const xmlNode* first = node->children;
-    if (first->type != XML_TEXT_NODE && first->type != XML_CDATA_SECTION_NODE) return "";
-    return first->content == nullptr ? "" : text(first->content);
+    std::string whole;
+    if (node == nullptr) return whole;
+    std::vector<const xmlNode*> pending;
+    pushChildren(node, pending);
+    while (!pending.empty()) {
+        const xmlNode* current = pending.back();
+        pending.pop_back();
+        if (current->type == XML_ELEMENT_NODE) pushChildren(current, pending);
+        const bool read = current->type == XML_CDATA_SECTION_NODE ||
+                          (current->type == XML_TEXT_NODE && !isLayout(current));
+        if (read && current->content != nullptr) whole += text(current->content);
+    }
+    return whole;
 }
 
 std::string Attribute(const _xmlNode* node, const char* name) {
@@ -326,8 +361,10 @@ void lookInto(Node* node, std::vector<Node*>& pending) {
     for (Node* child = node->children; child != nullptr; child = child->next) pending.push_back(child);
 }
 
-// Whether an entity reference stands anywhere inside the element, in its text or its attributes.
-bool holdsReferences(const xmlNode* node) {
+}  // namespace
+
+bool HoldsReferences(const _xmlNode* node) {
+    if (node == nullptr) return false;
     std::vector<const xmlNode*> pending{node};
     while (!pending.empty()) {
         const xmlNode* current = pending.back();
@@ -337,6 +374,8 @@ bool holdsReferences(const xmlNode* node) {
     }
     return false;
 }
+
+namespace {
 
 // A copy of the element with each entity reference replaced by what its
 // declaration holds, itself substituted in turn; a reference to an entity
@@ -417,7 +456,7 @@ std::string Markup(const _xmlNode* node, std::size_t& room) {
     // The text written must read back without the document's declarations,
     // so the entities they declare are written out as what they stand for.
     std::string text;
-    if (!holdsReferences(node)) {
+    if (!HoldsReferences(node)) {
         text = written(node, room);
     } else if (const Tree substituted = substitutedCopy(node, room)) {
         text = written(substituted.get(), room);

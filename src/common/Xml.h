@@ -42,7 +42,8 @@ class Document {
 public:
     Document() = default;
     // Parses a text; on failure Error() and ErrorLine() say why (also when its
-    // tree would take more than MaxParserBytes or an element has more than MaxAttributes).
+    // tree would take more than MaxParserBytes, an element has more than
+    // MaxAttributes, or it holds a NUL byte, which no XML text may hold).
     static Document Parse(std::string_view text, const Pause& pause = {});
     // Parses a file; not open, with Error() set, when it cannot be read or parsed.
     static Document ReadFile(const std::string& path);
@@ -73,10 +74,17 @@ std::vector<const _xmlNode*> Children(const _xmlNode* node, std::string_view nam
 const _xmlNode* FirstChild(const _xmlNode* node, std::string_view name);
 // The node and every element below it with that name, in document order.
 std::vector<const _xmlNode*> Descendants(const _xmlNode* node, std::string_view name);
-// The text of an element: its first child when that is text or CDATA, else "".
+// The whole text of an element: every text and CDATA inside it, in the
+// elements within it too, in document order; "" when it holds none. Blanks
+// alone beside markup are layout and left out, whichever reader kept them.
+// An entity reference is not written out here: its text stands in the
+// document's declarations, and HoldsReferences tells a caller to read the
+// element's Markup instead.
 std::string Text(const _xmlNode* node);
 // The value of an attribute of an element; "" when it has none.
 std::string Attribute(const _xmlNode* node, const char* name);
+// Whether an entity reference stands anywhere inside the element, in its text or its attributes.
+bool HoldsReferences(const _xmlNode* node);
 // The element with everything inside it written as XML text, which
 // Document::Parse reads back as a document of that element: a way to keep an
 // element of a stream, in about the bytes it took, once its visit is over.

@@ -255,8 +255,13 @@ void WriteLineFitted(const std::string& line) { writePieces(FitToWindow(line)); 
 
 void WriteLineFitted(const std::string& line, std::int64_t continuedAt) {
     const std::int64_t width = WindowWidth();
+    // Without a window the line goes out as it is, not through a list of one.
+    if (width == 0) {
+        ConsoleOut::WriteLine(line);
+        return;
+    }
     const std::string under(static_cast<std::size_t>(std::max<std::int64_t>(continuedAt, 0)), ' ');
-    writePieces(width == 0 ? std::vector<std::string>{line} : BreakAtBlanks(line, width, under));
+    writePieces(BreakAtBlanks(line, width, under));
 }
 
 FittedLine::FittedLine() : width(WindowWidth()), used(ConsoleOut::CursorColumn()) {}

@@ -24,6 +24,7 @@
 #include "metar/metarCommand.h"
 #include "metar/metarCommandParts.h"
 #include "net/Services.h"
+#include "net/TransferBody.h"
 #include "net/WebData.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
@@ -48,6 +49,38 @@ public:
     TooLargeXml() : std::runtime_error(WebData::TooLargeText) {}
 };
 
+// The reports of one answer whose text uses the answer's own entities, each
+// read from a copy with them written out, as the forecasts are: every view
+// reads such a report's text whole, never the part before an entity. What the
+// copies of one answer add up to is bounded by the answer's size cap, so a few
+// references to a long entity cannot multiply it past any answer.
+class WrittenOutReports {
+public:
+    // Hands keep the report as a document of its own; false, with TooLarge or
+    // Unreadable set, when it cannot be.
+    bool Keep(const _xmlNode* report, const std::function<void(const _xmlNode*)>& keep) {
+        const std::string markup = Xml::Markup(report, room);
+        if (markup.empty()) {
+            TooLarge = true;
+            return false;
+        }
+        const Xml::Document whole = Xml::Document::Parse(markup, Cancel::Check);
+        if (!whole.IsOpen()) {
+            TooLarge = whole.Error() == Xml::TooLargeError;
+            Unreadable = !TooLarge;
+            return false;
+        }
+        keep(whole.Root());
+        return true;
+    }
+    bool TooLarge = false;
+    bool Unreadable = false;
+
+private:
+    // What the copies may still take together.
+    std::size_t room = TransferBody::DataAnswerLimit;
+};
+
 // Hands the METAR elements of the answer to keep one at a time, in the order
 // of the answer: only one report is held as a tree at once, so an answer of
 // any length within the size cap is read in memory that grows with what is
@@ -56,16 +89,18 @@ public:
 void readReports(const std::string& text, const std::function<void(const _xmlNode*)>& keep) {
     std::size_t count = 0;
     std::string error;
+    WrittenOutReports writtenOut;
     const bool read = Xml::StreamText(
         text, "METAR",
         [&](const _xmlNode* report) {
             if (++count > MaxReports) return false;
+            if (Xml::HoldsReferences(report)) return writtenOut.Keep(report, keep);
             keep(report);
             return true;
         },
         error, Cancel::Check);
-    if (count > MaxReports || error == Xml::TooLargeError) throw TooLargeXml();
-    if (!read) throw UnreadableXml();
+    if (count > MaxReports || error == Xml::TooLargeError || writtenOut.TooLarge) throw TooLargeXml();
+    if (!read || writtenOut.Unreadable) throw UnreadableXml();
 }
 
 // Reads the answer for a view; false after saying why it could not be read.

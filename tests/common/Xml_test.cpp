@@ -48,7 +48,7 @@ TEST(Xml, TextAndAttributesOfElements) {
         "<r><a>text</a><b/><c><![CDATA[<cdata>]]></c><d><e>inner</e></d><f x=\"1\" Y=\"two\"/></r>");
     ASSERT_TRUE(document.IsOpen());
     struct Case { const char* element; const char* text; bool children; };
-    const Case cases[] = {{"a", "text", true}, {"b", "", false}, {"c", "<cdata>", true}, {"d", "", true}};
+    const Case cases[] = {{"a", "text", true}, {"b", "", false}, {"c", "<cdata>", true}, {"d", "inner", true}};
     for (const Case& c : cases) {
         const _xmlNode* node = Xml::FirstChild(document.Root(), c.element);
         EXPECT_EQ(Xml::Text(node), c.text) << c.element;
@@ -60,6 +60,75 @@ TEST(Xml, TextAndAttributesOfElements) {
     EXPECT_EQ(Xml::Attribute(f, "z"), "");
     EXPECT_EQ(Xml::Text(nullptr), "");
     EXPECT_EQ(Xml::Attribute(nullptr, "x"), "");
+}
+
+TEST(Xml, TheTextOfAnElementIsWhole) {
+    struct Case { const char* shape; std::string element; std::string text; };
+    const Case cases[] = {
+        {"one text", "<raw_text>KQ01 091453Z 27010KT</raw_text>", "KQ01 091453Z 27010KT"},
+        {"split by a comment", "<raw_text>KQ01 <!-- c -->091453Z</raw_text>", "KQ01 091453Z"},
+        {"split by a processing instruction", "<raw_text>KQ01 <?p x?>091453Z</raw_text>", "KQ01 091453Z"},
+        {"text and CDATA", "<raw_text>KQ01 <![CDATA[<091453Z>]]> 27010KT</raw_text>", "KQ01 <091453Z> 27010KT"},
+        {"around an element", "<raw_text>KQ01 <b>091453Z</b> 27010KT</raw_text>", "KQ01 091453Z 27010KT"},
+        {"blanks alone", "<raw_text> \t </raw_text>", " \t "},
+        {"blanks beside markup are layout", "<d>\n <e>A</e>\n <f>B</f>\n</d>", "AB"},
+        {"blanks after a comment are layout", "<d><!-- c -->\n</d>", ""},
+        {"blanks within a text are not", "<d>A <!-- c --> B</d>", "A  B"},
+        {"an empty element", "<d/>", ""},
+    };
+    for (const Case& c : cases) {
+        const Xml::Document document = Xml::Document::Parse("<r>" + c.element + "</r>");
+        ASSERT_TRUE(document.IsOpen()) << c.shape << ": " << document.Error();
+        const std::vector<const _xmlNode*> children = Xml::Children(document.Root());
+        ASSERT_EQ(children.size(), 1u) << c.shape;
+        EXPECT_EQ(Xml::Text(children[0]), c.text) << c.shape;
+    }
+}
+
+TEST(Xml, TheTextsOfAStreamedElementAndOfItsMarkupReadAlike) {
+    // Blanks between elements that the stream keeps and a parse of the whole
+    // markup drops, or that stand beside an entity reference, are read alike.
+    struct Case { const char* shape; std::string text; std::vector<std::string> texts; bool references; };
+    const Case cases[] = {
+        {"blanks beside elements", "<r><METAR><a></a>'\r<b></b>\t</METAR></r>", {"'\n", "", ""}, false},
+        {"blanks after elements", "<r><METAR><a>x</a> <b>y</b>\n\t</METAR></r>", {"xy", "x", "y"}, false},
+        {"an entity in a text", "<!DOCTYPE r [<!ENTITY e \"1/2SM FG VV002\">]><r><METAR><raw_text>KQ01 &e; "
+                                "11/04</raw_text></METAR></r>", {"KQ01 1/2SM FG VV002 11/04", "KQ01 1/2SM FG VV002 11/04"},
+         true},
+        {"blanks between entities", "<!DOCTYPE r [<!ENTITY a \"FG\"><!ENTITY b \"VV002\">]><r><METAR><raw_text>"
+                                    "&a; &b; </raw_text></METAR></r>", {"FG VV002 ", "FG VV002 "}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> streamed, kept;
+        bool references = false;
+        std::string error;
+        const auto keep = [&](const _xmlNode* report) {
+            references = Xml::HoldsReferences(report);
+            std::size_t room = Xml::MaxParserBytes;
+            const Xml::Document whole = Xml::Document::Parse(Xml::Markup(report, room));
+            for (const _xmlNode* element : Xml::Descendants(whole.Root(), "")) kept.push_back(Xml::Text(element));
+            if (!references)
+                for (const _xmlNode* element : Xml::Descendants(report, "")) streamed.push_back(Xml::Text(element));
+            return true;
+        };
+        ASSERT_TRUE(Xml::StreamText(c.text, "METAR", keep, error)) << c.shape << ": " << error;
+        EXPECT_EQ(references, c.references) << c.shape;
+        EXPECT_EQ(kept, c.texts) << c.shape;
+        if (!references) {
+            EXPECT_EQ(streamed, c.texts) << c.shape;
+        }
+    }
+}
+
+TEST(Xml, ATextWithANulByteIsRefusedByEveryReader) {
+    const std::string texts[] = {std::string("<e/>\0", 5), std::string("<r>\0</r>", 8),
+                                 std::string("<r><METAR/></r>\0\0", 17)};
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(Xml::Document::Parse(text).IsOpen()) << text.size();
+        std::string error;
+        EXPECT_FALSE(Xml::StreamText(text, "METAR", [](const _xmlNode*) { return true; }, error)) << text.size();
+        EXPECT_FALSE(error.empty()) << text.size();
+    }
 }
 
 TEST(Xml, RefusedTextsSayWhyAndWhere) {

@@ -146,6 +146,61 @@ TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsAnAnswerThatCouldNotBeRead)
     }
 }
 
+// The answer with these declarations of its own, as the service's texts may use them.
+std::string declaring(const std::string& declarations, const std::vector<std::string>& reports) {
+    const std::string answer = MetarTest::Answer(reports);
+    const std::size_t root = answer.find("<response>");
+    return answer.substr(0, root) + "<!DOCTYPE response [" + declarations + "]>" + answer.substr(root);
+}
+
+TEST_F(ReportProcessing, AReportThatUsesTheAnswersEntitiesIsReadWholeOrSaidTooLarge) {
+    const std::string fog = "<!ENTITY e \"1/2SM FG VV002\">";
+    const std::string entityReport = "<raw_text>KQ01 091453Z 27010KT &e; 11/04 A3020</raw_text><station_id>KQ01"
+                                     "</station_id><observation_time>2025-11-09T14:53:00Z</observation_time>";
+    const std::string whole = "KQ01 091453Z 27010KT 1/2SM FG VV002 11/04 A3020";
+    // An entity of 1 MB that each of eleven reports cites: their copies pass the answer's size cap.
+    const std::string megabyte = "<!ENTITY m \"" + std::string(std::size_t{1} << 20, 'A') + "\">";
+    const std::vector<std::string> eleven(11, "<raw_text>KQ01 091453Z &m;</raw_text><station_id>KQ01</station_id>");
+    const std::vector<std::string> tooLarge = {
+        "The weather service sent an answer too large to be read.",
+        "No information was obtained, so this says nothing about actual conditions."};
+    struct Case {
+        const char* what;
+        std::string answer;
+        bool decoded;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"raw view", declaring(fog, {entityReport}), false, {whole, "  Observed 47 min ago."}},
+        {"raw view, an entity in the station too",
+         declaring(fog + "<!ENTITY s \"Q01\">",
+                   {"<raw_text>K&s; 091453Z 27010KT &e; 11/04 A3020</raw_text><station_id>K&s;</station_id>"}),
+         false, {whole, "  Observed 47 min ago."}},
+        {"decoded view, an entity in a field too",
+         declaring(fog + "<!ENTITY t \"1\">", {entityReport + "<temp_c>1&t;</temp_c><sky_condition "
+                                                              "sky_cover=\"OVX\" cloud_base_ft_agl=\"0\"/>"
+                                                              "<vert_vis_ft>200</vert_vis_ft>"}),
+         true, {"KQ01", "  Ceiling:   200 ft (sky obscured), vertical visibility 200 ft", "  Temp:      11.0 C / 51.8 F"}},
+        {"raw view, copies past the size cap", declaring(megabyte, eleven), false, tooLarge},
+        {"decoded view, copies past the size cap", declaring(megabyte, eleven), true, tooLarge},
+    };
+    run.skipForecast = true;
+    for (const Case& c : cases) {
+        run.showDecoded = c.decoded;
+        std::vector<std::string> lines = show(c.answer, {"KQ01"});
+        // The decoded block: its heading, the ceiling line, which reads the
+        // raw text's vertical visibility, and the temperature.
+        if (c.decoded && lines.size() > 2) {
+            std::vector<std::string> kept;
+            for (const std::string& line : lines)
+                if (line == "KQ01" || line.find("Ceiling:") != std::string::npos || line.find("Temp:") != std::string::npos)
+                    kept.push_back(line);
+            lines = kept;
+        }
+        EXPECT_EQ(lines, c.expected) << c.what;
+    }
+}
+
 TEST_F(ReportProcessing, DecodedViewOrdersStationsAndReports) {
     run.showDecoded = true;
     run.skipForecast = true;

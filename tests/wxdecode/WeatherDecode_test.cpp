@@ -258,6 +258,7 @@ TEST(XmlField, TextOfAnElement) {
     ASSERT_TRUE(document.IsOpen());
     std::vector<std::string> values;
     for (const _xmlNode* child : Xml::Children(document.Root())) values.push_back(WeatherDecode::NodeValue(child));
-    EXPECT_EQ(values, (std::vector<std::string>{"KTRI 101153Z", "", "", "cd"}));
+    // The whole text of an element, that of the elements inside it too.
+    EXPECT_EQ(values, (std::vector<std::string>{"KTRI 101153Z", "", "x", "cd"}));
     EXPECT_EQ(WeatherDecode::NodeValue(nullptr), "");
 }
