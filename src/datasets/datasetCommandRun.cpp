@@ -6,6 +6,7 @@
 #include "console/Cancel.h"
 #include "console/CaptureScope.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/RunFlags.h"
 #include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
@@ -204,6 +205,8 @@ void RunDataset(ParsedCommand& command) {
     ConsoleOut::WriteLine();
     const std::string summary = summaryLine(run);
     TextUtil::WriteLineFitted(summary);
+    // What the save says of itself reaches the screen after a quit at a pause too.
+    ConsoleOut::ResultLines said;
     if (whole) saveText(command, run, whole->Take());
     else if (run.mode == ExportMode::Pdf) savePdf(command, run, summary);
 }

@@ -317,6 +317,19 @@ int filesIn(const std::string& folder) {
     return count;
 }
 
+// What the chart downloads of a command said, as the scrollback keeps it:
+// the rows from the chart cycle's up to the prompt, the home's path written
+// as "~", without the busy notice (written straight whenever it falls due).
+std::vector<std::string> chartDownloadRows(TmuxSession::Session& session, const Terminal& terminal) {
+    std::vector<std::string> rows;
+    for (const std::string& row : rowsFrom(session, "FAA chart cycle")) {
+        if (AtPrompt(row)) break;
+        if (!endsWith(row, "(Ctrl+C cancels)")) rows.push_back(Strings::ReplaceAll(row, terminal.Home().Path(), "~"));
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
 }  // namespace
 
 TEST(Terminal, EditsTheLineWithTheCursorKeys) {
@@ -794,9 +807,10 @@ TEST(Terminal, CtrlCQOrEscAtAPauseStopsTheLookUpsOfWhatNobodyWillSee) {
     }
 }
 
-TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRun) {
+TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRunAndSayTheirResult) {
     const std::string line = "airport KTRI --runways --all";
-    int unpaused = 0;
+    std::vector<std::string> unpaused;
+    int unpausedFiles = 0;
     {
         // In a window tall enough for all of it, nothing pauses.
         Terminal terminal;
@@ -807,8 +821,14 @@ TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRun) {
         terminal.Start(60, 100);
         const std::string screen = terminal.Run(line);
         EXPECT_FALSE(contains(screen, "-- More --")) << screen;
-        unpaused = filesIn(saved);
-        EXPECT_EQ(unpaused, static_cast<int>(charts.size())) << screen;
+        unpausedFiles = filesIn(saved);
+        EXPECT_EQ(unpausedFiles, static_cast<int>(charts.size())) << screen;
+        unpaused = chartDownloadRows(terminal.Session(), terminal);
+        const std::string count = std::to_string(charts.size());
+        for (const std::string& said : {"Downloading " + count + " FAA chart(s) for KTRI ...",
+                                        count + " of " + count + " chart(s) saved in ~/Documents/KTRI"})
+            EXPECT_NE(std::find(unpaused.begin(), unpaused.end(), said), unpaused.end())
+                << said << "\n" << terminal.Session().Scrollback();
     }
     for (const char* key : {"q", "Escape"}) {
         Terminal terminal;
@@ -819,12 +839,44 @@ TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRun) {
         terminal.StartSmall(4, 100);
         terminal.UntilMore(line);
         auto& session = terminal.Session();
+        EXPECT_FALSE(contains(session.Scrollback(), "Downloading")) << key << ": the pause comes before the downloads";
         session.Keys({key});
         ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << key << "\n" << session.LastScreen();
         EXPECT_EQ(chartsAskedFor(services, charts), static_cast<int>(charts.size())) << key;
-        EXPECT_EQ(filesIn(saved), unpaused) << key;
+        EXPECT_EQ(filesIn(saved), unpausedFiles) << key;
+        // The quit ended the airport's sections; the downloads say all they say without it.
+        EXPECT_EQ(chartDownloadRows(session, terminal), unpaused) << key << "\n" << session.Scrollback();
+        EXPECT_FALSE(contains(session.Scrollback(), "09/27")) << key << ": the sections went on\n" << session.Scrollback();
         EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << key << "\n" << session.Screen();
     }
+}
+
+TEST(Terminal, CtrlCAfterAQuitAtAPauseCancelsTheChartDownloadsAndSaysWhatWasRemoved) {
+    Terminal terminal;
+    FakeServices::Server services;
+    useCase(terminal, services, "airport_examples");
+    const auto charts = serveKtriCharts(services);
+    ASSERT_GT(charts.size(), 4u);
+    // The fourth chart is answered late: time to press Ctrl+C while three are saved.
+    const std::string fourth = charts[3].first;
+    services.Route(fourth, {FakeServices::Reply(200, "%PDF-1.4\n" + std::string(200, 'x') + "\n%%EOF\n", 2000)});
+    const std::string saved = ktriChartFolder(terminal);
+    terminal.StartSmall(4, 100);
+    terminal.UntilMore("airport KTRI --runways --all");
+    auto& session = terminal.Session();
+    session.Keys({"q"});
+    // Charts are fetched one after another: once the fourth is asked for, three are saved.
+    ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return services.CountOf(fourth) == 1; }))
+        << session.LastScreen();
+    session.Keys({"C-c"});
+    ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << session.LastScreen();
+    const std::string shown = session.Scrollback();
+    EXPECT_TRUE(contains(shown, "\nDownloading " + std::to_string(charts.size()) + " FAA chart(s) for KTRI ...\n"))
+        << shown;
+    EXPECT_TRUE(contains(shown, "\nCancelled. The 4 files and folders made by it were removed.\n")) << shown;
+    EXPECT_FALSE(contains(shown, "chart(s) saved in")) << shown;
+    EXPECT_FALSE(fs::exists(saved)) << "the folder and the three charts saved in it are gone";
+    EXPECT_EQ(chartsAskedFor(services, charts), 4) << "no chart after the fourth was asked for";
 }
 
 TEST(Terminal, QAtAPauseOfARoutesPlanEndsItQuietlyAndTheDatasetGoesOn) {
