@@ -95,6 +95,10 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
 
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
+    // A step's warnings decide whether the next one runs: a quit paging must
+    // not end a step before it has said all it would have said.
+    std::optional<Cancel::RunWhole> stepsWhole;
+    if (stopOnProblem) stepsWhole.emplace();
     ScopedValue running(RunFlags::RunningDataset, true);
     ScopedValue collecting(RunFlags::CollectAttachments, run.mode == ExportMode::Pdf);
     for (std::int64_t k = 1; k <= count; ++k) {

@@ -517,6 +517,34 @@ TEST(Pager, WhatADownloadOrSaveSaysOfItselfIsWrittenAfterAQuit) {
     }
 }
 
+TEST(Pager, AQuitEndsNoWorkForTheScreenThatMustRunWhole) {
+    for (const char* key : {"q", "\x1b"}) {
+        PagerHome home;
+        bool wholeWorkDone = false;
+        bool screenWorkStopped = false;
+        paged(10, 40, {key}, [&] {
+            Cancel::Begin();
+            try {
+                writeNumberedLines(12);
+                Cancel::ForScreenOnly screenOnly;
+                {
+                    // Its warnings decide what runs next: it runs to its end.
+                    Cancel::RunWhole whole;
+                    Cancel::Check();
+                    wholeWorkDone = true;
+                }
+                Cancel::Check();
+            } catch (const ScreenQuitException&) {
+                screenWorkStopped = true;
+            }
+            Cancel::Finish();
+        });
+        EXPECT_TRUE(wholeWorkDone) << key;
+        EXPECT_TRUE(screenWorkStopped) << key << ": outside it the quit ends the work for the screen";
+        EXPECT_FALSE(Cancel::Acknowledge()) << key;
+    }
+}
+
 TEST(Pager, PausesBeforeAPromptThatWouldPushUnseenRowsOut) {
     // The prompt of the shell as a window shows it: 33 characters.
     const std::string prompt = "11-09 15:00Z (11-09 15:00 UTC) > ";

@@ -879,32 +879,51 @@ TEST(Terminal, CtrlCAfterAQuitAtAPauseCancelsTheChartDownloadsAndSaysWhatWasRemo
     EXPECT_EQ(chartsAskedFor(services, charts), 4) << "no chart after the fourth was asked for";
 }
 
-TEST(Terminal, QAtAPauseOfARoutesPlanEndsItQuietlyAndTheDatasetGoesOn) {
-    // With --stop a step that printed a problem ends the run: a quit paging
-    // taken for a failure of the plan would leave the plates unsaved.
-    Terminal terminal;
-    FakeServices::Server services;
-    useCase(terminal, services, "route_show_winds");
-    std::string error;
-    ASSERT_TRUE(services.LoadRoutes((CaseFolder::Of("airport_examples") / "services.txt").string(), error)) << error;
-    CaseFolder::CopyHome(CaseFolder::Of("airport_examples"), terminal.Home());
-    const auto charts = serveKtriCharts(services);
-    const std::string saved = ktriChartFolder(terminal);
-    int plates = 0;
-    for (const auto& chart : charts) plates += chart.second == "IAP";
-    terminal.Start(30, 100);
-    terminal.Run("dataset add after \"route show home -l 8000 -s 120\" \"airport KTRI --plates\"");
-    auto& session = terminal.Session();
-    session.Resize(4, 100);
-    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return Rows(screen).size() <= 5; }))
-        << session.LastScreen();
-    terminal.UntilMore("dataset run after --stop");
-    session.Keys({"q"});
-    ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << session.LastScreen();
-    EXPECT_GT(services.CountOf("https://timeapi.io/api/TimeZone/coordinate?latitude=36.472&longitude=-82.404"), 0)
-        << "the plan was under way at the pause";
-    EXPECT_EQ(filesIn(saved), plates);
-    EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << session.Screen();
+TEST(Terminal, WhereAQuitFallsInARoutesPlanDoesNotDecideWhichStepsOfADatasetRunWithStopRun) {
+    // The plan always warns that it is an estimate, so with --stop the run
+    // ends after it, and the plates of the next step are never saved: a quit
+    // before the warning (4 rows) or after it (8 rows) changes nothing of that.
+    struct Case {
+        int rows;
+        const char* key;
+        bool warningShownAtThePause;
+    };
+    const Case cases[] = {{30, "", false}, {4, "q", false}, {8, "q", true}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.rows) + " rows";
+        Terminal terminal;
+        FakeServices::Server services;
+        useCase(terminal, services, "route_show_winds");
+        std::string error;
+        ASSERT_TRUE(services.LoadRoutes((CaseFolder::Of("airport_examples") / "services.txt").string(), error)) << error;
+        CaseFolder::CopyHome(CaseFolder::Of("airport_examples"), terminal.Home());
+        const auto charts = serveKtriCharts(services);
+        const std::string saved = ktriChartFolder(terminal);
+        terminal.Start(30, 100);
+        terminal.Run("dataset add after \"route show home -l 8000 -s 120\" \"airport KTRI --plates\"");
+        auto& session = terminal.Session();
+        if (std::string(c.key).empty()) {
+            const std::string screen = terminal.Run("dataset run after --stop");
+            EXPECT_FALSE(contains(screen, "-- More --")) << name << "\n" << screen;
+            EXPECT_TRUE(contains(screen, "step 1. Stopped")) << name << "\n" << screen;
+        } else {
+            session.Resize(c.rows, 100);
+            ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+                return static_cast<int>(Rows(screen).size()) <= c.rows + 1;
+            })) << name << "\n" << session.LastScreen();
+            terminal.UntilMore("dataset run after --stop");
+            const std::string atPause = session.Scrollback();
+            EXPECT_EQ(contains(atPause.substr(atPause.rfind("dataset run after")), "WARNING"), c.warningShownAtThePause)
+                << name << "\n" << atPause;
+            session.Keys({c.key});
+            ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << name << "\n" << session.LastScreen();
+        }
+        EXPECT_GT(services.CountOf("https://timeapi.io/api/TimeZone/coordinate?latitude=36.472&longitude=-82.404"), 0)
+            << name << ": the plan was made";
+        EXPECT_EQ(filesIn(saved), 0) << name << ": the step after the plan ran";
+        EXPECT_EQ(chartsAskedFor(services, charts), 0) << name;
+        EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << name << "\n" << session.Screen();
+    }
 }
 
 TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
