@@ -1,13 +1,11 @@
 #include "aircraft/aircraftCommand.h"
 
 #include <functional>
-#include <optional>
 
 #include "aircraft/aircraftCommandParts.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
-#include "console/Pager.h"
 #include "console/ShellFormat.h"
 
 namespace aircraftCommand {
@@ -16,22 +14,19 @@ namespace {
 struct Subcommand {
     std::vector<const char*> words;
     std::function<void(ParsedCommand&)> handler;
-    // It changes the stored aircraft (rather than only showing them): what
-    // it says of that reaches the screen after a quit at a pause too.
-    bool changes;
 };
 
 // Compared in this order; the first word that matches decides.
 const std::vector<Subcommand>& subcommands() {
     static const std::vector<Subcommand> table = {
-        {{"add", "save", "create", "new"}, AddAircraft, true},
-        {{"edit", "set", "modify", "update"}, EditAircraft, true},
-        {{"show", "display", "view"}, ShowAircraft, false},
-        {{"list", "ls"}, [](ParsedCommand&) { ListAircraft(); }, false},
-        {{"delete", "remove", "rm"}, DeleteAircraft, true},
-        {{"rename", "mv"}, RenameAircraft, true},
-        {{"copy", "cp"}, CopyAircraft, true},
-        {{"default"}, DefaultAircraftCommand, true},
+        {{"add", "save", "create", "new"}, AddAircraft},
+        {{"edit", "set", "modify", "update"}, EditAircraft},
+        {{"show", "display", "view"}, ShowAircraft},
+        {{"list", "ls"}, [](ParsedCommand&) { ListAircraft(); }},
+        {{"delete", "remove", "rm"}, DeleteAircraft},
+        {{"rename", "mv"}, RenameAircraft},
+        {{"copy", "cp"}, CopyAircraft},
+        {{"default"}, DefaultAircraftCommand},
     };
     return table;
 }
@@ -49,8 +44,6 @@ void InterpretAircraftCommand(ParsedCommand& command) {
     for (const Subcommand& subcommand : subcommands())
         for (const char* candidate : subcommand.words)
             if (word == candidate) {
-                std::optional<ConsoleOut::ResultLines> said;
-                if (subcommand.changes) said.emplace();
                 subcommand.handler(command);
                 return;
             }

@@ -879,6 +879,50 @@ TEST(Terminal, CtrlCAfterAQuitAtAPauseCancelsTheChartDownloadsAndSaysWhatWasRemo
     EXPECT_EQ(chartsAskedFor(services, charts), 4) << "no chart after the fourth was asked for";
 }
 
+TEST(Terminal, AfterAQuitInADatasetRunTheStepsThatSaveOrLoadStillSayWhatTheyDid) {
+    struct Step {
+        const char* line;
+        std::vector<std::string> said;       // on the screen after the quit
+        std::vector<std::string> shownOnly;  // dropped by it
+    };
+    const std::vector<Step> steps = {
+        {"history 30", {}, {entry(40, "entry 40")}},
+        {"route add quitted 39,-100 43,-100", {"Route 'quitted' saved: 39,-100 > 43,-100"}, {}},
+        {"aircraft add n172sp --speed 120",
+         {"Aircraft N172SP saved.", "It is your default aircraft."},
+         {"AIRCRAFT N172SP  (default)"}},
+        {"export -o bkn.txt abb bkn", {"Saved to ~/Documents/bkn.txt"}, {}},
+        {"airportdata --load US", {"Could not locate station data file."}, {}},
+        {"abb few", {}, {"FEW = few clouds"}},
+    };
+    Terminal terminal;
+    terminal.SeedHistory(numbered("entry ", 1, 40));
+    fs::create_directories(terminal.Home().Path() + "/Documents");
+    // Wide enough for the long line on one row.
+    terminal.Start(30, 200);
+    std::string add = "dataset add saves";
+    for (const Step& step : steps) add += " \"" + std::string(step.line) + "\"";
+    terminal.Run(add);
+    auto& session = terminal.Session();
+    session.Resize(4, 100);
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return Rows(screen).size() <= 5; }))
+        << session.LastScreen();
+    terminal.UntilMore("dataset run saves");
+    session.Keys({"q"});
+    ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << session.LastScreen();
+    const std::vector<std::string> rows = rowsFrom(session, "DATASET SAVES");
+    std::vector<std::string> shown;
+    for (const std::string& row : rows) shown.push_back(Strings::ReplaceAll(row, terminal.Home().Path(), "~"));
+    for (const Step& step : steps) {
+        for (const std::string& line : step.said)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end())
+                << step.line << ": " << line << "\n" << session.Scrollback();
+        for (const std::string& line : step.shownOnly)
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), line), shown.end())
+                << step.line << ": " << line << "\n" << session.Scrollback();
+    }
+}
+
 TEST(Terminal, WhereAQuitFallsInARoutesPlanDoesNotDecideWhichStepsOfADatasetRunWithStopRun) {
     // The plan always warns that it is an estimate, so with --stop the run
     // ends after it, and the plates of the next step are never saved: a quit
