@@ -812,13 +812,14 @@ TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRunAnd
     std::vector<std::string> unpaused;
     int unpausedFiles = 0;
     {
-        // In a window tall enough for all of it, nothing pauses.
+        // In a window tall enough for all of it, nothing pauses; wide enough
+        // for the folder's path on one row.
         Terminal terminal;
         FakeServices::Server services;
         useCase(terminal, services, "airport_examples");
         const auto charts = serveKtriCharts(services);
         const std::string saved = ktriChartFolder(terminal);
-        terminal.Start(60, 100);
+        terminal.Start(60, 200);
         const std::string screen = terminal.Run(line);
         EXPECT_FALSE(contains(screen, "-- More --")) << screen;
         unpausedFiles = filesIn(saved);
@@ -836,7 +837,7 @@ TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRunAnd
         useCase(terminal, services, "airport_examples");
         const auto charts = serveKtriCharts(services);
         const std::string saved = ktriChartFolder(terminal);
-        terminal.StartSmall(4, 100);
+        terminal.StartSmall(4, 200);
         terminal.UntilMore(line);
         auto& session = terminal.Session();
         EXPECT_FALSE(contains(session.Scrollback(), "Downloading")) << key << ": the pause comes before the downloads";
@@ -898,13 +899,13 @@ TEST(Terminal, AfterAQuitInADatasetRunTheStepsThatSaveOrLoadStillSayWhatTheyDid)
     Terminal terminal;
     terminal.SeedHistory(numbered("entry ", 1, 40));
     fs::create_directories(terminal.Home().Path() + "/Documents");
-    // Wide enough for the long line on one row.
+    // Wide enough for the long line, and the file's path, on one row.
     terminal.Start(30, 200);
     std::string add = "dataset add saves";
     for (const Step& step : steps) add += " \"" + std::string(step.line) + "\"";
     terminal.Run(add);
     auto& session = terminal.Session();
-    session.Resize(4, 100);
+    session.Resize(4, 200);
     ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return Rows(screen).size() <= 5; }))
         << session.LastScreen();
     terminal.UntilMore("dataset run saves");
