@@ -196,10 +196,13 @@ TEST_F(GFSWindsFetch, CtrlCWhileManyPlacesAreReadStoresNothing) {
     const auto places = manyPlaces(200);
     answerInHundreds(services, places);
     PseudoTerminal::Console console(24, 80, false);
-    // The key is pressed as the second hundred is asked for, after the first was read.
+    // The key is pressed as the second hundred is asked for, after the first
+    // was read. Typed without waiting for it to be pending: the program may
+    // read it at once and end the test while the wait would still look at
+    // the terminal.
     std::atomic<int> requests = 0;
     services.OnRequest([&](const std::string&) {
-        if (++requests == 2) console.Type("\x03");
+        if (++requests == 2) console.Type("\x03", false);
     });
     Cancel::Begin();
     bool cancelled = false;
