@@ -1,4 +1,5 @@
-// aircraftCommand: renaming, deleting and the default aircraft.
+// aircraftCommand: renaming, deleting and the default aircraft. What a change
+// says of itself reaches the screen after a quit at a pause too.
 
 #include "aircraft/aircraftCommandParts.h"
 
@@ -7,6 +8,7 @@
 #include "common/Strings.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -24,6 +26,7 @@ void showDefault() {
 }  // namespace
 
 void RenameAircraft(ParsedCommand& command) {
+    ConsoleOut::ResultLines said;
     auto record = NamedAircraft(command, 3, "Usage: aircraft rename NAME NEWNAME");
     if (!record) return;
     const std::string& newName = command.Args[2];
@@ -39,6 +42,7 @@ void RenameAircraft(ParsedCommand& command) {
 }
 
 void DeleteAircraft(ParsedCommand& command) {
+    ConsoleOut::ResultLines said;
     auto record = NamedAircraft(command, 2, "Usage: aircraft delete NAME");
     if (!record) return;
     if (!Confirmation::Ask("Delete aircraft " + AircraftStore::Describe(*record) + "?", command.Has("yes"))) {
@@ -54,6 +58,11 @@ void DeleteAircraft(ParsedCommand& command) {
 }
 
 void DefaultAircraftCommand(ParsedCommand& command) {
+    if (!command.Has("off") && command.Args.size() < 2) {
+        showDefault();
+        return;
+    }
+    ConsoleOut::ResultLines said;
     if (command.Has("off")) {
         // A failure has printed its own line; claiming success then would be wrong.
         if (!AircraftStore::ClearDefault()) return;
@@ -61,10 +70,6 @@ void DefaultAircraftCommand(ParsedCommand& command) {
                                (RunFlags::Explaining ? " fuel and route show use only the values you type, or "
                                                        "--aircraft NAME."
                                                      : ""));
-        return;
-    }
-    if (command.Args.size() < 2) {
-        showDefault();
         return;
     }
     auto record = NamedAircraft(command, 2, "");  // a name is there, so no usage line is needed

@@ -1,11 +1,16 @@
-// aircraftCommand: adding, editing and copying aircraft.
+// aircraftCommand: adding, editing and copying aircraft. What a change says
+// of itself reaches the screen after a quit at a pause too; the card of the
+// aircraft shown after it does not.
 
 #include "aircraft/aircraftCommandParts.h"
+
+#include <optional>
 
 #include "aircraft/AircraftStore.h"
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -23,6 +28,7 @@ AircraftRecord reloaded(const AircraftRecord& record) {
 }  // namespace
 
 void AddAircraft(ParsedCommand& command) {
+    std::optional<ConsoleOut::ResultLines> said(std::in_place);
     if (command.Args.size() < 2) {
         Refuse("Usage: aircraft add NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... See 'man aircraft'.");
         return;
@@ -50,6 +56,7 @@ void AddAircraft(ParsedCommand& command) {
                                (RunFlags::Explaining ? " fuel and route show use it when you do not give a speed or "
                                                        "fuel burn. Change that with 'aircraft default NAME'."
                                                      : ""));
+    said.reset();
     ShowOne(record);
     if (record.Speed <= 0 || record.Burn <= 0)
         Refuse("Note: the cruise speed and fuel burn are what the other commands use most. Add what is missing with: "
@@ -57,6 +64,7 @@ void AddAircraft(ParsedCommand& command) {
 }
 
 void EditAircraft(ParsedCommand& command) {
+    std::optional<ConsoleOut::ResultLines> said(std::in_place);
     auto record = NamedAircraft(command, 2,
                                 "Usage: aircraft edit NAME [--type TEXT] [--speed KT] [--burn GPH] [--fuel GAL] ... "
                                 "[--clear FIELD,FIELD]. See 'man aircraft'.");
@@ -71,10 +79,12 @@ void EditAircraft(ParsedCommand& command) {
     if (!AircraftStore::Update(*record)) return;
     const AircraftRecord saved = reloaded(*record);
     ConsoleOut::WriteLine("Aircraft " + AircraftStore::Describe(saved) + " updated.");
+    said.reset();
     ShowOne(saved);
 }
 
 void CopyAircraft(ParsedCommand& command) {
+    ConsoleOut::ResultLines said;
     auto source = NamedAircraft(command, 3, "Usage: aircraft copy NAME NEWNAME");
     if (!source) return;
     const std::string& newName = command.Args[2];

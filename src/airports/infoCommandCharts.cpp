@@ -2,12 +2,14 @@
 // files in a folder named for the airport.
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "airports/infoCommandParts.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/RunFlags.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "faa/ChartAttachments.h"
@@ -156,6 +158,10 @@ std::string PrintedCode(const std::string& identifier) {
 
 void DownloadCharts(const std::string& identifier, const ParsedCommand& command) {
     const std::string selection = ChartCodes(command);
+    // Charts asked for are saved, or added to a PDF: what that says of itself
+    // reaches the screen after a quit at a pause too. A listing is only shown.
+    std::optional<ConsoleOut::ResultLines> said;
+    if (!selection.empty()) said.emplace();
     std::string error;
     const std::vector<std::string> items = DiagramLookup::Listing(identifier, error);
     if (!error.empty()) {

@@ -183,6 +183,8 @@ void Quillwing::GatherUserInput() {
         // What the cancelled line left behind goes; the caches of earlier lines stay.
         RunState::ResetLineState();
         std::string note = Cancel::Undo();
+        // Said after a quit at a pause too: the user must know what is gone.
+        ConsoleOut::ResultLines said;
         ConsoleOut::WriteDirect(ConsoleOut::LineEnd);
         ShellFormat::WarnThenLineEnd(note.empty() ? "Cancelled." : "Cancelled. " + note);
     }

@@ -21,6 +21,8 @@ ConsoleInput::Mode savedMode;
 bool modeChanged = false;
 // Open ForScreenOnly scopes.
 int screenOnlyDepth = 0;
+// Open RunWhole scopes.
+int runWholeDepth = 0;
 
 // Keys typed during the command before the Ctrl+C must not run at the next prompt.
 void request() {
@@ -69,7 +71,7 @@ void Poll() {
 void Check() {
     Poll();
     if (Requested) throw CancelledException();
-    if (screenOnlyDepth > 0 && ConsoleOut::ScreenDropped()) throw ScreenQuitException();
+    if (screenOnlyDepth > 0 && runWholeDepth == 0 && ConsoleOut::ScreenDropped()) throw ScreenQuitException();
 }
 
 void Interrupt() {
@@ -130,5 +132,9 @@ void RestoreProcessedInput() {
 ForScreenOnly::ForScreenOnly() { ++screenOnlyDepth; }
 
 ForScreenOnly::~ForScreenOnly() { --screenOnlyDepth; }
+
+RunWhole::RunWhole() { ++runWholeDepth; }
+
+RunWhole::~RunWhole() { --runWholeDepth; }
 
 }  // namespace Cancel

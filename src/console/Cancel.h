@@ -32,7 +32,8 @@ void Begin();
 // Looks for a Ctrl+C key press; never raises.
 void Poll();
 // Polls, then raises CancelledException when a Ctrl+C is pending, or
-// ScreenQuitException inside a ForScreenOnly when the screen output is dropped.
+// ScreenQuitException inside a ForScreenOnly (outside any RunWhole) when the
+// screen output is dropped.
 void Check();
 // A Ctrl+C read as a key by someone waiting for one (the More prompt): while a
 // command runs, the same cancellation as one that Poll sees; nothing outside.
@@ -61,6 +62,17 @@ public:
     ~ForScreenOnly();
     ForScreenOnly(const ForScreenOnly&) = delete;
     ForScreenOnly& operator=(const ForScreenOnly&) = delete;
+};
+
+// Work whose warnings decide what runs after it (the steps of a dataset run
+// that stops at the first problem): while one lives, a quit paging ends no
+// work early, so that where the user quit never changes what runs.
+class RunWhole {
+public:
+    RunWhole();
+    ~RunWhole();
+    RunWhole(const RunWhole&) = delete;
+    RunWhole& operator=(const RunWhole&) = delete;
 };
 
 }  // namespace Cancel

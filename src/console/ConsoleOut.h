@@ -66,8 +66,8 @@ bool FinishOutput();
 // The pager's verdict on one piece of a screen line (it may pause for a key);
 // false drops this piece and the rest of the text.
 bool PageAllows(const std::string& piece, bool endsLine);
-// The user quit the paging and no capture is open: what the command writes
-// now reaches nobody.
+// The user quit the paging and no capture is open: what the command shows
+// now reaches nobody (only what a download, save or load says of itself does).
 bool ScreenDropped();
 
 }  // namespace ConsoleOut

@@ -47,6 +47,8 @@ bool pagerAll = false;
 bool pagerSuppressed = false;
 // Quitting at a pause ends the pauses only: the rest is still written.
 bool restKeptWhenQuit = false;
+// Open ResultLines scopes: their text is written after a quit too.
+int resultLinesOpen = 0;
 int windowColumns = 0;
 // The line being written: the cells it takes so far and the screen rows they
 // take (already in linesOnPage), so a line written in pieces counts the rows it shows.
@@ -236,7 +238,7 @@ std::size_t PageRoom(const std::string& piece) {
 bool PageAllows(const std::string& piece, bool endsLine) {
     if (Cancel::Requested) return false;
     LoadPagerSettings();
-    if (pagerSuppressed) return false;
+    if (pagerSuppressed) return resultLinesOpen > 0;
     std::int64_t size = pausingPageSize();
     if (size == 0) return true;
     RowCount count = rowsOf(piece, endsLine, openColumns, openRows);
@@ -247,7 +249,7 @@ bool PageAllows(const std::string& piece, bool endsLine) {
         Cancel::Check();
         PausePage(size);
         Cancel::Check();
-        if (pagerSuppressed) return false;
+        if (pagerSuppressed) return resultLinesOpen > 0;
         // The rest of the line starts on the prompt's cleared row, in a window
         // that may have changed its width during the pause.
         count = rowsOf(piece, endsLine, 0, 0);
@@ -325,6 +327,10 @@ void ResetPager() {
     pagerAll = false;
     restKeptWhenQuit = false;
 }
+
+ResultLines::ResultLines() { ++resultLinesOpen; }
+
+ResultLines::~ResultLines() { --resultLinesOpen; }
 
 void WriteRestWithoutPauses() { pagerAll = true; }
 

@@ -25,6 +25,17 @@ void WriteRestWithoutPauses();
 // nothing, as A does: text that must be on the screen whole, as what leads up
 // to a question the user has to answer.
 void KeepRestWhenQuit();
+// What a download, save or load says of itself (its progress, its count, its
+// failure, and a cancel's "Cancelled." with what was removed): while one
+// lives, a quit at a pause does not drop it, for the user quit the pages of
+// what is only shown; after a quit it is written without pauses.
+class ResultLines {
+public:
+    ResultLines();
+    ~ResultLines();
+    ResultLines(const ResultLines&) = delete;
+    ResultLines& operator=(const ResultLines&) = delete;
+};
 // The bytes of a piece of a screen line to write before the next pause: all
 // of it when it fits on this page or on the next, or when the pager will not
 // pause; of a piece taller than a page, what fills this page (or a whole

@@ -6,6 +6,7 @@
 #include "console/Cancel.h"
 #include "console/CaptureScope.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/RunFlags.h"
 #include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
@@ -94,6 +95,10 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
 
 void runSteps(Run& run, bool stopOnProblem) {
     const auto count = static_cast<std::int64_t>(run.steps.size());
+    // A step's warnings decide whether the next one runs: a quit paging must
+    // not end a step before it has said all it would have said.
+    std::optional<Cancel::RunWhole> stepsWhole;
+    if (stopOnProblem) stepsWhole.emplace();
     ScopedValue running(RunFlags::RunningDataset, true);
     ScopedValue collecting(RunFlags::CollectAttachments, run.mode == ExportMode::Pdf);
     for (std::int64_t k = 1; k <= count; ++k) {
@@ -204,6 +209,8 @@ void RunDataset(ParsedCommand& command) {
     ConsoleOut::WriteLine();
     const std::string summary = summaryLine(run);
     TextUtil::WriteLineFitted(summary);
+    // What the save says of itself reaches the screen after a quit at a pause too.
+    ConsoleOut::ResultLines said;
     if (whole) saveText(command, run, whole->Take());
     else if (run.mode == ExportMode::Pdf) savePdf(command, run, summary);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "command/CommandRegistry.h"
 #include "command/ManualAccess.h"
@@ -12,6 +13,7 @@
 #include "console/Cancel.h"
 #include "console/CaptureScope.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/RunFlags.h"
 #include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
@@ -172,6 +174,10 @@ void InterpretExportCommand(ParsedCommand& command) {
         OpenLastExport(command);
         return;
     }
+    // All that export says of itself is about its file, and reaches the screen
+    // after a quit at a pause too (a step of a dataset run); the output of the
+    // command it runs shows as captured, past the pager.
+    std::optional<ConsoleOut::ResultLines> said(std::in_place);
     Export run;
     run.pdf = command.Has("pdf");
     if (run.pdf && command.Has("append")) {
@@ -194,7 +200,8 @@ void InterpretExportCommand(ParsedCommand& command) {
     }
     rebuildLine(command.Args, run);
     if (run.dataset) {
-        // A dataset run given --pdf makes its own PDF.
+        // A dataset run given --pdf makes its own PDF, and shows its steps as any run does.
+        said.reset();
         NestedRun::Interpret(run.line);
         return;
     }

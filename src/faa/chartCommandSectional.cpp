@@ -6,6 +6,7 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/Launcher.h"
+#include "console/Pager.h"
 #include "console/RunFlags.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
@@ -208,6 +209,8 @@ void DownloadSectional(const std::string& text, const ParsedCommand& command) {
         if (!command.Has("print")) ConsoleOut::WriteLine("Run 'chart --sectional " + text + "' at the prompt to download it.");
         return;
     }
+    // What the download says of itself reaches the screen after a quit at a pause too.
+    ConsoleOut::ResultLines said;
     const std::string file = targetFile(fileNameFor(chart, format));
     if (file.empty()) return;
     if (std::filesystem::exists(file)) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "command/CommandParser.h"
 #include "command/ParsedCommand.h"
@@ -6,6 +7,7 @@
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/ShellFormat.h"
 #include "geo/GeoTools.h"
 #include "geo/RouteStore.h"
@@ -162,6 +164,10 @@ void InterpretRouteCommand(ParsedCommand& command) {
     auto is = [&word](std::initializer_list<const char*> words) {
         return std::any_of(words.begin(), words.end(), [&word](const char* w) { return word == w; });
     };
+    // Every word but list and show changes the saved routes: what that says
+    // of itself reaches the screen after a quit at a pause too.
+    std::optional<ConsoleOut::ResultLines> said;
+    if (!is({"list", "ls", "show", "display"})) said.emplace();
     if (is({"add", "save", "create", "edit", "modify"})) AddRoute(command);
     else if (is({"list", "ls"})) ListRoutes();
     else if (is({"show", "display"})) ShowRoute(command);

@@ -4,6 +4,7 @@
 #include "stations/airportdataCommandParts.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/AppDatabase.h"
 #include "command/ParsedCommand.h"
@@ -14,6 +15,7 @@
 #include "console/Busy.h"
 #include "console/Confirmation.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 
@@ -86,6 +88,12 @@ void runOneAction(const CommandState& run) {
     else ShellFormat::WarnThenLineEnd("Specify an option. See 'man airportdata'.");
 }
 
+// The action run is the list of loaded countries, which a load or download asked for too outranks.
+bool onlyShows(const CommandState& run) {
+    return run.showCurrentCountries && !run.loadStationDataAll && !run.loadSelectedCountries &&
+           !run.downloadStationData;
+}
+
 void printInColumns(const std::vector<std::string>& items) {
     std::int64_t columnWidth = 0;
     for (const std::string& item : items)
@@ -123,6 +131,10 @@ void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) 
 void InterpretStationsCommand(const ParsedCommand& command) {
     CommandState run;
     IdentifyFlagsAndArguments(run, command);
+    // Every action but the list of loaded countries downloads, loads or removes
+    // stations: what it says of that reaches the screen after a quit at a pause too.
+    std::optional<ConsoleOut::ResultLines> said;
+    if (!onlyShows(run)) said.emplace();
     if (mayGoOn(run, command)) runOneAction(run);
 }
 

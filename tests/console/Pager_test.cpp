@@ -480,6 +480,71 @@ TEST(Pager, CtrlCAtAPauseCancelsTheCommandAndQuittingEndsOnlyTheWorkForTheScreen
     }
 }
 
+TEST(Pager, WhatADownloadOrSaveSaysOfItselfIsWrittenAfterAQuit) {
+    struct Case {
+        const char* name;
+        int shownBefore;  // lines of shown text before the download's own
+        std::vector<std::string> keys;
+        std::string expected;
+    };
+    const auto said = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i) text += "saved " + std::to_string(i) + "\n";
+        return text;
+    };
+    // Pages of 9 lines; the shown text after the download's own is dropped once quit.
+    const Case cases[] = {
+        {"Q in the shown text", 12, {"q"}, numberedLines(1, 9) + "<More>" + said(1, 12)},
+        {"Esc in the shown text", 12, {"\x1b"}, numberedLines(1, 9) + "<More>" + said(1, 12)},
+        {"Ctrl+C outside a command", 12, {"\x03"}, numberedLines(1, 9) + "<More>" + said(1, 12)},
+        {"Q at a line of its own", 8, {"q"}, numberedLines(1, 8) + said(1, 1) + "<More>" + said(2, 12)},
+        {"Space pages it as any text",
+         12,
+         {" ", " "},
+         numberedLines(1, 9) + "<More>" + numberedLines(10, 12) + said(1, 6) + "<More>" + said(7, 12) + "shown after\n"},
+    };
+    for (const auto& c : cases) {
+        PagerHome home;
+        std::string shown = paged(10, 40, c.keys, [&] {
+            writeNumberedLines(c.shownBefore);
+            {
+                ConsoleOut::ResultLines saving;
+                for (int i = 1; i <= 12; ++i) ConsoleOut::WriteLine("saved " + std::to_string(i));
+            }
+            ConsoleOut::WriteLine("shown after");
+        });
+        EXPECT_EQ(shown, c.expected) << c.name;
+    }
+}
+
+TEST(Pager, AQuitEndsNoWorkForTheScreenThatMustRunWhole) {
+    for (const char* key : {"q", "\x1b"}) {
+        PagerHome home;
+        bool wholeWorkDone = false;
+        bool screenWorkStopped = false;
+        paged(10, 40, {key}, [&] {
+            Cancel::Begin();
+            try {
+                writeNumberedLines(12);
+                Cancel::ForScreenOnly screenOnly;
+                {
+                    // Its warnings decide what runs next: it runs to its end.
+                    Cancel::RunWhole whole;
+                    Cancel::Check();
+                    wholeWorkDone = true;
+                }
+                Cancel::Check();
+            } catch (const ScreenQuitException&) {
+                screenWorkStopped = true;
+            }
+            Cancel::Finish();
+        });
+        EXPECT_TRUE(wholeWorkDone) << key;
+        EXPECT_TRUE(screenWorkStopped) << key << ": outside it the quit ends the work for the screen";
+        EXPECT_FALSE(Cancel::Acknowledge()) << key;
+    }
+}
+
 TEST(Pager, PausesBeforeAPromptThatWouldPushUnseenRowsOut) {
     // The prompt of the shell as a window shows it: 33 characters.
     const std::string prompt = "11-09 15:00Z (11-09 15:00 UTC) > ";

@@ -317,6 +317,19 @@ int filesIn(const std::string& folder) {
     return count;
 }
 
+// What the chart downloads of a command said, as the scrollback keeps it:
+// the rows from the chart cycle's up to the prompt, the home's path written
+// as "~", without the busy notice (written straight whenever it falls due).
+std::vector<std::string> chartDownloadRows(TmuxSession::Session& session, const Terminal& terminal) {
+    std::vector<std::string> rows;
+    for (const std::string& row : rowsFrom(session, "FAA chart cycle")) {
+        if (AtPrompt(row)) break;
+        if (!endsWith(row, "(Ctrl+C cancels)")) rows.push_back(Strings::ReplaceAll(row, terminal.Home().Path(), "~"));
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
 }  // namespace
 
 TEST(Terminal, EditsTheLineWithTheCursorKeys) {
@@ -794,21 +807,29 @@ TEST(Terminal, CtrlCQOrEscAtAPauseStopsTheLookUpsOfWhatNobodyWillSee) {
     }
 }
 
-TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRun) {
+TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRunAndSayTheirResult) {
     const std::string line = "airport KTRI --runways --all";
-    int unpaused = 0;
+    std::vector<std::string> unpaused;
+    int unpausedFiles = 0;
     {
-        // In a window tall enough for all of it, nothing pauses.
+        // In a window tall enough for all of it, nothing pauses; wide enough
+        // for the folder's path on one row.
         Terminal terminal;
         FakeServices::Server services;
         useCase(terminal, services, "airport_examples");
         const auto charts = serveKtriCharts(services);
         const std::string saved = ktriChartFolder(terminal);
-        terminal.Start(60, 100);
+        terminal.Start(60, 200);
         const std::string screen = terminal.Run(line);
         EXPECT_FALSE(contains(screen, "-- More --")) << screen;
-        unpaused = filesIn(saved);
-        EXPECT_EQ(unpaused, static_cast<int>(charts.size())) << screen;
+        unpausedFiles = filesIn(saved);
+        EXPECT_EQ(unpausedFiles, static_cast<int>(charts.size())) << screen;
+        unpaused = chartDownloadRows(terminal.Session(), terminal);
+        const std::string count = std::to_string(charts.size());
+        for (const std::string& said : {"Downloading " + count + " FAA chart(s) for KTRI ...",
+                                        count + " of " + count + " chart(s) saved in ~/Documents/KTRI"})
+            EXPECT_NE(std::find(unpaused.begin(), unpaused.end(), said), unpaused.end())
+                << said << "\n" << terminal.Session().Scrollback();
     }
     for (const char* key : {"q", "Escape"}) {
         Terminal terminal;
@@ -816,43 +837,138 @@ TEST(Terminal, QOrEscAtAPauseOfAnAirportsSectionsLeavesItsChartDownloadsToRun) {
         useCase(terminal, services, "airport_examples");
         const auto charts = serveKtriCharts(services);
         const std::string saved = ktriChartFolder(terminal);
-        terminal.StartSmall(4, 100);
+        terminal.StartSmall(4, 200);
         terminal.UntilMore(line);
         auto& session = terminal.Session();
+        EXPECT_FALSE(contains(session.Scrollback(), "Downloading")) << key << ": the pause comes before the downloads";
         session.Keys({key});
         ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << key << "\n" << session.LastScreen();
         EXPECT_EQ(chartsAskedFor(services, charts), static_cast<int>(charts.size())) << key;
-        EXPECT_EQ(filesIn(saved), unpaused) << key;
+        EXPECT_EQ(filesIn(saved), unpausedFiles) << key;
+        // The quit ended the airport's sections; the downloads say all they say without it.
+        EXPECT_EQ(chartDownloadRows(session, terminal), unpaused) << key << "\n" << session.Scrollback();
+        EXPECT_FALSE(contains(session.Scrollback(), "09/27")) << key << ": the sections went on\n" << session.Scrollback();
         EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << key << "\n" << session.Screen();
     }
 }
 
-TEST(Terminal, QAtAPauseOfARoutesPlanEndsItQuietlyAndTheDatasetGoesOn) {
-    // With --stop a step that printed a problem ends the run: a quit paging
-    // taken for a failure of the plan would leave the plates unsaved.
+TEST(Terminal, CtrlCAfterAQuitAtAPauseCancelsTheChartDownloadsAndSaysWhatWasRemoved) {
     Terminal terminal;
     FakeServices::Server services;
-    useCase(terminal, services, "route_show_winds");
-    std::string error;
-    ASSERT_TRUE(services.LoadRoutes((CaseFolder::Of("airport_examples") / "services.txt").string(), error)) << error;
-    CaseFolder::CopyHome(CaseFolder::Of("airport_examples"), terminal.Home());
+    useCase(terminal, services, "airport_examples");
     const auto charts = serveKtriCharts(services);
+    ASSERT_GT(charts.size(), 4u);
+    // The fourth chart is answered late: time to press Ctrl+C while three are saved.
+    const std::string fourth = charts[3].first;
+    services.Route(fourth, {FakeServices::Reply(200, "%PDF-1.4\n" + std::string(200, 'x') + "\n%%EOF\n", 2000)});
     const std::string saved = ktriChartFolder(terminal);
-    int plates = 0;
-    for (const auto& chart : charts) plates += chart.second == "IAP";
-    terminal.Start(30, 100);
-    terminal.Run("dataset add after \"route show home -l 8000 -s 120\" \"airport KTRI --plates\"");
+    terminal.StartSmall(4, 100);
+    terminal.UntilMore("airport KTRI --runways --all");
     auto& session = terminal.Session();
-    session.Resize(4, 100);
+    session.Keys({"q"});
+    // Charts are fetched one after another: once the fourth is asked for, three are saved.
+    ASSERT_TRUE(session.WaitUntil([&](const std::string&) { return services.CountOf(fourth) == 1; }))
+        << session.LastScreen();
+    session.Keys({"C-c"});
+    ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << session.LastScreen();
+    const std::string shown = session.Scrollback();
+    EXPECT_TRUE(contains(shown, "\nDownloading " + std::to_string(charts.size()) + " FAA chart(s) for KTRI ...\n"))
+        << shown;
+    EXPECT_TRUE(contains(shown, "\nCancelled. The 4 files and folders made by it were removed.\n")) << shown;
+    EXPECT_FALSE(contains(shown, "chart(s) saved in")) << shown;
+    EXPECT_FALSE(fs::exists(saved)) << "the folder and the three charts saved in it are gone";
+    EXPECT_EQ(chartsAskedFor(services, charts), 4) << "no chart after the fourth was asked for";
+}
+
+TEST(Terminal, AfterAQuitInADatasetRunTheStepsThatSaveOrLoadStillSayWhatTheyDid) {
+    struct Step {
+        const char* line;
+        std::vector<std::string> said;       // on the screen after the quit
+        std::vector<std::string> shownOnly;  // dropped by it
+    };
+    const std::vector<Step> steps = {
+        {"history 30", {}, {entry(40, "entry 40")}},
+        {"route add quitted 39,-100 43,-100", {"Route 'quitted' saved: 39,-100 > 43,-100"}, {}},
+        {"aircraft add n172sp --speed 120",
+         {"Aircraft N172SP saved.", "It is your default aircraft."},
+         {"AIRCRAFT N172SP  (default)"}},
+        {"export -o bkn.txt abb bkn", {"Saved to ~/Documents/bkn.txt"}, {}},
+        {"airportdata --load US", {"Could not locate station data file."}, {}},
+        {"abb few", {}, {"FEW = few clouds"}},
+    };
+    Terminal terminal;
+    terminal.SeedHistory(numbered("entry ", 1, 40));
+    fs::create_directories(terminal.Home().Path() + "/Documents");
+    // Wide enough for the long line, and the file's path, on one row.
+    terminal.Start(30, 200);
+    std::string add = "dataset add saves";
+    for (const Step& step : steps) add += " \"" + std::string(step.line) + "\"";
+    terminal.Run(add);
+    auto& session = terminal.Session();
+    session.Resize(4, 200);
     ASSERT_TRUE(session.WaitUntil([](const std::string& screen) { return Rows(screen).size() <= 5; }))
         << session.LastScreen();
-    terminal.UntilMore("dataset run after --stop");
+    terminal.UntilMore("dataset run saves");
     session.Keys({"q"});
     ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << session.LastScreen();
-    EXPECT_GT(services.CountOf("https://timeapi.io/api/TimeZone/coordinate?latitude=36.472&longitude=-82.404"), 0)
-        << "the plan was under way at the pause";
-    EXPECT_EQ(filesIn(saved), plates);
-    EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << session.Screen();
+    const std::vector<std::string> rows = rowsFrom(session, "DATASET SAVES");
+    std::vector<std::string> shown;
+    for (const std::string& row : rows) shown.push_back(Strings::ReplaceAll(row, terminal.Home().Path(), "~"));
+    for (const Step& step : steps) {
+        for (const std::string& line : step.said)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), line), shown.end())
+                << step.line << ": " << line << "\n" << session.Scrollback();
+        for (const std::string& line : step.shownOnly)
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), line), shown.end())
+                << step.line << ": " << line << "\n" << session.Scrollback();
+    }
+}
+
+TEST(Terminal, WhereAQuitFallsInARoutesPlanDoesNotDecideWhichStepsOfADatasetRunWithStopRun) {
+    // The plan always warns that it is an estimate, so with --stop the run
+    // ends after it, and the plates of the next step are never saved: a quit
+    // before the warning (4 rows) or after it (8 rows) changes nothing of that.
+    struct Case {
+        int rows;
+        const char* key;
+        bool warningShownAtThePause;
+    };
+    const Case cases[] = {{30, "", false}, {4, "q", false}, {8, "q", true}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.rows) + " rows";
+        Terminal terminal;
+        FakeServices::Server services;
+        useCase(terminal, services, "route_show_winds");
+        std::string error;
+        ASSERT_TRUE(services.LoadRoutes((CaseFolder::Of("airport_examples") / "services.txt").string(), error)) << error;
+        CaseFolder::CopyHome(CaseFolder::Of("airport_examples"), terminal.Home());
+        const auto charts = serveKtriCharts(services);
+        const std::string saved = ktriChartFolder(terminal);
+        terminal.Start(30, 100);
+        terminal.Run("dataset add after \"route show home -l 8000 -s 120\" \"airport KTRI --plates\"");
+        auto& session = terminal.Session();
+        if (std::string(c.key).empty()) {
+            const std::string screen = terminal.Run("dataset run after --stop");
+            EXPECT_FALSE(contains(screen, "-- More --")) << name << "\n" << screen;
+            EXPECT_TRUE(contains(screen, "step 1. Stopped")) << name << "\n" << screen;
+        } else {
+            session.Resize(c.rows, 100);
+            ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) {
+                return static_cast<int>(Rows(screen).size()) <= c.rows + 1;
+            })) << name << "\n" << session.LastScreen();
+            terminal.UntilMore("dataset run after --stop");
+            const std::string atPause = session.Scrollback();
+            EXPECT_EQ(contains(atPause.substr(atPause.rfind("dataset run after")), "WARNING"), c.warningShownAtThePause)
+                << name << "\n" << atPause;
+            session.Keys({c.key});
+            ASSERT_TRUE(session.WaitUntil(AtPrompt, 60000)) << name << "\n" << session.LastScreen();
+        }
+        EXPECT_GT(services.CountOf("https://timeapi.io/api/TimeZone/coordinate?latitude=36.472&longitude=-82.404"), 0)
+            << name << ": the plan was made";
+        EXPECT_EQ(filesIn(saved), 0) << name << ": the step after the plan ran";
+        EXPECT_EQ(chartsAskedFor(services, charts), 0) << name;
+        EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << name << "\n" << session.Screen();
+    }
 }
 
 TEST(Terminal, PrefsPagerShowsSetsAndKeepsTheSettings) {
