@@ -160,9 +160,9 @@ RawReport rawReportOf(const _xmlNode* report) {
 }
 
 void showRawView(CommandState& run, const std::vector<RawReport>& reports) {
-    std::vector<std::string> stations;
+    std::vector<std::vector<std::string>> stations;
     stations.reserve(reports.size());
-    for (const RawReport& report : reports) stations.push_back(report.station);
+    for (const RawReport& report : reports) stations.push_back({report.station});
     ReportStations::ShowInOrderAsked(
         run.askedFor, stations,
         [&](std::size_t report) {

@@ -159,17 +159,19 @@ bool Process_TAF_XML(const CommandState& run) {
     // The XML view keeps nothing: the answer is read to know that it can be.
     // The others keep each forecast's station and its text, which is read
     // again, one forecast at a time, as it is shown.
-    std::vector<std::string> identifiers;
+    std::vector<std::vector<std::string>> identifiers;
     std::vector<std::string> forecasts;
     // The entities a forecast uses are written out in its text: all the
     // texts together may take what the answer itself may, and no more.
     std::size_t room = WebData::AnswerLimit(run.theURL);
     const auto keep = [&](const _xmlNode* taf) {
         if (run.TAFShowXML) return;
-        std::string id;
+        // A forecast naming several stations is the forecast of each of them.
+        std::vector<std::string> stations;
         for (const _xmlNode* child : Xml::Children(taf))
-            if (named(child, "station_id") && Xml::HasChildren(child)) id = Xml::Text(child);
-        identifiers.push_back(Strings::ToUpper(id));
+            if (named(child, "station_id") && Xml::HasChildren(child))
+                stations.push_back(Strings::ToUpper(Xml::Text(child)));
+        identifiers.push_back(std::move(stations));
         forecasts.push_back(Xml::Markup(taf, room));
     };
     // The parser's own words (an entity loop, bytes that are not UTF-8, too

@@ -168,23 +168,27 @@ bool FetchReports(const std::string& address, const std::string& ids,
     return true;
 }
 
-void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<std::string>& stations,
+void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<std::vector<std::string>>& stations,
                       const std::function<void(std::size_t report)>& show,
                       void (*printNone)(const std::string& station)) {
-    std::vector<bool> shown(stations.size(), false);
+    // The station each report was shown under, "" while it has not been.
+    std::vector<std::string> shownUnder(stations.size());
     for (const std::string& entry : asked) {
         const std::string station = Strings::ToUpper(entry);
         bool any = false;
         for (std::size_t i = 0; i < stations.size(); ++i) {
-            if (stations[i] != station) continue;
-            show(i);
-            shown[i] = true;
+            if (std::find(stations[i].begin(), stations[i].end(), station) == stations[i].end()) continue;
             any = true;
+            // A station asked for twice gets its reports twice; a report naming
+            // several stations asked for is one report, shown once.
+            if (!shownUnder[i].empty() && shownUnder[i] != station) continue;
+            show(i);
+            shownUnder[i] = station;
         }
         if (!any) printNone(station);
     }
     for (std::size_t i = 0; i < stations.size(); ++i)
-        if (!shown[i]) show(i);
+        if (shownUnder[i].empty()) show(i);
 }
 
 std::vector<std::string> RunwayEnds(const std::string& airport) {

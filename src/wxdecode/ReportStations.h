@@ -42,9 +42,10 @@ bool FetchReports(const std::string& address, const std::string& ids,
                   void (*printNone)(const std::string& stations), std::string& answer);
 // Shows an answer's reports in the order asked: the reports of each station
 // asked for in the order of the answer, or printNone for a station without
-// one; then those of stations not asked for. stations: each report's station,
-// upper case.
-void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<std::string>& stations,
+// one; then those of stations not asked for. stations: the stations each
+// report names, upper case; a report naming several is shown once, under the
+// first of them asked for.
+void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<std::vector<std::string>>& stations,
                       const std::function<void(std::size_t report)>& show,
                       void (*printNone)(const std::string& station));
 // The runway ends of an airport, by heading then name; remembered for the run

@@ -227,6 +227,30 @@ TEST_F(TafViews, OrderFollowsTheStationsAsked) {
     EXPECT_EQ(order, (std::vector<std::string>{"KTRI", "KTRI", "none KBOS", "KATL", "none KBOS", "KZZZ", "0911"}));
 }
 
+TEST_F(TafViews, AForecastNamingSeveralStationsIsShownOnceForAllOfThem) {
+    DecodeTest::NowScope now("2026-11-09T15:40:00Z");
+    run.TAF_XML = "<response><data><TAF><raw_text>TAF KQ01 091123Z 0912/1012 27006KT P6SM SKC</raw_text>"
+                  "<station_id>KQ01</station_id><station_id>KQ02</station_id><station_id>KQ03</station_id></TAF>"
+                  "</data></response>";
+    struct Case { std::vector<std::string> asked; std::vector<std::string> order; };
+    const Case cases[] = {
+        {{"KQ01", "KQ02", "KQ03"}, {"TAF"}},
+        {{"KQ03", "KQ01"}, {"TAF"}},
+        {{"KQ02", "KQ04"}, {"TAF", "none KQ04"}},
+        {{"KQ01", "KQ01"}, {"TAF", "TAF"}},
+    };
+    for (const Case& c : cases) {
+        run.askedFor = c.asked;
+        const std::string out = printed([&] { EXPECT_TRUE(tafCommand::Process_TAF_XML(run)); });
+        std::vector<std::string> order;
+        for (const std::string& line : Strings::Split(out, '\n')) {
+            if (line.rfind("TAF ", 0) == 0) order.push_back("TAF");
+            if (line.rfind("No current TAF has been issued for ", 0) == 0) order.push_back("none " + line.substr(35, 4));
+        }
+        EXPECT_EQ(order, c.order) << Strings::Join(c.asked, " ") << "\n" << out;
+    }
+}
+
 TEST_F(TafViews, XmlViewAndMalformedDocuments) {
     run.askedFor = {"KTRI"};
     run.TAFShowXML = true;
