@@ -291,6 +291,7 @@ TEST(prefsCommand, AHomeMissingFromALoadedStationListGetsANote) {
 namespace {
 
 const char* const notSaved = "The preference could not be saved, so it lasts only until you quit.\n";
+const char* const notHere = "It is not used here, because the program is not being typed at in a console.\n";
 
 // The listing of prefs with these units and times, the other preferences at their defaults.
 std::string listing(const char* units, const char* source, const char* time) {
@@ -348,6 +349,8 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
     // "time=zulu\n" is 10 bytes: the change takes the one file past the limit, the other up to it.
     const std::string pastTheLimit = prefsOfSize(TextFiles::SettingsLimit - 9);
     const std::string upToTheLimit = prefsOfSize(TextFiles::SettingsLimit - 10);
+    const std::string pagerShown = "The pager is on; a page is the height of the window.\n" + std::string(notHere);
+    const std::string pager30 = "The pager is on; a page is 30 lines.\n" + std::string(notHere);
     const Case cases[] = {
         {"a failed save, then another change: prefs.txt write-protected", "units=us\n", "", {}, protect("prefs.txt"),
          {{"prefs units metric", notSaved + unitsSet}, {"prefs time zulu", notSaved + zuluSet}, {"prefs", metricZulu}},
@@ -365,6 +368,21 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
          {{"prefs units metric", unitsSet}}, otherInstance("prefs time zulu"),
          {{"prefs clock 24", "Local times use a 24-hour clock.\n"}, {"prefs", metricZulu}},
          "clock=24\ntime=zulu\nunits=metric\nunits.source=chosen\n", ""},
+        {"a failed pager save, then another change: pager.txt write-protected", "units=us\n", "on\n0\n",
+         {{"prefs pager 30", pager30}}, protect("pager.txt"),
+         {{"prefs pager off", notSaved + std::string("The pager is off; a page is 30 lines.\n") + notHere},
+          {"prefs pager 20", notSaved + std::string("The pager is off; a page is 20 lines.\n") + notHere}},
+         "units=us\n", std::nullopt},
+        {"pager.txt grown past the limit after the run read it", "units=us\n", "on\n0\n", {{"prefs pager", pagerShown}},
+         growPastTheLimit("pager.txt"), {{"prefs pager 30", notSaved + pager30}}, "units=us\n", std::nullopt},
+        {"another instance's page length survives this run's switch", "units=us\n", "on\n0\n",
+         {{"prefs pager", pagerShown}}, otherInstance("prefs pager 45"),
+         {{"prefs pager off", "The pager is off; a page is 45 lines.\n" + std::string(notHere)}}, "units=us\n",
+         "off\n45\n"},
+        {"another instance's switch survives this run's page length", "units=us\n", "on\n0\n",
+         {{"prefs pager 30", pager30}}, otherInstance("prefs pager off"),
+         {{"prefs pager 20", "The pager is off; a page is 20 lines.\n" + std::string(notHere)}}, "units=us\n",
+         "off\n20\n"},
     };
     for (const Case& c : cases) {
         const auto runSteps = [&](const std::vector<Step>& steps) {
