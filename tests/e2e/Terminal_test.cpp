@@ -671,16 +671,18 @@ TEST(Terminal, AtAFirstStartTheNoticesAreSeenWholeInAWindowLowerThanThem) {
     std::vector<std::string> answered = Rows(session.LastScreen());
     seen.insert(seen.end(), answered.begin(), answered.end());
     session.Keys({"Enter"});
-    std::vector<std::string> afterAnswer = rowsSeenUntil(session, "-- More --", atPromptInAnyWindow);
-    seen.insert(seen.end(), afterAnswer.begin(), afterAnswer.end());
-    // The notices, the question and the hint: the rows from the first notice to the prompt.
+    // Agreed, nobody waits to read the rest: it comes at once, as at an agreed start.
+    ASSERT_TRUE(session.WaitUntil(atPromptInAnyWindow)) << session.LastScreen();
+    // The notices, the question and the answer: the rows from the first notice to the answer.
     std::vector<std::string> all = Strings::Split(session.Scrollback(), '\n');
     auto notices = std::find_if(all.begin(), all.end(), [](const std::string& row) { return row.rfind("ALPHA:", 0) == 0; });
-    auto prompt = std::find_if(notices, all.end(), [](const std::string& row) { return row.rfind("11-09 15:0", 0) == 0; });
+    auto answer = std::find(notices, all.end(), "y");
+    auto prompt = std::find_if(answer, all.end(), [](const std::string& row) { return row.rfind("11-09 15:0", 0) == 0; });
     ASSERT_NE(prompt, all.end()) << session.Scrollback();
-    std::vector<std::string> text(notices, prompt);
+    std::vector<std::string> text(notices, answer + 1);
+    const std::vector<std::string> rest(answer, prompt);
     EXPECT_TRUE(contains(Strings::Join(text, ""), "liability")) << session.Scrollback();
-    EXPECT_TRUE(contains(Strings::Join(text, ""), "'help'")) << session.Scrollback();
+    EXPECT_TRUE(contains(Strings::Join(rest, ""), "'help'")) << session.Scrollback();
     EXPECT_EQ(unseenRows(text, seen), std::vector<std::string>{}) << "rows never on the screen";
 }
 
