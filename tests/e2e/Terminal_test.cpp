@@ -740,6 +740,43 @@ TEST(Terminal, CtrlCAtAFirstStartsPauseLosesNoNoticeAndTheRefusalBreaksAtBlanks)
     EXPECT_EQ(wordsOf(rowsFrom(session, "You must agree")), wordsOf({refusal})) << session.Scrollback();
 }
 
+TEST(Terminal, AtAFirstStartALineTypedRightAfterTheAnswerRunsWholeAndCtrlDAtTheQuestionEndsItsRow) {
+    Terminal terminal(false);
+    terminal.StartUnderShellUntil("\"$0\"; echo ended; sleep 30", morePrompt, 8, 80);
+    auto& session = terminal.Session();
+    rowsSeenUntil(session, morePrompt, [](const std::string& screen) { return lastRow(screen) == question; });
+    // Ctrl+D is an empty answer that writes no line end, as Enter does.
+    session.Keys({"C-d"});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+        return contains(screen, "Please answer y or n.") && lastRow(screen) == question;
+    })) << session.LastScreen();
+    const std::vector<std::string> asked{"(Type 'terms' to read them in full first.)", question,
+                                         "Please answer y or n.", question};
+    EXPECT_EQ(rowsFrom(session, "(Type 'terms'"), asked) << session.Scrollback();
+
+    // The answer and a line typed at once after it, while the rest of the start-up text is written.
+    session.Type("y");
+    session.Keys({"Enter"});
+    session.Type("abb bkn");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+        return contains(screen, "BKN = broken") && AtPrompt(screen);
+    })) << session.LastScreen();
+    EXPECT_TRUE(contains(session.LastScreen(), "> abb bkn\nBKN = broken\n")) << session.LastScreen();
+    const std::string rest = Strings::Join(rowsFrom(session, question + " y"), "\n");
+    for (const char* text : {"Type 'help'", "Preferences set from this computer's region (US)", "Database ready.",
+                             "No stations are loaded"})
+        EXPECT_TRUE(contains(rest, text)) << text << "\n" << session.Scrollback();
+
+    // The Ctrl+D answered the question only: an empty line at the prompt does not end the program.
+    std::string before = session.Screen();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) { return screen != before && AtPrompt(screen); }))
+        << session.LastScreen();
+    terminal.Run("abb ovc");
+    EXPECT_FALSE(contains(session.Screen(), "ended")) << session.Screen();
+}
+
 TEST(Terminal, ALateCursorPositionAnswerAtAPauseTurnsNoPage) {
     Terminal terminal;
     terminal.SeedHistory(numbered("entry ", 1, 60));
