@@ -185,7 +185,9 @@ int Statement::ColumnIndex(std::string_view name) const {
     return -1;
 }
 
-Transaction::Transaction(Database& database) : database(database) { database.Exec("BEGIN"); }
+Transaction::Transaction(Database& database, Start start) : database(database) {
+    database.Exec(start == Start::Writing ? "BEGIN IMMEDIATE" : "BEGIN");
+}
 
 Transaction::~Transaction() {
     if (!open) return;

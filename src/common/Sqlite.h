@@ -109,7 +109,12 @@ private:
 // (an exception, a cancel or an early return).
 class Transaction {
 public:
-    explicit Transaction(Database& database);
+    // Deferred takes its locks at its statements; Writing takes the right to
+    // write at once, waiting as long as the busy time-out for another
+    // connection's writing to end, so what it reads stays true until it ends.
+    enum class Start { Deferred, Writing };
+
+    explicit Transaction(Database& database, Start start = Start::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
