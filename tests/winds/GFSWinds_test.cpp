@@ -197,9 +197,11 @@ TEST_F(GFSWindsFetch, CtrlCWhileManyPlacesAreReadStoresNothing) {
     answerInHundreds(services, places);
     PseudoTerminal::Console console(24, 80, false);
     // The key is pressed as the second hundred is asked for, after the first was read.
+    // The fetch reads it meanwhile, so the typing waits for nothing: a wait would
+    // outlast the test and its terminal.
     std::atomic<int> requests = 0;
     services.OnRequest([&](const std::string&) {
-        if (++requests == 2) console.Type("\x03");
+        if (++requests == 2) console.Type("\x03", false);
     });
     Cancel::Begin();
     bool cancelled = false;
