@@ -36,9 +36,11 @@ bool Quillwing::Connect_to_QWG_database() {
         if (!AppDatabase::Open(file, created, DatabaseProblem)) return false;
         // Made on every open when missing, so a creation that failed once
         // (and was rolled back) does not leave every later run without it.
+        // Two first starts at once (two terminals opened together) both find
+        // it missing: the one that writes second looks again once it may write.
         if (!QWG_database.TableExists("Stations")) {
-            Sqlite::Transaction transaction(QWG_database);
-            QWG_database.Exec(StationTable::StationsTable);
+            Sqlite::Transaction transaction(QWG_database, Sqlite::Transaction::Start::Writing);
+            if (!QWG_database.TableExists("Stations")) QWG_database.Exec(StationTable::StationsTable);
             transaction.Commit();
         }
         if (created) ConsoleOut::WriteLineToScreen("Database ready.");

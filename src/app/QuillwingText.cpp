@@ -107,7 +107,7 @@ bool Quillwing::ShowStartupText() {
     // quits at a pause only ends the pauses, so the limits, the hint and the
     // question all reach the screen. Once agreed, nobody waits to read them:
     // the start-up text up to the prompt comes at once, and a line typed
-    // meanwhile meets no pause.
+    // meanwhile meets no pause that would take its first key.
     if (Confirmation::TermsAccepted()) ConsoleOut::WriteRestWithoutPauses();
     else ConsoleOut::KeepRestWhenQuit();
     if (splashWanted()) {
@@ -126,6 +126,8 @@ bool Quillwing::ShowStartupText() {
         ConsoleOut::WriteLineToScreen("");
     }
     if (!Confirmation::AskToAgree()) return false;
+    // Agreed just now, as at an agreed start (the question started a new page).
+    ConsoleOut::WriteRestWithoutPauses();
     if (splashWanted()) {
         ConsoleOut::WriteLineToScreen("");
         writeWrappedLine("Type 'help' to see a list of available commands. To export a PDF commands manual, use "

@@ -94,7 +94,8 @@ bool Open(const std::string& file, bool& created, std::string& error) {
         error = file + ": " + (refusal.empty() ? error : refusal);
         return false;
     }
-    if (created) database.Exec("PRAGMA journal_mode=WAL");
+    // Two first starts at once (two terminals opened together) both switch the new file.
+    if (created) database.ExecWaiting("PRAGMA journal_mode=WAL");
     // With write-ahead logging, syncing at checkpoints only keeps the file
     // sound and spares a disk flush per transaction.
     database.Exec("PRAGMA synchronous=NORMAL");

@@ -6,14 +6,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 
 namespace Sqlite {
 namespace {
+
+// The pause before a busy statement is tried again.
+constexpr int busyPauseMilliseconds = 10;
 
 // Why the file or one beside it takes no writes: "PATH: the system's reason",
 // for the first that refuses; "" when none does.
@@ -81,7 +86,7 @@ bool Database::Open(const std::string& path, std::string& error) {
         Close();
         return false;
     }
-    sqlite3_busy_timeout(handle, 2000);
+    sqlite3_busy_timeout(handle, BusyTimeoutMilliseconds);
     return true;
 }
 
@@ -103,6 +108,19 @@ void Database::Exec(const std::string& sql) {
         std::string text = message != nullptr ? message : "unknown error";
         sqlite3_free(message);
         throw Error(describe(handle, result & 0xFF, text), result & 0xFF);
+    }
+}
+
+void Database::ExecWaiting(const std::string& sql) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMilliseconds);
+    while (true) {
+        try {
+            Exec(sql);
+            return;
+        } catch (const Error& failure) {
+            if (failure.Code != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(busyPauseMilliseconds));
     }
 }
 
@@ -185,7 +203,9 @@ int Statement::ColumnIndex(std::string_view name) const {
     return -1;
 }
 
-Transaction::Transaction(Database& database) : database(database) { database.Exec("BEGIN"); }
+Transaction::Transaction(Database& database, Start start) : database(database) {
+    database.Exec(start == Start::Writing ? "BEGIN IMMEDIATE" : "BEGIN");
+}
 
 Transaction::~Transaction() {
     if (!open) return;

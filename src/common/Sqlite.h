@@ -30,6 +30,10 @@ public:
     bool Ordinary() const;
 };
 
+// How long a statement waits for another connection that holds the database
+// before it fails as busy.
+inline constexpr int BusyTimeoutMilliseconds = 2000;
+
 class Database {
 public:
     Database() = default;
@@ -46,6 +50,11 @@ public:
 
     // Runs one or more statements without parameters; throws Error on failure.
     void Exec(const std::string& sql);
+    // Runs them as Exec does, trying again within the busy time-out while
+    // another connection holds the database: for a statement that SQLite
+    // refuses at once rather than wait (a switch to write-ahead logging made
+    // by two connections at once).
+    void ExecWaiting(const std::string& sql);
     // Whether a table of that name exists.
     bool TableExists(const std::string& table);
     // The system's own reason for the connection's last failure to read or
@@ -109,7 +118,12 @@ private:
 // (an exception, a cancel or an early return).
 class Transaction {
 public:
-    explicit Transaction(Database& database);
+    // Deferred takes its locks at its statements; Writing takes the right to
+    // write at once, waiting as long as the busy time-out for another
+    // connection's writing to end, so what it reads stays true until it ends.
+    enum class Start { Deferred, Writing };
+
+    explicit Transaction(Database& database, Start start = Start::Deferred);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

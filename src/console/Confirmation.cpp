@@ -20,7 +20,13 @@ namespace {
 // What the one line of the consent file begins with.
 constexpr const char* agreementStart = "Agreed to the terms of use on ";
 
-std::string readAnswer() { return Strings::ToLower(Strings::Trim(LineEditor::ReadLine())); }
+std::string readAnswer() {
+    std::string answer = LineEditor::ReadLine();
+    // Ctrl+D ends the answer without the line end that Enter writes: what
+    // follows starts a row of its own, not the question's.
+    if (LineEditor::InputEnded && LineEditor::IsInteractive()) ConsoleOut::WriteLine();
+    return Strings::ToLower(Strings::Trim(answer));
+}
 
 }  // namespace
 

@@ -341,7 +341,13 @@ void extendedKey(Edit& edit, int scanCode) {
 }  // namespace
 
 std::string ReadLine() {
-    if (IsInteractive()) return ReadLineWindows();
+    if (IsInteractive()) {
+        // At a terminal, Ctrl+D ends only the line it was pressed on: one
+        // that answered a question must not end the session at the next
+        // empty line.
+        InputEnded = false;
+        return ReadLineWindows();
+    }
     std::string line;
     if (!ConsoleInput::ReadPlainLine(line)) InputEnded = true;
     return line;

@@ -8,8 +8,8 @@
 
 namespace LineEditor {
 
-// Standard input has ended (piped input used up, or the terminal closed);
-// ReadLine then returns "".
+// The last line read ended the input (piped input used up, the terminal
+// closed, or Ctrl+D on an empty line at the terminal); ReadLine then returns "".
 inline bool InputEnded = false;
 
 // Reads one line without its line end; neither trimmed nor changed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -42,6 +43,10 @@ constexpr std::int64_t tabStop = 8;
 bool pagerLoaded = false;
 // Whatever pager.txt held is in the settings (or there was none), so a save may replace it.
 bool settingsHeld = true;
+// The settings this run changed: they go over the file each time it is read
+// again, so that they last until quit, whether their save failed or not.
+std::optional<bool> changedOn;
+std::optional<std::int64_t> changedLines;
 std::int64_t linesOnPage = 0;
 bool pagerAll = false;
 bool pagerSuppressed = false;
@@ -58,6 +63,13 @@ std::int64_t openRows = 0;
 std::string settingsFolder() { return Folders::Join(Folders::ApplicationData(), "Quillwing"); }
 
 std::string settingsFile() { return Folders::Join(settingsFolder(), "pager.txt"); }
+
+// Another running instance may have saved its settings since this run read
+// them: a change starts from the file as it is now, so that they survive.
+void rereadSettings() {
+    pagerLoaded = false;
+    LoadPagerSettings();
+}
 
 std::int64_t pageSize(int windowHeight) {
     std::int64_t size = PagerLines >= 1 ? PagerLines : windowHeight - 1;
@@ -344,13 +356,28 @@ void LoadPagerSettings() {
     const TextFiles::SettingsRead found = TextFiles::ReadSettings(settingsFile(), text);
     // A file not read whole keeps what a save would lose.
     settingsHeld = found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Missing;
-    if (found != TextFiles::SettingsRead::Read && found != TextFiles::SettingsRead::Head) return;
-    std::vector<std::string> lines = Strings::Lines(Strings::Trim(text));
-    if (!lines.empty()) PagerOn = Strings::ToLower(Strings::Trim(lines[0])) != "off";
-    if (lines.size() >= 2) {
-        std::string length = Strings::Trim(lines[1]);
-        if (NumberText::IsNumber(length)) PagerLines = NumberText::ToInteger(length);
+    if (found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Head) {
+        std::vector<std::string> lines = Strings::Lines(Strings::Trim(text));
+        if (!lines.empty()) PagerOn = Strings::ToLower(Strings::Trim(lines[0])) != "off";
+        if (lines.size() >= 2) {
+            std::string length = Strings::Trim(lines[1]);
+            if (NumberText::IsNumber(length)) PagerLines = NumberText::ToInteger(length);
+        }
     }
+    if (changedOn) PagerOn = *changedOn;
+    if (changedLines) PagerLines = *changedLines;
+}
+
+bool SwitchPager(bool on) {
+    changedOn = on;
+    rereadSettings();
+    return SavePagerSettings();
+}
+
+bool SetPageLength(std::int64_t lines) {
+    changedLines = lines;
+    rereadSettings();
+    return SavePagerSettings();
 }
 
 bool SavePagerSettings() {
@@ -367,6 +394,8 @@ void ForgetPagerSettings() {
     PagerLines = 0;
     pagerLoaded = false;
     settingsHeld = true;
+    changedOn.reset();
+    changedLines.reset();
     linesOnPage = 0;
     openColumns = 0;
     openRows = 0;

@@ -21,45 +21,35 @@ void showStatus() {
                                std::string(ConsoleOut::LineEnd));
 }
 
-// Saves the settings and shows them; a failed save is said first, as for the other preferences.
-void saveAndShow() {
-    if (!ConsoleOut::SavePagerSettings()) WarnNotSaved();
+// Shows the settings after a change; a failed save is said first, as for the other preferences.
+void showChange(bool saved) {
+    if (!saved) WarnNotSaved();
     showStatus();
-}
-
-void switchPager(bool on) {
-    ConsoleOut::PagerOn = on;
-    saveAndShow();
 }
 
 // Sets the page length from a number of lines (5 to 500) or "auto".
 void setLines(const std::string& value) {
-    ConsoleOut::LoadPagerSettings();
-    if (Strings::ToLower(value) == "auto") {
-        ConsoleOut::PagerLines = 0;
-    } else {
-        std::int64_t lines = NumberText::IsNumber(value) ? NumberText::ToInteger(value) : 0;
+    std::int64_t lines = 0;
+    if (Strings::ToLower(value) != "auto") {
+        lines = NumberText::IsNumber(value) ? NumberText::ToInteger(value) : 0;
         if (lines < shortestPage || lines > longestPage) {
             ShellFormat::Warn("A page is 5 to 500 lines, or auto for the height of the window. See 'man prefs'.");
             return;
         }
-        ConsoleOut::PagerLines = lines;
     }
-    saveAndShow();
+    showChange(ConsoleOut::SetPageLength(lines));
 }
 
 }  // namespace
 
 void Run(const std::vector<std::string>& words) {
-    // Saving writes both settings, so the one not being changed must be the file's.
-    ConsoleOut::LoadPagerSettings();
     if (words.empty()) {
         showStatus();
         return;
     }
     std::string first = Strings::ToLower(words[0]);
-    if (first == "on") switchPager(true);
-    else if (first == "off") switchPager(false);
+    if (first == "on") showChange(ConsoleOut::SwitchPager(true));
+    else if (first == "off") showChange(ConsoleOut::SwitchPager(false));
     else if (first == "lines" && words.size() >= 2) setLines(words[1]);
     else if (first == "lines") ShellFormat::Warn("Give the number of lines in a page, or auto: prefs pager lines 30. See 'man prefs'.");
     else if (NumberText::IsNumber(words[0])) setLines(words[0]);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -21,6 +22,10 @@ bool loaded = false;
 std::map<std::string, std::string> values;
 // Everything the file held when it was last read is in the map (or there was no file).
 bool fileHeld = true;
+// What this run set (a value) or removed (none), key by key. They go over the
+// file each time it is read again, so that a value set in this run lasts
+// until quit, whether its save failed or not.
+std::map<std::string, std::optional<std::string>> runChanges;
 
 // The file's own line end: the platform's.
 constexpr const char* fileLineEnd = "\n";
@@ -31,6 +36,12 @@ void readLines(const std::string& text) {
         if (equals == std::string::npos || equals == 0) continue;
         values[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Printable(Strings::Trim(line.substr(equals + 1)));
     }
+}
+
+void applyRunChanges() {
+    for (const auto& [key, value] : runChanges)
+        if (value) values[key] = *value;
+        else values.erase(key);
 }
 
 // Reads prefs.txt into the map; a missing or unusable file leaves the map as
@@ -46,10 +57,12 @@ void readFile() {
     if (found != TextFiles::SettingsRead::Read && found != TextFiles::SettingsRead::Head) return;
     values.clear();
     readLines(text);
+    applyRunChanges();
 }
 
 // Another running instance may have changed the file since it was read: a
-// change starts from the file as it is now, so that instance's settings survive.
+// change starts from the file as it is now, with this run's changes over it,
+// so that both that instance's settings and this run's survive.
 void rereadFile() {
     EnsureLoaded();
     readFile();
@@ -83,7 +96,9 @@ std::string Value(const std::string& key, const std::string& defaultValue) {
 
 bool SetValue(const std::string& key, const std::string& value) {
     rereadFile();
-    values[Strings::ToLower(key)] = value;
+    const std::string name = Strings::ToLower(key);
+    runChanges[name] = value;
+    values[name] = value;
     return SaveAll();
 }
 
@@ -91,6 +106,7 @@ bool Remove(const std::string& key) {
     rereadFile();
     auto found = values.find(Strings::ToLower(key));
     if (found == values.end()) return true;
+    runChanges[found->first] = std::nullopt;
     values.erase(found);
     return SaveAll();
 }
@@ -101,6 +117,9 @@ bool SaveAll() {
     std::string text;
     for (const auto& [key, value] : values) text += key + "=" + value + fileLineEnd;
     if (values.empty()) text = fileLineEnd;
+    // A file past the limit is read only in part at the next start, which
+    // would lose the settings beyond its head: such a save is refused.
+    if (text.size() > TextFiles::SettingsLimit) return false;
     std::string error;
     return TextFiles::ReplaceWhole(*path, text, error);
 }
@@ -193,6 +212,7 @@ void ForgetForTests() {
     loaded = false;
     values.clear();
     fileHeld = true;
+    runChanges.clear();
 }
 #endif
 

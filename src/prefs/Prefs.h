@@ -24,12 +24,15 @@ std::string Home();
 
 // The stored value of the key (any case), or the default when it is absent.
 std::string Value(const std::string& key, const std::string& defaultValue);
-// Stores the value and rewrites the file; false when the file could not be written.
+// Stores the value for the rest of the run and rewrites the file, as another
+// running instance left it, with this run's changes; false when the file
+// could not be written (the value holds for the run all the same).
 bool SetValue(const std::string& key, const std::string& value);
-// Removes the key and rewrites the file; true also when there was nothing to remove.
+// Removes the key as SetValue stores one; true also when there was nothing to remove.
 bool Remove(const std::string& key);
-// Rewrites the file from the map; false when it could not be written or was
-// there but could not be read whole (it is left as it is then).
+// Rewrites the file from the map; false when it could not be written, was
+// there but could not be read whole, or would grow past the largest settings
+// file read whole (it is left as it is then).
 bool SaveAll();
 // The units were never chosen (no key "units").
 bool IsFirstRun();

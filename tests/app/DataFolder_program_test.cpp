@@ -3,7 +3,8 @@
 // that takes no file is reported with the system's own reason, as is a side
 // file of the database that cannot be used (a folder, a link, a pipe, another
 // user's file), a run on a read-only database says so once a command and
-// spoils no later run, and no settings file, however large, stops the start.
+// spoils no later run, no settings file, however large, stops the start, and
+// two first starts at once on a new folder both start.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +13,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "console/HistoryManager.h"
+#include "console/StationTable.h"
 #include "support/OrdinaryUser.h"
 #include "support/ProgramRun.h"
 
@@ -190,6 +197,42 @@ TEST(DataFolderProgram, ASettingsFileOfManyGigabytesStopsNoStart) {
         EXPECT_EQ(result.output.find(question), std::string::npos) << "the agreement counts\n" << result.output;
         // The preferences were read: no first-run defaults replaced the file.
         EXPECT_EQ(fs::file_size(home.QuillwingFolder() + "/prefs.txt"), std::uintmax_t{64} << 30);
+    }
+}
+
+// The statement that made the table in the database; "" when there is none.
+std::string tableStatement(Sqlite::Database& database, const char* table) {
+    Sqlite::Statement query(database, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.Bind(1, table);
+    return query.Step() ? query.Text(0) : "";
+}
+
+TEST(DataFolderProgram, TwoFirstStartsAtOnceOnANewDataFolderBothStart) {
+    // Two terminals opened together: both find no database and make its tables.
+    for (int attempt = 1; attempt <= 8; ++attempt) {
+        ProgramRun::TempHome first, second;
+        first.WriteFile(".local/share/Quillwing/terms_accepted.txt", agreed);
+        const std::string dataFolder = first.Path() + "/.local/share";
+        ProgramRun::Result results[2];
+        std::thread other([&] { results[1] = ProgramRun::Run(second, "exit\n", {{"XDG_DATA_HOME", dataFolder}}); });
+        results[0] = ProgramRun::Run(first, "exit\n");
+        other.join();
+        for (const ProgramRun::Result& result : results) {
+            EXPECT_EQ(result.exitCode, 0) << "attempt " << attempt << "\n" << result.output;
+            EXPECT_EQ(result.output.find("Database error"), std::string::npos) << "attempt " << attempt << "\n"
+                                                                              << result.output;
+        }
+        Sqlite::Database database;
+        std::string error;
+        ASSERT_TRUE(database.Open(first.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
+        Sqlite::Statement check(database, "PRAGMA integrity_check");
+        ASSERT_TRUE(check.Step());
+        EXPECT_EQ(check.Text(0), "ok") << "attempt " << attempt;
+        // The tables as one start alone makes them (SQLite keeps a statement without its IF NOT EXISTS).
+        EXPECT_EQ(tableStatement(database, "Stations"), StationTable::StationsTable) << "attempt " << attempt;
+        EXPECT_EQ(tableStatement(database, "CommandHistory"),
+                  Strings::ReplaceAll(HistoryManager::CommandHistoryTable, "IF NOT EXISTS ", ""))
+            << "attempt " << attempt;
     }
 }
 

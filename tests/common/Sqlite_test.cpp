@@ -1,6 +1,12 @@
 #include "common/Sqlite.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/ProgramRun.h"
 
 TEST(Sqlite, TransactionRollsBackWhenLeftEarly) {
     Sqlite::Database db;
@@ -59,4 +65,33 @@ TEST(Sqlite, OrdinaryConditionsOfTheFileAreToldFromOurOwnMistakes) {
         EXPECT_TRUE(failure.Ordinary()) << failure.what();
     }
     EXPECT_TRUE(Sqlite::Error("database is locked", 5).Ordinary());
+}
+
+TEST(Sqlite, ASwitchToWriteAheadLoggingWaitsForAnotherConnectionsWriting) {
+    // A new file that another connection is writing to, as at two first starts at once.
+    ProgramRun::TempHome home;
+    const std::string file = home.Path() + "/switch.sqlite";
+    Sqlite::Database writer, other;
+    std::string error;
+    ASSERT_TRUE(writer.Open(file, error)) << error;
+    ASSERT_TRUE(other.Open(file, error)) << error;
+    writer.Exec("BEGIN IMMEDIATE; CREATE TABLE t(a TEXT)");
+    // Refused as busy while the other connection writes.
+    try {
+        other.Exec("PRAGMA journal_mode=WAL");
+        ADD_FAILURE() << "the switch was made while the other connection was writing";
+    } catch (const Sqlite::Error& failure) {
+        EXPECT_EQ(failure.Code, SQLITE_BUSY) << failure.what();
+    }
+    // Made once that writing ends within the busy time-out.
+    std::thread ending([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        writer.Exec("COMMIT");
+    });
+    EXPECT_NO_THROW(other.ExecWaiting("PRAGMA journal_mode=WAL"));
+    ending.join();
+    Sqlite::Statement mode(other, "PRAGMA journal_mode");
+    ASSERT_TRUE(mode.Step());
+    EXPECT_EQ(mode.Text(0), "wal");
+    EXPECT_TRUE(other.TableExists("t"));
 }

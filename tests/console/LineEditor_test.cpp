@@ -342,10 +342,15 @@ TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput) {
     Typed typed = typeLine({}, "\x04");
     EXPECT_EQ(typed.line, "");
     EXPECT_TRUE(LineEditor::InputEnded);
-    LineEditor::InputEnded = false;
+    // The terminal is still there: the next line (one that answers a question again) is read as any other.
     typed = typeLine({}, "ab\x04" + enter);
     EXPECT_EQ(typed.line, "ab") << "elsewhere Ctrl+D does nothing";
-    EXPECT_FALSE(LineEditor::InputEnded);
+    EXPECT_FALSE(LineEditor::InputEnded) << "the Ctrl+D of the line before still ends the input";
+    typed = typeLine({}, "\x04");
+    EXPECT_TRUE(LineEditor::InputEnded);
+    typed = typeLine({}, enter);
+    EXPECT_EQ(typed.line, "");
+    EXPECT_FALSE(LineEditor::InputEnded) << "an empty line after a Ctrl+D ends the input";
 }
 
 TEST(LineEditor, LinesTypedAheadAreReadOneByOne) {

@@ -684,16 +684,18 @@ TEST(Terminal, AtAFirstStartTheNoticesAreSeenWholeInAWindowLowerThanThem) {
     std::vector<std::string> answered = Rows(session.LastScreen());
     seen.insert(seen.end(), answered.begin(), answered.end());
     session.Keys({"Enter"});
-    std::vector<std::string> afterAnswer = rowsSeenUntil(session, "-- More --", atPromptInAnyWindow);
-    seen.insert(seen.end(), afterAnswer.begin(), afterAnswer.end());
-    // The notices, the question and the hint: the rows from the first notice to the prompt.
+    // Agreed, nobody waits to read the rest: it comes at once, as at an agreed start.
+    ASSERT_TRUE(session.WaitUntil(atPromptInAnyWindow)) << session.LastScreen();
+    // The notices, the question and the answer: the rows from the first notice to the answer.
     std::vector<std::string> all = Strings::Split(session.Scrollback(), '\n');
     auto notices = std::find_if(all.begin(), all.end(), [](const std::string& row) { return row.rfind("ALPHA:", 0) == 0; });
-    auto prompt = std::find_if(notices, all.end(), [](const std::string& row) { return row.rfind("11-09 15:0", 0) == 0; });
+    auto answer = std::find(notices, all.end(), "y");
+    auto prompt = std::find_if(answer, all.end(), [](const std::string& row) { return row.rfind("11-09 15:0", 0) == 0; });
     ASSERT_NE(prompt, all.end()) << session.Scrollback();
-    std::vector<std::string> text(notices, prompt);
+    std::vector<std::string> text(notices, answer + 1);
+    const std::vector<std::string> rest(answer, prompt);
     EXPECT_TRUE(contains(Strings::Join(text, ""), "liability")) << session.Scrollback();
-    EXPECT_TRUE(contains(Strings::Join(text, ""), "'help'")) << session.Scrollback();
+    EXPECT_TRUE(contains(Strings::Join(rest, ""), "'help'")) << session.Scrollback();
     EXPECT_EQ(unseenRows(text, seen), std::vector<std::string>{}) << "rows never on the screen";
 }
 
@@ -749,6 +751,43 @@ TEST(Terminal, CtrlCAtAFirstStartsPauseLosesNoNoticeAndTheRefusalBreaksAtBlanks)
     ASSERT_TRUE(session.WaitFor("quit.")) << session.LastScreen();
     // Broken at blanks for the window, as the notices are: every word stands whole on a row.
     EXPECT_EQ(wordsOf(rowsFrom(session, "You must agree")), wordsOf({refusal})) << session.Scrollback();
+}
+
+TEST(Terminal, AtAFirstStartALineTypedRightAfterTheAnswerRunsWholeAndCtrlDAtTheQuestionEndsItsRow) {
+    Terminal terminal(false);
+    terminal.StartUnderShellUntil("\"$0\"; echo ended; sleep 30", morePrompt, 8, 80);
+    auto& session = terminal.Session();
+    rowsSeenUntil(session, morePrompt, [](const std::string& screen) { return lastRow(screen) == question; });
+    // Ctrl+D is an empty answer that writes no line end, as Enter does.
+    session.Keys({"C-d"});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+        return contains(screen, "Please answer y or n.") && lastRow(screen) == question;
+    })) << session.LastScreen();
+    const std::vector<std::string> asked{"(Type 'terms' to read them in full first.)", question,
+                                         "Please answer y or n.", question};
+    EXPECT_EQ(rowsFrom(session, "(Type 'terms'"), asked) << session.Scrollback();
+
+    // The answer and a line typed at once after it, while the rest of the start-up text is written.
+    session.Type("y");
+    session.Keys({"Enter"});
+    session.Type("abb bkn");
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitUntil([](const std::string& screen) {
+        return contains(screen, "BKN = broken") && AtPrompt(screen);
+    })) << session.LastScreen();
+    EXPECT_TRUE(contains(session.LastScreen(), "> abb bkn\nBKN = broken\n")) << session.LastScreen();
+    const std::string rest = Strings::Join(rowsFrom(session, question + " y"), "\n");
+    for (const char* text : {"Type 'help'", "Preferences set from this computer's region (US)", "Database ready.",
+                             "No stations are loaded"})
+        EXPECT_TRUE(contains(rest, text)) << text << "\n" << session.Scrollback();
+
+    // The Ctrl+D answered the question only: an empty line at the prompt does not end the program.
+    std::string before = session.Screen();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitUntil([&](const std::string& screen) { return screen != before && AtPrompt(screen); }))
+        << session.LastScreen();
+    terminal.Run("abb ovc");
+    EXPECT_FALSE(contains(session.Screen(), "ended")) << session.Screen();
 }
 
 TEST(Terminal, ALateCursorPositionAnswerAtAPauseTurnsNoPage) {

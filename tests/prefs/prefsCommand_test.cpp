@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "command/CommandParser.h"
 #include "common/AppDatabase.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/Pager.h"
+#include "common/TextFiles.h"
 #include "prefs/PrefsHome.h"
+#include "support/ProgramRun.h"
 #include "support/ShellTestSupport.h"
 
 namespace {
@@ -279,4 +286,122 @@ TEST(prefsCommand, AHomeMissingFromALoadedStationListGetsANote) {
               "Your home airport is KTRI. Commands such as metar, taf, wx, info, airport, windtemp and pirep use it "
               "when you give no station.\n");
     AppDatabase::Connection().Close();
+}
+
+namespace {
+
+const char* const notSaved = "The preference could not be saved, so it lasts only until you quit.\n";
+const char* const notHere = "It is not used here, because the program is not being typed at in a console.\n";
+
+// The listing of prefs with these units and times, the other preferences at their defaults.
+std::string listing(const char* units, const char* source, const char* time) {
+    return std::string("Your preferences:\n") + "  units     " + units + "\n            (" + source + ")\n" +
+           "  time      " + time + "\n  clock     24-hour local times\n  color     on\n  home      none\n"
+           "  pager     on; a page is the height of the window\n\n"
+           "Altitudes are in feet, winds in knots, distances in nautical miles.\n";
+}
+
+// Another instance of the program, started while this run goes on, runs the line in the same folder.
+std::function<void(const PrefsHome&)> otherInstance(const std::string& line) {
+    return [line](const PrefsHome& home) {
+        const ProgramRun::Result result = ProgramRun::Run(home.Home(), line + "\nexit\n");
+        EXPECT_EQ(result.exitCode, 0) << line << "\n" << result.output;
+    };
+}
+
+// Makes the file in the program's folder longer than the largest settings file read whole.
+std::function<void(const PrefsHome&)> growPastTheLimit(const char* name) {
+    return [name](const PrefsHome& home) {
+        std::filesystem::resize_file(home.DataFolder() + "/Quillwing/" + name, TextFiles::SettingsLimit + 1);
+    };
+}
+
+// prefs.txt holding units=us and an unknown key that makes it so many bytes long.
+std::string prefsOfSize(std::size_t size) {
+    const std::string units = "units=us\n";
+    const std::string key = "#=";
+    return key + std::string(size - key.size() - 1 - units.size(), 'x') + "\n" + units;
+}
+
+}  // namespace
+
+TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
+    struct Step { const char* line; std::string printed; };
+    struct Case {
+        const char* kind;
+        std::string prefs, pager;  // the files as the run finds them ("" for none)
+        std::vector<Step> first;
+        // What happens to the files after the first lines, before the others.
+        std::function<void(const PrefsHome&)> meanwhile;
+        std::vector<Step> then;
+        // The files at the end; none: as they were before the later lines.
+        std::optional<std::string> prefsAfter, pagerAfter;
+    };
+    const std::string unitsSet = "Units set to metric (hPa, km and m, mm, Celsius).\n";
+    const std::string zuluSet = "Times are shown in Zulu only.\n";
+    const std::string metricZulu = listing("metric (hPa, km and m, mm, Celsius)", "chosen by you", "Zulu only");
+    const auto protect = [](const char* name) {
+        return [name](const PrefsHome& home) {
+            std::filesystem::permissions(home.DataFolder() + "/Quillwing/" + name, std::filesystem::perms::owner_read);
+        };
+    };
+    const auto noChange = [](const PrefsHome&) {};
+    // "time=zulu\n" is 10 bytes: the change takes the one file past the limit, the other up to it.
+    const std::string pastTheLimit = prefsOfSize(TextFiles::SettingsLimit - 9);
+    const std::string upToTheLimit = prefsOfSize(TextFiles::SettingsLimit - 10);
+    const std::string pagerShown = "The pager is on; a page is the height of the window.\n" + std::string(notHere);
+    const std::string pager30 = "The pager is on; a page is 30 lines.\n" + std::string(notHere);
+    const Case cases[] = {
+        {"a failed save, then another change: prefs.txt write-protected", "units=us\n", "", {}, protect("prefs.txt"),
+         {{"prefs units metric", notSaved + unitsSet}, {"prefs time zulu", notSaved + zuluSet}, {"prefs", metricZulu}},
+         std::nullopt, ""},
+        {"a failed save, then another change: prefs.txt past the limit", "units=us\n", "", {},
+         growPastTheLimit("prefs.txt"),
+         {{"prefs units metric", notSaved + unitsSet}, {"prefs time zulu", notSaved + zuluSet}, {"prefs", metricZulu}},
+         std::nullopt, ""},
+        {"a save that would take prefs.txt past the limit", pastTheLimit, "", {}, noChange,
+         {{"prefs time zulu", notSaved + zuluSet}, {"prefs time", zuluSet}}, std::nullopt, ""},
+        {"a save that takes prefs.txt up to the limit", upToTheLimit, "", {}, noChange,
+         {{"prefs time zulu", zuluSet}},
+         upToTheLimit.substr(0, upToTheLimit.size() - 9) + "time=zulu\nunits=us\n", ""},
+        {"another instance's preference survives this run's change", "units=us\n", "",
+         {{"prefs units metric", unitsSet}}, otherInstance("prefs time zulu"),
+         {{"prefs clock 24", "Local times use a 24-hour clock.\n"}, {"prefs", metricZulu}},
+         "clock=24\ntime=zulu\nunits=metric\nunits.source=chosen\n", ""},
+        {"a failed pager save, then another change: pager.txt write-protected", "units=us\n", "on\n0\n",
+         {{"prefs pager 30", pager30}}, protect("pager.txt"),
+         {{"prefs pager off", notSaved + std::string("The pager is off; a page is 30 lines.\n") + notHere},
+          {"prefs pager 20", notSaved + std::string("The pager is off; a page is 20 lines.\n") + notHere}},
+         "units=us\n", std::nullopt},
+        {"pager.txt grown past the limit after the run read it", "units=us\n", "on\n0\n", {{"prefs pager", pagerShown}},
+         growPastTheLimit("pager.txt"), {{"prefs pager 30", notSaved + pager30}}, "units=us\n", std::nullopt},
+        {"another instance's page length survives this run's switch", "units=us\n", "on\n0\n",
+         {{"prefs pager", pagerShown}}, otherInstance("prefs pager 45"),
+         {{"prefs pager off", "The pager is off; a page is 45 lines.\n" + std::string(notHere)}}, "units=us\n",
+         "off\n45\n"},
+        {"another instance's switch survives this run's page length", "units=us\n", "on\n0\n",
+         {{"prefs pager 30", pager30}}, otherInstance("prefs pager off"),
+         {{"prefs pager 20", "The pager is off; a page is 20 lines.\n" + std::string(notHere)}}, "units=us\n",
+         "off\n20\n"},
+    };
+    for (const Case& c : cases) {
+        const auto runSteps = [&](const std::vector<Step>& steps) {
+            for (const Step& step : steps)
+                EXPECT_EQ(unwrapped(run(step.line).console), unwrapped(step.printed)) << c.kind << ": " << step.line;
+        };
+        PrefsHome home;
+        home.Home().WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
+        home.WritePrefs(c.prefs);
+        if (!c.pager.empty()) home.Home().WriteFile(".local/share/Quillwing/pager.txt", c.pager);
+        ConsoleOut::ForgetPagerSettings();
+        runSteps(c.first);
+        c.meanwhile(home);
+        const std::string prefsBefore = home.ReadPrefs();
+        const std::string pagerBefore = home.Home().ReadFile(".local/share/Quillwing/pager.txt");
+        runSteps(c.then);
+        EXPECT_TRUE(home.ReadPrefs() == c.prefsAfter.value_or(prefsBefore)) << c.kind << ": prefs.txt";
+        EXPECT_EQ(home.Home().ReadFile(".local/share/Quillwing/pager.txt"), c.pagerAfter.value_or(pagerBefore))
+            << c.kind << ": pager.txt";
+        ConsoleOut::ForgetPagerSettings();
+    }
 }
