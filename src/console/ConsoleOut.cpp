@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +20,35 @@ namespace ConsoleOut {
 namespace {
 
 // One open capture: its text, whether it keeps that text off the screen, and
-// whether it keeps it without colour sequences.
+// whether it keeps it without colour sequences. The text is kept in blocks of
+// about blockSize, so that a capture of megabytes grows without the copy and
+// the spare room of a string that doubles, while the command that writes it
+// still holds its own data.
 struct Capture {
-    std::string text;
+    static constexpr std::size_t blockSize = std::size_t{1} << 20;
+    std::vector<std::string> blocks;
     bool silent = false;
     bool plain = false;
+
+    void Add(std::string_view text) {
+        if (blocks.empty() || blocks.back().size() + text.size() > blocks.back().capacity()) {
+            blocks.emplace_back();
+            blocks.back().reserve(std::max(blockSize, text.size()));
+        }
+        blocks.back() += text;
+    }
+    // The blocks joined, each let go once copied.
+    std::string Joined() {
+        std::size_t size = 0;
+        for (const std::string& block : blocks) size += block.size();
+        std::string text;
+        text.reserve(size);
+        for (std::string& block : blocks) {
+            text += block;
+            std::string().swap(block);
+        }
+        return text;
+    }
 };
 std::vector<Capture> captures;
 // Characters written on the screen's current row, and the row as written,
@@ -61,7 +86,7 @@ void forEachPlainStretch(std::string_view text, Take&& take) {
 
 // Closes the innermost capture and hands back its text as collected.
 std::string closeInnermost() {
-    std::string text = std::move(captures.back().text);
+    std::string text = captures.back().Joined();
     captures.pop_back();
     Capturing = !captures.empty();
     return text;
@@ -123,9 +148,9 @@ void route(const std::string& text, bool lineEnd) {
         return;
     }
     Capture& capture = captures.back();
-    if (capture.plain) forEachPlainStretch(text, [&](std::string_view stretch) { capture.text += stretch; });
-    else capture.text += text;
-    if (lineEnd) capture.text += LineEnd;
+    if (capture.plain) forEachPlainStretch(text, [&](std::string_view stretch) { capture.Add(stretch); });
+    else capture.Add(text);
+    if (lineEnd) capture.Add(LineEnd);
     if (!capture.silent) toScreen(text, lineEnd);
 }
 
@@ -151,7 +176,7 @@ void WriteLine(const std::string& text) { route(text, true); }
 void WriteLineToScreen(const std::string& text) { toScreen(text, true); }
 
 void BeginCapture(bool silent, bool plain) {
-    captures.push_back({"", silent, plain});
+    captures.push_back({{}, silent, plain});
     Capturing = true;
 }
 
