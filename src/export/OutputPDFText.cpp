@@ -231,17 +231,15 @@ Section ParseSection(const std::string& text, std::int64_t& longest) {
 std::int64_t RowCount(const std::string& text, std::int64_t maxColumns) {
     std::int64_t rows = 0;
     Style style;
-    // One line's cells at a time.
+    // One line's characters at a time (the wrap needs no styles), their room taken once counted.
     Section line;
-    const auto addCell = [&](char16_t character, const Style& in) {
-        line.cellChars.push_back(character);
-        line.cellStyles.push_back(in.Packed());
-    };
     forEachShownLine(text, [&](std::string_view shown) {
+        Style counted = style;
         line.cellChars.clear();
-        line.cellStyles.clear();
+        line.cellChars.reserve(static_cast<std::size_t>(walkLine(visiblePart(shown), counted, [](char16_t, const Style&) {})));
         line.lineStarts = {0};
-        line.lineLengths = {walkLine(visiblePart(shown), style, addCell)};
+        line.lineLengths = {walkLine(visiblePart(shown), style,
+                                     [&](char16_t character, const Style&) { line.cellChars.push_back(character); })};
         WrapLines(line, maxColumns);
         rows += static_cast<std::int64_t>(line.viewStart.size());
     });
