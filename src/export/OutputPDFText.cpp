@@ -157,6 +157,11 @@ std::int64_t walkLine(std::string_view line, Style& style, AddCell&& add) {
     return column;
 }
 
+// The cells of one line without keeping them; the style carries on as walkLine carries it.
+std::int64_t cellCount(std::string_view line, Style& style) {
+    return walkLine(visiblePart(line), style, [](char16_t, const Style&) {});
+}
+
 // How many cells of the rest go on one row: up to a space near the right edge, else all the room.
 std::int64_t rowBreak(const Section& section, std::int64_t start, std::int64_t room) {
     for (std::int64_t j = room; j >= std::max<std::int64_t>(room - 24, 8); --j)
@@ -209,9 +214,7 @@ Section ParseSection(const std::string& text, std::int64_t& longest) {
     // Counted first, so that the cells of megabytes take their room once, without a growth's spare.
     std::size_t cells = 0;
     Style counted;
-    forEachShownLine(text, [&](std::string_view line) {
-        cells += static_cast<std::size_t>(walkLine(visiblePart(line), counted, [](char16_t, const Style&) {}));
-    });
+    forEachShownLine(text, [&](std::string_view line) { cells += static_cast<std::size_t>(cellCount(line, counted)); });
     section.cellChars.reserve(cells);
     section.cellStyles.reserve(cells);
     Style style;
@@ -236,7 +239,7 @@ std::int64_t RowCount(const std::string& text, std::int64_t maxColumns) {
     forEachShownLine(text, [&](std::string_view shown) {
         Style counted = style;
         line.cellChars.clear();
-        line.cellChars.reserve(static_cast<std::size_t>(walkLine(visiblePart(shown), counted, [](char16_t, const Style&) {})));
+        line.cellChars.reserve(static_cast<std::size_t>(cellCount(shown, counted)));
         line.lineStarts = {0};
         line.lineLengths = {walkLine(visiblePart(shown), style,
                                      [&](char16_t character, const Style&) { line.cellChars.push_back(character); })};
@@ -249,9 +252,7 @@ std::int64_t RowCount(const std::string& text, std::int64_t maxColumns) {
 std::int64_t LongestLine(const std::string& text) {
     std::int64_t longest = 0;
     Style style;
-    forEachShownLine(text, [&](std::string_view line) {
-        longest = std::max(longest, walkLine(visiblePart(line), style, [](char16_t, const Style&) {}));
-    });
+    forEachShownLine(text, [&](std::string_view line) { longest = std::max(longest, cellCount(line, style)); });
     return longest;
 }
 
