@@ -5,6 +5,13 @@
 
 #include <stdexcept>
 
+namespace {
+
+// Where the search after a match goes on: an empty match moves one byte on so the search always ends.
+std::size_t searchOnFrom(const RegexMatch& match) { return match.Length() == 0 ? match.End() + 1 : match.End(); }
+
+}  // namespace
+
 std::string RegexMatch::Group(std::size_t n) const {
     if (!Matched(n)) return "";
     return std::string(subject.substr(spans[n].first, spans[n].second));
@@ -74,8 +81,7 @@ std::vector<RegexMatch> Regex::FindAll(std::string_view text, const std::functio
     while (start <= text.size() && Search(text, match, start)) {
         if (betweenSearches) betweenSearches();
         matches.push_back(match);
-        // An empty match moves one byte on so the search always ends.
-        start = match.Length() == 0 ? match.End() + 1 : match.End();
+        start = searchOnFrom(match);
     }
     return matches;
 }
@@ -83,7 +89,10 @@ std::vector<RegexMatch> Regex::FindAll(std::string_view text, const std::functio
 std::string Regex::ReplaceAll(std::string_view text, std::string_view replacement) const {
     std::string result;
     std::size_t copied = 0;
-    for (const RegexMatch& match : FindAll(text)) {
+    // Match by match, as FindAll would find them, without holding them all.
+    RegexMatch match;
+    for (std::size_t start = 0; start <= text.size() && Search(text, match, start);
+         start = searchOnFrom(match)) {
         result.append(text.substr(copied, match.Start() - copied));
         for (std::size_t i = 0; i < replacement.size(); ++i) {
             char c = replacement[i];

@@ -11,8 +11,9 @@ namespace ConsoleOut {
 
 class CaptureScope {
 public:
-    // Opens a new innermost capture; a silent one keeps its text off the screen.
-    explicit CaptureScope(bool silent) { BeginCapture(silent); }
+    // Opens a new innermost capture; a silent one keeps its text off the
+    // screen, a plain one keeps it without colour sequences.
+    explicit CaptureScope(bool silent, bool plain = false) { BeginCapture(silent, plain); }
     // Closes the capture and drops its text unless it was taken.
     ~CaptureScope() {
         if (open) DropCapture();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +19,42 @@
 namespace ConsoleOut {
 namespace {
 
-std::vector<std::string> captureBuffers;
+// One open capture: its text, whether it keeps that text off the screen, and
+// whether it keeps it without colour sequences. The text is kept in blocks of
+// about blockSize, so that a capture of megabytes grows without the copy and
+// the spare room of a string that doubles, while the command that writes it
+// still holds its own data.
+struct Capture {
+    static constexpr std::size_t blockSize = std::size_t{1} << 20;
+    std::vector<std::string> blocks;
+    bool silent = false;
+    bool plain = false;
+
+    void Add(std::string_view text) {
+        if (blocks.empty() || blocks.back().size() + text.size() > blocks.back().capacity()) {
+            blocks.emplace_back();
+            blocks.back().reserve(std::max(blockSize, text.size()));
+        }
+        blocks.back() += text;
+    }
+    // The blocks joined, each let go once copied.
+    std::string Joined() {
+        std::size_t size = 0;
+        for (const std::string& block : blocks) size += block.size();
+        std::string text;
+        text.reserve(size);
+        for (std::string& block : blocks) {
+            text += block;
+            std::string().swap(block);
+        }
+        return text;
+    }
+};
+std::vector<Capture> captures;
 // Characters written on the screen's current row, and the row as written,
 // for the line editor.
 std::int64_t column = 0;
 std::string row;
-std::vector<bool> captureSilent;
 // The room the row keeps once it ends: a screen row's worth, many times over.
 constexpr std::size_t rowRoomKept = std::size_t{64} << 10;
 
@@ -39,25 +70,35 @@ void noteWrite(bool failed) {
     if (lostOutputReason == 0) lostOutputReason = errno != 0 ? errno : EIO;
 }
 
-const Regex& colourSequence() {
-    static const Regex sequence("\x1b\\[[0-9;]*m");
-    return sequence;
+// Hands each stretch of the text between its colour sequences to take, in order.
+template <typename Take>
+void forEachPlainStretch(std::string_view text, Take&& take) {
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\x1b'); at != std::string_view::npos; at = text.find('\x1b', at + 1)) {
+        if (const std::size_t length = ColourSequenceLength(text, at)) {
+            take(text.substr(from, at - from));
+            from = at + length;
+            at = from - 1;
+        }
+    }
+    take(text.substr(from));
 }
 
 // Closes the innermost capture and hands back its text as collected.
 std::string closeInnermost() {
-    std::string text = std::move(captureBuffers.back());
-    captureBuffers.pop_back();
-    captureSilent.pop_back();
-    Capturing = !captureBuffers.empty();
+    std::string text = captures.back().Joined();
+    captures.pop_back();
+    Capturing = !captures.empty();
     return text;
 }
 
 // The last colour sequence of the text ("" when it has none): the colour in
 // force at its end, since every sequence sets all of it.
 std::string colourAtEnd(const std::string& text) {
-    std::vector<RegexMatch> sequences = colourSequence().FindAll(text);
-    return sequences.empty() ? "" : sequences.back().Group(0);
+    std::string last;
+    for (std::size_t at = text.find('\x1b'); at != std::string::npos; at = text.find('\x1b', at + 1))
+        if (const std::size_t length = ColourSequenceLength(text, at)) last = text.substr(at, length);
+    return last;
 }
 
 // Writes one piece of a line past the pager, a page at a time when it is
@@ -102,13 +143,15 @@ void toScreen(const std::string& text, bool lineEnd) {
 }
 
 void route(const std::string& text, bool lineEnd) {
-    if (captureBuffers.empty()) {
+    if (captures.empty()) {
         toScreen(text, lineEnd);
         return;
     }
-    captureBuffers.back() += text;
-    if (lineEnd) captureBuffers.back() += LineEnd;
-    if (!captureSilent.back()) toScreen(text, lineEnd);
+    Capture& capture = captures.back();
+    if (capture.plain) forEachPlainStretch(text, [&](std::string_view stretch) { capture.Add(stretch); });
+    else capture.Add(text);
+    if (lineEnd) capture.Add(LineEnd);
+    if (!capture.silent) toScreen(text, lineEnd);
 }
 
 // Where the text's last row begins: after its last line end, or after its
@@ -132,39 +175,50 @@ void WriteLine(const std::string& text) { route(text, true); }
 
 void WriteLineToScreen(const std::string& text) { toScreen(text, true); }
 
-void BeginCapture(bool silent) {
-    captureBuffers.emplace_back();
-    captureSilent.push_back(silent);
+void BeginCapture(bool silent, bool plain) {
+    captures.push_back({{}, silent, plain});
     Capturing = true;
 }
 
 std::string EndCapture() {
-    if (captureBuffers.empty()) return "";
+    if (captures.empty()) return "";
     return StripColors(closeInnermost());
 }
 
 std::string EndCaptureRaw() {
-    if (captureBuffers.empty()) return "";
+    if (captures.empty()) return "";
     // Coloured after the capture is gone, so the colour preference applies when
     // this was the last one, as it does on the screen.
     return ColorizeFlightCategories(closeInnermost());
 }
 
 void DropCapture() {
-    if (!captureBuffers.empty()) closeInnermost();
+    if (!captures.empty()) closeInnermost();
 }
 
 void EndAllCaptures() {
-    captureBuffers.clear();
-    captureSilent.clear();
+    captures.clear();
     Capturing = false;
 }
 
-bool IsCapturing() { return !captureBuffers.empty(); }
+bool IsCapturing() { return !captures.empty(); }
 
-std::string StripColors(const std::string& text) {
+std::size_t ColourSequenceLength(std::string_view text, std::size_t at) {
+    if (text.compare(at, 2, "\x1b[") != 0) return 0;
+    const std::size_t final = text.find_first_not_of("0123456789;", at + 2);
+    return final != std::string_view::npos && text[final] == 'm' ? final + 1 - at : 0;
+}
+
+std::string StripColors(std::string text) {
     if (text.find('\x1b') == std::string::npos) return text;
-    return colourSequence().ReplaceAll(text, "");
+    // In place and in one pass: a capture of megabytes holds millions of sequences.
+    std::size_t kept = 0;
+    forEachPlainStretch(text, [&](std::string_view stretch) {
+        std::char_traits<char>::move(text.data() + kept, stretch.data(), stretch.size());
+        kept += stretch.size();
+    });
+    text.resize(kept);
+    return text;
 }
 
 std::string ColorizeFlightCategories(const std::string& text) {
@@ -175,13 +229,16 @@ std::string ColorizeFlightCategories(const std::string& text) {
     static const Regex category("(*UCP)\\b(MVFR|VFR|IFR)\\b");
     std::string result;
     std::size_t copied = 0;
-    for (const RegexMatch& match : category.FindAll(text)) {
+    // Match by match, so that a capture of megabytes is not held as a list of its matches too.
+    RegexMatch match;
+    for (std::size_t start = 0; category.Search(text, match, start); start = match.End()) {
         std::string word = match.Group(1);
         ShellColor colour = word == "VFR" ? ShellColor::Green : word == "MVFR" ? ShellColor::Yellow : ShellColor::Red;
         result.append(text, copied, match.Start() - copied);
         result += ShellFormat::Colourise(word, colour, ShellColor::Black);
         copied = match.End();
     }
+    if (copied == 0) return text;
     result.append(text, copied, std::string::npos);
     return result;
 }

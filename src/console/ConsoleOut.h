@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ConsoleOut {
 
@@ -22,8 +23,9 @@ void WriteLine(const std::string& text = "");
 // output, but never into a capture: the program's own start-up text.
 void WriteLineToScreen(const std::string& text);
 
-// Opens a new innermost capture; a silent one keeps its text off the screen.
-void BeginCapture(bool silent);
+// Opens a new innermost capture; a silent one keeps its text off the screen,
+// a plain one keeps it without colour sequences (as a text file takes it).
+void BeginCapture(bool silent, bool plain = false);
 // Closes the innermost capture; its text without / with colour sequences ("" when none is open).
 std::string EndCapture();
 std::string EndCaptureRaw();
@@ -33,8 +35,12 @@ void DropCapture();
 void EndAllCaptures();
 bool IsCapturing();
 
-// The text without its SGR colour sequences; other escape sequences stay.
-std::string StripColors(const std::string& text);
+// The length of the SGR colour sequence (ESC [ digits and ";" m) that begins
+// at that byte of the text; 0 when none does.
+std::size_t ColourSequenceLength(std::string_view text, std::size_t at);
+// The text without its SGR colour sequences; other escape sequences stay. A
+// text handed over is stripped in place.
+std::string StripColors(std::string text);
 // The text with the words VFR, MVFR and IFR coloured.
 std::string ColorizeFlightCategories(const std::string& text);
 // A text of count blanks ("" for 0 or less).

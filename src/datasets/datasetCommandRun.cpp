@@ -153,7 +153,7 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     header.push_back(std::to_string(count) + " " + StepWord(count) + ", " + std::to_string(run.ran) + " run");
     Cancel::WillCreate(*file);
     if (!OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output", header,
-                             run.sectionTitles, run.sectionTexts))
+                             run.sectionTitles, std::move(run.sectionTexts)))
         return;
     ConsoleOut::WriteLine("Saved to " + *file);
     exportCommand::Saved(*file, command);
@@ -197,7 +197,8 @@ void RunDataset(ParsedCommand& command) {
     // when the time stamp of a default name may have moved on.
     if (run.mode != ExportMode::None && !targetOf(command, run)) return;
     std::optional<ConsoleOut::CaptureScope> whole;
-    if (run.mode == ExportMode::Text) whole.emplace(false);
+    // A text file needs no colours: an output of megabytes is held without them.
+    if (run.mode == ExportMode::Text) whole.emplace(false, true);
     const auto count = static_cast<std::int64_t>(run.steps.size());
     ConsoleOut::WriteLine("DATASET " + upper + ": " + std::to_string(count) + " " + StepWord(count) + ", " +
                           Clock::LocalDateTimeText().substr(0, 16) + " local time");

@@ -20,7 +20,9 @@ namespace {
 constexpr std::uint32_t boxColor = 0x1B2430, accentColor = 0x1F6FB2, bandColor = 0xE8EDF4, titleColor = 0x12355B;
 constexpr std::uint32_t footerColor = 0x6B7683;
 
-// The one document being written and where drawing has got to.
+// The one document being written and where drawing has got to. While
+// counting, the pages are laid out without being drawn (nor the PDF made):
+// how many the document would have.
 struct Document {
     Pdf pdf;
     Layout layout;
@@ -29,8 +31,10 @@ struct Document {
     int fontBody = -1, fontBold = -1, fontMono = -1, fontMonoBold = -1;
     double cursorY = 0;
     int pageNumber = 0;
+    bool counting = false;
 
     void Put(double x, double y, const std::string& text, int font, double size, std::uint32_t colour) {
+        if (counting) return;
         pdf.ChangeFont(font);
         pdf.ChangeFontSize(size);
         pdf.SetFillColor(colour);
@@ -42,6 +46,7 @@ struct Document {
         Put(x - pdf.GetTextWidth(text), y, text, font, size, colour);
     }
     void FillBox(double x, double y, double width, double height, std::uint32_t colour) {
+        if (counting) return;
         pdf.SetFillColor(colour);
         pdf.Rectangle(x, y, width, height);
     }
@@ -53,7 +58,7 @@ struct Document {
         pdf.StrokePath();
     }
     void NewPage() {
-        pdf.Append();
+        if (!counting) pdf.Append();
         ++pageNumber;
         cursorY = layout.topMargin;
     }
@@ -87,10 +92,11 @@ void drawRuns(Document& doc, const Section& section, std::int64_t start, std::in
     const Layout& l = doc.layout;
     std::int64_t i = start;
     while (i < start + length) {
-        const std::int64_t code = section.flatStyles[i];
+        const std::uint16_t packed = section.cellStyles[i];
+        const std::int64_t code = section.StyleOf(i);
         std::string text;
         std::int64_t k = 0;
-        for (; i < start + length && section.flatStyles[i] == code; ++i, ++k) text += section.flatChars[i];
+        for (; i < start + length && section.cellStyles[i] == packed; ++i, ++k) text += section.Character(i);
         const double left = x + static_cast<double>(column) * l.cellWidth;
         const std::int64_t background = (code / 1000) % 1000;
         if (background != 49 && background != 40)
@@ -102,14 +108,20 @@ void drawRuns(Document& doc, const Section& section, std::int64_t start, std::in
     }
 }
 
-// Draws one section; the page on which it begins (its title band's page when it has one).
-int drawSection(Document& doc, const std::string& title, const std::string& text) {
+// Draws one section; the page on which it begins (its title band's page when
+// it has one). Once its cells are made, the text is let go.
+int drawSection(Document& doc, const std::string& title, std::string& text) {
     const Layout& l = doc.layout;
-    std::int64_t longest = 0;
-    Section section = ParseSection(text, longest);
-    WrapLines(section, l.maxColumns);
+    Section section;
+    if (!doc.counting) {
+        std::int64_t longest = 0;
+        section = ParseSection(text, longest);
+        std::string().swap(text);
+        WrapLines(section, l.maxColumns);
+    }
     const int startPage = doc.pageNumber;
-    const auto rows = static_cast<std::int64_t>(section.viewStart.size());
+    const std::int64_t rows =
+        doc.counting ? RowCount(text, l.maxColumns) : static_cast<std::int64_t>(section.viewStart.size());
     if (rows == 0) return startPage;
     const double limit = l.pageHeight - l.bottomMargin;
     int beginsOn = startPage;
@@ -133,7 +145,7 @@ int drawSection(Document& doc, const std::string& title, const std::string& text
         doc.FillBox(l.marginX, doc.cursorY, l.pageWidth - 2 * l.marginX, height, boxColor);
         doc.FillBox(l.marginX, doc.cursorY, 3, height, accentColor);
         double y = doc.cursorY + 8;
-        for (std::int64_t row = first; row < first + n; ++row) {
+        for (std::int64_t row = first; row < first + n && !doc.counting; ++row) {
             drawRuns(doc, section, section.viewStart[row], section.viewLength[row], section.viewIndent[row],
                      l.marginX + 12, y);
             y += l.lineHeight;
@@ -182,9 +194,23 @@ bool loadFonts(Document& doc) {
     return std::min({doc.fontBody, doc.fontBold, doc.fontMono, doc.fontMonoBold}) >= 0;
 }
 
+// The pages of the document's own, laid out as write draws them.
+int pageCount(Document& doc, const std::string& title, const std::vector<std::string>& headerLines,
+              const std::vector<std::string>& sectionTitles, std::vector<std::string>& sectionTexts) {
+    doc.counting = true;
+    doc.NewPage();
+    drawHeader(doc, title, headerLines);
+    for (std::size_t i = 0; i < sectionTexts.size(); ++i)
+        drawSection(doc, i < sectionTitles.size() ? sectionTitles[i] : "", sectionTexts[i]);
+    const int pages = doc.pageNumber;
+    doc.counting = false;
+    doc.pageNumber = 0;
+    return pages;
+}
+
 bool write(Document& doc, const std::string& file, const std::string& title,
            const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
-           const std::vector<std::string>& sectionTexts) {
+           std::vector<std::string>& sectionTexts) {
     if (!doc.pdf.CreateNewPDF(file)) {
         ShellFormat::Warn("Could not create the PDF: " + doc.pdf.GetErrorMessage());
         return false;
@@ -218,18 +244,21 @@ bool write(Document& doc, const std::string& file, const std::string& title,
 
 bool Generate(const std::optional<std::string>& file, const std::string& title, const std::string& kind,
               const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
-              const std::vector<std::string>& sectionTexts) {
+              std::vector<std::string> sectionTexts) {
     if (!file) return false;
     Document doc;
     doc.kindText = kind;
     doc.generatedUTC = timeCommand::ProvideTime().substr(0, 16) + "Z";
     std::int64_t longestOfAll = 0;
-    for (const std::string& text : sectionTexts) {
-        std::int64_t longest = 0;
-        ParseSection(text, longest);
-        longestOfAll = std::max(longestOfAll, longest);
-    }
+    for (const std::string& text : sectionTexts) longestOfAll = std::max(longestOfAll, LongestLine(text));
     doc.layout = ChooseLayout(longestOfAll);
+    // Refused before the document takes the memory of its pages.
+    if (const int pages = pageCount(doc, title, headerLines, sectionTitles, sectionTexts); pages > MaxPages) {
+        ShellFormat::Warn("The PDF would have " + std::to_string(pages) + " pages, more than the " +
+                          std::to_string(MaxPages) + " a PDF may have, so it was not made. " +
+                          "Leave out --pdf to save the output as text.");
+        return false;
+    }
     try {
         return write(doc, *file, title, headerLines, sectionTitles, sectionTexts);
     } catch (const CancelledException&) {

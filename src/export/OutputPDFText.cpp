@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "common/Strings.h"
@@ -16,10 +17,22 @@ struct Style {
     std::int64_t background = defaultBackground;
     bool bold = false;
 
-    std::int64_t Code() const { return foreground + 1000 * background + (bold ? 1000000 : 0); }
+    // Every SGR colour code kept is below 128: seven bits each, and one for bold.
+    std::uint16_t Packed() const {
+        return static_cast<std::uint16_t>(foreground | background << 7 | (bold ? 1 << 14 : 0));
+    }
 };
 
-bool isBlank(const std::string& line) { return Strings::IsBlank(ConsoleOut::StripColors(line)); }
+bool isBlankCharacter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Nothing but white space once the colour sequences are left out.
+bool isBlank(std::string_view line) {
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (const std::size_t length = ConsoleOut::ColourSequenceLength(line, at)) at += length - 1;
+        else if (!isBlankCharacter(line[at])) return false;
+    }
+    return true;
+}
 
 char32_t codePointOf(std::string_view character) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
@@ -30,10 +43,29 @@ char32_t codePointOf(std::string_view character) {
     return value;
 }
 
-void applySgr(const std::string& parameters, Style& style) {
+// The code point drawn for one: itself when the WinAnsi fonts have it, else a stand-in.
+char16_t safeCodePoint(char32_t code) {
+    // Below 256, and the few others the WinAnsi code page holds.
+    static const char32_t alsoInWinAnsi[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122};
+    if (code < 256 || std::find(std::begin(alsoInWinAnsi), std::end(alsoInWinAnsi), code) != std::end(alsoInWinAnsi))
+        return static_cast<char16_t>(code);
+    if (code == 0x2192 || code == 0x2265) return u'>';
+    if (code == 0x2264) return u'<';
+    return u'?';
+}
+
+void applySgr(std::string_view parameters, Style& style) {
     std::vector<std::int64_t> codes;
-    for (const std::string& part : Strings::Split(parameters.empty() ? "0" : parameters, ';'))
-        codes.push_back(part.empty() ? 0 : std::stoll(part.substr(0, 9)));
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(parameters.find(';', start), parameters.size());
+        // Up to nine digits of each, as no code has more.
+        const std::string_view part = parameters.substr(start, std::min<std::size_t>(end - start, 9));
+        std::int64_t code = 0;
+        std::from_chars(part.data(), part.data() + part.size(), code);
+        codes.push_back(code);
+        if (end == parameters.size()) break;
+        start = end + 1;
+    }
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const std::int64_t code = codes[i];
         if (code == 38 || code == 48) {
@@ -49,61 +81,115 @@ void applySgr(const std::string& parameters, Style& style) {
     }
 }
 
+// The line that begins at start, without its LF and a CR before it ("\r\n"
+// ends a line as "\n" does); where the next line begins, npos after the last.
+std::size_t lineAt(std::string_view text, std::size_t start, std::string_view& line) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+        line = text.substr(start);
+        return std::string_view::npos;
+    }
+    line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return end + 1;
+}
+
+// Hands each line of the text to visit, from its first line that is not
+// blank to its last, in place: a capture of megabytes is not split into copies.
+template <typename Visit>
+void forEachShownLine(std::string_view text, Visit&& visit) {
+    std::size_t from = std::string_view::npos, to = 0;
+    std::string_view line;
+    for (std::size_t start = 0; start != std::string_view::npos;) {
+        const std::size_t next = lineAt(text, start, line);
+        if (!isBlank(line)) {
+            if (from == std::string_view::npos) from = start;
+            to = start + line.size();
+        }
+        start = next;
+    }
+    if (from == std::string_view::npos) return;
+    const std::string_view shown = text.substr(0, to);
+    for (std::size_t start = from; start != std::string_view::npos;) {
+        start = lineAt(shown, start, line);
+        visit(line);
+    }
+}
+
 // A line overprinted with CR shows its last piece that is not blank.
-std::string visiblePart(const std::string& line) {
-    if (line.find('\r') == std::string::npos) return line;
-    const std::vector<std::string> pieces = Strings::Split(line, '\r');
-    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
-        if (!isBlank(*piece)) return *piece;
-    return line;
+std::string_view visiblePart(std::string_view line) {
+    if (line.find('\r') == std::string_view::npos) return line;
+    for (std::size_t end = line.size();;) {
+        const std::size_t cr = end == 0 ? std::string_view::npos : line.rfind('\r', end - 1);
+        const std::size_t begin = cr == std::string_view::npos ? 0 : cr + 1;
+        const std::string_view piece = line.substr(begin, end - begin);
+        if (!isBlank(piece)) return piece;
+        if (cr == std::string_view::npos) return line;
+        end = cr;
+    }
 }
 
-void addCell(Section& section, std::string character, const Style& style) {
-    section.flatChars.push_back(std::move(character));
-    section.flatStyles.push_back(style.Code());
-}
-
-// Walks one line into cells; the style carries on to the next line.
-std::int64_t parseLine(const std::string& line, Section& section, Style& style) {
-    const std::vector<std::string_view> characters = Strings::Characters(line);
+// Walks one line into cells, handing each to add with the style in force;
+// the style carries on to the next line. The line's cells.
+template <typename AddCell>
+std::int64_t walkLine(std::string_view line, Style& style, AddCell&& add) {
     std::int64_t column = 0;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const std::string_view c = characters[i];
+    for (std::size_t at = 0, end; at < line.size(); at = end) {
+        end = Strings::CharacterEnd(line, at);
+        const std::string_view c = line.substr(at, end - at);
         if (c == "\x1b") {
-            if (i + 1 < characters.size() && characters[i + 1] == "[") {
-                std::size_t end = i + 2;
-                std::string parameters;
-                while (end < characters.size() && (std::isdigit(static_cast<unsigned char>(characters[end][0])) ||
-                                                   characters[end] == ";"))
-                    parameters += characters[end++];
-                if (end < characters.size() && characters[end] == "m") {
-                    applySgr(parameters, style);
-                    i = end;
-                }
+            if (const std::size_t length = ConsoleOut::ColourSequenceLength(line, at)) {
+                applySgr(line.substr(at + 2, length - 3), style);
+                end = at + length;
             }
             continue;
         }
         if (c == "\t") {
             const std::int64_t spaces = 8 - column % 8;
-            for (std::int64_t k = 0; k < spaces; ++k) addCell(section, " ", style);
+            for (std::int64_t k = 0; k < spaces; ++k) add(u' ', style);
             column += spaces;
             continue;
         }
         if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 32) continue;
-        addCell(section, SafeCharacter(c), style);
+        add(safeCodePoint(codePointOf(c)), style);
         ++column;
     }
     return column;
 }
 
+// The cells of one line without keeping them; the style carries on as walkLine carries it.
+std::int64_t cellCount(std::string_view line, Style& style) {
+    return walkLine(visiblePart(line), style, [](char16_t, const Style&) {});
+}
+
 // How many cells of the rest go on one row: up to a space near the right edge, else all the room.
 std::int64_t rowBreak(const Section& section, std::int64_t start, std::int64_t room) {
     for (std::int64_t j = room; j >= std::max<std::int64_t>(room - 24, 8); --j)
-        if (section.flatChars[start + j - 1] == " ") return j;
+        if (section.cellChars[start + j - 1] == u' ') return j;
     return room;
 }
 
 }  // namespace
+
+std::string Section::Character(std::int64_t cell) const {
+    const char16_t code = cellChars[cell];
+    std::string character;
+    if (code < 0x80) character += static_cast<char>(code);
+    else if (code < 0x800) {
+        character += static_cast<char>(0xC0 | code >> 6);
+        character += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        character += static_cast<char>(0xE0 | code >> 12);
+        character += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        character += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return character;
+}
+
+std::int64_t Section::StyleOf(std::int64_t cell) const {
+    const std::uint16_t packed = cellStyles[cell];
+    return (packed & 0x7F) + 1000 * (packed >> 7 & 0x7F) + (packed >> 14 != 0 ? 1000000 : 0);
+}
 
 Layout ChooseLayout(std::int64_t longest) {
     Layout layout;
@@ -125,18 +211,49 @@ Layout ChooseLayout(std::int64_t longest) {
 Section ParseSection(const std::string& text, std::int64_t& longest) {
     Section section;
     longest = 0;
-    std::vector<std::string> lines = Strings::Split(Strings::ReplaceAll(text, "\r\n", "\n"), '\n');
-    while (!lines.empty() && isBlank(lines.back())) lines.pop_back();
-    const auto firstShown = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return !isBlank(l); });
-    lines.erase(lines.begin(), firstShown);
+    // Counted first, so that the cells of megabytes take their room once, without a growth's spare.
+    std::size_t cells = 0;
+    Style counted;
+    forEachShownLine(text, [&](std::string_view line) { cells += static_cast<std::size_t>(cellCount(line, counted)); });
+    section.cellChars.reserve(cells);
+    section.cellStyles.reserve(cells);
     Style style;
-    for (const std::string& line : lines) {
-        section.lineStarts.push_back(static_cast<std::int64_t>(section.flatChars.size()));
-        const std::int64_t cells = parseLine(visiblePart(line), section, style);
+    const auto addCell = [&](char16_t character, const Style& in) {
+        section.cellChars.push_back(character);
+        section.cellStyles.push_back(in.Packed());
+    };
+    forEachShownLine(text, [&](std::string_view line) {
+        section.lineStarts.push_back(static_cast<std::int64_t>(section.cellChars.size()));
+        const std::int64_t cells = walkLine(visiblePart(line), style, addCell);
         section.lineLengths.push_back(cells);
         longest = std::max(longest, cells);
-    }
+    });
     return section;
+}
+
+std::int64_t RowCount(const std::string& text, std::int64_t maxColumns) {
+    std::int64_t rows = 0;
+    Style style;
+    // One line's characters at a time (the wrap needs no styles), their room taken once counted.
+    Section line;
+    forEachShownLine(text, [&](std::string_view shown) {
+        Style counted = style;
+        line.cellChars.clear();
+        line.cellChars.reserve(static_cast<std::size_t>(cellCount(shown, counted)));
+        line.lineStarts = {0};
+        line.lineLengths = {walkLine(visiblePart(shown), style,
+                                     [&](char16_t character, const Style&) { line.cellChars.push_back(character); })};
+        WrapLines(line, maxColumns);
+        rows += static_cast<std::int64_t>(line.viewStart.size());
+    });
+    return rows;
+}
+
+std::int64_t LongestLine(const std::string& text) {
+    std::int64_t longest = 0;
+    Style style;
+    forEachShownLine(text, [&](std::string_view line) { longest = std::max(longest, cellCount(line, style)); });
+    return longest;
 }
 
 void WrapLines(Section& section, std::int64_t maxColumns) {
@@ -157,7 +274,7 @@ void WrapLines(Section& section, std::int64_t maxColumns) {
             addRow(start, taken, indent);
             start += taken;
             left -= taken;
-            while (left > 0 && section.flatChars[start] == " ") {
+            while (left > 0 && section.cellChars[start] == u' ') {
                 ++start;
                 --left;
             }
@@ -195,14 +312,9 @@ std::uint32_t BackColorOf(std::int64_t code) {
 }
 
 std::string SafeCharacter(std::string_view character) {
-    const char32_t code = codePointOf(character);
-    // Below 256, and the few others the WinAnsi code page holds.
-    static const char32_t alsoInWinAnsi[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122};
-    if (code < 256 || std::find(std::begin(alsoInWinAnsi), std::end(alsoInWinAnsi), code) != std::end(alsoInWinAnsi))
-        return std::string(character);
-    if (code == 0x2192 || code == 0x2265) return ">";
-    if (code == 0x2264) return "<";
-    return "?";
+    const char16_t code = safeCodePoint(codePointOf(character));
+    if (code == codePointOf(character)) return std::string(character);
+    return std::string(1, static_cast<char>(code));
 }
 
 }  // namespace OutputPDF

@@ -33,8 +33,9 @@ struct Export {
     bool dataset = false;
     std::string line;
     std::string prefix;
-    std::string raw;
-    std::string plain;
+    // What the run printed: with its colours for a PDF, without them for a
+    // text file; held once, as it may be megabytes.
+    std::string output;
     bool noticed = false;
 };
 
@@ -72,33 +73,42 @@ void runCaptured(Export& run) {
     ScopedValue logging(ShellFormat::LogNotices, true);
     {
         ScopedValue collecting(RunFlags::CollectAttachments, run.pdf);
-        ConsoleOut::CaptureScope capture(false);
+        // A text file needs no colours: an output of megabytes is held without them.
+        ConsoleOut::CaptureScope capture(false, !run.pdf);
         NestedRun::Interpret(run.line);
-        run.raw = capture.TakeRaw();
+        run.output = run.pdf ? capture.TakeRaw() : capture.Take();
     }
-    run.plain = ConsoleOut::StripColors(run.raw);
     run.noticed = ShellFormat::NoticeCount > noticesBefore;
 }
 
-bool onlyWhiteSpace(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first character at or after that byte that the text shows, white space
+// and colour sequences skipped; the text's size when there is none.
+std::size_t nextShown(std::string_view text, std::size_t at) {
+    while (at < text.size()) {
+        if (const std::size_t length = ConsoleOut::ColourSequenceLength(text, at)) at += length;
+        else if (isWhiteSpace(text[at])) ++at;
+        else break;
+    }
+    return at;
 }
 
 // False after saying why the run leaves nothing to save.
 bool worthSaving(const Export& run) {
-    if (run.noticed && OnlyNotices(run.plain, ShellFormat::NoticeLog)) {
+    if (run.noticed && OnlyNotices(run.output, ShellFormat::NoticeLog)) {
         ShellFormat::Warn("The command printed only a problem message, so no file was written.");
         return false;
     }
-    if (onlyWhiteSpace(run.plain)) {
+    if (nextShown(run.output, 0) == run.output.size()) {
         ShellFormat::Warn("The command produced no output, so no file was written.");
         return false;
     }
     return true;
 }
 
-void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix,
-              const TargetNaming& naming, bool noticed) {
+void saveText(const ParsedCommand& command, std::string text, const std::string& prefix, const TargetNaming& naming,
+              bool noticed) {
     const bool appending = command.Has("append");
     std::optional<std::string> file = Target(command, prefix, "", naming);
     if (!file || !ConfirmReplace(file, command, appending)) return;
@@ -109,22 +119,29 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
         ShellFormat::Warn("Could not write the file: the file to append to cannot be read.");
         return;
     }
-    if (!WriteTextFile(*file, whole + text, command) || !noticed) return;
+    const bool unknownOption = noticed && text.find("Unknown option") != std::string::npos;
+    // The output of megabytes is not copied again: it becomes the file's text, or is added to it.
+    if (whole.empty()) whole = std::move(text);
+    else whole += text;
+    if (!WriteTextFile(*file, whole, command) || !noticed) return;
     std::string note = "The command reported a problem or a warning; it is in the file too.";
-    if (text.find("Unknown option") != std::string::npos)
+    if (unknownOption)
         note += " Options of the exported command go after its name, and -o FILE goes before it: export -o FILE "
                 "COMMAND ...";
     ShellFormat::Warn(note);
 }
 
-void savePdf(const ParsedCommand& command, const Export& run) {
+void savePdf(const ParsedCommand& command, Export& run) {
     TargetNaming naming{FacilityOf(command.Args), ""};
     if (ChartAttachments::HasAttachments()) naming.CombinedName = DescribeCombined(command.Args);
     std::optional<std::string> file = Target(command, run.prefix, ".pdf", naming);
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
-    if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, {run.raw})) return;
+    std::vector<std::string> texts;
+    texts.push_back(std::move(run.output));
+    if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, std::move(texts)))
+        return;
     ConsoleOut::WriteLine("Saved to " + *file);
     Saved(*file, command);
     if (run.noticed) ShellFormat::Warn("The command reported a problem or a warning; it is in the PDF too.");
@@ -213,7 +230,7 @@ void InterpretExportCommand(ParsedCommand& command) {
     runCaptured(run);
     if (!worthSaving(run)) return;
     if (run.pdf) savePdf(command, run);
-    else saveText(command, run.plain, run.prefix, {FacilityOf(command.Args), ""}, run.noticed);
+    else saveText(command, std::move(run.output), run.prefix, {FacilityOf(command.Args), ""}, run.noticed);
 }
 
 std::string AllManPages() {
@@ -236,13 +253,14 @@ std::string AllManPages() {
 }
 
 bool OnlyNotices(const std::string& output, const std::string& notices) {
-    auto reduced = [](const std::string& text) {
-        std::string result = text;
-        std::erase_if(result, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-        return result;
-    };
-    const std::string out = reduced(ConsoleOut::StripColors(output));
-    return !out.empty() && out == reduced(notices);
+    // Character by character, as an output of megabytes is not copied to be compared.
+    std::size_t out = nextShown(output, 0), notice = nextShown(notices, 0);
+    if (out == output.size()) return false;
+    for (; out < output.size() && notice < notices.size(); out = nextShown(output, out + 1)) {
+        if (output[out] != notices[notice]) return false;
+        notice = nextShown(notices, notice + 1);
+    }
+    return out == output.size() && notice == notices.size();
 }
 
 bool CheckFolder(const std::string& file, const std::string& uncheckable) {

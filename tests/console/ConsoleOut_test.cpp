@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "console/ShellFormat.h"
 #include "support/EnvironmentScope.h"
@@ -244,6 +246,28 @@ TEST(ConsoleOut, StripColorsRemovesOnlyColourSequences) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ConsoleOut::StripColors(c.text), c.expected) << c.text;
+}
+
+TEST(ConsoleOut, APlainCaptureHoldsWhatStrippingTheColouredOneGives) {
+    // Several writes, and more than the megabyte a capture keeps in one block.
+    std::string manyWords;
+    for (int i = 0; i < 150000; ++i) manyWords += ShellFormat::Colourise(" BKN020", ShellColor::White, ShellColor::Black);
+    const std::vector<std::vector<std::string>> cases = {
+        {esc + "[32;40;22;24mKTRI" + esc + "[0m", " and ", esc + "[2K" + "erased line"},
+        {"a" + esc + "[1ma" + esc + "[mb", esc + "[12;3x", ""},
+        {manyWords, "\n", manyWords},
+    };
+    for (const auto& writes : cases) {
+        ConsoleOut::BeginCapture(true);
+        for (const std::string& text : writes) ConsoleOut::Write(text);
+        const std::string coloured = ConsoleOut::EndCapture();
+        ConsoleOut::BeginCapture(true, true);
+        for (const std::string& text : writes) ConsoleOut::Write(text);
+        // Taken as it was kept: no colour sequence left to strip.
+        const std::string plain = ConsoleOut::EndCaptureRaw();
+        EXPECT_EQ(plain, coloured) << writes[0].substr(0, 80);
+        EXPECT_EQ(plain.find(esc + "[0m"), std::string::npos) << writes[0].substr(0, 80);
+    }
 }
 
 TEST(ConsoleOut, StringOfSpaces) {

@@ -18,7 +18,7 @@ std::vector<std::string> linesOf(const OutputPDF::Section& section) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < section.lineStarts.size(); ++i) {
         std::string line;
-        for (std::int64_t c = 0; c < section.lineLengths[i]; ++c) line += section.flatChars[section.lineStarts[i] + c];
+        for (std::int64_t c = 0; c < section.lineLengths[i]; ++c) line += section.Character(section.lineStarts[i] + c);
         lines.push_back(line);
     }
     return lines;
@@ -83,7 +83,10 @@ TEST(OutputPDF, StylesCarryAcrossLinesUntilReset) {
     const std::int64_t plain = 39 + 49000;
     const std::vector<std::int64_t> expected = {31 + 49000, 31 + 49000, plain, plain,
                                                 33 + 49000 + 1000000, plain, 39 + 100000, 39 + 100000};
-    EXPECT_EQ(section.flatStyles, expected);
+    std::vector<std::int64_t> styles;
+    for (std::size_t cell = 0; cell < section.cellStyles.size(); ++cell)
+        styles.push_back(section.StyleOf(static_cast<std::int64_t>(cell)));
+    EXPECT_EQ(styles, expected);
 }
 
 TEST(OutputPDF, ColoursOfCodes) {

@@ -1,0 +1,90 @@
+// The export of a forecast whose raw text is megabytes long (the real
+// forecast of KTRI with its sky group repeated up to the answer's size cap),
+// run through the whole program: saved as a text file and as a PDF, by
+// export and by a dataset run, within 100 MB of the same command on the
+// ordinary forecast, every group of the forecast in the file; a PDF of more
+// pages than one may have is refused before its pages are made.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/Strings.h"
+#include "export/OutputPDF.h"
+#include "support/ChartPdfs.h"
+#include "support/LongAnswers.h"
+#include "support/ProgramMemory.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+using ProgramMemory::ExpectWithinMemory;
+using ProgramMemory::Outcome;
+
+const char* const address = "https://aviationweather.gov/api/data/taf?ids=KQ01&format=xml";
+const std::string group = "BKN020";
+// 9.2 MB of raw text: within the 10 MiB an answer may have.
+constexpr std::size_t groups = 1310000;
+
+// The answer of the real forecast of KTRI, named KQ01, with the sky group so
+// many times more in its raw text.
+std::string forecastAnswer(std::size_t more) {
+    const std::string answer = ProgramRun::ReadFile(LongAnswers::jsonAnswers + "taf?format=xml&ids=KTRI");
+    const std::string raw = "P6SM SKC";
+    std::string text = answer.substr(0, answer.find(raw)) + "P6SM";
+    text.reserve(answer.size() + more * (group.size() + 1));
+    for (std::size_t i = 0; i < more; ++i) text += " " + group;
+    text += answer.substr(answer.find(raw) + raw.size());
+    return Strings::ReplaceAll(text, "KTRI", "KQ01");
+}
+
+// How many times the group stands in the text.
+std::size_t groupsIn(const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(group); at != std::string::npos; at = text.find(group, at + group.size())) ++count;
+    return count;
+}
+
+TEST(LongExports, AForecastOfMegabytesIsSavedWholeWithinMemory) {
+    ProgramRun::TempHome folder;
+    const std::string text = folder.Path() + "/forecast.txt";
+    const std::string pdf = folder.Path() + "/forecast.pdf";
+    const std::string datasetPdf = folder.Path() + "/dataset.pdf";
+    const std::string answer = forecastAnswer(groups);
+    const Outcome ordinary =
+        ProgramMemory::Run("export -o " + folder.Path() + "/ordinary.txt taf KQ01", {{address, forecastAnswer(1)}});
+    const std::string exportText = "export -o " + text + " taf KQ01";
+    const std::string exportPdf = "export --pdf -o " + pdf + " taf KQ01";
+    const std::string datasetRun = "dataset add long \"taf KQ01\"\ndataset run long --pdf -o " + datasetPdf;
+    ExpectWithinMemory(ordinary, {
+        {"text file", exportText.c_str(), {{address, answer}}, "Saved to " + text},
+        {"PDF", exportPdf.c_str(), {{address, answer}}, "Saved to " + pdf},
+        {"PDF of a dataset run", datasetRun.c_str(), {{address, answer}}, "Saved to " + datasetPdf},
+    });
+    EXPECT_GE(groupsIn(ProgramRun::ReadFile(text)), groups) << "the text file holds every group";
+    for (const std::string& file : {pdf, datasetPdf}) {
+        ChartPdfs::ExpectReadable(file);
+        EXPECT_GT(ChartPdfs::PageCount(file), 100) << file;
+        EXPECT_EQ(groupsIn(ChartPdfs::Shell("pdftotext '" + file + "' -")), groupsIn(ProgramRun::ReadFile(text)))
+            << file << ": the PDF holds every group the text file does";
+    }
+}
+
+TEST(LongExports, APdfOfMorePagesThanOneMayHaveIsRefusedBeforeItIsMade) {
+    // Each run of the forecast of megabytes makes about a thousand pages; two make more than a PDF may have.
+    ProgramRun::TempHome folder;
+    const std::string file = folder.Path() + "/two.pdf";
+    const std::string answer = forecastAnswer(groups);
+    const Outcome ordinary = ProgramMemory::Run("taf KQ01", {{address, answer}});
+    const std::string datasetRun =
+        "dataset add two \"taf KQ01\" \"taf KQ01\"\ndataset run two --pdf -o " + file;
+    ExpectWithinMemory(ordinary, {
+        {"two forecasts of megabytes in one PDF", datasetRun.c_str(), {{address, answer}},
+         "pages, more than the " + std::to_string(OutputPDF::MaxPages) + " a PDF may have, so it was not made."},
+    });
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
