@@ -209,10 +209,13 @@ bool Process_TAF_XML(const CommandState& run) {
 
 void PrintTAF(const CommandState& run, const _xmlNode* taf) {
     std::string raw;
+    const _xmlNode* rawNode = nullptr;
     DataNotes::TafTimes sent;
     for (const _xmlNode* child : Xml::Children(taf)) {
-        if (named(child, "raw_text") && Xml::HasChildren(child)) raw = Xml::Text(child);
-        else if (named(child, "issue_time")) sent.issued = TimeTools::IsoToUnix(Xml::Text(child));
+        if (named(child, "raw_text") && Xml::HasChildren(child)) {
+            raw = Xml::Text(child);
+            rawNode = child;
+        } else if (named(child, "issue_time")) sent.issued = TimeTools::IsoToUnix(Xml::Text(child));
     }
     const TafStation station = ReadStation(taf, 0);
     sent.validFrom = station.validFrom;
@@ -222,7 +225,8 @@ void PrintTAF(const CommandState& run, const _xmlNode* taf) {
     for (const _xmlNode* child : Xml::Children(taf)) {
         if (named(child, "raw_text")) {
             if (run.TAFShowDecoded) continue;
-            const std::string value = Xml::Text(child);
+            // The text read above when it is this one: a forecast of megabytes is not held twice.
+            const std::string value = child == rawNode ? std::move(raw) : Xml::Text(child);
             TempColor::PrintTaf(value);
             DataNotes::PrintTafNotes(value, sent);
             ConsoleOut::WriteLine();
