@@ -1,4 +1,6 @@
 // Quillwing: flight information for pilots at a command prompt.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,6 +13,11 @@
 #include "platform/Folders.h"
 
 int main() {
+    // Answers of megabytes pass through large buffers one after another. With
+    // its threshold fixed, glibc maps each of them apart and gives it back when
+    // freed, where its growing threshold would keep them in a heap that does
+    // not shrink, adding what a command held earlier to what it holds later.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     ConsoleOut::HoldClosedOutput();
     // Without a home there is no private place for the database and the
     // preferences; a shared folder such as /tmp would let others read or plant them.
