@@ -254,11 +254,14 @@ TEST(TafNotes, ANilForecastSaysSo) {
                      yellow("  This station sent no forecast (NIL).")}));
 }
 
-// Without an issue group the times sent beside the text date the forecast; a
-// cancelled one is said to be (and, as sent, amended), and an issue time ahead
-// reads as under a METAR.
+// Without an issue group the times sent beside the text date the forecast,
+// and without a validity group where one belongs the validity sent says when
+// it ends (without one sent the issue line stands alone); a cancelled one is
+// said to be (and, as sent, amended), and an issue time ahead reads as under a
+// METAR.
 TEST(TafNotes, TimesSentCancellationAndAnIssueAhead) {
     const DataNotes::TafTimes sent{at(9, 17, 0), at(9, 18, 0), at(10, 18, 0)};
+    const DataNotes::TafTimes sentLater{at(10, 11, 30), at(10, 12, 0), at(11, 12, 0)};
     struct Case { double now; const char* raw; DataNotes::TafTimes sent; Notes expected; };
     const Case cases[] = {
         {at(9, 17, 30), "TAF ENTC 0918/1018 06005KT CAVOK", sent,
@@ -276,6 +279,16 @@ TEST(TafNotes, TimesSentCancellationAndAnIssueAhead) {
         {at(9, 10, 0), "TAF KTRI 091123Z 0912/1012 27006KT P6SM SKC", {},
          {gray("  Issued 1 h 23 min ahead of the computer's clock; valid 05-09 12:00Z to 05-10 12:00Z."),
           yellow("  This forecast is not valid yet (it starts in 2 h).")}},
+        {at(11, 13, 0), "TAF KTRI 101130Z 101200 24008KT", sentLater,
+         {gray("  Issued 25 h 30 min ago; valid 05-10 12:00Z to 05-11 12:00Z."),
+          yellow("  THIS FORECAST HAS EXPIRED (it ended 1 h ago). Do not use it.")}},
+        {at(10, 11, 45), "TAF KTRI 101130Z COR 24008KT", sentLater,
+         {gray("  Corrected forecast (COR)."), gray("  Issued 15 min ago; valid 05-10 12:00Z to 05-11 12:00Z."),
+          yellow("  This forecast is not valid yet (it starts in 15 min).")}},
+        {at(11, 13, 0), "TAF KTRI 101130Z 101200 24008KT", {}, {gray("  Issued 25 h 30 min ago.")}},
+        // The text's own validity group wins over the one sent.
+        {at(10, 12, 15), "TAF KTRI 101130Z 1012/1018 24008KT", sentLater,
+         {gray("  Issued 45 min ago; valid 05-10 12:00Z to 05-10 18:00Z.")}},
     };
     for (const auto& c : cases) {
         NowScope now(c.now);
@@ -320,30 +333,6 @@ TEST(TafNotes, AmendedAndCorrectedWhereverMarked) {
     for (const auto& c : cases) {
         NowScope now(c.now);
         EXPECT_EQ(tafNotes(c.raw), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
-    }
-}
-
-// A text without a validity group where one belongs has the validity the
-// answer sent beside it, so that it still says when it ends; without one sent
-// the issue line stands alone.
-TEST(TafNotes, TheValiditySentWhereTheTextHasNone) {
-    const DataNotes::TafTimes sent{at(10, 11, 30), at(10, 12, 0), at(11, 12, 0)};
-    struct Case { double now; const char* raw; DataNotes::TafTimes sent; Notes expected; };
-    const Case cases[] = {
-        {at(11, 13, 0), "TAF KTRI 101130Z 101200 24008KT", sent,
-         {gray("  Issued 25 h 30 min ago; valid 05-10 12:00Z to 05-11 12:00Z."),
-          yellow("  THIS FORECAST HAS EXPIRED (it ended 1 h ago). Do not use it.")}},
-        {at(10, 11, 45), "TAF KTRI 101130Z COR 24008KT", sent,
-         {gray("  Corrected forecast (COR)."), gray("  Issued 15 min ago; valid 05-10 12:00Z to 05-11 12:00Z."),
-          yellow("  This forecast is not valid yet (it starts in 15 min).")}},
-        {at(11, 13, 0), "TAF KTRI 101130Z 101200 24008KT", {}, {gray("  Issued 25 h 30 min ago.")}},
-        // The text's own validity group wins over the one sent.
-        {at(10, 12, 15), "TAF KTRI 101130Z 1012/1018 24008KT", sent,
-         {gray("  Issued 45 min ago; valid 05-10 12:00Z to 05-10 18:00Z.")}},
-    };
-    for (const auto& c : cases) {
-        NowScope now(c.now);
-        EXPECT_EQ(tafNotes(c.raw, false, c.sent), c.expected) << c.raw << " at " << TimeTools::ZuluText(c.now);
     }
 }
 
