@@ -1,6 +1,10 @@
 # Shared by the benchmarks of answers near the 10 MB cap (long_metar.sh,
-# long_taf.sh), sourced once setup.sh and fakes.sh are: real answers made
-# long, and the line of a measured command beside its baseline.
+# long_taf.sh, long_export.sh), sourced once setup.sh and fakes.sh are: real
+# answers made long, and the line of a measured command beside its baseline.
+
+# Text written count times.
+#   repeated COUNT TEXT
+repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
 
 # The XML answer in FILE with everything from its first ELEMENT to the end of
 # its last repeated to about BYTES, copy n for station n modulo STATIONS

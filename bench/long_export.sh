@@ -17,9 +17,6 @@ source bench/long_answers.sh
 # Zulu times, as the other benchmarks of long answers have them.
 printf 'time=zulu\n' >> "$folder/prefs.txt"
 
-# Text written count times.
-repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
-
 # One TAF element of KQ01: the real forecast of KTRI with the sky group so
 # many times in its raw text.
 forecast() {

@@ -16,9 +16,6 @@ runs="${QUILLWING_HOSTILE_RUNS:-3}"
 source bench/fakes.sh
 source bench/long_answers.sh
 
-# Text written count times.
-repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
-
 fixtures=tests/fixtures/services/aviationweather.gov/api/data
 kiad=tests/fixtures/reports/KIAD_METAR_History.xml
 cp "$kiad" "$home/ordinary.xml"

@@ -43,8 +43,6 @@ redated < "$home/stations.xml" > "$home/forecasts.xml"
 threeTimes="metar -d ${stations//,/ }\\nmetar -d ${stations//,/ }\\nmetar -d ${stations//,/ }"
 elementsForStations "$kiad" METAR KIAD 10000000 96 > "$home/forecasts.xml.metar"
 
-# Text written count times.
-repeated() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
 ktri="$fixtures/taf?format=xml&ids=KTRI"
 kqStations="$(awk 'BEGIN { for (s = 1; s <= 20; s++) printf "%sKQ%02d", (s > 1 ? "," : ""), s }')"
 kqElements="$(for s in ${kqStations//,/ }; do printf '<station_id>%s</station_id>' "$s"; done)"

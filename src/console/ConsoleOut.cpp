@@ -209,6 +209,15 @@ std::size_t ColourSequenceLength(std::string_view text, std::size_t at) {
     return final != std::string_view::npos && text[final] == 'm' ? final + 1 - at : 0;
 }
 
+std::size_t NextShown(std::string_view text, std::size_t at) {
+    while (at < text.size()) {
+        if (const std::size_t length = ColourSequenceLength(text, at)) at += length;
+        else if (Strings::IsBlank(text.substr(at, 1))) ++at;
+        else break;
+    }
+    return at;
+}
+
 std::string StripColors(std::string text) {
     if (text.find('\x1b') == std::string::npos) return text;
     // In place and in one pass: a capture of megabytes holds millions of sequences.

@@ -38,6 +38,9 @@ bool IsCapturing();
 // The length of the SGR colour sequence (ESC [ digits and ";" m) that begins
 // at that byte of the text; 0 when none does.
 std::size_t ColourSequenceLength(std::string_view text, std::size_t at);
+// The first byte at or after at that the text shows, white space and colour
+// sequences skipped; the text's size when there is none.
+std::size_t NextShown(std::string_view text, std::size_t at);
 // The text without its SGR colour sequences; other escape sequences stay. A
 // text handed over is stripped in place.
 std::string StripColors(std::string text);

@@ -23,16 +23,8 @@ struct Style {
     }
 };
 
-bool isBlankCharacter(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // Nothing but white space once the colour sequences are left out.
-bool isBlank(std::string_view line) {
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        if (const std::size_t length = ConsoleOut::ColourSequenceLength(line, at)) at += length - 1;
-        else if (!isBlankCharacter(line[at])) return false;
-    }
-    return true;
-}
+bool isBlank(std::string_view line) { return ConsoleOut::NextShown(line, 0) == line.size(); }
 
 char32_t codePointOf(std::string_view character) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };

@@ -81,26 +81,13 @@ void runCaptured(Export& run) {
     run.noticed = ShellFormat::NoticeCount > noticesBefore;
 }
 
-bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The first character at or after that byte that the text shows, white space
-// and colour sequences skipped; the text's size when there is none.
-std::size_t nextShown(std::string_view text, std::size_t at) {
-    while (at < text.size()) {
-        if (const std::size_t length = ConsoleOut::ColourSequenceLength(text, at)) at += length;
-        else if (isWhiteSpace(text[at])) ++at;
-        else break;
-    }
-    return at;
-}
-
 // False after saying why the run leaves nothing to save.
 bool worthSaving(const Export& run) {
     if (run.noticed && OnlyNotices(run.output, ShellFormat::NoticeLog)) {
         ShellFormat::Warn("The command printed only a problem message, so no file was written.");
         return false;
     }
-    if (nextShown(run.output, 0) == run.output.size()) {
+    if (ConsoleOut::NextShown(run.output, 0) == run.output.size()) {
         ShellFormat::Warn("The command produced no output, so no file was written.");
         return false;
     }
@@ -254,11 +241,11 @@ std::string AllManPages() {
 
 bool OnlyNotices(const std::string& output, const std::string& notices) {
     // Character by character, as an output of megabytes is not copied to be compared.
-    std::size_t out = nextShown(output, 0), notice = nextShown(notices, 0);
+    std::size_t out = ConsoleOut::NextShown(output, 0), notice = ConsoleOut::NextShown(notices, 0);
     if (out == output.size()) return false;
-    for (; out < output.size() && notice < notices.size(); out = nextShown(output, out + 1)) {
+    for (; out < output.size() && notice < notices.size(); out = ConsoleOut::NextShown(output, out + 1)) {
         if (output[out] != notices[notice]) return false;
-        notice = nextShown(notices, notice + 1);
+        notice = ConsoleOut::NextShown(notices, notice + 1);
     }
     return out == output.size() && notice == notices.size();
 }

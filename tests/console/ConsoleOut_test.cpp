@@ -248,6 +248,16 @@ TEST(ConsoleOut, StripColorsRemovesOnlyColourSequences) {
     for (const auto& c : cases) EXPECT_EQ(ConsoleOut::StripColors(c.text), c.expected) << c.text;
 }
 
+TEST(ConsoleOut, NextShownSkipsWhiteSpaceAndColourSequences) {
+    struct Case { std::string text; std::size_t at; std::size_t expected; };
+    const Case cases[] = {
+        {"", 0, 0}, {" \t\r\n", 0, 4}, {"  KTRI", 0, 2}, {"KTRI", 2, 2},
+        {esc + "[1;31m " + esc + "[0mX", 0, 12}, {esc + "[m", 0, 3},
+        {esc + "[2KX", 0, 0}, {" " + esc + "[1", 0, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ConsoleOut::NextShown(c.text, c.at), c.expected) << c.text << " from " << c.at;
+}
+
 TEST(ConsoleOut, APlainCaptureHoldsWhatStrippingTheColouredOneGives) {
     // Several writes, and more than the megabyte a capture keeps in one block.
     std::string manyWords;

@@ -73,6 +73,11 @@ TEST(OutputPDF, ParsingColoursTabsOverprintsAndBlankEdges) {
         std::int64_t widest = 0;
         for (std::int64_t length : section.lineLengths) widest = std::max(widest, length);
         EXPECT_EQ(longest, widest) << c.text;
+        // The walks that keep no cells find what parsing and wrapping find.
+        EXPECT_EQ(OutputPDF::LongestLine(c.text), longest) << c.text;
+        OutputPDF::Section wrapped = section;
+        OutputPDF::WrapLines(wrapped, 6);
+        EXPECT_EQ(OutputPDF::RowCount(c.text, 6), static_cast<std::int64_t>(wrapped.viewStart.size())) << c.text;
     }
 }
 
