@@ -117,13 +117,6 @@ std::int64_t cellsOf(const std::string& piece, std::int64_t start) {
     return at - start;
 }
 
-// The length of the colour sequence that starts at the byte, 0 when none does.
-std::size_t colourSequenceAt(const std::string& text, std::size_t byte) {
-    if (text.compare(byte, 2, "\x1b[") != 0) return 0;
-    std::size_t final = text.find_first_not_of("0123456789;", byte + 2);
-    return final != std::string::npos && text[final] == 'm' ? final + 1 - byte : 0;
-}
-
 // The bytes of a piece of one line, started at the given cell of that line,
 // whose characters end within the limit (cells counted as cellsOf counts
 // them, after a carriage return from the row's start again, as rowsOf
@@ -133,7 +126,7 @@ std::size_t bytesWithin(const std::string& piece, std::int64_t start, std::int64
     std::int64_t at = start;
     std::size_t fitting = 0;
     for (std::size_t byte = 0; byte < piece.size();) {
-        if (std::size_t sequence = colourSequenceAt(piece, byte)) {
+        if (std::size_t sequence = ColourSequenceLength(piece, byte)) {
             byte += sequence;
             continue;
         }

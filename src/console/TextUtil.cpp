@@ -24,14 +24,6 @@ constexpr std::size_t piecesPerLook = 1024;
 
 std::int64_t charLength(const std::string& text) { return static_cast<std::int64_t>(Strings::CharLength(text)); }
 
-// The bytes of the colour sequence (ESC [, digits and semicolons, m) that
-// starts at the byte, 0 when none does.
-std::size_t colourSequenceLength(const std::string& text, std::size_t start) {
-    if (text.compare(start, 2, "\x1b[") != 0) return 0;
-    const std::size_t final = text.find_first_not_of("0123456789;", start + 2);
-    return final != std::string::npos && text[final] == 'm' ? final + 1 - start : 0;
-}
-
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
 
 // The non-empty pieces of the text between single blanks.
@@ -228,7 +220,7 @@ std::int64_t VisibleLength(const std::string& text) {
     std::int64_t length = 0;
     std::size_t counted = 0;
     for (std::size_t escape = text.find('\x1b'); escape != std::string::npos; escape = text.find('\x1b', escape + 1)) {
-        const std::size_t sequence = colourSequenceLength(text, escape);
+        const std::size_t sequence = ConsoleOut::ColourSequenceLength(text, escape);
         if (sequence == 0) continue;
         length += static_cast<std::int64_t>(Strings::CharLength(std::string_view(text).substr(counted, escape - counted)));
         counted = escape + sequence;
