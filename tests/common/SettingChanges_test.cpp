@@ -1,0 +1,125 @@
+#include "common/SettingChanges.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Values = SettingChanges::Values;
+using Change = SettingChanges::Change;
+
+// One run's changes beside a settings file that another instance rewrites too.
+struct World {
+    Values disk;
+    bool writable = true;
+    SettingChanges changes;
+};
+
+using Action = std::function<void(World&)>;
+
+// This run saves a change, starting from the file as it is now, as the stores do.
+Action save(const char* key, Change change, bool choice = true) {
+    return [key, change, choice](World& world) {
+        Values file = world.disk;
+        const bool saved = world.changes.Save(file, key, change, choice, [&world](const Values& settings) {
+            if (world.writable) world.disk = settings;
+            return world.writable;
+        });
+        EXPECT_EQ(saved, world.writable) << key;
+        EXPECT_EQ(file, world.disk) << key << ": the file as this run knows it after the save";
+    };
+}
+
+Action byDefault(const char* key, Change change) { return save(key, change, false); }
+
+// Another instance stores (or removes) a key in the file.
+Action other(const char* key, Change change) {
+    return [key, change](World& world) {
+        if (change) world.disk[key] = *change;
+        else world.disk.erase(key);
+    };
+}
+
+Action writable(bool can) {
+    return [can](World& world) { world.writable = can; };
+}
+
+}  // namespace
+
+TEST(SettingChanges, ASaveWritesOnlyItsKeyAndTheFailedOnesOverTheFileAsItIsNow) {
+    struct Case {
+        const char* kind;
+        Values before;
+        std::vector<Action> actions;
+        Values disk, seen;
+    };
+    const Case cases[] = {
+        {"another instance's value of a key this run chose stays in the file",
+         {{"units", "us"}},
+         {save("units", "metric"), other("units", "us"), save("clock", "12")},
+         {{"clock", "12"}, {"units", "us"}},
+         {{"clock", "12"}, {"units", "metric"}}},
+        {"another instance's value of a key this run removed stays in the file",
+         {{"home", "KABC"}},
+         {save("home", std::nullopt), other("home", "KTRI"), save("clock", "12")},
+         {{"clock", "12"}, {"home", "KTRI"}},
+         {{"clock", "12"}}},
+        {"another instance's value wins over a default in the file and in memory",
+         {},
+         {byDefault("units", "us"), other("units", "metric"), save("clock", "12")},
+         {{"clock", "12"}, {"units", "metric"}},
+         {{"clock", "12"}, {"units", "metric"}}},
+        {"another instance's value wins over a reset of a key this run chose",
+         {},
+         {save("home", "KABC"), byDefault("home", std::nullopt), other("home", "KTRI"), save("clock", "12")},
+         {{"clock", "12"}, {"home", "KTRI"}},
+         {{"clock", "12"}, {"home", "KTRI"}}},
+        {"the key being saved replaces another instance's value of it",
+         {{"units", "metric"}},
+         {other("units", "us"), save("units", "metric")},
+         {{"units", "metric"}},
+         {{"units", "metric"}}},
+        {"a failed save goes into the file with the next change",
+         {{"units", "us"}},
+         {writable(false), save("units", "metric"), writable(true), save("clock", "12")},
+         {{"clock", "12"}, {"units", "metric"}},
+         {{"clock", "12"}, {"units", "metric"}}},
+        {"failed saves wait until one can be written",
+         {},
+         {writable(false), byDefault("units", "us"), save("clock", "12"), save("home", "KTRI"),
+          save("home", std::nullopt), writable(true), save("color", "off")},
+         {{"clock", "12"}, {"color", "off"}, {"units", "us"}},
+         {{"clock", "12"}, {"color", "off"}, {"units", "us"}}},
+        {"a failed choice gives way in the file to another instance's later value",
+         {{"home", "KABC"}},
+         {writable(false), save("home", "KXYZ"), writable(true), other("home", "KTRI"), other("time", "zulu"),
+          save("clock", "12")},
+         {{"clock", "12"}, {"home", "KTRI"}, {"time", "zulu"}},
+         {{"clock", "12"}, {"home", "KXYZ"}, {"time", "zulu"}}},
+        {"a failed choice gives way to another instance's later removal",
+         {{"clock", "24"}},
+         {writable(false), save("clock", "12"), writable(true), other("clock", std::nullopt), save("color", "off")},
+         {{"color", "off"}},
+         {{"clock", "12"}, {"color", "off"}}},
+        {"a failed default gives way to another instance's later value everywhere",
+         {},
+         {writable(false), byDefault("units", "us"), writable(true), other("units", "metric"), save("clock", "12")},
+         {{"clock", "12"}, {"units", "metric"}},
+         {{"clock", "12"}, {"units", "metric"}}},
+        {"a failed default holds in memory while the file has nothing else for it",
+         {{"clock", "12"}},
+         {writable(false), byDefault("units", "us")},
+         {{"clock", "12"}},
+         {{"clock", "12"}, {"units", "us"}}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.disk = c.before;
+        for (const Action& action : c.actions) action(world);
+        EXPECT_EQ(world.disk, c.disk) << c.kind;
+        EXPECT_EQ(world.changes.Seen(world.disk), c.seen) << c.kind;
+    }
+}
