@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command/ParsedCommand.h"
+#include "common/SettingChanges.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/ConsoleOut.h"
@@ -19,53 +20,75 @@ namespace Prefs {
 namespace {
 
 bool loaded = false;
-std::map<std::string, std::string> values;
-// Everything the file held when it was last read is in the map (or there was no file).
+// What this run sees: the file with this run's changes over it.
+SettingChanges::Values values;
+// The file as it was when last read or written.
+SettingChanges::Values fileValues;
+// Everything the file held when it was last read is in fileValues (or there was no file).
 bool fileHeld = true;
-// What this run set (a value) or removed (none), key by key. They go over the
-// file each time it is read again, so that a value set in this run lasts
-// until quit, whether its save failed or not.
-std::map<std::string, std::optional<std::string>> runChanges;
+SettingChanges changes;
 
 // The file's own line end: the platform's.
 constexpr const char* fileLineEnd = "\n";
 
-void readLines(const std::string& text) {
+SettingChanges::Values valuesOf(const std::string& text) {
+    SettingChanges::Values read;
     for (const std::string& line : Strings::Lines(text)) {
         std::size_t equals = line.find('=');
         if (equals == std::string::npos || equals == 0) continue;
-        values[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Printable(Strings::Trim(line.substr(equals + 1)));
+        read[Strings::ToLower(Strings::Trim(line.substr(0, equals)))] = Strings::Printable(Strings::Trim(line.substr(equals + 1)));
     }
+    return read;
 }
 
-void applyRunChanges() {
-    for (const auto& [key, value] : runChanges)
-        if (value) values[key] = *value;
-        else values.erase(key);
-}
-
-// Reads prefs.txt into the map; a missing or unusable file leaves the map as
-// it is. Only a file read whole may be replaced: one larger than the program
-// ever writes gives the settings of its head for the run, and a save from
-// them, or from no settings at all, would lose the rest of it.
+// Reads prefs.txt as it is now; a file that cannot be read leaves what was
+// last read. Only a file read whole may be replaced: one larger than the
+// program ever writes gives the settings of its head for the run, and a save
+// from them, or from no settings at all, would lose the rest of it.
 void readFile() {
-    std::optional<std::string> path = FileFor();
-    if (!path) return;
-    std::string text;
-    const TextFiles::SettingsRead found = TextFiles::ReadSettings(*path, text);
-    fileHeld = found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Missing;
-    if (found != TextFiles::SettingsRead::Read && found != TextFiles::SettingsRead::Head) return;
-    values.clear();
-    readLines(text);
-    applyRunChanges();
+    if (std::optional<std::string> path = FileFor()) {
+        std::string text;
+        const TextFiles::SettingsRead found = TextFiles::ReadSettings(*path, text);
+        fileHeld = found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Missing;
+        if (found != TextFiles::SettingsRead::Unusable) fileValues = valuesOf(text);
+    }
+    values = changes.Seen(fileValues);
 }
 
 // Another running instance may have changed the file since it was read: a
-// change starts from the file as it is now, with this run's changes over it,
-// so that both that instance's settings and this run's survive.
+// change starts from the file as it is now, so that instance's settings
+// survive, and this run's choices stay over them in memory.
 void rereadFile() {
     EnsureLoaded();
     readFile();
+}
+
+bool writeFile(const SettingChanges::Values& settings) {
+    std::optional<std::string> path = FileFor();
+    if (!path || !fileHeld) return false;
+    std::string text;
+    for (const auto& [key, value] : settings) text += key + "=" + value + fileLineEnd;
+    if (settings.empty()) text = fileLineEnd;
+    // A file past the limit is read only in part at the next start, which
+    // would lose the settings beyond its head: such a save is refused.
+    if (text.size() > TextFiles::SettingsLimit) return false;
+    std::string error;
+    return TextFiles::ReplaceWhole(*path, text, error);
+}
+
+// Saves one key over the file as it is now; a choice of the user holds in
+// this run until quit, a default only until another instance stores the key.
+bool change(const std::string& key, const SettingChanges::Change& value, bool choice) {
+    rereadFile();
+    const std::string name = Strings::ToLower(key);
+    // Nothing to remove: the file is left as it is.
+    if (!value && !values.contains(name) && !fileValues.contains(name)) {
+        changes.Hold(name, value, choice);
+        return true;
+    }
+    const bool saved = changes.Save(fileValues, name, value, choice, writeFile);
+    values = changes.Seen(fileValues);
+    return saved;
 }
 
 bool equalsWord(const std::string& key, const std::string& defaultValue, const char* word) {
@@ -84,7 +107,6 @@ std::optional<std::string> FileFor() {
 void EnsureLoaded() {
     if (loaded) return;
     loaded = true;
-    values.clear();
     readFile();
 }
 
@@ -94,35 +116,13 @@ std::string Value(const std::string& key, const std::string& defaultValue) {
     return found != values.end() ? found->second : defaultValue;
 }
 
-bool SetValue(const std::string& key, const std::string& value) {
-    rereadFile();
-    const std::string name = Strings::ToLower(key);
-    runChanges[name] = value;
-    values[name] = value;
-    return SaveAll();
-}
+bool SetValue(const std::string& key, const std::string& value) { return change(key, value, true); }
 
-bool Remove(const std::string& key) {
-    rereadFile();
-    auto found = values.find(Strings::ToLower(key));
-    if (found == values.end()) return true;
-    runChanges[found->first] = std::nullopt;
-    values.erase(found);
-    return SaveAll();
-}
+bool Remove(const std::string& key) { return change(key, std::nullopt, true); }
 
-bool SaveAll() {
-    std::optional<std::string> path = FileFor();
-    if (!path || !fileHeld) return false;
-    std::string text;
-    for (const auto& [key, value] : values) text += key + "=" + value + fileLineEnd;
-    if (values.empty()) text = fileLineEnd;
-    // A file past the limit is read only in part at the next start, which
-    // would lose the settings beyond its head: such a save is refused.
-    if (text.size() > TextFiles::SettingsLimit) return false;
-    std::string error;
-    return TextFiles::ReplaceWhole(*path, text, error);
-}
+bool Reset(const std::string& key) { return change(key, std::nullopt, false); }
+
+bool SaveAll() { return writeFile(values); }
 
 bool IsFirstRun() {
     EnsureLoaded();
@@ -147,9 +147,10 @@ bool ApplyFirstRunDefaults() {
     std::string country = DetectCountry();
     std::string units = UnitsForCountry(country);
     // The first run says nothing of a failed save: the next run simply asks again.
-    SetValue("region", country);
-    SetValue("units.source", country.empty() ? "default" : "detected");
-    SetValue("units", units);
+    // Defaults, not choices: a choice made meanwhile in another window wins over them.
+    change("region", country, false);
+    change("units.source", country.empty() ? "default" : "detected", false);
+    change("units", units, false);
     std::string notice;
     if (!country.empty()) {
         std::string phrase = units == "metric" ? "metric units (hectopascals, kilometers and meters)."
@@ -211,8 +212,9 @@ void ApplyCommandDefaults(ParsedCommand& command) {
 void ForgetForTests() {
     loaded = false;
     values.clear();
+    fileValues.clear();
     fileHeld = true;
-    runChanges.clear();
+    changes = SettingChanges();
 }
 #endif
 

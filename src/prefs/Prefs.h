@@ -1,8 +1,9 @@
 #pragma once
 // Prefs: the user's preferences, kept for the run in one map and in prefs.txt
-// (rewritten whole on every change), with the typed accessors other modules
-// read, the first-run units chosen from the computer's region, and the home
-// airport given to station commands typed without a station.
+// (rewritten whole on every change, keeping what other running instances
+// stored), with the typed accessors other modules read, the first-run units
+// chosen from the computer's region, and the home airport given to station
+// commands typed without a station.
 
 #include <optional>
 #include <string>
@@ -24,15 +25,18 @@ std::string Home();
 
 // The stored value of the key (any case), or the default when it is absent.
 std::string Value(const std::string& key, const std::string& defaultValue);
-// Stores the value for the rest of the run and rewrites the file, as another
-// running instance left it, with this run's changes; false when the file
+// Stores the user's choice for the rest of the run and saves it over the
+// file as another running instance may have left it; false when the file
 // could not be written (the value holds for the run all the same).
 bool SetValue(const std::string& key, const std::string& value);
 // Removes the key as SetValue stores one; true also when there was nothing to remove.
 bool Remove(const std::string& key);
-// Rewrites the file from the map; false when it could not be written, was
-// there but could not be read whole, or would grow past the largest settings
-// file read whole (it is left as it is then).
+// Puts the key back to its default as Remove does, though not as a choice:
+// a value another instance stores later is taken up at the next change.
+bool Reset(const std::string& key);
+// Rewrites the file from what this run sees; false when it could not be
+// written, was there but could not be read whole, or would grow past the
+// largest settings file read whole (it is left as it is then).
 bool SaveAll();
 // The units were never chosen (no key "units").
 bool IsFirstRun();

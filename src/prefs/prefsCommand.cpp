@@ -26,9 +26,10 @@ bool valueOf(const ParsedCommand& command, std::string& typed, std::string& word
     return true;
 }
 
-// A removal that could not be written is said, since it only lasts for the run.
-void forget(const std::string& key) {
-    if (!Prefs::Remove(key)) pagerCommand::WarnNotSaved();
+// A removal that could not be written is said, since it only lasts for the
+// run. A reset puts the default back rather than make a choice.
+void forget(const std::string& key, bool reset) {
+    if (!(reset ? Prefs::Reset(key) : Prefs::Remove(key))) pagerCommand::WarnNotSaved();
 }
 
 bool isAirportCode(const std::string& code) {
@@ -143,7 +144,7 @@ void ChooseHome(const ParsedCommand& command) {
     }
     std::string code = Strings::ToUpper(Strings::Trim(typed));
     if (code == "OFF" || code == "NONE") {
-        forget("home");
+        forget("home", false);
         TextUtil::WriteLineFitted("No home airport is set now.");
         return;
     }
@@ -203,8 +204,8 @@ void ResetPreferences(const ParsedCommand& command) {
     static const char* const resettable[] = {"time", "clock", "color", "home"};
     if (command.Args.size() < 2) {
         bool saved = true;
-        for (const char* key : resettable) saved = Prefs::Remove(key) && saved;
-        saved = Prefs::Remove("units") && saved;
+        for (const char* key : resettable) saved = Prefs::Reset(key) && saved;
+        saved = Prefs::Reset("units") && saved;
         if (!saved) pagerCommand::WarnNotSaved();
         Prefs::ApplyFirstRunDefaults();
         TextUtil::WriteLineFitted("The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)");
@@ -213,13 +214,13 @@ void ResetPreferences(const ParsedCommand& command) {
     const std::string& typed = command.Args[1];
     std::string word = Strings::ToLower(typed);
     if (word == "units") {
-        forget("units");
+        forget("units", true);
         Prefs::ApplyFirstRunDefaults();
         return;
     }
     for (const char* key : resettable)
         if (word == key) {
-            forget(key);
+            forget(key, true);
             TextUtil::WriteLineFitted("The " + word + " preference is back to its default.");
             return;
         }

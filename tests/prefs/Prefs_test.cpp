@@ -10,6 +10,16 @@
 #include "console/ShellFormat.h"
 #include "prefs/PrefsHome.h"
 
+namespace {
+
+// Another running instance rewrites prefs.txt after this one read it.
+void anotherInstanceWrites(const PrefsHome& home, const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(TextFiles::ReplaceWhole(home.PrefsPath(), text, error)) << error;
+}
+
+}  // namespace
+
 TEST(Prefs, NoFileGivesEveryDefaultAndMakesTheFolder) {
     PrefsHome home;
     EXPECT_FALSE(Prefs::IsMetric());
@@ -108,6 +118,41 @@ TEST(Prefs, AChangeKeepsWhatAnotherInstanceWroteMeanwhile) {
     ASSERT_TRUE(TextFiles::ReplaceWhole(home.PrefsPath(), "units=metric\nclock=12\ncolor=off\ntime=zulu\n", error));
     ASSERT_TRUE(Prefs::Remove("color"));
     EXPECT_EQ(home.ReadPrefs(), "clock=12\ntime=zulu\nunits=metric\n");
+}
+
+TEST(Prefs, FirstRunDefaultsGiveWayToAChoiceMadeInAnotherInstance) {
+    PrefsHome home;
+    EnvironmentScope scope({{"LC_ALL", "de_DE.UTF-8"}});
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Prefs::ApplyFirstRunDefaults());
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(Prefs::IsMetric());
+    // Another instance, started meanwhile, has the user choose US units.
+    anotherInstanceWrites(home, "region=DE\nunits=us\nunits.source=chosen\n");
+    ASSERT_TRUE(Prefs::SetValue("clock", "12"));
+    EXPECT_EQ(home.ReadPrefs(), "clock=12\nregion=DE\nunits=us\nunits.source=chosen\n");
+    EXPECT_FALSE(Prefs::IsMetric());
+    EXPECT_EQ(Prefs::Value("units.source", ""), "chosen");
+}
+
+TEST(Prefs, AChoiceOfThisRunHoldsInMemoryButNotOverAnotherInstancesLaterValue) {
+    PrefsHome home;
+    home.WritePrefs("home=KABC\nunits=us\n");
+    ASSERT_TRUE(Prefs::SetValue("units", "metric"));
+    ASSERT_TRUE(Prefs::Remove("home"));
+    anotherInstanceWrites(home, "home=KTRI\nunits=us\n");
+    ASSERT_TRUE(Prefs::SetValue("clock", "12"));
+    EXPECT_EQ(home.ReadPrefs(), "clock=12\nhome=KTRI\nunits=us\n");
+    EXPECT_TRUE(Prefs::IsMetric());
+    EXPECT_EQ(Prefs::Home(), "");
+    // A reset is no choice: the other instance's home is taken up at the next change.
+    ASSERT_TRUE(Prefs::Reset("home"));
+    EXPECT_EQ(home.ReadPrefs(), "clock=12\nunits=us\n");
+    anotherInstanceWrites(home, "clock=12\nhome=KXYZ\nunits=us\n");
+    ASSERT_TRUE(Prefs::SetValue("time", "zulu"));
+    EXPECT_EQ(home.ReadPrefs(), "clock=12\nhome=KXYZ\ntime=zulu\nunits=us\n");
+    EXPECT_EQ(Prefs::Home(), "KXYZ");
 }
 
 TEST(Prefs, RemovingAnAbsentKeyLeavesTheFileAlone) {

@@ -351,6 +351,9 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
     const std::string upToTheLimit = prefsOfSize(TextFiles::SettingsLimit - 10);
     const std::string pagerShown = "The pager is on; a page is the height of the window.\n" + std::string(notHere);
     const std::string pager30 = "The pager is on; a page is 30 lines.\n" + std::string(notHere);
+    const std::string noHomeNow = "No home airport is set now.\n";
+    const std::string backToDefaults =
+        "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\n";
     const Case cases[] = {
         {"a failed save, then another change: prefs.txt write-protected", "units=us\n", "", {}, protect("prefs.txt"),
          {{"prefs units metric", notSaved + unitsSet}, {"prefs time zulu", notSaved + zuluSet}, {"prefs", metricZulu}},
@@ -368,6 +371,27 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
          {{"prefs units metric", unitsSet}}, otherInstance("prefs time zulu"),
          {{"prefs clock 24", "Local times use a 24-hour clock.\n"}, {"prefs", metricZulu}},
          "clock=24\ntime=zulu\nunits=metric\nunits.source=chosen\n", ""},
+        // The other instance changes a key this run changed too: the file keeps
+        // the other instance's value, and this run's choices hold in its memory.
+        {"another instance's value of a key this run set stays in prefs.txt", "units=us\n", "",
+         {{"prefs units metric", unitsSet}}, otherInstance("prefs units us"),
+         {{"prefs time zulu", zuluSet}, {"prefs", metricZulu}}, "time=zulu\nunits=us\nunits.source=chosen\n", ""},
+        {"another instance's home stays in prefs.txt after this run removed it", "home=KABC\nunits=us\n", "",
+         {{"prefs home off", noHomeNow}}, otherInstance("prefs home KTRI"),
+         {{"prefs time zulu", zuluSet}, {"prefs home", "No home airport is set. Use prefs home KTRI.\n"}},
+         "home=KTRI\ntime=zulu\nunits=us\n", ""},
+        {"another instance's home stays in prefs.txt after this run reset it", "home=KABC\nunits=us\n", "",
+         {{"prefs reset home", "The home preference is back to its default.\n"}}, otherInstance("prefs home KTRI"),
+         {{"prefs time zulu", zuluSet}, {"prefs home", "Your home airport is KTRI.\n"}},
+         "home=KTRI\ntime=zulu\nunits=us\n", ""},
+        {"another instance's units stay in prefs.txt after this run's first-run defaults", "", "",
+         {{"prefs reset units", ""}}, otherInstance("prefs units metric"),
+         {{"prefs time zulu", zuluSet}, {"prefs", metricZulu}},
+         "region=\ntime=zulu\nunits=metric\nunits.source=chosen\n", ""},
+        {"another instance's units stay in prefs.txt after this run's reset", "clock=12\nunits=us\n", "",
+         {{"prefs reset", backToDefaults}}, otherInstance("prefs units metric"),
+         {{"prefs time zulu", zuluSet}, {"prefs", metricZulu}},
+         "region=\ntime=zulu\nunits=metric\nunits.source=chosen\n", ""},
         {"a failed pager save, then another change: pager.txt write-protected", "units=us\n", "on\n0\n",
          {{"prefs pager 30", pager30}}, protect("pager.txt"),
          {{"prefs pager off", notSaved + std::string("The pager is off; a page is 30 lines.\n") + notHere},
@@ -384,6 +408,8 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
          {{"prefs pager 20", "The pager is off; a page is 20 lines.\n" + std::string(notHere)}}, "units=us\n",
          "off\n20\n"},
     };
+    // The first-run defaults of this run find no region.
+    EnvironmentScope locale({{"LC_ALL", "C"}});
     for (const Case& c : cases) {
         const auto runSteps = [&](const std::vector<Step>& steps) {
             for (const Step& step : steps)
