@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "common/DisplayWidth.h"
 #include "common/NumberText.h"
+#include "common/SettingChanges.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "console/Cancel.h"
@@ -41,12 +41,15 @@ constexpr std::int64_t smallestPage = 3;
 constexpr std::int64_t tabStop = 8;
 
 bool pagerLoaded = false;
-// Whatever pager.txt held is in the settings (or there was none), so a save may replace it.
+// Whatever pager.txt held is in fileSettings (or there was none), so a save may replace it.
 bool settingsHeld = true;
-// The settings this run changed: they go over the file each time it is read
-// again, so that they last until quit, whether their save failed or not.
-std::optional<bool> changedOn;
-std::optional<std::int64_t> changedLines;
+// The two settings as pager.txt gave them when last read or written, as text under these keys.
+constexpr const char* switchKey = "switch";
+constexpr const char* linesKey = "lines";
+const SettingChanges::Values startSettings{{switchKey, "on"}, {linesKey, "0"}};
+SettingChanges::Values fileSettings = startSettings;
+// What this run changed: its choices last until quit, over what another instance saves.
+SettingChanges pagerChanges;
 std::int64_t linesOnPage = 0;
 bool pagerAll = false;
 bool pagerSuppressed = false;
@@ -69,6 +72,48 @@ std::string settingsFile() { return Folders::Join(settingsFolder(), "pager.txt")
 void rereadSettings() {
     pagerLoaded = false;
     LoadPagerSettings();
+}
+
+// The settings in pager.txt's text, the start values where it gives none.
+SettingChanges::Values settingsOf(const std::string& text) {
+    SettingChanges::Values settings = startSettings;
+    std::vector<std::string> lines = Strings::Lines(Strings::Trim(text));
+    if (!lines.empty() && Strings::ToLower(Strings::Trim(lines[0])) == "off") settings[switchKey] = "off";
+    if (lines.size() >= 2) {
+        std::string length = Strings::Trim(lines[1]);
+        if (NumberText::IsNumber(length)) settings[linesKey] = std::to_string(NumberText::ToInteger(length));
+    }
+    return settings;
+}
+
+// Writes the two settings; nothing is written when the file could not be read whole.
+bool writeSettings(bool on, std::int64_t lines) {
+    std::error_code error;
+    if (!settingsHeld || !fs::is_directory(settingsFolder(), error)) return false;
+    std::string text = std::string(on ? "on" : "off") + LineEnd + std::to_string(lines) + LineEnd;
+    std::string failure;
+    return TextFiles::ReplaceWhole(settingsFile(), text, failure);
+}
+
+bool isOn(const SettingChanges::Values& settings) { return settings.at(switchKey) != "off"; }
+
+std::int64_t pageLength(const SettingChanges::Values& settings) { return NumberText::ToInteger(settings.at(linesKey)); }
+
+// The settings this run uses: the file's with this run's changes over them.
+void useSeenSettings() {
+    const SettingChanges::Values seen = pagerChanges.Seen(fileSettings);
+    PagerOn = isOn(seen);
+    PagerLines = pageLength(seen);
+}
+
+// Saves one setting over pager.txt as it is now, the user's choice for the rest of the run.
+bool changeSetting(const char* key, const std::string& value) {
+    rereadSettings();
+    const bool saved = pagerChanges.Save(fileSettings, key, value, true, [](const SettingChanges::Values& settings) {
+        return writeSettings(isOn(settings), pageLength(settings));
+    });
+    useSeenSettings();
+    return saved;
 }
 
 std::int64_t pageSize(int windowHeight) {
@@ -349,37 +394,17 @@ void LoadPagerSettings() {
     const TextFiles::SettingsRead found = TextFiles::ReadSettings(settingsFile(), text);
     // A file not read whole keeps what a save would lose.
     settingsHeld = found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Missing;
-    if (found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Head) {
-        std::vector<std::string> lines = Strings::Lines(Strings::Trim(text));
-        if (!lines.empty()) PagerOn = Strings::ToLower(Strings::Trim(lines[0])) != "off";
-        if (lines.size() >= 2) {
-            std::string length = Strings::Trim(lines[1]);
-            if (NumberText::IsNumber(length)) PagerLines = NumberText::ToInteger(length);
-        }
-    }
-    if (changedOn) PagerOn = *changedOn;
-    if (changedLines) PagerLines = *changedLines;
+    // One that cannot be read at all leaves the settings as they were.
+    if (found == TextFiles::SettingsRead::Unusable) return;
+    fileSettings = settingsOf(text);
+    useSeenSettings();
 }
 
-bool SwitchPager(bool on) {
-    changedOn = on;
-    rereadSettings();
-    return SavePagerSettings();
-}
+bool SwitchPager(bool on) { return changeSetting(switchKey, on ? "on" : "off"); }
 
-bool SetPageLength(std::int64_t lines) {
-    changedLines = lines;
-    rereadSettings();
-    return SavePagerSettings();
-}
+bool SetPageLength(std::int64_t lines) { return changeSetting(linesKey, std::to_string(lines)); }
 
-bool SavePagerSettings() {
-    std::error_code error;
-    if (!settingsHeld || !fs::is_directory(settingsFolder(), error)) return false;
-    std::string text = std::string(PagerOn ? "on" : "off") + LineEnd + std::to_string(PagerLines) + LineEnd;
-    std::string failure;
-    return TextFiles::ReplaceWhole(settingsFile(), text, failure);
-}
+bool SavePagerSettings() { return writeSettings(PagerOn, PagerLines); }
 
 #ifdef QUILLWING_TEST_HOOKS
 void ForgetPagerSettings() {
@@ -387,8 +412,8 @@ void ForgetPagerSettings() {
     PagerLines = 0;
     pagerLoaded = false;
     settingsHeld = true;
-    changedOn.reset();
-    changedLines.reset();
+    fileSettings = startSettings;
+    pagerChanges = SettingChanges();
     linesOnPage = 0;
     openColumns = 0;
     openRows = 0;

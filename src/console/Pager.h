@@ -50,14 +50,14 @@ void PauseBeforePrompt(const std::string& prompt);
 void PausePage(std::int64_t pageSize);
 // The window's height in rows, 0 when it cannot be measured; also takes its width.
 int PagerWindowHeight();
-// Reads pager.txt, once per run; the settings this run changed stay over it.
+// Reads pager.txt, once per run; the settings this run chose stay over it.
 void LoadPagerSettings();
-// Switches the pager on or off for the rest of the run and saves the
-// settings: pager.txt as another running instance may have left it, with
-// this run's changes. False as SavePagerSettings (the change holds all the same).
+// Switches the pager on or off for the rest of the run and saves the switch
+// over pager.txt as another running instance may have left it (its page
+// length kept). False as SavePagerSettings (the change holds all the same).
 bool SwitchPager(bool on);
 // Sets the page length (0 for the window's height) for the rest of the run
-// and saves the settings as SwitchPager does.
+// and saves it as SwitchPager saves the switch.
 bool SetPageLength(std::int64_t lines);
 // Writes PagerOn and PagerLines to pager.txt; false when they could not be
 // written, or the file was there but could not be read whole (it is left as it is).
