@@ -39,22 +39,24 @@ void listCharts(const std::string& identifier, const std::vector<std::vector<std
     TextUtil::WriteLineFitted("Download them with --plates, --departures, --arrivals, --minimums or --all.");
 }
 
+// The folder the airport's folder goes in: Documents (made later when
+// missing, as a new account need not have one), an existing folder typed
+// absolute ("~/" the home) or one in Documents; "" after a warning.
+std::string baseFolder(const std::string& typed) {
+    const std::string value = Folders::ExpandHome(typed);
+    if (value.empty()) return Folders::Documents();
+    const bool absolute = value.starts_with("/");
+    const std::string base = absolute ? value : Folders::Join(Folders::Documents(), value);
+    std::error_code failed;
+    if (fs::is_directory(base, failed)) return base;
+    ShellFormat::WarnThenLineEnd("The folder '" + (absolute ? typed : base) + "' does not exist. Nothing was saved.");
+    return "";
+}
+
 // The folder the charts go into, made when missing; "" after a warning.
 std::string chartFolder(const std::string& identifier, const ParsedCommand& command) {
-    std::string value = command.Value("output", "");
-    std::string base = Folders::Documents();
-    if (value.starts_with("~/")) value = Folders::Join(std::getenv("HOME") ? std::getenv("HOME") : "", value.substr(2));
-    if (value.starts_with("/")) {
-        std::error_code failed;
-        if (!fs::is_directory(value, failed)) {
-            ShellFormat::WarnThenLineEnd("The folder '" + command.Value("output", "") +
-                                         "' does not exist. Nothing was saved.");
-            return "";
-        }
-        base = value;
-    } else if (!value.empty()) {
-        base = Folders::Join(base, value);
-    }
+    const std::string base = baseFolder(command.Value("output", ""));
+    if (base.empty()) return "";
     // The identifier names a folder: it must not climb out of the base folder.
     const std::string name = cleanName(identifier);
     if (name.empty() || name == "." || name == "..") {
@@ -64,6 +66,8 @@ std::string chartFolder(const std::string& identifier, const ParsedCommand& comm
     }
     const std::string folder = Folders::Join(base, name);
     try {
+        Cancel::WillCreate(base);
+        fs::create_directories(base);
         Cancel::WillCreate(folder);
         if (!fs::exists(folder)) fs::create_directory(folder);
     } catch (const fs::filesystem_error& failure) {

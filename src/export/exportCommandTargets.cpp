@@ -71,13 +71,6 @@ std::optional<std::string> refuse(std::string& problem, const std::string& messa
     return std::nullopt;
 }
 
-// "~/" stands for the home folder, as in a shell.
-std::string expandHome(const std::string& target) {
-    if (!target.starts_with("~/")) return target;
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + target.substr(1);
-}
-
 // A name or a path longer than the system takes would fail only at the save,
 // after the command ran. The save's temporary file beside the target must fit too.
 bool tooLongForTheSystem(const std::string& path) {
@@ -108,7 +101,8 @@ std::optional<std::string> regularOrNew(const std::string& path, const std::stri
 }
 
 std::optional<std::string> resolvePath(const std::string& target, std::string& problem) {
-    const std::string path = expandHome(target);
+    // "~/" is the home the program's own folders are in, HOME set or not.
+    const std::string path = Folders::ExpandHome(target);
     if (tooLongForTheSystem(path)) return refuseTooLong(problem);
     std::string folder = path.substr(0, path.rfind('/'));
     if (folder.empty()) folder = "/";

@@ -5,11 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "common/Strings.h"
+#include "common/TextFiles.h"
 
 namespace Folders {
 namespace {
@@ -25,6 +31,55 @@ std::string environment(const char* name) {
 std::string xdgFolder(const char* name) {
     std::string value = environment(name);
     return value.starts_with('/') ? value : "";
+}
+
+// What follows `NAME="` on a line of user-dirs.dirs, up to the closing
+// quote, a backslash taking the next character as it is (blanks around "="
+// allowed, as the desktop allows them); none on any other line.
+std::optional<std::string> quotedValue(std::string_view line, std::string_view name) {
+    const auto skip = [&line](std::string_view what) {
+        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+        if (!line.starts_with(what)) return false;
+        line.remove_prefix(what.size());
+        return true;
+    };
+    if (!skip(name) || !skip("=") || !skip("\"")) return std::nullopt;
+    std::string value;
+    for (std::size_t i = 0; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        value += line[i];
+    }
+    return value;
+}
+
+// The folder a value of user-dirs.dirs names: "$HOME" or "$HOME/..." in the
+// home, or an absolute path; "" for any other value, which the desktop passes over.
+std::string userDirsFolder(const std::string& value, const std::string& home) {
+    std::string folder;
+    if (value == "$HOME" || value.starts_with("$HOME/"))
+        folder = home.empty() ? "" : Join(home, value.substr(std::min<std::size_t>(6, value.size())));
+    else if (value.starts_with('/'))
+        folder = value;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// The Documents folder that the desktop's user-dirs.dirs names; "" when it names none.
+std::string desktopDocuments() {
+    const std::string home = Home();
+    std::string config = xdgFolder("XDG_CONFIG_HOME");
+    if (config.empty() && !home.empty()) config = Join(home, ".config");
+    std::string text;
+    // A file missing or unreadable leaves no text, and so names no folder.
+    if (!config.empty()) TextFiles::ReadSettings(Join(config, "user-dirs.dirs"), text);
+    // The desktop takes the last line that names the folder.
+    std::string documents;
+    for (const std::string& line : Strings::Lines(text)) {
+        const std::optional<std::string> value = quotedValue(line, "XDG_DOCUMENTS_DIR");
+        const std::string folder = value ? userDirsFolder(*value, home) : "";
+        if (!folder.empty()) documents = folder;
+    }
+    return documents;
 }
 
 }  // namespace
@@ -60,7 +115,14 @@ std::string QuillwingFolder() {
 
 std::string Documents() {
     std::string documents = xdgFolder("XDG_DOCUMENTS_DIR");
+    if (documents.empty()) documents = desktopDocuments();
     return documents.empty() ? Join(Home(), "Documents") : documents;
+}
+
+std::string ExpandHome(const std::string& path) {
+    if (!path.starts_with("~/")) return path;
+    const std::string home = Home();
+    return home.empty() ? path : Join(home, path.substr(2));
 }
 
 std::string Temporary() {

@@ -1,7 +1,7 @@
 #pragma once
 // Folders: the known per-user folders, following HOME, XDG_DATA_HOME,
-// XDG_DOCUMENTS_DIR and TMPDIR. As the XDG rules say, an XDG folder given as
-// a relative path is passed over.
+// XDG_DOCUMENTS_DIR (or the desktop's user-dirs.dirs) and TMPDIR. As the XDG
+// rules say, an XDG folder given as a relative path is passed over.
 
 #include <string>
 
@@ -17,8 +17,13 @@ std::string ApplicationData();
 // The program's own folder under the application-data folder, created on demand.
 std::string QuillwingFolder();
 
-// The user's Documents folder ($XDG_DOCUMENTS_DIR when absolute, else ~/Documents).
+// The user's Documents folder, found as the desktop finds it: $XDG_DOCUMENTS_DIR
+// when absolute, else the one user-dirs.dirs names, else ~/Documents.
 std::string Documents();
+
+// A typed path with "~/" for the home made whole from Home(), as a shell
+// would; any other text, or any text when there is no home, unchanged.
+std::string ExpandHome(const std::string& path);
 
 // The temporary folder ($TMPDIR or /tmp).
 std::string Temporary();

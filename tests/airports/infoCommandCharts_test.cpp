@@ -9,6 +9,7 @@
 #include "faa/ChartAttachments.h"
 #include "faa/DiagramLookup.h"
 #include "faa/QueuedCharts.h"
+#include "support/EnvironmentScope.h"
 
 namespace fs = std::filesystem;
 
@@ -112,6 +113,7 @@ TEST_F(ChartDownloads, AWriteProtectedChartIsLeftAndTheOthersAreSaved) {
 }
 
 TEST_F(ChartDownloads, RefusalsMakeNoFolder) {
+    EnvironmentScope documents{{"XDG_DOCUMENTS_DIR", out.c_str()}};
     struct Case { const char* identifier; std::string options; std::string printed; };
     const Case cases[] = {
         {"KTRI", "--arrivals -o " + out,
@@ -119,6 +121,9 @@ TEST_F(ChartDownloads, RefusalsMakeNoFolder) {
         {"KTRI", "--plates -o " + out + "/missing",
          "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\nThe folder '" + out +
              "/missing' does not exist. Nothing was saved.\n"},
+        {"KTRI", "--plates -o trips",
+         "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\nThe folder '" + out +
+             "/trips' does not exist. Nothing was saved.\n"},
         {"..", "--plates -o " + out,
          "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\nThe folder for the charts could not "
          "be made: '..' cannot name a folder.\n"},
@@ -152,6 +157,35 @@ TEST_F(ChartDownloads, ACancelRemovesWhatTheDownloadMade) {
     EXPECT_EQ(Files(out + "/KTRI").size(), 2u) << "the first two plates were saved before the cancel";
     Cancel::Undo();
     EXPECT_FALSE(fs::exists(out + "/KTRI")) << "the new files and the new folder are removed";
+}
+
+TEST_F(ChartDownloads, ADocumentsFolderThatIsMissingIsMadeForTheCharts) {
+    const std::string documents = home.Home().Path() + "/papers/new";
+    EnvironmentScope scope{{"XDG_DOCUMENTS_DIR", documents.c_str()}};
+    const std::string printed = Download("KTRI", "--plates");
+    EXPECT_NE(printed.find("5 of 5 chart(s) saved in " + documents + "/KTRI\n"), std::string::npos) << printed;
+    EXPECT_EQ(Files(documents + "/KTRI").size(), 5u);
+}
+
+TEST_F(ChartDownloads, ACancelRemovesTheDocumentsFolderItMade) {
+    const std::string documents = home.Home().Path() + "/papers";
+    EnvironmentScope scope{{"XDG_DOCUMENTS_DIR", documents.c_str()}};
+    services.OnRequest([](const std::string& target) {
+        if (target.find("00426r23b.pdf") != std::string::npos) Cancel::Requested = true;
+    });
+    ParsedCommand command = CommandParser::Parse("airport KTRI --plates");
+    bool cancelled = false;
+    ShellTest::Printed([&] {
+        try {
+            infoCommand::DownloadCharts("KTRI", command);
+        } catch (const CancelledException&) {
+            cancelled = true;
+        }
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(Files(documents + "/KTRI").size(), 2u) << "the first two plates were saved before the cancel";
+    Cancel::Undo();
+    EXPECT_FALSE(fs::exists(documents)) << "the plates, their folder and Documents are removed";
 }
 
 TEST_F(ChartDownloads, WhileAPdfIsMadeTheChartsAreQueuedForIt) {

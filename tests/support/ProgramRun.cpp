@@ -80,7 +80,10 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
         std::size_t equals = text.find('=');
         if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
     }
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "XDG_DOCUMENTS_DIR", "QUILLWING_SERVICE_ROOT", "QUILLWING_NOW"})
+    // The runner's own desktop folders must not reach the run: its Documents
+    // folder would then be the runner's.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "XDG_DOCUMENTS_DIR", "XDG_CONFIG_HOME", "QUILLWING_SERVICE_ROOT",
+                             "QUILLWING_NOW"})
         variables.erase(name);
     variables["HOME"] = home.Path();
     variables["XDG_DATA_HOME"] = home.Path() + "/.local/share";
