@@ -88,6 +88,20 @@ std::int64_t modificationTime(const std::string& path, bool& exists) {
     return exists ? static_cast<std::int64_t>(info.st_mtime) : 0;
 }
 
+// Whether the community file is kept, and whether it is missing or too old to serve.
+struct KeptList {
+    bool exists = false;
+    bool stale = true;
+};
+
+KeptList keptList() {
+    const std::string file = CacheFile();
+    KeptList kept;
+    const std::int64_t modified = file.empty() ? 0 : modificationTime(file, kept.exists);
+    kept.stale = !kept.exists || Clock::UnixNow() - modified > communityLifetime;
+    return kept;
+}
+
 }  // namespace
 
 std::vector<std::string> CsvFields(const std::string& line) { return FaaData::Fields(line); }
@@ -225,12 +239,12 @@ std::string CacheFile() {
     return Folders::Join(Folders::Join(appData, "Quillwing"), "airport-frequencies.csv");
 }
 
+std::string CommunityAddressToAsk() { return keptList().stale ? Services::AirportFrequencies : ""; }
+
 std::string ListText(std::string& error) {
     const std::string file = CacheFile();
-    bool exists = false;
-    const std::int64_t modified = file.empty() ? 0 : modificationTime(file, exists);
-    const bool stale = !exists || Clock::UnixNow() - modified > communityLifetime;
-    if (stale) {
+    const KeptList kept = keptList();
+    if (kept.stale) {
         std::string body;
         {
             ScopedValue context(Busy::Context, "Downloading the airport frequency list");
@@ -246,7 +260,7 @@ std::string ListText(std::string& error) {
             }
             return body;
         }
-        if (!exists) {
+        if (!kept.exists) {
             error = "The airport frequency list could not be downloaded.";
             return "";
         }
@@ -261,13 +275,18 @@ std::string ListText(std::string& error) {
 
 std::vector<std::string> ForAirport(const std::string& icaoId, const std::string& faaId,
                                     const std::string& recordFreqs, std::string& error, std::string& note) {
-    std::string faaAsked = faaId;
-    if (faaAsked.empty())
-        faaAsked = Strings::CharLength(icaoId) == 4 && Strings::StartsWithNoCase(icaoId, "K") ? icaoId.substr(1)
-                                                                                            : icaoId;
-    std::vector<std::string> rows = FromFaa(faaAsked, note);
+    std::vector<std::string> rows = FromFaa(FaaIdentifier(icaoId, faaId), note);
     if (!rows.empty()) return rows;
+    return FromCommunity(icaoId, recordFreqs, error, note);
+}
 
+std::string FaaIdentifier(const std::string& icaoId, const std::string& faaId) {
+    if (!faaId.empty()) return faaId;
+    return Strings::CharLength(icaoId) == 4 && Strings::StartsWithNoCase(icaoId, "K") ? icaoId.substr(1) : icaoId;
+}
+
+std::vector<std::string> FromCommunity(const std::string& icaoId, const std::string& recordFreqs, std::string& error,
+                                       std::string& note) {
     std::map<std::string, std::string> table;
     std::vector<std::string> keys;
     if (!recordFreqs.empty() && recordFreqs != "-") {

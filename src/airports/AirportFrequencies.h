@@ -17,6 +17,18 @@ std::vector<std::string> ForAirport(const std::string& icaoId, const std::string
 // tower hours and remarks when rows are returned.
 std::vector<std::string> FromFaa(const std::string& identifier, std::string& note);
 
+// The code the FAA frequency file is searched for: the FAA code, else the ICAO code without its K.
+std::string FaaIdentifier(const std::string& icaoId, const std::string& faaId);
+
+// The airport's rows from its record and the community file, ranked; error
+// receives a community-file failure, note the source of the rows.
+std::vector<std::string> FromCommunity(const std::string& icaoId, const std::string& recordFreqs, std::string& error,
+                                       std::string& note);
+
+// The community file's address when the kept copy is missing or too old, for
+// asking it ahead; "" when the kept copy serves.
+std::string CommunityAddressToAsk();
+
 // The text of the FAA frequency file of the cycle in force (or the one before), or "".
 std::string FaaListText();
 

@@ -128,6 +128,22 @@ std::vector<std::string> linesOf(const nlohmann::json& answer) {
     return lines;
 }
 
+// The lines kept for the position key, when they are younger than 28 days.
+bool kept(const std::string& key, std::vector<std::string>& lines) {
+    Sqlite::Database& database = AppDatabase::Connection();
+    if (!database.IsOpen()) return false;
+    try {
+        Sqlite::Statement query(database, "SELECT lines, fetched FROM AirspaceCache WHERE key = ?");
+        query.Bind(1, key);
+        if (!query.Step() || TimeTools::NowUnix() - query.Double(1) >= cacheLifetime) return false;
+        const std::string text = query.Text(0);
+        lines = text.empty() ? std::vector<std::string>{} : Strings::Split(text, '\n');
+        return true;
+    } catch (const Sqlite::Error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void EnsureCache() {
@@ -143,18 +159,9 @@ std::vector<std::string> Describe(double latitude, double longitude, std::string
     EnsureCache();
     const std::string key = cacheKey(latitude, longitude);
     Sqlite::Database& database = AppDatabase::Connection();
-    if (database.IsOpen()) {
-        try {
-            Sqlite::Statement query(database, "SELECT lines, fetched FROM AirspaceCache WHERE key = ?");
-            query.Bind(1, key);
-            if (query.Step() && TimeTools::NowUnix() - query.Double(1) < cacheLifetime) {
-                const std::string lines = query.Text(0);
-                return lines.empty() ? std::vector<std::string>{} : Strings::Split(lines, '\n');
-            }
-        } catch (const Sqlite::Error&) {
-        }
-    }
-    std::vector<std::string> lines = Fetched(latitude, longitude, error);
+    std::vector<std::string> lines;
+    if (kept(key, lines)) return lines;
+    lines = Fetched(latitude, longitude, error);
     if (error.empty() && database.IsOpen()) {
         try {
             Sqlite::Statement store(database, "INSERT OR REPLACE INTO AirspaceCache(key, lines, fetched) VALUES (?, ?, ?)");
@@ -164,6 +171,12 @@ std::vector<std::string> Describe(double latitude, double longitude, std::string
         }
     }
     return lines;
+}
+
+std::string AddressToAsk(double latitude, double longitude) {
+    EnsureCache();
+    std::vector<std::string> ignored;
+    return kept(cacheKey(latitude, longitude), ignored) ? "" : queryAddress(latitude, longitude);
 }
 
 std::vector<std::string> Fetched(double latitude, double longitude, std::string& error) {

@@ -13,6 +13,8 @@ inline constexpr const char* CreateCacheTable =
 
 // The summary line, a heading and one line per class, lowest first; error set on failure.
 std::vector<std::string> Describe(double latitude, double longitude, std::string& error);
+// The address Describe would ask for the position, for asking it ahead; "" when its answer is kept.
+std::string AddressToAsk(double latitude, double longitude);
 // The lines of a fresh answer of the service.
 std::vector<std::string> Fetched(double latitude, double longitude, std::string& error);
 // Makes the cache table when missing.

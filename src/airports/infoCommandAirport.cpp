@@ -12,6 +12,7 @@
 #include "console/TextUtil.h"
 #include "faa/FaaData.h"
 #include "net/JsonUtil.h"
+#include "net/WebData.h"
 
 namespace infoCommand {
 
@@ -80,12 +81,33 @@ void printFrequencyGrid(const std::vector<std::string>& frequencyRows) {
     }
 }
 
-void printFrequencies(CommandState& run, const nlohmann::json& airport) {
-    std::string error, note;
+// The frequencies section of an airport: the FAA file's rows are read before
+// the location block, so that the community file, needed only without them,
+// is asked beside that block's helpers.
+struct Frequencies {
+    bool wanted = false;
     std::vector<std::string> rows;
-    if (Wants(run, "freq"))
-        rows = AirportFrequencies::ForAirport(text(airport, "icaoId"), text(airport, "faaId"), text(airport, "freqs"),
-                                              error, note);
+    std::string note, error;
+};
+
+Frequencies faaFrequencies(CommandState& run, const nlohmann::json& airport) {
+    Frequencies frequencies;
+    frequencies.wanted = Wants(run, "freq");
+    if (frequencies.wanted)
+        frequencies.rows = AirportFrequencies::FromFaa(
+            AirportFrequencies::FaaIdentifier(text(airport, "icaoId"), text(airport, "faaId")), frequencies.note);
+    return frequencies;
+}
+
+bool needsCommunity(const Frequencies& frequencies) { return frequencies.wanted && frequencies.rows.empty(); }
+
+void printFrequencies(Frequencies& frequencies, const nlohmann::json& airport) {
+    if (needsCommunity(frequencies))
+        frequencies.rows = AirportFrequencies::FromCommunity(text(airport, "icaoId"), text(airport, "freqs"),
+                                                             frequencies.error, frequencies.note);
+    const std::vector<std::string>& rows = frequencies.rows;
+    const std::string& note = frequencies.note;
+    const std::string& error = frequencies.error;
     if (!rows.empty()) {
         ConsoleOut::WriteLine("  Frequencies (MHz):");
         printFrequencyGrid(rows);
@@ -146,10 +168,12 @@ void PrintAirport(CommandState& run, const nlohmann::json& airport, const nlohma
     if (Wants(run, "ident")) addIdentityRows(rows, airport, station);
     if (Wants(run, "contacts")) addContactRows(rows, airport, contactsError);
     if (Wants(run, "ident")) addFacilityRows(rows, airport);
+    Frequencies frequencies = faaFrequencies(run, airport);
+    if (needsCommunity(frequencies)) WebData::AskAhead({AirportFrequencies::CommunityAddressToAsk()});
     PrintLocation(run, rows, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
                   JsonUtil::Number(airport, "elev", 0) * feetPerMetre, text(airport, "magdec"),
                   text(airport, "icaoId"), contactsError);
-    printFrequencies(run, airport);
+    printFrequencies(frequencies, airport);
     printRunways(run, airport);
     PrintReports(run, text(airport, "icaoId"), station);
 }

@@ -18,6 +18,7 @@
 #include "geo/SunTimes.h"
 #include "prefs/TimeTools.h"
 #include "geo/TimeZoneLookup.h"
+#include "net/WebData.h"
 #include "stations/WFOList.h"
 #include "stations/nearCommand.h"
 
@@ -78,11 +79,21 @@ void printAirspaceDetails(const std::vector<std::string>& lines, const std::stri
     if (!error.empty()) ShellFormat::WarnThenLineEnd("  " + error);
 }
 
+// Starts the helper requests the block will need, so that they are waited for
+// side by side: silent helpers then cost the line one time-out, not one each.
+void askHelpersAhead(CommandState& run, double latitude, double longitude) {
+    std::vector<std::string> addresses;
+    if (Wants(run, "sun")) addresses.push_back(TimeZoneLookup::AddressToAsk(latitude, longitude));
+    if (Wants(run, "airspace")) addresses.push_back(AirspaceLookup::AddressToAsk(latitude, longitude));
+    WebData::AskAhead(addresses);
+}
+
 }  // namespace
 
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
                    double elevationFeet, const std::string& publishedVariation, const std::string& identifier,
                    const std::string& rowsWarning) {
+    askHelpersAhead(run, latitude, longitude);
     const bool position = Wants(run, "position");
     if (position) addPositionRows(rows, latitude, longitude, elevationFeet);
     if (position || Wants(run, "variation"))

@@ -145,7 +145,8 @@ void faultWhenAsked(const std::string& word) {
 }  // namespace
 
 void Interpret(const std::string& line) {
-    // A service that could not be reached is offline for the rest of its line; the next line tries again.
+    // A service that could not be reached is offline for the rest of its line; the next line tries again,
+    // but for a helper that timed out, which rests for some minutes (WebData).
     WebData::ResetConnectionState();
     AppDatabase::BeginLine();
     Busy::Period busy("Working");

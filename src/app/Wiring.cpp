@@ -37,6 +37,7 @@ void registerResets() {
     RunState::Register(GeoTools::DropCache, RunState::Lasts::Run);
     RunState::Register(TimeZoneLookup::DropCache, RunState::Lasts::Run);
     RunState::Register(ReportStations::DropCache, RunState::Lasts::Run);
+    RunState::Register(WebData::ForgetSilentHelpers, RunState::Lasts::Run);
 }
 
 // Lower layers run command lines, read manual pages and follow the colour

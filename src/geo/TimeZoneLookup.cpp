@@ -7,13 +7,16 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "console/Busy.h"
 #include "console/Cancel.h"
+#include "console/ScopedValue.h"
 #include "net/JsonUtil.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -27,6 +30,43 @@ std::optional<std::map<std::string, std::string>> cache;
 // The command line in which each service failed a look-up; none before.
 std::int64_t timeApiFailedOnLine = -1;
 std::int64_t forecastFailedOnLine = -1;
+
+// How long the first service may keep a look-up waiting before the second is
+// asked beside it, as the weather service's second requests are hedged.
+constexpr double secondServiceDelaySeconds = 1;
+
+struct Service {
+    std::string address;
+    const char* member;
+    std::int64_t& failedOnLine;
+};
+
+// The services not failed in this command line, in the order they are asked.
+std::vector<Service> servicesToAsk(double latitude, double longitude) {
+    const std::string position =
+        "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
+    const Service inTurn[] = {
+        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position, "timeZone", timeApiFailedOnLine},
+        {std::string(Services::OpenMeteo) + "/v1/forecast" + position +
+             "&current=temperature_2m&timezone=auto&forecast_days=1",
+         "timezone", forecastFailedOnLine},
+    };
+    std::vector<Service> asked;
+    // A service that failed is not asked again in the command line: each
+    // further place would wait through its retries for nothing.
+    for (const Service& service : inTurn)
+        if (service.failedOnLine != WebData::CommandLine) asked.push_back(service);
+    return asked;
+}
+
+// The second service is asked beside the first once the first has kept the
+// look-up waiting a moment: two silent services then cost one wait, not two,
+// and a prompt answer of the first leaves the second unasked.
+void askSecondWhenFirstIsSlow(const std::vector<Service>& asked) {
+    if (asked.size() < 2) return;
+    WebData::AskAhead({asked[0].address});
+    if (!WebData::EndedWithin(asked[0].address, secondServiceDelaySeconds)) WebData::AskAhead({asked[1].address});
+}
 
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
 
@@ -123,30 +163,27 @@ void DropCache() {
 std::string LookUp(double latitude, double longitude) {
     // A zone is looked up only to show a local time.
     Cancel::ForScreenOnly screenOnly;
-    const std::string position =
-        "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
-    struct Service {
-        std::string address;
-        const char* member;
-        std::int64_t& failedOnLine;
-    };
-    const Service inTurn[] = {
-        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position, "timeZone", timeApiFailedOnLine},
-        {std::string(Services::OpenMeteo) + "/v1/forecast" + position +
-             "&current=temperature_2m&timezone=auto&forecast_days=1",
-         "timezone", forecastFailedOnLine},
-    };
-    for (const Service& service : inTurn) {
-        // A service that failed is not asked again in the command line: each
-        // further place would wait through its retries for nothing.
-        if (service.failedOnLine == WebData::CommandLine) continue;
+    // The notice names what is waited for: the weather service has answered by now.
+    ScopedValue context(Busy::Context, "Looking up time zones");
+    const std::vector<Service> asked = servicesToAsk(latitude, longitude);
+    askSecondWhenFirstIsSlow(asked);
+    for (const Service& service : asked) {
         const WebData::Answer answer = WebData::Fetch(service.address);
         // An answer without a zone says something of the place, not of the service.
         if (!answer.Error.empty()) service.failedOnLine = WebData::CommandLine;
         const std::string zone = ZoneFromJson(answer.Body, service.member);
-        if (!zone.empty()) return zone;
+        if (zone.empty()) continue;
+        for (const Service& other : asked) WebData::LetGo(other.address);
+        return zone;
     }
     return "";
+}
+
+std::string AddressToAsk(double latitude, double longitude) {
+    LoadCache();
+    if (cache->contains(positionKey(latitude, longitude))) return "";
+    const std::vector<Service> asked = servicesToAsk(latitude, longitude);
+    return asked.empty() ? "" : asked.front().address;
 }
 
 std::string ZoneFromJson(const std::string& body, const std::string& member) {

@@ -30,9 +30,13 @@ void LoadCache();
 // Forgets the zones in memory and the failures of the services: after a fault
 // the table is read again.
 void DropCache();
-// Asks the time-zone service, then the forecast service; "" when neither
-// knows the zone. A service that failed in this command line is not asked again in it.
+// Asks the time-zone service, then the forecast service (beside the first
+// when that one is slow); "" when neither knows the zone. A service that
+// failed in this command line is not asked again in it.
 std::string LookUp(double latitude, double longitude);
+// The address ZoneFor would ask first for the position, for asking it ahead;
+// "" when the zone is kept or both services failed in this command line.
+std::string AddressToAsk(double latitude, double longitude);
 // The zone name in the member of a JSON object answer; "" for anything else.
 std::string ZoneFromJson(const std::string& body, const std::string& member);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -60,12 +61,71 @@ std::size_t heldFor(const std::string& address) {
     return found == cache->end() ? 0 : found->second.body.size();
 }
 
+// The cache's entry for the address while it is fresh; null for none.
+const CacheEntry* freshEntry(const std::string& address, double now) {
+    const auto found = cache->find(address);
+    return found == cache->end() || !(found->second.expiry > now) ? nullptr : &found->second;
+}
+
 // The hosts that could not be reached in this command line: their other
 // addresses fail at once for the rest of it. Only the service that failed is
 // marked, so a helper that cannot be reached never takes the weather offline.
 std::set<std::string> offlineHosts;
 
-bool isOffline(const std::string& address) { return offlineHosts.contains(Services::HostOf(address)); }
+// How long a helper host that kept a request waiting until its time-out is
+// left alone: 5 minutes on the monotonic clock, in every line, typed or nested.
+// A silent helper so costs the session one wait instead of one per line (a
+// dataset of info lines paid it on every step), and after the pause the next
+// line asks again, in case the service is back.
+constexpr std::int64_t silentHelperMicros = 5LL * 60 * 1000000;
+
+// The helper hosts that timed out, with when (monotonic microseconds).
+std::map<std::string, std::int64_t> silentHelpers;
+
+bool isSilentHelper(const std::string& host) {
+    const auto found = silentHelpers.find(host);
+    return found != silentHelpers.end() && Clock::MonotonicMicros() - found->second < silentHelperMicros;
+}
+
+bool isOffline(const std::string& address) {
+    const std::string host = Services::HostOf(address);
+    return offlineHosts.contains(host) || isSilentHelper(host);
+}
+
+// Remembers the host of a helper whose request ended by a time-out.
+void noteSilentHelper(const WebRequest& request, const std::string& address) {
+    if (request.Failure && request.Failure->TimedOut && Services::IsHelper(address))
+        silentHelpers[Services::HostOf(address)] = Clock::MonotonicMicros();
+}
+
+// Requests started by AskAhead before their fetch, by address; the fetch of
+// the address takes its request over. Ended at the start of every line; never
+// destroyed, so one left by the last line is not stopped after the event pump
+// has gone at exit.
+std::map<std::string, std::unique_ptr<WebRequest>>& askedAhead() {
+    static auto* requests = new std::map<std::string, std::unique_ptr<WebRequest>>();
+    return *requests;
+}
+
+// A started request for the address, with the limits of every fetch.
+std::unique_ptr<WebRequest> startRequest(const std::string& address) {
+    auto request = std::make_unique<WebRequest>();
+    request->URL = address;
+    request->AlternateURL = AlternateURL(address);
+    request->MaximumBytes = AnswerLimit(address);
+    request->TotalSeconds = AttemptSeconds;
+    request->Begin(true);
+    return request;
+}
+
+// The request asked ahead for the address, taken out of the waiting ones; else a new one.
+std::unique_ptr<WebRequest> takeOrStart(const std::string& address) {
+    const auto found = askedAhead().find(address);
+    if (found == askedAhead().end()) return startRequest(address);
+    std::unique_ptr<WebRequest> request = std::move(found->second);
+    askedAhead().erase(found);
+    return request;
+}
 
 std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
 
@@ -75,8 +135,8 @@ void abandon(std::vector<std::unique_ptr<WebRequest>>& requests) {
         if (request->Done) continue;
         request->Abort();
         request->Failure =
-            WebError{WebErrorKind::Other, "no answer within " + std::to_string(static_cast<long long>(AttemptSeconds)) +
-                                              " seconds"};
+            WebError{WebErrorKind::Other,
+                     "no answer within " + std::to_string(static_cast<long long>(AttemptSeconds)) + " seconds", true};
     }
 }
 
@@ -213,10 +273,10 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
 
     const double now = TimeTools::NowUnix();
     for (std::size_t i = 0; i < count; ++i) {
-        auto found = cache->find(addresses[i]);
-        if (found == cache->end() || !(found->second.expiry > now)) continue;
-        answers[i].Body = found->second.body;
-        answers[i].Status = found->second.status;
+        const CacheEntry* entry = freshEntry(addresses[i], now);
+        if (entry == nullptr) continue;
+        answers[i].Body = entry->body;
+        answers[i].Status = entry->status;
         done[i] = true;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -233,20 +293,14 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
         Busy::Period busy("Contacting the weather service");
         for (int attempt = 1; attempt <= maximumAttempts; ++attempt) {
             std::vector<std::unique_ptr<WebRequest>> requests;
-            for (std::size_t i : pending) {
-                auto request = std::make_unique<WebRequest>();
-                request->URL = addresses[i];
-                request->AlternateURL = AlternateURL(addresses[i]);
-                request->MaximumBytes = AnswerLimit(addresses[i]);
-                request->TotalSeconds = AttemptSeconds;
-                request->Begin(true);
-                requests.push_back(std::move(request));
-            }
+            for (std::size_t i : pending)
+                requests.push_back(attempt == 1 ? takeOrStart(addresses[i]) : startRequest(addresses[i]));
             waitForAll(requests);
             std::vector<std::size_t> retry;
             for (std::size_t k = 0; k < pending.size(); ++k) {
                 std::size_t i = pending[k];
                 if (classify(*requests[k], addresses[i], answers[i])) retry.push_back(i);
+                noteSilentHelper(*requests[k], addresses[i]);
             }
             if (retry.empty()) break;
             pending = retry;
@@ -303,7 +357,38 @@ void ResetConnectionState() {
     ++CommandLine;
 }
 
-void ResetLineState() { offlineHosts.clear(); }
+void ResetLineState() {
+    offlineHosts.clear();
+    askedAhead().clear();
+}
+
+void ForgetSilentHelpers() { silentHelpers.clear(); }
+
+void AskAhead(const std::vector<std::string>& addresses) {
+    if (!cache) ClearCache();
+    const double now = TimeTools::NowUnix();
+    for (const std::string& address : addresses) {
+        const bool inHand = freshEntry(address, now) != nullptr || askedAhead().contains(address);
+        if (address.empty() || inHand || isOffline(address)) continue;
+        askedAhead()[address] = startRequest(address);
+    }
+    // Sends them now: the line goes on with its work while they are answered.
+    EventPump::DoEvents(0);
+}
+
+bool EndedWithin(const std::string& address, double seconds) {
+    const auto found = askedAhead().find(address);
+    if (found == askedAhead().end()) return true;
+    const WebRequest& request = *found->second;
+    const double until = static_cast<double>(Clock::MonotonicMicros()) + seconds * 1e6;
+    while (!request.Done && static_cast<double>(Clock::MonotonicMicros()) < until) {
+        EventPump::DoEvents(pollMilliseconds);
+        Busy::Tick();
+    }
+    return request.Done;
+}
+
+void LetGo(const std::string& address) { askedAhead().erase(address); }
 
 // ---- Data-service requests for commands ----
 

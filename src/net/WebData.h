@@ -1,8 +1,8 @@
 #pragma once
 // WebData: every HTTP GET of the data services, with the response cache,
-// parallel batches, hedged second requests, retries and the offline state of
-// each service for a command line; the data-service requests of the commands;
-// raw products.
+// parallel batches, requests asked ahead, hedged second requests, retries, the
+// offline state of each service for a command line and the helpers that timed
+// out; the data-service requests of the commands; raw products.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,11 +57,25 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses);
 std::string ErrorDetail(const std::string& body);
 // The most bytes kept of the answer to an address: the station list's limit for it, else a data answer's.
 std::size_t AnswerLimit(const std::string& address);
-// Takes every service out of the offline state and counts a new command line
-// in CommandLine; called at the start of every command line.
+// Takes every service out of the offline state (ResetLineState) and counts a
+// new command line in CommandLine; called at the start of every command line.
 void ResetConnectionState();
-// Takes every service out of the offline state: a line cut short leaves the next one online.
+// Takes every service out of the offline state and ends the requests asked
+// ahead: a line cut short leaves the next one online. A helper that timed out
+// stays silent for its minutes all the same.
 void ResetLineState();
+// Forgets the helpers that timed out: after a fault, and before each test.
+void ForgetSilentHelpers();
+// Starts the requests of the addresses that neither the cache nor the offline
+// state answers, without waiting: a later fetch of an address takes its
+// request over, so what a line needs of several helpers is waited for side by side.
+void AskAhead(const std::vector<std::string>& addresses);
+// Waits, with the busy notice and Ctrl+C alive, until the request asked ahead
+// for the address has ended or the seconds have passed; true when it has ended
+// or none is waiting.
+bool EndedWithin(const std::string& address, double seconds);
+// Ends the request asked ahead for the address, whose answer is no longer needed.
+void LetGo(const std::string& address);
 
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.
 std::string ProductOf(const std::string& address);

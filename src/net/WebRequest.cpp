@@ -114,6 +114,7 @@ public:
             error.Message = "the answer could not be stored (" + sinkFault + ")";
         } else if (overTime) {
             error.Message = "the answer took longer than " + wholeSeconds(totalSeconds) + " seconds";
+            error.TimedOut = true;
         } else if (result == CURLE_PARTIAL_FILE) {
             // An answer that ends before its announced length came over a working connection.
             error.Message = TransferBody::CutShort(libraryWords(result));

@@ -18,7 +18,8 @@ enum class WebErrorKind { NetworkError, Other };
 struct WebError {
     WebErrorKind Kind = WebErrorKind::Other;
     std::string Message;
-    // A network failure in which nothing came within the connect or stall limit.
+    // Nothing came within the connect or stall limit, or the answer did not
+    // end within the overall limit: the service kept the caller waiting.
     bool TimedOut = false;
 };
 

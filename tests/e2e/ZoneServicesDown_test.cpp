@@ -1,14 +1,18 @@
 // Time-zone services failing, through the whole program: both failing during a
 // command of many stations, which asks them for its first station only, shows
 // every station without local times, and lets the next command ask them
-// again; and one that does not answer at all, which costs a command at most
-// one time-out and never the weather it shows.
+// again; one that does not answer at all, which costs a command at most one
+// time-out and never the weather it shows; and every helper silent, which a
+// dataset run of info lines and the typed line after it ask once in all.
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +99,48 @@ std::vector<std::string> placesAsked(const FakeServices::Server& services, const
         requests += count;
     }
     return asked;
+}
+
+const std::vector<std::string> helperHosts = {"timeapi.io", "api.open-meteo.com", "services6.arcgis.com",
+                                              "davidmegginson.github.io"};
+
+std::string hostOf(const std::string& target) { return target.substr(0, target.find('/')); }
+
+// The fake services hold every request to the hosts without an answer until
+// the test ends: services that never answer.
+class SilentHosts {
+public:
+    SilentHosts(FakeServices::Server& server, const std::vector<std::string>& hosts)
+        : server(server), hosts(hosts.begin(), hosts.end()) {
+        server.OnRequest([this](const std::string& target) {
+            if (!this->hosts.contains(hostOf(target))) return;
+            std::unique_lock<std::mutex> lock(mutex);
+            released.wait(lock, [this] { return done; });
+        });
+    }
+    ~SilentHosts() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        released.notify_all();
+        server.OnRequest(nullptr);
+    }
+    SilentHosts(const SilentHosts&) = delete;
+    SilentHosts& operator=(const SilentHosts&) = delete;
+
+private:
+    FakeServices::Server& server;
+    std::set<std::string> hosts;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool done = false;
+};
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
 }
 
 }  // namespace
@@ -219,4 +265,40 @@ TEST(ZoneServicesDown, AServiceThatDoesNotAnswerCostsOneTimeOutAndHidesNoWeather
             EXPECT_LE(requests, run.fault->forecastRequests) << label;
         }
     }
+}
+
+TEST(ZoneServicesDown, EveryHelperSilentCostsADatasetOfInfoLinesAndTheNextLineOneRequestEach) {
+    FakeServices::Server services;
+    ProgramRun::TempHome home;
+    std::map<std::string, std::string> environment;
+    std::string error;
+    ASSERT_TRUE(CaseFolder::SetUp(CaseFolder::Of("info_examples"), home, services, environment, error)) << error;
+    ASSERT_TRUE(forgetZones(home, error)) << error;
+
+    std::string output;
+    {
+        SilentHosts silent(services, helperHosts);
+        output = ProgramRun::Run(home,
+                                 "dataset add helpers \"info KTRI\" \"info ESUT\" \"info KATL\"\n"
+                                 "dataset run helpers\n"
+                                 "info KTRI\n"
+                                 "exit\n",
+                                 environment)
+                     .output;
+    }
+
+    std::map<std::string, int> asked;
+    for (const FakeServices::Received& request : services.Requests()) ++asked[hostOf(request.Target)];
+    for (const std::string& host : helperHosts) EXPECT_LE(asked[host], 1) << host << " is asked once at most";
+    // The first place's time zone and airspace were asked, and met the silence.
+    EXPECT_EQ(asked["timeapi.io"], 1);
+    EXPECT_EQ(asked["services6.arcgis.com"], 1);
+
+    EXPECT_EQ(occurrences(output, "KTRI - BRISTOL/JOHNSON/KINGSPORT/TRI-CITIES"), 2u) << output;
+    EXPECT_EQ(occurrences(output, "ESUT - "), 1u) << output;
+    EXPECT_EQ(occurrences(output, "KATL - "), 1u) << output;
+    // KTRI twice and KATL at least.
+    EXPECT_GE(occurrences(output, "Airspace data could not be retrieved."), 3u) << output;
+    EXPECT_EQ(output.find("Time zone "), std::string::npos) << "no local time is known:\n" << output;
+    EXPECT_EQ(output.find("There is no internet connection"), std::string::npos) << output;
 }

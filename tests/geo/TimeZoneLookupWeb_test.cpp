@@ -6,11 +6,16 @@
 #include "common/RunState.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "console/Busy.h"
 #include "console/Cancel.h"
+#include "console/ScopedValue.h"
 #include "net/NetTest.h"
 #include "net/WebData.h"
 #include "geo/TimeZoneLookup.h"
+#include "support/HeldRequests.h"
 #include "support/ProgramRun.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScreenOutput.h"
 
 namespace {
 
@@ -193,6 +198,51 @@ TEST_F(TimeZoneLookupWeb, AServiceThatFailedIsPassedOverForTheRestOfTheLine) {
         EXPECT_EQ(Targets(), (std::vector<std::string>{timeApi("-33.87", "151.21"), forecast("-33.87", "151.21")}))
             << c.name;
     }
+}
+
+TEST_F(TimeZoneLookupWeb, ASlowFirstServiceHasTheSecondAskedBesideIt) {
+    services.Route(timeApi("47.38", "8.54"), {Reply(200, R"({"timeZone":"Europe/Zurich"})")});
+    services.Route(forecast("47.38", "8.54"), {Reply(200, zurich)});
+    HeldRequests held(services, {timeApi("47.38", "8.54"), forecast("47.38", "8.54")});
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(47.38, 8.54), "Europe/Zurich");
+    EXPECT_TRUE(held.Together());
+    EXPECT_EQ(services.CountOf(timeApi("47.38", "8.54")), 1);
+    EXPECT_EQ(services.CountOf(forecast("47.38", "8.54")), 1);
+}
+
+TEST_F(TimeZoneLookupWeb, TwoSilentServicesCostOneWaitAndAreNotAskedByTheNextLines) {
+    ScopedValue attempt(WebData::AttemptSeconds, 2.0);
+    for (const auto& [lat, lon] : {std::pair{"10.5", "20.25"}, std::pair{"-23.55", "-46.63"}}) {
+        services.Route(timeApi(lat, lon), {Reply(200, saoPaulo, 5000)});
+        services.Route(forecast(lat, lon), {Reply(200, zurich, 5000)});
+    }
+    HeldRequests held(services, {timeApi("10.5", "20.25"), forecast("10.5", "20.25")});
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "");
+    EXPECT_TRUE(held.Together()) << "the second service is waited for beside the first";
+    services.ClearRequests();
+    for (int line = 0; line < 2; ++line) {
+        WebData::ResetConnectionState();
+        EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "");
+    }
+    EXPECT_TRUE(Targets().empty()) << Strings::Join(Targets(), " ");
+}
+
+TEST_F(TimeZoneLookupWeb, TheNoticeNamesTheTimeZonesItWaitsFor) {
+    const std::string weather = "https://aviationweather.gov/api/data/metar?ids=KTRI";
+    services.Route(weather, {Reply(200, "[]")});
+    // Longer than the half second after which the notice shows.
+    services.Route(timeApi("-23.55", "-46.63"), {Reply(200, saoPaulo, 800)});
+    PseudoTerminal::PipedInput input("");
+    std::string shown;
+    {
+        ScreenOutput screen(100);
+        Busy::Period line("Working");
+        EXPECT_EQ(WebData::FetchPlain(weather).Body, "[]");
+        EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo");
+        ConsoleOut::Flush();
+        shown = ConsoleOut::StripColors(screen.Take());
+    }
+    EXPECT_EQ(shown, "Looking up time zones...\n") << "the weather service has answered by then";
 }
 
 TEST_F(TimeZoneLookupWeb, ZonesAreKeptInTheTableForLaterRuns) {

@@ -1,0 +1,82 @@
+// An airport report whose helpers never answer: the time zone, the airspace
+// and the community frequency file are asked side by side, cost the line one
+// wait, and are not asked by the next lines, which show the report without them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "airports/InfoTestSupport.h"
+#include "net/Services.h"
+#include "net/WebData.h"
+#include "support/HeldRequests.h"
+
+namespace {
+
+using InfoTest::api;
+
+const std::string ktriAirport =
+    R"([{"icaoId":"KTRI","iataId":"TRI","faaId":"TRI","name":"TRI-CITIES ","type":"ARP","lat":36.4752,)"
+    R"("lon":-82.4074,"elev":463,"tower":"T","freqs":"LCL/P,118.25","runways":[{"id":"05/23"}]}])";
+
+const std::string timeApi = "https://timeapi.io/api/TimeZone/coordinate?latitude=36.4752&longitude=-82.4074";
+const std::string forecast =
+    "https://api.open-meteo.com/v1/forecast?latitude=36.4752&longitude=-82.4074"
+    "&current=temperature_2m&timezone=auto&forecast_days=1";
+const std::string airspace =
+    "https://services6.arcgis.com/ssFJjBXIUyZDrSYZ/arcgis/rest/services/Class_Airspace/FeatureServer/0/query"
+    "?where=1%3D1&geometry=-82.4074%2C36.4752&geometryType=esriGeometryPoint&inSR=4326"
+    "&spatialRel=esriSpatialRelIntersects&outFields=NAME%2CCLASS%2CLOCAL_TYPE%2CICAO_ID%2CLOWER_VAL%2CLOWER_UOM"
+    "%2CLOWER_CODE%2CUPPER_VAL%2CUPPER_UOM%2CUPPER_CODE&returnGeometry=false&f=json";
+const std::string frequencies = Services::AirportFrequencies;
+
+class InfoHelpers : public InfoTest::Frame {
+protected:
+    void SetUp() override {
+        Frame::SetUp();
+        // Past the moment the second time-zone service joins the first.
+        WebData::AttemptSeconds = 3;
+        Answer("airport?format=json&ids=KTRI", ktriAirport);
+        Answer("stationinfo?format=json&ids=KTRI", "[]");
+        // Answers that come after every attempt has given up.
+        for (const std::string& address : {timeApi, forecast, airspace, frequencies})
+            services.Route(address, {FakeServices::Reply(200, "{}", 6000)});
+    }
+    void TearDown() override {
+        WebData::AttemptSeconds = 60;
+        Frame::TearDown();
+    }
+    int HelperRequests() const {
+        int count = 0;
+        for (const std::string& address : {timeApi, forecast, airspace, frequencies}) count += services.CountOf(address);
+        return count;
+    }
+};
+
+}  // namespace
+
+TEST_F(InfoHelpers, SilentHelpersAreWaitedForTogetherOnceAndTheNextLinesGoWithoutThem) {
+    std::string first;
+    {
+        HeldRequests held(services, {timeApi, forecast, airspace, frequencies});
+        first = Run("info KTRI");
+        EXPECT_TRUE(held.Together()) << "every helper of the line is in flight at once";
+    }
+    for (const std::string& address : {timeApi, forecast, airspace, frequencies})
+        EXPECT_EQ(services.CountOf(address), 1) << address;
+
+    services.ClearRequests();
+    for (int line = 0; line < 2; ++line) {
+        WebData::ResetConnectionState();
+        const std::string next = Run("info KTRI");
+        EXPECT_EQ(next, first) << "the same report, without what the helpers add";
+    }
+    EXPECT_EQ(HelperRequests(), 0);
+
+    EXPECT_NE(first.find("TRI-CITIES"), std::string::npos) << first;
+    EXPECT_EQ(first.find("Time zone"), std::string::npos) << first;
+    EXPECT_NE(first.find("Airspace data could not be retrieved."), std::string::npos) << first;
+    EXPECT_NE(first.find("118.250  Tower"), std::string::npos) << "the record's frequencies stay:\n" << first;
+    EXPECT_NE(first.find("The airport frequency list could not be downloaded."), std::string::npos) << first;
+}
