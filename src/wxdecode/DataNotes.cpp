@@ -309,7 +309,8 @@ void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestE
         return;
     }
     std::string text;
-    if (newestIssue > 0) text = "Issued " + AgeText(now - newestIssue) + " ago. ";
+    // An issue time ahead of the clock says so, as a forecast's issue line does.
+    if (newestIssue > 0) text = "Issued " + AgoText(newestIssue, now) + ". ";
     if (earliestExpiry > 0 && earliestExpiry > now)
         text += "The first advisory expires in " + AgeText(earliestExpiry - now) + " (" +
                 TimeTools::ZuluText(earliestExpiry) + ").";
