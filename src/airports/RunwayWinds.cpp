@@ -54,9 +54,9 @@ void PrintRunwayWinds(const nlohmann::json& airport, const std::vector<nlohmann:
         return;
     }
     const std::string gust = WeatherDecode::MeasuredMember(*metar, "wgst", ValueRanges::WindSpeed);
-    const double age = TimeTools::NowUnix() - JsonUtil::Number(*metar, "obsTime", 0);
-    ConsoleOut::WriteLine("  Runway winds (" + id + " METAR, " + DataNotes::AgeText(age) +
-                          " ago: " + WeatherDecode::ComposeWind(direction, speed, gust, false) + "):");
+    const double observed = JsonUtil::Number(*metar, "obsTime", 0);
+    ConsoleOut::WriteLine("  Runway winds (" + id + " METAR, " + DataNotes::AgoOrAhead(observed, TimeTools::NowUnix()) +
+                          ": " + WeatherDecode::ComposeWind(direction, speed, gust, false) + "):");
     if (speed == "0") {
         ConsoleOut::WriteLine("    None (calm)");
         return;

@@ -57,10 +57,11 @@ void printLatestMetar(const std::string& identifier) {
         return;
     }
     const nlohmann::json& latest = *found;
-    const double age = TimeTools::NowUnix() - JsonUtil::Number(latest, "obsTime", 0);
+    const double observed = JsonUtil::Number(latest, "obsTime", 0), now = TimeTools::NowUnix();
+    const double age = now - observed;
     ConsoleOut::Write("  Latest METAR: ");
     writeCategory(WeatherDecode::JsonReportCategory(latest));
-    ConsoleOut::WriteLine(", observed " + DataNotes::AgeText(age) + " ago");
+    ConsoleOut::WriteLine(", observed " + DataNotes::AgoOrAhead(observed, now));
     if (age > oldObservation)
         ShellFormat::WarnThenLineEnd("  This observation is old and may not reflect current conditions.");
     const std::string raw = text(latest, "rawOb");

@@ -120,6 +120,12 @@ std::string AgeCell(double time, double now) {
     return AgeText(now - time) + (IsAheadOfClock(now - time) ? " ahead" : "");
 }
 
+std::string AgoOrAhead(double time, double now) {
+    // Worded as the summary's age column, so that every view of one report says the same.
+    const std::string cell = AgeCell(time, now);
+    return IsAheadOfClock(now - time) ? cell : cell + " ago";
+}
+
 bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (isTimeGroup(tokens[i])) {
@@ -303,7 +309,8 @@ void PrintGairmetNotes(double newestIssue, double latestExpiry, double earliestE
         return;
     }
     std::string text;
-    if (newestIssue > 0) text = "Issued " + AgeText(now - newestIssue) + " ago. ";
+    // An issue time ahead of the clock says so, as a forecast's issue line does.
+    if (newestIssue > 0) text = "Issued " + AgoText(newestIssue, now) + ". ";
     if (earliestExpiry > 0 && earliestExpiry > now)
         text += "The first advisory expires in " + AgeText(earliestExpiry - now) + " (" +
                 TimeTools::ZuluText(earliestExpiry) + ").";

@@ -24,6 +24,27 @@ TEST(ReportAges, AgeTexts) {
         EXPECT_FALSE(DataNotes::AgeText(extreme).empty()) << extreme;
 }
 
+// A report's age in a line of text says what the summary's age column says:
+// "ahead" past the ten minutes the clocks of station and computer may differ,
+// "ago" otherwise, never an age into the future read as one into the past.
+TEST(ReportAges, AgeInATextSaysWhatTheAgeColumnSays) {
+    const double now = TimeTools::CivilToUnix(2026, 11, 9, 13, 51, 0);
+    struct Case { double afterNow; const char* text; const char* cell; };
+    const Case cases[] = {
+        {3600, "1 h ahead", "1 h ahead"},
+        {3600 + 12 * 60, "1 h 12 min ahead", "1 h 12 min ahead"},
+        {601, "10 min ahead", "10 min ahead"},
+        {600, "10 min ago", "10 min"},
+        {20, "less than a minute ago", "less than a minute"},
+        {-48 * 60, "48 min ago", "48 min"},
+        {-3 * 86400, "3 days 0 h ago", "3 days 0 h"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DataNotes::AgoOrAhead(now + c.afterNow, now), c.text) << c.afterNow;
+        EXPECT_EQ(DataNotes::AgeCell(now + c.afterNow, now), c.cell) << c.afterNow;
+    }
+}
+
 TEST(ReportAges, FindsTheFirstDayTimeGroup) {
     using Tokens = std::vector<std::string>;
     struct Case { Tokens tokens; bool found; std::size_t position; };

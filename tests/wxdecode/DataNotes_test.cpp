@@ -351,6 +351,11 @@ TEST(GairmetNotes, IssueAndExpiry) {
          {gray("Issued 12 min ago. The first advisory expires in 1 h (05-10 13:00Z).")}},
         {0, present + 7200, present + 5400, {gray("The first advisory expires in 1 h 30 min (05-10 13:30Z).")}},
         {0, present, present, {}},
+        // An issue time ahead of the computer's clock is said to be ahead, as
+        // a forecast's is; within the clocks' allowed difference it still has an age.
+        {present + 3600, present + 7200, present + 5400,
+         {gray("Issued 1 h ahead of the computer's clock. The first advisory expires in 1 h 30 min (05-10 13:30Z).")}},
+        {present + 300, 0, 0, {gray("Issued 5 min ago.")}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(gairmetNotes(c.issue, c.latest, c.earliest), c.expected) << c.issue << " " << c.latest << " " << c.earliest;
