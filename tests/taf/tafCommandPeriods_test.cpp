@@ -135,6 +135,11 @@ TEST(TafPeriods, EachPeriodsOwnVerticalVisibilityPlacesItsObscuredLayer) {
     const std::string prob40 = Element("change_indicator", "PROB") + Element("probability", "40");
     const std::string prob30 = Element("change_indicator", "PROB") + Element("probability", "30");
     const char* const cyxj = "TAF CYXJ 151840Z 1519/1607 11005KT 1/4SM FZFG VV002 TEMPO 1519/1521 1SM BR SCT002";
+    const std::string inter = Element("change_indicator", "INTER");
+    const char* const kspi = "TAF KSPI 141120Z 1412/1512 18005KT 3SM BR VV004 TEMPO 1412/1414 1/2SM FG VV002 "
+                             "FM141500 20009KT P6SM SCT025 INTER 1412/1512 5000 SHRA";
+    const char* const kspiProb30 = "TAF KSPI 141120Z 1412/1512 18005KT 3SM BR VV004 TEMPO 1412/1414 1/2SM FG VV002 "
+                                   "FM141500 20009KT P6SM SCT025 PROB30 INTER 1412/1512 5000 SHRA";
     const Case cases[] = {
         {"hundreds of feet beside a layer at 0 ft", cyxj,
          {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "2")), Forecast(tempo + Sky("SCT", "200"))},
@@ -175,6 +180,17 @@ TEST(TafPeriods, EachPeriodsOwnVerticalVisibilityPlacesItsObscuredLayer) {
         {"feet and hundreds unpaired", cyxj,
          {Forecast(Sky("OVX", "") + Element("vert_vis_ft", "400")), Forecast(from + Sky("OVX", "") + Element("vert_vis_ft", "4"))},
          {"Sky obscured at 400 agl", "Sky obscured at 400 agl"}, {400, 400}},
+        // An INTER group, and a PROB30 INTER, opens a period of its own, as
+        // the answer lists it: the text pairs with it, and its VV groups place
+        // layers the members leave at 0 ft.
+        {"INTER is a period of its own", kspi,
+         {Forecast(Sky("OVX", "0")), Forecast(tempo + Sky("OVX", "0")), Forecast(from + Sky("SCT", "2500")),
+          Forecast(inter)},
+         {"Sky obscured at 400 agl", "Sky obscured at 200 agl", "Scattered at 2,500 agl", ""}, {400, 200, 99999, 99999}},
+        {"PROB30 INTER is one period", kspiProb30,
+         {Forecast(Sky("OVX", "0")), Forecast(tempo + Sky("OVX", "0")), Forecast(from + Sky("SCT", "2500")),
+          Forecast(inter + Element("probability", "30"))},
+         {"Sky obscured at 400 agl", "Sky obscured at 200 agl", "Scattered at 2,500 agl", ""}, {400, 200, 99999, 99999}},
         {"a layer without a base beside hundreds of feet; the remarks end the last period",
          "TAF CYSN 191938Z 1920/2002 07012G22KT 3/4SM -SN BLSN VV005 TEMPO 1920/1923 11/2SM -SN OVC010 BECMG "
          "1920/1922 06018G28KT FM192300 06020G30KT 1/2SM -SN BLSN VV006 TEMPO 1923/2002 1SM -SN VV010 RMK NXT FCST "
