@@ -29,13 +29,15 @@ bool isProbabilityGroup(std::string_view group) {
 }
 
 // The kind of period a group of the text opens ("" for none): FM with its
-// time, BECMG, TEMPO, or PROB with its percentage, which a TEMPO right after
-// it does not open anew (PROB30 TEMPO is one period).
+// time, BECMG, TEMPO, INTER (the intermittent change of Australian
+// forecasts), or PROB with its percentage, which a TEMPO or INTER right after
+// it does not open anew (PROB30 TEMPO and PROB30 INTER are one period each).
 std::string kindOpened(std::string_view group, bool afterProbability) {
     static const Regex fromGroup("^FM\\d{6}$", true);
     if (group.size() == 8 && fromGroup.IsMatch(group)) return "FM";
     if (Strings::EqualsNoCase(group, "BECMG")) return "BECMG";
-    if (Strings::EqualsNoCase(group, "TEMPO")) return afterProbability ? "" : "TEMPO";
+    if (Strings::EqualsNoCase(group, "TEMPO") || Strings::EqualsNoCase(group, "INTER"))
+        return afterProbability ? "" : Strings::ToUpper(group);
     return isProbabilityGroup(group) ? "TEMPO" : "";
 }
 

@@ -156,8 +156,9 @@ TafPeriod ReadPeriod(const _xmlNode* forecast, const std::string& ownVerticalVis
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf);
 // TEMPO and PROB groups, and any group with a probability, only modify the forecast.
 bool IsTemporary(const TafPeriod& period);
-// The kind of change that opens a period: "" for none, "FM", "BECMG", or
-// "TEMPO" for every temporary one (TEMPO, PROB, PROB30 TEMPO).
+// The kind of change that opens a period: "" for none, the change indicator
+// upper-cased ("FM", "BECMG", "INTER"), or "TEMPO" for every temporary one
+// (TEMPO, PROB, PROB30 TEMPO, PROB30 INTER).
 std::string ChangeKind(const std::string& changeIndicator, const std::string& probability);
 // The height in feet each period's own VV group in the forecast's text gives
 // ("" for none, or VV///), for the answer's periods of these kinds in order;

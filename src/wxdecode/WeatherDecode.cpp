@@ -164,22 +164,19 @@ std::string LayerBase(const std::string& cover, const std::string& base, const s
     // A layer placed at a height of its own is already where the vertical visibility ends.
     const std::optional<double> own = ValueRanges::Checked(Strings::Trim(base), ValueRanges::Height);
     if (own && *own > 0) return base;
-    const std::string height = MeasuredText(Strings::Trim(verticalVisibility), ValueRanges::Height);
+    const std::string height = VerticalVisibilityFeet(verticalVisibility);
     return height.empty() ? base : height;
 }
 
-namespace {
-
-// The "vertVis" of a JSON report or forecast period in feet: the answer sends
-// hundreds of feet, as the report's VV group writes them; "" when it gives
-// none that a cloud can have.
-std::string jsonVerticalVisibility(const nlohmann::json& report) {
-    const std::optional<double> hundreds =
-        ValueRanges::Checked(Strings::Trim(JsonUtil::Text(report, "vertVis", "")), ValueRanges::AltitudeHundreds);
-    return hundreds ? Strings::PlainNumber(*hundreds * 100) : "";
+std::string VerticalVisibilityFeet(const std::string& member) {
+    const std::optional<double> value = ValueRanges::Checked(Strings::Trim(member), ValueRanges::Height);
+    if (!value) return "";
+    // A VV group writes whole hundreds of feet, so a height sent in feet is a
+    // multiple of 100; any other figure is the group's own number (VV004 as
+    // 4), since no group writes 4 ft. 0 is the ground either way.
+    if (std::fmod(*value, 100) == 0) return Strings::PlainNumber(*value);
+    return MeasuredText(Strings::PlainNumber(*value * 100), ValueRanges::Height);
 }
-
-}  // namespace
 
 nlohmann::json CloudLayers(const nlohmann::json& report) {
     return CloudLayers(report, ReportVerticalVisibility(JsonUtil::Text(report, "rawOb", "")));
@@ -188,7 +185,7 @@ nlohmann::json CloudLayers(const nlohmann::json& report) {
 nlohmann::json CloudLayers(const nlohmann::json& report, const std::string& reported) {
     const nlohmann::json* clouds = JsonUtil::Member(report, "clouds");
     nlohmann::json layers = clouds != nullptr && clouds->is_array() ? *clouds : nlohmann::json::array();
-    const std::string verticalVisibility = jsonVerticalVisibility(report);
+    const std::string verticalVisibility = JsonUtil::Text(report, "vertVis", "");
     for (nlohmann::json& layer : layers) {
         if (!layer.is_object()) continue;
         const std::string base = JsonUtil::Text(layer, "base", "");

@@ -83,14 +83,18 @@ int CeilingOf(const nlohmann::json& clouds);
 // The base of one cloud layer: an obscured (OVX) layer is as high as the
 // report's own VV group says (reported, ReportVerticalVisibility), whatever
 // the fields beside it hold; without one it keeps a height of its own above
-// the ground; one at 0 ft or without a base (as the XML answers have sent it)
-// takes the vertical visibility in feet beside it; an unreadable height is
-// missing and leaves the layer's own base.
+// the ground; one at 0 ft or without a base (as the answers have sent it)
+// takes the vertical visibility beside it, read by VerticalVisibilityFeet; an
+// unreadable height is missing and leaves the layer's own base.
 std::string LayerBase(const std::string& cover, const std::string& base, const std::string& verticalVisibility,
                       const std::string& reported = "");
+// The height in feet of a vertical visibility member (vert_vis_ft, vertVis),
+// which the services have sent in feet (VV004 as 400) and in hundreds of feet
+// (as 4) in either shape: whole hundreds are feet, other figures hundreds;
+// "" for none that a cloud can have.
+std::string VerticalVisibilityFeet(const std::string& member);
 // The "clouds" of a JSON report or forecast period with LayerBase applied from
-// the VV group of its "rawOb" and its "vertVis", which the answer gives in
-// hundreds of feet; an empty list when it has none.
+// the VV group of its "rawOb" and its "vertVis"; an empty list when it has none.
 nlohmann::json CloudLayers(const nlohmann::json& report);
 // The same with the height the report's or period's own VV group gives
 // (reported, "" for none) in place of its "rawOb"'s.

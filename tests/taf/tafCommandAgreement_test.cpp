@@ -793,6 +793,122 @@ TEST_F(TafAgreement, ALowVisibilityAloneAndAPeriodsOwnVerticalVisibility) {
     }
 }
 
+// The KSPI forecast of 14 November 2026 (a real text with its base period
+// changed and an Australian INTER added, as the review tried it), answered in
+// the shapes of the CYXJ answer above: each obscured layer at 0 ft with the
+// vertical visibility beside it, in feet or in hundreds of feet, and the
+// INTER listed as a period of its own or not at all.
+const char* const kspiRaw = "TAF KSPI 141120Z 1412/1512 18005KT 3SM BR VV004 TEMPO 1412/1414 1/2SM FG VV002 "
+                            "FM141500 20009KT P6SM SCT025 INTER 1412/1512 5000 SHRA";
+
+// The vertical visibilities of the base period (VV004) and the TEMPO (VV002) as the members give them.
+struct VerticalVisibilities {
+    const char* base;
+    const char* tempo;
+};
+const VerticalVisibilities inFeet{"400", "200"};
+const VerticalVisibilities inHundreds{"4", "2"};
+
+std::string kspiXml(const VerticalVisibilities& vv, bool interListed) {
+    auto times = [](const char* from, const char* to) {
+        return std::string("<fcst_time_from>2026-11-14T") + from + ":00:00Z</fcst_time_from><fcst_time_to>2026-11-" +
+               to + ":00:00Z</fcst_time_to>";
+    };
+    const std::string obscured = "<sky_condition sky_cover=\"OVX\" cloud_base_ft_agl=\"0\" />";
+    return std::string("<response><data num_results=\"1\"><TAF><raw_text>") + kspiRaw +
+           "</raw_text><station_id>KSPI</station_id><issue_time>2026-11-14T11:20:00Z</issue_time>"
+           "<bulletin_time>2026-11-14T11:20:00Z</bulletin_time><valid_time_from>2026-11-14T12:00:00Z</valid_time_from>"
+           "<valid_time_to>2026-11-15T12:00:00Z</valid_time_to><latitude>39.844</latitude>"
+           "<longitude>-89.678</longitude><elevation_m>182.0</elevation_m>"
+           "<forecast>" + times("12", "14T15") + "<wind_dir_degrees>180</wind_dir_degrees><wind_speed_kt>5</wind_speed_kt>"
+           "<visibility_statute_mi>3.0</visibility_statute_mi><wx_string>BR</wx_string>" + obscured +
+           "<vert_vis_ft>" + vv.base + "</vert_vis_ft></forecast>"
+           "<forecast>" + times("12", "14T14") + "<change_indicator>TEMPO</change_indicator>"
+           "<visibility_statute_mi>0.5</visibility_statute_mi><wx_string>FG</wx_string>" + obscured +
+           "<vert_vis_ft>" + vv.tempo + "</vert_vis_ft></forecast>"
+           "<forecast>" + times("15", "15T12") + "<change_indicator>FM</change_indicator>"
+           "<wind_dir_degrees>200</wind_dir_degrees><wind_speed_kt>9</wind_speed_kt>"
+           "<visibility_statute_mi>6.21</visibility_statute_mi>"
+           "<sky_condition sky_cover=\"SCT\" cloud_base_ft_agl=\"2500\" /></forecast>" +
+           (interListed ? "<forecast>" + times("12", "15T12") + "<change_indicator>INTER</change_indicator>"
+                          "<visibility_statute_mi>3.11</visibility_statute_mi><wx_string>SHRA</wx_string></forecast>"
+                        : "") +
+           "</TAF></data></response>";
+}
+
+std::string kspiJson(const VerticalVisibilities& vv, bool interListed) {
+    auto period = [](const char* from, const char* to, const char* change, const std::string& rest) {
+        return std::string(R"({"timeFrom":)") + from + R"(,"timeTo":)" + to + R"(,"timeBec":null,"fcstChange":)" +
+               change + R"(,"probability":null,)" + rest + R"(,"icgTurb":[],"temp":[]})";
+    };
+    const char* obscured = R"("clouds":[{"cover":"OVX","base":0,"type":null}])";
+    std::vector<std::string> periods = {
+        period("1794657600", "1794668400", "null",
+               std::string(R"("wdir":180,"wspd":5,"wgst":null,"visib":3,"vertVis":)") + vv.base +
+                   R"(,"wxString":"BR",)" + obscured),
+        period("1794657600", "1794664800", R"("TEMPO")",
+               std::string(R"("wdir":null,"wspd":null,"wgst":null,"visib":0.5,"vertVis":)") + vv.tempo +
+                   R"(,"wxString":"FG",)" + obscured),
+        period("1794668400", "1794744000", R"("FM")",
+               R"("wdir":200,"wspd":9,"wgst":null,"visib":"6+","vertVis":null,"wxString":null,)"
+               R"("clouds":[{"cover":"SCT","base":2500,"type":null}])"),
+    };
+    if (interListed)
+        periods.push_back(period("1794657600", "1794744000", R"("INTER")",
+                                 R"("wdir":null,"wspd":null,"wgst":null,"visib":3.11,"vertVis":null,)"
+                                 R"("wxString":"SHRA","clouds":[])"));
+    return std::string(R"([{"icaoId":"KSPI","dbPopTime":"2026-11-14T11:23:07.514Z","bulletinTime":"2026-11-14T11:20:00.000Z",)"
+                       R"("issueTime":"2026-11-14T11:20:00.000Z","validTimeFrom":1794657600,"validTimeTo":1794744000,"rawTAF":")") +
+           kspiRaw +
+           R"(","mostRecent":1,"remarks":"","lat":39.844,"lon":-89.678,"elev":182,"prior":5,)"
+           R"("name":"Springfield/Capital Arpt, IL, US","fcsts":[)" +
+           Strings::Join(periods, ",") + "]}]";
+}
+
+// VV004 is 400 ft, LIFR, in every view: the text pairs with an answer that
+// lists the INTER, and where it does not (an answer without it) every view
+// reads the members in feet or in hundreds as the same height.
+TEST_F(TafAgreement, AnInterBesideAVerticalVisibilityIsOneHeightAndOneCategoryInEveryView) {
+    struct Case {
+        const char* name;
+        VerticalVisibilities xml, json;
+        bool interListed;
+    };
+    const Case cases[] = {
+        {"paired, feet", inFeet, inFeet, true},
+        {"paired, hundreds", inHundreds, inHundreds, true},
+        {"paired, XML in feet and JSON in hundreds", inFeet, inHundreds, true},
+        {"paired, XML in hundreds and JSON in feet", inHundreds, inFeet, true},
+        {"unpaired, feet", inFeet, inFeet, false},
+        {"unpaired, hundreds", inHundreds, inHundreds, false},
+        {"unpaired, XML in feet and JSON in hundreds", inFeet, inHundreds, false},
+        {"unpaired, XML in hundreds and JSON in feet", inHundreds, inFeet, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> views = ProgramViews("KSPI", kspiXml(c.xml, c.interListed),
+                                                            kspiJson(c.json, c.interListed), "2026-11-14T13:00:00Z",
+                                                            obscuredAt200);
+        ASSERT_EQ(views.size(), 4u) << c.name;
+        const std::string& decoded = views[0];
+        EXPECT_NE(decoded.find("  Flight category now: LIFR."), std::string::npos) << c.name << "\n" << decoded;
+        const std::size_t base = decoded.find("  11-14 12:00Z until 11-14 15:00Z  LIFR  <- now\n");
+        const std::size_t tempo = decoded.find("  11-14 12:00Z until 11-14 14:00Z  LIFR  (TEMPO)  <- now\n");
+        ASSERT_NE(base, std::string::npos) << c.name << "\n" << decoded;
+        ASSERT_NE(tempo, std::string::npos) << c.name << "\n" << decoded;
+        EXPECT_NE(decoded.substr(base, tempo - base).find("Clouds:    Sky obscured at 400 agl\n"), std::string::npos)
+            << c.name << "\n" << decoded;
+        EXPECT_NE(decoded.find("Clouds:    Sky obscured at 200 agl\n", tempo), std::string::npos)
+            << c.name << "\n" << decoded;
+        EXPECT_EQ(decoded.find("Sky obscured at 4 agl"), std::string::npos) << c.name << "\n" << decoded;
+        EXPECT_NE(views[1].find("Flight category at 11-14 13:00Z: LIFR."), std::string::npos)
+            << c.name << "\n" << views[1];
+        EXPECT_NE(views[2].find("KSPI     1 h 40 min  LIFR     180 deg 5 kt  same as now\n"), std::string::npos) << c.name << "\n" << views[2];
+        EXPECT_NE(views[3].find("  TAF:       LIFR forecast (winds 180 deg at 5 kt, vis 3 sm, ceiling 400 ft)\n"),
+                  std::string::npos)
+            << c.name << "\n" << views[3];
+    }
+}
+
 TEST_F(TafAgreement, ANilForecastWithAValidityGroupForecastsNothingInAnyView) {
     const Forecast& f = forecasts()[14];
     DecodeTest::NowScope now("2024-03-06T19:00:00Z");

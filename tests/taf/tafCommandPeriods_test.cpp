@@ -119,7 +119,8 @@ TEST(TafPeriods, CloudBasesThatAreNoHeightAndVerticalVisibility) {
 // whatever the answer's members say (feet or hundreds of feet, at 0 ft or
 // without a base); a period whose text has none, or VV///, keeps the rules of
 // the members, and so does every period of a text that tells other periods
-// than the answer. Real texts; the members in the shapes the services sent.
+// than the answer: their vertical visibility in feet or in hundreds is one
+// height. Real texts; the members in the shapes the services sent.
 TEST(TafPeriods, EachPeriodsOwnVerticalVisibilityPlacesItsObscuredLayer) {
     struct Case {
         const char* name;
@@ -134,6 +135,11 @@ TEST(TafPeriods, EachPeriodsOwnVerticalVisibilityPlacesItsObscuredLayer) {
     const std::string prob40 = Element("change_indicator", "PROB") + Element("probability", "40");
     const std::string prob30 = Element("change_indicator", "PROB") + Element("probability", "30");
     const char* const cyxj = "TAF CYXJ 151840Z 1519/1607 11005KT 1/4SM FZFG VV002 TEMPO 1519/1521 1SM BR SCT002";
+    const std::string inter = Element("change_indicator", "INTER");
+    const char* const kspi = "TAF KSPI 141120Z 1412/1512 18005KT 3SM BR VV004 TEMPO 1412/1414 1/2SM FG VV002 "
+                             "FM141500 20009KT P6SM SCT025 INTER 1412/1512 5000 SHRA";
+    const char* const kspiProb30 = "TAF KSPI 141120Z 1412/1512 18005KT 3SM BR VV004 TEMPO 1412/1414 1/2SM FG VV002 "
+                                   "FM141500 20009KT P6SM SCT025 PROB30 INTER 1412/1512 5000 SHRA";
     const Case cases[] = {
         {"hundreds of feet beside a layer at 0 ft", cyxj,
          {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "2")), Forecast(tempo + Sky("SCT", "200"))},
@@ -156,19 +162,35 @@ TEST(TafPeriods, EachPeriodsOwnVerticalVisibilityPlacesItsObscuredLayer) {
           Forecast(prob40), Forecast(prob30 + Sky("OVX", "0") + Element("vert_vis_ft", "2")),
           Forecast(tempo + Sky("OVX", "0") + Element("vert_vis_ft", "2"))},
          {"Few at 1,800 agl|Broken at 8,500 agl", "Broken at 1,200 agl|Few at 3,000 agl", "", "Sky obscured at 200 agl",
-          "Sky obscured at 2 agl"},
-         {8500, 1200, 99999, 200, 2}},
+          "Sky obscured at 200 agl"},
+         {8500, 1200, 99999, 200, 200}},
         {"PROB40 TEMPO is one period; VV/// gives no height of its own",
          "TAF AMD LFRB 091746Z 0918/1024 24004KT 9999 SCT016 TEMPO 0922/1006 2000 BR OVC002 PROB40 TEMPO 1002/1005 "
          "0400 FG VV///=",
          {Forecast(Sky("SCT", "1600")), Forecast(tempo + Sky("OVC", "200")),
           Forecast(tempo + Element("probability", "40") + Sky("OVX", "0") + Element("vert_vis_ft", "3"))},
-         {"Scattered at 1,600 agl", "Overcast at 200 agl", "Sky obscured at 3 agl"}, {99999, 200, 3}},
+         {"Scattered at 1,600 agl", "Overcast at 200 agl", "Sky obscured at 300 agl"}, {99999, 200, 300}},
         {"a text of more periods than the answer pairs none", cyxj,
-         {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "2"))}, {"Sky obscured at 2 agl"}, {2}},
+         {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "2"))}, {"Sky obscured at 200 agl"}, {200}},
         {"nor one of other kinds", cyxj,
          {Forecast(Sky("OVX", "0") + Element("vert_vis_ft", "2")), Forecast(from + Sky("OVX", "0") + Element("vert_vis_ft", "2"))},
-         {"Sky obscured at 2 agl", "Sky obscured at 2 agl"}, {2, 2}},
+         {"Sky obscured at 200 agl", "Sky obscured at 200 agl"}, {200, 200}},
+        // Unpaired, the members read alike: the layer without a base takes
+        // 400 ft from feet and from hundreds.
+        {"feet and hundreds unpaired", cyxj,
+         {Forecast(Sky("OVX", "") + Element("vert_vis_ft", "400")), Forecast(from + Sky("OVX", "") + Element("vert_vis_ft", "4"))},
+         {"Sky obscured at 400 agl", "Sky obscured at 400 agl"}, {400, 400}},
+        // An INTER group, and a PROB30 INTER, opens a period of its own, as
+        // the answer lists it: the text pairs with it, and its VV groups place
+        // layers the members leave at 0 ft.
+        {"INTER is a period of its own", kspi,
+         {Forecast(Sky("OVX", "0")), Forecast(tempo + Sky("OVX", "0")), Forecast(from + Sky("SCT", "2500")),
+          Forecast(inter)},
+         {"Sky obscured at 400 agl", "Sky obscured at 200 agl", "Scattered at 2,500 agl", ""}, {400, 200, 99999, 99999}},
+        {"PROB30 INTER is one period", kspiProb30,
+         {Forecast(Sky("OVX", "0")), Forecast(tempo + Sky("OVX", "0")), Forecast(from + Sky("SCT", "2500")),
+          Forecast(inter + Element("probability", "30"))},
+         {"Sky obscured at 400 agl", "Sky obscured at 200 agl", "Scattered at 2,500 agl", ""}, {400, 200, 99999, 99999}},
         {"a layer without a base beside hundreds of feet; the remarks end the last period",
          "TAF CYSN 191938Z 1920/2002 07012G22KT 3/4SM -SN BLSN VV005 TEMPO 1920/1923 11/2SM -SN OVC010 BECMG "
          "1920/1922 06018G28KT FM192300 06020G30KT 1/2SM -SN BLSN VV006 TEMPO 1923/2002 1SM -SN VV010 RMK NXT FCST "

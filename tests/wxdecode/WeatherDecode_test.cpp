@@ -102,6 +102,31 @@ TEST(Ceiling, ASkyGroupInTheJsonShape) {
         EXPECT_EQ(WeatherDecode::HasSkyGroup(nlohmann::json::parse(c.report)), c.expected) << c.report;
 }
 
+// The services have sent a vertical visibility in feet and in hundreds of
+// feet, in the XML (vert_vis_ft) and the JSON (vertVis) alike: an obscured
+// layer at 0 ft takes one height from either unit in either shape.
+TEST(Ceiling, AVerticalVisibilityInFeetOrHundredsIsOneHeightInEitherShape) {
+    struct Case {
+        const char* text;    // vert_vis_ft as the XML writes it
+        const char* member;  // vertVis as the JSON writes it
+        const char* feet;    // "" for no height
+    };
+    const Case cases[] = {
+        {"400", "400", "400"},     {"4", "4", "400"},          {"1200", "1200", "1200"}, {"12", "12", "1200"},
+        {"0", "0", "0"},           {"004", R"("004")", "400"}, {" 2 ", R"(" 2 ")", "200"},
+        {"x", R"("x")", ""},       {"-100", "-100", ""},       {"1001", "1001", ""},     {"", "null", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WeatherDecode::VerticalVisibilityFeet(c.text), c.feet) << c.text;
+        // No height leaves the layer at its own base, 0 ft.
+        const std::string base = *c.feet ? c.feet : "0";
+        EXPECT_EQ(WeatherDecode::LayerBase("OVX", "0", c.text), base) << c.text;
+        const nlohmann::json layers = WeatherDecode::CloudLayers(nlohmann::json::parse(
+            std::string(R"({"clouds":[{"cover":"OVX","base":0}],"vertVis":)") + c.member + "}"));
+        EXPECT_DOUBLE_EQ(layers.at(0).at("base").get<double>(), std::stod(base)) << c.member;
+    }
+}
+
 TEST(FlightCategory, ColoursAndRanks) {
     Capture capture;
     struct Case { const char* category; std::string coloured; int rank; };
