@@ -25,10 +25,11 @@ void WriteRestWithoutPauses();
 // nothing, as A does: text that must be on the screen whole, as what leads up
 // to a question the user has to answer.
 void KeepRestWhenQuit();
-// What a download, save or load says of itself (its progress, its count, its
-// failure, and a cancel's "Cancelled." with what was removed): while one
-// lives, a quit at a pause does not drop it, for the user quit the pages of
-// what is only shown; after a quit it is written without pauses.
+// What a download, save, load or run of steps says of itself (its progress,
+// its count, its failure, its summary, and a cancel's "Cancelled." with what
+// was removed): while one lives, a quit at a pause does not drop it, for the
+// user quit the pages of what is only shown; after a quit it is written
+// without pauses.
 class ResultLines {
 public:
     ResultLines();

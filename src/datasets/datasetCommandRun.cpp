@@ -207,11 +207,12 @@ void RunDataset(ParsedCommand& command) {
     ChartAttachments::Queue charts;
     ChartAttachments::Collecting collecting(charts);
     runSteps(run, command.Has("stop"));
+    // The summary, and what the save says of itself, reach the screen after a
+    // quit at a pause too: they tell which steps ran, and why the others did not.
+    ConsoleOut::ResultLines said;
     ConsoleOut::WriteLine();
     const std::string summary = summaryLine(run);
     TextUtil::WriteLineFitted(summary);
-    // What the save says of itself reaches the screen after a quit at a pause too.
-    ConsoleOut::ResultLines said;
     if (whole) saveText(command, run, whole->Take());
     else if (run.mode == ExportMode::Pdf) savePdf(command, run, summary);
 }

@@ -961,12 +961,18 @@ TEST(Terminal, AfterAQuitInADatasetRunTheStepsThatSaveOrLoadStillSayWhatTheyDid)
             EXPECT_EQ(std::find(shown.begin(), shown.end(), line), shown.end())
                 << step.line << ": " << line << "\n" << session.Scrollback();
     }
+    // The run's own summary is what it says of itself: how many steps ran.
+    const std::string summary = "Dataset SAVES: 6 of 6 steps run; reported a problem or warning (yellow text): step 3.";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), summary), shown.end()) << session.Scrollback();
 }
 
 TEST(Terminal, WhereAQuitFallsInARoutesPlanDoesNotDecideWhichStepsOfADatasetRunWithStopRun) {
     // The plan always warns that it is an estimate, so with --stop the run
     // ends after it, and the plates of the next step are never saved: a quit
-    // before the warning (4 rows) or after it (8 rows) changes nothing of that.
+    // before the warning (4 rows) or after it (8 rows) changes nothing of that,
+    // nor does it keep the run from saying why the next step did not run.
+    const std::string summary = "Dataset AFTER: 1 of 2 steps run; reported a problem or warning (yellow text): step 1. "
+                                "Stopped early because of --stop.";
     struct Case {
         int rows;
         const char* key;
@@ -1007,6 +1013,9 @@ TEST(Terminal, WhereAQuitFallsInARoutesPlanDoesNotDecideWhichStepsOfADatasetRunW
         EXPECT_EQ(filesIn(saved), 0) << name << ": the step after the plan ran";
         EXPECT_EQ(chartsAskedFor(services, charts), 0) << name;
         EXPECT_FALSE(contains(session.Screen(), "Cancelled.")) << name << "\n" << session.Screen();
+        // Fitted to the window, the summary may take two rows.
+        EXPECT_TRUE(contains(Strings::Join(wordsOf(Rows(session.Screen())), " "), summary))
+            << name << "\n" << session.Scrollback();
     }
 }
 
