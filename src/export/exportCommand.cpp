@@ -21,6 +21,7 @@
 #include "export/exportCommandParts.h"
 #include "faa/ChartAttachments.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
 
 namespace fs = std::filesystem;
 
@@ -162,6 +163,14 @@ bool givenTargetUsable(const ParsedCommand& command, bool pdf) {
     return problem.empty();
 }
 
+// The live examples run on copies of the user's data in a scratch folder of
+// the temporary folder: without one, none can run and the manual is not made.
+bool roomForLiveExamples() {
+    if (!RunFlags::LiveExamples || !TextFiles::TemporaryFile(Folders::Temporary(), "probe").Path().empty()) return true;
+    ShellFormat::Warn("No temporary folder is available. Nothing was saved.");
+    return false;
+}
+
 }  // namespace
 
 void InterpretExportCommand(ParsedCommand& command) {
@@ -183,7 +192,7 @@ void InterpretExportCommand(ParsedCommand& command) {
     if (command.Has("man")) {
         if (!command.Args.empty())
             ShellFormat::Warn("Use either --man or a command to export, not both. See 'man export'.");
-        else if (!givenTargetUsable(command, run.pdf)) return;
+        else if (!givenTargetUsable(command, run.pdf) || !roomForLiveExamples()) return;
         else if (run.pdf) saveManualPdf(command);
         else saveText(command, AllManPages(), "manual_", {}, false);
         return;
