@@ -6,6 +6,7 @@
 
 #include "airports/infoCommandParts.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "console/RunFlags.h"
 #include "console/ConsoleOut.h"
@@ -71,7 +72,8 @@ std::string chartFolder(const std::string& identifier, const ParsedCommand& comm
         Cancel::WillCreate(folder);
         if (!fs::exists(folder)) fs::create_directory(folder);
     } catch (const fs::filesystem_error& failure) {
-        ShellFormat::WarnThenLineEnd("The folder for the charts could not be made: " + failure.code().message() + ".");
+        ShellFormat::WarnThenLineEnd(
+            TextFiles::NotSavedMessage("Could not make the folder for the charts", folder, failure.code().message()));
         return "";
     }
     return folder;

@@ -205,6 +205,39 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
     return false;
 }
 
+bool AppendTo(const std::string& path, const std::string& text, std::string& error) {
+    std::string target;
+    if (!finalTarget(path, target, error)) return false;
+    if (IsWriteProtected(target)) {
+        error = WriteProtectedReason(path);
+        return false;
+    }
+    // A link someone else planted is not followed, and a pipe put in the
+    // file's place is not waited on: both are refused below.
+    const int file = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (file < 0 || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool refused = file >= 0 || errno == ELOOP || errno == ENXIO;
+        error = refused ? "'" + path + "' is not a regular file" : std::strerror(errno);
+        if (file >= 0) ::close(file);
+        return false;
+    }
+    bool written = writeAll(file, text, error);
+    // Synced as a replaced file is, so the added text is on the disk when the save is said.
+    if (written && ::fsync(file) != 0) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    // What went in part goes again, so the file ends where it ended.
+    if (!written && ::ftruncate(file, status.st_size) != 0) error += "; the text written in part stays at its end";
+    ::close(file);
+    return written;
+}
+
+std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason) {
+    return failed + " '" + path + "': " + reason + ". Nothing was saved.";
+}
+
 Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode) {
     // Synced before the rename: after a power cut the name must lead to the
     // old text or the new, never to a file whose blocks were not yet written.

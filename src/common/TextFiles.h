@@ -1,7 +1,8 @@
 #pragma once
 // TextFiles: the program's own small files (preferences, pager settings, the
-// error log, the station list), read whole and replaced whole, and the one
-// name form of the temporary files the program makes anywhere.
+// error log, the station list), read whole and replaced whole; texts added at
+// the end of a file of any size; the one message of a save that failed; and
+// the one name form of the temporary files the program makes anywhere.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,18 @@ bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
 // replaced, nor one that is write-protected when the text is ready to take
 // its place. False with the reason in error when any step fails.
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
+
+// Adds the text at the end of a file that is there, without reading what it
+// holds, so a file of any size costs only the text added. What it held stays
+// byte for byte: a write that fails part way (a full disk) is cut back to the
+// old end. A file that is no regular one or is write-protected is refused as
+// ReplaceWhole refuses it. False with the reason in error.
+bool AppendTo(const std::string& path, const std::string& text, std::string& error);
+
+// The message of a save that failed, in one form wherever the program saves:
+// what failed, the file, the system's reason and that nothing was saved
+// ("Could not write the file 'PATH': No space left on device. Nothing was saved.").
+std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason);
 
 // What became of a finished temporary file handed to PlaceTemporary.
 enum class Placement { Placed, WriteProtected, Failed };

@@ -136,7 +136,7 @@ void saveText(const ParsedCommand& command, const Run& run, const std::string& t
     if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
     if (!exportCommand::CheckFolder(*file, "The folder for the file could not be checked. Nothing was saved.")) return;
     Cancel::Check();
-    exportCommand::WriteTextFile(*file, text, command);
+    exportCommand::WriteTextFile(*file, text, command, false);
 }
 
 void savePdf(const ParsedCommand& command, Run& run, const std::string& summary) {

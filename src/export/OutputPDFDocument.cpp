@@ -4,6 +4,7 @@
 
 #include "common/Errors.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "common/Version.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -212,7 +213,7 @@ bool write(Document& doc, const std::string& file, const std::string& title,
            const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
            std::vector<std::string>& sectionTexts) {
     if (!doc.pdf.CreateNewPDF(file)) {
-        ShellFormat::Warn("Could not create the PDF: " + doc.pdf.GetErrorMessage());
+        ShellFormat::Warn(TextFiles::NotSavedMessage("Could not create the PDF", file, doc.pdf.GetErrorMessage()));
         return false;
     }
     doc.pdf.SetPageWidth(doc.layout.pageWidth);
@@ -234,7 +235,7 @@ bool write(Document& doc, const std::string& file, const std::string& title,
     addBookmarks(doc, title, sectionTitles, pages);
     ImportAttachments(doc.pdf);
     if (!doc.pdf.CloseFile()) {
-        ShellFormat::Warn("Could not finish the PDF: " + doc.pdf.GetErrorMessage());
+        ShellFormat::Warn(TextFiles::NotSavedMessage("Could not finish the PDF", file, doc.pdf.GetErrorMessage()));
         return false;
     }
     return true;

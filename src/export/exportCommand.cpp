@@ -21,6 +21,7 @@
 #include "export/exportCommandParts.h"
 #include "faa/ChartAttachments.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
 
 namespace fs = std::filesystem;
 
@@ -94,23 +95,15 @@ bool worthSaving(const Export& run) {
     return true;
 }
 
-void saveText(const ParsedCommand& command, std::string text, const std::string& prefix, const TargetNaming& naming,
-              bool noticed) {
+void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix,
+              const TargetNaming& naming, bool noticed) {
     const bool appending = command.Has("append");
     std::optional<std::string> file = Target(command, prefix, "", naming);
     if (!file || !ConfirmReplace(file, command, appending)) return;
     if (!CheckFolder(*file, "")) return;
     Cancel::Check();
-    std::string whole;
-    if (appending && fs::exists(*file) && !TextFiles::ReadWhole(*file, whole)) {
-        ShellFormat::Warn("Could not write the file: the file to append to cannot be read.");
-        return;
-    }
-    const bool unknownOption = noticed && text.find("Unknown option") != std::string::npos;
-    // The output of megabytes is not copied again: it becomes the file's text, or is added to it.
-    if (whole.empty()) whole = std::move(text);
-    else whole += text;
-    if (!WriteTextFile(*file, whole, command) || !noticed) return;
+    if (!WriteTextFile(*file, text, command, appending) || !noticed) return;
+    const bool unknownOption = text.find("Unknown option") != std::string::npos;
     std::string note = "The command reported a problem or a warning; it is in the file too.";
     if (unknownOption)
         note += " Options of the exported command go after its name, and -o FILE goes before it: export -o FILE "
@@ -170,6 +163,14 @@ bool givenTargetUsable(const ParsedCommand& command, bool pdf) {
     return problem.empty();
 }
 
+// The live examples run on copies of the user's data in a scratch folder of
+// the temporary folder: without one, none can run and the manual is not made.
+bool roomForLiveExamples() {
+    if (!RunFlags::LiveExamples || !TextFiles::TemporaryFile(Folders::Temporary(), "probe").Path().empty()) return true;
+    ShellFormat::Warn("No temporary folder is available. Nothing was saved.");
+    return false;
+}
+
 }  // namespace
 
 void InterpretExportCommand(ParsedCommand& command) {
@@ -191,7 +192,7 @@ void InterpretExportCommand(ParsedCommand& command) {
     if (command.Has("man")) {
         if (!command.Args.empty())
             ShellFormat::Warn("Use either --man or a command to export, not both. See 'man export'.");
-        else if (!givenTargetUsable(command, run.pdf)) return;
+        else if (!givenTargetUsable(command, run.pdf) || !roomForLiveExamples()) return;
         else if (run.pdf) saveManualPdf(command);
         else saveText(command, AllManPages(), "manual_", {}, false);
         return;
@@ -217,7 +218,7 @@ void InterpretExportCommand(ParsedCommand& command) {
     runCaptured(run);
     if (!worthSaving(run)) return;
     if (run.pdf) savePdf(command, run);
-    else saveText(command, std::move(run.output), run.prefix, {FacilityOf(command.Args), ""}, run.noticed);
+    else saveText(command, run.output, run.prefix, {FacilityOf(command.Args), ""}, run.noticed);
 }
 
 std::string AllManPages() {
@@ -262,12 +263,19 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable) {
     return false;
 }
 
-bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command) {
-    Cancel::WillCreate(file);
+bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command, bool appending) {
     std::string error;
-    // Written beside the target and renamed over it, so a failure never leaves half a file.
-    if (!TextFiles::ReplaceWhole(file, text, error)) {
-        ShellFormat::Warn("Could not write the file: " + error);
+    std::error_code unseen;
+    bool written = false;
+    // Added at the end without reading the file, which may be of any size.
+    if (appending && fs::exists(file, unseen)) written = TextFiles::AppendTo(file, text, error);
+    else {
+        Cancel::WillCreate(file);
+        // Written beside the target and renamed over it, so a failure never leaves half a file.
+        written = TextFiles::ReplaceWhole(file, text, error);
+    }
+    if (!written) {
+        ShellFormat::Warn(TextFiles::NotSavedMessage("Could not write the file", file, error));
         return false;
     }
     ConsoleOut::WriteLine("Saved to " + file);

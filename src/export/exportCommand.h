@@ -34,9 +34,10 @@ bool ConfirmReplace(const std::optional<std::string>& file, const ParsedCommand&
 // Whether the file's folder exists; false after "The folder for ... does not
 // exist." (or the given message when the check itself fails; "" for the same).
 bool CheckFolder(const std::string& file, const std::string& uncheckable);
-// Writes the text as the file (beside it first, then renamed into place),
-// prints "Saved to" and records the export; false after the write error.
-bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command);
+// Writes the text as the file (beside it first, then renamed into place), or
+// adds it at the end of a file that is there when appending; prints "Saved to"
+// and records the export; false after saying which file could not be written.
+bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command, bool appending);
 // After a save: records the file as the last export and carries out --open or --folder.
 void Saved(const std::string& file, const ParsedCommand& command);
 

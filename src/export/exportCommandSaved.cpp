@@ -20,6 +20,23 @@ bool exists(const std::string& path) {
     return fs::exists(path, error);
 }
 
+// The file saved last in this run when its record could not be replaced:
+// --openlast opens it, not the older file the record still names.
+std::optional<std::string> unrecorded;
+
+// Records the file as the last export; a record that cannot be replaced is
+// said, and the file is remembered for this run instead.
+void remember(const std::string& file) {
+    unrecorded.reset();
+    std::optional<std::string> record = LastExportFile();
+    std::string error;
+    if (record && TextFiles::ReplaceWhole(*record, file, error)) return;
+    unrecorded = file;
+    if (record)
+        ShellFormat::Warn("The record of the last export, '" + *record + "', could not be replaced: " + error +
+                          ". export --openlast opens this file until you quit.");
+}
+
 }  // namespace
 
 std::optional<std::string> LastExportFile() {
@@ -34,11 +51,8 @@ std::optional<std::string> LastExportFile() {
 }
 
 void Saved(const std::string& file, const ParsedCommand& command) {
-    if (std::optional<std::string> record = LastExportFile()) {
-        std::string error;
-        // A lost record costs only --openlast; the file itself was saved.
-        TextFiles::ReplaceWhole(*record, file, error);
-    }
+    // A lost record costs only --openlast; the file itself was saved.
+    remember(file);
     if (command.Has("open") || command.Has("folder")) OpenExported(file, command.Has("folder"));
 }
 
@@ -59,7 +73,8 @@ void OpenLastExport(const ParsedCommand& command) {
     }
     std::string stored;
     std::optional<std::string> record = LastExportFile();
-    if (record && exists(*record) && TextFiles::ReadWhole(*record, stored)) stored = Strings::Trim(stored);
+    if (unrecorded) stored = *unrecorded;
+    else if (record && exists(*record) && TextFiles::ReadWhole(*record, stored)) stored = Strings::Trim(stored);
     else stored.clear();
     if (stored.empty()) {
         ShellFormat::Warn("Nothing has been exported yet.");

@@ -31,8 +31,13 @@ std::string exceptionTypeName(const std::exception& fault) {
     return "Exception";
 }
 
-[[noreturn]] void failWithErrno(const std::string& what) {
-    throw RuntimeException("OSError", what + ": " + std::strerror(errno));
+// The class of the failures of the file system here, whose messages say in
+// full which file could not be saved and why.
+const char* const fileFailure = "OSError";
+
+[[noreturn]] void failToSave(const std::string& destination) {
+    throw RuntimeException(fileFailure,
+                           TextFiles::NotSavedMessage("Could not save the file", destination, std::strerror(errno)));
 }
 
 // The partial file: made with O_EXCL under a random name of the program's
@@ -44,7 +49,7 @@ public:
         const std::filesystem::path target(destination);
         const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
         descriptor = TextFiles::MakeTemporary(folder, "download", path);
-        if (descriptor < 0) failWithErrno("The file could not be made in " + folder);
+        if (descriptor < 0) failToSave(destination);
         Cancel::WillCreate(path);
         noted = EndingCleanup::Note(path);
     }
@@ -80,7 +85,7 @@ public:
         Cancel::WillCreate(destination);
         const TextFiles::Placement placement = TextFiles::PlaceTemporary(descriptor, path, destination, 0644);
         descriptor = -1;
-        if (placement == TextFiles::Placement::Failed) failWithErrno("The file could not be saved");
+        if (placement == TextFiles::Placement::Failed) failToSave(destination);
         placed = placement == TextFiles::Placement::Placed;
         return placed;
     }
@@ -159,7 +164,7 @@ Outcome Receive(const Request& request) {
     }
     if (partial.writeError != 0) {
         errno = partial.writeError;
-        failWithErrno("The file could not be written");
+        failToSave(request.Destination);
     }
     if (web.Failure) {
         outcome.Kind = Result::Failed;
@@ -198,7 +203,8 @@ bool Save(const Request& request, const FailureTexts& texts, std::string& error)
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& fault) {
-        error = "The download failed (" + exceptionTypeName(fault) + "): " + fault.what();
+        const std::string kind = exceptionTypeName(fault);
+        error = kind == fileFailure ? fault.what() : "The download failed (" + kind + "): " + fault.what();
     }
     return false;
 }

@@ -153,9 +153,10 @@ std::string ListText(const std::string& list, const std::string& member) {
             if (text.size() < 100) continue;
             // Written beside the cache and renamed into place, so a cut-off
             // write never leaves a short file that would serve the whole cycle.
+            // A cache that cannot be written (a full disk) costs only the next
+            // download: the list fetched whole is used all the same.
             std::string error;
-            if (!TextFiles::ReplaceWhole(cache, text, error)) return "";
-            removeOlderCaches(folder, prefix, cacheName, list);
+            if (TextFiles::ReplaceWhole(cache, text, error)) removeOlderCaches(folder, prefix, cacheName, list);
             return text;
         }
     } catch (const CancelledException& cancelled) {

@@ -3,6 +3,7 @@
 
 #include "command/ParsedCommand.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/Launcher.h"
@@ -133,6 +134,11 @@ std::string targetFile(const std::string& fileName) {
         return Folders::Join(folder, fileName);
     } catch (const CancelledException&) {
         throw;
+    } catch (const std::filesystem::filesystem_error& fault) {
+        // Said in the program's words: the library's own names its call.
+        ShellFormat::Warn(TextFiles::NotSavedMessage("Could not make the Sectionals folder", fault.path1().string(),
+                                                     fault.code().message()));
+        return "";
     } catch (const std::exception& fault) {
         ShellFormat::Warn("The Sectionals folder could not be made: " + std::string(fault.what()));
         return "";

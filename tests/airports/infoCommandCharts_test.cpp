@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "airports/InfoTestSupport.h"
@@ -10,6 +14,7 @@
 #include "faa/DiagramLookup.h"
 #include "faa/QueuedCharts.h"
 #include "support/EnvironmentScope.h"
+#include "support/FailingFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -133,6 +138,19 @@ TEST_F(ChartDownloads, RefusalsMakeNoFolder) {
         EXPECT_EQ(Strings::ReplaceAll(Download(c.identifier, c.options), "\n  ", " "), c.printed) << c.options;
         EXPECT_TRUE(Files(out).empty()) << c.options;
     }
+}
+
+// A folder of the airport that cannot be made is named, with the system's reason.
+TEST_F(ChartDownloads, AFolderOfTheAirportThatCannotBeMadeIsNamed) {
+    const std::string locked = FailingFiles::RefusingFolder(out + "/locked");
+    const std::string folder = locked + "/KTRI";
+    ASSERT_NE(::mkdir(folder.c_str(), 0755), 0);
+    const std::string reason = std::strerror(errno);
+    // Long warnings wrap at the console width; joined again here.
+    EXPECT_EQ(Strings::ReplaceAll(Download("KTRI", "--plates -o " + locked), "\n  ", " "),
+              "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\nCould not make the folder for the "
+              "charts '" + folder + "': " + reason + ". Nothing was saved.\n");
+    EXPECT_EQ(services.CountOf(chartServer + "00426il5.pdf"), 0);
 }
 
 TEST_F(ChartDownloads, ACancelRemovesWhatTheDownloadMade) {

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "support/FailingFiles.h"
+#include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -205,6 +209,9 @@ TEST(TextFiles, APipeOrALinkToOneIsNeverReplaced) {
     for (const char* target : {"pipe", "to-pipe"}) {
         EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "text", error)) << target;
         EXPECT_EQ(error, "'" + folder + "/" + target + "' is not a regular file");
+        // Nor written to when a text is added: no reader is waited for.
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "text", error)) << target;
+        EXPECT_EQ(error, "'" + folder + "/" + target + "' is not a regular file");
     }
     EXPECT_TRUE(fs::is_fifo(folder + "/pipe"));
     EXPECT_TRUE(fs::is_symlink(folder + "/to-pipe"));
@@ -250,6 +257,9 @@ TEST(TextFiles, AWriteProtectedFileIsNeverReplaced) {
     for (const char* target : {"read-only.txt", "link.txt"}) {
         std::string error;
         EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "new", error)) << target;
+        EXPECT_EQ(error, "'" + folder + "/" + target + "' is write-protected");
+        // Nor added to, which the administrator could otherwise do.
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "new", error)) << target;
         EXPECT_EQ(error, "'" + folder + "/" + target + "' is write-protected");
     }
     EXPECT_EQ(home.ReadFile("given/read-only.txt"), "kept");
@@ -336,4 +346,92 @@ TEST(TextFiles, ASettingsFileIsReadWholeUpToTheLimitAndOnlyItsHeadPastIt) {
         EXPECT_EQ(TextFiles::ReadSettings(folder + "/" + c.name, text), c.found) << c.name;
         EXPECT_TRUE(text == c.text) << c.name << ": " << text.size() << " bytes";
     }
+}
+
+TEST(TextFiles, AppendingAddsAtTheEndAndKeepsEveryByteBefore) {
+    ProgramRun::TempHome home;
+    struct Case { const char* name; std::string before; };
+    const Case cases[] = {
+        {"empty", ""},
+        {"no line end", "last line"},
+        {"line ends of both kinds", "a\r\nb\n\r\n"},
+        {"bytes of every kind", std::string("\0\xff\x01\x1b[0m\n", 8)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = home.Path() + "/files/" + c.name + ".txt";
+        home.WriteFile("files/" + std::string(c.name) + ".txt", c.before);
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        std::string error;
+        ASSERT_TRUE(TextFiles::AppendTo(path, "added\r\n", error)) << c.name << ": " << error;
+        ASSERT_TRUE(TextFiles::AppendTo(path, "again", error)) << c.name << ": " << error;
+        EXPECT_EQ(home.ReadFile("files/" + std::string(c.name) + ".txt"), c.before + "added\r\nagain") << c.name;
+        struct stat status {};
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << c.name;
+    }
+    EXPECT_EQ(namesIn(home.Path() + "/files").size(), std::size(cases)) << "nothing written beside the files";
+}
+
+TEST(TextFiles, AppendingToALargeFileTakesOnlyTheTextAdded) {
+    ProgramRun::TempHome home;
+    const std::string path = home.Path() + "/large.txt";
+    const std::uintmax_t large = std::uintmax_t{256} << 20;
+    home.WriteFile("large.txt", "first line\n");
+    std::filesystem::resize_file(path, large);
+    const std::string added(1500, 'x');
+    const PeakMemory::Outcome appending = PeakMemory::OfChild([&] {
+        std::string error;
+        return TextFiles::AppendTo(path, added, error) ? 1L : 0L;
+    });
+    ASSERT_EQ(appending.result, 1);
+    ASSERT_GE(appending.growthKilobytes, 0);
+    // Reading the file to write it again would take all of its 256 MB and more.
+    EXPECT_LT(appending.growthKilobytes, 16 * 1024);
+    ASSERT_EQ(std::filesystem::file_size(path), large + added.size());
+    std::ifstream file(path, std::ios::binary);
+    std::string head(11, '\0'), tail(added.size() + 1, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    file.seekg(static_cast<std::streamoff>(large - 1));
+    file.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    EXPECT_EQ(head, "first line\n");
+    EXPECT_EQ(tail, std::string(1, '\0') + added);
+}
+
+TEST(TextFiles, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
+    ProgramRun::TempHome home;
+    const std::string path = home.Path() + "/notes.txt";
+    const std::string before(1000, 'o');
+    home.WriteFile("notes.txt", before);
+    std::string error;
+    bool appended = true;
+    {
+        // Room for ten more bytes, as on a disk that fills while the text is added.
+        FailingFiles::SizeLimit full(before.size() + 10);
+        appended = TextFiles::AppendTo(path, std::string(100, 'n'), error);
+    }
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(error, std::strerror(EFBIG));
+    EXPECT_EQ(home.ReadFile("notes.txt"), before);
+}
+
+TEST(TextFiles, AppendingNeedsAFileThereAndFollowsTheUsersOwnLink) {
+    namespace fs = std::filesystem;
+    ProgramRun::TempHome home;
+    const std::string folder = home.Path() + "/given";
+    fs::create_directories(folder + "/folder");
+    struct Case { const char* name; int reason; };
+    const Case cases[] = {{"folder", EISDIR}, {"missing.txt", ENOENT}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + c.name, "text", error)) << c.name;
+        EXPECT_EQ(error, std::strerror(c.reason)) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(folder + "/missing.txt"));
+
+    home.WriteFile("given/notes.txt", "old ");
+    fs::create_symlink("notes.txt", folder + "/link.txt");
+    std::string error;
+    ASSERT_TRUE(TextFiles::AppendTo(folder + "/link.txt", "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(folder + "/link.txt"));
+    EXPECT_EQ(home.ReadFile("given/notes.txt"), "old new");
 }

@@ -104,6 +104,116 @@ TEST_F(ExportRun, AppendingAndReplacing) {
     EXPECT_EQ(FilesInDocuments(), (std::vector<std::string>{"notes", "notes.txt"}));
 }
 
+namespace {
+
+// The bytes at the offset of a file, as many as asked for.
+std::string bytesAt(const std::string& file, std::uintmax_t offset, std::size_t count) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::string bytes(count, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
+
+// What the file held stays as it was before the output, however large the
+// file: the output is added at its end, never written with a copy of the
+// file, which for this one (64 GB, almost all of it sparse) no memory holds.
+TEST_F(ExportRun, AppendingAddsTheOutputAtTheEndOfAFileOfAnySize) {
+    const std::string file = home.Path() + "/log.txt";
+    const std::uintmax_t large = std::uintmax_t{64} << 30;
+    const std::string last = "last line, no line end";
+    home.WriteFile("log.txt", "first line\r\n");
+    fs::resize_file(file, large - last.size());
+    std::ofstream(file, std::ios::app | std::ios::binary) << last;
+    const std::vector<std::string> outputs =
+        Run("export --append -o " + file + " convert -f 20\nexport -o " + home.Path() + "/alone.txt convert -f 20\n");
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nSaved to " + file + "\n");
+    const std::string added = home.ReadFile("alone.txt");
+    ASSERT_EQ(added, "20 celsius = 68.0 fahrenheit\n");
+    ASSERT_EQ(fs::file_size(file), large + added.size());
+    EXPECT_EQ(bytesAt(file, 0, 12), "first line\r\n");
+    EXPECT_EQ(bytesAt(file, large / 2, 4), std::string(4, '\0'));
+    EXPECT_EQ(bytesAt(file, large - last.size(), last.size() + added.size() + 1), last + added);
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), home.Path() + "/alone.txt");
+}
+
+// As on a disk that fills while the output is added: the file ends where it
+// ended, and the message says which file was not written.
+TEST_F(ExportRun, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
+    const std::string file = home.Path() + "/log.txt";
+    const std::string before(64 * 1024 - 10, 'o');
+    home.WriteFile("log.txt", before);
+    ProgramRun::Result result;
+    {
+        // Room for ten more bytes; the database and the little files the program keeps are smaller.
+        FailingFiles::SizeLimit full(64 * 1024);
+        // On a terminal, so the program's own output is not a file that the limit cuts short.
+        result = ProgramRun::Run(home, "export --append -o " + file + " convert -f 20\n",
+                                 {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}, {"NO_COLOR", "1"}}, {5000, 200});
+    }
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 1u) << result.output;
+    EXPECT_NE(Strings::ReplaceAll(outputs[0], "\n  ", " ")
+                  .find("Could not write the file '" + file + "': File too large. Nothing was saved."),
+              std::string::npos)
+        << outputs[0];
+    EXPECT_EQ(outputs[0].find("Saved to"), std::string::npos) << outputs[0];
+    EXPECT_TRUE(ProgramRun::ReadFile(file) == before) << "the file changed";
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
+}
+
+// A text that cannot be written says which file and that nothing was saved,
+// whichever command wrote it.
+TEST_F(ExportRun, AFileThatCannotBeWrittenIsNamed) {
+    const std::string locked = FailingFiles::RefusingFolder(home.Path() + "/locked");
+    const std::string reason = FailingFiles::RefusalReason(locked);
+    ASSERT_NE(reason, "");
+    const std::string lines[] = {
+        "export -o " + locked + "/x.txt convert -f 20",
+        "export --append -o " + locked + "/x.txt convert -f 20",
+        "export --man -o " + locked + "/x.txt",
+        "dataset run units -o " + locked + "/x.txt",
+    };
+    std::string input = "dataset add units \"convert -f 20\"\n";
+    for (const std::string& line : lines) input += line + "\n";
+    const std::vector<std::string> outputs = Run(input);
+    ASSERT_EQ(outputs.size(), std::size(lines) + 1);
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        const std::string output = Strings::ReplaceAll(outputs[i + 1], "\n  ", " ");
+        EXPECT_TRUE(output.ends_with("\nCould not write the file '" + locked + "/x.txt': " + reason +
+                                     ". Nothing was saved.\n") ||
+                    output == "Could not write the file '" + locked + "/x.txt': " + reason + ". Nothing was saved.\n")
+            << lines[i] << "\n" << output;
+        EXPECT_EQ(output.find("Saved to"), std::string::npos) << lines[i];
+    }
+    EXPECT_FALSE(fs::exists(locked + "/x.txt"));
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
+}
+
+// A record of the last export that cannot be replaced is said, and
+// --openlast then opens the file saved last, not the one the record still names.
+TEST_F(ExportRun, ARecordThatCannotBeReplacedIsSaidAndTheNewFileIsOpenedLast) {
+    const std::string record = home.Path() + "/.local/share/Quillwing/last_export.txt";
+    const std::string older = home.Path() + "/older.txt";
+    const std::string newer = home.Path() + "/newer.txt";
+    home.WriteFile("older.txt", "an earlier session's export");
+    home.WriteFile(".local/share/Quillwing/last_export.txt", older);
+    ASSERT_EQ(chmod(record.c_str(), 0444), 0);
+    const std::vector<std::string> outputs = Run("export -o " + newer + " convert -f 20\nexport --openlast\n");
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "),
+              "20 celsius = 68.0 fahrenheit\nSaved to " + newer + "\nThe record of the last export, '" + record +
+                  "', could not be replaced: '" + record +
+                  "' is write-protected. export --openlast opens this file until you quit.\n");
+    EXPECT_EQ(outputs[1], "Opening " + newer + "\n");
+    EXPECT_EQ(home.ReadFile("opened.txt"), newer + "\n");
+    EXPECT_EQ(ProgramRun::ReadFile(record), older);
+}
+
 TEST_F(ExportRun, RefusalsWriteNothing) {
     fs::create_directories(Documents() + "/Reports");
     const std::string overlongName(NAME_MAX + 1, 'n');
@@ -399,9 +509,15 @@ TEST_F(ExportRun, APdfThatCannotBeWrittenWholeIsNeitherSavedNorRecorded) {
     }
     const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
     ASSERT_EQ(outputs.size(), 4u) << result.output;
-    for (const std::string& output : outputs) {
-        EXPECT_NE(output.find("Could not finish the PDF: File too large\n"), std::string::npos) << output;
-        EXPECT_EQ(output.find("Saved to"), std::string::npos) << output;
+    // A dataset run saves in a folder of the dataset's name.
+    const std::string files[] = {"good.pdf", "new.pdf", "manual.pdf", "long/dataset.pdf"};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        EXPECT_NE(Strings::ReplaceAll(outputs[i], "\n  ", " ")
+                      .find("Could not finish the PDF '" + Documents() + "/" + files[i] +
+                            "': File too large. Nothing was saved.\n"),
+                  std::string::npos)
+            << outputs[i];
+        EXPECT_EQ(outputs[i].find("Saved to"), std::string::npos) << outputs[i];
     }
     EXPECT_EQ(ProgramRun::ReadFile(good), goodBytes);
     EXPECT_EQ(FilesInDocuments(), (std::vector<std::string>{"good.pdf"}));
@@ -417,8 +533,11 @@ TEST_F(ExportRun, AFolderThatTakesNoFileAndADocumentsFolderInTheWaySayWhy) {
                                                  "export --man --pdf -o " + locked + "/manual.pdf\n"
                                                  "export --pdf convert -f 20\n");
     ASSERT_EQ(outputs.size(), 3u);
-    EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nCould not create the PDF: " + reason + "\n");
-    EXPECT_EQ(outputs[1], "Could not create the PDF: " + reason + "\n");
+    // Long lines come wrapped with an indent of two.
+    EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), "20 celsius = 68.0 fahrenheit\nCould not create the PDF '" +
+                                                              locked + "/x.pdf': " + reason + ". Nothing was saved.\n");
+    EXPECT_EQ(Strings::ReplaceAll(outputs[1], "\n  ", " "),
+              "Could not create the PDF '" + locked + "/manual.pdf': " + reason + ". Nothing was saved.\n");
     // Long lines come wrapped with an indent of two.
     EXPECT_EQ(Strings::ReplaceAll(outputs[2], "\n  ", " "), "20 celsius = 68.0 fahrenheit\nThe folder '" + Documents() +
                               "' cannot be used: Not a directory. Nothing was saved.\n");

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "faa/ChartTestSupport.h"
 #include "platform/Folders.h"
+#include "support/FailingFiles.h"
 
 namespace {
 
@@ -67,6 +71,26 @@ TEST_F(Download, AFileProtectedWhileItDownloadsIsLeftAsItIs) {
 TEST_F(Download, AFolderThatCannotTakeTheFileIsAFault) {
     services.Route(address, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 2000))});
     EXPECT_THROW(ChartDownload::Receive(RequestFor(home.Path() + "/missing/Atlanta.pdf")), RuntimeException);
+}
+
+// A file the disk does not take is named, with the system's reason, in the
+// program's words: no class name of an exception, no library's text.
+TEST_F(Download, AFileThatCannotBeSavedIsNamed) {
+    services.Route(address, {FakeServices::Reply(200, ChartTest::FileBody("%PDF", 2000))});
+    const std::string missing = home.Path() + "/missing/Atlanta.pdf";
+    std::string error;
+    EXPECT_FALSE(ChartDownload::Save(RequestFor(missing), {"late", "not the file"}, error));
+    EXPECT_EQ(error, "Could not save the file '" + missing + "': " + std::strerror(ENOENT) + ". Nothing was saved.");
+
+    std::filesystem::create_directories(home.Path() + "/charts");
+    const std::string destination = home.Path() + "/charts/Atlanta.pdf";
+    {
+        // As on a disk that fills during the download.
+        FailingFiles::SizeLimit full(1000);
+        EXPECT_FALSE(ChartDownload::Save(RequestFor(destination), {"late", "not the file"}, error));
+    }
+    EXPECT_EQ(error, "Could not save the file '" + destination + "': " + std::strerror(EFBIG) + ". Nothing was saved.");
+    EXPECT_TRUE(std::filesystem::is_empty(home.Path() + "/charts")) << "the partial file is gone";
 }
 
 TEST_F(Download, TheTransportFailureIsHandedBack) {

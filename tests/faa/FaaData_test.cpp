@@ -14,6 +14,7 @@
 #include "console/Cancel.h"
 #include "fakes/FakeServices.h"
 #include "faa/FaaHome.h"
+#include "support/FailingFiles.h"
 #include "support/PeakMemory.h"
 #include "support/PseudoTerminal.h"
 #include "support/ZipFiles.h"
@@ -418,6 +419,29 @@ TEST(FaaContacts, SaysSoWhenAListCannotBeHad) {
     EXPECT_EQ(FaaData::Contacts("ATL", error),
               (std::vector<std::string>{"Manager|BALRAM BHEODARI   404-530-6600", "Owner|CITY OF ATLANTA   404-530-6600"}));
     EXPECT_EQ(error, "The FAA contact data could not be retrieved.");
+}
+
+// On a data disk that is full, the lists fetched whole are used all the same:
+// only their keeping failed, so the next command downloads them again.
+TEST(FaaContacts, ListsThatCannotBeKeptAreStillRead) {
+    FaaHome home;
+    FaaHome::SetClock(december13);
+    FailingFiles::FullFolder full(home.Folder());
+    if (!full.Mounted()) GTEST_SKIP() << "a full file system is mounted by root only";
+    FakeServices::Session services;
+    const std::string apt = "https://nfdc.faa.gov/webContent/28DaySub/extra/27_Nov_2025_APT_CSV.zip";
+    const std::string awos = "https://nfdc.faa.gov/webContent/28DaySub/extra/27_Nov_2025_AWOS_CSV.zip";
+    services.Route(apt, {FakeServices::Reply(200, zipOf("APT_CON.csv", fixture("APT_CON.csv")))});
+    services.Route(awos, {FakeServices::Reply(200, zipOf("AWOS.csv", fixture("AWOS.csv")))});
+    for (const char* identifier : {"ATL", "00U"}) {
+        std::string error;
+        EXPECT_FALSE(FaaData::Contacts(identifier, error).empty()) << identifier;
+        EXPECT_EQ(error, "") << identifier;
+    }
+    EXPECT_EQ(services.CountOf(apt), 2) << "nothing was kept, so each command fetches the list";
+    EXPECT_EQ(services.CountOf(awos), 2);
+    EXPECT_FALSE(fs::exists(home.Folder() + "/faa_apt_apt_con_20251127.csv"));
+    EXPECT_FALSE(fs::exists(home.Folder() + "/faa_awos_awos_20251127.csv"));
 }
 
 TEST(FaaContacts, ShapesOfContactAndWeatherLines) {

@@ -123,4 +123,15 @@ TEST_F(SectionalDownload, AFailedDownloadLeavesNoFileAndIsNotRemembered) {
     EXPECT_EQ(ProgramRun::ReadFile(Sectionals() + "/Atlanta sectional 2026-11-27.zip"), zip);
 }
 
+// A Documents folder that cannot hold the Sectionals folder is named with the
+// system's reason, in the program's words rather than the library's.
+TEST_F(SectionalDownload, ASectionalsFolderThatCannotBeMadeIsNamed) {
+    services.Route(atlantaPdf, {FakeServices::Reply(200, ChartTest::SamplePdf(4000))});
+    home.WriteFile("Documents", "a file where the Documents folder would be");
+    EXPECT_EQ(ChartTest::Unwrapped(Console("chart --sectional atlanta")),
+              "Could not make the Sectionals folder '" + Sectionals() + "': Not a directory. Nothing was saved.\n");
+    EXPECT_EQ(services.CountOf(atlantaPdf), 0);
+    EXPECT_EQ(LastChartRecord(), "");
+}
+
 }  // namespace

@@ -120,3 +120,27 @@ TEST(ManualExportProgram, ThePdfManualIsSavedAndReadable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The live examples need a scratch folder in the temporary folder: without a
+// usable one the export says so as the chart downloads of a PDF do, runs
+// nothing and saves nothing, text and PDF alike.
+TEST(ManualExportProgram, LiveExamplesWithoutATemporaryFolderSaveNothingAndSaySo) {
+    ProgramSession::Home home;
+    home.WriteFile("not-a-folder", "a file where the temporary folder would be");
+    fs::create_directories(home.Path() + "/out");
+    for (const std::string& temporary : {home.Path() + "/missing", home.Path() + "/not-a-folder"}) {
+        ProgramRun::Result result = ProgramRun::Run(
+            home, "export --man --live -o " + home.Path() + "/out/manual.txt\nexport --man --live --pdf -o " +
+                      home.Path() + "/out/manual.pdf\n",
+            {{"QUILLWING_NOW", "2026-11-09T15:40:00Z"}, {"TMPDIR", temporary}, {"PATH", "/usr/bin:/bin"}});
+        EXPECT_EQ(ProgramSession::CommandOutputs(result.output),
+                  std::vector<std::string>(2, "No temporary folder is available. Nothing was saved.\n"))
+            << temporary << "\n" << result.output;
+        EXPECT_EQ(result.exitCode, 0) << temporary;
+        EXPECT_TRUE(fs::is_empty(home.Path() + "/out")) << temporary;
+    }
+}
+
+}  // namespace

@@ -54,8 +54,10 @@ TEST(PdfLibrary, AProgramWithoutItsModuleStartsAndSaysWhyAtTheFirstPdf) {
     ASSERT_EQ(outputs.size(), 2u) << result.output;
     EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\n");
     // Long lines come wrapped with an indent of two.
-    EXPECT_EQ(Strings::ReplaceAll(outputs[1], "\n  ", " "), "20 celsius = 68.0 fahrenheit\nCould not create the PDF: the PDF module could not be loaded "
-                          "(libquillwing_pdf.so is not beside the program in " + home.Path() + "/bin)\n");
+    EXPECT_EQ(Strings::ReplaceAll(outputs[1], "\n  ", " "),
+              "20 celsius = 68.0 fahrenheit\nCould not create the PDF '" + home.Path() +
+                  "/x.pdf': the PDF module could not be loaded (libquillwing_pdf.so is not beside the program in " +
+                  home.Path() + "/bin). Nothing was saved.\n");
     EXPECT_FALSE(fs::exists(home.Path() + "/x.pdf"));
     EXPECT_EQ(result.exitCode, 0);
 }
@@ -74,9 +76,10 @@ TEST(PdfLibrary, AModuleCutShortIsRefusedAndTheCommandsAfterItRun) {
         {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}}, {}, program);
     const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
     ASSERT_EQ(outputs.size(), 3u) << result.output;
-    const std::string refusal = "Could not create the PDF: the PDF module could not be loaded (" + module +
-                                " is cut short: " + std::to_string(whole.size() * 6 / 10) + " of its " +
-                                std::to_string(whole.size()) + " bytes are there)\n";
+    const std::string refusal = "Could not create the PDF '" + home.Path() +
+                                "/x.pdf': the PDF module could not be loaded (" + module + " is cut short: " +
+                                std::to_string(whole.size() * 6 / 10) + " of its " + std::to_string(whole.size()) +
+                                " bytes are there). Nothing was saved.\n";
     EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), "20 celsius = 68.0 fahrenheit\n" + refusal);
     EXPECT_NE(Strings::ReplaceAll(outputs[1], "\n  ", " ").find("the PDF module could not be loaded (" + module),
               std::string::npos)
@@ -98,8 +101,9 @@ TEST(PdfLibrary, APipeInTheModulesPlaceIsRefusedAtOnceAndTheCommandsAfterItRun) 
     const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
     ASSERT_EQ(outputs.size(), 2u) << result.output;
     EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "),
-              "20 celsius = 68.0 fahrenheit\nCould not create the PDF: the PDF module could not be loaded (" + module +
-                  " is not a regular file)\n");
+              "20 celsius = 68.0 fahrenheit\nCould not create the PDF '" + home.Path() +
+                  "/x.pdf': the PDF module could not be loaded (" + module +
+                  " is not a regular file). Nothing was saved.\n");
     EXPECT_EQ(outputs[1], "30 celsius = 86.0 fahrenheit\n");
     EXPECT_FALSE(fs::exists(home.Path() + "/x.pdf"));
     EXPECT_EQ(result.exitCode, 0);

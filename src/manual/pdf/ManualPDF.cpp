@@ -9,6 +9,7 @@
 #include "command/CommandRegistry.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
+#include "common/TextFiles.h"
 #include "common/Version.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -345,7 +346,8 @@ bool Generate(const std::string& file) {
     const std::string generated = generatedUtc();
     Pdf pdf;
     if (!pdf.CreateNewPDF(file)) {
-        ShellFormat::WarnThenLineEnd("Could not create the PDF: " + pdf.GetErrorMessage());
+        ShellFormat::WarnThenLineEnd(
+            TextFiles::NotSavedMessage("Could not create the PDF", file, pdf.GetErrorMessage()));
         return false;
     }
     Writer w(pdf);
@@ -380,7 +382,8 @@ bool Generate(const std::string& file) {
         return false;
     }
     if (!pdf.CloseFile()) {
-        ShellFormat::WarnThenLineEnd("Could not finish the PDF: " + pdf.GetErrorMessage());
+        ShellFormat::WarnThenLineEnd(
+            TextFiles::NotSavedMessage("Could not finish the PDF", file, pdf.GetErrorMessage()));
         return false;
     }
     return true;

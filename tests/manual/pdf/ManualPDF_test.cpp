@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "command/CommandRegistry.h"
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "export/OutputPDF.h"
 #include "manual/ManExamples.h"
@@ -68,8 +69,12 @@ TEST(ManualPDF, SaysWhyWhenTheFileCannotBeWritten) {
     bool written = ManualPDF::Generate("/nonexistent-folder-of-quillwing/manual.pdf");
     std::string printed = ConsoleOut::StripColors(ConsoleOut::EndCapture());
     EXPECT_FALSE(written);
-    EXPECT_TRUE(printed.rfind("Could not create the PDF: ", 0) == 0 || printed.rfind("Could not finish the PDF: ", 0) == 0)
+    // The message names the file and says nothing was saved (long lines come wrapped with an indent of two).
+    const std::string said = Strings::ReplaceAll(printed, "\n  ", " ");
+    EXPECT_TRUE(said.starts_with("Could not create the PDF '/nonexistent-folder-of-quillwing/manual.pdf': ") ||
+                said.starts_with("Could not finish the PDF '/nonexistent-folder-of-quillwing/manual.pdf': "))
         << printed;
+    EXPECT_TRUE(said.ends_with(". Nothing was saved.\n")) << printed;
     EXPECT_FALSE(fs::exists("/nonexistent-folder-of-quillwing/manual.pdf"));
 }
 
