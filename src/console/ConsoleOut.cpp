@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "common/PackedText.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/Pager.h"
@@ -22,31 +24,33 @@ namespace {
 // One open capture: its text, whether it keeps that text off the screen, and
 // whether it keeps it without colour sequences. The text is kept in blocks of
 // about blockSize, so that a capture of megabytes grows without the copy and
-// the spare room of a string that doubles, while the command that writes it
+// the spare room of a string that doubles; each full block is packed, so that
+// the capture takes a fraction of its text while the command that writes it
 // still holds its own data.
 struct Capture {
     static constexpr std::size_t blockSize = std::size_t{1} << 20;
-    std::vector<std::string> blocks;
+    std::vector<PackedText> full;
+    std::string block;
     bool silent = false;
     bool plain = false;
 
     void Add(std::string_view text) {
-        if (blocks.empty() || blocks.back().size() + text.size() > blocks.back().capacity()) {
-            blocks.emplace_back();
-            blocks.back().reserve(std::max(blockSize, text.size()));
-        }
-        blocks.back() += text;
-    }
-    // The blocks joined, each let go once copied.
-    std::string Joined() {
-        std::size_t size = 0;
-        for (const std::string& block : blocks) size += block.size();
-        std::string text;
-        text.reserve(size);
-        for (std::string& block : blocks) {
-            text += block;
+        if (!block.empty() && block.size() + text.size() > block.capacity()) {
+            full.emplace_back(block);
             std::string().swap(block);
         }
+        if (block.empty()) block.reserve(std::max(blockSize, text.size()));
+        block += text;
+    }
+    // The blocks joined, each let go once unpacked.
+    std::string Joined() {
+        std::size_t size = block.size();
+        for (const PackedText& packed : full) size += packed.Size();
+        std::string text;
+        text.reserve(size);
+        for (PackedText& packed : full) std::exchange(packed, {}).AppendTo(text);
+        text += block;
+        std::string().swap(block);
         return text;
     }
 };
@@ -176,7 +180,7 @@ void WriteLine(const std::string& text) { route(text, true); }
 void WriteLineToScreen(const std::string& text) { toScreen(text, true); }
 
 void BeginCapture(bool silent, bool plain) {
-    captures.push_back({{}, silent, plain});
+    captures.push_back({{}, {}, silent, plain});
     Capturing = true;
 }
 
