@@ -17,26 +17,9 @@ source bench/long_answers.sh
 # Zulu times, as the other benchmarks of long answers have them.
 printf 'time=zulu\n' >> "$folder/prefs.txt"
 
-# One TAF element of KQ01: the real forecast of KTRI with the sky group so
-# many times in its raw text.
-forecast() {
-  printf '<TAF><raw_text>TAF KQ01 091123Z 0912/1012 27006KT P6SM'
-  repeated "$1" ' BKN020'
-  printf '</raw_text><station_id>KQ01</station_id><issue_time>2025-11-09T11:23:00Z</issue_time>'
-  printf '<valid_time_from>2025-11-09T12:00:00Z</valid_time_from><valid_time_to>2025-11-10T12:00:00Z</valid_time_to>'
-  printf '<forecast><fcst_time_from>2025-11-09T12:00:00Z</fcst_time_from><fcst_time_to>2025-11-10T12:00:00Z</fcst_time_to>'
-  printf '<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt><visibility_statute_mi>6+</visibility_statute_mi>'
-  printf '<sky_condition sky_cover="BKN" cloud_base_ft_agl="2000"/></forecast></TAF>'
-}
-# The answer of COUNT forecasts of GROUPS sky groups each.
-answer() {
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<response version="1.2"><data num_results="%s">' "$1"
-  for _ in $(seq "$1"); do forecast "$2"; done
-  printf '</data></response>\n'
-}
-answer 1 1 > "$home/ordinary.xml"
-answer 1 1310000 > "$home/long.xml"
-answer 5 262000 > "$home/five.xml"
+longForecast 1 1 ' BKN020' > "$home/ordinary.xml"
+longForecast 1 1310000 ' BKN020' > "$home/long.xml"
+longForecast 5 262000 ' BKN020' > "$home/five.xml"
 
 # Starts the fake services answering the taf request of KQ01 with one file.
 answerWith() {
