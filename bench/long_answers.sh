@@ -1,7 +1,7 @@
 # Shared by the benchmarks of answers near the 10 MB cap (long_metar.sh,
-# long_taf.sh, long_export.sh, long_append.sh), sourced once setup.sh and
-# fakes.sh are: real answers made long, and the line of a measured command
-# beside its baseline.
+# long_taf.sh, long_export.sh, long_append.sh, long_pdf.sh), sourced once
+# setup.sh and fakes.sh are: real answers made long, and the line of a
+# measured command beside its baseline.
 
 # Text written count times.
 #   repeated COUNT TEXT
@@ -70,23 +70,23 @@ measureBesideBaselines() {
   done
 }
 
-# One TAF element of KQ01 (long_export.sh, long_append.sh): the real
-# forecast of KTRI with the sky group so many times in its raw text.
-kq01Forecast() {
-  printf '<TAF><raw_text>TAF KQ01 091123Z 0912/1012 27006KT P6SM'
-  repeated "$1" ' BKN020'
-  printf '</raw_text><station_id>KQ01</station_id><issue_time>2025-11-09T11:23:00Z</issue_time>'
-  printf '<valid_time_from>2025-11-09T12:00:00Z</valid_time_from><valid_time_to>2025-11-10T12:00:00Z</valid_time_to>'
-  printf '<forecast><fcst_time_from>2025-11-09T12:00:00Z</fcst_time_from><fcst_time_to>2025-11-10T12:00:00Z</fcst_time_to>'
-  printf '<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt><visibility_statute_mi>6+</visibility_statute_mi>'
-  printf '<sky_condition sky_cover="BKN" cloud_base_ft_agl="2000"/></forecast></TAF>'
-}
-# The answer of COUNT forecasts of GROUPS sky groups each.
-kq01Answer() {
+# The TAF answer of COUNT forecasts of KQ01, each the real forecast of KTRI
+# with the TEXT (a group and the blank before it) so many times in its raw text.
+#   longForecast COUNT TIMES TEXT
+longForecast() {
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<response version="1.2"><data num_results="%s">' "$1"
-  for _ in $(seq "$1"); do kq01Forecast "$2"; done
+  for _ in $(seq "$1"); do
+    printf '<TAF><raw_text>TAF KQ01 091123Z 0912/1012 27006KT P6SM'
+    repeated "$2" "$3"
+    printf '</raw_text><station_id>KQ01</station_id><issue_time>2025-11-09T11:23:00Z</issue_time>'
+    printf '<valid_time_from>2025-11-09T12:00:00Z</valid_time_from><valid_time_to>2025-11-10T12:00:00Z</valid_time_to>'
+    printf '<forecast><fcst_time_from>2025-11-09T12:00:00Z</fcst_time_from><fcst_time_to>2025-11-10T12:00:00Z</fcst_time_to>'
+    printf '<wind_dir_degrees>270</wind_dir_degrees><wind_speed_kt>6</wind_speed_kt><visibility_statute_mi>6+</visibility_statute_mi>'
+    printf '<sky_condition sky_cover="BKN" cloud_base_ft_agl="2000"/></forecast></TAF>'
+  done
   printf '</data></response>\n'
 }
+
 # Starts the fake services answering the taf request of KQ01 with the file of
 # that name in the temporary home.
 kq01AnswerWith() {

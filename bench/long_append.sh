@@ -17,8 +17,8 @@ source bench/long_answers.sh
 # Zulu times, as the other benchmarks of long answers have them.
 printf 'time=zulu\n' >> "$folder/prefs.txt"
 
-kq01Answer 1 1 > "$home/ordinary.xml"
-kq01Answer 1 1310000 > "$home/long.xml"
+longForecast 1 1 ' BKN020' > "$home/ordinary.xml"
+longForecast 1 1310000 ' BKN020' > "$home/long.xml"
 
 # The fake services answer the taf request of KQ01 with one file.
 answerWith() { kq01AnswerWith "$1"; }

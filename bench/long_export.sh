@@ -17,9 +17,9 @@ source bench/long_answers.sh
 # Zulu times, as the other benchmarks of long answers have them.
 printf 'time=zulu\n' >> "$folder/prefs.txt"
 
-kq01Answer 1 1 > "$home/ordinary.xml"
-kq01Answer 1 1310000 > "$home/long.xml"
-kq01Answer 5 262000 > "$home/five.xml"
+longForecast 1 1 ' BKN020' > "$home/ordinary.xml"
+longForecast 1 1310000 ' BKN020' > "$home/long.xml"
+longForecast 5 262000 ' BKN020' > "$home/five.xml"
 
 # The fake services answer the taf request of KQ01 with one file.
 answerWith() { kq01AnswerWith "$1"; }

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "common/PackedText.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/Pager.h"
@@ -22,31 +24,45 @@ namespace {
 // One open capture: its text, whether it keeps that text off the screen, and
 // whether it keeps it without colour sequences. The text is kept in blocks of
 // about blockSize, so that a capture of megabytes grows without the copy and
-// the spare room of a string that doubles, while the command that writes it
+// the spare room of a string that doubles; each full block is packed, so that
+// the capture takes a fraction of its text while the command that writes it
 // still holds its own data.
 struct Capture {
     static constexpr std::size_t blockSize = std::size_t{1} << 20;
-    std::vector<std::string> blocks;
+    std::vector<PackedText> full;
+    std::string block;
     bool silent = false;
     bool plain = false;
 
     void Add(std::string_view text) {
-        if (blocks.empty() || blocks.back().size() + text.size() > blocks.back().capacity()) {
-            blocks.emplace_back();
-            blocks.back().reserve(std::max(blockSize, text.size()));
-        }
-        blocks.back() += text;
-    }
-    // The blocks joined, each let go once copied.
-    std::string Joined() {
-        std::size_t size = 0;
-        for (const std::string& block : blocks) size += block.size();
-        std::string text;
-        text.reserve(size);
-        for (std::string& block : blocks) {
-            text += block;
+        if (!block.empty() && block.size() + text.size() > block.capacity()) {
+            full.emplace_back(block);
             std::string().swap(block);
         }
+        if (block.empty()) block.reserve(std::max(blockSize, text.size()));
+        block += text;
+    }
+    // Colours the category words of every block, each unpacked and packed
+    // again in turn: the coloured text is longer by an amount not known
+    // before, and a whole string grown to it would be copied as it doubles.
+    void ColourCategories() {
+        BlockColouring colouring;
+        std::vector<PackedText> coloured;
+        coloured.reserve(full.size());
+        for (PackedText& packed : full) coloured.emplace_back(colouring.Add(std::exchange(packed, {}).Unpacked()));
+        full = std::move(coloured);
+        block = colouring.Add(block);
+        block += colouring.Finish();
+    }
+    // The blocks joined, each let go once unpacked.
+    std::string Joined() {
+        std::size_t size = block.size();
+        for (const PackedText& packed : full) size += packed.Size();
+        std::string text;
+        text.reserve(size);
+        for (PackedText& packed : full) std::exchange(packed, {}).AppendTo(text);
+        text += block;
+        std::string().swap(block);
         return text;
     }
 };
@@ -84,12 +100,12 @@ void forEachPlainStretch(std::string_view text, Take&& take) {
     take(text.substr(from));
 }
 
-// Closes the innermost capture and hands back its text as collected.
-std::string closeInnermost() {
-    std::string text = captures.back().Joined();
+// Closes the innermost capture and hands it back.
+Capture takeInnermost() {
+    Capture capture = std::move(captures.back());
     captures.pop_back();
     Capturing = !captures.empty();
-    return text;
+    return capture;
 }
 
 // The last colour sequence of the text ("" when it has none): the colour in
@@ -176,24 +192,26 @@ void WriteLine(const std::string& text) { route(text, true); }
 void WriteLineToScreen(const std::string& text) { toScreen(text, true); }
 
 void BeginCapture(bool silent, bool plain) {
-    captures.push_back({{}, silent, plain});
+    captures.push_back({{}, {}, silent, plain});
     Capturing = true;
 }
 
 std::string EndCapture() {
     if (captures.empty()) return "";
-    return StripColors(closeInnermost());
+    return StripColors(takeInnermost().Joined());
 }
 
 std::string EndCaptureRaw() {
     if (captures.empty()) return "";
+    Capture capture = takeInnermost();
     // Coloured after the capture is gone, so the colour preference applies when
     // this was the last one, as it does on the screen.
-    return ColorizeFlightCategories(closeInnermost());
+    capture.ColourCategories();
+    return capture.Joined();
 }
 
 void DropCapture() {
-    if (!captures.empty()) closeInnermost();
+    if (!captures.empty()) takeInnermost();
 }
 
 void EndAllCaptures() {
@@ -251,6 +269,23 @@ std::string ColorizeFlightCategories(const std::string& text) {
     result.append(text, copied, std::string::npos);
     return result;
 }
+
+std::string BlockColouring::Add(std::string_view block) {
+    carried += block;
+    // A category word is made of word characters only, and an ASCII byte that
+    // is none ends a word for the regex: the text up to and with the last one
+    // colours alone as it does within the whole, and no word is cut.
+    const auto ending = std::find_if(carried.rbegin(), carried.rend(), [](char c) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        return static_cast<unsigned char>(c) < 0x80 && !word;
+    });
+    const auto cut = static_cast<std::size_t>(carried.rend() - ending);
+    std::string ready = ColorizeFlightCategories(carried.substr(0, cut));
+    carried.erase(0, cut);
+    return ready;
+}
+
+std::string BlockColouring::Finish() { return ColorizeFlightCategories(std::exchange(carried, {})); }
 
 std::string StringOfSpaces(int count) { return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : ""; }
 

@@ -46,6 +46,21 @@ std::size_t NextShown(std::string_view text, std::size_t at);
 std::string StripColors(std::string text);
 // The text with the words VFR, MVFR and IFR coloured.
 std::string ColorizeFlightCategories(const std::string& text);
+
+// ColorizeFlightCategories over a text handed in blocks, so that a text of
+// megabytes is never held twice: the stretches it hands back join to the
+// whole text coloured, whatever the blocks' edges cut.
+class BlockColouring {
+public:
+    // Takes the next block; hands back the stretch before the last place a
+    // category word could start, coloured, and keeps the rest for the next.
+    std::string Add(std::string_view block);
+    // The rest of the text, coloured.
+    std::string Finish();
+
+private:
+    std::string carried;
+};
 // A text of count blanks ("" for 0 or less).
 std::string StringOfSpaces(int count);
 

@@ -1,7 +1,9 @@
 #include <optional>
+#include <utility>
 
 #include "command/NestedRun.h"
 #include "command/ParsedCommand.h"
+#include "common/PackedText.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/CaptureScope.h"
@@ -23,8 +25,9 @@ namespace {
 
 enum class ExportMode { None, Text, Pdf };
 
-// One run: the dataset, its filled-in steps, what happened to them, and the
-// sections of the PDF it may make.
+// One run: the dataset, its filled-in steps, what happened to them, the
+// sections of the PDF it may make (packed while the steps after them run)
+// and the fewest pages they fill.
 struct Run {
     DatasetRecord dataset;
     std::vector<std::string> steps;
@@ -32,7 +35,12 @@ struct Run {
     std::int64_t ran = 0;
     std::vector<std::string> problemSteps;
     bool stoppedByStop = false;
-    std::vector<std::string> sectionTitles, sectionTexts;
+    std::vector<std::string> sectionTitles;
+    std::vector<PackedText> sectionTexts;
+    std::int64_t fewestPages = 0;
+
+    // The PDF would have more pages than one may have, whatever the steps still to run show.
+    bool PastPageBound() const { return fewestPages > OutputPDF::MaxPages; }
 };
 
 // The file a saved run goes to: the dataset's sub-folder of Documents unless -o
@@ -70,6 +78,21 @@ bool fillInSteps(const std::vector<std::string>& values, Run& run) {
     return true;
 }
 
+// Keeps a step's text for the PDF, packed, so that the steps that follow
+// hold little more than their own; its pages are counted as it ends: once
+// they pass the bound the PDF is refused anyway, so what was kept is let go
+// and nothing more is kept.
+void keepSection(Run& run, const std::string& title, const std::string& text) {
+    if (run.PastPageBound()) return;
+    run.fewestPages += OutputPDF::FewestPages(text);
+    if (run.PastPageBound()) {
+        std::vector<PackedText>().swap(run.sectionTexts);
+        return;
+    }
+    run.sectionTitles.push_back(title);
+    run.sectionTexts.emplace_back(text);
+}
+
 // Runs one step as if typed (into a section of its own for a PDF); true when
 // it printed a problem or warning.
 bool runStep(const std::string& step, const std::string& title, Run& run) {
@@ -86,10 +109,7 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
     } catch (const std::exception& error) {
         ShellFormat::Warn(std::string("This step stopped with an error: ") + error.what());
     }
-    if (section) {
-        run.sectionTitles.push_back(title);
-        run.sectionTexts.push_back(section->TakeRaw());
-    }
+    if (section) keepSection(run, title, section->TakeRaw());
     return ShellFormat::NoticeCount > noticesBefore;
 }
 
@@ -139,9 +159,18 @@ void saveText(const ParsedCommand& command, const Run& run, const std::string& t
     exportCommand::WriteTextFile(*file, text, command, false);
 }
 
+// What saves the run's output as text when its PDF is refused: the same line
+// without --pdf when it names a file or --export, else --export in its place.
+std::string textAdvice(const ParsedCommand& command) {
+    if (command.Has("export") || command.Has("output")) return OutputPDF::LeaveOutPdf;
+    return "Give --export in place of --pdf to save the output as text.";
+}
+
 void savePdf(const ParsedCommand& command, Run& run, const std::string& summary) {
-    run.sectionTitles.push_back("Summary");
-    run.sectionTexts.push_back(summary);
+    if (run.PastPageBound()) {
+        ShellFormat::Warn(OutputPDF::TooManyPages(run.fewestPages, true, textAdvice(command)));
+        return;
+    }
     const std::string combinedName =
         ChartAttachments::HasAttachments() ? "Dataset " + run.dataset.Name + " with charts" : std::string();
     std::optional<std::string> file = targetOf(command, run, combinedName);
@@ -151,9 +180,13 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     std::vector<std::string> header = {OutputPDF::RunLine()};
     if (!run.dataset.Description.empty()) header.push_back(run.dataset.Description);
     header.push_back(std::to_string(count) + " " + StepWord(count) + ", " + std::to_string(run.ran) + " run");
+    std::vector<std::string> texts;
+    for (PackedText& text : run.sectionTexts) texts.push_back(std::exchange(text, {}).Unpacked());
+    run.sectionTitles.push_back("Summary");
+    texts.push_back(summary);
     Cancel::WillCreate(*file);
     if (!OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output", header,
-                             run.sectionTitles, std::move(run.sectionTexts)))
+                             run.sectionTitles, std::move(texts), textAdvice(command)))
         return;
     ConsoleOut::WriteLine("Saved to " + *file);
     exportCommand::Saved(*file, command);

@@ -5,8 +5,10 @@
 // the run appended at its end.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Pdf;
@@ -24,16 +26,14 @@ struct Layout {
     std::int64_t maxColumns = 87;
 };
 
-// One section of captured text as a grid of cells (a character and a style
-// code each), its lines, and the rows the lines wrap into. A style code is
-// foreground + 1000 x background + 1000000 x bold (SGR codes). A cell takes
-// four bytes, its character kept as the one code point drawn (SafeCharacter)
-// and its style packed, so that a capture of megabytes is held once.
-struct Section {
+// One row of captured text as drawn: its cells (a character and a style code
+// each) and the cells it is indented by. A style code is foreground + 1000 x
+// background + 1000000 x bold (SGR codes). A cell keeps its character as the
+// one code point drawn (SafeCharacter) and its style packed.
+struct Row {
     std::u16string cellChars;
     std::vector<std::uint16_t> cellStyles;
-    std::vector<std::int64_t> lineStarts, lineLengths;
-    std::vector<std::int64_t> viewStart, viewLength, viewIndent;
+    std::int64_t indent = 0;
 
     // The character drawn for a cell (UTF-8), and its style code.
     std::string Character(std::int64_t cell) const;
@@ -45,12 +45,19 @@ struct Section {
 // under 100 MB.
 inline constexpr std::int64_t MaxPages = 1500;
 
+// What a refused PDF advises when the command line without --pdf saves its output as text.
+inline constexpr const char* LeaveOutPdf = "Leave out --pdf to save the output as text.";
+
 // Writes the PDF; false after a yellow message (no file given: false,
-// silently), also when it would have more than MaxPages pages of its own.
-// Each section's text is let go once it is drawn: hand them over (std::move).
+// silently), also when it would have more than MaxPages pages of its own,
+// said with textAdvice. Each section's text is let go once it is drawn: hand
+// them over (std::move).
 bool Generate(const std::optional<std::string>& file, const std::string& title, const std::string& kind,
               const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
-              std::vector<std::string> sectionTexts);
+              std::vector<std::string> sectionTexts, const std::string& textAdvice = LeaveOutPdf);
+// The refusal of a PDF of more than MaxPages pages (at least that many when
+// counted before all of it was there), ending in the advice on saving it as text.
+std::string TooManyPages(std::int64_t pages, bool atLeast, const std::string& textAdvice);
 // Appends every queued chart to the document, with its outline entries,
 // following the references of restricted charts on the way.
 void ImportAttachments(Pdf& pdf);
@@ -63,14 +70,19 @@ std::string RunLine();
 
 // Portrait up to 111 cells, landscape beyond, the type no smaller than 6.5 pt.
 Layout ChooseLayout(std::int64_t longest);
-// The cells of a captured text; longest is its widest line in cells.
-Section ParseSection(const std::string& text, std::int64_t& longest);
-// The widest line of a captured text in cells, as ParseSection finds it, without keeping the cells.
-std::int64_t LongestLine(const std::string& text);
-// Wraps the parsed lines into rows of at most maxColumns cells (continuations indented by 2).
-void WrapLines(Section& section, std::int64_t maxColumns);
-// The rows WrapLines would make of a captured text, holding one line's cells at a time.
+// Hands each row of a captured text to visit in order (its lines from the
+// first that is not blank to the last, each wrapped into rows of at most
+// maxColumns cells, continuations indented by 2), holding one row's cells at
+// a time, so that a line of megabytes takes no more; the rows.
+std::int64_t ForEachRow(std::string_view text, std::int64_t maxColumns, const std::function<void(const Row&)>& visit);
+// The rows ForEachRow makes of a captured text.
 std::int64_t RowCount(const std::string& text, std::int64_t maxColumns);
+// The widest line of a captured text in cells.
+std::int64_t LongestLine(const std::string& text);
+// The fewest pages of the PDF that a captured text fills whatever the layout
+// and whatever else the PDF holds: the sum over the texts of a PDF is at most
+// its pages, known before all of them are there.
+std::int64_t FewestPages(const std::string& text);
 // The RGB colour (0xRRGGBB) drawn for an SGR foreground / background code.
 std::uint32_t ForeColorOf(std::int64_t code);
 std::uint32_t BackColorOf(std::int64_t code);

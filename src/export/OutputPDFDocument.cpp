@@ -88,16 +88,17 @@ void drawHeader(Document& doc, const std::string& title, const std::vector<std::
 }
 
 // One row of cells, in runs of equal style: the background painted, the text on it.
-void drawRuns(Document& doc, const Section& section, std::int64_t start, std::int64_t length, std::int64_t column,
-              double x, double y) {
+void drawRuns(Document& doc, const Row& row, double x, double y) {
     const Layout& l = doc.layout;
-    std::int64_t i = start;
-    while (i < start + length) {
-        const std::uint16_t packed = section.cellStyles[i];
-        const std::int64_t code = section.StyleOf(i);
+    const auto cells = static_cast<std::int64_t>(row.cellChars.size());
+    std::int64_t column = row.indent;
+    std::int64_t i = 0;
+    while (i < cells) {
+        const std::uint16_t packed = row.cellStyles[static_cast<std::size_t>(i)];
+        const std::int64_t code = row.StyleOf(i);
         std::string text;
         std::int64_t k = 0;
-        for (; i < start + length && section.cellStyles[i] == packed; ++i, ++k) text += section.Character(i);
+        for (; i < cells && row.cellStyles[static_cast<std::size_t>(i)] == packed; ++i, ++k) text += row.Character(i);
         const double left = x + static_cast<double>(column) * l.cellWidth;
         const std::int64_t background = (code / 1000) % 1000;
         if (background != 49 && background != 40)
@@ -110,19 +111,12 @@ void drawRuns(Document& doc, const Section& section, std::int64_t start, std::in
 }
 
 // Draws one section; the page on which it begins (its title band's page when
-// it has one). Once its cells are made, the text is let go.
+// it has one). Its rows are drawn as they are made, one at a time, and the
+// text is let go once drawn.
 int drawSection(Document& doc, const std::string& title, std::string& text) {
     const Layout& l = doc.layout;
-    Section section;
-    if (!doc.counting) {
-        std::int64_t longest = 0;
-        section = ParseSection(text, longest);
-        std::string().swap(text);
-        WrapLines(section, l.maxColumns);
-    }
     const int startPage = doc.pageNumber;
-    const std::int64_t rows =
-        doc.counting ? RowCount(text, l.maxColumns) : static_cast<std::int64_t>(section.viewStart.size());
+    const std::int64_t rows = RowCount(text, l.maxColumns);
     if (rows == 0) return startPage;
     const double limit = l.pageHeight - l.bottomMargin;
     int beginsOn = startPage;
@@ -134,25 +128,35 @@ int drawSection(Document& doc, const std::string& title, std::string& text) {
         beginsOn = doc.pageNumber;
         doc.cursorY += 22 + 4;
     }
-    for (std::int64_t first = 0; first < rows;) {
+    // The rows go in boxes, one on each page they reach: boxed counts the rows
+    // given a box so far, left those its box still takes, y where the next is drawn.
+    std::int64_t boxed = 0, left = 0;
+    double y = 0;
+    const auto nextBox = [&] {
         double room = limit - doc.cursorY - 16;
         if (room < 3 * l.lineHeight) {
             doc.NewPage();
             room = limit - doc.cursorY - 16;
         }
         const std::int64_t fit = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::floor(room / l.lineHeight)));
-        const std::int64_t n = std::min(fit, rows - first);
-        const double height = static_cast<double>(n) * l.lineHeight + 16;
+        left = std::min(fit, rows - boxed);
+        const double height = static_cast<double>(left) * l.lineHeight + 16;
         doc.FillBox(l.marginX, doc.cursorY, l.pageWidth - 2 * l.marginX, height, boxColor);
         doc.FillBox(l.marginX, doc.cursorY, 3, height, accentColor);
-        double y = doc.cursorY + 8;
-        for (std::int64_t row = first; row < first + n && !doc.counting; ++row) {
-            drawRuns(doc, section, section.viewStart[row], section.viewLength[row], section.viewIndent[row],
-                     l.marginX + 12, y);
-            y += l.lineHeight;
-        }
+        y = doc.cursorY + 8;
         doc.cursorY += height;
-        first += n;
+        boxed += left;
+    };
+    if (doc.counting) {
+        while (boxed < rows) nextBox();
+    } else {
+        ForEachRow(text, l.maxColumns, [&](const Row& row) {
+            if (left == 0) nextBox();
+            drawRuns(doc, row, l.marginX + 12, y);
+            y += l.lineHeight;
+            --left;
+        });
+        std::string().swap(text);
     }
     doc.cursorY += 16;
     return beginsOn;
@@ -245,7 +249,7 @@ bool write(Document& doc, const std::string& file, const std::string& title,
 
 bool Generate(const std::optional<std::string>& file, const std::string& title, const std::string& kind,
               const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
-              std::vector<std::string> sectionTexts) {
+              std::vector<std::string> sectionTexts, const std::string& textAdvice) {
     if (!file) return false;
     Document doc;
     doc.kindText = kind;
@@ -255,9 +259,7 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
     doc.layout = ChooseLayout(longestOfAll);
     // Refused before the document takes the memory of its pages.
     if (const int pages = pageCount(doc, title, headerLines, sectionTitles, sectionTexts); pages > MaxPages) {
-        ShellFormat::Warn("The PDF would have " + std::to_string(pages) + " pages, more than the " +
-                          std::to_string(MaxPages) + " a PDF may have, so it was not made. " +
-                          "Leave out --pdf to save the output as text.");
+        ShellFormat::Warn(TooManyPages(pages, false, textAdvice));
         return false;
     }
     try {
@@ -269,6 +271,11 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
                           "): " + error.what());
         return false;
     }
+}
+
+std::string TooManyPages(std::int64_t pages, bool atLeast, const std::string& textAdvice) {
+    return "The PDF would have " + std::string(atLeast ? "at least " : "") + std::to_string(pages) +
+           " pages, more than the " + std::to_string(MaxPages) + " a PDF may have, so it was not made. " + textAdvice;
 }
 
 std::string RunLine() {

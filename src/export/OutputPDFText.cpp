@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -154,16 +155,85 @@ std::int64_t cellCount(std::string_view line, Style& style) {
     return walkLine(visiblePart(line), style, [](char16_t, const Style&) {});
 }
 
-// How many cells of the rest go on one row: up to a space near the right edge, else all the room.
-std::int64_t rowBreak(const Section& section, std::int64_t start, std::int64_t room) {
+// How many cells of the row go on it: up to a space near the right edge, else all the room.
+std::int64_t rowBreak(const Row& row, std::int64_t room) {
     for (std::int64_t j = room; j >= std::max<std::int64_t>(room - 24, 8); --j)
-        if (section.cellChars[start + j - 1] == u' ') return j;
+        if (row.cellChars[static_cast<std::size_t>(j - 1)] == u' ') return j;
     return room;
+}
+
+// Wraps the cells of one line after another into rows as they come, holding
+// only the row being filled: a row is handed on once a cell more would not fit.
+class RowMaker {
+public:
+    RowMaker(std::int64_t maxColumns, const std::function<void(const Row&)>& visit)
+        : maxColumns(maxColumns), visit(visit) {}
+
+    void Add(char16_t character, const Style& style) {
+        // The blanks at a break are dropped, as many as follow it.
+        if (skipping && character == u' ') return;
+        skipping = false;
+        row.cellChars.push_back(character);
+        row.cellStyles.push_back(style.Packed());
+        while (static_cast<std::int64_t>(row.cellChars.size()) + row.indent > maxColumns) breakRow();
+    }
+    // The line's last row, empty when the line is or when nothing but blanks followed its last break.
+    void EndLine() {
+        handOn();
+        row.indent = 0;
+        skipping = false;
+    }
+    std::int64_t Rows() const { return rows; }
+
+private:
+    void breakRow() {
+        const auto taken = static_cast<std::size_t>(rowBreak(row, maxColumns - row.indent));
+        std::size_t rest = taken;
+        while (rest < row.cellChars.size() && row.cellChars[rest] == u' ') ++rest;
+        const std::u16string restChars = row.cellChars.substr(rest);
+        const std::vector<std::uint16_t> restStyles(row.cellStyles.begin() + static_cast<std::ptrdiff_t>(rest),
+                                                    row.cellStyles.end());
+        row.cellChars.resize(taken);
+        row.cellStyles.resize(taken);
+        handOn();
+        row.cellChars = restChars;
+        row.cellStyles = restStyles;
+        row.indent = 2;
+        skipping = row.cellChars.empty();
+    }
+    void handOn() {
+        if (visit) visit(row);
+        ++rows;
+        row.cellChars.clear();
+        row.cellStyles.clear();
+    }
+
+    std::int64_t maxColumns;
+    const std::function<void(const Row&)>& visit;
+    Row row;
+    bool skipping = false;
+    std::int64_t rows = 0;
+};
+
+// The layouts' extremes: the most cells a row may have and the most rows a page may hold, in any of them.
+struct Extremes {
+    std::int64_t columns = 0, rowsOnAPage = 0;
+};
+Extremes layoutExtremes() {
+    Extremes most;
+    // Past a few hundred cells every line gets the smallest type on the widest page.
+    for (std::int64_t longest = 0; longest <= 1000; ++longest) {
+        const Layout l = ChooseLayout(longest);
+        most.columns = std::max(most.columns, l.maxColumns);
+        const double room = l.pageHeight - l.topMargin - l.bottomMargin - 16;
+        most.rowsOnAPage = std::max(most.rowsOnAPage, static_cast<std::int64_t>(std::floor(room / l.lineHeight)));
+    }
+    return most;
 }
 
 }  // namespace
 
-std::string Section::Character(std::int64_t cell) const {
+std::string Row::Character(std::int64_t cell) const {
     const char16_t code = cellChars[cell];
     std::string character;
     if (code < 0x80) character += static_cast<char>(code);
@@ -178,7 +248,7 @@ std::string Section::Character(std::int64_t cell) const {
     return character;
 }
 
-std::int64_t Section::StyleOf(std::int64_t cell) const {
+std::int64_t Row::StyleOf(std::int64_t cell) const {
     const std::uint16_t packed = cellStyles[cell];
     return (packed & 0x7F) + 1000 * (packed >> 7 & 0x7F) + (packed >> 14 != 0 ? 1000000 : 0);
 }
@@ -200,46 +270,17 @@ Layout ChooseLayout(std::int64_t longest) {
     return layout;
 }
 
-Section ParseSection(const std::string& text, std::int64_t& longest) {
-    Section section;
-    longest = 0;
-    // Counted first, so that the cells of megabytes take their room once, without a growth's spare.
-    std::size_t cells = 0;
-    Style counted;
-    forEachShownLine(text, [&](std::string_view line) { cells += static_cast<std::size_t>(cellCount(line, counted)); });
-    section.cellChars.reserve(cells);
-    section.cellStyles.reserve(cells);
+std::int64_t ForEachRow(std::string_view text, std::int64_t maxColumns, const std::function<void(const Row&)>& visit) {
+    RowMaker rows(maxColumns, visit);
     Style style;
-    const auto addCell = [&](char16_t character, const Style& in) {
-        section.cellChars.push_back(character);
-        section.cellStyles.push_back(in.Packed());
-    };
     forEachShownLine(text, [&](std::string_view line) {
-        section.lineStarts.push_back(static_cast<std::int64_t>(section.cellChars.size()));
-        const std::int64_t cells = walkLine(visiblePart(line), style, addCell);
-        section.lineLengths.push_back(cells);
-        longest = std::max(longest, cells);
+        walkLine(visiblePart(line), style, [&](char16_t character, const Style& in) { rows.Add(character, in); });
+        rows.EndLine();
     });
-    return section;
+    return rows.Rows();
 }
 
-std::int64_t RowCount(const std::string& text, std::int64_t maxColumns) {
-    std::int64_t rows = 0;
-    Style style;
-    // One line's characters at a time (the wrap needs no styles), their room taken once counted.
-    Section line;
-    forEachShownLine(text, [&](std::string_view shown) {
-        Style counted = style;
-        line.cellChars.clear();
-        line.cellChars.reserve(static_cast<std::size_t>(cellCount(shown, counted)));
-        line.lineStarts = {0};
-        line.lineLengths = {walkLine(visiblePart(shown), style,
-                                     [&](char16_t character, const Style&) { line.cellChars.push_back(character); })};
-        WrapLines(line, maxColumns);
-        rows += static_cast<std::int64_t>(line.viewStart.size());
-    });
-    return rows;
-}
+std::int64_t RowCount(const std::string& text, std::int64_t maxColumns) { return ForEachRow(text, maxColumns, {}); }
 
 std::int64_t LongestLine(const std::string& text) {
     std::int64_t longest = 0;
@@ -248,32 +289,14 @@ std::int64_t LongestLine(const std::string& text) {
     return longest;
 }
 
-void WrapLines(Section& section, std::int64_t maxColumns) {
-    section.viewStart.clear();
-    section.viewLength.clear();
-    section.viewIndent.clear();
-    auto addRow = [&](std::int64_t start, std::int64_t length, std::int64_t indent) {
-        section.viewStart.push_back(start);
-        section.viewLength.push_back(length);
-        section.viewIndent.push_back(indent);
-    };
-    for (std::size_t line = 0; line < section.lineStarts.size(); ++line) {
-        std::int64_t start = section.lineStarts[line];
-        std::int64_t left = section.lineLengths[line];
-        std::int64_t indent = 0;
-        while (left + indent > maxColumns) {
-            const std::int64_t taken = rowBreak(section, start, maxColumns - indent);
-            addRow(start, taken, indent);
-            start += taken;
-            left -= taken;
-            while (left > 0 && section.cellChars[start] == u' ') {
-                ++start;
-                --left;
-            }
-            indent = 2;
-        }
-        addRow(start, left, indent);
-    }
+std::int64_t FewestPages(const std::string& text) {
+    static const Extremes most = layoutExtremes();
+    std::int64_t rows = 0;
+    Style style;
+    forEachShownLine(text, [&](std::string_view line) {
+        rows += std::max<std::int64_t>(1, (cellCount(line, style) + most.columns - 1) / most.columns);
+    });
+    return rows / most.rowsOnAPage;
 }
 
 std::uint32_t ForeColorOf(std::int64_t code) {

@@ -235,6 +235,59 @@ TEST(ConsoleOut, OnlyWholeUpperCaseCategoryWordsAreColoured) {
     for (const auto& c : cases) EXPECT_EQ(ConsoleOut::ColorizeFlightCategories(c.text), c.expected) << c.text;
 }
 
+TEST(ConsoleOut, ColouringInBlocksColoursAsTheWholeTextDoes) {
+    ConsoleOut::BeginCapture(true);
+    const std::vector<std::vector<std::string>> cases = {
+        {"was V", "FR, now IFR"},
+        {"was MV", "FR"},
+        {"was MVF", "R."},
+        {"was VFR", " now MVFR"},
+        // The word goes on past the edge, or began before it: no category.
+        {"was VFR", "X now IFR"},
+        {"K", "VFR IFR"},
+        {"\xC3\x89", "VFR IFR"},
+        {"\xC3", "\x89VFR IFR"},
+        {"IFR \xC3", "\x89"},
+        {"IFR\xC3", "\x89 VFR"},
+        {esc + "[35;40;22;24m", "IFR" + esc + "[0m VFR"},
+        {esc + "[35;40;22;24", "mIFR" + esc + "[0m VFR"},
+        {"V", "F", "R", " I", "F", "R"},
+        {"VFR", "", "", " M", "VFR", ""},
+        {"AAAA", "BBBB", "VFR IFR"},
+        {"IFR"},
+        {"MVFR\n", "\nVFR_", "1 IFR"},
+        {"", ""},
+    };
+    for (const auto& blocks : cases) {
+        ConsoleOut::BlockColouring colouring;
+        std::string whole, coloured;
+        for (const std::string& block : blocks) {
+            whole += block;
+            coloured += colouring.Add(block);
+        }
+        coloured += colouring.Finish();
+        EXPECT_EQ(coloured, ConsoleOut::ColorizeFlightCategories(whole)) << whole;
+    }
+    ConsoleOut::EndCapture();
+}
+
+TEST(ConsoleOut, ACaptureOfManyBlocksIsColouredAsAWhole) {
+    // Written in pieces that cut the words, over more than two of the
+    // megabyte blocks a capture keeps.
+    const std::vector<std::string> pieces = {"MV", "FR I", "FR ", "VF", "R ", "\xC3", "\x89VFR "};
+    std::string written;
+    ConsoleOut::BeginCapture(true);
+    for (int i = 0; i < 150000; ++i) {
+        for (const std::string& piece : pieces) {
+            ConsoleOut::Write(piece);
+            written += piece;
+        }
+    }
+    const std::string raw = ConsoleOut::EndCaptureRaw();
+    EXPECT_EQ(raw, ConsoleOut::ColorizeFlightCategories(written));
+    EXPECT_NE(raw.find(yellow("MVFR") + " " + red("IFR") + " " + green("VFR")), std::string::npos);
+}
+
 TEST(ConsoleOut, StripColorsRemovesOnlyColourSequences) {
     struct Case { std::string text; std::string expected; };
     const Case cases[] = {

@@ -87,4 +87,38 @@ TEST(LongExports, APdfOfMorePagesThanOneMayHaveIsRefusedBeforeItIsMade) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST(LongExports, ADatasetRunPastThePageBoundRunsEveryStepAndSaysWhatSavesItsOutput) {
+    // Two forecasts of megabytes pass the bound; the step after them still runs and shows.
+    ProgramRun::TempHome folder;
+    const std::string answer = forecastAnswer(groups);
+    struct Case { std::string options; const char* advice; };
+    const Case cases[] = {
+        {" --pdf", "Give --export in place of --pdf to save the output as text."},
+        {" --pdf -o " + folder.Path() + "/run.pdf", "Leave out --pdf to save the output as text."},
+        {" --pdf --export", "Leave out --pdf to save the output as text."},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = ProgramMemory::Run(
+            "dataset add three \"taf KQ01\" \"taf KQ01\" \"convert -f 30\"\ndataset run three" + c.options,
+            {{address, answer}});
+        const std::string& out = run.output;
+        for (const char* header : {"=== [1/3] taf KQ01 ===", "=== [2/3] taf KQ01 ===", "=== [3/3] convert -f 30 ==="})
+            EXPECT_NE(out.find(header), std::string::npos) << c.options << ": " << header;
+        EXPECT_NE(out.find("30 celsius = 86.0 fahrenheit"), std::string::npos) << c.options << ": the last step shows its result";
+        const std::size_t summary = out.find("Dataset THREE: 3 of 3 steps run, none reported a problem or warning.");
+        const std::size_t refusal = out.find("The PDF would have at least ");
+        ASSERT_NE(summary, std::string::npos) << c.options;
+        ASSERT_NE(refusal, std::string::npos) << c.options;
+        EXPECT_LT(summary, refusal) << c.options;
+        // The warning as one line: it is wrapped to the screen's width, continuations indented.
+        std::string said = Strings::ReplaceAll(out.substr(refusal), "\n  ", " ");
+        said = said.substr(0, said.find('\n'));
+        EXPECT_TRUE(said.ends_with(std::string(" pages, more than the 1500 a PDF may have, so it was not made. ") +
+                                                c.advice))
+            << said;
+        EXPECT_EQ(out.find("Saved to"), std::string::npos) << c.options;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/run.pdf"));
+}
+
 }  // namespace

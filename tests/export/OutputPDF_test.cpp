@@ -3,33 +3,46 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
 
 namespace {
 
-// The cells of a parsed section as text, one string per line.
-std::vector<std::string> linesOf(const OutputPDF::Section& section) {
+// The rows of a captured text, wrapped at maxColumns.
+std::vector<OutputPDF::Row> rowsOf(const std::string& text, std::int64_t maxColumns) {
+    std::vector<OutputPDF::Row> rows;
+    const std::int64_t count =
+        OutputPDF::ForEachRow(text, maxColumns, [&](const OutputPDF::Row& row) { rows.push_back(row); });
+    EXPECT_EQ(count, static_cast<std::int64_t>(rows.size())) << text;
+    return rows;
+}
+
+// The characters of a row.
+std::string textOf(const OutputPDF::Row& row) {
+    std::string text;
+    for (std::size_t c = 0; c < row.cellChars.size(); ++c) text += row.Character(static_cast<std::int64_t>(c));
+    return text;
+}
+
+// The lines of a captured text: its rows where no line is wrapped.
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < section.lineStarts.size(); ++i) {
-        std::string line;
-        for (std::int64_t c = 0; c < section.lineLengths[i]; ++c) line += section.Character(section.lineStarts[i] + c);
-        lines.push_back(line);
-    }
+    for (const OutputPDF::Row& row : rowsOf(text, std::int64_t{1} << 40)) lines.push_back(textOf(row));
     return lines;
 }
 
-// A parsed line of n cells, "x" everywhere but the given columns (1-based), which hold spaces.
-OutputPDF::Section lineOf(std::int64_t n, const std::vector<std::int64_t>& spaces) {
+// A line of n cells, "x" everywhere but the given columns (1-based), which hold spaces.
+std::string lineOf(std::int64_t n, const std::vector<std::int64_t>& spaces) {
     std::string text(n, 'x');
     for (std::int64_t column : spaces) text[column - 1] = ' ';
-    std::int64_t longest = 0;
-    return OutputPDF::ParseSection(text, longest);
+    return text;
 }
 
 }  // namespace
@@ -67,30 +80,30 @@ TEST(OutputPDF, ParsingColoursTabsOverprintsAndBlankEdges) {
          {"caf\xc3\xa9 \xe2\x82\xac > > < ?"}},
     };
     for (const auto& c : cases) {
-        std::int64_t longest = -1;
-        const OutputPDF::Section section = OutputPDF::ParseSection(c.text, longest);
-        EXPECT_EQ(linesOf(section), c.lines) << c.text;
+        const std::vector<std::string> lines = linesOf(c.text);
+        EXPECT_EQ(lines, c.lines) << c.text;
         std::int64_t widest = 0;
-        for (std::int64_t length : section.lineLengths) widest = std::max(widest, length);
-        EXPECT_EQ(longest, widest) << c.text;
-        // The walks that keep no cells find what parsing and wrapping find.
-        EXPECT_EQ(OutputPDF::LongestLine(c.text), longest) << c.text;
-        OutputPDF::Section wrapped = section;
-        OutputPDF::WrapLines(wrapped, 6);
-        EXPECT_EQ(OutputPDF::RowCount(c.text, 6), static_cast<std::int64_t>(wrapped.viewStart.size())) << c.text;
+        for (const std::string& line : lines) widest = std::max(widest, static_cast<std::int64_t>(Strings::CharLength(line)));
+        EXPECT_EQ(OutputPDF::LongestLine(c.text), widest) << c.text;
+        // Wrapped narrow, the rows still hold every character that is not a blank at a break, in order.
+        std::string wrapped, unwrapped;
+        for (const OutputPDF::Row& row : rowsOf(c.text, 6)) wrapped += textOf(row);
+        for (const std::string& line : lines) unwrapped += line;
+        EXPECT_EQ(Strings::ReplaceAll(wrapped, " ", ""), Strings::ReplaceAll(unwrapped, " ", "")) << c.text;
+        EXPECT_EQ(OutputPDF::RowCount(c.text, 6), static_cast<std::int64_t>(rowsOf(c.text, 6).size())) << c.text;
     }
 }
 
 TEST(OutputPDF, StylesCarryAcrossLinesUntilReset) {
-    std::int64_t longest = 0;
-    const OutputPDF::Section section =
-        OutputPDF::ParseSection("\x1b[31mr\r\nr\x1b[m d\x1b[1;33my\x1b[4m\x1b[0mz\x1b[100m \x1b[38;5;1mq", longest);
+    const std::vector<OutputPDF::Row> rows =
+        rowsOf("\x1b[31mr\r\nr\x1b[m d\x1b[1;33my\x1b[4m\x1b[0mz\x1b[100m \x1b[38;5;1mq", 80);
     const std::int64_t plain = 39 + 49000;
     const std::vector<std::int64_t> expected = {31 + 49000, 31 + 49000, plain, plain,
                                                 33 + 49000 + 1000000, plain, 39 + 100000, 39 + 100000};
     std::vector<std::int64_t> styles;
-    for (std::size_t cell = 0; cell < section.cellStyles.size(); ++cell)
-        styles.push_back(section.StyleOf(static_cast<std::int64_t>(cell)));
+    for (const OutputPDF::Row& row : rows)
+        for (std::size_t cell = 0; cell < row.cellStyles.size(); ++cell)
+            styles.push_back(row.StyleOf(static_cast<std::int64_t>(cell)));
     EXPECT_EQ(styles, expected);
 }
 
@@ -119,12 +132,17 @@ TEST(OutputPDF, WrappingAtNinetyColumns) {
         {100, {60}, {90, 10}, {0, 2}},               // a space too far back is not used
         {91, {91}, {90, 0}, {0, 2}},                 // the rest is only a space: an empty row
         {200, {}, {90, 88, 22}, {0, 2, 2}},          // continuations have two cells less
+        {100, {88, 89, 90, 91, 92}, {90, 8}, {0, 2}},  // the blanks after the break are dropped
+        {200, {91, 92, 93}, {90, 88, 19}, {0, 2, 2}},  // also when they come after a hard break
     };
     for (const auto& c : cases) {
-        OutputPDF::Section section = lineOf(c.cells, c.spaces);
-        OutputPDF::WrapLines(section, 90);
-        EXPECT_EQ(section.viewLength, c.lengths) << c.cells;
-        EXPECT_EQ(section.viewIndent, c.indents) << c.cells;
+        std::vector<std::int64_t> lengths, indents;
+        for (const OutputPDF::Row& row : rowsOf(lineOf(c.cells, c.spaces), 90)) {
+            lengths.push_back(static_cast<std::int64_t>(row.cellChars.size()));
+            indents.push_back(row.indent);
+        }
+        EXPECT_EQ(lengths, c.lengths) << c.cells;
+        EXPECT_EQ(indents, c.indents) << c.cells;
     }
 }
 
@@ -148,4 +166,45 @@ TEST(OutputPDF, KindLineTitlesBandsAndBoldTextAreSetInBoldFaces) {
         ASSERT_NE(found, fonts.end()) << c.text;
         EXPECT_EQ(found->second, c.font) << c.text;
     }
+}
+
+TEST(OutputPDF, FewestPagesNeverPassThePagesOfThePdf) {
+    // Short lines, lines of the widest portrait layout (whose pages hold the
+    // most rows), and one line wrapped many times on the widest page.
+    struct Case { const char* shape; std::string text; std::int64_t atLeast; };
+    std::string shortLines, portraitLines;
+    for (int i = 0; i < 4000; ++i) shortLines += "KTRI 091153Z\r\n";
+    for (int i = 0; i < 3000; ++i) portraitLines += std::string(110, 'x') + "y\r\n";
+    const Case cases[] = {
+        {"short lines", shortLines, 60},
+        {"lines of 111 cells", portraitLines, 46},
+        {"one long line", Strings::ReplaceAll(std::string(100000, 'x'), "xxxxxxxx", "BKN020 \x1b[36mx\x1b[0m"), 7},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t fewest = OutputPDF::FewestPages(c.text);
+        EXPECT_GE(fewest, c.atLeast) << c.shape;
+        ProgramRun::TempHome home;
+        const std::string file = home.Path() + "/pages.pdf";
+        ConsoleOut::BeginCapture(true);
+        const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {"Run line"}, {""}, {c.text});
+        const std::string printed = ConsoleOut::EndCapture();
+        ASSERT_TRUE(made) << printed;
+        EXPECT_LE(fewest, ChartPdfs::PageCount(file)) << c.shape;
+    }
+}
+
+TEST(OutputPDF, APdfOfTooManyPagesIsRefusedWithTheAdviceGiven) {
+    std::string lines;
+    for (int i = 0; i < 80000; ++i) lines += "KTRI\r\n";
+    ProgramRun::TempHome home;
+    const std::string file = home.Path() + "/long.pdf";
+    const std::string advice = "Give --export in place of --pdf to save the output as text.";
+    ConsoleOut::BeginCapture(true);
+    const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {}, {""}, {lines}, advice);
+    const std::string printed = ConsoleOut::EndCapture();
+    EXPECT_FALSE(made);
+    // The warning is wrapped to the screen's width, continuations indented.
+    EXPECT_EQ(Strings::ReplaceAll(printed, "\n  ", " "), "The PDF would have 1569 pages, more than the 1500 a PDF may have, so it was not made. " +
+                           advice + "\n");
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
