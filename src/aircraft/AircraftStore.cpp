@@ -10,8 +10,11 @@
 namespace AircraftStore {
 namespace {
 
-void warnFailure(const std::string& what, const Sqlite::Error& error) {
-    if (AppDatabase::FirstSaying(error)) ShellFormat::Warn(what + error.what());
+// How a refusal is said: the failure's words, the plain reason and what it left.
+using Saying = std::string (*)(const std::string&, const Sqlite::Error&);
+
+void warnFailure(Saying saying, const std::string& failed, const Sqlite::Error& error) {
+    if (AppDatabase::FirstSaying(error)) ShellFormat::Warn(saying(failed, error));
 }
 
 Sqlite::Database& database() { return AppDatabase::Connection(); }
@@ -38,26 +41,26 @@ bool hasClimbColumn() {
 }
 
 // The first row of a query with one name parameter (or none), or none.
-std::optional<AircraftRecord> loadOne(const std::string& sql, const std::string* name, const std::string& failure) {
+std::optional<AircraftRecord> loadOne(const std::string& sql, const std::string* name, const std::string& failed) {
     if (!EnsureTable()) return std::nullopt;
     try {
         Sqlite::Statement query(database(), sql);
         if (name != nullptr) query.Bind(1, Normalize(*name));
         if (query.Step()) return ReadRow(query);
     } catch (const Sqlite::Error& error) {
-        warnFailure(failure, error);
+        warnFailure(AppDatabase::Failed, failed, error);
     }
     return std::nullopt;
 }
 
 // Runs one statement after the table check; false after the failure line.
 template <typename... Values>
-bool runStatement(const std::string& sql, const std::string& failure, const Values&... values) {
+bool runStatement(const std::string& sql, Saying saying, const std::string& failed, const Values&... values) {
     if (!EnsureTable()) return false;
     try {
         Sqlite::Statement(database(), sql).BindAll(values...).Run();
     } catch (const Sqlite::Error& error) {
-        warnFailure(failure, error);
+        warnFailure(saying, failed, error);
         return false;
     }
     return true;
@@ -74,7 +77,7 @@ bool EnsureTable() {
         database().Exec(CreateTableSql);
         if (!hasClimbColumn()) database().Exec(AddClimbSql);
     } catch (const Sqlite::Error& error) {
-        warnFailure("Could not open the aircraft table: ", error);
+        warnFailure(AppDatabase::Failed, "Could not open the aircraft table", error);
         return false;
     }
     return true;
@@ -107,18 +110,18 @@ std::vector<AircraftRecord> All() {
         Sqlite::Statement query(database(), "SELECT * FROM Aircraft ORDER BY name");
         while (query.Step()) records.push_back(ReadRow(query));
     } catch (const Sqlite::Error& error) {
-        warnFailure("Could not read the saved aircraft: ", error);
+        warnFailure(AppDatabase::Failed, "Could not read the saved aircraft", error);
     }
     return records;
 }
 
 std::optional<AircraftRecord> Load(const std::string& name) {
-    return loadOne("SELECT * FROM Aircraft WHERE name = ?", &name, "Could not read the aircraft: ");
+    return loadOne("SELECT * FROM Aircraft WHERE name = ?", &name, "Could not read the aircraft");
 }
 
 std::optional<AircraftRecord> DefaultAircraft() {
     return loadOne("SELECT * FROM Aircraft WHERE isdefault = 1 LIMIT 1", nullptr,
-                   "Could not read the default aircraft: ");
+                   "Could not read the default aircraft");
 }
 
 bool Insert(const AircraftRecord& r) {
@@ -126,25 +129,27 @@ bool Insert(const AircraftRecord& r) {
     return runStatement(
         "INSERT INTO Aircraft(name, typename, speed, burn, fuel, reserve, taxi, ceiling, altitude, climb, notes, "
         "isdefault, created, modified) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        "Could not save the aircraft: ", r.Name, r.TypeName, r.Speed, r.Burn, r.Fuel, r.Reserve, r.Taxi, r.Ceiling,
-        r.Altitude, r.Climb, r.Notes, r.IsDefault ? 1 : 0, now, now);
+        AppDatabase::NotSaved, "Could not save the aircraft", r.Name, r.TypeName, r.Speed, r.Burn, r.Fuel, r.Reserve,
+        r.Taxi, r.Ceiling, r.Altitude, r.Climb, r.Notes, r.IsDefault ? 1 : 0, now, now);
 }
 
 bool Update(const AircraftRecord& r) {
     return runStatement(
         "UPDATE Aircraft SET typename = ?, speed = ?, burn = ?, fuel = ?, reserve = ?, taxi = ?, ceiling = ?, "
         "altitude = ?, climb = ?, notes = ?, modified = ? WHERE name = ?",
-        "Could not save the aircraft: ", r.TypeName, r.Speed, r.Burn, r.Fuel, r.Reserve, r.Taxi, r.Ceiling,
-        r.Altitude, r.Climb, r.Notes, Clock::LocalDateTimeText(), r.Name);
+        AppDatabase::NotSaved, "Could not save the aircraft", r.TypeName, r.Speed, r.Burn, r.Fuel, r.Reserve, r.Taxi,
+        r.Ceiling, r.Altitude, r.Climb, r.Notes, Clock::LocalDateTimeText(), r.Name);
 }
 
 bool Rename(const std::string& name, const std::string& newName) {
-    return runStatement("UPDATE Aircraft SET name = ?, modified = ? WHERE name = ?", "Could not rename the aircraft: ",
-                        Normalize(newName), Clock::LocalDateTimeText(), Normalize(name));
+    return runStatement("UPDATE Aircraft SET name = ?, modified = ? WHERE name = ?", AppDatabase::NotChanged,
+                        "Could not rename the aircraft", Normalize(newName), Clock::LocalDateTimeText(),
+                        Normalize(name));
 }
 
 bool Remove(const std::string& name) {
-    return runStatement("DELETE FROM Aircraft WHERE name = ?", "Could not delete the aircraft: ", Normalize(name));
+    return runStatement("DELETE FROM Aircraft WHERE name = ?", AppDatabase::NotChanged, "Could not delete the aircraft",
+                        Normalize(name));
 }
 
 bool SetDefault(const std::string& name) {
@@ -158,14 +163,15 @@ bool SetDefault(const std::string& name) {
             .Run();
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        warnFailure("Could not change the default aircraft: ", error);
+        warnFailure(AppDatabase::NotChanged, "Could not change the default aircraft", error);
         return false;
     }
     return true;
 }
 
 bool ClearDefault() {
-    return runStatement("UPDATE Aircraft SET isdefault = 0", "Could not change the default aircraft: ");
+    return runStatement("UPDATE Aircraft SET isdefault = 0", AppDatabase::NotChanged,
+                        "Could not change the default aircraft");
 }
 
 std::string Normalize(const std::string& name) { return SavedNames::Normalize(name); }

@@ -4,6 +4,7 @@
 
 #include "app/CommandDirector.h"
 #include "app/Wiring.h"
+#include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "console/StationTable.h"
 #include "common/Sqlite.h"
@@ -162,8 +163,7 @@ void Quillwing::GatherUserInput() {
     } catch (const Sqlite::Error& error) {
         if (!Cancel::Requested && error.Ordinary()) {
             RunState::ResetLineState();
-            ShellFormat::Warn(std::string("The database could not be used, so the command did not finish (") +
-                              error.what() + ").");
+            ShellFormat::Warn(AppDatabase::Failed("The command did not finish", error));
         } else if (!Cancel::Requested) {
             RunState::ResetRunState();
             ReportFault(std::current_exception());

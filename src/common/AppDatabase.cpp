@@ -125,4 +125,49 @@ bool FirstSaying(const Sqlite::Error& failure) {
     return true;
 }
 
+std::string Refusal(const Sqlite::Error& failure) {
+    const std::string database = "the database '" + failure.File + "'";
+    switch (failure.Code) {
+        case SQLITE_CONSTRAINT:
+            // Every key the stores keep is a name; other constraints are the file's own.
+            if (failure.Extended == SQLITE_CONSTRAINT_PRIMARYKEY || failure.Extended == SQLITE_CONSTRAINT_UNIQUE)
+                return "that name is already saved";
+            return database + " refused the change";
+        case SQLITE_FULL:
+            return "the disk that holds " + database + " is full";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            // The log, the shared-memory file or the folder beside it may be what refuses.
+            if (!failure.Unwritable.empty())
+                return "'" + failure.Unwritable + "' cannot be written (" + failure.UnwritableReason + ")";
+            return database + " is read-only";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return database + " is locked by another program";
+        case SQLITE_IOERR:
+            return "the disk could not read or write " + database;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return database + " is damaged";
+        case SQLITE_CANTOPEN:
+            return database + " could not be opened";
+        case SQLITE_TOOBIG:
+            return "the entry is too large for " + database;
+        default:
+            return database + " could not be used";
+    }
+}
+
+std::string Failed(const std::string& failed, const Sqlite::Error& failure) {
+    return failed + ": " + Refusal(failure) + ".";
+}
+
+std::string NotSaved(const std::string& failed, const Sqlite::Error& failure) {
+    return Failed(failed, failure) + " Nothing was saved.";
+}
+
+std::string NotChanged(const std::string& failed, const Sqlite::Error& failure) {
+    return Failed(failed, failure) + " Nothing was changed.";
+}
+
 }  // namespace AppDatabase

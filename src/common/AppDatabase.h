@@ -26,4 +26,15 @@ void BeginLine();
 // once a command line, however many steps of the command meet it.
 bool FirstSaying(const Sqlite::Error& failure);
 
+// Why the database refused a statement, in the program's words and naming
+// its file ("the database '/home/pat/.local/share/.../QWG_Data.sqlite' is
+// read-only"), never SQLite's own text.
+std::string Refusal(const Sqlite::Error& failure);
+// The message of a statement the database refused: "FAILED: REASON.".
+std::string Failed(const std::string& failed, const Sqlite::Error& failure);
+// The same, followed by what the refusal left: a save that stored nothing,
+// and a change (a rename, a delete, a default) that changed nothing.
+std::string NotSaved(const std::string& failed, const Sqlite::Error& failure);
+std::string NotChanged(const std::string& failed, const Sqlite::Error& failure);
+
 }  // namespace AppDatabase

@@ -20,31 +20,48 @@ namespace {
 // The pause before a busy statement is tried again.
 constexpr int busyPauseMilliseconds = 10;
 
-// Why the file or one beside it takes no writes: "PATH: the system's reason",
-// for the first that refuses; "" when none does.
-std::string writeRefusal(sqlite3* handle) {
+// The file of the connection; "" for none or one in memory.
+std::string fileOf(sqlite3* handle) {
     const char* name = handle != nullptr ? sqlite3_db_filename(handle, "main") : nullptr;
-    if (name == nullptr || *name == '\0') return "";
-    const std::string file = name;
-    for (const std::string& path : {file, file + "-wal", file + "-shm"}) {
-        if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0) continue;
-        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return path + ": " + std::strerror(errno);
-    }
-    const std::string folder = std::filesystem::path(file).parent_path().string();
-    const std::string refusal = TextFiles::FolderRefusal(folder);
-    return refusal.empty() ? "" : folder + ": " + refusal;
+    return name != nullptr ? name : "";
 }
 
-// SQLite's words; for a database it cannot write, with the file and the system's reason.
-std::string describe(sqlite3* handle, int code, const std::string& words) {
-    if (code != SQLITE_READONLY) return words;
-    const std::string refusal = writeRefusal(handle);
-    return refusal.empty() ? words : words + " (" + refusal + ")";
+// The first of the file and those beside it that takes no writes, with the
+// system's reason; false when none refuses.
+bool writeRefusal(const std::string& file, std::string& path, std::string& reason) {
+    if (file.empty()) return false;
+    for (const std::string& candidate : {file, file + "-wal", file + "-shm"}) {
+        if (::faccessat(AT_FDCWD, candidate.c_str(), F_OK, AT_EACCESS) != 0) continue;
+        if (::faccessat(AT_FDCWD, candidate.c_str(), W_OK, AT_EACCESS) != 0) {
+            path = candidate;
+            reason = std::strerror(errno);
+            return true;
+        }
+    }
+    path = std::filesystem::path(file).parent_path().string();
+    reason = TextFiles::FolderRefusal(path);
+    return !reason.empty();
+}
+
+// The failure of a call on the connection: SQLite's words, and for a
+// database it cannot write, the file that refuses and the system's reason.
+Error failure(sqlite3* handle, const std::string& words, int extended) {
+    const int code = extended & 0xFF;
+    const std::string file = fileOf(handle);
+    std::string path, reason;
+    const bool refused = code == SQLITE_READONLY && writeRefusal(file, path, reason);
+    Error error(refused ? words + " (" + path + ": " + reason + ")" : words, code, extended);
+    error.File = file;
+    if (refused) {
+        error.Unwritable = path;
+        error.UnwritableReason = reason;
+    }
+    return error;
 }
 
 [[noreturn]] void fail(sqlite3* handle, const std::string& what) {
-    const int code = handle != nullptr ? sqlite3_errcode(handle) & 0xFF : 0;
-    throw Error(what + ": " + describe(handle, code, handle != nullptr ? sqlite3_errmsg(handle) : "no database"), code);
+    const int extended = handle != nullptr ? sqlite3_extended_errcode(handle) : 0;
+    throw failure(handle, what + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "no database"), extended);
 }
 
 }  // namespace
@@ -107,7 +124,7 @@ void Database::Exec(const std::string& sql) {
     if (result != SQLITE_OK) {
         std::string text = message != nullptr ? message : "unknown error";
         sqlite3_free(message);
-        throw Error(describe(handle, result & 0xFF, text), result & 0xFF);
+        throw failure(handle, text, sqlite3_extended_errcode(handle));
     }
 }
 

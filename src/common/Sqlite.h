@@ -20,10 +20,19 @@ namespace Sqlite {
 // report knows it as a DatabaseException.
 class Error : public RuntimeException {
 public:
-    explicit Error(const std::string& message, int code = 0)
-        : RuntimeException("DatabaseException", message), Code(code) {}
+    explicit Error(const std::string& message, int code = 0, int extended = 0)
+        : RuntimeException("DatabaseException", message), Code(code), Extended(extended) {}
     // SQLite's primary result code; 0 when unknown.
     int Code;
+    // SQLite's extended result code, which tells a duplicate key from other
+    // refused constraints; 0 when unknown.
+    int Extended;
+    // The database file that failed; "" when unknown.
+    std::string File;
+    // For a refused write: the first of the file, its log, its shared-memory
+    // file and its folder that this user may not write, and the system's
+    // reason ("Permission denied"); both "" when none refuses.
+    std::string Unwritable, UnwritableReason;
     // A condition of the database file that a user can meet (locked by another
     // program, read-only, full, damaged, a table of another layout, a search
     // pattern too long), as opposed to a fault of the program.

@@ -51,8 +51,8 @@ void Add(const std::string& line) {
         // database does not repeat it on every line.
         if (toldNotSaved) return;
         toldNotSaved = true;
-        ShellFormat::Warn("The command history could not be saved (" + std::string(error.what()) +
-                          "); this run's commands are kept until it ends.");
+        ShellFormat::Warn(AppDatabase::Failed("The command history could not be saved", error) +
+                          " This run's commands are kept until it ends.");
     }
 }
 
@@ -94,7 +94,7 @@ void Clear() {
     try {
         AppDatabase::Connection().Exec("DELETE FROM CommandHistory");
     } catch (const Sqlite::Error& error) {
-        ShellFormat::PrintYellow("Could not erase the saved history: " + std::string(error.what()) +
+        ShellFormat::PrintYellow(AppDatabase::Failed("Could not erase the saved history", error) +
                                  ConsoleOut::LineEnd);
     }
 }

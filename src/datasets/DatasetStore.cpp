@@ -41,7 +41,8 @@ bool EnsureTables() {
         database().Exec(CreateDatasets);
         database().Exec(CreateDatasetSteps);
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not open the dataset tables: ") + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(AppDatabase::Failed("Could not open the dataset tables", error));
         return false;
     }
     return true;
@@ -54,7 +55,8 @@ std::vector<DatasetRecord> All() {
         Sqlite::Statement rows(database(), std::string(selectColumns) + " ORDER BY name");
         while (rows.Step()) records.push_back(readRow(rows));
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not read the saved datasets: ") + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(AppDatabase::Failed("Could not read the saved datasets", error));
     }
     return records;
 }
@@ -66,7 +68,8 @@ std::optional<DatasetRecord> Load(const std::string& name) {
         row.Bind(1, Normalize(name));
         if (row.Step()) return readRow(row);
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not read the dataset: ") + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(AppDatabase::Failed("Could not read the dataset", error));
     }
     return std::nullopt;
 }
@@ -95,7 +98,8 @@ bool Save(const DatasetRecord& record) {
         }
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not save the dataset: ") + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(AppDatabase::NotSaved("Could not save the dataset", error));
         return false;
     }
     return true;
@@ -113,7 +117,8 @@ bool Rename(const std::string& oldName, const std::string& newName) {
             .Run();
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not rename the dataset: ") + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(AppDatabase::NotChanged("Could not rename the dataset", error));
         return false;
     }
     return true;
@@ -128,7 +133,8 @@ bool Remove(const std::string& name) {
         Sqlite::Statement(database(), "DELETE FROM Datasets WHERE name = ?").Bind(1, stored).Run();
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not delete the dataset: ") + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(AppDatabase::NotChanged("Could not delete the dataset", error));
         return false;
     }
     return true;

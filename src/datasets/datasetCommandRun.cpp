@@ -3,7 +3,9 @@
 
 #include "command/NestedRun.h"
 #include "command/ParsedCommand.h"
+#include "common/AppDatabase.h"
 #include "common/PackedText.h"
+#include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/CaptureScope.h"
@@ -107,7 +109,11 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
         // A cancel ends the whole run, not just this step.
         Cancel::Rethrow(cancelled);
     } catch (const std::exception& error) {
-        ShellFormat::Warn(std::string("This step stopped with an error: ") + error.what());
+        const std::string stopped = "This step stopped with an error";
+        // A condition of the database file is said in plain words; a fault keeps its own.
+        const auto* database = dynamic_cast<const Sqlite::Error*>(&error);
+        ShellFormat::Warn(database != nullptr && database->Ordinary() ? AppDatabase::Failed(stopped, *database)
+                                                                      : stopped + ": " + error.what());
     }
     if (section) keepSection(run, title, section->TakeRaw());
     return ShellFormat::NoticeCount > noticesBefore;

@@ -15,7 +15,7 @@ bool EnsureTable(Sqlite::Database& database) {
         database.Exec(RoutesTable);
     } catch (const Sqlite::Error& error) {
         if (AppDatabase::FirstSaying(error))
-            ShellFormat::Warn(std::string("Could not open the routes table: ") + error.what());
+            ShellFormat::Warn(AppDatabase::Failed("Could not open the routes table", error));
         return false;
     }
     return true;
@@ -29,7 +29,7 @@ std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string
         query.Bind(1, Strings::ToLower(Strings::Trim(name)));
         if (query.Step()) waypoints = Strings::Split(query.Text(0), ' ');
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not read the route: ") + error.what());
+        ShellFormat::Warn(AppDatabase::Failed("Could not read the route", error));
         waypoints.clear();
     }
     return waypoints;

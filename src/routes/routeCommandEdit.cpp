@@ -149,7 +149,7 @@ void writeRoute(const AddRun& run) {
         if (run.Mode == "replace") ConsoleOut::WriteLine("Route '" + run.Name + "' did not exist, so it was created.");
         ConsoleOut::WriteLine("Route '" + run.Name + "' saved: " + shown(run.Result));
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error)) ShellFormat::Warn(std::string("Could not save the route: ") + error.what());
+        if (AppDatabase::FirstSaying(error)) ShellFormat::Warn(AppDatabase::NotSaved("Could not save the route", error));
     }
 }
 

@@ -53,7 +53,8 @@ void CopyRoute(ParsedCommand& command, bool copy) {
             ConsoleOut::WriteLine("Route '" + oldName + "' is now '" + newName + "'.");
         }
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error)) ShellFormat::Warn("Could not " + verb + " the route: " + error.what());
+        if (AppDatabase::FirstSaying(error))
+            ShellFormat::Warn(AppDatabase::NotChanged("Could not " + verb + " the route", error));
     }
 }
 
@@ -78,7 +79,7 @@ void DeleteRoute(ParsedCommand& command) {
         ConsoleOut::WriteLine("Route '" + name + "' deleted.");
     } catch (const Sqlite::Error& error) {
         if (AppDatabase::FirstSaying(error))
-            ShellFormat::Warn(std::string("Could not delete the route: ") + error.what());
+            ShellFormat::Warn(AppDatabase::NotChanged("Could not delete the route", error));
     }
 }
 
@@ -94,7 +95,7 @@ void ListRoutes() {
         }
         for (const std::string& line : TextUtil::AlignColumns(rows, "LL", 2)) ConsoleOut::WriteLine(line);
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(std::string("Could not read the routes: ") + error.what());
+        ShellFormat::Warn(AppDatabase::Failed("Could not read the routes", error));
     }
 }
 

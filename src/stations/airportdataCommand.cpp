@@ -176,7 +176,7 @@ void ShowCountriesInDatabase() {
             if (!code.empty()) items.push_back(code + " " + StationTable::LookUpCountryName(code));
         }
     } catch (const Sqlite::Error& error) {
-        ShellFormat::WarnThenLineEnd(std::string("Could not read the stations: ") + error.what());
+        ShellFormat::WarnThenLineEnd(AppDatabase::Failed("Could not read the stations", error));
         return;
     }
     if (items.empty()) {

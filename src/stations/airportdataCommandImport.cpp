@@ -151,7 +151,7 @@ void saveStations(std::size_t total, const StationSource& source, const std::str
     } catch (const Sqlite::Error& error) {
         // Ends a progress line left open on the screen.
         if (written > 0 && progressInPlace()) ConsoleOut::WriteLine("");
-        ConsoleOut::WriteLine(std::string("Error: ") + error.what());
+        ConsoleOut::WriteLine("Error: " + AppDatabase::NotChanged("could not save the stations", error));
     } catch (const CancelledException& cancelled) {
         Cancel::UndoNote = "The station database was left as it was.";
         Cancel::Rethrow(cancelled);

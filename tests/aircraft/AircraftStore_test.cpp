@@ -209,11 +209,9 @@ TEST(AircraftStore, ASavedNameIsRefusedByTheTable) {
     db.Save(Baron());
     AircraftRecord copy = Baron();
     EXPECT_FALSE(AircraftStore::Insert(copy));
-    EXPECT_EQ(db.Printed().rfind("Could not save the aircraft: ", 0), 0u);
+    EXPECT_EQ(db.Printed(), "Could not save the aircraft: that name is already saved. Nothing was saved.\n");
     EXPECT_FALSE(AircraftStore::Rename("n55", " N172SP "));
-    const std::string printed = db.Printed();
-    EXPECT_EQ(printed.rfind("Could not rename the aircraft: ", 0), 0u) << printed;
-    EXPECT_NE(printed.find("UNIQUE"), std::string::npos) << printed;
+    EXPECT_EQ(db.Printed(), "Could not rename the aircraft: that name is already saved. Nothing was changed.\n");
     EXPECT_EQ(AircraftStore::Load("n55")->Speed, 190);
 }
 
@@ -284,7 +282,7 @@ TEST(AircraftStore, AFailedSetDefaultKeepsTheOldDefault) {
     EXPECT_FALSE(AircraftStore::SetDefault("n55"));
     const std::string printed = db.Printed();
     EXPECT_EQ(printed.rfind("Could not change the default aircraft: ", 0), 0u) << printed;
-    EXPECT_NE(printed.find("disk is busy"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("refused the change. Nothing was changed."), std::string::npos) << printed;
     EXPECT_EQ(defaultName(), "n172sp");
 }
 

@@ -163,7 +163,7 @@ TEST(AircraftDefault, AFailedClearPrintsOnlyTheError) {
     refuseDefaultFlag(db, 0);
     const std::string printed = Unwrapped(db.Run("aircraft default --off"));
     EXPECT_EQ(printed.rfind("Could not change the default aircraft: ", 0), 0u) << printed;
-    EXPECT_NE(printed.find("database is locked"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("refused the change. Nothing was changed."), std::string::npos) << printed;
     EXPECT_EQ(printed.find("There is no default aircraft now."), std::string::npos) << printed;
     EXPECT_EQ(AircraftStore::DefaultAircraft()->Name, "n172sp");
 }

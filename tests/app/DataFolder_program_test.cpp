@@ -142,12 +142,13 @@ TEST(DataFolderProgram, AReadOnlyDatabaseIsSaidOnceACommandAndTheNextWritableRun
     const std::string database = home.QuillwingFolder() + "/QWG_Data.sqlite";
     ASSERT_EQ(chmod(database.c_str(), 0444), 0);
 
-    const std::string lines = "route add c6 39,-100 43,-100\naircraft add c172\nexit\n";
+    const std::string lines = "route add c6 39,-100 43,-100\naircraft add c172\ndataset add d1 \"metar KTRI\"\nexit\n";
     const ProgramRun::Result readOnly = ProgramRun::Run(home, lines, {}, {}, program);
-    const std::string refusal = "attempt to write a readonly database (" + database + ": Permission denied)";
+    const std::string refusal = "'" + database + "' cannot be written (Permission denied).";
     EXPECT_EQ(occurrences(readOnly.output, "Could not open the routes table: " + refusal), 1u) << readOnly.output;
     EXPECT_EQ(occurrences(readOnly.output, "Could not open the aircraft table: " + refusal), 1u) << readOnly.output;
-    EXPECT_EQ(occurrences(readOnly.output, "Could not"), 2u) << "once a command\n" << readOnly.output;
+    EXPECT_EQ(occurrences(readOnly.output, "Could not open the dataset tables: " + refusal), 1u) << readOnly.output;
+    EXPECT_EQ(occurrences(readOnly.output, "Could not"), 3u) << "once a command\n" << readOnly.output;
 
     ASSERT_EQ(chmod(database.c_str(), 0644), 0);
     const ProgramRun::Result writable = ProgramRun::Run(home, lines, {}, {}, program);
@@ -159,6 +160,17 @@ TEST(DataFolderProgram, AReadOnlyDatabaseIsSaidOnceACommandAndTheNextWritableRun
         if (stat((database + side).c_str(), &status) != 0) continue;
         EXPECT_NE(status.st_mode & S_IWUSR, 0u) << side << " is left read-only";
     }
+
+    // The tables are there now: each save is refused as a save.
+    ASSERT_EQ(chmod(database.c_str(), 0444), 0);
+    const ProgramRun::Result saves = ProgramRun::Run(
+        home, "route add c7 40,-100 44,-100\naircraft add c182\ndataset add d2 \"taf KTRI\"\naircraft rename c172 c150\nexit\n",
+        {}, {}, program);
+    for (const char* failed : {"Could not save the route: ", "Could not save the aircraft: ", "Could not save the dataset: "})
+        EXPECT_EQ(occurrences(saves.output, failed + refusal + " Nothing was saved."), 1u) << failed << saves.output;
+    EXPECT_EQ(occurrences(saves.output, "Could not rename the aircraft: " + refusal + " Nothing was changed."), 1u)
+        << saves.output;
+    EXPECT_EQ(saves.output.find("readonly"), std::string::npos) << saves.output;
 }
 
 // A sparse file: its text, then zeros up to 64 GB, which take no disk.

@@ -23,7 +23,10 @@ void expectNoFault(const std::string& output) {
     EXPECT_EQ(output.find("errors.log"), std::string::npos) << output.substr(0, 4000);
 }
 
-std::size_t occurrences(const std::string& text, const std::string& part) {
+// How often the part stands in the text, lines a long path wrapped read as one.
+std::size_t occurrences(std::string text, const std::string& part) {
+    for (std::size_t at = text.find("\n  "); at != std::string::npos; at = text.find("\n  ", at))
+        text.replace(at, 3, " ");
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
     return count;
@@ -54,10 +57,11 @@ TEST(OrdinaryConditionsProgram, ADatabaseLockedByAnotherProgramGivesYellowMessag
     ProgramSession::Outputs outputs = RunLines(home, "airportdata --removeall\ny\ndistance KTRI KATL\n", services);
     other.Exec("ROLLBACK");
     expectNoFault(outputs.all);
-    EXPECT_EQ(occurrences(outputs.all, "The command history could not be saved ("), 1u) << outputs.all;
-    EXPECT_NE(outputs.all.find("The database could not be used, so the command did not finish ("), std::string::npos)
-        << outputs.all;
-    EXPECT_NE(outputs.all.find("locked"), std::string::npos) << outputs.all;
+    const std::string locked = "QWG_Data.sqlite' is locked by another program.";
+    EXPECT_EQ(occurrences(outputs.all, "The command history could not be saved: the database '"), 1u) << outputs.all;
+    EXPECT_EQ(occurrences(outputs.all, locked + " This run's commands are kept until it ends."), 1u) << outputs.all;
+    EXPECT_EQ(occurrences(outputs.all, "The command did not finish: the database '"), 1u) << outputs.all;
+    EXPECT_EQ(occurrences(outputs.all, locked), 2u) << outputs.all;
 }
 
 TEST(OrdinaryConditionsProgram, AStationsTableOfAnotherLayoutGivesYellowMessages) {

@@ -181,7 +181,9 @@ TEST(HistoryManager, ClearSaysWhenTheTableCannotBeErased) {
     HistoryManager::Clear();
     ConsoleOut::Flush();
     std::string printed = ConsoleOut::StripColors(testing::internal::GetCapturedStdout());
-    EXPECT_EQ(printed, "Could not erase the saved history: no such table: CommandHistory\n");
+    for (std::size_t at; (at = printed.find("\n  ")) != std::string::npos;) printed.replace(at, 3, " ");
+    EXPECT_EQ(printed.rfind("Could not erase the saved history: the database '", 0), 0u) << printed;
+    EXPECT_TRUE(printed.ends_with("' could not be used.\n")) << printed;
     EXPECT_EQ(HistoryManager::Count(), 0);
 }
 

@@ -367,7 +367,8 @@ TEST(StationImport, ADatabaseErrorRollsBackAndLeavesNoOpenTransaction) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "\rImporting station data: 1 / 2 (50%)");
-    EXPECT_EQ(lines[2], "Error: step: refused by the test");
+    EXPECT_EQ(lines[2].rfind("Error: could not save the stations: the database '", 0), 0u) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with("QWG_Data.sqlite' refused the change. Nothing was changed.")) << lines[2];
     EXPECT_EQ(StationTest::Home::Identifiers(), std::vector<std::string>{"OLDUS"});
     EXPECT_TRUE(StationTest::Home::OutsideTransaction());
 
