@@ -280,7 +280,7 @@ TEST(AircraftStore, AFailedSetDefaultKeepsTheOldDefault) {
     db.Save(Baron());
     refuseDefaultFlag(db, 1);  // the first update runs, the second fails
     EXPECT_FALSE(AircraftStore::SetDefault("n55"));
-    const std::string printed = db.Printed();
+    const std::string printed = Unwrapped(db.Printed());
     EXPECT_EQ(printed.rfind("Could not change the default aircraft: ", 0), 0u) << printed;
     EXPECT_NE(printed.find("refused the change. Nothing was changed."), std::string::npos) << printed;
     EXPECT_EQ(defaultName(), "n172sp");
