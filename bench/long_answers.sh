@@ -87,9 +87,17 @@ longForecast() {
   printf '</data></response>\n'
 }
 
-# Starts the fake services answering the taf request of KQ01 with the file of
-# that name in the temporary home.
-kq01AnswerWith() {
-  printf 'https://aviationweather.gov/api/data/taf?ids=KQ01&format=xml 200 file=%s\n' "$home/$1" > "$home/routes.txt"
-  startFakes "$home/routes.txt"
+# What the benchmarks of a long forecast of KQ01 start from: zulu times, as
+# the other benchmarks of long answers have them; the ordinary forecast
+# (ordinary.xml, the baselines' answer) and the one whose raw text is 9.2 MB
+# (long.xml) in the temporary home; and answerWith, which starts the fake
+# services answering the taf request of KQ01 with the file of that name there.
+kq01Forecasts() {
+  printf 'time=zulu\n' >> "$folder/prefs.txt"
+  longForecast 1 1 ' BKN020' > "$home/ordinary.xml"
+  longForecast 1 1310000 ' BKN020' > "$home/long.xml"
+  answerWith() {
+    printf 'https://aviationweather.gov/api/data/taf?ids=KQ01&format=xml 200 file=%s\n' "$home/$1" > "$home/routes.txt"
+    startFakes "$home/routes.txt"
+  }
 }

@@ -14,14 +14,7 @@ runs="${QUILLWING_HOSTILE_RUNS:-3}"
 source bench/fakes.sh
 source bench/long_answers.sh
 
-# Zulu times, as the other benchmarks of long answers have them.
-printf 'time=zulu\n' >> "$folder/prefs.txt"
-
-longForecast 1 1 ' BKN020' > "$home/ordinary.xml"
-longForecast 1 1310000 ' BKN020' > "$home/long.xml"
-
-# The fake services answer the taf request of KQ01 with one file.
-answerWith() { kq01AnswerWith "$1"; }
+kq01Forecasts
 
 # The files appended to: 1 KB of text, and 300 MB (text at both ends, the
 # rest left sparse: a copy of the file in memory takes its whole size all the same).

@@ -14,15 +14,8 @@ runs="${QUILLWING_HOSTILE_RUNS:-3}"
 source bench/fakes.sh
 source bench/long_answers.sh
 
-# Zulu times, as the other benchmarks of long answers have them.
-printf 'time=zulu\n' >> "$folder/prefs.txt"
-
-longForecast 1 1 ' BKN020' > "$home/ordinary.xml"
-longForecast 1 1310000 ' BKN020' > "$home/long.xml"
+kq01Forecasts
 longForecast 5 262000 ' BKN020' > "$home/five.xml"
-
-# The fake services answer the taf request of KQ01 with one file.
-answerWith() { kq01AnswerWith "$1"; }
 
 # The dataset whose run saves the forecast as a PDF.
 printf 'dataset add longtaf "taf KQ01"\nexit\n' > "$home/add.txt"

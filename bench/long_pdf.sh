@@ -15,15 +15,8 @@ runs="${QUILLWING_HOSTILE_RUNS:-3}"
 source bench/fakes.sh
 source bench/long_answers.sh
 
-# Zulu times, as the other benchmarks of long answers have them.
-printf 'time=zulu\n' >> "$folder/prefs.txt"
-
-longForecast 1 1 ' BKN020' > "$home/ordinary.xml"
-longForecast 1 1310000 ' BKN020' > "$home/long.xml"
+kq01Forecasts
 longForecast 1 545000 ' 18010G25KT' > "$home/winds.xml"
-
-# The fake services answer the taf request of KQ01 with one file.
-answerWith() { kq01AnswerWith "$1"; }
 
 # The datasets of 1, 3 and 6 steps of the forecast.
 answerWith ordinary.xml
