@@ -159,8 +159,11 @@ Result Run(const TempHome& home, const std::string& input, const std::map<std::s
         }
     };
     int status = 0;
-    // A run that hangs is killed after two minutes so the suite always ends.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    // A run that hangs is killed after five minutes so the suite always ends.
+    // Well past the longest whole run: a PDF of a forecast of megabytes takes
+    // a minute and a half alone under the sanitizers, and longer on a busy
+    // two-core machine.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
