@@ -20,7 +20,7 @@
 //                 services, which otherwise answer from tests/fixtures/services
 // The temporary home's path shows as ~ in the output (where files were saved).
 // Set QUILLWING_E2E_WRITE=1 to write the actual output next to a failing case
-// as actual.txt, for review.
+// as actual.txt, to compare with the expected text.
 
 #include <gtest/gtest.h>
 

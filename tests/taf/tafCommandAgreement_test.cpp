@@ -1,7 +1,7 @@
 // Real forecasts served in the service's XML and JSON shapes and walked every
 // half hour: the summary, the decoded now-line, --at and the forecast at a
 // time agree on the category, and one base period at most is in force; at
-// reviewed moments the whole program's metar -d judges a report by the same
+// chosen moments the whole program's metar -d judges a report by the same
 // period.
 
 #include <gtest/gtest.h>
@@ -225,8 +225,8 @@ const std::vector<Forecast>& forecasts() {
         {"EGYD", "TAF AMD EGYD 280939Z 2809/2818 CNL", 2018, 2, "2018-02-28T09:39:00Z", "2809", "2818",
          {{"", "2809", "2818", "", "", "", ""}}},
         {"ENBL", "TAF ENBL 092300Z NIL", 2018, 9, "2018-09-09T23:00:00Z", "", "", {}},
-        // A corrected TAF whose BECMG window closes before it opens (2423/2224): as the
-        // review quoted it, with the groups it left out filled in.
+        // A corrected TAF whose BECMG window closes before it opens (2423/2224): a real
+        // text, with the groups its quotation left out filled in.
         {"SPJL",
          "TAF COR SPJL 241715Z 2418/2518 06010KT 9999 BKN030 BECMG 2423/2224 23007KT FM250300 VRB03KT 9999 "
          "SCT040 TEMPO 2508/2512 4000 BR BKN012 FM251300 07012KT 9999 SCT030",
@@ -242,7 +242,7 @@ const std::vector<Forecast>& forecasts() {
          2023, 10, "2023-10-26T20:30:00Z", "2621", "2623",
          {{"", "2621", "2621", "", "340 11", "6.21", "BKN020"},
           {"BECMG", "2621", "2623", "2623", "350 15 30", "1.24", "VV009"}}},
-        // As the review quoted its last BECMG, with the groups it left out filled in.
+        // A real text up to its last BECMG, with the groups its quotation left out filled in.
         {"EGUL", "TAF EGUL 211100Z 2112/2218 24010KT 9999 SCT030 BECMG 2217/2218 8000 -SHRA BKN010", 2023, 8,
          "2023-08-21T11:00:00Z", "2112", "2218",
          {{"", "2112", "2217", "", "240 10", "6.21", "SCT030"},
@@ -543,7 +543,7 @@ TEST_F(TafAgreement, EveryViewGivesTheCategoryInForceEveryHalfHour) {
     }
 }
 
-TEST_F(TafAgreement, ReviewedMomentsGiveTheForecastsCategory) {
+TEST_F(TafAgreement, ChosenMomentsGiveTheForecastsCategory) {
     struct Case {
         std::size_t forecast;
         const char* now;
@@ -708,8 +708,8 @@ const Observation obscuredAt200{
     "<sky_condition sky_cover=\"OVX\" cloud_base_ft_agl=\"200\" /><flight_category>LIFR</flight_category>"
     "<vert_vis_ft>2</vert_vis_ft><metar_type>SPECI</metar_type><elevation_m>1197</elevation_m>"};
 
-// The first two periods of the real CYXJ forecast of 15 November 2026 (the
-// review quoted no further), its answer in the XML and JSON shapes with the
+// The first two periods of the real CYXJ forecast of 15 November 2026 (all
+// that its quotation held), its answer in the XML and JSON shapes with the
 // first period's sky as sent: the vertical visibility alone (in hundreds of
 // feet) or beside an obscured layer at 0 ft.
 const char* const cyxjRaw = "TAF CYXJ 151840Z 1519/1607 11005KT 1/4SM FZFG VV002 TEMPO 1519/1521 1SM BR SCT002";
@@ -794,7 +794,7 @@ TEST_F(TafAgreement, ALowVisibilityAloneAndAPeriodsOwnVerticalVisibility) {
 }
 
 // The KSPI forecast of 14 November 2026 (a real text with its base period
-// changed and an Australian INTER added, as the review tried it), answered in
+// changed and an Australian INTER added), answered in
 // the shapes of the CYXJ answer above: each obscured layer at 0 ft with the
 // vertical visibility beside it, in feet or in hundreds of feet, and the
 // INTER listed as a period of its own or not at all.

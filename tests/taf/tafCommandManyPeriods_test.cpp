@@ -16,7 +16,7 @@
 
 namespace {
 
-// The review's answer held 240,000 periods in 5.3 MB.
+// An answer of 240,000 periods in 5.3 MB.
 constexpr std::size_t manyPeriods = 240000;
 // One period gives a thousand cloud layers, which every later period takes over.
 constexpr std::size_t manyLayers = 1000;
