@@ -273,10 +273,12 @@ struct Server::State {
     Answer fromFixtures(const std::string& target) const {
         Answer answer;
         SplitAddress split = splitAddress(target);
-        bool safe = !fixtures.empty() && !split.path.empty() && split.path.back() != '/';
+        bool safe = !fixtures.empty() && !split.path.empty();
         for (const fs::path& part : fs::path(split.path))
             if (part == "..") safe = false;
+        // A folder's address is answered by its index.html, as a web server does.
         std::string name = split.path;
+        if (safe && name.back() == '/') name += "index.html";
         if (!split.params.empty()) name.append("?").append(fileNameOf(split.params));
         fs::path file = fs::path(fixtures) / name;
         if (!safe || !fs::is_regular_file(file)) {

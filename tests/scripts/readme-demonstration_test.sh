@@ -58,6 +58,8 @@ port=$(grep -o 'http://127.0.0.1:[0-9]*' "$scratch/fakes.out" | head -1 | sed 's
 # 4: the program, in a fresh home, with the README's first steps and the manual's first examples.
 examples=$(sed -n 's/^example: //p' "$source_dir/src/manual/pages/metar.txt" "$source_dir/src/manual/pages/taf.txt" |
     grep -v -- '--route')
+# What a newcomer types next, as the README promises: the airport's facts in full.
+examples+=$'\ninfo KTRI\nairport KTRI --runways --all'
 {
     echo y
     printf '%s\n' "${first_steps[@]}"
@@ -93,8 +95,16 @@ for i in "${!lines[@]}"; do
     if grep -E "[0-9]+ days [0-9]+ h|ahead of the computer's clock|EXPIRED|expired|not valid yet" "$answer"; then
         fail "'${lines[$i]}' does not read as on a live day"
     fi
+    if grep -E "could not be (retrieved|downloaded|read)" "$answer"; then
+        fail "'${lines[$i]}' misses an answer of the fixtures"
+    fi
     for station in $(echo "${lines[$i]}" | tr ' ,' '\n\n' | grep -E '^K[A-Z0-9]{3}$'); do
         grep -q "$station" "$answer" || fail "'${lines[$i]}' shows nothing of $station: $(cat "$answer")"
     done
+done
+for shown in "  Time zone        America/New_York" "    Class D: the surface up to 4,000 ft MSL" \
+    "    Source: FAA (effective 2026-10-29" "  Latest METAR: VFR, observed" "    09/27  4,443 x 150 ft" \
+    "FAA chart cycle 2611"; do
+    grep -qF "$shown" "$scratch/output.txt" || fail "KTRI's facts lack '$shown'"
 done
 echo "The README's demonstration ran as written; ${#lines[@]} command lines answered."
