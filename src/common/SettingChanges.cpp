@@ -15,19 +15,23 @@ void apply(SettingChanges::Values& values, const std::string& key, const Setting
 
 }  // namespace
 
-bool SettingChanges::Save(Values& file, const std::string& key, const Change& change, bool choice,
+bool SettingChanges::Unsaved::StillWaits(const File& now, const std::string& key) const {
+    return now.stamp == stamp && valueIn(now.values, key) == found;
+}
+
+bool SettingChanges::Save(File& file, const std::string& key, const Change& change, bool choice,
                           const Writer& write) {
-    // A failed change whose key another instance stored since gives way to it.
-    std::erase_if(unsaved, [&file](const auto& entry) { return valueIn(file, entry.first) != entry.second.found; });
-    Values written = file;
+    // A failed change gives way once another instance saved the file since.
+    std::erase_if(unsaved, [&file](const auto& entry) { return !entry.second.StillWaits(file, entry.first); });
+    Values written = file.values;
     for (const auto& [name, waiting] : unsaved) apply(written, name, waiting.change);
     apply(written, key, change);
     const bool saved = write(written);
     if (saved) {
         unsaved.clear();
-        file = written;
+        file.values = written;
     } else {
-        unsaved[key] = Unsaved{change, valueIn(file, key)};
+        unsaved[key] = Unsaved{change, valueIn(file.values, key), file.stamp};
     }
     Hold(key, change, choice);
     return saved;
@@ -38,10 +42,10 @@ void SettingChanges::Hold(const std::string& key, const Change& change, bool cho
     else choices.erase(key);
 }
 
-SettingChanges::Values SettingChanges::Seen(const Values& file) const {
-    Values seen = file;
+SettingChanges::Values SettingChanges::Seen(const File& file) const {
+    Values seen = file.values;
     for (const auto& [key, waiting] : unsaved)
-        if (valueIn(file, key) == waiting.found) apply(seen, key, waiting.change);
+        if (waiting.StillWaits(file, key)) apply(seen, key, waiting.change);
     for (const auto& [key, change] : choices) apply(seen, key, change);
     return seen;
 }

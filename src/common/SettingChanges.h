@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "common/TextFiles.h"
+
 class SettingChanges {
 public:
     // Settings by key.
@@ -18,22 +20,31 @@ public:
     using Change = std::optional<std::string>;
     // Writes the settings whole; false when they could not be written.
     using Writer = std::function<bool(const Values&)>;
+    // The file as last read: its settings and which save of it that was.
+    struct File {
+        Values values;
+        TextFiles::Stamp stamp;
+    };
 
     // Saves the change over the file as it is now (with the earlier changes
-    // whose save failed, on keys no other instance changed since) and holds
-    // it; the file becomes what was written. False when the writer failed.
-    bool Save(Values& file, const std::string& key, const Change& change, bool choice, const Writer& write);
+    // whose save failed, while no other instance saved the file since) and
+    // holds it; the file's settings become what was written. False when the
+    // writer failed.
+    bool Save(File& file, const std::string& key, const Change& change, bool choice, const Writer& write);
     // Holds the change in this run's memory: a choice of the user until quit,
     // anything else (a default) only until another instance stores the key.
     void Hold(const std::string& key, const Change& change, bool choice);
     // What this run sees: the file with the unsaved changes and the choices over it.
-    Values Seen(const Values& file) const;
+    Values Seen(const File& file) const;
 
 private:
-    // A change whose save failed, and the key's value in the file when it was made.
+    // A change whose save failed, and the file as it was when it was made:
+    // another instance's save since, even of the value the key had, wins over it.
     struct Unsaved {
         Change change;
         Change found;
+        TextFiles::Stamp stamp;
+        bool StillWaits(const File& now, const std::string& key) const;
     };
     std::map<std::string, Change> choices;
     std::map<std::string, Unsaved> unsaved;

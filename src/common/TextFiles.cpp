@@ -121,11 +121,20 @@ void keepWholeLines(std::string& text, std::size_t reach) {
 }  // namespace
 
 SettingsRead ReadSettings(const std::string& path, std::string& text) {
+    Stamp ignored;
+    return ReadSettings(path, text, ignored);
+}
+
+SettingsRead ReadSettings(const std::string& path, std::string& text, Stamp& stamp) {
     text.clear();
     // Opened before it is looked at, so what is judged is what is read; a
     // pipe opened without waiting for a writer is then refused unread.
     const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file < 0) return errno == ENOENT ? SettingsRead::Missing : SettingsRead::Unusable;
+    if (file < 0) {
+        if (errno != ENOENT) return SettingsRead::Unusable;
+        stamp = Stamp{};
+        return SettingsRead::Missing;
+    }
     struct stat status {};
     const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
     const bool large = regular && static_cast<std::uintmax_t>(status.st_size) > SettingsLimit;
@@ -136,9 +145,17 @@ SettingsRead ReadSettings(const std::string& path, std::string& text) {
         text.clear();
         return SettingsRead::Unusable;
     }
+    stamp = Stamp{status.st_dev, status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size};
     if (text.size() <= SettingsLimit && !large) return SettingsRead::Read;
     keepWholeLines(text, SettingsReach);
     return SettingsRead::Head;
+}
+
+std::string UnheldReason(SettingsRead found) {
+    if (found == SettingsRead::Read || found == SettingsRead::Missing) return "";
+    if (found == SettingsRead::Head)
+        return "it is larger than the " + std::to_string(SettingsLimit) + " bytes read whole, and a save would lose the rest";
+    return "it could not be read, and a save would lose what it holds";
 }
 
 bool ReadWhole(const std::string& path, std::string& text) {

@@ -29,6 +29,22 @@ inline constexpr std::uintmax_t SettingsLimit = 4 * 1024 * 1024;
 // read gives Unusable and no text. Only a file read whole may be rewritten
 // from what was read. A pipe is never waited on.
 SettingsRead ReadSettings(const std::string& path, std::string& text);
+// Which save of a file was read: ReplaceWhole puts a new file in the old
+// one's place, so another save gives another stamp even when its text is the
+// same; a change of the file's permissions does not. All zero for no file.
+struct Stamp {
+    std::uintmax_t device = 0;
+    std::uintmax_t inode = 0;
+    std::intmax_t modifiedSeconds = 0;
+    std::intmax_t modifiedNanoseconds = 0;
+    std::intmax_t size = 0;
+    bool operator==(const Stamp&) const = default;
+};
+// The same, with the stamp of the file read (untouched when it is Unusable).
+SettingsRead ReadSettings(const std::string& path, std::string& text, Stamp& stamp);
+// Why a settings file whose reading found this may not be replaced: only its
+// head was read, or nothing usable. "" when it may (it was read whole or missing).
+std::string UnheldReason(SettingsRead found);
 // The file's first lines within the reach: a longer file is cut after its
 // last line end within it, so no line is read in part. False as ReadWhole.
 bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
@@ -55,6 +71,12 @@ bool AppendTo(const std::string& path, const std::string& text, std::string& err
 // what failed, the file, the system's reason and that nothing was saved
 // ("Could not write the file 'PATH': No space left on device. Nothing was saved.").
 std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason);
+
+// A save that failed: the file and the reason, for a message that names both.
+struct SaveRefusal {
+    std::string file;
+    std::string reason;
+};
 
 // What became of a finished temporary file handed to PlaceTemporary.
 enum class Placement { Placed, WriteProtected, Failed };

@@ -41,15 +41,17 @@ constexpr std::int64_t smallestPage = 3;
 constexpr std::int64_t tabStop = 8;
 
 bool pagerLoaded = false;
-// Whatever pager.txt held is in fileSettings (or there was none), so a save may replace it.
-bool settingsHeld = true;
+// What the last reading of pager.txt found: a file not read whole is not replaced.
+TextFiles::SettingsRead settingsRead = TextFiles::SettingsRead::Missing;
 // The two settings as pager.txt gave them when last read or written, as text under these keys.
 constexpr const char* switchKey = "switch";
 constexpr const char* linesKey = "lines";
 const SettingChanges::Values startSettings{{switchKey, "on"}, {linesKey, "0"}};
-SettingChanges::Values fileSettings = startSettings;
+SettingChanges::File fileSettings{startSettings, {}};
 // What this run changed: its choices last until quit, over what another instance saves.
 SettingChanges pagerChanges;
+// Why the last save failed.
+TextFiles::SaveRefusal pagerRefusal;
 std::int64_t linesOnPage = 0;
 bool pagerAll = false;
 bool pagerSuppressed = false;
@@ -86,13 +88,23 @@ SettingChanges::Values settingsOf(const std::string& text) {
     return settings;
 }
 
-// Writes the two settings; nothing is written when the file could not be read whole.
-bool writeSettings(bool on, std::int64_t lines) {
+// Why the two settings could not be written ("" when they were); nothing is
+// written when the file could not be read whole.
+std::string writeRefusal(bool on, std::int64_t lines) {
+    const std::string unheld = TextFiles::UnheldReason(settingsRead);
+    if (!unheld.empty()) return unheld;
     std::error_code error;
-    if (!settingsHeld || !fs::is_directory(settingsFolder(), error)) return false;
+    if (!fs::is_directory(settingsFolder(), error)) return "there is no folder '" + settingsFolder() + "'";
     std::string text = std::string(on ? "on" : "off") + LineEnd + std::to_string(lines) + LineEnd;
     std::string failure;
-    return TextFiles::ReplaceWhole(settingsFile(), text, failure);
+    return TextFiles::ReplaceWhole(settingsFile(), text, failure) ? "" : failure;
+}
+
+// Writes the two settings; false with the file and the reason in pagerRefusal.
+bool writeSettings(bool on, std::int64_t lines) {
+    const std::string reason = writeRefusal(on, lines);
+    if (!reason.empty()) pagerRefusal = {settingsFile(), reason};
+    return reason.empty();
 }
 
 bool isOn(const SettingChanges::Values& settings) { return settings.at(switchKey) != "off"; }
@@ -391,12 +403,11 @@ void LoadPagerSettings() {
     // Marked first, so a file that cannot be read is not tried again this run.
     pagerLoaded = true;
     std::string text;
-    const TextFiles::SettingsRead found = TextFiles::ReadSettings(settingsFile(), text);
     // A file not read whole keeps what a save would lose.
-    settingsHeld = found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Missing;
+    settingsRead = TextFiles::ReadSettings(settingsFile(), text, fileSettings.stamp);
     // One that cannot be read at all leaves the settings as they were.
-    if (found == TextFiles::SettingsRead::Unusable) return;
-    fileSettings = settingsOf(text);
+    if (settingsRead == TextFiles::SettingsRead::Unusable) return;
+    fileSettings.values = settingsOf(text);
     useSeenSettings();
 }
 
@@ -406,14 +417,17 @@ bool SetPageLength(std::int64_t lines) { return changeSetting(linesKey, std::to_
 
 bool SavePagerSettings() { return writeSettings(PagerOn, PagerLines); }
 
+TextFiles::SaveRefusal PagerRefusal() { return pagerRefusal; }
+
 #ifdef QUILLWING_TEST_HOOKS
 void ForgetPagerSettings() {
     PagerOn = true;
     PagerLines = 0;
     pagerLoaded = false;
-    settingsHeld = true;
-    fileSettings = startSettings;
+    settingsRead = TextFiles::SettingsRead::Missing;
+    fileSettings = {startSettings, {}};
     pagerChanges = SettingChanges();
+    pagerRefusal = TextFiles::SaveRefusal();
     linesOnPage = 0;
     openColumns = 0;
     openRows = 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/TextFiles.h"
+
 namespace ConsoleOut {
 
 // The pager is switched on.
@@ -63,6 +65,8 @@ bool SetPageLength(std::int64_t lines);
 // Writes PagerOn and PagerLines to pager.txt; false when they could not be
 // written, or the file was there but could not be read whole (it is left as it is).
 bool SavePagerSettings();
+// The file and the reason of the last save that failed, for the warning that names them.
+TextFiles::SaveRefusal PagerRefusal();
 
 #ifdef QUILLWING_TEST_HOOKS
 // Forgets the loaded settings so the next use reads pager.txt again.

@@ -23,7 +23,7 @@ void showStatus() {
 
 // Shows the settings after a change; a failed save is said first, as for the other preferences.
 void showChange(bool saved) {
-    if (!saved) WarnNotSaved();
+    if (!saved) WarnNotSaved(ConsoleOut::PagerRefusal());
     showStatus();
 }
 
@@ -66,6 +66,9 @@ std::string StatusText() {
     return text;
 }
 
-void WarnNotSaved() { ShellFormat::Warn("The preference could not be saved, so it lasts only until you quit."); }
+void WarnNotSaved(const TextFiles::SaveRefusal& refusal) {
+    ShellFormat::Warn("The preference could not be saved to '" + refusal.file + "': " + refusal.reason +
+                      ", so it lasts only until you quit.");
+}
 
 }  // namespace pagerCommand

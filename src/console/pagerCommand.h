@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "common/TextFiles.h"
+
 namespace pagerCommand {
 
 // Runs the sub-command with the words that follow "pager".
 void Run(const std::vector<std::string>& words);
 // The settings in a few words, for the preference listing.
 std::string StatusText();
-// Warns that a preference (the pager's or another) could not be saved, so it lasts only until quit.
-void WarnNotSaved();
+// Warns that a preference (the pager's or another) could not be saved, naming
+// the file and the reason, so it lasts only until quit.
+void WarnNotSaved(const TextFiles::SaveRefusal& refusal);
 
 }  // namespace pagerCommand

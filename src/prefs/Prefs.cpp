@@ -23,10 +23,12 @@ bool loaded = false;
 // What this run sees: the file with this run's changes over it.
 SettingChanges::Values values;
 // The file as it was when last read or written.
-SettingChanges::Values fileValues;
-// Everything the file held when it was last read is in fileValues (or there was no file).
-bool fileHeld = true;
+SettingChanges::File file;
+// What the last reading found: a file not read whole is not replaced.
+TextFiles::SettingsRead lastRead = TextFiles::SettingsRead::Missing;
 SettingChanges changes;
+// Why the last save failed.
+TextFiles::SaveRefusal refusal;
 
 // The file's own line end: the platform's.
 constexpr const char* fileLineEnd = "\n";
@@ -48,11 +50,10 @@ SettingChanges::Values valuesOf(const std::string& text) {
 void readFile() {
     if (std::optional<std::string> path = FileFor()) {
         std::string text;
-        const TextFiles::SettingsRead found = TextFiles::ReadSettings(*path, text);
-        fileHeld = found == TextFiles::SettingsRead::Read || found == TextFiles::SettingsRead::Missing;
-        if (found != TextFiles::SettingsRead::Unusable) fileValues = valuesOf(text);
+        lastRead = TextFiles::ReadSettings(*path, text, file.stamp);
+        if (lastRead != TextFiles::SettingsRead::Unusable) file.values = valuesOf(text);
     }
-    values = changes.Seen(fileValues);
+    values = changes.Seen(file);
 }
 
 // Another running instance may have changed the file since it was read: a
@@ -63,32 +64,61 @@ void rereadFile() {
     readFile();
 }
 
-bool writeFile(const SettingChanges::Values& settings) {
-    std::optional<std::string> path = FileFor();
-    if (!path || !fileHeld) return false;
+// Why the settings could not be written to the file ("" when they were).
+std::string writeRefusal(const std::string& path, const SettingChanges::Values& settings) {
+    const std::string unheld = TextFiles::UnheldReason(lastRead);
+    if (!unheld.empty()) return unheld;
     std::string text;
     for (const auto& [key, value] : settings) text += key + "=" + value + fileLineEnd;
     if (settings.empty()) text = fileLineEnd;
     // A file past the limit is read only in part at the next start, which
     // would lose the settings beyond its head: such a save is refused.
-    if (text.size() > TextFiles::SettingsLimit) return false;
+    if (text.size() > TextFiles::SettingsLimit)
+        return "it would grow past the " + std::to_string(TextFiles::SettingsLimit) + " bytes read whole";
     std::string error;
-    return TextFiles::ReplaceWhole(*path, text, error);
+    return TextFiles::ReplaceWhole(path, text, error) ? "" : error;
 }
 
-// Saves one key over the file as it is now; a choice of the user holds in
+// Writes the settings; false with the file and the reason in refusal when they could not be written.
+bool writeFile(const SettingChanges::Values& settings) {
+    if (std::optional<std::string> path = FileFor()) {
+        const std::string reason = writeRefusal(*path, settings);
+        if (!reason.empty()) refusal = {*path, reason};
+        return reason.empty();
+    }
+    // The folder could not be made, or something else is in its place.
+    const std::string folder = Folders::QuillwingFolder();
+    const std::string reason = TextFiles::FolderRefusal(folder);
+    refusal = {Folders::Join(folder, "prefs.txt"), reason.empty() ? "'" + folder + "' is not a folder" : reason};
+    return false;
+}
+
+// Saves one key over the file as last read; a choice of the user holds in
 // this run until quit, a default only until another instance stores the key.
-bool change(const std::string& key, const SettingChanges::Change& value, bool choice) {
-    rereadFile();
+bool save(const std::string& key, const SettingChanges::Change& value, bool choice) {
     const std::string name = Strings::ToLower(key);
     // Nothing to remove: the file is left as it is.
-    if (!value && !values.contains(name) && !fileValues.contains(name)) {
+    if (!value && !values.contains(name) && !file.values.contains(name)) {
         changes.Hold(name, value, choice);
         return true;
     }
-    const bool saved = changes.Save(fileValues, name, value, choice, writeFile);
-    values = changes.Seen(fileValues);
+    const bool saved = changes.Save(file, name, value, choice, writeFile);
+    values = changes.Seen(file);
     return saved;
+}
+
+// Saves one key over the file as it is now.
+bool change(const std::string& key, const SettingChanges::Change& value, bool choice) {
+    rereadFile();
+    return save(key, value, choice);
+}
+
+// Stores a first-run default while the units are still unset as the file is
+// now: once another instance stored them (its own first run or the user's
+// choice), its region and units stand, and this run takes them up.
+void storeDefault(const std::string& key, const std::string& value) {
+    rereadFile();
+    if (IsFirstRun()) save(key, value, false);
 }
 
 bool equalsWord(const std::string& key, const std::string& defaultValue, const char* word) {
@@ -124,6 +154,8 @@ bool Reset(const std::string& key) { return change(key, std::nullopt, false); }
 
 bool SaveAll() { return writeFile(values); }
 
+TextFiles::SaveRefusal LastRefusal() { return refusal; }
+
 bool IsFirstRun() {
     EnsureLoaded();
     return values.find("units") == values.end();
@@ -143,14 +175,16 @@ std::string ColorMode() {
 std::string Home() { return Strings::ToUpper(Value("home", "")); }
 
 bool ApplyFirstRunDefaults() {
+    // Another instance may have ended the first run since this one read the file.
+    rereadFile();
     if (!IsFirstRun()) return false;
     std::string country = DetectCountry();
     std::string units = UnitsForCountry(country);
     // The first run says nothing of a failed save: the next run simply asks again.
     // Defaults, not choices: a choice made meanwhile in another window wins over them.
-    change("region", country, false);
-    change("units.source", country.empty() ? "default" : "detected", false);
-    change("units", units, false);
+    storeDefault("region", country);
+    storeDefault("units.source", country.empty() ? "default" : "detected");
+    storeDefault("units", units);
     std::string notice;
     if (!country.empty()) {
         std::string phrase = units == "metric" ? "metric units (hectopascals, kilometers and meters)."
@@ -212,9 +246,10 @@ void ApplyCommandDefaults(ParsedCommand& command) {
 void ForgetForTests() {
     loaded = false;
     values.clear();
-    fileValues.clear();
-    fileHeld = true;
+    file = SettingChanges::File();
+    lastRead = TextFiles::SettingsRead::Missing;
     changes = SettingChanges();
+    refusal = TextFiles::SaveRefusal();
 }
 #endif
 

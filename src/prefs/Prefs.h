@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "common/TextFiles.h"
+
 class ParsedCommand;
 
 namespace Prefs {
@@ -38,6 +40,8 @@ bool Reset(const std::string& key);
 // written, was there but could not be read whole, or would grow past the
 // largest settings file read whole (it is left as it is then).
 bool SaveAll();
+// The file and the reason of the last save that failed, for the warning that names them.
+TextFiles::SaveRefusal LastRefusal();
 // The units were never chosen (no key "units").
 bool IsFirstRun();
 

@@ -29,7 +29,7 @@ bool valueOf(const ParsedCommand& command, std::string& typed, std::string& word
 // A removal that could not be written is said, since it only lasts for the
 // run. A reset puts the default back rather than make a choice.
 void forget(const std::string& key, bool reset) {
-    if (!(reset ? Prefs::Reset(key) : Prefs::Remove(key))) pagerCommand::WarnNotSaved();
+    if (!(reset ? Prefs::Reset(key) : Prefs::Remove(key))) pagerCommand::WarnNotSaved(Prefs::LastRefusal());
 }
 
 bool isAirportCode(const std::string& code) {
@@ -193,7 +193,7 @@ void ChooseClock(const ParsedCommand& command) {
 
 void SetUnits(const std::string& units, bool detected) {
     if (!detected) Prefs::SetValue("units.source", "chosen");
-    if (!Prefs::SetValue("units", units)) pagerCommand::WarnNotSaved();
+    if (!Prefs::SetValue("units", units)) pagerCommand::WarnNotSaved(Prefs::LastRefusal());
     if (detected)
         TextUtil::WriteLineFitted("Region " + Prefs::Value("region", "") + " detected: " + UnitsSummary() + ".");
     else
@@ -206,7 +206,7 @@ void ResetPreferences(const ParsedCommand& command) {
         bool saved = true;
         for (const char* key : resettable) saved = Prefs::Reset(key) && saved;
         saved = Prefs::Reset("units") && saved;
-        if (!saved) pagerCommand::WarnNotSaved();
+        if (!saved) pagerCommand::WarnNotSaved(Prefs::LastRefusal());
         Prefs::ApplyFirstRunDefaults();
         TextUtil::WriteLineFitted("The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)");
         return;
@@ -228,7 +228,7 @@ void ResetPreferences(const ParsedCommand& command) {
 }
 
 void Remember(const std::string& key, const std::string& value) {
-    if (!Prefs::SetValue(key, value)) pagerCommand::WarnNotSaved();
+    if (!Prefs::SetValue(key, value)) pagerCommand::WarnNotSaved(Prefs::LastRefusal());
 }
 
 std::string UnitsSummary() {

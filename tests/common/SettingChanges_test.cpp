@@ -14,8 +14,16 @@ using Change = SettingChanges::Change;
 // One run's changes beside a settings file that another instance rewrites too.
 struct World {
     Values disk;
+    // Every save puts a new file in the old one's place: a new stamp.
+    TextFiles::Stamp stamp{.inode = 1};
     bool writable = true;
     SettingChanges changes;
+
+    void Store(const Values& settings) {
+        disk = settings;
+        ++stamp.inode;
+    }
+    SettingChanges::File File() const { return {disk, stamp}; }
 };
 
 using Action = std::function<void(World&)>;
@@ -23,13 +31,13 @@ using Action = std::function<void(World&)>;
 // This run saves a change, starting from the file as it is now, as the stores do.
 Action save(const char* key, Change change, bool choice = true) {
     return [key, change, choice](World& world) {
-        Values file = world.disk;
+        SettingChanges::File file = world.File();
         const bool saved = world.changes.Save(file, key, change, choice, [&world](const Values& settings) {
-            if (world.writable) world.disk = settings;
+            if (world.writable) world.Store(settings);
             return world.writable;
         });
         EXPECT_EQ(saved, world.writable) << key;
-        EXPECT_EQ(file, world.disk) << key << ": the file as this run knows it after the save";
+        EXPECT_EQ(file.values, world.disk) << key << ": the file as this run knows it after the save";
     };
 }
 
@@ -38,8 +46,10 @@ Action byDefault(const char* key, Change change) { return save(key, change, fals
 // Another instance stores (or removes) a key in the file.
 Action other(const char* key, Change change) {
     return [key, change](World& world) {
-        if (change) world.disk[key] = *change;
-        else world.disk.erase(key);
+        Values settings = world.disk;
+        if (change) settings[key] = *change;
+        else settings.erase(key);
+        world.Store(settings);
     };
 }
 
@@ -109,6 +119,17 @@ TEST(SettingChanges, ASaveWritesOnlyItsKeyAndTheFailedOnesOverTheFileAsItIsNow) 
          {writable(false), byDefault("units", "us"), writable(true), other("units", "metric"), save("clock", "12")},
          {{"clock", "12"}, {"units", "metric"}},
          {{"clock", "12"}, {"units", "metric"}}},
+        {"a failed choice gives way in the file to another instance's later save of the value it held",
+         {{"units", "metric"}},
+         {writable(false), save("units", "us"), writable(true), other("units", "metric"), save("color", "off")},
+         {{"color", "off"}, {"units", "metric"}},
+         {{"color", "off"}, {"units", "us"}}},
+        {"a failed default gives way everywhere to another instance's later save of the value it held",
+         {{"units", "metric"}},
+         {writable(false), byDefault("units", std::nullopt), writable(true), other("units", "metric"),
+          save("color", "off")},
+         {{"color", "off"}, {"units", "metric"}},
+         {{"color", "off"}, {"units", "metric"}}},
         {"a failed default holds in memory while the file has nothing else for it",
          {{"clock", "12"}},
          {writable(false), byDefault("units", "us")},
@@ -120,6 +141,6 @@ TEST(SettingChanges, ASaveWritesOnlyItsKeyAndTheFailedOnesOverTheFileAsItIsNow) 
         world.disk = c.before;
         for (const Action& action : c.actions) action(world);
         EXPECT_EQ(world.disk, c.disk) << c.kind;
-        EXPECT_EQ(world.changes.Seen(world.disk), c.seen) << c.kind;
+        EXPECT_EQ(world.changes.Seen(world.File()), c.seen) << c.kind;
     }
 }

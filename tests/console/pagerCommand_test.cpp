@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/Pager.h"
 #include "console/PagerHome.h"
@@ -98,9 +99,10 @@ TEST(pagerCommand, ANewValueHoldsForTheRunWhenItCannotBeSaved) {
     std::string folder = home.Folder();
     std::filesystem::remove_all(folder);
     PseudoTerminal::Console console(24, 80, false);
-    EXPECT_EQ(printed([] { pagerCommand::Run({"off"}); }),
-              "The preference could not be saved, so it lasts only until you quit.\n"
-              "The pager is off; a page is the height of the window.\n");
+    EXPECT_EQ(Strings::ReplaceAll(printed([] { pagerCommand::Run({"off"}); }), "\n  ", " "),
+              "The preference could not be saved to '" + folder + "/pager.txt': there is no folder '" + folder +
+                  "', so it lasts only until you quit.\n"
+                  "The pager is off; a page is the height of the window.\n");
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_FALSE(ConsoleOut::PagerOn);
 }

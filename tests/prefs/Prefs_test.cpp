@@ -136,6 +136,27 @@ TEST(Prefs, FirstRunDefaultsGiveWayToAChoiceMadeInAnotherInstance) {
     EXPECT_EQ(Prefs::Value("units.source", ""), "chosen");
 }
 
+// Two windows opened on a fresh folder: this one reads it at the terms
+// question, the other agrees first, makes its first run and has the user
+// choose metric units; this one's first run, when agreed to, keeps them.
+TEST(Prefs, AFirstRunKeepsWhatAnotherInstancesFirstRunAndChoiceStoredSince) {
+    PrefsHome home;
+    EnvironmentScope scope({{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "C"}});
+    ASSERT_TRUE(Prefs::IsFirstRun());
+    home.Home().WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
+    const ProgramRun::Result other = ProgramRun::Run(home.Home(), "prefs units metric\nexit\n", {{"LANG", "C"}});
+    ASSERT_EQ(other.exitCode, 0) << other.output;
+    const std::string stored = "region=\nunits=metric\nunits.source=chosen\n";
+    ASSERT_EQ(home.ReadPrefs(), stored);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Prefs::ApplyFirstRunDefaults());
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(home.ReadPrefs(), stored);
+    EXPECT_TRUE(Prefs::IsMetric());
+    EXPECT_EQ(Prefs::Value("units.source", ""), "chosen");
+}
+
 TEST(Prefs, AChoiceOfThisRunHoldsInMemoryButNotOverAnotherInstancesLaterValue) {
     PrefsHome home;
     home.WritePrefs("home=KABC\nunits=us\n");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "fakes/FakeServices.h"
 #include "support/OrdinaryUser.h"
@@ -44,7 +45,15 @@ const char* const changedTable =
 
 const char* const prefsFile = ".local/share/Quillwing/prefs.txt";
 const char* const pagerFile = ".local/share/Quillwing/pager.txt";
-const char* const notSaved = "The preference could not be saved, so it lasts only until you quit.\n";
+// The warning of a save refused for the reason, naming the file in the program's folder of the home.
+std::string notSaved(const Home& home, const char* file, const std::string& reason) {
+    return "The preference could not be saved to '" + home.Path() + "/" + file + "': " + reason +
+           ", so it lasts only until you quit.\n";
+}
+// Long warnings are wrapped to the console width with an indent; compared as one line.
+std::string unwrapped(const std::string& text) { return Strings::ReplaceAll(text, "\n  ", " "); }
+const char* const notReadWhole = "it is larger than the 4194304 bytes read whole, and a save would lose the rest";
+const char* const notRead = "it could not be read, and a save would lose what it holds";
 const char* const notHere = "It is not used here, because the program is not being typed at in a console.\n";
 // A comment line longer than the head of a file read in part.
 const std::string longComment = "#" + std::string(70000, 'x') + "\n";
@@ -174,10 +183,11 @@ TEST(PrefsProgram, SettingsFilesPastTheLimitAreNeverReplaced) {
     const ProgramSession::Outputs outputs = RunLines(home, "prefs time zulu\nprefs pager 30\n", services);
     EXPECT_EQ(outputs.all.find("region"), std::string::npos) << outputs.all;
     const std::vector<std::string> expected{
-        std::string(notSaved) + "Times are shown in Zulu only.\n",
-        std::string(notSaved) + "The pager is off; a page is 30 lines.\n" + notHere,
+        notSaved(home, prefsFile, notReadWhole) + "Times are shown in Zulu only.\n",
+        notSaved(home, pagerFile, notReadWhole) + "The pager is off; a page is 30 lines.\n" + notHere,
     };
-    EXPECT_EQ(outputs.commands, expected);
+    ASSERT_EQ(outputs.commands.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(unwrapped(outputs.commands[i]), expected[i]);
     EXPECT_TRUE(home.ReadFile(prefsFile) == prefs);
     EXPECT_TRUE(home.ReadFile(pagerFile) == pager);
 }
@@ -192,7 +202,7 @@ TEST(PrefsProgram, APreferencesFileThatCannotBeReadIsNeverReplacedByTheDefaults)
     const ProgramRun::Result result = ProgramRun::Run(home, "prefs units us\nexit\n", {{"LANG", "C"}}, {}, program);
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find(notSaved), std::string::npos) << result.output;
+    EXPECT_NE(unwrapped(result.output).find(notSaved(home, prefsFile, notRead)), std::string::npos) << result.output;
     EXPECT_EQ(home.ReadFile(prefsFile), prefs);
 }
 
@@ -209,8 +219,9 @@ TEST(PrefsProgram, APagerSettingThatCannotBeSavedSaysSo) {
         FakeServices::Server services("");
         const std::vector<std::string> outputs = RunLines(home, "prefs pager off\nprefs pager\n", services).commands;
         const std::string status = "The pager is off; a page is the height of the window.\n" + std::string(notHere);
-        const std::vector<std::string> expected{notSaved + status, status};
-        EXPECT_EQ(outputs, expected) << c.kind;
+        ASSERT_EQ(outputs.size(), 2u) << c.kind;
+        EXPECT_EQ(unwrapped(outputs[0]), notSaved(home, pagerFile, notRead) + status) << c.kind;
+        EXPECT_EQ(outputs[1], status) << c.kind;
     }
 }
 

@@ -240,7 +240,6 @@ TEST(prefsCommand, ResetPutsTheDefaultsBackAndAnnouncesTheRegion) {
 
 TEST(prefsCommand, FailedSavesAreSaidEvenForRemovals) {
     struct Case { const char* line; const char* printed; };
-    const char* warning = "The preference could not be saved, so it lasts only until you quit.\n";
     const Case cases[] = {
         {"prefs clock 12", "Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.\n"},
         {"prefs units metric", "Units set to metric (hPa, km and m, mm, Celsius).\n"},
@@ -257,7 +256,11 @@ TEST(prefsCommand, FailedSavesAreSaidEvenForRemovals) {
         std::filesystem::create_directories(home.PrefsPath() + "/inside");
         EnvironmentScope scope({{"LC_ALL", "C"}});
         Output output = run(c.line);
-        EXPECT_EQ(output.console, std::string(warning) + c.printed) << c.line;
+        const std::string file = home.PrefsPath();
+        const std::string warning = "The preference could not be saved to '" + file +
+                                    "': it could not be read, and a save would lose what it holds, so it lasts only "
+                                    "until you quit.\n";
+        EXPECT_EQ(unwrapped(output.console), warning + c.printed) << c.line;
     }
     // The value lasts for the run.
     PrefsHome home;
@@ -290,7 +293,20 @@ TEST(prefsCommand, AHomeMissingFromALoadedStationListGetsANote) {
 
 namespace {
 
-const char* const notSaved = "The preference could not be saved, so it lasts only until you quit.\n";
+// The warning of a save refused for the reason, naming the file in the program's folder ({Q} in the reason too).
+std::string notSaved(const char* file, const std::string& reason) {
+    return "The preference could not be saved to '{Q}/" + std::string(file) + "': " + reason +
+           ", so it lasts only until you quit.\n";
+}
+// The reasons of refused saves.
+std::string writeProtected(const char* file) { return "'{Q}/" + std::string(file) + "' is write-protected"; }
+const char* const notReadWhole = "it is larger than the 4194304 bytes read whole, and a save would lose the rest";
+
+// Puts the program's folder of this home in place of {Q}.
+std::string inHome(const PrefsHome& home, const std::string& text) {
+    return Strings::ReplaceAll(text, "{Q}", home.DataFolder() + "/Quillwing");
+}
+
 const char* const notHere = "It is not used here, because the program is not being typed at in a console.\n";
 
 // The listing of prefs with these units and times, the other preferences at their defaults.
@@ -356,14 +372,20 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
         "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\n";
     const Case cases[] = {
         {"a failed save, then another change: prefs.txt write-protected", "units=us\n", "", {}, protect("prefs.txt"),
-         {{"prefs units metric", notSaved + unitsSet}, {"prefs time zulu", notSaved + zuluSet}, {"prefs", metricZulu}},
+         {{"prefs units metric", notSaved("prefs.txt", writeProtected("prefs.txt")) + unitsSet},
+          {"prefs time zulu", notSaved("prefs.txt", writeProtected("prefs.txt")) + zuluSet},
+          {"prefs", metricZulu}},
          std::nullopt, ""},
         {"a failed save, then another change: prefs.txt past the limit", "units=us\n", "", {},
          growPastTheLimit("prefs.txt"),
-         {{"prefs units metric", notSaved + unitsSet}, {"prefs time zulu", notSaved + zuluSet}, {"prefs", metricZulu}},
+         {{"prefs units metric", notSaved("prefs.txt", notReadWhole) + unitsSet},
+          {"prefs time zulu", notSaved("prefs.txt", notReadWhole) + zuluSet},
+          {"prefs", metricZulu}},
          std::nullopt, ""},
         {"a save that would take prefs.txt past the limit", pastTheLimit, "", {}, noChange,
-         {{"prefs time zulu", notSaved + zuluSet}, {"prefs time", zuluSet}}, std::nullopt, ""},
+         {{"prefs time zulu", notSaved("prefs.txt", "it would grow past the 4194304 bytes read whole") + zuluSet},
+          {"prefs time", zuluSet}},
+         std::nullopt, ""},
         {"a save that takes prefs.txt up to the limit", upToTheLimit, "", {}, noChange,
          {{"prefs time zulu", zuluSet}},
          upToTheLimit.substr(0, upToTheLimit.size() - 9) + "time=zulu\nunits=us\n", ""},
@@ -404,11 +426,14 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
          "on\n30\n"},
         {"a failed pager save, then another change: pager.txt write-protected", "units=us\n", "on\n0\n",
          {{"prefs pager 30", pager30}}, protect("pager.txt"),
-         {{"prefs pager off", notSaved + std::string("The pager is off; a page is 30 lines.\n") + notHere},
-          {"prefs pager 20", notSaved + std::string("The pager is off; a page is 20 lines.\n") + notHere}},
+         {{"prefs pager off", notSaved("pager.txt", writeProtected("pager.txt")) +
+                                  "The pager is off; a page is 30 lines.\n" + notHere},
+          {"prefs pager 20", notSaved("pager.txt", writeProtected("pager.txt")) +
+                                 "The pager is off; a page is 20 lines.\n" + notHere}},
          "units=us\n", std::nullopt},
         {"pager.txt grown past the limit after the run read it", "units=us\n", "on\n0\n", {{"prefs pager", pagerShown}},
-         growPastTheLimit("pager.txt"), {{"prefs pager 30", notSaved + pager30}}, "units=us\n", std::nullopt},
+         growPastTheLimit("pager.txt"), {{"prefs pager 30", notSaved("pager.txt", notReadWhole) + pager30}}, "units=us\n",
+         std::nullopt},
         {"another instance's page length survives this run's switch", "units=us\n", "on\n0\n",
          {{"prefs pager", pagerShown}}, otherInstance("prefs pager 45"),
          {{"prefs pager off", "The pager is off; a page is 45 lines.\n" + std::string(notHere)}}, "units=us\n",
@@ -421,11 +446,12 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
     // The first-run defaults of this run find no region.
     EnvironmentScope locale({{"LC_ALL", "C"}});
     for (const Case& c : cases) {
+        PrefsHome home;
         const auto runSteps = [&](const std::vector<Step>& steps) {
             for (const Step& step : steps)
-                EXPECT_EQ(unwrapped(run(step.line).console), unwrapped(step.printed)) << c.kind << ": " << step.line;
+                EXPECT_EQ(unwrapped(run(step.line).console), unwrapped(inHome(home, step.printed)))
+                    << c.kind << ": " << step.line;
         };
-        PrefsHome home;
         home.Home().WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
         home.WritePrefs(c.prefs);
         if (!c.pager.empty()) home.Home().WriteFile(".local/share/Quillwing/pager.txt", c.pager);
@@ -438,6 +464,53 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
         EXPECT_TRUE(home.ReadPrefs() == c.prefsAfter.value_or(prefsBefore)) << c.kind << ": prefs.txt";
         EXPECT_EQ(home.Home().ReadFile(".local/share/Quillwing/pager.txt"), c.pagerAfter.value_or(pagerBefore))
             << c.kind << ": pager.txt";
+        ConsoleOut::ForgetPagerSettings();
+    }
+}
+
+// A change refused while the file was write-protected goes into the file with
+// the next change once it may be written, unless another instance saved the
+// file since: then that save stands, even when it stored the value the file held.
+TEST(prefsCommand, AFailedSaveGivesWayToAnotherInstancesLaterSaveEvenOfTheValueTheFileHeld) {
+    struct Case {
+        const char* kind;
+        const char* name;  // the file the refused change and the other instance's save go to
+        std::string prefs, pager;
+        const char* refused;
+        std::string refusedPrinted;
+        const char* other;  // nullptr: no other instance saves meanwhile
+        const char* next;
+        std::string prefsAfter, pagerAfter;
+    };
+    const std::string unitsUs = "Units set to us (inHg, statute miles, inches, Celsius and Fahrenheit).\n";
+    const std::string pagerOn = "The pager is on; a page is the height of the window.\n" + std::string(notHere);
+    const Case cases[] = {
+        {"prefs.txt: another instance stores the units it held", "prefs.txt", "units=metric\n", "on\n0\n",
+         "prefs units us", unitsUs, "prefs units metric", "prefs color off",
+         "color=off\nunits=metric\nunits.source=chosen\n", "on\n0\n"},
+        {"prefs.txt: no other instance saves", "prefs.txt", "units=metric\n", "on\n0\n", "prefs units us", unitsUs,
+         nullptr, "prefs color off", "color=off\nunits=us\nunits.source=chosen\n", "on\n0\n"},
+        {"pager.txt: another instance stores the switch it held", "pager.txt", "units=us\n", "off\n0\n",
+         "prefs pager on", pagerOn, "prefs pager off", "prefs pager 30", "units=us\n", "off\n30\n"},
+        {"pager.txt: no other instance saves", "pager.txt", "units=us\n", "off\n0\n", "prefs pager on", pagerOn,
+         nullptr, "prefs pager 30", "units=us\n", "on\n30\n"},
+    };
+    for (const Case& c : cases) {
+        PrefsHome home;
+        home.Home().WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
+        home.WritePrefs(c.prefs);
+        home.Home().WriteFile(".local/share/Quillwing/pager.txt", c.pager);
+        ConsoleOut::ForgetPagerSettings();
+        const std::string file = home.DataFolder() + "/Quillwing/" + c.name;
+        ASSERT_EQ(chmod(file.c_str(), 0400), 0);
+        const std::string warning = "The preference could not be saved to '" + file + "': '" + file +
+                                    "' is write-protected, so it lasts only until you quit.\n";
+        EXPECT_EQ(unwrapped(run(c.refused).console), warning + c.refusedPrinted) << c.kind;
+        ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+        if (c.other != nullptr) otherInstance(c.other)(home);
+        run(c.next);
+        EXPECT_EQ(home.ReadPrefs(), c.prefsAfter) << c.kind;
+        EXPECT_EQ(home.Home().ReadFile(".local/share/Quillwing/pager.txt"), c.pagerAfter) << c.kind;
         ConsoleOut::ForgetPagerSettings();
     }
 }
