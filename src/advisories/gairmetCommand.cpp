@@ -85,7 +85,7 @@ bool takeWaypoints(GairmetRun& run, const ParsedCommand& cmd) {
 }
 
 bool takeStates(GairmetRun& run, const ParsedCommand& cmd) {
-    if (!AreaFilter::StateCodes(cmd, run.stateCodes)) return false;
+    if (!AreaFilter::StateCodes(cmd, run.stateCodes, "gairmet --state TN")) return false;
     run.placeMode = "state";
     run.placeLabel = Strings::Join(run.stateCodes, " ");
     return true;

@@ -38,6 +38,7 @@ void registerResets() {
     RunState::Register(TimeZoneLookup::DropCache, RunState::Lasts::Run);
     RunState::Register(ReportStations::DropCache, RunState::Lasts::Run);
     RunState::Register(WebData::ForgetSilentHelpers, RunState::Lasts::Run);
+    RunState::Register(GFSWinds::ForgetMissedPlaces, RunState::Lasts::Run);
 }
 
 // Lower layers run command lines, read manual pages and follow the colour

@@ -70,7 +70,7 @@ bool prepareRoute(const ParsedCommand& cmd, Area& area) {
 }
 
 bool prepareStates(const ParsedCommand& cmd, Area& area) {
-    if (!StateCodes(cmd, area.wantedStates)) return false;
+    if (!StateCodes(cmd, area.wantedStates, "--state TN")) return false;
     if (!LoadStations(area)) {
         ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
         return false;
@@ -342,7 +342,7 @@ bool TypeAllowed(const std::string& type, const std::vector<std::string>& list) 
     return false;
 }
 
-bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes) {
+bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes, const std::string& example) {
     for (const std::string& piece : Strings::Split(Strings::ToUpper(cmd.Value("state", "")), ',')) {
         const std::string code = Strings::Trim(piece);
         if (code.empty()) continue;
@@ -353,8 +353,11 @@ bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes) {
         codes.push_back(code);
     }
     if (codes.empty()) {
-        // No code at all ("" or ","): refused as a code of the wrong length is.
-        ShellFormat::Warn("'" + cmd.Value("state", "") + "' is not a two-letter state code, for example TN or CA.");
+        // An empty value is refused as any word the option cannot use; a value
+        // of commas or blanks alone was typed as a list that holds no code.
+        const std::string typed = cmd.Value("state", "");
+        ShellFormat::Warn(typed.empty() ? "'' is not a two-letter state code, for example TN or CA."
+                                        : "--state needs a state code, for example: " + example);
         return false;
     }
     return true;

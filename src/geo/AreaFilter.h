@@ -72,8 +72,9 @@ std::vector<nlohmann::json> FetchItems(const Area& area, const std::string& path
 std::vector<std::string> TypeList(const ParsedCommand& cmd);
 // The item's type contains one of the words (any type passes an empty list).
 bool TypeAllowed(const std::string& type, const std::vector<std::string>& list);
-// Adds the --state codes, upper case, in the order typed; false after refusing one that is not two letters.
-bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes);
+// Adds the --state codes, upper case, in the order typed; false after refusing
+// one that is not two letters, or a list without a code (naming the example).
+bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes, const std::string& example);
 
 // Reads the stations into the area (Prepare does for --state); true when it holds one.
 bool LoadStations(Area& area);

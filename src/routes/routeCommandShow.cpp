@@ -73,8 +73,12 @@ void ShowRoute(ParsedCommand& command) {
         ShellFormat::Warn("Route '" + name + "' not found.");
         return;
     }
-    // A typed value that cannot be read is refused before the route is shown.
-    if (wantsPlanner(command) && !RoutePlanner::TypedValuesUsable(command)) return;
+    // A typed value that cannot be read is refused before the route is shown;
+    // like the planner's other refusals, it leaves the weather asked for to follow.
+    if (wantsPlanner(command) && !RoutePlanner::TypedValuesUsable(command)) {
+        if (command.Has("weather")) ShowRouteWeather(name);
+        return;
+    }
     TextUtil::Heading(headingOf(name, waypoints));
     if (!wantsPlanner(command)) distanceCommand::PrintLegs(waypoints, 0);
     else if (!planRoute(name, waypoints, command)) return;

@@ -165,11 +165,21 @@ std::shared_ptr<GFSPoint> columnOf(const nlohmann::json& item, double lat, doubl
     return column;
 }
 
+// The service's own reason when it refuses a request: an object with a
+// "reason" (first, or the only item) instead of a forecast.
+bool givesReason(const std::vector<nlohmann::json>& items) {
+    return !items.empty() && items.front().is_object() && JsonUtil::Member(items.front(), "reason") != nullptr;
+}
+
 // Why the answer does not fit the positions asked for.
 std::string countMessage(const std::vector<nlohmann::json>& items) {
-    if (!items.empty() && items.front().is_object() && JsonUtil::Member(items.front(), "reason") != nullptr)
-        return "The forecast service said: " + JsonUtil::Text(items.front(), "reason", "");
+    if (givesReason(items)) return "The forecast service said: " + JsonUtil::Text(items.front(), "reason", "");
     return "The forecast service did not give a forecast for every place.";
+}
+
+// A refusal sent for one place fits the one place asked for, but it holds no forecast.
+bool isRefusal(const std::vector<nlohmann::json>& items) {
+    return items.size() == 1 && givesReason(items) && JsonUtil::Member(items.front(), "hourly") == nullptr;
 }
 
 // Reads the answer into columns; false, after saying why, when it cannot be used.
@@ -189,7 +199,7 @@ bool readAnswer(const std::string& body, const std::vector<double>& latitudes, c
     // Taken over whole: a copy of the items would double the answer's memory.
     if (root.is_array()) items = std::move(root.get_ref<nlohmann::json::array_t&>());
     else items.push_back(std::move(root));
-    if (items.size() != latitudes.size()) {
+    if (items.size() != latitudes.size() || isRefusal(items)) {
         ShellFormat::Warn(countMessage(items));
         return false;
     }

@@ -31,12 +31,17 @@ inline constexpr ValueRanges::Range WindSpeedKnots{0, 500};
 inline constexpr ValueRanges::Range TemperatureC{-99, 70};
 
 // Makes sure every position has a column fetched less than 1800 s ago, asking
-// for all missing or stale ones at once; false after the fetch said why.
+// for all missing or stale ones at once (but those asked for in vain earlier
+// in the line); false after the fetch said why.
 bool Load(const std::vector<double>& latitudes, const std::vector<double>& longitudes);
-// The cached column of the position, whatever its age; one fetch when none is cached.
+// The cached column of the position, whatever its age; one fetch when none is
+// cached, unless the position was asked for in vain earlier in the line.
 std::shared_ptr<const GFSPoint> PointFor(double lat, double lon);
 // The cache key of a position: thousandths of a degree, "457|-891".
 std::string KeyFor(double lat, double lon);
+// Forgets which places a command line asked for in vain (each is asked for
+// once a line): after a fault, and before each test.
+void ForgetMissedPlaces();
 
 // The wind (kt) and temperature (C) of the column at the altitude (ft) and time
 // (Unix s), each from the levels where it is usable; a part the column lacks

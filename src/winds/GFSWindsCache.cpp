@@ -1,7 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "common/WholeNumber.h"
+#include "net/WebData.h"
 #include "prefs/TimeTools.h"
 #include "winds/GFSWinds.h"
 
@@ -11,18 +16,37 @@ namespace {
 // A column is asked for again once it is this old.
 constexpr double freshSeconds = 1800;
 
+bool cachedAndFresh(double lat, double lon) {
+    auto found = cachedPoints.find(KeyFor(lat, lon));
+    return found != cachedPoints.end() && TimeTools::NowUnix() - found->second->FetchedAt < freshSeconds;
+}
+
 // The notes of the current command line; a line that stopped early leaves none for the next.
 std::vector<std::string> noteList;
+
+// The positions asked for that got no column, by key, with the command line
+// that asked: a failed or left-out place is not asked for again in that line,
+// where every leg and table row would otherwise wait on its own request.
+std::map<std::string, std::int64_t> missedOnLine;
+
+bool missedThisLine(const std::string& key) {
+    auto missed = missedOnLine.find(key);
+    return missed != missedOnLine.end() && missed->second == WebData::CommandLine;
+}
+
+// Fetches the positions and remembers those the answer left without a column.
+bool fetchAndNoteMissed(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
+    const bool fetched = FetchPoints(latitudes, longitudes);
+    for (std::size_t i = 0; i < latitudes.size(); ++i)
+        if (!fetched || !cachedAndFresh(latitudes[i], longitudes[i]))
+            missedOnLine[KeyFor(latitudes[i], longitudes[i])] = WebData::CommandLine;
+    return fetched;
+}
 
 // Thousandths of a degree as digits; a position off the globe keys as "?".
 std::string thousandths(double degrees) {
     const auto whole = WholeNumber::Rounded(degrees * 1000);
     return whole ? std::to_string(*whole) : "?";
-}
-
-bool cachedAndFresh(double lat, double lon) {
-    auto found = cachedPoints.find(KeyFor(lat, lon));
-    return found != cachedPoints.end() && TimeTools::NowUnix() - found->second->FetchedAt < freshSeconds;
 }
 
 }  // namespace
@@ -34,19 +58,22 @@ std::string KeyFor(double lat, double lon) {
 bool Load(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
     std::vector<double> fetchLatitudes, fetchLongitudes;
     for (std::size_t i = 0; i < latitudes.size(); ++i) {
-        if (cachedAndFresh(latitudes[i], longitudes[i])) continue;
+        if (cachedAndFresh(latitudes[i], longitudes[i]) || missedThisLine(KeyFor(latitudes[i], longitudes[i])))
+            continue;
         fetchLatitudes.push_back(latitudes[i]);
         fetchLongitudes.push_back(longitudes[i]);
     }
-    return FetchPoints(fetchLatitudes, fetchLongitudes);
+    return fetchAndNoteMissed(fetchLatitudes, fetchLongitudes);
 }
 
 std::shared_ptr<const GFSPoint> PointFor(double lat, double lon) {
     const std::string key = KeyFor(lat, lon);
-    if (!cachedPoints.contains(key) && !FetchPoints({lat}, {lon})) return nullptr;
+    if (!cachedPoints.contains(key) && (missedThisLine(key) || !fetchAndNoteMissed({lat}, {lon}))) return nullptr;
     auto found = cachedPoints.find(key);
     return found == cachedPoints.end() ? nullptr : found->second;
 }
+
+void ForgetMissedPlaces() { missedOnLine.clear(); }
 
 void AddNote(const std::string& text) {
     if (std::find(noteList.begin(), noteList.end(), text) == noteList.end()) noteList.push_back(text);

@@ -1,6 +1,9 @@
 #include <cmath>
+#include <string>
 
 #include "common/Angles.h"
+#include "common/WholeNumber.h"
+#include "console/TextUtil.h"
 #include "prefs/TimeTools.h"
 #include "winds/GFSWinds.h"
 
@@ -11,6 +14,13 @@ namespace {
 constexpr double silentSeconds = 3600;
 
 double between(double low, double high, double fraction) { return low + (high - low) * fraction; }
+
+// The height of a level to the nearest hundred feet, "38,700 ft": an answer
+// without its top levels tops out far under the 100 hPa level.
+std::string heightText(double feet) {
+    const std::int64_t hundreds = WholeNumber::Rounded(feet / 100).value_or(0);
+    return TextUtil::WithCommas(std::to_string(hundreds * 100)) + " ft";
+}
 
 // The levels of one hour that bracket the altitude, among those whose part is
 // usable and above the ground of the column; -1 where there is none.
@@ -44,7 +54,8 @@ double valueIn(const GFSPoint* column, std::int64_t hour, double altitude, Brack
         return series[cell(levels.above)];
     }
     if (levels.above < 0) {
-        AddNote("The altitude is above the highest forecast level (about 53,000 ft); the winds of that level are used.");
+        AddNote("The altitude is above the highest forecast level (about " +
+                heightText(column->HeightFeet[cell(levels.below)]) + "); the winds of that level are used.");
         return series[cell(levels.below)];
     }
     const double low = column->HeightFeet[cell(levels.below)], high = column->HeightFeet[cell(levels.above)];

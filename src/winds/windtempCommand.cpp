@@ -99,9 +99,17 @@ std::string temperatureText(double temperature) {
     return TempColor::Colorize((degrees > 0 ? "+" : "") + std::to_string(degrees) + " C", static_cast<double>(degrees));
 }
 
-// A place whose forecast has no sound wind or temperature left says why its row or lines are empty.
+// A place whose forecast has no sound wind or temperature left, or that the
+// answer left out, says why its row or lines are empty or missing.
 void noteNothingSound(const std::string& label) {
     GFSWinds::AddNote("The forecast service sent no usable winds or temperatures for " + label + ".");
+}
+
+// The column of a place; none, with the note, for a place the answer left out.
+std::shared_ptr<const GFSPoint> columnOf(const Run& run, std::size_t place) {
+    std::shared_ptr<const GFSPoint> column = GFSWinds::PointFor(run.latitudes[place], run.longitudes[place]);
+    if (!column) noteNothingSound(run.labels[place]);
+    return column;
 }
 
 void resolvePlaces(Run& run, const std::vector<std::string>& arguments) {
@@ -126,7 +134,7 @@ void printTable(Run& run) {
     for (double altitude : run.altitudes) header += TextUtil::PadLeft(feetText(altitude), cellWidth);
     ConsoleOut::WriteLine(header);
     for (std::size_t place = 0; place < run.labels.size(); ++place) {
-        std::shared_ptr<const GFSPoint> column = GFSWinds::PointFor(run.latitudes[place], run.longitudes[place]);
+        std::shared_ptr<const GFSPoint> column = columnOf(run, place);
         if (!column) continue;
         std::string row = TextUtil::PadRight(run.labels[place], run.labelWidth);
         bool anyCell = false;
@@ -148,7 +156,7 @@ void printTable(Run& run) {
 
 void printDecoded(Run& run) {
     for (std::size_t place = 0; place < run.labels.size(); ++place) {
-        std::shared_ptr<const GFSPoint> column = GFSWinds::PointFor(run.latitudes[place], run.longitudes[place]);
+        std::shared_ptr<const GFSPoint> column = columnOf(run, place);
         if (!column) continue;
         ConsoleOut::WriteLine();
         ShellFormat::PrintGreen(run.labels[place] + ConsoleOut::LineEnd);

@@ -96,7 +96,7 @@ TEST_F(GairmetCommand, RefusalsSendNoRequest) {
         {"gairmet KTRI 36.5,-182", "Could not locate '36.5,-182'."},
         {"gairmet --route nowhere", "Route 'nowhere' not found. Use 'route list' to see saved routes."},
         {"gairmet --state TEN", "'TEN' is not a two-letter state code, for example TN or CA."},
-        {"gairmet --state ,,", "',,' is not a two-letter state code, for example TN or CA."},
+        {"gairmet --state ,,", "--state needs a state code, for example: gairmet --state TN"},
         {"gairmet --state tn,ZZ",
          "'ZZ' is not a state or province code of any station in the database. Use two letters, for example TN. "
          "'find --state XX' searches the stations by state."},

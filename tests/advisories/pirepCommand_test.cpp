@@ -66,7 +66,7 @@ TEST_F(Pirep, RefusalsComeBeforeAnyRequest) {
         {"pirep --near 95,0", "Could not locate '95,0'."},
         {"pirep --route nowhere", "Route 'nowhere' not found. Use 'route list' to see saved routes."},
         {"pirep --state T", "'T' is not a two-letter state code, for example TN or CA."},
-        {"pirep --state ,", "',' is not a two-letter state code, for example TN or CA."},
+        {"pirep --state ,", "--state needs a state code, for example: --state TN"},
         {"pirep --state ZZ",
          "'ZZ' is not a state or province code of any station in the database. Use two letters, for example TN. "
          "'find --state XX' searches the stations by state."},

@@ -100,7 +100,8 @@ TEST(AreaFilter, PrepareRefusesWhatCannotBeAnArea) {
         {"pirep --route nowhere", true, "Route 'nowhere' not found. Use 'route list' to see saved routes."},
         {"pirep --route lost", true, "Could not locate 'NOWHERE1'."},
         {"pirep --state tex", true, "'TEX' is not a two-letter state code, for example TN or CA."},
-        {"pirep --state ,", true, "',' is not a two-letter state code, for example TN or CA."},
+        {"pirep --state ,", true, "--state needs a state code, for example: --state TN"},
+        {"cwa --state \" , ,\"", true, "--state needs a state code, for example: --state TN"},
         {"pirep --state TN,ON", true,
          "'ON' is not a state or province code of any station in the database. Use two letters, for example TN. "
          "'find --state XX' searches the stations by state."},

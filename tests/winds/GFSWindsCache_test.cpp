@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "net/WebData.h"
 #include "support/GfsAnswers.h"
 #include "winds/WindsTest.h"
 
@@ -104,15 +105,44 @@ TEST_F(GFSWindsCache, PointForUsesAnyCachedColumnAndFetchesAMissingOne) {
     EXPECT_FALSE(none);
 }
 
-TEST_F(GFSWindsCache, APlaceLeftWithoutAColumnIsAskedForAgainAlone) {
+TEST_F(GFSWindsCache, APlaceLeftWithoutAColumnIsAskedForOnceALine) {
+    struct Case { const char* name; nlohmann::json leftOut; };
     nlohmann::json noHourly = Item("2026-11-09T14:00", 3, StandardLevels());
     noHourly.erase("hourly");
-    Answer({tri, atl}, nlohmann::json::array({Item("2026-11-09T14:00", 3, StandardLevels()), noHourly}).dump());
-    EXPECT_TRUE(GFSWinds::Load({tri.first, atl.first}, {tri.second, atl.second}));
-    EXPECT_FALSE(GFSWinds::cachedPoints.contains(GFSWinds::KeyFor(atl.first, atl.second)));
-    Answer({atl}, noHourly.dump());
-    EXPECT_FALSE(GFSWinds::PointFor(atl.first, atl.second));
-    EXPECT_EQ(RequestsFor({atl}), 1);
+    const Case cases[] = {{"an item without hourly data", noHourly}, {"an item sent as null", nullptr}};
+    for (const auto& c : cases) {
+        GFSWinds::cachedPoints.clear();
+        GFSWinds::ForgetMissedPlaces();
+        services.ClearRequests();
+        Answer({tri, atl}, nlohmann::json::array({Item("2026-11-09T14:00", 3, StandardLevels()), c.leftOut}).dump());
+        Answer({atl}, noHourly.dump());
+        EXPECT_TRUE(GFSWinds::Load({tri.first, atl.first}, {tri.second, atl.second})) << c.name;
+        EXPECT_FALSE(GFSWinds::cachedPoints.contains(GFSWinds::KeyFor(atl.first, atl.second))) << c.name;
+        // Every leg and row of the line looks it up; none waits on a request of its own.
+        for (int lookUp = 0; lookUp < 3; ++lookUp) EXPECT_FALSE(GFSWinds::PointFor(atl.first, atl.second)) << c.name;
+        EXPECT_TRUE(GFSWinds::Load({atl.first}, {atl.second})) << c.name;
+        EXPECT_EQ(RequestsFor({atl}), 0) << c.name;
+        // The next line asks again, for that place alone.
+        ++WebData::CommandLine;
+        EXPECT_FALSE(GFSWinds::PointFor(atl.first, atl.second)) << c.name;
+        EXPECT_FALSE(GFSWinds::PointFor(atl.first, atl.second)) << c.name;
+        EXPECT_EQ(RequestsFor({atl}), 1) << c.name;
+    }
+}
+
+TEST_F(GFSWindsCache, APlaceWhoseRequestFailedIsAskedForOnceALine) {
+    Answer({bna}, "", 500);
+    std::string printed = Printed([] {
+        for (int lookUp = 0; lookUp < 3; ++lookUp) EXPECT_FALSE(GFSWinds::PointFor(bna.first, bna.second));
+    });
+    EXPECT_EQ(printed, "Could not get the GFS forecast: The forecast service answered with status 500.\n")
+        << "said once, for the one request";
+    EXPECT_EQ(RequestsFor({bna}), 1);
+
+    ++WebData::CommandLine;
+    AnswerColumns({bna});
+    EXPECT_TRUE(GFSWinds::PointFor(bna.first, bna.second)) << "the next line asks again";
+    EXPECT_EQ(RequestsFor({bna}), 2);
 }
 
 TEST_F(GFSWindsCache, NotesAreKeptOnceInTheOrderFirstAdded) {

@@ -51,7 +51,7 @@ Values at(const GFSPoint& point, double altitude, double time) {
 const std::string lowNote =
     "The altitude is below the lowest forecast level above the ground there; the winds of that level are used.";
 const std::string highNote =
-    "The altitude is above the highest forecast level (about 53,000 ft); the winds of that level are used.";
+    "The altitude is above the highest forecast level (about 10,000 ft); the winds of that level are used.";
 
 TEST_F(GFSWindsInterpolation, HeightAndTimeAreInterpolatedWithNotesAtTheEdges) {
     const GFSPoint point = column(3);
@@ -81,6 +81,21 @@ TEST_F(GFSWindsInterpolation, HeightAndTimeAreInterpolatedWithNotesAtTheEdges) {
         EXPECT_DOUBLE_EQ(v.north, -c.east) << c.name;
         EXPECT_DOUBLE_EQ(v.temperature, c.temperature) << c.name;
         EXPECT_EQ(GFSWinds::Notes(), c.notes) << c.name;
+    }
+}
+
+TEST_F(GFSWindsInterpolation, TheHighestLevelNoteNamesTheHeightOfTheLevelUsed) {
+    struct Case { double topFeet; const char* about; };
+    const Case cases[] = {{38682, "38,700 ft"}, {38649, "38,600 ft"}, {53084, "53,100 ft"}, {9960, "10,000 ft"}};
+    for (const auto& c : cases) {
+        GFSPoint point = column(1);
+        point.HeightFeet[2] = c.topFeet;
+        GFSWinds::ClearNotes();
+        ASSERT_TRUE(at(point, 60000, hour0).found) << c.topFeet;
+        EXPECT_EQ(GFSWinds::Notes(), std::vector<std::string>{std::string("The altitude is above the highest forecast "
+                                                                          "level (about ") +
+                                                              c.about + "); the winds of that level are used."})
+            << c.topFeet;
     }
 }
 

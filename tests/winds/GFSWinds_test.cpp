@@ -123,6 +123,28 @@ TEST_F(GFSWindsFetch, EachFailureHasItsOwnMessageAndStoresNothing) {
     }
 }
 
+TEST_F(GFSWindsFetch, TheServicesReasonIsSaidForOnePlaceAsForTwo) {
+    const std::vector<std::pair<double, double>> onePlace = {twoPlaces.front()};
+    struct Case { const char* file; std::string reason; };
+    const Case cases[] = {
+        {"v1_forecast_error_reason_first_2026-09_elided_transcribed.json",
+         "Invalid value: Cannot initialize SurfacePressureAndHeightVariable<\u2026> from invalid String value "
+         "wind_u_500hPa"},
+        {"v1_forecast_error_temperature_unit_2023-10-25.json",
+         "Cannot initialize TemperatureUnit from invalid String value asdfsfd for key temperature_unit"},
+    };
+    for (const auto& c : cases)
+        for (const auto& places : {onePlace, twoPlaces}) {
+            Answer(places, realAnswer(c.file));
+            bool fetched = true;
+            const std::string printed = Printed([&] { fetched = fetch(places); });
+            EXPECT_FALSE(fetched) << c.file << ", " << places.size() << " places";
+            EXPECT_EQ(Unwrapped(printed), "The forecast service said: " + c.reason + "\n")
+                << c.file << ", " << places.size() << " places";
+            EXPECT_TRUE(GFSWinds::cachedPoints.empty());
+        }
+}
+
 TEST_F(GFSWindsFetch, UnreachableServiceNamesLibcurlsReason) {
     services.Route(GfsAnswers::RequestURL(twoPlaces), {FakeServices::Dropped()});
     bool fetched = true;

@@ -15,6 +15,7 @@
 #include "prefs/TimeTools.h"
 #include "support/ExtremeValues.h"
 #include "support/GfsAnswers.h"
+#include "support/ProgramRun.h"
 #include "winds/WindsTest.h"
 #include "wxdecode/TempColor.h"
 
@@ -167,7 +168,7 @@ TEST_F(WindtempCommand, NotesFollowTheFootnote) {
               "Winds and temperatures aloft: GFS forecast valid 11-10 03:41Z\n\n10,10\n"
               "  60,000 ft   270 deg at 20 kt, -5 C\n\n" + footnote +
                   "Note: A time after the forecast ends (11-09 17:00Z) was asked for; the last hour is used.\n"
-                  "Note: The altitude is above the highest forecast level (about 53,000 ft); the winds of that level\n"
+                  "Note: The altitude is above the highest forecast level (about 53,100 ft); the winds of that level\n"
                   "  are used.\n");
     EXPECT_EQ(GFSWinds::Notes().size(), 2u) << "kept until the next run clears them";
 }
@@ -222,6 +223,74 @@ TEST_F(WindtempCommand, AFailedFetchPrintsOnlyItsReason) {
     Answer({{10, 10}}, "", 500);
     EXPECT_EQ(Run("windtemp 10,10"),
               "Could not get the GFS forecast: The forecast service answered with status 500.\n");
+}
+
+// The answers behind the manual's windtemp examples, read whole.
+nlohmann::json exampleAnswer(const std::string& file) {
+    return nlohmann::json::parse(
+        ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/e2e/cases/windtemp_examples_table/" + file));
+}
+
+// A table row's cells, eight characters each after the label's column.
+std::vector<std::string> cellsOf(const std::string& row, std::size_t labelWidth) {
+    std::vector<std::string> cells;
+    for (std::size_t at = labelWidth; at + 8 <= row.size(); at += 8) cells.push_back(Strings::Trim(row.substr(at, 8)));
+    return cells;
+}
+
+TEST_F(WindtempCommand, AnAnswerWithoutItsTopLevelsSaysHowHighItsHighestLevelIs) {
+    // KTRI's answer with every value of its two top levels (150 and 100 hPa) null,
+    // so that 200 hPa, near 39,000 ft, is the highest level there.
+    nlohmann::json answer = exampleAnswer("gfs_KTRI.json");
+    for (const char* pressure : {"150", "100"})
+        for (const char* quantity : {"temperature", "wind_speed", "wind_direction", "geopotential_height"})
+            for (auto& value : answer["hourly"][std::string(quantity) + "_" + pressure + "hPa"]) value = nullptr;
+    Answer({{36.478, -82.396}}, answer.dump());
+    const std::string note =
+        "Note: The altitude is above the highest forecast level (about 39,000 ft); the winds of that level\n"
+        "  are used.\n";
+
+    const std::string high = Run("windtemp KTRI --level high");
+    const std::vector<std::string> lines = Strings::Split(high, '\n');
+    ASSERT_GE(lines.size(), 3u) << high;
+    ASSERT_EQ(lines[1], "FT       24000   30000   34000   39000   45000   53000");
+    const std::vector<std::string> cells = cellsOf(lines[2], 6);
+    ASSERT_EQ(cells.size(), 6u) << lines[2];
+    EXPECT_EQ(cells[4], cells[3]) << "45,000 ft takes the group of the highest level";
+    EXPECT_EQ(cells[5], cells[3]) << "and so does 53,000 ft";
+    EXPECT_TRUE(high.ends_with(footnote + note)) << "one note, however many cells reach past the level: " << high;
+
+    // The level lies a hair above 39,000 ft there, so the low table's top cell is still bracketed.
+    const std::string low = Run("windtemp KTRI");
+    EXPECT_EQ(cellsOf(Strings::Split(low, '\n')[2], 6).back(), cells[3]) << "39,000 ft alike in both tables";
+    EXPECT_TRUE(low.ends_with(footnote)) << low;
+    EXPECT_EQ(ForecastRequests(), 1);
+}
+
+TEST_F(WindtempCommand, APlaceTheAnswerLeavesOutIsNotedAndAskedForOnceALine) {
+    // KATL and KBNA's answer with KBNA's item sent as null.
+    nlohmann::json answer = exampleAnswer("gfs_KATL_KBNA.json");
+    answer[1] = nullptr;
+    const std::pair<double, double> atl{33.637, -84.428}, bna{36.124, -86.678};
+    Answer({atl, bna}, answer.dump());
+    Answer({bna}, "null");
+    const std::string note = "Note: The forecast service sent no usable winds or temperatures for 36.124,-86.678.\n";
+
+    const std::string table = Run("windtemp 33.637,-84.428 36.124,-86.678");
+    const std::vector<std::string> lines = Strings::Split(table, '\n');
+    ASSERT_GE(lines.size(), 4u) << table;
+    EXPECT_TRUE(lines[2].starts_with("33.637,-84.428  ")) << table;
+    EXPECT_TRUE(lines[3].starts_with("Model forecast")) << "no row for the place left out: " << table;
+    EXPECT_TRUE(table.ends_with(footnote + note)) << table;
+
+    const std::string decoded = Run("windtemp 33.637,-84.428 36.124,-86.678 -d");
+    EXPECT_EQ(decoded.find("\n36.124,-86.678\n"), std::string::npos) << decoded;
+    EXPECT_TRUE(decoded.ends_with(footnote + note)) << decoded;
+    EXPECT_EQ(ForecastRequests(), 1) << "the place left out is not asked for again in the line";
+
+    ++WebData::CommandLine;
+    EXPECT_TRUE(Run("windtemp 36.124,-86.678").ends_with(footnote + note));
+    EXPECT_EQ(services.CountOf(GfsAnswers::RequestURL({bna})), 1) << "the next line asks for it alone";
 }
 
 TEST_F(WindtempCommand, TheSamePlaceTwiceGivesTwoRows) {
