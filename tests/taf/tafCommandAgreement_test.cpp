@@ -1158,7 +1158,7 @@ TEST_F(TafAgreement, AnIntermittentChangeIsTemporaryInEveryView) {
           "11-15 06:00Z until 11-15 10:00Z LIFR (TEMPO)"},
          "Flight category at 11-14 13:00Z: VFR. Possibly IFR (INTER).\n",
          "VFR 180 deg 10 kt LIFR from 11-15 06:00Z (TEMPO)",
-         "  TAF:       VFR forecast (winds 180 deg at 10 kt, vis 6.21 sm, no ceiling); possibly IFR (INTER)\n"
+         "  TAF:       VFR forecast (winds 180 deg at 10 kt, vis 6.2 sm, no ceiling); possibly IFR (INTER)\n"
          "             Conditions are as forecast.\n"},
         // The INTER has passed: the base period, never ended by it, is in force until the FM.
         {"2026-11-14T17:00:00Z",
@@ -1167,7 +1167,7 @@ TEST_F(TafAgreement, AnIntermittentChangeIsTemporaryInEveryView) {
           "11-15 06:00Z until 11-15 10:00Z LIFR (TEMPO)"},
          "Flight category at 11-14 17:00Z: VFR.\n",
          "VFR 180 deg 10 kt LIFR from 11-15 06:00Z (TEMPO)",
-         "  TAF:       VFR forecast (winds 180 deg at 10 kt, vis 6.21 sm, no ceiling)\n"
+         "  TAF:       VFR forecast (winds 180 deg at 10 kt, vis 6.2 sm, no ceiling)\n"
          "             Conditions are as forecast.\n"},
         {"2026-11-15T01:00:00Z",
          {"11-14 12:00Z until 11-14 16:00Z IFR (INTER)", "11-14 12:00Z until 11-14 18:00Z VFR",
@@ -1175,7 +1175,7 @@ TEST_F(TafAgreement, AnIntermittentChangeIsTemporaryInEveryView) {
           "11-15 06:00Z until 11-15 10:00Z LIFR (TEMPO)"},
          "Flight category at 11-15 01:00Z: VFR. Possibly IFR (PROB30 INTER).\n",
          "VFR 200 deg 15 kt LIFR from 11-15 06:00Z (TEMPO)",
-         "  TAF:       VFR forecast (winds 200 deg at 15 kt, vis 6.21 sm, no ceiling); possibly IFR (PROB30 INTER)\n"
+         "  TAF:       VFR forecast (winds 200 deg at 15 kt, vis 6.2 sm, no ceiling); possibly IFR (PROB30 INTER)\n"
          "             Conditions are as forecast.\n"},
     };
     for (const bool interAfterFm : {false, true}) {
