@@ -61,8 +61,13 @@ void printLatestMetar(const std::string& identifier) {
     const double age = now - observed;
     ConsoleOut::Write("  Latest METAR: ");
     writeCategory(WeatherDecode::JsonReportCategory(latest));
-    ConsoleOut::WriteLine(", observed " + DataNotes::AgoOrAhead(observed, now));
-    if (age > oldObservation)
+    // Time 0 is no time, as in every other view of the report: it has no age, old or new.
+    if (observed == 0) {
+        ConsoleOut::WriteLine(std::string(", observation ") + TimeTools::UnknownTime);
+    } else {
+        ConsoleOut::WriteLine(", observed " + DataNotes::AgoOrAhead(observed, now));
+    }
+    if (observed != 0 && age > oldObservation)
         ShellFormat::WarnThenLineEnd("  This observation is old and may not reflect current conditions.");
     const std::string raw = text(latest, "rawOb");
     if (raw.empty()) return;

@@ -91,6 +91,9 @@ struct CommandState {
     // answer's newest TAF element of each station with a report to show, read
     // back as a document of its own, once for all the stations it names.
     std::map<std::string, KeptForecast> forecasts;
+    // The line said in place of every station's comparison when the forecast
+    // request failed or its answer could not be read; "" when it was read.
+    std::string forecastsFailure;
 #ifdef QUILLWING_TEST_HOOKS
     // Tests make the decoded block of this station fail unexpectedly.
     std::string failingStationForTests;
@@ -117,12 +120,12 @@ void PrintNoReport(const std::string& stations);
 // Replaces the forecast state with the TAFs of the stations (identifiers
 // joined by ","), keeping the newest of each station of the reports shown
 // (upper case), with the line said in its place when it does not read back;
-// empty when the answer fails.
+// empty, with the line said for every station, when the answer fails.
 void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<std::string>& reported);
 // The TAF element of the station in the forecast state; nullptr when none.
 const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& station);
-// The line said in place of the station's comparison when the answer named it
-// in a forecast that did not read back; "" when there is none to say.
+// The line said in place of the station's comparison when the answer failed,
+// or named it in a forecast that did not read back; "" when there is none to say.
 std::string ForecastFailureFor(const CommandState& run, const std::string& station);
 // One report of the raw view, from its raw text: the coloured line and its notes,
 // aged by the observation time the answer gives (0 when it gave none).

@@ -26,6 +26,7 @@
 #include "net/Services.h"
 #include "net/TransferBody.h"
 #include "net/WebData.h"
+#include "prefs/TimeTools.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
 #include "wxdecode/ReportStations.h"
@@ -159,6 +160,16 @@ RawReport rawReportOf(const _xmlNode* report) {
     return kept;
 }
 
+// A report the answer holds without its text is still a report, which the
+// decoded view shows: it is never left out without a word.
+void printReportWithoutText(const RawReport& report) {
+    std::string line = report.station.empty() ? "A report came without its text"
+                                              : "A report of " + report.station + " came without its text";
+    if (report.observed != 0) line += " (observed " + DataNotes::AgoText(report.observed, TimeTools::NowUnix()) + ")";
+    line += report.station.empty() ? "." : "; metar -d " + report.station + " shows what it holds.";
+    ShellFormat::PrintYellow(line + ConsoleOut::LineEnd);
+}
+
 void showRawView(CommandState& run, const std::vector<RawReport>& reports) {
     std::vector<std::vector<std::string>> stations;
     stations.reserve(reports.size());
@@ -167,6 +178,7 @@ void showRawView(CommandState& run, const std::vector<RawReport>& reports) {
         run.askedFor, stations,
         [&](std::size_t report) {
             if (reports[report].raw) PrintMETAR(*reports[report].raw, reports[report].observed);
+            else printReportWithoutText(reports[report]);
         },
         PrintNoReport);
 }
@@ -207,8 +219,12 @@ std::map<std::string, std::vector<ObservationRecord>> byStation(std::deque<Obser
 
 void showDecodedStations(CommandState& run, std::deque<ObservationRecord>& observations,
                          const std::vector<std::string>& stations) {
-    if (run.skipForecast) run.forecasts.clear();
-    else LoadForecasts(run, Strings::Join(run.askedFor, ","), stations);
+    if (run.skipForecast) {
+        run.forecasts.clear();
+        run.forecastsFailure.clear();
+    } else {
+        LoadForecasts(run, Strings::Join(run.askedFor, ","), stations);
+    }
 
     for (const std::string& station : stations) {
         bool known = false;
@@ -290,11 +306,20 @@ void PrintNoReport(const std::string& stations) {
 
 void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<std::string>& reported) {
     run.forecasts.clear();
+    run.forecastsFailure.clear();
 
     const std::string address =
         std::string(Services::AviationWeather) + "/api/data/taf?ids=" + ReportStations::EncodedIds(ids) + "&format=xml";
     const WebData::Answer fetched = WebData::Fetch(address);
-    if (!fetched.Error.empty() || Strings::IsBlank(fetched.Body)) return;
+    // A failed request is said where each comparison would stand, in the
+    // words taf uses for it: a report shown without one is not taken for a
+    // station without a forecast. A blank answer is the service saying none
+    // of the stations has one.
+    if (!fetched.Error.empty()) {
+        run.forecastsFailure = fetched.Error;
+        return;
+    }
+    if (Strings::IsBlank(fetched.Body)) return;
 
     const std::set<std::string> shown(reported.begin(), reported.end());
     // One written copy of each forecast kept, shared by every station it is
@@ -321,8 +346,16 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
             kept[station] = markup;
         }
     };
-    // An unreadable forecast answer leaves the decoded reports without the comparison.
-    if (tafCommand::ReadForecasts(fetched.Body, keep) != tafCommand::AnswerRead::Read) return;
+    switch (tafCommand::ReadForecasts(fetched.Body, keep)) {
+        case tafCommand::AnswerRead::Unreadable:
+            run.forecastsFailure = WebData::UnreadableText;
+            return;
+        case tafCommand::AnswerRead::TooLarge:
+            run.forecastsFailure = WebData::TooLargeText;
+            return;
+        case tafCommand::AnswerRead::Read:
+            break;
+    }
     // Read again only once the answer's reader has let go of its element: a
     // long forecast read inside its visit would count twice against what the
     // parser may hold, and be refused as too large. Each copy is read once,
@@ -345,7 +378,7 @@ const _xmlNode* ForecastNodeFor(const CommandState& run, const std::string& stat
 
 std::string ForecastFailureFor(const CommandState& run, const std::string& station) {
     const auto found = run.forecasts.find(Strings::ToUpper(station));
-    return found == run.forecasts.end() ? "" : found->second.failure;
+    return found == run.forecasts.end() ? run.forecastsFailure : found->second.failure;
 }
 
 void PrintMETAR(const std::string& raw, double observed) {

@@ -17,7 +17,10 @@ namespace tafCommand {
 
 std::string TempLabel(const std::string& changeIndicator, const std::string& probability) {
     if (probability.empty()) return changeIndicator.empty() ? "TEMPO" : changeIndicator;
-    if (Strings::EqualsNoCase(changeIndicator, "TEMPO")) return "PROB" + probability + " TEMPO";
+    // A probability of a temporary change of its own names both, as the text
+    // does (PROB30 TEMPO, PROB30 INTER); a PROB group alone is PROB30.
+    if (OpensTemporaryChange(changeIndicator) && !Strings::EqualsNoCase(changeIndicator, "PROB"))
+        return "PROB" + probability + " " + Strings::ToUpper(changeIndicator);
     return "PROB" + probability;
 }
 

@@ -28,16 +28,17 @@ bool isProbabilityGroup(std::string_view group) {
     return group.size() == 6 && probability.IsMatch(group);
 }
 
-// The kind of period a group of the text opens ("" for none): FM with its
-// time, BECMG, TEMPO, INTER (the intermittent change of Australian
-// forecasts), or PROB with its percentage, which a TEMPO or INTER right after
-// it does not open anew (PROB30 TEMPO and PROB30 INTER are one period each).
+// The kind of period a group of the text opens ("" for none), as ChangeKind
+// names the answer's: FM with its time, BECMG, or a temporary one: TEMPO,
+// INTER (the intermittent change of Australian forecasts), or PROB with its
+// percentage, which a TEMPO or INTER right after it does not open anew
+// (PROB30 TEMPO and PROB30 INTER are one period each).
 std::string kindOpened(std::string_view group, bool afterProbability) {
     static const Regex fromGroup("^FM\\d{6}$", true);
     if (group.size() == 8 && fromGroup.IsMatch(group)) return "FM";
     if (Strings::EqualsNoCase(group, "BECMG")) return "BECMG";
     if (Strings::EqualsNoCase(group, "TEMPO") || Strings::EqualsNoCase(group, "INTER"))
-        return afterProbability ? "" : Strings::ToUpper(group);
+        return afterProbability ? "" : "TEMPO";
     return isProbabilityGroup(group) ? "TEMPO" : "";
 }
 
@@ -61,10 +62,16 @@ std::vector<TextPeriod> textPeriods(const std::string& raw, std::size_t limit) {
 
 }  // namespace
 
+bool OpensTemporaryChange(const std::string& changeIndicator) {
+    // Only FM and BECMG begin conditions that last; a change the service
+    // describes otherwise, or not at all (INTER), passes, and is never taken
+    // for a new base that would end the one before it.
+    return !changeIndicator.empty() && !Strings::EqualsNoCase(changeIndicator, "FM") &&
+           !Strings::EqualsNoCase(changeIndicator, "BECMG");
+}
+
 std::string ChangeKind(const std::string& changeIndicator, const std::string& probability) {
-    if (Strings::EqualsNoCase(changeIndicator, "TEMPO") || Strings::EqualsNoCase(changeIndicator, "PROB") ||
-        !probability.empty())
-        return "TEMPO";
+    if (OpensTemporaryChange(changeIndicator) || !probability.empty()) return "TEMPO";
     return Strings::ToUpper(changeIndicator);
 }
 

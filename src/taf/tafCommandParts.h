@@ -154,11 +154,14 @@ void SetClouds(TafPeriod& period, const std::vector<std::pair<std::string, std::
 TafPeriod ReadPeriod(const _xmlNode* forecast, const std::string& ownVerticalVisibility = "");
 // One row per forecast child, in document order, each with its own VV group in the raw text.
 std::vector<TafPeriod> ReadPeriods(const _xmlNode* taf);
-// TEMPO and PROB groups, and any group with a probability, only modify the forecast.
+// TEMPO, PROB and INTER groups, any other change but FM and BECMG, and any
+// group with a probability, only modify the forecast.
 bool IsTemporary(const TafPeriod& period);
-// The kind of change that opens a period: "" for none, the change indicator
-// upper-cased ("FM", "BECMG", "INTER"), or "TEMPO" for every temporary one
-// (TEMPO, PROB, PROB30 TEMPO, PROB30 INTER).
+// Whether a change indicator opens a temporary change of its own: any but
+// none, FM and BECMG (TEMPO, PROB, INTER, ...).
+bool OpensTemporaryChange(const std::string& changeIndicator);
+// The kind of change that opens a period: "" for none, "FM" or "BECMG", or
+// "TEMPO" for every temporary one (TEMPO, PROB, INTER, PROB30 TEMPO, PROB30 INTER).
 std::string ChangeKind(const std::string& changeIndicator, const std::string& probability);
 // The height in feet each period's own VV group in the forecast's text gives
 // ("" for none, or VV///), for the answer's periods of these kinds in order;
@@ -193,7 +196,7 @@ void PollForCancel(std::size_t done);
 
 // --- The forecast at a time ---
 
-// TEMPO, PROB30, PROB30 TEMPO ... for a temporary period.
+// TEMPO, INTER, PROB30, PROB30 TEMPO, PROB30 INTER ... for a temporary period.
 std::string TempLabel(const std::string& changeIndicator, const std::string& probability);
 
 }  // namespace tafCommand

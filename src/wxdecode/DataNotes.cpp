@@ -121,6 +121,8 @@ std::string AgeCell(double time, double now) {
 }
 
 std::string AgoOrAhead(double time, double now) {
+    // No time is no age: "ago" alone would read as an age nobody can see.
+    if (time == 0) return TimeTools::UnknownTime;
     // Worded as the summary's age column, so that every view of one report says the same.
     const std::string cell = AgeCell(time, now);
     return IsAheadOfClock(now - time) ? cell : cell + " ago";

@@ -23,7 +23,8 @@ std::string AgoText(double time, double now);
 // The same for a table's age column: "12 min", "1 h 12 min ahead", "" for time 0.
 std::string AgeCell(double time, double now);
 // A report's age in a line of text: "12 min ago", or the age column's "1 h 12
-// min ahead" past the clock difference allowed; the time is not 0.
+// min ahead" past the clock difference allowed; the unknown-time text for
+// time 0, which the age column leaves empty.
 std::string AgoOrAhead(double time, double now);
 // Whether a token is a day-hour-minute group (101153Z); position is set to the first one.
 bool FindTimeGroup(const std::vector<std::string>& tokens, std::size_t& position);

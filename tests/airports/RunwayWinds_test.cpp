@@ -60,6 +60,9 @@ TEST_F(AirportRunwayWinds, ComponentsOfTheWind) {
 TEST_F(AirportRunwayWinds, CalmOrNoReport) {
     EXPECT_EQ(Winds(aligned, Metar("0", "0"), "45"),
               "  Runway winds (KXYZ METAR, 46 min ago: Calm):\n    None (calm)\n");
+    // Time 0 is no time: the wind is shown, without an age.
+    EXPECT_EQ(Winds(aligned, R"([{"icaoId":"KXYZ","obsTime":0,"wdir":0,"wspd":0}])"),
+              "  Runway winds (KXYZ METAR, time not given: Calm):\n    None (calm)\n");
     EXPECT_EQ(Winds(aligned, "[]"), "  Runway winds: there is no current wind report for KXYZ.\n");
     EXPECT_EQ(Winds(aligned, R"([{"icaoId":"KXYZ","obsTime":1794236000}])"),
               "  Runway winds: there is no current wind report for KXYZ.\n");

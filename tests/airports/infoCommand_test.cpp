@@ -202,6 +202,9 @@ TEST_F(InfoLookup, TheLatestMetarHasTheCategoryEveryViewShows) {
         {"[[],{" + at + R"(,"fltCat":"IFR"}])", "  Latest METAR: IFR, observed 12 min ago\n"},
         {R"(["x",1])", unreadable},
         {"[]", "  No METAR has been reported by KTRI in the last 3 hours.\n"},
+        // Time 0 is no time: the report is shown without an age, and not called old.
+        {R"([{"icaoId":"KTRI","obsTime":0,"rawOb":"KTRI 091453Z 10SM","fltCat":"VFR"}])",
+         "  Latest METAR: VFR, observation time not given\n    KTRI 091453Z 10SM"},
     };
     Answer("airport?format=json&ids=KTRI", "[]");
     Answer("stationinfo?format=json&ids=KTRI", ktriStation);
@@ -212,6 +215,10 @@ TEST_F(InfoLookup, TheLatestMetarHasTheCategoryEveryViewShows) {
         EXPECT_NE(printed.find(c.expected), std::string::npos) << c.answer << "\n" << printed;
         if (c.answer != "[]") {
             EXPECT_EQ(printed.find("No METAR has been reported"), std::string::npos) << printed;
+        }
+        EXPECT_EQ(printed.find("observed  ago"), std::string::npos) << printed;
+        if (c.answer.find(R"("obsTime":0)") != std::string::npos) {
+            EXPECT_EQ(printed.find("This observation is old"), std::string::npos) << printed;
         }
     }
 }

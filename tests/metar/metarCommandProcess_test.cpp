@@ -105,15 +105,24 @@ TEST_F(ReportProcessing, RawViewLineNotesAndReportsWithoutText) {
     const std::string answer = MetarTest::Answer(
         {"<raw_text>SPECI KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $</raw_text><station_id>KTWO"
          "</station_id>",
-         "<station_id>KTWO</station_id>", "<raw_text></raw_text><station_id>KTWO</station_id>"});
+         "<station_id>KTWO</station_id>",
+         "<raw_text></raw_text><station_id>KTWO</station_id><observation_time>2025-11-09T15:20:00Z</observation_time>",
+         "<raw_text></raw_text>"});
+    // A report without its text is one the decoded view shows: it is said, never left out.
     const std::vector<std::string> expected = {
         "KTWO 091520Z AUTO 24008KT 10SM CLR 22/12 A3001 RMK AO2 $",
         "  Special report (SPECI).",
         "  Observed 20 min ago.",
         "  Automated report (AUTO).",
         "  Maintenance flag ($).",
+        "A report of KTWO came without its text; metar -d KTWO shows what it holds.",
+        "A report of KTWO came without its text (observed 20 min ago); metar -d KTWO shows what it holds.",
+        "A report came without its text.",
     };
     EXPECT_EQ(show(answer, {"KTWO"}), expected);
+    run.showDecoded = true;
+    const std::vector<std::string> decoded = unindented(show(answer, {"KTWO"}));
+    EXPECT_EQ(std::count(decoded.begin(), decoded.end(), "KTWO"), 1) << Strings::Join(decoded, "\n");
 }
 
 TEST_F(ReportProcessing, RawViewAgesTheReportByTheObservationTimeSent) {
@@ -363,7 +372,7 @@ TEST_F(ReportProcessing, AForecastThatDoesNotReadBackIsSaidInItsPlace) {
     }
 }
 
-TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
+TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecastsAndSayWhy) {
     const std::string tafOfKtwo = "<TAF><station_id>KTWO</station_id></TAF>";
     std::string tooManyPeriods = "<response><TAF><station_id>KTWO</station_id>";
     for (std::size_t i = 0; i <= tafCommand::MaxPeriods; ++i) tooManyPeriods += "<forecast/>";
@@ -371,15 +380,21 @@ TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
     struct Case {
         const char* name;
         FakeServices::Answer answer;
+        std::string said;  // in place of the comparison, as taf says it; "" for nothing
     };
     const Case cases[] = {
-        {"failure", FakeServices::Reply(500, "Internal Server Error")},
-        {"empty", FakeServices::Reply(200, "  ")},
-        {"malformed after the forecast", FakeServices::Reply(200, "<response>" + tafOfKtwo + "<TAF>")},
-        {"more periods than any forecast has", FakeServices::Reply(200, tooManyPeriods)},
+        {"failure", FakeServices::Reply(500, "Internal Server Error"),
+         "The weather service returned an error (HTTP 500): Internal Server Error."},
+        // The service saying that no station has a forecast is no failure.
+        {"empty", FakeServices::Reply(200, "  "), ""},
+        {"no XML at all", FakeServices::Reply(200, "Service temporarily unavailable"), WebData::UnreadableText},
+        {"malformed after the forecast", FakeServices::Reply(200, "<response>" + tafOfKtwo + "<TAF>"),
+         WebData::UnreadableText},
+        {"more periods than any forecast has", FakeServices::Reply(200, tooManyPeriods), WebData::TooLargeText},
         {"more forecasts than an answer holds",
          FakeServices::Reply(200, "<response>" + tafOfKtwo + LongAnswers::Copies(tafCommand::MaxForecasts, "<TAF/>") +
-                                      "</response>")},
+                                      "</response>"),
+         WebData::TooLargeText},
     };
     for (const Case& c : cases) {
         WebData::ClearCache();
@@ -387,7 +402,26 @@ TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecasts) {
         metarCommand::LoadForecasts(run, "KTWO", {"KTWO"});
         EXPECT_TRUE(run.forecasts.empty()) << c.name;
         EXPECT_EQ(metarCommand::ForecastNodeFor(run, "KTWO"), nullptr) << c.name;
+        // Every station of the view is told, as taf tells it.
+        for (const char* station : {"KTWO", "KONE"})
+            EXPECT_EQ(metarCommand::ForecastFailureFor(run, station), c.said) << c.name << ": " << station;
+        // The decoded view says it where the comparison would stand.
+        WebData::ClearCache();
+        run.showDecoded = true;
+        const std::vector<std::string> lines = show(MetarTest::Answer({report("KTWO", "091453")}), {"KTWO"});
+        const auto tafLine = std::find_if(lines.begin(), lines.end(),
+                                          [](const std::string& line) { return line.rfind("  TAF:", 0) == 0; });
+        if (c.said.empty()) {
+            EXPECT_EQ(tafLine, lines.end()) << c.name << ":\n" << Strings::Join(lines, "\n");
+        } else {
+            ASSERT_NE(tafLine, lines.end()) << c.name << ":\n" << Strings::Join(lines, "\n");
+            EXPECT_EQ(*tafLine, "  TAF:       " + c.said) << c.name;
+        }
     }
+    // With --notaf nothing is asked, and nothing is said of an earlier failure.
+    run.skipForecast = true;
+    const std::vector<std::string> lines = show(MetarTest::Answer({report("KTWO", "091453")}), {"KTWO"});
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("  TAF:", 0) == 0; }), 0);
 }
 
 TEST_F(ReportProcessing, FailureInOneStationLeavesTheOthers) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -1035,6 +1036,164 @@ TEST_F(TafAgreement, EveryViewThatShowsOneForecastOfAStationShowsTheNewest) {
         ASSERT_NE(newest, std::string::npos) << order << "\n" << views[0];
         ASSERT_NE(older, std::string::npos) << order << "\n" << views[0];
         EXPECT_EQ(newest < older, c.newestFirst) << order << "\n" << views[0];
+    }
+}
+
+// A real-shaped Sydney forecast with an intermittent change (INTER), a
+// PROB30 INTER and a TEMPO, answered in the XML and JSON shapes of the CYXJ
+// answer above, its periods listed in the order of the text or with the two
+// INTER periods after the FM. An INTER passes as a TEMPO does: the base
+// period holds until the FM, and no INTER is ever the conditions now or then.
+const char* const yssyRaw = "TAF YSSY 141100Z 1412/1518 18010KT 9999 FEW030 INTER 1412/1416 4000 SHRA BKN008 "
+                            "FM141800 20015KT 9999 SCT020 PROB30 INTER 1500/1504 2000 TSRA OVC005 TEMPO 1506/1510 "
+                            "3000 BR VV002";
+
+// One period of the YSSY answer in both shapes.
+struct YssyPeriod {
+    std::string xml, json;
+};
+
+std::vector<YssyPeriod> yssyPeriods(bool interAfterFm) {
+    // Times as the answer gives them: ISO in the XML, Unix seconds in the JSON.
+    auto period = [](const char* from, const char* to, const char* fromUnix, const char* toUnix, const char* change,
+                     const char* probability, const std::string& xmlRest, const std::string& jsonRest) {
+        const std::string xml = "<forecast><fcst_time_from>2026-11-" + std::string(from) +
+                                ":00:00Z</fcst_time_from><fcst_time_to>2026-11-" + to + ":00:00Z</fcst_time_to>" +
+                                element("change_indicator", change) + element("probability", probability) + xmlRest +
+                                "</forecast>";
+        const std::string json = std::string(R"({"timeFrom":)") + fromUnix + R"(,"timeTo":)" + toUnix +
+                                 R"(,"timeBec":null,"fcstChange":)" + jsonValue(change, true) +
+                                 R"(,"probability":)" + jsonValue(probability, false) + "," + jsonRest +
+                                 R"(,"icgTurb":[],"temp":[]})";
+        return YssyPeriod{xml, json};
+    };
+    const YssyPeriod base = period(
+        "14T12", "14T18", "1794657600", "1794679200", "", "",
+        "<wind_dir_degrees>180</wind_dir_degrees><wind_speed_kt>10</wind_speed_kt>"
+        "<visibility_statute_mi>6.21</visibility_statute_mi><sky_condition sky_cover=\"FEW\" cloud_base_ft_agl=\"3000\" />",
+        R"("wdir":180,"wspd":10,"wgst":null,"visib":"6+","vertVis":null,"wxString":null,)"
+        R"("clouds":[{"cover":"FEW","base":3000,"type":null}])");
+    const YssyPeriod inter = period(
+        "14T12", "14T16", "1794657600", "1794672000", "INTER", "",
+        "<visibility_statute_mi>2.49</visibility_statute_mi><wx_string>SHRA</wx_string>"
+        "<sky_condition sky_cover=\"BKN\" cloud_base_ft_agl=\"800\" />",
+        R"("wdir":null,"wspd":null,"wgst":null,"visib":2.49,"vertVis":null,"wxString":"SHRA",)"
+        R"("clouds":[{"cover":"BKN","base":800,"type":null}])");
+    const YssyPeriod from = period(
+        "14T18", "15T18", "1794679200", "1794765600", "FM", "",
+        "<wind_dir_degrees>200</wind_dir_degrees><wind_speed_kt>15</wind_speed_kt>"
+        "<visibility_statute_mi>6.21</visibility_statute_mi><sky_condition sky_cover=\"SCT\" cloud_base_ft_agl=\"2000\" />",
+        R"("wdir":200,"wspd":15,"wgst":null,"visib":"6+","vertVis":null,"wxString":null,)"
+        R"("clouds":[{"cover":"SCT","base":2000,"type":null}])");
+    const YssyPeriod prob30Inter = period(
+        "15T00", "15T04", "1794700800", "1794715200", "INTER", "30",
+        "<visibility_statute_mi>1.24</visibility_statute_mi><wx_string>TSRA</wx_string>"
+        "<sky_condition sky_cover=\"OVC\" cloud_base_ft_agl=\"500\" />",
+        R"("wdir":null,"wspd":null,"wgst":null,"visib":1.24,"vertVis":null,"wxString":"TSRA",)"
+        R"("clouds":[{"cover":"OVC","base":500,"type":null}])");
+    const YssyPeriod tempo = period(
+        "15T06", "15T10", "1794722400", "1794736800", "TEMPO", "",
+        "<visibility_statute_mi>1.86</visibility_statute_mi><wx_string>BR</wx_string>"
+        "<sky_condition sky_cover=\"OVX\" cloud_base_ft_agl=\"0\" /><vert_vis_ft>2</vert_vis_ft>",
+        R"("wdir":null,"wspd":null,"wgst":null,"visib":1.86,"vertVis":2,"wxString":"BR",)"
+        R"("clouds":[{"cover":"OVX","base":0,"type":null}])");
+    if (interAfterFm) return {base, from, inter, prob30Inter, tempo};
+    return {base, inter, from, prob30Inter, tempo};
+}
+
+std::string yssyXml(bool interAfterFm) {
+    std::string forecasts;
+    for (const YssyPeriod& p : yssyPeriods(interAfterFm)) forecasts += p.xml;
+    return std::string("<response><data num_results=\"1\"><TAF><raw_text>") + yssyRaw +
+           "</raw_text><station_id>YSSY</station_id><issue_time>2026-11-14T11:00:00Z</issue_time>"
+           "<bulletin_time>2026-11-14T11:00:00Z</bulletin_time><valid_time_from>2026-11-14T12:00:00Z</valid_time_from>"
+           "<valid_time_to>2026-11-15T18:00:00Z</valid_time_to><latitude>-33.946</latitude>"
+           "<longitude>151.177</longitude><elevation_m>6.0</elevation_m>" +
+           forecasts + "</TAF></data></response>";
+}
+
+std::string yssyJson(bool interAfterFm) {
+    std::vector<std::string> periods;
+    for (const YssyPeriod& p : yssyPeriods(interAfterFm)) periods.push_back(p.json);
+    return std::string(R"([{"icaoId":"YSSY","dbPopTime":"2026-11-14T11:03:07.514Z","bulletinTime":"2026-11-14T11:00:00.000Z",)"
+                       R"("issueTime":"2026-11-14T11:00:00.000Z","validTimeFrom":1794657600,"validTimeTo":1794765600,"rawTAF":")") +
+           yssyRaw +
+           R"(","mostRecent":1,"remarks":"","lat":-33.946,"lon":151.177,"elev":6,"prior":1,)"
+           R"("name":"Sydney Kingsford Smith Intl, NSW, AU","fcsts":[)" +
+           Strings::Join(periods, ",") + "]}]";
+}
+
+// The periods' heading lines of a decoded screen, their runs of blanks made
+// one, sorted: the same periods listed in any order give the same lines.
+std::vector<std::string> sortedHeadings(const std::string& screen) {
+    static const Regex heading(R"(^  \d\d-\d\d \d\d:\d\dZ until )");
+    static const Regex blanks(" {2,}");
+    std::vector<std::string> found;
+    for (const std::string& line : Strings::Lines(screen))
+        if (heading.IsMatch(line)) found.push_back(Strings::Trim(blanks.ReplaceAll(line, " ")));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The summary's row of the station, its runs of blanks made one.
+std::string summaryRow(const std::string& screen, const std::string& station) {
+    static const Regex blanks(" {2,}");
+    for (const std::string& line : Strings::Lines(screen))
+        if (line.rfind(station + " ", 0) == 0) return blanks.ReplaceAll(line, " ");
+    return "";
+}
+
+TEST_F(TafAgreement, AnIntermittentChangeIsTemporaryInEveryView) {
+    struct Case {
+        const char* now;
+        std::vector<std::string> headings;  // sorted, as sortedHeadings gives them
+        const char* atLine;                 // taf --at at that time
+        const char* summary;                // the summary's row after its ISSUED AGO cell
+        const char* tafLine;                // metar -d's TAF line and verdict for a VFR report
+    };
+    const Case cases[] = {
+        {"2026-11-14T13:00:00Z",
+         {"11-14 12:00Z until 11-14 16:00Z IFR (INTER) <- now", "11-14 12:00Z until 11-14 18:00Z VFR <- now",
+          "11-14 18:00Z until 11-15 18:00Z VFR", "11-15 00:00Z until 11-15 04:00Z IFR (PROB30 INTER)",
+          "11-15 06:00Z until 11-15 10:00Z LIFR (TEMPO)"},
+         "Flight category at 11-14 13:00Z: VFR. Possibly IFR (INTER).\n",
+         "VFR 180 deg 10 kt LIFR from 11-15 06:00Z (TEMPO)",
+         "  TAF:       VFR forecast (winds 180 deg at 10 kt, vis 6.2 sm, no ceiling); possibly IFR (INTER)\n"
+         "             Conditions are as forecast.\n"},
+        // The INTER has passed: the base period, never ended by it, is in force until the FM.
+        {"2026-11-14T17:00:00Z",
+         {"11-14 12:00Z until 11-14 16:00Z IFR (INTER)", "11-14 12:00Z until 11-14 18:00Z VFR <- now",
+          "11-14 18:00Z until 11-15 18:00Z VFR", "11-15 00:00Z until 11-15 04:00Z IFR (PROB30 INTER)",
+          "11-15 06:00Z until 11-15 10:00Z LIFR (TEMPO)"},
+         "Flight category at 11-14 17:00Z: VFR.\n",
+         "VFR 180 deg 10 kt LIFR from 11-15 06:00Z (TEMPO)",
+         "  TAF:       VFR forecast (winds 180 deg at 10 kt, vis 6.2 sm, no ceiling)\n"
+         "             Conditions are as forecast.\n"},
+        {"2026-11-15T01:00:00Z",
+         {"11-14 12:00Z until 11-14 16:00Z IFR (INTER)", "11-14 12:00Z until 11-14 18:00Z VFR",
+          "11-14 18:00Z until 11-15 18:00Z VFR <- now", "11-15 00:00Z until 11-15 04:00Z IFR (PROB30 INTER) <- now",
+          "11-15 06:00Z until 11-15 10:00Z LIFR (TEMPO)"},
+         "Flight category at 11-15 01:00Z: VFR. Possibly IFR (PROB30 INTER).\n",
+         "VFR 200 deg 15 kt LIFR from 11-15 06:00Z (TEMPO)",
+         "  TAF:       VFR forecast (winds 200 deg at 15 kt, vis 6.2 sm, no ceiling); possibly IFR (PROB30 INTER)\n"
+         "             Conditions are as forecast.\n"},
+    };
+    for (const bool interAfterFm : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string when = std::string(interAfterFm ? "INTER after the FM" : "text order") + " at " + c.now;
+            const std::vector<std::string> views =
+                ProgramViews("YSSY", yssyXml(interAfterFm), yssyJson(interAfterFm), c.now, clearSky);
+            ASSERT_EQ(views.size(), 4u) << when;
+            EXPECT_NE(views[0].find("  Flight category now: VFR. Lowest in the forecast: LIFR from 11-15 06:00Z (TEMPO).\n"),
+                      std::string::npos)
+                << when << "\n" << views[0];
+            EXPECT_EQ(sortedHeadings(views[0]), c.headings) << when << "\n" << views[0];
+            EXPECT_NE(views[1].find(c.atLine), std::string::npos) << when << "\n" << views[1];
+            const std::string row = summaryRow(views[2], "YSSY");
+            EXPECT_EQ(row.substr(row.size() - std::min(row.size(), std::strlen(c.summary))), c.summary)
+                << when << "\n" << views[2];
+            EXPECT_NE(views[3].find(c.tafLine), std::string::npos) << when << "\n" << views[3];
+        }
     }
 }
 

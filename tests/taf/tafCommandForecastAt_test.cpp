@@ -264,6 +264,8 @@ TEST(TafForecastAt, TempLabels) {
         {"TEMPO", "", "TEMPO"}, {"", "", "TEMPO"},       {"PROB", "", "PROB"},
         {"TEMPO", "30", "PROB30 TEMPO"}, {"tempo", "30", "PROB30 TEMPO"}, {"PROB", "40", "PROB40"},
         {"", "30", "PROB30"},   {"BECMG", "", "BECMG"},
+        // An intermittent change with a probability is named as its text writes it.
+        {"INTER", "", "INTER"}, {"INTER", "30", "PROB30 INTER"}, {"inter", "40", "PROB40 INTER"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tafCommand::TempLabel(c[0], c[1]), c[2]) << c[0] << "/" << c[1];

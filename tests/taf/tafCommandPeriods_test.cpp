@@ -77,6 +77,10 @@ TEST(TafPeriods, ReadsBecomingTimeAndTemporaryGroups) {
         {Element("change_indicator", "tempo"), 0, true},
         {Element("change_indicator", "PROB"), 0, true},
         {Element("change_indicator", "BECMG") + Element("probability", "30"), 0, true},
+        // Only FM and BECMG open lasting conditions: an intermittent change,
+        // or one the service does not describe, passes.
+        {Element("change_indicator", "INTER"), 0, true},
+        {Element("change_indicator", "inter") + Element("probability", "30"), 0, true},
     };
     for (const Case& c : cases) {
         tafTest::Document doc(Forecast(c.children));

@@ -43,6 +43,9 @@ TEST(ReportAges, AgeInATextSaysWhatTheAgeColumnSays) {
         EXPECT_EQ(DataNotes::AgoOrAhead(now + c.afterNow, now), c.text) << c.afterNow;
         EXPECT_EQ(DataNotes::AgeCell(now + c.afterNow, now), c.cell) << c.afterNow;
     }
+    // Time 0 is no time: the column leaves it empty and a text says so, never "ago" alone.
+    EXPECT_EQ(DataNotes::AgoOrAhead(0, now), "time not given");
+    EXPECT_EQ(DataNotes::AgeCell(0, now), "");
 }
 
 TEST(ReportAges, FindsTheFirstDayTimeGroup) {
