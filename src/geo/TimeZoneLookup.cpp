@@ -38,7 +38,7 @@ constexpr double secondServiceDelaySeconds = 1;
 struct Service {
     std::string address;
     const char* member;
-    std::int64_t& failedOnLine;
+    std::int64_t* failedOnLine;
 };
 
 // The services not failed in this command line, in the order they are asked.
@@ -46,26 +46,48 @@ std::vector<Service> servicesToAsk(double latitude, double longitude) {
     const std::string position =
         "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
     const Service inTurn[] = {
-        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position, "timeZone", timeApiFailedOnLine},
+        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position, "timeZone", &timeApiFailedOnLine},
         {std::string(Services::OpenMeteo) + "/v1/forecast" + position +
              "&current=temperature_2m&timezone=auto&forecast_days=1",
-         "timezone", forecastFailedOnLine},
+         "timezone", &forecastFailedOnLine},
     };
     std::vector<Service> asked;
     // A service that failed is not asked again in the command line: each
     // further place would wait through its retries for nothing.
     for (const Service& service : inTurn)
-        if (service.failedOnLine != WebData::CommandLine) asked.push_back(service);
+        if (*service.failedOnLine != WebData::CommandLine) asked.push_back(service);
     return asked;
 }
 
 // The second service is asked beside the first once the first has kept the
-// look-up waiting a moment: two silent services then cost one wait, not two,
-// and a prompt answer of the first leaves the second unasked.
+// look-up waiting a moment or failed: two silent services then cost one wait,
+// not two, and a prompt answer of the first leaves the second unasked.
 void askSecondWhenFirstIsSlow(const std::vector<Service>& asked) {
     if (asked.size() < 2) return;
     WebData::AskAhead({asked[0].address});
-    if (!WebData::EndedWithin(asked[0].address, secondServiceDelaySeconds)) WebData::AskAhead({asked[1].address});
+    if (!WebData::AnsweredWithin(asked[0].address, secondServiceDelaySeconds)) WebData::AskAhead({asked[1].address});
+}
+
+// Takes out of the services the one whose answer has come first (or that
+// was not asked ahead, in turn).
+Service takeFirstEnded(std::vector<Service>& waiting) {
+    std::vector<std::string> addresses;
+    for (const Service& service : waiting) addresses.push_back(service.address);
+    const std::string ended = WebData::FirstEnded(addresses);
+    const auto found = std::find_if(waiting.begin(), waiting.end(),
+                                    [&](const Service& service) { return service.address == ended; });
+    Service taken = *found;
+    waiting.erase(found);
+    return taken;
+}
+
+// Ends the look-ups no longer needed; one that already failed an attempt
+// counts as failed, so the line's next places do not wait on it again.
+void letGo(const std::vector<Service>& waiting) {
+    for (const Service& service : waiting) {
+        if (WebData::FailedAnAttempt(service.address)) *service.failedOnLine = WebData::CommandLine;
+        WebData::LetGo(service.address);
+    }
 }
 
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
@@ -165,15 +187,18 @@ std::string LookUp(double latitude, double longitude) {
     Cancel::ForScreenOnly screenOnly;
     // The notice names what is waited for: the weather service has answered by now.
     ScopedValue context(Busy::Context, "Looking up time zones");
-    const std::vector<Service> asked = servicesToAsk(latitude, longitude);
-    askSecondWhenFirstIsSlow(asked);
-    for (const Service& service : asked) {
+    std::vector<Service> waiting = servicesToAsk(latitude, longitude);
+    askSecondWhenFirstIsSlow(waiting);
+    while (!waiting.empty()) {
+        // Both services know the same zones: the first usable answer serves,
+        // and a slow service is not waited for once the other has answered.
+        const Service service = takeFirstEnded(waiting);
         const WebData::Answer answer = WebData::Fetch(service.address);
         // An answer without a zone says something of the place, not of the service.
-        if (!answer.Error.empty()) service.failedOnLine = WebData::CommandLine;
+        if (!answer.Error.empty()) *service.failedOnLine = WebData::CommandLine;
         const std::string zone = ZoneFromJson(answer.Body, service.member);
         if (zone.empty()) continue;
-        for (const Service& other : asked) WebData::LetGo(other.address);
+        letGo(waiting);
         return zone;
     }
     return "";

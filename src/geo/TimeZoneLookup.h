@@ -31,8 +31,9 @@ void LoadCache();
 // the table is read again.
 void DropCache();
 // Asks the time-zone service, then the forecast service (beside the first
-// when that one is slow); "" when neither knows the zone. A service that
-// failed in this command line is not asked again in it.
+// when that one is slow or fails) and takes the first zone either gives; ""
+// when neither knows it. A service that failed in this command line is not
+// asked again in it.
 std::string LookUp(double latitude, double longitude);
 // The address ZoneFor would ask first for the position, for asking it ahead;
 // "" when the zone is kept or both services failed in this command line.

@@ -49,6 +49,28 @@ bool IsHelper(const std::string& address) {
     return false;
 }
 
+std::string NameOf(const std::string& address) {
+    struct Named {
+        const char* address;
+        const char* name;
+    };
+    static const Named services[] = {
+        {AviationWeather, "the weather service"},
+        {OpenMeteo, "the forecast service"},
+        {TimeApi, "the time-zone service"},
+        {AirspaceQuery, "the FAA's airspace service"},
+        {Faa, "the FAA's site"},
+        {AeroNav, "the FAA's site"},
+        {Nfdc, "the FAA's site"},
+        {AirportFrequencies, "the community frequency file's site"},
+        {Site, "the Quillwing site"},
+    };
+    const std::string host = HostOf(address);
+    for (const Named& service : services)
+        if (host == HostOf(service.address)) return service.name;
+    return "the service at " + host;
+}
+
 const std::string& ServiceRoot() { return root(); }
 
 std::string TransportAddress(const std::string& address) {

@@ -43,6 +43,10 @@ std::string HostOf(const std::string& address);
 // The address belongs to a service that only adds to what a command shows
 // (local times, airspace, more frequencies), never to the weather itself.
 bool IsHelper(const std::string& address);
+// The service an address belongs to, as a sentence names it after "or" or
+// "the answer of": "the weather service", "the FAA's site", "the time-zone
+// service", ...; a failure so never blames a service that was not asked.
+std::string NameOf(const std::string& address);
 
 // The root that stands in for every service (QUILLWING_SERVICE_ROOT, read
 // once); "" when the real services are used.

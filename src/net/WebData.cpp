@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -28,10 +29,10 @@
 namespace WebData {
 namespace {
 
-const std::string noConnection =
-    "There is no internet connection, or the weather service cannot be reached. Check your connection and try again.";
 const std::string networkMark = "Network error: ";
 constexpr int maximumAttempts = 3;
+// The pause before the next attempt grows by this much with each attempt made.
+constexpr std::int64_t pauseStepMicroseconds = 500000;
 constexpr double hedgeDelayMicroseconds = 1000000;
 constexpr int pollMilliseconds = 20;
 constexpr std::size_t cacheLimit = 300;
@@ -53,6 +54,12 @@ struct CacheEntry {
 std::optional<std::unordered_map<std::string, CacheEntry>> cache;
 // The length of the bodies the cache holds.
 std::size_t cachedBytes = 0;
+
+// Why an address was not tried, or failed on the network, naming its service.
+std::string noConnection(const std::string& address) {
+    return "There is no internet connection, or " + Services::NameOf(address) +
+           " cannot be reached. Check your connection and try again.";
+}
 
 // The length of the body the cache holds for an address; 0 for none.
 std::size_t heldFor(const std::string& address) {
@@ -98,15 +105,6 @@ void noteSilentHelper(const WebRequest& request, const std::string& address) {
         silentHelpers[Services::HostOf(address)] = Clock::MonotonicMicros();
 }
 
-// Requests started by AskAhead before their fetch, by address; the fetch of
-// the address takes its request over. Ended at the start of every line; never
-// destroyed, so one left by the last line is not stopped after the event pump
-// has gone at exit.
-std::map<std::string, std::unique_ptr<WebRequest>>& askedAhead() {
-    static auto* requests = new std::map<std::string, std::unique_ptr<WebRequest>>();
-    return *requests;
-}
-
 // A started request for the address, with the limits of every fetch.
 std::unique_ptr<WebRequest> startRequest(const std::string& address) {
     auto request = std::make_unique<WebRequest>();
@@ -118,57 +116,18 @@ std::unique_ptr<WebRequest> startRequest(const std::string& address) {
     return request;
 }
 
-// The request asked ahead for the address, taken out of the waiting ones; else a new one.
-std::unique_ptr<WebRequest> takeOrStart(const std::string& address) {
-    const auto found = askedAhead().find(address);
-    if (found == askedAhead().end()) return startRequest(address);
-    std::unique_ptr<WebRequest> request = std::move(found->second);
-    askedAhead().erase(found);
-    return request;
+// Ends a request still running as a failure without an answer.
+void abandon(WebRequest& request) {
+    request.Abort();
+    request.Failure = WebError{WebErrorKind::Other,
+                               "no answer within " + std::to_string(static_cast<long long>(AttemptSeconds)) + " seconds",
+                               true};
 }
 
-std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
-
-// Ends the requests still running as failures without an answer.
-void abandon(std::vector<std::unique_ptr<WebRequest>>& requests) {
-    for (auto& request : requests) {
-        if (request->Done) continue;
-        request->Abort();
-        request->Failure =
-            WebError{WebErrorKind::Other,
-                     "no answer within " + std::to_string(static_cast<long long>(AttemptSeconds)) + " seconds", true};
-    }
-}
-
-// Waits until every request of the attempt is done, keeping the busy notice
-// and Ctrl+C alive; a cancel aborts them all. Every request keeps its own
-// overall limit; one still running well past it (the event pump no longer
-// moves it) is aborted here, so the wait always ends.
-void waitForAll(std::vector<std::unique_ptr<WebRequest>>& requests) {
-    const double deadline =
-        static_cast<double>(Clock::MonotonicMicros()) + (AttemptSeconds + hedgeDelayMicroseconds / 1e6 + 5) * 1e6;
-    while (true) {
-        bool allDone = true;
-        for (auto& request : requests) {
-            if (request->Done) continue;
-            request->CheckHedge(hedgeDelayMicroseconds);
-            allDone = false;
-        }
-        if (allDone) return;
-        if (static_cast<double>(Clock::MonotonicMicros()) > deadline) {
-            abandon(requests);
-            return;
-        }
-        // A request waiting for its hedge may have nothing in flight for a moment.
-        if (EventPump::Active() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
-        EventPump::DoEvents(pollMilliseconds);
-        try {
-            Busy::Tick();
-        } catch (const CancelledException& cancelled) {
-            for (auto& request : requests) request->Abort();
-            Cancel::Rethrow(cancelled);
-        }
-    }
+// The error text of an answer outside 200 to 299, naming the service that gave it.
+std::string statusError(const std::string& address, const WebRequest& request) {
+    return Strings::FirstUpper(Services::NameOf(address)) + " returned an error (HTTP " +
+           std::to_string(request.Status) + ")" + ErrorDetail(request.Body) + ".";
 }
 
 // Records the outcome of one finished request; true when it is worth another attempt.
@@ -194,10 +153,113 @@ bool classify(WebRequest& request, const std::string& address, Answer& answer) {
         Remember(address, answer.Body, request.Status);
         return false;
     }
-    answer.Error = "The weather service returned an error (HTTP " + std::to_string(request.Status) + ")" +
-            ErrorDetail(request.Body) + ".";
+    answer.Error = statusError(address, request);
     return request.Status == 502 || request.Status == 503 || request.Status == 504;
 }
+
+// One address on its way: the request of its current attempt and, after an
+// outcome worth another try, when the next attempt starts. Each address moves
+// on by itself, so the retries of several services run side by side instead
+// of one service's after another's.
+struct Fetching {
+    std::string address;
+    std::unique_ptr<WebRequest> request;
+    int attempt = 0;
+    // Monotonic microseconds: when the next attempt starts (0: none waits),
+    // and when a request that the event pump no longer moves is given up.
+    std::int64_t retryAt = 0;
+    std::int64_t giveUpAt = 0;
+    // One of its attempts ended without an answer worth having.
+    bool failedAnAttempt = false;
+    // Its last attempt is over: the answer is final.
+    bool settled = false;
+    Answer answer;
+};
+
+void startAttempt(Fetching& fetching) {
+    fetching.attempt += 1;
+    fetching.retryAt = 0;
+    fetching.giveUpAt =
+        Clock::MonotonicMicros() + static_cast<std::int64_t>((AttemptSeconds + hedgeDelayMicroseconds / 1e6 + 5) * 1e6);
+    fetching.request = startRequest(fetching.address);
+}
+
+std::unique_ptr<Fetching> startFetching(const std::string& address) {
+    auto fetching = std::make_unique<Fetching>();
+    fetching->address = address;
+    startAttempt(*fetching);
+    return fetching;
+}
+
+// Moves an address one step: the hedge when due, the next attempt when its
+// pause is over, the outcome once its request has ended.
+void advance(Fetching& fetching) {
+    if (fetching.settled) return;
+    const std::int64_t now = Clock::MonotonicMicros();
+    if (fetching.retryAt != 0) {
+        if (now >= fetching.retryAt) startAttempt(fetching);
+        return;
+    }
+    WebRequest& request = *fetching.request;
+    if (!request.Done) {
+        request.CheckHedge(hedgeDelayMicroseconds);
+        if (now <= fetching.giveUpAt) return;
+        abandon(request);
+    }
+    const bool again = classify(request, fetching.address, fetching.answer);
+    noteSilentHelper(request, fetching.address);
+    if (!fetching.answer.Error.empty()) fetching.failedAnAttempt = true;
+    if (again && fetching.attempt < maximumAttempts)
+        fetching.retryAt = now + fetching.attempt * pauseStepMicroseconds;
+    else
+        fetching.settled = true;
+}
+
+// Addresses started by AskAhead before their fetch, by address; the fetch of
+// the address takes it over, attempts made and all. Ended at the start of
+// every line; never destroyed, so one left by the last line is not stopped
+// after the event pump has gone at exit.
+std::map<std::string, std::unique_ptr<Fetching>>& askedAhead() {
+    static auto* fetchings = new std::map<std::string, std::unique_ptr<Fetching>>();
+    return *fetchings;
+}
+
+// The address asked ahead, taken out of the waiting ones; else a new one.
+std::unique_ptr<Fetching> takeOrStart(const std::string& address) {
+    const auto found = askedAhead().find(address);
+    if (found == askedAhead().end()) return startFetching(address);
+    std::unique_ptr<Fetching> fetching = std::move(found->second);
+    askedAhead().erase(found);
+    return fetching;
+}
+
+// The address asked ahead; null for none.
+const Fetching* aheadOf(const std::string& address) {
+    const auto found = askedAhead().find(address);
+    return found == askedAhead().end() ? nullptr : found->second.get();
+}
+
+// Moves the batch's addresses and those asked ahead on until the condition
+// holds, keeping the busy notice and Ctrl+C alive; a cancel aborts the
+// batch's requests (those asked ahead end with the line).
+void waitUntil(const std::function<bool()>& finished, std::vector<std::unique_ptr<Fetching>>& batch) {
+    while (true) {
+        for (auto& fetching : batch) advance(*fetching);
+        for (auto& [address, fetching] : askedAhead()) advance(*fetching);
+        if (finished()) return;
+        // Between attempts, or waiting for a hedge, nothing may be in flight.
+        if (EventPump::Active() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(pollMilliseconds));
+        EventPump::DoEvents(pollMilliseconds);
+        try {
+            Busy::Tick();
+        } catch (const CancelledException& cancelled) {
+            for (auto& fetching : batch) fetching->request->Abort();
+            Cancel::Rethrow(cancelled);
+        }
+    }
+}
+
+std::string dataMarker() { return std::string(Services::AviationWeatherHost) + "/api/data/"; }
 
 enum class Reading { Iso, UnixSeconds, DayHourMinute };
 
@@ -281,7 +343,7 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (done[i] || !isOffline(addresses[i])) continue;
-        answers[i].Error = noConnection;
+        answers[i].Error = noConnection(addresses[i]);
         done[i] = true;
     }
     std::vector<std::size_t> pending;
@@ -289,30 +351,20 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
         if (!done[i]) pending.push_back(i);
     if (pending.empty()) return answers;
 
+    std::vector<std::unique_ptr<Fetching>> batch;
+    for (std::size_t i : pending) batch.push_back(takeOrStart(addresses[i]));
     {
         Busy::Period busy("Contacting the weather service");
-        for (int attempt = 1; attempt <= maximumAttempts; ++attempt) {
-            std::vector<std::unique_ptr<WebRequest>> requests;
-            for (std::size_t i : pending)
-                requests.push_back(attempt == 1 ? takeOrStart(addresses[i]) : startRequest(addresses[i]));
-            waitForAll(requests);
-            std::vector<std::size_t> retry;
-            for (std::size_t k = 0; k < pending.size(); ++k) {
-                std::size_t i = pending[k];
-                if (classify(*requests[k], addresses[i], answers[i])) retry.push_back(i);
-                noteSilentHelper(*requests[k], addresses[i]);
-            }
-            if (retry.empty()) break;
-            pending = retry;
-            if (attempt < maximumAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(attempt * 500));
-        }
+        waitUntil([&] { return std::all_of(batch.begin(), batch.end(), [](const auto& f) { return f->settled; }); },
+                  batch);
     }
+    for (std::size_t k = 0; k < pending.size(); ++k) answers[pending[k]] = std::move(batch[k]->answer);
 
     for (std::size_t i = 0; i < count; ++i) {
         Answer& answer = answers[i];
         if (answer.Error.compare(0, networkMark.size(), networkMark) != 0) continue;
         offlineHosts.insert(Services::HostOf(addresses[i]));
-        answer.Error = noConnection + " (" + answer.Error.substr(networkMark.size()) + ")";
+        answer.Error = noConnection(addresses[i]) + " (" + answer.Error.substr(networkMark.size()) + ")";
     }
     return answers;
 }
@@ -370,22 +422,41 @@ void AskAhead(const std::vector<std::string>& addresses) {
     for (const std::string& address : addresses) {
         const bool inHand = freshEntry(address, now) != nullptr || askedAhead().contains(address);
         if (address.empty() || inHand || isOffline(address)) continue;
-        askedAhead()[address] = startRequest(address);
+        askedAhead()[address] = startFetching(address);
     }
     // Sends them now: the line goes on with its work while they are answered.
     EventPump::DoEvents(0);
 }
 
-bool EndedWithin(const std::string& address, double seconds) {
-    const auto found = askedAhead().find(address);
-    if (found == askedAhead().end()) return true;
-    const WebRequest& request = *found->second;
-    const double until = static_cast<double>(Clock::MonotonicMicros()) + seconds * 1e6;
-    while (!request.Done && static_cast<double>(Clock::MonotonicMicros()) < until) {
-        EventPump::DoEvents(pollMilliseconds);
-        Busy::Tick();
-    }
-    return request.Done;
+bool AnsweredWithin(const std::string& address, double seconds) {
+    const Fetching* fetching = aheadOf(address);
+    if (fetching == nullptr) return true;
+    const std::int64_t until = Clock::MonotonicMicros() + static_cast<std::int64_t>(seconds * 1e6);
+    std::vector<std::unique_ptr<Fetching>> none;
+    waitUntil([&] { return fetching->settled || fetching->failedAnAttempt || Clock::MonotonicMicros() >= until; },
+              none);
+    return fetching->settled && !fetching->failedAnAttempt;
+}
+
+std::string FirstEnded(const std::vector<std::string>& addresses) {
+    std::string ended;
+    auto found = [&] {
+        for (const std::string& address : addresses) {
+            const Fetching* fetching = aheadOf(address);
+            if (fetching != nullptr && !fetching->settled) continue;
+            ended = address;
+            return true;
+        }
+        return addresses.empty();
+    };
+    std::vector<std::unique_ptr<Fetching>> none;
+    waitUntil(found, none);
+    return ended;
+}
+
+bool FailedAnAttempt(const std::string& address) {
+    const Fetching* fetching = aheadOf(address);
+    return fetching != nullptr && fetching->failedAnAttempt;
 }
 
 void LetGo(const std::string& address) { askedAhead().erase(address); }

@@ -67,14 +67,20 @@ void ResetLineState();
 // Forgets the helpers that timed out: after a fault, and before each test.
 void ForgetSilentHelpers();
 // Starts the requests of the addresses that neither the cache nor the offline
-// state answers, without waiting: a later fetch of an address takes its
-// request over, so what a line needs of several helpers is waited for side by side.
+// state answers, without waiting: each goes on through its retries while the
+// line waits for anything else, and a later fetch of the address takes it
+// over, so what a line needs of several helpers is waited for side by side.
 void AskAhead(const std::vector<std::string>& addresses);
-// Waits, with the busy notice and Ctrl+C alive, until the request asked ahead
-// for the address has ended or the seconds have passed; true when it has ended
-// or none is waiting.
-bool EndedWithin(const std::string& address, double seconds);
-// Ends the request asked ahead for the address, whose answer is no longer needed.
+// Waits, with the busy notice and Ctrl+C alive, until the address asked ahead
+// has answered or failed an attempt, or the seconds have passed; true when it
+// has answered (or none is waiting), false while it waits or once it failed.
+bool AnsweredWithin(const std::string& address, double seconds);
+// Waits until one of the addresses asked ahead has ended, retries and all, and
+// gives it; an address not asked ahead counts as ended. "" for no address.
+std::string FirstEnded(const std::vector<std::string>& addresses);
+// An attempt of the address asked ahead has failed, though retries may follow.
+bool FailedAnAttempt(const std::string& address);
+// Ends the address asked ahead, whose answer is no longer needed.
 void LetGo(const std::string& address);
 
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.

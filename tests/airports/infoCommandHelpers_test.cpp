@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,17 @@ protected:
         WebData::AttemptSeconds = 60;
         Frame::TearDown();
     }
+    // The attempt each helper request was, in the order they came.
+    std::vector<int> HelperAttempts() const {
+        std::map<std::string, int> made;
+        std::vector<int> attempts;
+        for (const auto& request : services.Requests()) {
+            const std::string key = FakeServices::MatchKey(request.Target);
+            for (const std::string& address : {timeApi, forecast, airspace, frequencies})
+                if (key == FakeServices::MatchKey(address)) attempts.push_back(++made[key]);
+        }
+        return attempts;
+    }
     int HelperRequests() const {
         int count = 0;
         for (const std::string& address : {timeApi, forecast, airspace, frequencies}) count += services.CountOf(address);
@@ -79,4 +92,26 @@ TEST_F(InfoHelpers, SilentHelpersAreWaitedForTogetherOnceAndTheNextLinesGoWithou
     EXPECT_NE(first.find("Airspace data could not be retrieved."), std::string::npos) << first;
     EXPECT_NE(first.find("118.250  Tower"), std::string::npos) << "the record's frequencies stay:\n" << first;
     EXPECT_NE(first.find("The airport frequency list could not be downloaded."), std::string::npos) << first;
+}
+
+TEST_F(InfoHelpers, FailingHelpersAreRetriedSideBySideNotOneAfterAnother) {
+    struct Case {
+        const char* name;
+        FakeServices::Answer answer;
+    };
+    const Case cases[] = {{"answering 503", FakeServices::Reply(503, "")}, {"closing the connection", FakeServices::Dropped()}};
+    for (const Case& c : cases) {
+        WebData::ResetConnectionState();
+        services.ClearRequests();
+        for (const std::string& address : {timeApi, forecast, airspace, frequencies}) services.Route(address, {c.answer});
+        const std::string report = Run("info KTRI");
+        EXPECT_NE(report.find("TRI-CITIES"), std::string::npos) << c.name << "\n" << report;
+        EXPECT_NE(report.find("Airspace data could not be retrieved."), std::string::npos) << c.name << "\n" << report;
+        for (const std::string& address : {timeApi, forecast, airspace, frequencies})
+            EXPECT_EQ(services.CountOf(address), 3) << c.name << " " << address;
+        // Every helper's second attempt comes before any helper's third: one
+        // helper's retries after another's would come as 1 2 3 1 2 3 ...
+        const std::vector<int> attempts = HelperAttempts();
+        EXPECT_TRUE(std::is_sorted(attempts.begin(), attempts.end())) << c.name;
+    }
 }

@@ -65,6 +65,16 @@ TEST_F(Diagrams, AnAirportWithoutADiagramSaysSo) {
     EXPECT_EQ(error, "No airport was given.");
 }
 
+TEST_F(Diagrams, AFailedSearchNamesTheFaasSite) {
+    services.Route(results + "KTRI&diagrams=1&cycle=2611", {FakeServices::Reply(404, "")});
+    services.Route(results + "KTRI&cycle=2611", {FakeServices::Reply(404, "")});
+    std::string address, error;
+    EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error));
+    EXPECT_EQ(error, "The FAA's airport diagram search could not be reached. The FAA's site returned an error (HTTP 404).");
+    EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty());
+    EXPECT_EQ(error, "The FAA's chart search could not be reached. The FAA's site returned an error (HTTP 404).");
+}
+
 TEST_F(Diagrams, TheListingTakesEveryChartRowInPageOrder) {
     const std::string page =
         "<tr><td>MIN</td><td><a href=\"https://aeronav.faa.gov/d-tpp/2611/se2to.pdf#nameddest=(TRI)\">TAKEOFF "

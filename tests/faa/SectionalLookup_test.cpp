@@ -49,7 +49,7 @@ TEST_F(Sectional, APageThatCannotBeReadOrListsNothingGivesAMessage) {
     EXPECT_EQ(error, "No sectional charts were found on the FAA's VFR charts page.");
     services.Route(ChartTest::vfrPage, {FakeServices::Reply(404, "gone")});
     EXPECT_TRUE(SectionalLookup::Charts(error).empty());
-    EXPECT_TRUE(error.starts_with("The FAA's VFR charts page could not be reached. ")) << error;
+    EXPECT_EQ(error, "The FAA's VFR charts page could not be reached. The FAA's site returned an error (HTTP 404): gone.");
 }
 
 TEST_F(Sectional, CoveringChartsComeNearestOutlineFirst) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/AppDatabase.h"
 #include "common/RunState.h"
@@ -36,6 +42,48 @@ std::string forecast(const std::string& lat, const std::string& lon) {
     return "api.open-meteo.com/v1/forecast?latitude=" + lat + "&longitude=" + lon +
            "&current=temperature_2m&timezone=auto&forecast_days=1";
 }
+
+// Holds the requests whose targets begin with a text on the server until
+// Open, as a service that answers only after a long while. Waited for
+// tells that the program would not go on without it: a hold ended by the
+// fail-safe instead of by Open.
+class SlowService {
+public:
+    SlowService(FakeServices::Server& server, std::string targetStart)
+        : server(server), targetStart(std::move(targetStart)) {
+        server.OnRequest([this](const std::string& target) { hold(target); });
+    }
+    ~SlowService() {
+        Open();
+        server.OnRequest(nullptr);
+    }
+    SlowService(const SlowService&) = delete;
+    SlowService& operator=(const SlowService&) = delete;
+
+    void Open() {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    bool WaitedFor() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return waitedFor;
+    }
+
+private:
+    FakeServices::Server& server;
+    const std::string targetStart;
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    bool waitedFor = false;
+
+    void hold(const std::string& target) {
+        if (!target.starts_with(targetStart)) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!changed.wait_for(lock, std::chrono::seconds(10), [this] { return open; })) waitedFor = true;
+    }
+};
 
 class TimeZoneLookupWeb : public NetTest {
 protected:
@@ -208,6 +256,26 @@ TEST_F(TimeZoneLookupWeb, ASlowFirstServiceHasTheSecondAskedBesideIt) {
     EXPECT_TRUE(held.Together());
     EXPECT_EQ(services.CountOf(timeApi("47.38", "8.54")), 1);
     EXPECT_EQ(services.CountOf(forecast("47.38", "8.54")), 1);
+}
+
+TEST_F(TimeZoneLookupWeb, ASlowFirstServiceIsNotWaitedForOnceTheSecondHasAnswered) {
+    const std::pair<const char*, const char*> places[] = {{"47.38", "8.54"}, {"46.2", "6.15"}, {"47.05", "8.31"}};
+    for (const auto& [lat, lon] : places) {
+        services.Route(timeApi(lat, lon), {Reply(200, R"({"timeZone":"Europe/Zurich"})")});
+        services.Route(forecast(lat, lon), {Reply(200, zurich)});
+    }
+    SlowService slow(services, "timeapi.io/");
+    // Two places in one line, the third in the next line.
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(47.38, 8.54), "Europe/Zurich");
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(46.2, 6.15), "Europe/Zurich");
+    WebData::ResetConnectionState();
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(47.05, 8.31), "Europe/Zurich");
+    slow.Open();
+    EXPECT_FALSE(slow.WaitedFor()) << "a place waited for the slow service though the other had answered";
+    for (const auto& [lat, lon] : places) {
+        EXPECT_EQ(services.CountOf(timeApi(lat, lon)), 1) << lat << "," << lon;
+        EXPECT_EQ(services.CountOf(forecast(lat, lon)), 1) << lat << "," << lon;
+    }
 }
 
 TEST_F(TimeZoneLookupWeb, TwoSilentServicesCostOneWaitAndAreNotAskedByTheNextLines) {

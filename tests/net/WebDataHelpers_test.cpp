@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,8 @@ TEST_F(WebDataHelpers, ASilentHelperIsAskedAgainAfterFiveMinutes) {
     Clock::AdvanceMonotonic(5 * minute - 2000000);
     const WebData::Answer resting = Line(timeApi);
     EXPECT_EQ(resting.Error,
-              "There is no internet connection, or the weather service cannot be reached. Check your connection and "
-              "try again.");
+              "There is no internet connection, or the time-zone service cannot be reached. Check your connection "
+              "and try again.");
     EXPECT_EQ(services.CountOf(timeApi), 1) << "not asked within the five minutes";
     Clock::AdvanceMonotonic(3000000);
     EXPECT_EQ(Line(timeApi).Body, "{\"timeZone\":\"America/New_York\"}");
@@ -119,12 +120,34 @@ TEST_F(WebDataHelpers, RequestsAskedAheadAreInFlightTogetherAndTakenOver) {
     for (const std::string& address : addresses) EXPECT_EQ(services.CountOf(address), 1) << address;
 }
 
+TEST_F(WebDataHelpers, FailingHelpersAskedAheadAreRetriedSideBySide) {
+    const std::vector<std::string> addresses = {timeApi, airspace, frequencies};
+    struct Case {
+        const char* name;
+        FakeServices::Answer answer;
+    };
+    const Case cases[] = {{"answering 503", Reply(503, "")}, {"closing the connection", FakeServices::Dropped()}};
+    for (const Case& c : cases) {
+        ResetWebAccess();
+        services.ClearRequests();
+        for (const std::string& address : addresses) services.Route(address, {c.answer});
+        WebData::AskAhead(addresses);
+        for (const std::string& address : addresses) EXPECT_NE(WebData::Fetch(address).Error, "") << c.name;
+        // The attempt each request was, in the order they came: one helper's
+        // retries after another's would come as 1 2 3 1 2 3 ...
+        std::map<std::string, int> made;
+        std::vector<int> attempts;
+        for (const auto& request : services.Requests()) attempts.push_back(++made[request.Target]);
+        EXPECT_EQ(attempts, (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3, 3})) << c.name;
+    }
+}
+
 TEST_F(WebDataHelpers, NothingIsAskedAheadOfAHelperAtRest) {
     services.Route(timeApi, {silent, Reply(200, "{}")});
     EXPECT_NE(Line(timeApi).Error, "");
     WebData::ResetConnectionState();
     WebData::AskAhead({timeApi});
-    EXPECT_TRUE(WebData::EndedWithin(timeApi, 0)) << "no request is waiting";
+    EXPECT_TRUE(WebData::AnsweredWithin(timeApi, 0)) << "no request is waiting";
     EXPECT_NE(WebData::Fetch(timeApi).Error, "");
     EXPECT_EQ(services.CountOf(timeApi), 1);
 }

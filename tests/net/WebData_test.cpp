@@ -6,8 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "common/Strings.h"
 #include "net/NetTest.h"
 #include "net/Services.h"
 #include "platform/Clock.h"
@@ -106,13 +110,13 @@ TEST_F(WebDataFetch, RetriesOnlyGatewayAnswersAndNetworkFailures) {
         int requests;
     };
     const Case cases[] = {
-        {"503 three times", {Reply(503, "")}, "", "The weather service returned an error (HTTP 503).", 503, 3},
+        {"503 three times", {Reply(503, "")}, "", "The time-zone service returned an error (HTTP 503).", 503, 3},
         {"503 then 200", {Reply(503, ""), Reply(200, "zone")}, "zone", "", 200, 2},
         {"502, 504, then 200", {Reply(502, ""), Reply(504, ""), Reply(200, "zone")}, "zone", "", 200, 3},
-        {"404 once", {Reply(404, "Not found"), Reply(200, "zone")}, "", "The weather service returned an error (HTTP 404): Not found.", 404, 1},
-        {"500 with a page", {Reply(500, "<html><body>Oops</body></html>"), Reply(200, "zone")}, "", "The weather service returned an error (HTTP 500).", 500, 1},
-        {"400 with a JSON error", {Reply(400, "{\"error\": \"Bad latitude.\"}")}, "", "The weather service returned an error (HTTP 400): Bad latitude..", 400, 1},
-        {"long detail", {Reply(422, longText)}, "", "The weather service returned an error (HTTP 422): " + std::string(160, 'x') + ".", 422, 1},
+        {"404 once", {Reply(404, "Not found"), Reply(200, "zone")}, "", "The time-zone service returned an error (HTTP 404): Not found.", 404, 1},
+        {"500 with a page", {Reply(500, "<html><body>Oops</body></html>"), Reply(200, "zone")}, "", "The time-zone service returned an error (HTTP 500).", 500, 1},
+        {"400 with a JSON error", {Reply(400, "{\"error\": \"Bad latitude.\"}")}, "", "The time-zone service returned an error (HTTP 400): Bad latitude..", 400, 1},
+        {"long detail", {Reply(422, longText)}, "", "The time-zone service returned an error (HTTP 422): " + std::string(160, 'x') + ".", 422, 1},
         {"dropped then answered", {Dropped(), Reply(200, "zone")}, "zone", "", 200, 2},
         {"204", {Reply(204, "")}, "", "", 204, 1},
     };
@@ -128,6 +132,48 @@ TEST_F(WebDataFetch, RetriesOnlyGatewayAnswersAndNetworkFailures) {
     // A network failure that was mended on a later attempt leaves the line online.
     services.Route(address, {Reply(200, "again")});
     EXPECT_EQ(WebData::FetchPlain(address).Body, "again");
+}
+
+TEST_F(WebDataFetch, AFailureNamesTheServiceThatFailed) {
+    struct Case {
+        std::string address;
+        // The service as a sentence begins with it, and inside one.
+        const char* subject;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"https://aviationweather.gov/api/data/metar?ids=KTRI", "The weather service", "the weather service"},
+        {Services::StationList, "The weather service", "the weather service"},
+        {std::string(Services::Faa) + "/air_traffic/flight_info/aeronav/digital_products/vfr/", "The FAA's site",
+         "the FAA's site"},
+        {std::string(Services::AeroNav) + "/visual/", "The FAA's site", "the FAA's site"},
+        {std::string(Services::Nfdc) + "/webContent/28DaySub/", "The FAA's site", "the FAA's site"},
+        {std::string(Services::OpenMeteo) + "/v1/forecast?latitude=1&longitude=2", "The forecast service",
+         "the forecast service"},
+        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate?latitude=1&longitude=2", "The time-zone service",
+         "the time-zone service"},
+        {std::string(Services::AirspaceQuery) + "?where=1%3D1&f=json", "The FAA's airspace service",
+         "the FAA's airspace service"},
+        {Services::AirportFrequencies, "The community frequency file's site", "the community frequency file's site"},
+        {std::string(Services::Site) + "/version.json", "The Quillwing site", "the Quillwing site"},
+    };
+    std::vector<std::string> addresses;
+    for (const auto& c : cases) {
+        addresses.push_back(c.address);
+        services.Route(c.address, {Reply(404, "Not found"), Dropped()});
+    }
+    const std::vector<WebData::Answer> refused = WebData::FetchMany(addresses);
+    WebData::ResetConnectionState();
+    const std::vector<WebData::Answer> lost = WebData::FetchMany(addresses);
+    const std::vector<WebData::Answer> offline = WebData::FetchMany(addresses);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const std::string unreachable =
+            std::string("There is no internet connection, or ") + c.name + " cannot be reached. Check your connection and try again.";
+        EXPECT_EQ(refused[k].Error, std::string(c.subject) + " returned an error (HTTP 404): Not found.") << c.address;
+        EXPECT_EQ(lost[k].Error.substr(0, unreachable.size() + 2), unreachable + " (") << c.address;
+        EXPECT_EQ(offline[k].Error, unreachable) << c.address;
+    }
 }
 
 TEST_F(WebDataFetch, PausesHalfASecondThenASecondBetweenAttempts) {
@@ -176,11 +222,15 @@ TEST_F(WebDataFetch, ANetworkFailureTakesOnlyItsOwnServiceOffline) {
     const std::string airspace = std::string(Services::AirspaceQuery) + "?where=1%3D1&geometry=-82.4%2C36.48&f=json";
     struct Case {
         std::string lost, sameService, otherService;
+        // The lost service, as the failure names it.
+        const char* name;
     };
     const Case cases[] = {
-        {zone, "https://timeapi.io/api/TimeZone/coordinate?latitude=33.63&longitude=-84.44", metar},
-        {airspace, std::string(Services::AirspaceQuery) + "?where=1%3D1&geometry=-84.44%2C33.63&f=json", metar},
-        {metar, "https://aviationweather.gov/api/data/taf?ids=KTRI&format=json", zone},
+        {zone, "https://timeapi.io/api/TimeZone/coordinate?latitude=33.63&longitude=-84.44", metar,
+         "the time-zone service"},
+        {airspace, std::string(Services::AirspaceQuery) + "?where=1%3D1&geometry=-84.44%2C33.63&f=json", metar,
+         "the FAA's airspace service"},
+        {metar, "https://aviationweather.gov/api/data/taf?ids=KTRI&format=json", zone, "the weather service"},
     };
     for (const auto& c : cases) {
         WebData::ResetConnectionState();
@@ -189,9 +239,10 @@ TEST_F(WebDataFetch, ANetworkFailureTakesOnlyItsOwnServiceOffline) {
         services.Route(c.lost, {Dropped()});
         services.Route(c.sameService, {Reply(200, "[]")});
         services.Route(c.otherService, {Reply(200, "{}")});
-        EXPECT_EQ(WebData::FetchPlain(c.lost).Error.rfind(noConnection + " (", 0), 0u) << c.lost;
+        const std::string unreachable = Strings::ReplaceAll(noConnection, "the weather service", c.name);
+        EXPECT_EQ(WebData::FetchPlain(c.lost).Error.rfind(unreachable + " (", 0), 0u) << c.lost;
         const WebData::Answer same = WebData::FetchPlain(c.sameService);
-        EXPECT_EQ(same.Error, noConnection) << c.lost;
+        EXPECT_EQ(same.Error, unreachable) << c.lost;
         EXPECT_EQ(services.CountOf(c.sameService), 0) << c.lost << ": its service is offline for the line";
         const WebData::Answer other = WebData::FetchPlain(c.otherService);
         EXPECT_EQ(other.Error, "") << c.lost;

@@ -90,7 +90,7 @@ TEST_F(UpdateCommandRun, FailuresNameTheSiteOrTheFetchError) {
         {"404", Reply(404, "Not found"), "Could not check for a newer version: " + Services::SiteHost() + " answered with HTTP 404.\n"},
         {"empty 204", Reply(204, ""), "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
         {"no connection", FakeServices::Dropped(),
-         "Could not check for a newer version: There is no internet connection, or the weather service cannot be "
+         "Could not check for a newer version: There is no internet connection, or the Quillwing site cannot be "
          "reached. Check your connection and try again. ("},
     };
     for (const auto& c : cases) {
