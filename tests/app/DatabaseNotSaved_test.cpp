@@ -146,11 +146,12 @@ TEST(DatabaseNotSaved, EachRefusalHasItsPlainReason) {
         {SQLITE_NOTADB, "the database 'F' is damaged"},
         {SQLITE_CANTOPEN, "the database 'F' could not be opened"},
         {SQLITE_TOOBIG, "the entry is too large for the database 'F'"},
-        {SQLITE_ERROR, "the database 'F' could not be used"},
+        {SQLITE_ERROR, "the database 'F' could not be used (SQLite's own words)"},
     };
     for (const auto& c : cases) {
         Sqlite::Error error("step: SQLite's own words", c.code, c.code);
         error.File = "F";
+        error.Words = "SQLite's own words";
         EXPECT_EQ(AppDatabase::Refusal(error), c.reason) << c.code;
     }
     Sqlite::Error sideFile("step: attempt to write a readonly database", SQLITE_READONLY, SQLITE_READONLY);
