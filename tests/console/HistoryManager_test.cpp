@@ -203,7 +203,7 @@ TEST(HistoryManager, ClearSaysWhenTheTableCannotBeErased) {
     std::string printed = ConsoleOut::StripColors(testing::internal::GetCapturedStdout());
     for (std::size_t at; (at = printed.find("\n  ")) != std::string::npos;) printed.replace(at, 3, " ");
     EXPECT_EQ(printed.rfind("Could not erase the saved history: the database '", 0), 0u) << printed;
-    EXPECT_TRUE(printed.ends_with("' could not be used.\n")) << printed;
+    EXPECT_TRUE(printed.ends_with("' could not be used (no such table: CommandHistory).\n")) << printed;
     EXPECT_EQ(HistoryManager::Count(), 0);
 }
 
