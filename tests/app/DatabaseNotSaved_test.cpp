@@ -11,6 +11,7 @@
 #include "aircraft/AircraftStore.h"
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
+#include "common/TypedText.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "datasets/DatasetStore.h"
@@ -49,7 +50,8 @@ DatasetRecord dataset(const std::string& name) {
 
 void saveAircraft() { EXPECT_FALSE(AircraftStore::Insert(aircraft("n172sp"))); }
 void saveDataset() { EXPECT_FALSE(DatasetStore::Save(dataset("morning"))); }
-void saveHistory() { HistoryManager::Add("metar " + longText); }
+// The longest line the history keeps, long enough to need pages too.
+void saveHistory() { HistoryManager::Add("metar " + std::string(TypedText::LongestLine - 6, 'x')); }
 
 // The stores' own tables, made before the database refuses anything.
 void makeTheTables() {

@@ -90,6 +90,7 @@ TEST(OrdinaryConditionsProgram, StationsARefusingDatabaseKeepsAreNotSaidRemoved)
     {
         Home home;
         FakeServices::Server services("");
+        RunLines(home, "", services);  // the program's own tables, made while it may still write
         Sqlite::Database other;
         openDatabase(home, other);
         other.Exec("BEGIN IMMEDIATE");
@@ -103,14 +104,17 @@ TEST(OrdinaryConditionsProgram, StationsARefusingDatabaseKeepsAreNotSaidRemoved)
     }
     {
         Home home;
+        // As root, permissions would not bind: the program runs as an ordinary user.
+        const std::string program = OrdinaryUser::Program(home);
+        ASSERT_EQ(ProgramRun::Run(home, "exit\n", {}, {}, program).exitCode, 0);
         chmod((home.QuillwingFolder() + "/QWG_Data.sqlite").c_str(), 0444);
-        ProgramRun::Result result = ProgramRun::Run(home, "airportdata --remove US\nexit\n",
-                                                    {{"QUILLWING_NOW", "2026-11-09T15:40:43Z"}},
-                                                    {}, OrdinaryUser::Program(home));
+        ProgramRun::Result result = ProgramRun::Run(home, "airportdata --remove US\nexit\n", {}, {}, program);
         const std::vector<std::string> commands = ProgramSession::CommandOutputs(result.output);
         ASSERT_EQ(commands.size(), 1u) << result.output;
-        EXPECT_EQ(unwrapped(home, commands[0]),
-                  historyNotSaved("is read-only") + "The command did not finish: the database 'FILE' is read-only.\n");
+        const std::string refusal = "'FILE' cannot be written (Permission denied).";
+        EXPECT_EQ(unwrapped(home, commands[0]), "The command history could not be saved: " + refusal +
+                                                    " This run's commands are kept until it ends.\n"
+                                                    "The command did not finish: " + refusal + "\n");
         EXPECT_EQ(stationCount(home), "2");
     }
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "common/Strings.h"
 #include "common/Xml.h"
 #include "console/StationTable.h"
 #include "support/FailingFiles.h"
@@ -440,7 +441,7 @@ TEST_F(StationDownload, AListThatCannotBeSavedIsReported) {
     // A file where the program's folder should be: nothing can be created in it.
     std::filesystem::remove_all(home.Data().Folder());
     std::ofstream(home.Data().Folder()) << "not a folder";
-    Lines lines = StationTest::LinesOf(downloaded());
+    Lines lines = StationTest::LinesOf(Strings::ReplaceAll(downloaded(), "\n  ", " "));
     ASSERT_EQ(lines.size(), 1u);
     const std::string start = "Could not save the station data to '" + home.ListPath() + "': ";
     EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
@@ -463,7 +464,7 @@ TEST_F(StationDownload, AFullDiskNamesTheFileAndWhatWasKept) {
             FailingFiles::SizeLimit full(earlier.size() + 100);
             printed = downloaded();
         }
-        EXPECT_EQ(StationTest::LinesOf(printed),
+        EXPECT_EQ(StationTest::LinesOf(Strings::ReplaceAll(printed, "\n  ", " ")),
                   Lines{failed + (hadList ? "The station list downloaded before was kept." : "Nothing was saved.")})
             << hadList;
         EXPECT_EQ(readFile(home.ListPath()), hadList ? earlier : "") << hadList;
