@@ -14,7 +14,7 @@ namespace {
 using Saying = std::string (*)(const std::string&, const Sqlite::Error&);
 
 void warnFailure(Saying saying, const std::string& failed, const Sqlite::Error& error) {
-    if (AppDatabase::FirstSaying(error)) ShellFormat::Warn(saying(failed, error));
+    if (AppDatabase::FirstSaying()) ShellFormat::Warn(saying(failed, error));
 }
 
 Sqlite::Database& database() { return AppDatabase::Connection(); }
@@ -42,11 +42,15 @@ bool hasClimbColumn() {
 
 // The first row of a query with one name parameter (or none), or none.
 std::optional<AircraftRecord> loadOne(const std::string& sql, const std::string* name, const std::string& failed) {
+    LastReadFailed = true;
     if (!EnsureTable()) return std::nullopt;
     try {
         Sqlite::Statement query(database(), sql);
         if (name != nullptr) query.Bind(1, Normalize(*name));
-        if (query.Step()) return ReadRow(query);
+        std::optional<AircraftRecord> found;
+        if (query.Step()) found = ReadRow(query);
+        LastReadFailed = false;
+        return found;
     } catch (const Sqlite::Error& error) {
         warnFailure(AppDatabase::Failed, failed, error);
     }
@@ -105,10 +109,12 @@ AircraftRecord ReadRow(const Sqlite::Statement& row) {
 
 std::vector<AircraftRecord> All() {
     std::vector<AircraftRecord> records;
+    LastReadFailed = true;
     if (!EnsureTable()) return records;
     try {
         Sqlite::Statement query(database(), "SELECT * FROM Aircraft ORDER BY name");
         while (query.Step()) records.push_back(ReadRow(query));
+        LastReadFailed = false;
     } catch (const Sqlite::Error& error) {
         warnFailure(AppDatabase::Failed, "Could not read the saved aircraft", error);
     }
@@ -206,8 +212,10 @@ double ValueOf(const AircraftRecord& record, const std::string& key) {
 }
 
 void PrintNotFound(const std::string& name) {
+    if (LastReadFailed) return;
     std::vector<std::string> names;
     for (const AircraftRecord& record : All()) names.push_back(Strings::ToUpper(record.Name));
+    if (LastReadFailed) return;
     if (names.empty())
         ShellFormat::Warn(
             "No aircraft named '" + name +

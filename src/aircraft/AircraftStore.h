@@ -18,6 +18,10 @@ class ParsedCommand;
 
 namespace AircraftStore {
 
+// Whether the last read (All, Load, DefaultAircraft) failed: its line has been
+// said, and its empty answer says nothing of what is saved.
+inline bool LastReadFailed = false;
+
 // The table's layout; a table made before climb existed gains that column.
 inline constexpr const char* CreateTableSql =
     "CREATE TABLE IF NOT EXISTS Aircraft(name TEXT PRIMARY KEY, typename TEXT, speed REAL, burn REAL, fuel REAL, "
@@ -33,8 +37,8 @@ inline constexpr ValueRanges::Range SpeedBounds = ValueRanges::Speed, BurnBounds
 
 // Adds the aircraft's values to the command as options the user did not type:
 // the one named by --aircraft, else the default aircraft when a trigger option
-// is missing. Prints one line naming what was used. False only when --aircraft
-// names no usable aircraft (a message has been printed).
+// is missing. Prints one line naming what was used. False when --aircraft
+// names no usable aircraft or the default could not be read (a message has been printed).
 bool ApplyTo(ParsedCommand& command, const std::vector<std::string>& fillNames,
              const std::vector<std::string>& triggerNames, std::optional<AircraftRecord>& aircraft);
 
@@ -73,7 +77,8 @@ bool ValidName(const std::string& name, std::string& message);
 std::string Describe(const AircraftRecord& record);
 // The profile value that fills a planning option of that name; 0 for others.
 double ValueOf(const AircraftRecord& record, const std::string& key);
-// Prints the refusal for a name that is not saved, with the saved names.
+// Prints the refusal for a name that is not saved, with the saved names;
+// nothing after a failed read, which said its own line.
 void PrintNotFound(const std::string& name);
 
 }  // namespace AircraftStore

@@ -26,7 +26,8 @@ std::string pieceOf(const std::string& name, double value) {
 }
 
 // The aircraft the line asks for: the one named by --aircraft, else the default
-// when a trigger option is missing (asDefault then true). False when --aircraft names none.
+// when a trigger option is missing (asDefault then true). False when --aircraft
+// names none or the default could not be read.
 bool chooseAircraft(const ParsedCommand& command, const std::vector<std::string>& triggerNames,
                     std::optional<AircraftRecord>& chosen, bool& asDefault) {
     asDefault = false;
@@ -45,7 +46,8 @@ bool chooseAircraft(const ParsedCommand& command, const std::vector<std::string>
         if (!command.Has(trigger)) missing = true;
     if (missing) chosen = DefaultAircraft();
     asDefault = chosen.has_value();
-    return true;
+    // A plan without the default aircraft, which could not be read, is not the plan asked for.
+    return !(missing && LastReadFailed);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace aircraftCommand {
 
 void ListAircraft() {
     const std::vector<AircraftRecord> aircraft = AircraftStore::All();
+    if (AircraftStore::LastReadFailed) return;
     if (aircraft.empty()) {
         TextUtil::WriteLineFitted(
             "No aircraft saved. Save one with: aircraft add NAME --type TEXT --speed KT --burn GPH --fuel GAL");

@@ -19,7 +19,7 @@ namespace {
 void showDefault() {
     if (auto current = AircraftStore::DefaultAircraft())
         ConsoleOut::WriteLine("The default aircraft is " + AircraftStore::Describe(*current) + ".");
-    else
+    else if (!AircraftStore::LastReadFailed)
         TextUtil::WriteLineFitted("There is no default aircraft. Choose one with: aircraft default NAME");
 }
 
@@ -36,6 +36,7 @@ void RenameAircraft(ParsedCommand& command) {
         Refuse("Aircraft '" + Strings::ToUpper(newName) + "' already exists. Nothing was renamed.");
         return;
     }
+    if (AircraftStore::LastReadFailed) return;
     if (!AircraftStore::Rename(record->Name, newName)) return;
     ConsoleOut::WriteLine("Aircraft " + Strings::ToUpper(record->Name) + " is now called " +
                           Strings::ToUpper(Strings::Trim(newName)) + ".");

@@ -41,13 +41,14 @@ void AddAircraft(ParsedCommand& command) {
                " --speed KT ... See 'man aircraft'.");
         return;
     }
+    if (AircraftStore::LastReadFailed) return;
     AircraftRecord record;
     record.Name = name;
     int changed = 0;
     if (!ReadFields(command, record, changed)) return;
     // Only the first aircraft ever saved becomes the default by itself.
     record.IsDefault = AircraftStore::All().empty();
-    if (!AircraftStore::Insert(record)) return;
+    if (AircraftStore::LastReadFailed || !AircraftStore::Insert(record)) return;
     record = reloaded(record);
 
     ConsoleOut::WriteLine("Aircraft " + AircraftStore::Describe(record) + " saved.");
@@ -93,6 +94,7 @@ void CopyAircraft(ParsedCommand& command) {
         Refuse("Aircraft '" + Strings::ToUpper(newName) + "' already exists. Nothing was copied.");
         return;
     }
+    if (AircraftStore::LastReadFailed) return;
     // A new record: the copy gets its own times and is never the default.
     AircraftRecord copy = *source;
     copy.Name = AircraftStore::Normalize(newName);

@@ -25,11 +25,13 @@
 #include "common/AppDatabase.h"
 #include "common/Errors.h"
 #include "common/Strings.h"
+#include "common/TypedText.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
 #include "console/ScopedValue.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "console/termsCommand.h"
 #include "datasets/datasetCommand.h"
 #include "export/exportCommand.h"
@@ -145,6 +147,15 @@ void faultWhenAsked(const std::string& word) {
 }  // namespace
 
 void Interpret(const std::string& line) {
+    // Typed, piped or a dataset's step, every line comes through here.
+    if (TypedText::TooLong(line)) {
+        ShellFormat::WarnThenLineEnd("This command line has " +
+                                     TextUtil::WithCommas(std::to_string(Strings::CharLength(line))) +
+                                     " characters; the program takes at most " +
+                                     TextUtil::WithCommas(std::to_string(TypedText::LongestLine)) +
+                                     ". Nothing was run.");
+        return;
+    }
     // A service that could not be reached is offline for the rest of its line; the next line tries again,
     // but for a helper that timed out, which rests for some minutes (WebData).
     WebData::ResetConnectionState();

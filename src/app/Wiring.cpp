@@ -4,6 +4,7 @@
 #include "command/CommandParser.h"
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
+#include "common/AppDatabase.h"
 #include "common/RunState.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
@@ -33,6 +34,7 @@ void registerResets() {
     RunState::Register(WebData::ResetLineState);
     RunState::Register(GFSWinds::ClearNotes);
     RunState::Register(ManExamples::ResetLineState);
+    RunState::Register(AppDatabase::BeginLine);
     // Caches kept from line to line, dropped only after a fault.
     RunState::Register(GeoTools::DropCache, RunState::Lasts::Run);
     RunState::Register(TimeZoneLookup::DropCache, RunState::Lasts::Run);

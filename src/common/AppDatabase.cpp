@@ -118,8 +118,7 @@ void Optimize() {
 
 void BeginLine() { refusalSaid = false; }
 
-bool FirstSaying(const Sqlite::Error& failure) {
-    if (failure.Code != SQLITE_READONLY) return true;
+bool FirstSaying() {
     if (refusalSaid) return false;
     refusalSaid = true;
     return true;
@@ -154,7 +153,9 @@ std::string Refusal(const Sqlite::Error& failure) {
         case SQLITE_TOOBIG:
             return "the entry is too large for " + database;
         default:
-            return database + " could not be used";
+            // No plain reason fits (a table of another layout): SQLite's own
+            // words are then the only statement of the cause.
+            return database + " could not be used" + (failure.Words.empty() ? "" : " (" + failure.Words + ")");
     }
 }
 

@@ -22,13 +22,14 @@ void Optimize();
 
 // Starts a command line: no refusal to write has been said in it yet.
 void BeginLine();
-// Whether a failure is to be said: a refusal to write the database is said
-// once a command line, however many steps of the command meet it.
-bool FirstSaying(const Sqlite::Error& failure);
+// Whether a failure is to be said: a refusal of the database, whatever its
+// reason, is said once a command line, however many steps of the command meet it.
+bool FirstSaying();
 
 // Why the database refused a statement, in the program's words and naming
 // its file ("the database '/home/pat/.local/share/.../QWG_Data.sqlite' is
-// read-only"), never SQLite's own text.
+// read-only"); SQLite's own words follow in parentheses only where no plain
+// reason fits.
 std::string Refusal(const Sqlite::Error& failure);
 // The message of a statement the database refused: "FAILED: REASON.".
 std::string Failed(const std::string& failed, const Sqlite::Error& failure);

@@ -52,6 +52,7 @@ Error failure(sqlite3* handle, const std::string& words, int extended) {
     const bool refused = code == SQLITE_READONLY && writeRefusal(file, path, reason);
     Error error(refused ? words + " (" + path + ": " + reason + ")" : words, code, extended);
     error.File = file;
+    if (handle != nullptr) error.Words = sqlite3_errmsg(handle);
     if (refused) {
         error.Unwritable = path;
         error.UnwritableReason = reason;

@@ -29,6 +29,8 @@ public:
     int Extended;
     // The database file that failed; "" when unknown.
     std::string File;
+    // SQLite's own words for the failure ("no such column: waypoints"); "" when unknown.
+    std::string Words;
     // For a refused write: the first of the file, its log, its shared-memory
     // file and its folder that this user may not write, and the system's
     // reason ("Permission denied"); both "" when none refuses.

@@ -15,6 +15,11 @@ bool isMarked(char c) {
 
 }  // namespace
 
+bool TooLong(const std::string& line) {
+    // No character takes less than a byte: most lines are decided by their size alone.
+    return line.size() > LongestLine && Strings::CharLength(line) > LongestLine;
+}
+
 std::string Shown(std::string text) {
     text = Strings::Printable(std::move(text));
     // Most lines have nothing to mark and are handed back without a copy.

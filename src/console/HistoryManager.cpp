@@ -6,6 +6,7 @@
 #include "common/NumberText.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/TypedText.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "platform/Clock.h"
@@ -38,6 +39,9 @@ std::string Entry(std::int64_t index) {
 }
 
 void Add(const std::string& line) {
+    // A line too long to run is not kept: recalled, it would only be refused
+    // again, and every start would read it back.
+    if (TypedText::TooLong(line)) return;
     std::string command = Strings::Trim(line);
     if (command.empty()) return;
     if (!entries.empty() && Strings::EqualsNoCase(entries.back(), command)) return;
@@ -79,9 +83,9 @@ void Load() {
     try {
         ensureTable();
         Sqlite::Statement newest(AppDatabase::Connection(),
-                                 "SELECT command FROM (SELECT rowid AS id, command FROM CommandHistory ORDER BY rowid "
-                                 "DESC LIMIT ?) ORDER BY id");
-        newest.Bind(1, HistoryLimit);
+                                 "SELECT command FROM (SELECT rowid AS id, command FROM CommandHistory WHERE "
+                                 "length(command) <= ? ORDER BY rowid DESC LIMIT ?) ORDER BY id");
+        newest.BindAll(static_cast<std::int64_t>(TypedText::LongestLine), HistoryLimit);
         while (newest.Step()) entries.push_back(newest.Text(0));
     } catch (const Sqlite::Error&) {
         // A damaged table starts the run with what could be read.

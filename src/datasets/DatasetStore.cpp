@@ -41,7 +41,7 @@ bool EnsureTables() {
         database().Exec(CreateDatasets);
         database().Exec(CreateDatasetSteps);
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::Failed("Could not open the dataset tables", error));
         return false;
     }
@@ -50,25 +50,31 @@ bool EnsureTables() {
 
 std::vector<DatasetRecord> All() {
     std::vector<DatasetRecord> records;
+    LastReadFailed = true;
     if (!EnsureTables()) return records;
     try {
         Sqlite::Statement rows(database(), std::string(selectColumns) + " ORDER BY name");
         while (rows.Step()) records.push_back(readRow(rows));
+        LastReadFailed = false;
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::Failed("Could not read the saved datasets", error));
     }
     return records;
 }
 
 std::optional<DatasetRecord> Load(const std::string& name) {
+    LastReadFailed = true;
     if (!EnsureTables()) return std::nullopt;
     try {
         Sqlite::Statement row(database(), std::string(selectColumns) + " WHERE name = ?");
         row.Bind(1, Normalize(name));
-        if (row.Step()) return readRow(row);
+        std::optional<DatasetRecord> found;
+        if (row.Step()) found = readRow(row);
+        LastReadFailed = false;
+        return found;
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::Failed("Could not read the dataset", error));
     }
     return std::nullopt;
@@ -78,6 +84,7 @@ bool Save(const DatasetRecord& record) {
     if (!EnsureTables()) return false;
     const std::string now = Clock::LocalDateTimeText();
     const bool existing = Load(record.Name).has_value();
+    if (LastReadFailed) return false;
     try {
         Sqlite::Transaction transaction(database());
         if (existing) {
@@ -98,7 +105,7 @@ bool Save(const DatasetRecord& record) {
         }
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::NotSaved("Could not save the dataset", error));
         return false;
     }
@@ -117,7 +124,7 @@ bool Rename(const std::string& oldName, const std::string& newName) {
             .Run();
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::NotChanged("Could not rename the dataset", error));
         return false;
     }
@@ -133,7 +140,7 @@ bool Remove(const std::string& name) {
         Sqlite::Statement(database(), "DELETE FROM Datasets WHERE name = ?").Bind(1, stored).Run();
         transaction.Commit();
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::NotChanged("Could not delete the dataset", error));
         return false;
     }
@@ -155,8 +162,10 @@ bool ValidName(const std::string& name, std::string& message) {
 std::string Normalize(const std::string& name) { return SavedNames::Normalize(name); }
 
 void PrintNotFound(const std::string& name) {
+    if (LastReadFailed) return;
     std::vector<std::string> names;
     for (const DatasetRecord& record : All()) names.push_back(record.Name);
+    if (LastReadFailed) return;
     if (names.empty())
         ShellFormat::Warn(
             "No dataset named '" + name +

@@ -19,6 +19,10 @@ struct DatasetRecord {
 
 namespace DatasetStore {
 
+// Whether the last read (All, Load) failed: its line has been said, and its
+// empty answer says nothing of what is saved.
+inline bool LastReadFailed = false;
+
 inline constexpr const char* CreateDatasets =
     "CREATE TABLE IF NOT EXISTS Datasets(name TEXT PRIMARY KEY, description TEXT, created TEXT, modified TEXT)";
 inline constexpr const char* CreateDatasetSteps =
@@ -41,7 +45,8 @@ bool Remove(const std::string& name);
 bool ValidName(const std::string& name, std::string& message);
 // The stored form of a name: trimmed, lower case.
 std::string Normalize(const std::string& name);
-// Prints the refusal for a name that is not saved, with the saved names.
+// Prints the refusal for a name that is not saved, with the saved names;
+// nothing after a failed read, which said its own line.
 void PrintNotFound(const std::string& name);
 
 // Whether the line may be a step of a dataset; on false the message says why.

@@ -74,6 +74,7 @@ void InterpretDatasetCommand(ParsedCommand& command) {
 
 void ListDatasets() {
     const std::vector<DatasetRecord> records = DatasetStore::All();
+    if (DatasetStore::LastReadFailed) return;
     if (records.empty()) {
         ConsoleOut::WriteLine("No datasets saved. Save one with: dataset add NAME \"metar KTRI\" \"taf KTRI\"");
         return;

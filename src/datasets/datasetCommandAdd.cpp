@@ -53,6 +53,7 @@ void AddDataset(ParsedCommand& command) {
                           record.Name + " --append \"command\" ... See 'man dataset'.");
         return;
     }
+    if (DatasetStore::LastReadFailed) return;
     if (command.Has("description")) record.Description = Strings::Trim(command.Value("description", ""));
     std::vector<std::string> lineSteps;
     for (std::size_t i = 2; i < command.Args.size(); ++i) lineSteps.push_back(Strings::Trim(command.Args[i]));

@@ -31,6 +31,7 @@ std::optional<DatasetRecord> sourceAndFreeName(ParsedCommand& command, const std
         ShellFormat::Warn("Dataset '" + DatasetStore::Normalize(command.Args[2]) + "' already exists. " + nothingDone);
         return std::nullopt;
     }
+    if (DatasetStore::LastReadFailed) return std::nullopt;
     return source;
 }
 

@@ -199,8 +199,9 @@ bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, s
                  std::vector<std::string>& labels) {
     const std::vector<std::string> waypoints = RouteStore::LoadRoute(routeName);
     if (waypoints.empty()) {
-        ShellFormat::PrintYellow("Route '" + routeName + "' not found. Use 'route list' to see saved routes." +
-                                 ConsoleOut::LineEnd);
+        if (!RouteStore::LastReadFailed)
+            ShellFormat::PrintYellow("Route '" + routeName + "' not found. Use 'route list' to see saved routes." +
+                                     ConsoleOut::LineEnd);
         return false;
     }
     return ResolveNames(waypoints, latitudes, longitudes, labels);

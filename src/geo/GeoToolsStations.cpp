@@ -71,7 +71,8 @@ bool stationsAlongRoute(const ParsedCommand& cmd, double radius, const std::stri
     const std::string name = cmd.Value("route", "");
     const std::vector<std::string> waypoints = RouteStore::LoadRoute(name);
     if (waypoints.empty()) {
-        ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
+        if (!RouteStore::LastReadFailed)
+            ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         return false;
     }
     std::vector<double> latitudes, longitudes;

@@ -14,7 +14,7 @@ bool EnsureTable(Sqlite::Database& database) {
     try {
         database.Exec(RoutesTable);
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::Failed("Could not open the routes table", error));
         return false;
     }
@@ -23,13 +23,15 @@ bool EnsureTable(Sqlite::Database& database) {
 
 std::vector<std::string> LoadRoute(Sqlite::Database& database, const std::string& name) {
     std::vector<std::string> waypoints;
+    LastReadFailed = true;
     if (!EnsureTable(database)) return waypoints;
     try {
         Sqlite::Statement query(database, "SELECT waypoints FROM Routes WHERE name = ?");
         query.Bind(1, Strings::ToLower(Strings::Trim(name)));
         if (query.Step()) waypoints = Strings::Split(query.Text(0), ' ');
+        LastReadFailed = false;
     } catch (const Sqlite::Error& error) {
-        ShellFormat::Warn(AppDatabase::Failed("Could not read the route", error));
+        if (AppDatabase::FirstSaying()) ShellFormat::Warn(AppDatabase::Failed("Could not read the route", error));
         waypoints.clear();
     }
     return waypoints;

@@ -12,6 +12,10 @@
 
 namespace RouteStore {
 
+// Whether the last LoadRoute failed to read: its line has been said, and its
+// empty answer is no missing route.
+inline bool LastReadFailed = false;
+
 // The statement that makes the Routes table when it is missing.
 inline constexpr const char* RoutesTable =
     "CREATE TABLE IF NOT EXISTS Routes(name TEXT PRIMARY KEY, waypoints TEXT, created TEXT)";

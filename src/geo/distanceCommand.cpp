@@ -38,7 +38,8 @@ std::vector<std::string> placesOf(const ParsedCommand& cmd, bool& found) {
     const std::string name = cmd.Value("route", "");
     std::vector<std::string> places = RouteStore::LoadRoute(name);
     if (places.empty()) {
-        ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
+        if (!RouteStore::LastReadFailed)
+            ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         found = false;
     }
     return places;

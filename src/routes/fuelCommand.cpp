@@ -68,7 +68,8 @@ bool readDistance(const ParsedCommand& command, FuelRun& run) {
     const std::string name = command.Value("route", "");
     const std::vector<std::string> points = RouteStore::LoadRoute(name);
     if (points.size() < 2) {
-        ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
+        if (!RouteStore::LastReadFailed)
+            ShellFormat::Warn("Route '" + name + "' not found. Use 'route list' to see saved routes.");
         return false;
     }
     run.Distance = distanceCommand::TotalDistanceNM(points);

@@ -149,7 +149,7 @@ void writeRoute(const AddRun& run) {
         if (run.Mode == "replace") ConsoleOut::WriteLine("Route '" + run.Name + "' did not exist, so it was created.");
         ConsoleOut::WriteLine("Route '" + run.Name + "' saved: " + shown(run.Result));
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error)) ShellFormat::Warn(AppDatabase::NotSaved("Could not save the route", error));
+        if (AppDatabase::FirstSaying()) ShellFormat::Warn(AppDatabase::NotSaved("Could not save the route", error));
     }
 }
 
@@ -192,6 +192,7 @@ void AddRoute(ParsedCommand& command) {
     }
     run.Name = Strings::ToLower(Strings::Trim(command.Args[1]));
     run.Stored = RouteStore::LoadRoute(run.Name);
+    if (RouteStore::LastReadFailed) return;
     const bool exists = !run.Stored.empty();
     if (!exists && !CheckNewName(run.Name)) return;
     if (exists && run.Mode.empty()) {

@@ -29,7 +29,8 @@ void CopyRoute(ParsedCommand& command, bool copy) {
     const std::string newName = nameAt(command, 2);
     const std::vector<std::string> waypoints = RouteStore::LoadRoute(oldName);
     if (waypoints.empty()) {
-        ShellFormat::Warn("Route '" + oldName + "' not found.");
+        if (!RouteStore::LastReadFailed)
+            ShellFormat::Warn("Route '" + oldName + "' not found.");
         return;
     }
     if (!CheckNewName(newName)) return;
@@ -41,6 +42,7 @@ void CopyRoute(ParsedCommand& command, bool copy) {
         ShellFormat::Warn("Route '" + newName + "' already exists. Nothing was changed.");
         return;
     }
+    if (RouteStore::LastReadFailed) return;
     try {
         auto& database = AppDatabase::Connection();
         if (copy) {
@@ -53,7 +55,7 @@ void CopyRoute(ParsedCommand& command, bool copy) {
             ConsoleOut::WriteLine("Route '" + oldName + "' is now '" + newName + "'.");
         }
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::NotChanged("Could not " + verb + " the route", error));
     }
 }
@@ -66,7 +68,8 @@ void DeleteRoute(ParsedCommand& command) {
     const std::string name = nameAt(command, 1);
     const std::vector<std::string> waypoints = RouteStore::LoadRoute(name);
     if (waypoints.empty()) {
-        ShellFormat::Warn("Route '" + name + "' not found.");
+        if (!RouteStore::LastReadFailed)
+            ShellFormat::Warn("Route '" + name + "' not found.");
         return;
     }
     if (!Confirmation::Ask("Delete route '" + name + "' (" + std::to_string(waypoints.size()) + " points)?",
@@ -78,7 +81,7 @@ void DeleteRoute(ParsedCommand& command) {
         Sqlite::Statement(AppDatabase::Connection(), "DELETE FROM Routes WHERE name = ?").BindAll(name).Run();
         ConsoleOut::WriteLine("Route '" + name + "' deleted.");
     } catch (const Sqlite::Error& error) {
-        if (AppDatabase::FirstSaying(error))
+        if (AppDatabase::FirstSaying())
             ShellFormat::Warn(AppDatabase::NotChanged("Could not delete the route", error));
     }
 }

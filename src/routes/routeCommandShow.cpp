@@ -70,7 +70,8 @@ void ShowRoute(ParsedCommand& command) {
     const std::string name = Strings::ToLower(Strings::Trim(command.Args[1]));
     const std::vector<std::string> waypoints = RouteStore::LoadRoute(name);
     if (waypoints.empty()) {
-        ShellFormat::Warn("Route '" + name + "' not found.");
+        if (!RouteStore::LastReadFailed)
+            ShellFormat::Warn("Route '" + name + "' not found.");
         return;
     }
     // A typed value that cannot be read is refused before the route is shown;

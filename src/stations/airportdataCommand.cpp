@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/AppDatabase.h"
 #include "command/ParsedCommand.h"
@@ -143,21 +145,25 @@ void RemoveCountriesFromDatabase(const std::string& codes, bool report) {
     Sqlite::Transaction transaction(database);
     Sqlite::Statement count(database, "SELECT COUNT(*) AS n FROM Stations WHERE country = ?");
     Sqlite::Statement remove(database, "DELETE FROM Stations WHERE country = ?");
+    // Each country's count, said only once the removal is committed: a
+    // database that refuses the commit has removed nothing.
+    std::vector<std::pair<std::string, std::int64_t>> counted;
     for (const std::string& code : codesOf(codes)) {
         if (report) {
             count.Reset();
             count.Bind(1, code);
-            std::int64_t rows = count.Step() ? count.Int(0) : 0;
-            if (rows != 0)
-                ConsoleOut::WriteLine("Removed " + TextUtil::Fixed(static_cast<double>(rows), 0) + " stations for " +
-                                      code + ".");
-            else
-                ShellFormat::WarnThenLineEnd("There are no stations for " + code + " in the database.");
+            counted.emplace_back(code, count.Step() ? count.Int(0) : 0);
         }
         remove.Reset();
         remove.Bind(1, code).Run();
     }
     transaction.Commit();
+    for (const auto& [code, rows] : counted) {
+        if (rows != 0)
+            ConsoleOut::WriteLine("Removed " + TextUtil::Fixed(static_cast<double>(rows), 0) + " stations for " + code +
+                                  ".");
+        else ShellFormat::WarnThenLineEnd("There are no stations for " + code + " in the database.");
+    }
 }
 
 void RemoveAllData() {

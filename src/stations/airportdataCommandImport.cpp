@@ -101,6 +101,16 @@ void deleteRowsOf(Sqlite::Database& database, const std::string& countries) {
     }
 }
 
+// Why the downloaded list could not be saved, and what stays: the earlier
+// list, when one was there and still is, is what the loads keep using.
+std::string savingRefusal(const std::string& path, const std::string& reason, bool hadList) {
+    std::error_code unknown;
+    if (!hadList || !std::filesystem::is_regular_file(path, unknown))
+        return TextFiles::NotSavedMessage("Could not save the station data to", path, reason);
+    return "Could not save the station data to '" + path + "': " + reason +
+           ". The station list downloaded before was kept.";
+}
+
 // Hands each station to import, one at a time, to the visit.
 using StationSource = std::function<void(const std::function<void(const Station&)>&)>;
 
@@ -220,10 +230,13 @@ void DownloadStationList() {
         return;
     }
     std::string error;
+    const std::string path = StationListPath();
+    std::error_code unknown;
+    const bool hadList = std::filesystem::is_regular_file(path, unknown);
     // The list is replaced only when the new one is complete, so a failed
     // write keeps the earlier list.
-    if (!TextFiles::ReplaceWhole(StationListPath(), body, error)) {
-        ShellFormat::WarnThenLineEnd("Could not save the station data: " + error);
+    if (!TextFiles::ReplaceWhole(path, body, error)) {
+        ShellFormat::WarnThenLineEnd(savingRefusal(path, error, hadList));
         return;
     }
     ConsoleOut::WriteLine("Current station data downloaded.");

@@ -210,6 +210,7 @@ TEST(AircraftStore, ASavedNameIsRefusedByTheTable) {
     AircraftRecord copy = Baron();
     EXPECT_FALSE(AircraftStore::Insert(copy));
     EXPECT_EQ(db.Printed(), "Could not save the aircraft: that name is already saved. Nothing was saved.\n");
+    AppDatabase::BeginLine();
     EXPECT_FALSE(AircraftStore::Rename("n55", " N172SP "));
     EXPECT_EQ(db.Printed(), "Could not rename the aircraft: that name is already saved. Nothing was changed.\n");
     EXPECT_EQ(AircraftStore::Load("n55")->Speed, 190);
@@ -323,10 +324,10 @@ TEST(AircraftStore, WithoutADatabaseEveryOperationFails) {
     std::string expected;
     for (int i = 0; i < 9; ++i) expected += unavailable;
     EXPECT_EQ(ConsoleOut::EndCapture(), expected);
+    // The failed read has said its line: no store is said to be empty.
     ConsoleOut::BeginCapture(true);
     AircraftStore::PrintNotFound("n55");
-    const std::string printed = ConsoleOut::EndCapture();
-    EXPECT_EQ(printed.rfind(unavailable + "No aircraft named 'n55' (none are saved yet).", 0), 0u) << printed;
+    EXPECT_EQ(ConsoleOut::EndCapture(), "");
 }
 
 TEST(AircraftStore, AnUnreadableTableIsReported) {

@@ -56,3 +56,27 @@ TEST(AircraftCommand, SynonymsRunTheirMainWord) {
         EXPECT_EQ(printed.rfind(c.start, 0), 0u) << c.line << "\n" << printed;
     }
 }
+
+// Another program holds the whole file (a file not in write-ahead logging, as
+// the sqlite3 tool makes one, in the middle of its write): every read fails.
+// Each line says the refusal once, and never as a store with no aircraft.
+TEST(AircraftCommand, ALockedDatabaseIsSaidOnceALineAndNeverAsAnEmptyStore) {
+    AircraftDatabase db;
+    AircraftRecord n9 = Baron();
+    n9.Name = "n9";
+    db.Save(n9);
+    const std::string file = db.Query("SELECT file FROM pragma_database_list WHERE name = 'main'");
+    Sqlite::Database other;
+    std::string error;
+    ASSERT_TRUE(other.Open(file, error)) << error;
+    other.Exec("BEGIN EXCLUSIVE");
+    const std::string locked =
+        "Could not open the aircraft table: the database '" + file + "' is locked by another program.\n";
+    for (const char* line : {"aircraft list", "aircraft edit n9 --speed 200", "aircraft show n9",
+                             "aircraft delete n9 --yes", "aircraft rename n9 n10", "aircraft default"}) {
+        AppDatabase::BeginLine();
+        EXPECT_EQ(Unwrapped(db.Run(line)), locked) << line;
+    }
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(db.Query("SELECT speed FROM Aircraft WHERE name = 'n9'"), "190.0");
+}

@@ -11,6 +11,7 @@
 #include "aircraft/AircraftStore.h"
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
+#include "common/TypedText.h"
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "datasets/DatasetStore.h"
@@ -49,7 +50,8 @@ DatasetRecord dataset(const std::string& name) {
 
 void saveAircraft() { EXPECT_FALSE(AircraftStore::Insert(aircraft("n172sp"))); }
 void saveDataset() { EXPECT_FALSE(DatasetStore::Save(dataset("morning"))); }
-void saveHistory() { HistoryManager::Add("metar " + longText); }
+// The longest line the history keeps, long enough to need pages too.
+void saveHistory() { HistoryManager::Add("metar " + std::string(TypedText::LongestLine - 6, 'x')); }
 
 // The stores' own tables, made before the database refuses anything.
 void makeTheTables() {
@@ -146,11 +148,12 @@ TEST(DatabaseNotSaved, EachRefusalHasItsPlainReason) {
         {SQLITE_NOTADB, "the database 'F' is damaged"},
         {SQLITE_CANTOPEN, "the database 'F' could not be opened"},
         {SQLITE_TOOBIG, "the entry is too large for the database 'F'"},
-        {SQLITE_ERROR, "the database 'F' could not be used"},
+        {SQLITE_ERROR, "the database 'F' could not be used (SQLite's own words)"},
     };
     for (const auto& c : cases) {
         Sqlite::Error error("step: SQLite's own words", c.code, c.code);
         error.File = "F";
+        error.Words = "SQLite's own words";
         EXPECT_EQ(AppDatabase::Refusal(error), c.reason) << c.code;
     }
     Sqlite::Error sideFile("step: attempt to write a readonly database", SQLITE_READONLY, SQLITE_READONLY);

@@ -4,6 +4,7 @@
 
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
+#include "common/TypedText.h"
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
 
@@ -104,6 +105,25 @@ TEST(HistoryManager, LoadsOnlyTheNewestThousandRows) {
     EXPECT_EQ(HistoryManager::Entry(999), "taf k1005");
 }
 
+// A line too long to run is not kept, and one kept before that rule is not read
+// back: every start would hold it again.
+TEST(HistoryManager, KeepsNoLineLongerThanTheProgramRuns) {
+    HistoryDatabase database;
+    const std::string longest = "abb " + std::string(TypedText::LongestLine - 4, 'Q');
+    const std::string tooLong = longest + "Q";
+    HistoryManager::Add("metar ktri");
+    HistoryManager::Add(tooLong);
+    HistoryManager::Add(longest);
+    const std::vector<std::string> kept = {"metar ktri", longest};
+    EXPECT_EQ(entries(), kept);
+    EXPECT_EQ(database.Rows(), kept);
+    Sqlite::Statement(database.Connection(), "INSERT INTO CommandHistory(command, SQLDateTime) VALUES (?, ?)")
+        .BindAll(tooLong, std::string("2025-11-09 10:00:00"))
+        .Run();
+    database.Reopen();
+    EXPECT_EQ(entries(), kept);
+}
+
 TEST(HistoryManager, WritesTheLocalTimeOfEachEntry) {
     HistoryDatabase database;
     HistoryManager::Add("metar ktri");
@@ -183,7 +203,7 @@ TEST(HistoryManager, ClearSaysWhenTheTableCannotBeErased) {
     std::string printed = ConsoleOut::StripColors(testing::internal::GetCapturedStdout());
     for (std::size_t at; (at = printed.find("\n  ")) != std::string::npos;) printed.replace(at, 3, " ");
     EXPECT_EQ(printed.rfind("Could not erase the saved history: the database '", 0), 0u) << printed;
-    EXPECT_TRUE(printed.ends_with("' could not be used.\n")) << printed;
+    EXPECT_TRUE(printed.ends_with("' could not be used (no such table: CommandHistory).\n")) << printed;
     EXPECT_EQ(HistoryManager::Count(), 0);
 }
 

@@ -223,7 +223,6 @@ TEST(DatasetStore, WithoutADatabaseNothingIsRead) {
     EXPECT_FALSE(DatasetStore::Save(DatasetRecord{}));
     DatasetStore::PrintNotFound("x");
     EXPECT_EQ(Strings::ReplaceAll(ConsoleOut::EndCapture(), "\n  ", " "),
-              "The database is not available.\nThe database is not available.\nThe database is not "
-              "available.\nNo dataset named 'x' (none are saved yet). Save one with: dataset add NAME \"metar "
-              "KTRI\" \"taf KTRI\". See 'man dataset'.\n");
+              "The database is not available.\nThe database is not available.\n")
+        << "a read that failed says no store is empty";
 }

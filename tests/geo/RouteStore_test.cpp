@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
@@ -95,6 +96,7 @@ TEST(RouteStore, FailuresPrintTheirReason) {
         if (c.closed) db.database.Close();
         EXPECT_EQ(RouteStore::EnsureTable(db.database), c.tableReady) << c.name;
         db.Printed();
+        AppDatabase::BeginLine();  // a line of its own, whose refusal is said again
         EXPECT_TRUE(RouteStore::LoadRoute(db.database, "home").empty()) << c.name;
         const std::string printed = db.Printed();
         EXPECT_EQ(printed.rfind(c.printedStart, 0), 0u) << c.name << ": " << printed;

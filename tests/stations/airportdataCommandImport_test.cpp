@@ -3,8 +3,10 @@
 
 #include <filesystem>
 
+#include "common/Strings.h"
 #include "common/Xml.h"
 #include "console/StationTable.h"
+#include "support/FailingFiles.h"
 #include "support/ScreenOutput.h"
 #include "support/ShellTestSupport.h"
 #include "fakes/FakeServices.h"
@@ -439,10 +441,34 @@ TEST_F(StationDownload, AListThatCannotBeSavedIsReported) {
     // A file where the program's folder should be: nothing can be created in it.
     std::filesystem::remove_all(home.Data().Folder());
     std::ofstream(home.Data().Folder()) << "not a folder";
-    Lines lines = StationTest::LinesOf(downloaded());
+    Lines lines = StationTest::LinesOf(Strings::ReplaceAll(downloaded(), "\n  ", " "));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("Could not save the station data: ", 0), 0u) << lines[0];
-    EXPECT_GT(lines[0].size(), std::string("Could not save the station data: ").size());
+    const std::string start = "Could not save the station data to '" + home.ListPath() + "': ";
+    EXPECT_EQ(lines[0].rfind(start, 0), 0u) << lines[0];
+    EXPECT_GT(lines[0].size(), start.size() + std::string(". Nothing was saved.").size()) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(". Nothing was saved.")) << lines[0];
+}
+
+// On a full disk the file is named, and what stays is said: the earlier list
+// when there was one, else nothing.
+TEST_F(StationDownload, AFullDiskNamesTheFileAndWhatWasKept) {
+    const std::string earlier = ListOf(StationElement("KOLD", "US"));
+    const std::string failed = "Could not save the station data to '" + home.ListPath() + "': File too large. ";
+    for (const bool hadList : {true, false}) {
+        WebData::ClearCache();
+        std::filesystem::remove(home.ListPath());
+        if (hadList) home.WriteList(earlier);
+        std::string printed;
+        {
+            // Past the earlier list's size and short of the new one's, a write fails as on a full disk.
+            FailingFiles::SizeLimit full(earlier.size() + 100);
+            printed = downloaded();
+        }
+        EXPECT_EQ(StationTest::LinesOf(Strings::ReplaceAll(printed, "\n  ", " ")),
+                  Lines{failed + (hadList ? "The station list downloaded before was kept." : "Nothing was saved.")})
+            << hadList;
+        EXPECT_EQ(readFile(home.ListPath()), hadList ? earlier : "") << hadList;
+    }
 }
 
 TEST_F(StationDownload, TheNextImportReadsTheDownloadedList) {
