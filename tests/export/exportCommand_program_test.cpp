@@ -166,6 +166,30 @@ TEST_F(ExportRun, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
     EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
 }
 
+// A limit on the size of files set in the shell ("ulimit -f") fails the
+// append as a full disk does, though the limit's signal would end the
+// program: the file ends where it ended and the session goes on.
+TEST_F(ExportRun, AnAppendStoppedByAFileSizeLimitIsCutBackAndTheSessionGoesOn) {
+    const std::string file = home.Path() + "/log.txt";
+    // Room for ten more bytes; the database and the little files the program keeps are smaller.
+    const std::string before(64 * 1024 - 10, 'o');
+    home.WriteFile("log.txt", before);
+    const std::string limited = FailingFiles::ProgramUnderSizeLimit(home.Path() + "/bin", 64 * 1024);
+    // On a terminal, so the program's own output is not a file that the limit cuts short.
+    const ProgramRun::Result result =
+        ProgramRun::Run(home, "export --append -o " + file + " convert -f 20\nconvert -f 30\n",
+                        {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}, {"NO_COLOR", "1"}}, {5000, 200}, limited);
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 2u) << result.output;
+    EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "),
+              "20 celsius = 68.0 fahrenheit\nCould not write the file '" + file +
+                  "': File too large. Nothing was saved.\n");
+    EXPECT_EQ(outputs[1], "30 celsius = 86.0 fahrenheit\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(ProgramRun::ReadFile(file) == before) << "the file changed";
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
+}
+
 // A text that cannot be written says which file and that nothing was saved,
 // whichever command wrote it.
 TEST_F(ExportRun, AFileThatCannotBeWrittenIsNamed) {
