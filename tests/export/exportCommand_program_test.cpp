@@ -238,6 +238,24 @@ TEST_F(ExportRun, ARecordThatCannotBeReplacedIsSaidAndTheNewFileIsOpenedLast) {
     EXPECT_EQ(ProgramRun::ReadFile(record), older);
 }
 
+// Once said, the lost record holds for the session's later exports: they
+// are not said again, and --openlast opens the newest of them.
+TEST_F(ExportRun, ARecordThatCannotBeReplacedIsSaidOnceASession) {
+    const std::string record = home.Path() + "/.local/share/Quillwing/last_export.txt";
+    home.WriteFile(".local/share/Quillwing/last_export.txt", home.Path() + "/older.txt");
+    ASSERT_EQ(chmod(record.c_str(), 0444), 0);
+    const std::vector<std::string> outputs =
+        Run("export -o " + home.Path() + "/one.txt convert -f 20\nexport -o " + home.Path() +
+            "/two.txt convert -f 30\nexport --pdf -o " + home.Path() + "/three.pdf convert -f 0\nexport --openlast\n");
+    ASSERT_EQ(outputs.size(), 4u);
+    EXPECT_NE(Strings::ReplaceAll(outputs[0], "\n  ", " ").find("The record of the last export, '" + record + "'"),
+              std::string::npos)
+        << outputs[0];
+    EXPECT_EQ(outputs[1], "30 celsius = 86.0 fahrenheit\nSaved to " + home.Path() + "/two.txt\n");
+    EXPECT_EQ(outputs[2], "0 celsius = 32.0 fahrenheit\nSaved to " + home.Path() + "/three.pdf\n");
+    EXPECT_EQ(outputs[3], "Opening " + home.Path() + "/three.pdf\n");
+}
+
 TEST_F(ExportRun, RefusalsWriteNothing) {
     fs::create_directories(Documents() + "/Reports");
     const std::string overlongName(NAME_MAX + 1, 'n');
