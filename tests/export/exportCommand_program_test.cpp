@@ -291,6 +291,10 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
          "'Reports/' names a folder; give a file name in it. Nothing was saved.\n"},
         {"export -o New/ convert -f 20",
          "'New/' names a folder; give a file name in it. Nothing was saved.\n"},
+        // "~" alone is the home folder, as in the shell: never a file "~" or "~.pdf" in Documents.
+        {"export -o ~ convert -f 20", "'~' is a folder; give a file name in it. Nothing was saved.\n"},
+        {"export --pdf -o ~ convert -f 20", "'~' is a folder; give a file name in it. Nothing was saved.\n"},
+        {"export --man -o ~", "'~' is a folder; give a file name in it. Nothing was saved.\n"},
         // Other control characters of a typed line are marks before a command sees them.
         {"export -o \"a\tz\" convert -f 20",
          "'a\xEF\xBF\xBDz' has a control character, which a file name cannot hold. "
