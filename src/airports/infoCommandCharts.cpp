@@ -50,7 +50,8 @@ std::string baseFolder(const std::string& typed) {
     const std::string base = absolute ? value : Folders::Join(Folders::Documents(), value);
     std::error_code failed;
     if (fs::is_directory(base, failed)) return base;
-    ShellFormat::WarnThenLineEnd("The folder '" + (absolute ? typed : base) + "' does not exist. Nothing was saved.");
+    // Named as looked for, "~" made whole: the reader sees which folder is missing.
+    ShellFormat::WarnThenLineEnd("The folder '" + base + "' does not exist. Nothing was saved.");
     return "";
 }
 
