@@ -50,7 +50,8 @@ std::string baseFolder(const std::string& typed) {
     const std::string base = absolute ? value : Folders::Join(Folders::Documents(), value);
     std::error_code failed;
     if (fs::is_directory(base, failed)) return base;
-    ShellFormat::WarnThenLineEnd("The folder '" + (absolute ? typed : base) + "' does not exist. Nothing was saved.");
+    // Named as looked for, "~" made whole: the reader sees which folder is missing.
+    ShellFormat::WarnThenLineEnd("The folder '" + base + "' does not exist. Nothing was saved.");
     return "";
 }
 
@@ -111,14 +112,8 @@ void saveCharts(const std::string& identifier, const std::vector<std::vector<std
     ConsoleOut::WriteLine(std::to_string(saved) + " of " + count + " chart(s) saved in " + folder);
 }
 
-// While a PDF is being made the charts go to its end instead of a folder; the
-// whole list goes along so that charts a queued chart refers to can follow.
-void attachCharts(const std::string& identifier, const std::vector<std::string>& items,
-                  const std::vector<std::vector<std::string>>& charts) {
-    const std::string count = std::to_string(charts.size());
-    ConsoleOut::WriteLine();
-    ConsoleOut::WriteLine("Adding " + count + " FAA chart(s) for " + identifier + " to the PDF ...");
-    ChartAttachments::SetCatalog(items);
+// Queues the charts for the end of the PDF, saying each that fails; the number queued.
+int queueCharts(const std::string& identifier, const std::vector<std::vector<std::string>>& charts) {
     int added = 0;
     for (const auto& chart : charts) {
         const std::string upper = Strings::ToUpper(chart[1]);
@@ -132,6 +127,23 @@ void attachCharts(const std::string& identifier, const std::vector<std::string>&
         else
             ShellFormat::WarnThenLineEnd(chart[1] + " was not added: " + error);
     }
+    return added;
+}
+
+// While a PDF is being made the charts go to its end instead of a folder; the
+// whole list goes along so that charts a queued chart refers to can follow.
+void attachCharts(const std::string& identifier, const std::vector<std::string>& items,
+                  const std::vector<std::vector<std::string>>& charts) {
+    const std::string count = std::to_string(charts.size());
+    ConsoleOut::WriteLine();
+    ConsoleOut::WriteLine("Adding " + count + " FAA chart(s) for " + identifier + " to the PDF ...");
+    ChartAttachments::SetCatalog(items);
+    int added = 0;
+    // Without a folder for the chart files every chart fails alike: said once, not for each.
+    if (ChartAttachments::AttachmentFolder().empty())
+        ShellFormat::WarnThenLineEnd(std::string("The charts were not added: ") + ChartAttachments::NoTemporaryFolder);
+    else
+        added = queueCharts(identifier, charts);
     ConsoleOut::WriteLine(std::to_string(added) + " of " + count + " chart(s) added at the end of the PDF.");
 }
 

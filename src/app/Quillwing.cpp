@@ -59,6 +59,7 @@ int Quillwing::Event_Run() {
     // Not only at a terminal: a download ended by kill or a closed session
     // must not leave its temporary file behind.
     ConsoleInput::HandleEndingSignals();
+    ConsoleInput::IgnoreFileSizeLimit();
     Wiring::Install();
     AdjustCommandConsoleSettings();
     PrintLogo(false);

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <utility>
 
 #include "common/Strings.h"
 #include "common/TextFiles.h"
@@ -23,18 +24,24 @@ bool exists(const std::string& path) {
 // The file saved last in this run when its record could not be replaced:
 // --openlast opens it, not the older file the record still names.
 std::optional<std::string> unrecorded;
+// Whether the record's failure was said since it was last replaced: once
+// said, it holds for every later export until the record is replaced again.
+bool refusalSaid = false;
 
 // Records the file as the last export; a record that cannot be replaced is
-// said, and the file is remembered for this run instead.
+// said once, and the file is remembered for this run instead.
 void remember(const std::string& file) {
     unrecorded.reset();
     std::optional<std::string> record = LastExportFile();
     std::string error;
-    if (record && TextFiles::ReplaceWhole(*record, file, error)) return;
+    if (record && TextFiles::ReplaceWhole(*record, file, error)) {
+        refusalSaid = false;
+        return;
+    }
     unrecorded = file;
-    if (record)
-        ShellFormat::Warn("The record of the last export, '" + *record + "', could not be replaced: " + error +
-                          ". export --openlast opens this file until you quit.");
+    if (!record || std::exchange(refusalSaid, true)) return;
+    ShellFormat::Warn("The record of the last export, '" + *record + "', could not be replaced: " + error +
+                      ". export --openlast opens this file until you quit.");
 }
 
 }  // namespace

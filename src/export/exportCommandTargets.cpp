@@ -118,13 +118,17 @@ std::string saveFolderPath(const std::string& subFolder) {
     return subFolder.empty() ? documents : Folders::Join(documents, subFolder);
 }
 
+// A bare "~" names the home folder, as the shell reads it.
+bool isHome(const std::string& target) { return target == "~"; }
+
 // The typed name with its extension; refused for a character kept out of names.
 std::optional<std::string> namedTarget(const std::string& given, const std::string& extension, std::string& problem) {
     // "reports/" would become the hidden file "reports/.pdf".
     if (given.ends_with('/'))
         return refuse(problem, "'" + shownName(given) + "' names a folder; give a file name in it. Nothing was saved.");
     std::string target = given;
-    if (!extension.empty() && !Strings::ToLower(target).ends_with(extension)) target += extension;
+    // "~" is the home folder, refused as a folder is, never a file "~.pdf" in Documents.
+    if (!extension.empty() && !isHome(target) && !Strings::ToLower(target).ends_with(extension)) target += extension;
     if (holdsControl(target))
         return refuse(problem, "'" + shownName(target) +
                                    "' has a control character, which a file name cannot hold. Nothing was saved.");
@@ -135,7 +139,7 @@ std::optional<std::string> namedTarget(const std::string& given, const std::stri
     return target;
 }
 
-bool isPath(const std::string& target) { return target.starts_with("/") || target.starts_with("~/"); }
+bool isPath(const std::string& target) { return target.starts_with("/") || isHome(target) || target.starts_with("~/"); }
 
 std::optional<std::string> resolve(const std::string& given, const std::string& prefix, const std::string& extension,
                                    const TargetNaming& naming, std::string& problem) {

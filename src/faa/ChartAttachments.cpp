@@ -121,7 +121,7 @@ bool AddAttachment(const std::string& title, const std::string& url, std::string
     try {
         TextFiles::TemporaryFile chart(AttachmentFolder(), filePurpose);
         if (chart.Path().empty()) {
-            error = "No temporary folder is available.";
+            error = NoTemporaryFolder;
             return false;
         }
         const std::string& path = chart.Path();

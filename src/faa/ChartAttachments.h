@@ -42,6 +42,9 @@ private:
     Queue* enclosing;
 };
 
+// Why no chart can be queued when there is no folder for the chart files.
+inline constexpr const char* NoTemporaryFolder = "No temporary folder is available.";
+
 // Downloads the chart into a new temporary file and queues it; false with the
 // reason (the queue unchanged). Ctrl+C raises CancelledException. Only while a
 // Collecting scope lives (std::logic_error otherwise).

@@ -42,10 +42,10 @@ termios programSettings{};
 bool programSettingsSaved = false;
 
 // Every signal whose default action ends the process and that a handler can
-// catch, but SIGINT, which the program ignores; real-time signals are added.
-const int endingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
-                             SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT,
-                             SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSYS};
+// catch, but SIGINT and SIGXFSZ, which the program ignores; real-time signals are added.
+const int endingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                             SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM, SIGSTKFLT,
+                             SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
 struct sigaction previousActions[NSIG];
 
 // Set by their handlers; the key reader acts on them. A byte in the wake pipe
@@ -416,6 +416,8 @@ void ForgetOriginalMode() { originalSaved = 0; }
 #endif
 
 void IgnoreInterrupt() { signal(SIGINT, SIG_IGN); }
+
+void IgnoreFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
 void HandleEndingSignals() {
     static bool installed = false;

@@ -62,6 +62,10 @@ void ForgetOriginalMode();
 
 // The process ignores the interrupt signal from now on.
 void IgnoreInterrupt();
+// From now on a write past a limit on the size of files ("ulimit -f") fails
+// with "File too large", as on a full disk, so that the writer cleans up and
+// says so, instead of the limit's signal ending the session mid-write.
+void IgnoreFileSizeLimit();
 // From now on a signal that ends the process first removes the program's
 // temporary files and puts the terminal's settings back; once is enough.
 void HandleEndingSignals();

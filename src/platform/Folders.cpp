@@ -120,9 +120,10 @@ std::string Documents() {
 }
 
 std::string ExpandHome(const std::string& path) {
-    if (!path.starts_with("~/")) return path;
+    if (path != "~" && !path.starts_with("~/")) return path;
     const std::string home = Home();
-    return home.empty() ? path : Join(home, path.substr(2));
+    if (home.empty()) return path;
+    return path == "~" ? home : Join(home, path.substr(2));
 }
 
 std::string Temporary() {

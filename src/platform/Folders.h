@@ -21,8 +21,8 @@ std::string QuillwingFolder();
 // when absolute, else the one user-dirs.dirs names, else ~/Documents.
 std::string Documents();
 
-// A typed path with "~/" for the home made whole from Home(), as a shell
-// would; any other text, or any text when there is no home, unchanged.
+// A typed path with "~/" for the home, or "~" alone, made whole from Home(),
+// as a shell would; any other text, or any text when there is no home, unchanged.
 std::string ExpandHome(const std::string& path);
 
 // The temporary folder ($TMPDIR or /tmp).

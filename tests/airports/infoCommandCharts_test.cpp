@@ -225,3 +225,21 @@ TEST_F(ChartDownloads, WhileAPdfIsMadeTheChartsAreQueuedForIt) {
     EXPECT_EQ(queued.catalogItems.size(), std::size(ktriCharts)) << "the whole list goes along";
     EXPECT_FALSE(fs::exists(out + "/KTRI")) << "no folder is made in this mode";
 }
+
+// Every chart would fail alike for want of a place for its file: said once,
+// and no chart is fetched in vain.
+TEST_F(ChartDownloads, WithoutATemporaryFolderThePdfsChartsAreRefusedOnce) {
+    const std::string missing = home.Home().Path() + "/no such folder";
+    EnvironmentScope scope{{"TMPDIR", missing.c_str()}};
+    ChartAttachments::Queue queued;
+    ChartAttachments::Collecting collecting(queued);
+    RunFlags::CollectAttachments = true;
+    const std::string printed = Download("KTRI", "--plates --minimums");
+    EXPECT_EQ(printed, "FAA chart cycle 2611 (effective 2026-10-29, next cycle 2026-11-26)\n"
+                       "\nAdding 6 FAA chart(s) for KTRI to the PDF ...\n"
+                       "The charts were not added: No temporary folder is available.\n"
+                       "0 of 6 chart(s) added at the end of the PDF.\n");
+    EXPECT_TRUE(queued.charts.empty());
+    for (const Chart& chart : ktriCharts) EXPECT_EQ(services.CountOf(chartServer + chart.file), 0) << chart.file;
+    EXPECT_FALSE(fs::exists(missing));
+}

@@ -140,7 +140,9 @@ TEST_F(AccountFolders, AMissingFolderTypedForTheChartsIsSaidAndNothingIsMade) {
         {"trips", "The folder '" + home.Path() + "/Documents/trips' does not exist. Nothing was saved."},
         {"trips/tennessee",
          "The folder '" + home.Path() + "/Documents/trips/tennessee' does not exist. Nothing was saved."},
-        {"~/trips", "The folder '~/trips' does not exist. Nothing was saved."},
+        // Named as looked for, as export names a missing folder, "~" made whole.
+        {"~/trips", "The folder '" + home.Path() + "/trips' does not exist. Nothing was saved."},
+        {"~/charts/", "The folder '" + home.Path() + "/charts/' does not exist. Nothing was saved."},
         {home.Path() + "/trips", "The folder '" + home.Path() + "/trips' does not exist. Nothing was saved."},
     };
     for (const bool withDocuments : {false, true}) {

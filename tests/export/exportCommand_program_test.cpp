@@ -166,6 +166,30 @@ TEST_F(ExportRun, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
     EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
 }
 
+// A limit on the size of files set in the shell ("ulimit -f") fails the
+// append as a full disk does, though the limit's signal would end the
+// program: the file ends where it ended and the session goes on.
+TEST_F(ExportRun, AnAppendStoppedByAFileSizeLimitIsCutBackAndTheSessionGoesOn) {
+    const std::string file = home.Path() + "/log.txt";
+    // Room for ten more bytes; the database and the little files the program keeps are smaller.
+    const std::string before(64 * 1024 - 10, 'o');
+    home.WriteFile("log.txt", before);
+    const std::string limited = FailingFiles::ProgramUnderSizeLimit(home.Path() + "/bin", 64 * 1024);
+    // On a terminal, so the program's own output is not a file that the limit cuts short.
+    const ProgramRun::Result result =
+        ProgramRun::Run(home, "export --append -o " + file + " convert -f 20\nconvert -f 30\n",
+                        {{"QUILLWING_NOW", "2026-10-30T21:09:00Z"}, {"NO_COLOR", "1"}}, {5000, 200}, limited);
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 2u) << result.output;
+    EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "),
+              "20 celsius = 68.0 fahrenheit\nCould not write the file '" + file +
+                  "': File too large. Nothing was saved.\n");
+    EXPECT_EQ(outputs[1], "30 celsius = 86.0 fahrenheit\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(ProgramRun::ReadFile(file) == before) << "the file changed";
+    EXPECT_EQ(home.ReadFile(".local/share/Quillwing/last_export.txt"), "");
+}
+
 // A text that cannot be written says which file and that nothing was saved,
 // whichever command wrote it.
 TEST_F(ExportRun, AFileThatCannotBeWrittenIsNamed) {
@@ -214,6 +238,24 @@ TEST_F(ExportRun, ARecordThatCannotBeReplacedIsSaidAndTheNewFileIsOpenedLast) {
     EXPECT_EQ(ProgramRun::ReadFile(record), older);
 }
 
+// Once said, the lost record holds for the session's later exports: they
+// are not said again, and --openlast opens the newest of them.
+TEST_F(ExportRun, ARecordThatCannotBeReplacedIsSaidOnceASession) {
+    const std::string record = home.Path() + "/.local/share/Quillwing/last_export.txt";
+    home.WriteFile(".local/share/Quillwing/last_export.txt", home.Path() + "/older.txt");
+    ASSERT_EQ(chmod(record.c_str(), 0444), 0);
+    const std::vector<std::string> outputs =
+        Run("export -o " + home.Path() + "/one.txt convert -f 20\nexport -o " + home.Path() +
+            "/two.txt convert -f 30\nexport --pdf -o " + home.Path() + "/three.pdf convert -f 0\nexport --openlast\n");
+    ASSERT_EQ(outputs.size(), 4u);
+    EXPECT_NE(Strings::ReplaceAll(outputs[0], "\n  ", " ").find("The record of the last export, '" + record + "'"),
+              std::string::npos)
+        << outputs[0];
+    EXPECT_EQ(outputs[1], "30 celsius = 86.0 fahrenheit\nSaved to " + home.Path() + "/two.txt\n");
+    EXPECT_EQ(outputs[2], "0 celsius = 32.0 fahrenheit\nSaved to " + home.Path() + "/three.pdf\n");
+    EXPECT_EQ(outputs[3], "Opening " + home.Path() + "/three.pdf\n");
+}
+
 TEST_F(ExportRun, RefusalsWriteNothing) {
     fs::create_directories(Documents() + "/Reports");
     const std::string overlongName(NAME_MAX + 1, 'n');
@@ -249,6 +291,10 @@ TEST_F(ExportRun, RefusalsWriteNothing) {
          "'Reports/' names a folder; give a file name in it. Nothing was saved.\n"},
         {"export -o New/ convert -f 20",
          "'New/' names a folder; give a file name in it. Nothing was saved.\n"},
+        // "~" alone is the home folder, as in the shell: never a file "~" or "~.pdf" in Documents.
+        {"export -o ~ convert -f 20", "'~' is a folder; give a file name in it. Nothing was saved.\n"},
+        {"export --pdf -o ~ convert -f 20", "'~' is a folder; give a file name in it. Nothing was saved.\n"},
+        {"export --man -o ~", "'~' is a folder; give a file name in it. Nothing was saved.\n"},
         // Other control characters of a typed line are marks before a command sees them.
         {"export -o \"a\tz\" convert -f 20",
          "'a\xEF\xBF\xBDz' has a control character, which a file name cannot hold. "

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,19 @@ private:
     rlimit before{};
     struct sigaction previous {};
 };
+
+// Writes into the folder a starter of the built program under a limit on the
+// size of the files it writes, with the limit's signal at its default action,
+// which ends a writer that does not ignore it, as a shell's "ulimit -f"
+// leaves it; its path, to run in place of the program.
+inline std::string ProgramUnderSizeLimit(const std::string& folder, rlim_t bytes) {
+    std::filesystem::create_directories(folder);
+    const std::string starter = folder + "/quillwing-under-size-limit";
+    std::ofstream(starter) << "#!/bin/sh\nexec env --default-signal=XFSZ prlimit --fsize=" << bytes
+                           << " '" QUILLWING_BINARY "'\n";
+    std::filesystem::permissions(starter, std::filesystem::perms::owner_all);
+    return starter;
+}
 
 // While it lives, the folder is full: a small file system of its own, filled
 // to its last block, where a new file can still be made but takes no byte.
