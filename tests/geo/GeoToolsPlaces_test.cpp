@@ -179,6 +179,8 @@ TEST_F(GeoToolsPlaces, FailedAnswersFallThroughAndAreNotRemembered) {
     services.Route(data + "airport?format=json&ids=KTRI", {Reply(500, "oops"), Reply(200, "  "),
                                                             Reply(200, "not json"), Reply(200, "[]"),
                                                             Reply(200, row(R"("lat":36.4752,"lon":-82.4074)"))});
+    // The station service knows nothing of it here, so only the airport answer can place it.
+    services.Route(data + "stationinfo?format=json&ids=KTRI", {Reply(200, "[]")});
     for (int attempt = 0; attempt < 4; ++attempt) {
         WebData::ClearCache();
         EXPECT_FALSE(Resolve("KTRI").found) << "attempt " << attempt;
