@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/PackedText.h"
+#include "common/PackedBlocks.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/Pager.h"
@@ -22,48 +22,23 @@ namespace ConsoleOut {
 namespace {
 
 // One open capture: its text, whether it keeps that text off the screen, and
-// whether it keeps it without colour sequences. The text is kept in blocks of
-// about blockSize, so that a capture of megabytes grows without the copy and
-// the spare room of a string that doubles; each full block is packed, so that
-// the capture takes a fraction of its text while the command that writes it
-// still holds its own data.
+// whether it keeps it without colour sequences. The text is kept in packed
+// blocks, so that a capture of megabytes takes a fraction of its text while
+// the command that writes it still holds its own data.
 struct Capture {
-    static constexpr std::size_t blockSize = std::size_t{1} << 20;
-    std::vector<PackedText> full;
-    std::string block;
+    PackedBlocks text;
     bool silent = false;
     bool plain = false;
 
-    void Add(std::string_view text) {
-        if (!block.empty() && block.size() + text.size() > block.capacity()) {
-            full.emplace_back(block);
-            std::string().swap(block);
-        }
-        if (block.empty()) block.reserve(std::max(blockSize, text.size()));
-        block += text;
-    }
-    // Colours the category words of every block, each unpacked and packed
-    // again in turn: the coloured text is longer by an amount not known
-    // before, and a whole string grown to it would be copied as it doubles.
+    // Colours the category words of every block in turn: the coloured text
+    // is longer by an amount not known before, and a whole string grown to it
+    // would be copied as it doubles.
     void ColourCategories() {
         BlockColouring colouring;
-        std::vector<PackedText> coloured;
-        coloured.reserve(full.size());
-        for (PackedText& packed : full) coloured.emplace_back(colouring.Add(std::exchange(packed, {}).Unpacked()));
-        full = std::move(coloured);
-        block = colouring.Add(block);
-        block += colouring.Finish();
-    }
-    // The blocks joined, each let go once unpacked.
-    std::string Joined() {
-        std::size_t size = block.size();
-        for (const PackedText& packed : full) size += packed.Size();
-        std::string text;
-        text.reserve(size);
-        for (PackedText& packed : full) std::exchange(packed, {}).AppendTo(text);
-        text += block;
-        std::string().swap(block);
-        return text;
+        PackedBlocks coloured;
+        text.ForEachBlock([&](std::string_view block) { coloured.Add(colouring.Add(block)); });
+        coloured.Add(colouring.Finish());
+        text = std::move(coloured);
     }
 };
 std::vector<Capture> captures;
@@ -164,9 +139,9 @@ void route(const std::string& text, bool lineEnd) {
         return;
     }
     Capture& capture = captures.back();
-    if (capture.plain) forEachPlainStretch(text, [&](std::string_view stretch) { capture.Add(stretch); });
-    else capture.Add(text);
-    if (lineEnd) capture.Add(LineEnd);
+    if (capture.plain) forEachPlainStretch(text, [&](std::string_view stretch) { capture.text.Add(stretch); });
+    else capture.text.Add(text);
+    if (lineEnd) capture.text.Add(LineEnd);
     if (!capture.silent) toScreen(text, lineEnd);
 }
 
@@ -192,13 +167,13 @@ void WriteLine(const std::string& text) { route(text, true); }
 void WriteLineToScreen(const std::string& text) { toScreen(text, true); }
 
 void BeginCapture(bool silent, bool plain) {
-    captures.push_back({{}, {}, silent, plain});
+    captures.push_back({{}, silent, plain});
     Capturing = true;
 }
 
 std::string EndCapture() {
     if (captures.empty()) return "";
-    return StripColors(takeInnermost().Joined());
+    return StripColors(takeInnermost().text.Joined());
 }
 
 std::string EndCaptureRaw() {
@@ -207,7 +182,14 @@ std::string EndCaptureRaw() {
     // Coloured after the capture is gone, so the colour preference applies when
     // this was the last one, as it does on the screen.
     capture.ColourCategories();
-    return capture.Joined();
+    return capture.text.Joined();
+}
+
+PackedBlocks EndCaptureBlocks() {
+    if (captures.empty()) return {};
+    Capture capture = takeInnermost();
+    if (!capture.plain) capture.ColourCategories();
+    return std::move(capture.text);
 }
 
 void DropCapture() {

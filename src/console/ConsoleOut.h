@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/PackedBlocks.h"
+
 namespace ConsoleOut {
 
 // The platform line end of console text.
@@ -29,6 +31,9 @@ void BeginCapture(bool silent, bool plain = false);
 // Closes the innermost capture; its text without / with colour sequences ("" when none is open).
 std::string EndCapture();
 std::string EndCaptureRaw();
+// Closes the innermost capture; its text in blocks, never joined: a plain
+// capture's as kept, a coloured one's as EndCaptureRaw gives it.
+PackedBlocks EndCaptureBlocks();
 // Closes the innermost capture and drops its text.
 void DropCapture();
 // Closes every capture and drops their text.
