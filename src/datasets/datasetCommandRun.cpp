@@ -156,7 +156,7 @@ std::string summaryLine(const Run& run) {
 }
 
 // The text file of a run: everything from the header line to the summary line.
-void saveText(const ParsedCommand& command, const Run& run, const std::string& text) {
+void saveText(const ParsedCommand& command, const Run& run, const PackedBlocks& text) {
     std::optional<std::string> file = targetOf(command, run);
     // A run always replaces its file, whatever --append says.
     if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
@@ -234,6 +234,8 @@ void RunDataset(ParsedCommand& command) {
     run.mode = modeOf(command);
     // The target is tried before anything runs, and resolved again afterwards,
     // when the time stamp of a default name may have moved on.
+    std::optional<exportCommand::MadeFolders> made;
+    if (run.mode != ExportMode::None) made.emplace(run.dataset.Name);
     if (run.mode != ExportMode::None && !targetOf(command, run)) return;
     std::optional<ConsoleOut::CaptureScope> whole;
     // A text file needs no colours: an output of megabytes is held without them.
@@ -252,7 +254,7 @@ void RunDataset(ParsedCommand& command) {
     ConsoleOut::WriteLine();
     const std::string summary = summaryLine(run);
     TextUtil::WriteLineFitted(summary);
-    if (whole) saveText(command, run, whole->Take());
+    if (whole) saveText(command, run, whole->TakeBlocks());
     else if (run.mode == ExportMode::Pdf) savePdf(command, run, summary);
 }
 

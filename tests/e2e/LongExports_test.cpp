@@ -121,4 +121,49 @@ TEST(LongExports, ADatasetRunPastThePageBoundRunsEveryStepAndSaysWhatSavesItsOut
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/run.pdf"));
 }
 
+TEST(LongExports, EveryTextSaverWritesACaptureOfSeveralBlocksWhole) {
+    // 2.8 MB of raw text: the capture spans several blocks, and the file must hold every group in order.
+    constexpr std::size_t some = 400000;
+    ProgramRun::TempHome folder;
+    const std::string answer = forecastAnswer(some);
+    const std::string file = folder.Path() + "/saved.txt";
+    const std::string add = "dataset add one \"taf KQ01\"\n";
+    struct Case { const char* saver; std::string lines; std::size_t copies; };
+    const Case cases[] = {
+        {"export", "export -o " + file + " taf KQ01", 1},
+        {"export --append", "export -o " + file + " taf KQ01\nexport --append -o " + file + " taf KQ01", 2},
+        {"dataset run -o", add + "dataset run one -o " + file, 1},
+        {"export of a dataset run, -o first", add + "export -o " + file + " dataset run one", 1},
+        {"export of a dataset run, -o after it", add + "export dataset run one -o " + file, 1},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        const Outcome run = ProgramMemory::Run(c.lines, {{address, answer}});
+        ASSERT_NE(run.output.find("Saved to " + file), std::string::npos) << c.saver << "\n" << run.output.substr(0, 2000);
+        const std::string saved = ProgramRun::ReadFile(file);
+        EXPECT_EQ(groupsIn(saved), c.copies * groupsIn(run.output) / (c.copies == 2 ? 2 : 1)) << c.saver;
+        EXPECT_GE(groupsIn(saved), c.copies * some) << c.saver;
+        // Every copy whole and in order: the forecast's head, its groups, then what follows them.
+        std::size_t at = 0;
+        for (std::size_t copy = 0; copy < c.copies; ++copy) {
+            at = saved.find("KQ01", at);
+            ASSERT_NE(at, std::string::npos) << c.saver << ", copy " << copy;
+            const std::string run = " " + group;
+            const std::size_t groupsStart = saved.find(run, at);
+            ASSERT_NE(groupsStart, std::string::npos) << c.saver;
+            std::size_t end = groupsStart;
+            while (saved.compare(end, run.size(), run) == 0) end += run.size();
+            EXPECT_GE((end - groupsStart) / run.size(), some) << c.saver << ": the groups run unbroken, copy " << copy;
+            at = end;
+        }
+        EXPECT_EQ(saved.find('\x1b'), std::string::npos) << c.saver << ": a text file holds no colours";
+    }
+    // --export saves in the dataset's folder of Documents.
+    const Outcome exported = ProgramMemory::Run(add + "dataset run one --export", {{address, answer}});
+    const std::size_t said = exported.output.find("Saved to ");
+    ASSERT_NE(said, std::string::npos);
+    const std::string path = exported.output.substr(said + 9, exported.output.find('\n', said) - said - 9);
+    EXPECT_GE(groupsIn(ProgramRun::ReadFile(path)), some) << path;
+}
+
 }  // namespace
