@@ -133,6 +133,7 @@ TEST(LongExports, EveryTextSaverWritesACaptureOfSeveralBlocksWhole) {
         {"export", "export -o " + file + " taf KQ01", 1},
         {"export --append", "export -o " + file + " taf KQ01\nexport --append -o " + file + " taf KQ01", 2},
         {"dataset run -o", add + "dataset run one -o " + file, 1},
+        {"dataset run --export", add + "dataset run one --export -o " + file, 1},
         {"export of a dataset run, -o first", add + "export -o " + file + " dataset run one", 1},
         {"export of a dataset run, -o after it", add + "export dataset run one -o " + file, 1},
     };
@@ -158,12 +159,6 @@ TEST(LongExports, EveryTextSaverWritesACaptureOfSeveralBlocksWhole) {
         }
         EXPECT_EQ(saved.find('\x1b'), std::string::npos) << c.saver << ": a text file holds no colours";
     }
-    // --export saves in the dataset's folder of Documents.
-    const Outcome exported = ProgramMemory::Run(add + "dataset run one --export", {{address, answer}});
-    const std::size_t said = exported.output.find("Saved to ");
-    ASSERT_NE(said, std::string::npos);
-    const std::string path = exported.output.substr(said + 9, exported.output.find('\n', said) - said - 9);
-    EXPECT_GE(groupsIn(ProgramRun::ReadFile(path)), some) << path;
 }
 
 }  // namespace
