@@ -8,9 +8,11 @@ namespace {
 // The longest colour sequence a block's end is searched back for.
 constexpr std::size_t sequenceReach = 32;
 
-// Where a full block may end: before a character whose bytes may not all be
-// there yet, and before a colour sequence that has not reached its last letter.
-std::size_t safeEnd(std::string_view block) {
+}  // namespace
+
+// Before a character whose bytes may not all be there yet, and before a
+// colour sequence that has not reached its last letter.
+std::size_t PackedBlocks::SafeEnd(std::string_view block) {
     std::size_t end = block.size();
     for (std::size_t back = 1; back <= 4 && back <= block.size(); ++back) {
         const auto byte = static_cast<unsigned char>(block[block.size() - back]);
@@ -27,7 +29,11 @@ std::size_t safeEnd(std::string_view block) {
     return end == 0 ? block.size() : end;
 }
 
-}  // namespace
+PackedBlocks PackedBlocks::Of(std::string_view text) {
+    PackedBlocks blocks;
+    blocks.Add(text);
+    return blocks;
+}
 
 void PackedBlocks::Add(std::string_view text) {
     while (!text.empty()) {
@@ -40,7 +46,7 @@ void PackedBlocks::Add(std::string_view text) {
 }
 
 void PackedBlocks::packFull() {
-    const std::size_t end = safeEnd(last);
+    const std::size_t end = SafeEnd(last);
     full.emplace_back(std::string_view(last).substr(0, end));
     last.erase(0, end);
 }

@@ -16,6 +16,9 @@ public:
     // The bytes a block holds once full.
     static constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
+    // The blocks of the text.
+    static PackedBlocks Of(std::string_view text);
+
     // Appends the text. A block never ends inside a UTF-8 character or an
     // unfinished colour sequence (ESC [ digits and ";"): what reads a block
     // alone reads it as it reads the whole.
@@ -31,6 +34,11 @@ public:
     std::string Joined() const;
     // Lets every block go.
     void Clear();
+
+    // Where a text may be cut so that the cut splits no UTF-8 character and
+    // no unfinished colour sequence: what reads the pieces apart reads them
+    // as it reads the whole.
+    static std::size_t SafeEnd(std::string_view text);
 
 private:
     void packFull();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,17 @@ struct Capture {
     PackedBlocks text;
     bool silent = false;
     bool plain = false;
+    // What is told of each text first, and whether the capture still keeps text.
+    std::function<bool(std::string_view)> keeps;
+    bool keeping = true;
+
+    void Add(std::string_view added) {
+        if (keeping && keeps && !keeps(added)) {
+            keeping = false;
+            text.Clear();
+        }
+        if (keeping) text.Add(added);
+    }
 
     // Colours the category words of every block in turn: the coloured text
     // is longer by an amount not known before, and a whole string grown to it
@@ -139,9 +151,9 @@ void route(const std::string& text, bool lineEnd) {
         return;
     }
     Capture& capture = captures.back();
-    if (capture.plain) forEachPlainStretch(text, [&](std::string_view stretch) { capture.text.Add(stretch); });
-    else capture.text.Add(text);
-    if (lineEnd) capture.text.Add(LineEnd);
+    if (capture.plain) forEachPlainStretch(text, [&](std::string_view stretch) { capture.Add(stretch); });
+    else capture.Add(text);
+    if (lineEnd) capture.Add(LineEnd);
     if (!capture.silent) toScreen(text, lineEnd);
 }
 
@@ -167,7 +179,7 @@ void WriteLine(const std::string& text) { route(text, true); }
 void WriteLineToScreen(const std::string& text) { toScreen(text, true); }
 
 void BeginCapture(bool silent, bool plain) {
-    captures.push_back({{}, silent, plain});
+    captures.push_back({{}, silent, plain, {}, true});
     Capturing = true;
 }
 
@@ -183,6 +195,10 @@ std::string EndCaptureRaw() {
     // this was the last one, as it does on the screen.
     capture.ColourCategories();
     return capture.text.Joined();
+}
+
+void WatchCapture(std::function<bool(std::string_view)> keeps) {
+    if (!captures.empty()) captures.back().keeps = std::move(keeps);
 }
 
 PackedBlocks EndCaptureBlocks() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "command/CommandRegistry.h"
 #include "command/ManualAccess.h"
@@ -39,6 +40,11 @@ struct Export {
     // text file; held in packed blocks, as it may be megabytes.
     PackedBlocks output;
     bool noticed = false;
+    // The lines of a PDF's output counted as they are printed: past the
+    // pages a PDF may have, the output is let go and no more of it is kept.
+    OutputPDF::ShownLines shown;
+
+    bool PastPageBound() const { return shown.FewestPages() > OutputPDF::MaxPages; }
 };
 
 // The command's words joined again as a line; "--pdf" among them is the export's own option.
@@ -77,6 +83,11 @@ void runCaptured(Export& run) {
         ScopedValue collecting(RunFlags::CollectAttachments, run.pdf);
         // A text file needs no colours: an output of megabytes is held without them.
         ConsoleOut::CaptureScope capture(false, !run.pdf);
+        if (run.pdf)
+            ConsoleOut::WatchCapture([&run](std::string_view text) {
+                run.shown.Add(text);
+                return !run.PastPageBound();
+            });
         NestedRun::Interpret(run.line);
         run.output = capture.TakeBlocks();
     }
@@ -121,9 +132,8 @@ void savePdf(const ParsedCommand& command, Export& run) {
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
-    std::vector<std::string> texts;
-    texts.push_back(run.output.Joined());
-    run.output.Clear();
+    std::vector<PackedBlocks> texts;
+    texts.push_back(std::move(run.output));
     if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, std::move(texts)))
         return;
     ConsoleOut::WriteLine("Saved to " + *file);
@@ -198,11 +208,7 @@ void InterpretExportCommand(ParsedCommand& command) {
             ShellFormat::Warn("Use either --man or a command to export, not both. See 'man export'.");
         else if (!givenTargetUsable(command, run.pdf) || !roomForLiveExamples()) return;
         else if (run.pdf) saveManualPdf(command);
-        else {
-            PackedBlocks manual;
-            manual.Add(AllManPages());
-            saveText(command, manual, "manual_", {}, false);
-        }
+        else saveText(command, PackedBlocks::Of(AllManPages()), "manual_", {}, false);
         return;
     }
     if (command.Args.empty()) {
@@ -225,6 +231,10 @@ void InterpretExportCommand(ParsedCommand& command) {
     ChartAttachments::Queue charts;
     ChartAttachments::Collecting collecting(charts);
     runCaptured(run);
+    if (run.pdf && run.PastPageBound()) {
+        ShellFormat::Warn(OutputPDF::TooManyPages(run.shown.FewestPages(), true, OutputPDF::LeaveOutPdf));
+        return;
+    }
     if (!worthSaving(run)) return;
     if (run.pdf) savePdf(command, run);
     else saveText(command, run.output, run.prefix, {FacilityOf(command.Args), ""}, run.noticed);

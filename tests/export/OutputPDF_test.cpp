@@ -19,7 +19,7 @@ namespace {
 std::vector<OutputPDF::Row> rowsOf(const std::string& text, std::int64_t maxColumns) {
     std::vector<OutputPDF::Row> rows;
     const std::int64_t count =
-        OutputPDF::ForEachRow(text, maxColumns, [&](const OutputPDF::Row& row) { rows.push_back(row); });
+        OutputPDF::ForEachRow(PackedBlocks::Of(text), maxColumns, [&](const OutputPDF::Row& row) { rows.push_back(row); });
     EXPECT_EQ(count, static_cast<std::int64_t>(rows.size())) << text;
     return rows;
 }
@@ -84,13 +84,13 @@ TEST(OutputPDF, ParsingColoursTabsOverprintsAndBlankEdges) {
         EXPECT_EQ(lines, c.lines) << c.text;
         std::int64_t widest = 0;
         for (const std::string& line : lines) widest = std::max(widest, static_cast<std::int64_t>(Strings::CharLength(line)));
-        EXPECT_EQ(OutputPDF::LongestLine(c.text), widest) << c.text;
+        EXPECT_EQ(OutputPDF::LongestLine(PackedBlocks::Of(c.text)), widest) << c.text;
         // Wrapped narrow, the rows still hold every character that is not a blank at a break, in order.
         std::string wrapped, unwrapped;
         for (const OutputPDF::Row& row : rowsOf(c.text, 6)) wrapped += textOf(row);
         for (const std::string& line : lines) unwrapped += line;
         EXPECT_EQ(Strings::ReplaceAll(wrapped, " ", ""), Strings::ReplaceAll(unwrapped, " ", "")) << c.text;
-        EXPECT_EQ(OutputPDF::RowCount(c.text, 6), static_cast<std::int64_t>(rowsOf(c.text, 6).size())) << c.text;
+        EXPECT_EQ(OutputPDF::RowCount(PackedBlocks::Of(c.text), 6), static_cast<std::int64_t>(rowsOf(c.text, 6).size())) << c.text;
     }
 }
 
@@ -151,7 +151,7 @@ TEST(OutputPDF, KindLineTitlesBandsAndBoldTextAreSetInBoldFaces) {
     const std::string file = home.Path() + "/bold.pdf";
     ConsoleOut::BeginCapture(true);
     const bool made = OutputPDF::Generate(file, "metar KTRI", "Command output", {"Run line"}, {"Reports"},
-                                          {"\x1b[1;33mBOLD\x1b[0m plain\r\n"});
+                                          {PackedBlocks::Of("\x1b[1;33mBOLD\x1b[0m plain\r\n")});
     const std::string printed = ConsoleOut::EndCapture();
     ASSERT_TRUE(made) << printed;
     const std::map<std::string, std::string> fonts = ChartPdfs::FontsOfTexts(file, 1);
@@ -181,12 +181,12 @@ TEST(OutputPDF, FewestPagesNeverPassThePagesOfThePdf) {
         {"one long line", Strings::ReplaceAll(std::string(100000, 'x'), "xxxxxxxx", "BKN020 \x1b[36mx\x1b[0m"), 7},
     };
     for (const Case& c : cases) {
-        const std::int64_t fewest = OutputPDF::FewestPages(c.text);
+        const std::int64_t fewest = OutputPDF::FewestPages(PackedBlocks::Of(c.text));
         EXPECT_GE(fewest, c.atLeast) << c.shape;
         ProgramRun::TempHome home;
         const std::string file = home.Path() + "/pages.pdf";
         ConsoleOut::BeginCapture(true);
-        const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {"Run line"}, {""}, {c.text});
+        const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {"Run line"}, {""}, {PackedBlocks::Of(c.text)});
         const std::string printed = ConsoleOut::EndCapture();
         ASSERT_TRUE(made) << printed;
         EXPECT_LE(fewest, ChartPdfs::PageCount(file)) << c.shape;
@@ -200,7 +200,7 @@ TEST(OutputPDF, APdfOfTooManyPagesIsRefusedWithTheAdviceGiven) {
     const std::string file = home.Path() + "/long.pdf";
     const std::string advice = "Give --export in place of --pdf to save the output as text.";
     ConsoleOut::BeginCapture(true);
-    const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {}, {""}, {lines}, advice);
+    const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {}, {""}, {PackedBlocks::Of(lines)}, advice);
     const std::string printed = ConsoleOut::EndCapture();
     EXPECT_FALSE(made);
     // The warning is wrapped to the screen's width, continuations indented.
