@@ -25,8 +25,7 @@ std::size_t PackedBlocks::SafeEnd(std::string_view block) {
     if (escape != std::string_view::npos && escape >= from &&
         block.substr(escape + 1, end - escape - 1).find_first_not_of("[0123456789;") == std::string_view::npos)
         end = escape;
-    // A block of nothing but an unfinished sequence is cut where it is full.
-    return end == 0 ? block.size() : end;
+    return end;
 }
 
 PackedBlocks PackedBlocks::Of(std::string_view text) {
@@ -46,7 +45,9 @@ void PackedBlocks::Add(std::string_view text) {
 }
 
 void PackedBlocks::packFull() {
-    const std::size_t end = SafeEnd(last);
+    // A block of nothing but an unfinished sequence is cut where it is full.
+    const std::size_t safe = SafeEnd(last);
+    const std::size_t end = safe == 0 ? last.size() : safe;
     full.emplace_back(std::string_view(last).substr(0, end));
     last.erase(0, end);
 }

@@ -37,7 +37,7 @@ public:
 
     // Where a text may be cut so that the cut splits no UTF-8 character and
     // no unfinished colour sequence: what reads the pieces apart reads them
-    // as it reads the whole.
+    // as it reads the whole (0 when all of it may be unfinished).
     static std::size_t SafeEnd(std::string_view text);
 
 private:

@@ -208,3 +208,39 @@ TEST(OutputPDF, APdfOfTooManyPagesIsRefusedWithTheAdviceGiven) {
                            advice + "\n");
     EXPECT_FALSE(std::filesystem::exists(file));
 }
+
+TEST(OutputPDF, LinesCutByBlockEdgesAreReadWhole) {
+    // Numbered lines of colours, tabs, a character of two bytes and an
+    // overprinted piece, more than three blocks long: every edge of a block
+    // falls somewhere inside a line, its sequences or its characters.
+    std::string text = "\r\n\r\n";
+    std::vector<std::string> expected;
+    for (int n = 0; text.size() < 3 * PackedBlocks::BlockSize + 4321; ++n) {
+        const std::string number = std::to_string(n);
+        text += "\x1b[33m50%\r" + number + "\t\x1b[0;36mBKN020\x1b[0m caf\xc3\xa9 \xe2\x86\x92\r\n";
+        expected.push_back(number + std::string(8 - number.size() % 8, ' ') + "BKN020 caf\xc3\xa9 >");
+    }
+    text += "\r\n  \r\n";
+    const PackedBlocks blocks = PackedBlocks::Of(text);
+    std::int64_t rows = 0;
+    std::size_t line = 0;
+    const std::int64_t count = OutputPDF::ForEachRow(blocks, std::int64_t{1} << 40, [&](const OutputPDF::Row& row) {
+        ASSERT_LT(line, expected.size());
+        EXPECT_EQ(textOf(row), expected[line]) << "line " << line;
+        EXPECT_EQ(row.StyleOf(row.cellChars.size() - 1), 39 + 49000) << "line " << line;
+        EXPECT_EQ(row.StyleOf(static_cast<std::int64_t>(expected[line].find('B'))), 36 + 49000) << "line " << line;
+        ++line;
+        ++rows;
+    });
+    EXPECT_EQ(count, rows);
+    EXPECT_EQ(line, expected.size()) << "every line, none doubled";
+    // The counts read as the text comes, in pieces that cut sequences and characters, are those of the whole.
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100003}}) {
+        OutputPDF::ShownLines lines;
+        for (std::size_t at = 0; at < text.size(); at += piece) lines.Add(std::string_view(text).substr(at, piece));
+        lines.Finish();
+        EXPECT_EQ(lines.Longest(), static_cast<std::int64_t>(Strings::CharLength(expected.back()))) << piece;
+        EXPECT_EQ(lines.FewestPages(), OutputPDF::FewestPages(blocks)) << piece;
+    }
+    EXPECT_GT(OutputPDF::FewestPages(blocks), 0);
+}
