@@ -33,7 +33,7 @@ void PdfOfTwoThousandColouredLines(benchmark::State& state) {
     const std::string text = colouredOutput();
     const std::string file = scratchFile(".pdf");
     for (auto _ : state)
-        benchmark::DoNotOptimize(OutputPDF::Generate(file, "metar KTRI", "Command output", {"Run"}, {""}, {text}));
+        benchmark::DoNotOptimize(OutputPDF::Generate(file, "metar KTRI", "Command output", {"Run"}, {""}, {PackedBlocks::Of(text)}));
     std::remove(file.c_str());
 }
 BENCHMARK(PdfOfTwoThousandColouredLines)->Unit(benchmark::kMillisecond);

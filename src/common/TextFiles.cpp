@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "common/EndingCleanup.h"
+#include "common/PackedBlocks.h"
 
 namespace TextFiles {
 namespace {
@@ -30,7 +31,18 @@ constexpr std::size_t randomLength = 6;
 
 bool isLetterOrDigit(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-bool writeAll(int file, const std::string& text, std::string& error) {
+// Hands each piece of a text to write, in order.
+using Pieces = std::function<void(const std::function<void(std::string_view)>& write)>;
+
+Pieces piecesOf(const std::string& text) {
+    return [&text](const std::function<void(std::string_view)>& write) { write(text); };
+}
+
+Pieces piecesOf(const PackedBlocks& text) {
+    return [&text](const std::function<void(std::string_view)>& write) { text.ForEachBlock(write); };
+}
+
+bool writeAll(int file, std::string_view text, std::string& error) {
     for (std::size_t done = 0; done < text.size();) {
         ssize_t count = ::write(file, text.data() + done, text.size() - done);
         if (count < 0 && errno == EINTR) continue;
@@ -41,6 +53,13 @@ bool writeAll(int file, const std::string& text, std::string& error) {
         done += static_cast<std::size_t>(count);
     }
     return true;
+}
+
+// Writes the pieces one after another; none after the first that fails.
+bool writeAll(int file, const Pieces& text, std::string& error) {
+    bool written = true;
+    text([&](std::string_view piece) { written = written && writeAll(file, piece, error); });
+    return written;
 }
 
 // The file a path finally names: links of the user's own are followed, so that
@@ -193,7 +212,9 @@ std::string FolderRefusal(const std::string& folder) {
     return "";
 }
 
-bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
+namespace {
+
+bool replaceWhole(const std::string& path, const Pieces& text, std::string& error) {
     std::string target;
     if (!finalTarget(path, target, error)) return false;
     if (!replaceable(target)) {
@@ -222,7 +243,7 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
     return false;
 }
 
-bool AppendTo(const std::string& path, const std::string& text, std::string& error) {
+bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
     std::string target;
     if (!finalTarget(path, target, error)) return false;
     if (IsWriteProtected(target)) {
@@ -249,6 +270,24 @@ bool AppendTo(const std::string& path, const std::string& text, std::string& err
     if (!written && ::ftruncate(file, status.st_size) != 0) error += "; the text written in part stays at its end";
     ::close(file);
     return written;
+}
+
+}  // namespace
+
+bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
+    return replaceWhole(path, piecesOf(text), error);
+}
+
+bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string& error) {
+    return replaceWhole(path, piecesOf(text), error);
+}
+
+bool AppendTo(const std::string& path, const std::string& text, std::string& error) {
+    return appendTo(path, piecesOf(text), error);
+}
+
+bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error) {
+    return appendTo(path, piecesOf(text), error);
 }
 
 std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class PackedBlocks;
+
 namespace TextFiles {
 
 // The file's bytes as they are; false when it is no regular file or cannot be opened.
@@ -59,6 +61,8 @@ bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
 // replaced, nor one that is write-protected when the text is ready to take
 // its place. False with the reason in error when any step fails.
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
+// The same for a text of megabytes, written a block at a time.
+bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string& error);
 
 // Adds the text at the end of a file that is there, without reading what it
 // holds, so a file of any size costs only the text added. What it held stays
@@ -66,6 +70,8 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
 // old end. A file that is no regular one or is write-protected is refused as
 // ReplaceWhole refuses it. False with the reason in error.
 bool AppendTo(const std::string& path, const std::string& text, std::string& error);
+// The same for a text of megabytes, written a block at a time.
+bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error);
 
 // The message of a save that failed, in one form wherever the program saves:
 // what failed, the file, the system's reason and that nothing was saved

@@ -24,6 +24,8 @@ public:
     // Closes the capture; its text without / with colour sequences ("" once taken).
     std::string Take() { return open ? (open = false, EndCapture()) : ""; }
     std::string TakeRaw() { return open ? (open = false, EndCaptureRaw()) : ""; }
+    // Closes the capture; its text in blocks, as EndCaptureBlocks gives it (none once taken).
+    PackedBlocks TakeBlocks() { return open ? (open = false, EndCaptureBlocks()) : PackedBlocks(); }
 
 private:
     bool open = true;

@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
-#include "common/PackedText.h"
+#include "common/PackedBlocks.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
 #include "console/Pager.h"
@@ -22,48 +23,34 @@ namespace ConsoleOut {
 namespace {
 
 // One open capture: its text, whether it keeps that text off the screen, and
-// whether it keeps it without colour sequences. The text is kept in blocks of
-// about blockSize, so that a capture of megabytes grows without the copy and
-// the spare room of a string that doubles; each full block is packed, so that
-// the capture takes a fraction of its text while the command that writes it
-// still holds its own data.
+// whether it keeps it without colour sequences. The text is kept in packed
+// blocks, so that a capture of megabytes takes a fraction of its text while
+// the command that writes it still holds its own data.
 struct Capture {
-    static constexpr std::size_t blockSize = std::size_t{1} << 20;
-    std::vector<PackedText> full;
-    std::string block;
+    PackedBlocks text;
     bool silent = false;
     bool plain = false;
+    // What is told of each text first, and whether the capture still keeps text.
+    std::function<bool(std::string_view)> keeps;
+    bool keeping = true;
 
-    void Add(std::string_view text) {
-        if (!block.empty() && block.size() + text.size() > block.capacity()) {
-            full.emplace_back(block);
-            std::string().swap(block);
+    void Add(std::string_view added) {
+        if (keeping && keeps && !keeps(added)) {
+            keeping = false;
+            text.Clear();
         }
-        if (block.empty()) block.reserve(std::max(blockSize, text.size()));
-        block += text;
+        if (keeping) text.Add(added);
     }
-    // Colours the category words of every block, each unpacked and packed
-    // again in turn: the coloured text is longer by an amount not known
-    // before, and a whole string grown to it would be copied as it doubles.
+
+    // Colours the category words of every block in turn: the coloured text
+    // is longer by an amount not known before, and a whole string grown to it
+    // would be copied as it doubles.
     void ColourCategories() {
         BlockColouring colouring;
-        std::vector<PackedText> coloured;
-        coloured.reserve(full.size());
-        for (PackedText& packed : full) coloured.emplace_back(colouring.Add(std::exchange(packed, {}).Unpacked()));
-        full = std::move(coloured);
-        block = colouring.Add(block);
-        block += colouring.Finish();
-    }
-    // The blocks joined, each let go once unpacked.
-    std::string Joined() {
-        std::size_t size = block.size();
-        for (const PackedText& packed : full) size += packed.Size();
-        std::string text;
-        text.reserve(size);
-        for (PackedText& packed : full) std::exchange(packed, {}).AppendTo(text);
-        text += block;
-        std::string().swap(block);
-        return text;
+        PackedBlocks coloured;
+        text.ForEachBlock([&](std::string_view block) { coloured.Add(colouring.Add(block)); });
+        coloured.Add(colouring.Finish());
+        text = std::move(coloured);
     }
 };
 std::vector<Capture> captures;
@@ -192,13 +179,13 @@ void WriteLine(const std::string& text) { route(text, true); }
 void WriteLineToScreen(const std::string& text) { toScreen(text, true); }
 
 void BeginCapture(bool silent, bool plain) {
-    captures.push_back({{}, {}, silent, plain});
+    captures.push_back({{}, silent, plain, {}, true});
     Capturing = true;
 }
 
 std::string EndCapture() {
     if (captures.empty()) return "";
-    return StripColors(takeInnermost().Joined());
+    return StripColors(takeInnermost().text.Joined());
 }
 
 std::string EndCaptureRaw() {
@@ -207,7 +194,18 @@ std::string EndCaptureRaw() {
     // Coloured after the capture is gone, so the colour preference applies when
     // this was the last one, as it does on the screen.
     capture.ColourCategories();
-    return capture.Joined();
+    return capture.text.Joined();
+}
+
+void WatchCapture(std::function<bool(std::string_view)> keeps) {
+    if (!captures.empty()) captures.back().keeps = std::move(keeps);
+}
+
+PackedBlocks EndCaptureBlocks() {
+    if (captures.empty()) return {};
+    Capture capture = takeInnermost();
+    if (!capture.plain) capture.ColourCategories();
+    return std::move(capture.text);
 }
 
 void DropCapture() {

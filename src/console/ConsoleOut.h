@@ -4,8 +4,11 @@
 // commands running other command lines take back.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "common/PackedBlocks.h"
 
 namespace ConsoleOut {
 
@@ -29,6 +32,13 @@ void BeginCapture(bool silent, bool plain = false);
 // Closes the innermost capture; its text without / with colour sequences ("" when none is open).
 std::string EndCapture();
 std::string EndCaptureRaw();
+// Closes the innermost capture; its text in blocks, never joined: a plain
+// capture's as kept, a coloured one's as EndCaptureRaw gives it.
+PackedBlocks EndCaptureBlocks();
+// Tells keeps of each text the innermost capture takes, before it is kept;
+// once keeps answers false the capture lets its text go and keeps none
+// after (what is not silent still shows).
+void WatchCapture(std::function<bool(std::string_view)> keeps);
 // Closes the innermost capture and drops its text.
 void DropCapture();
 // Closes every capture and drops their text.

@@ -4,7 +4,7 @@
 #include "command/NestedRun.h"
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
-#include "common/PackedText.h"
+#include "common/PackedBlocks.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/Cancel.h"
@@ -38,7 +38,7 @@ struct Run {
     std::vector<std::string> problemSteps;
     bool stoppedByStop = false;
     std::vector<std::string> sectionTitles;
-    std::vector<PackedText> sectionTexts;
+    std::vector<PackedBlocks> sectionTexts;
     std::int64_t fewestPages = 0;
 
     // The PDF would have more pages than one may have, whatever the steps still to run show.
@@ -84,15 +84,15 @@ bool fillInSteps(const std::vector<std::string>& values, Run& run) {
 // hold little more than their own; its pages are counted as it ends: once
 // they pass the bound the PDF is refused anyway, so what was kept is let go
 // and nothing more is kept.
-void keepSection(Run& run, const std::string& title, const std::string& text) {
+void keepSection(Run& run, const std::string& title, PackedBlocks text) {
     if (run.PastPageBound()) return;
     run.fewestPages += OutputPDF::FewestPages(text);
     if (run.PastPageBound()) {
-        std::vector<PackedText>().swap(run.sectionTexts);
+        std::vector<PackedBlocks>().swap(run.sectionTexts);
         return;
     }
     run.sectionTitles.push_back(title);
-    run.sectionTexts.emplace_back(text);
+    run.sectionTexts.push_back(std::move(text));
 }
 
 // Runs one step as if typed (into a section of its own for a PDF); true when
@@ -115,7 +115,7 @@ bool runStep(const std::string& step, const std::string& title, Run& run) {
         ShellFormat::Warn(database != nullptr && database->Ordinary() ? AppDatabase::Failed(stopped, *database)
                                                                       : stopped + ": " + error.what());
     }
-    if (section) keepSection(run, title, section->TakeRaw());
+    if (section) keepSection(run, title, section->TakeBlocks());
     return ShellFormat::NoticeCount > noticesBefore;
 }
 
@@ -156,7 +156,7 @@ std::string summaryLine(const Run& run) {
 }
 
 // The text file of a run: everything from the header line to the summary line.
-void saveText(const ParsedCommand& command, const Run& run, const std::string& text) {
+void saveText(const ParsedCommand& command, const Run& run, const PackedBlocks& text) {
     std::optional<std::string> file = targetOf(command, run);
     // A run always replaces its file, whatever --append says.
     if (!file || !exportCommand::ConfirmReplace(file, command, false)) return;
@@ -186,10 +186,9 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     std::vector<std::string> header = {OutputPDF::RunLine()};
     if (!run.dataset.Description.empty()) header.push_back(run.dataset.Description);
     header.push_back(std::to_string(count) + " " + StepWord(count) + ", " + std::to_string(run.ran) + " run");
-    std::vector<std::string> texts;
-    for (PackedText& text : run.sectionTexts) texts.push_back(std::exchange(text, {}).Unpacked());
+    std::vector<PackedBlocks> texts = std::move(run.sectionTexts);
     run.sectionTitles.push_back("Summary");
-    texts.push_back(summary);
+    texts.push_back(PackedBlocks::Of(summary));
     Cancel::WillCreate(*file);
     if (!OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output", header,
                              run.sectionTitles, std::move(texts), textAdvice(command)))
@@ -234,6 +233,8 @@ void RunDataset(ParsedCommand& command) {
     run.mode = modeOf(command);
     // The target is tried before anything runs, and resolved again afterwards,
     // when the time stamp of a default name may have moved on.
+    std::optional<exportCommand::MadeFolders> made;
+    if (run.mode != ExportMode::None) made.emplace(run.dataset.Name);
     if (run.mode != ExportMode::None && !targetOf(command, run)) return;
     std::optional<ConsoleOut::CaptureScope> whole;
     // A text file needs no colours: an output of megabytes is held without them.
@@ -252,7 +253,7 @@ void RunDataset(ParsedCommand& command) {
     ConsoleOut::WriteLine();
     const std::string summary = summaryLine(run);
     TextUtil::WriteLineFitted(summary);
-    if (whole) saveText(command, run, whole->Take());
+    if (whole) saveText(command, run, whole->TakeBlocks());
     else if (run.mode == ExportMode::Pdf) savePdf(command, run, summary);
 }
 

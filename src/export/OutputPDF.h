@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "common/PackedBlocks.h"
 
 class Pdf;
 
@@ -50,11 +53,11 @@ inline constexpr const char* LeaveOutPdf = "Leave out --pdf to save the output a
 
 // Writes the PDF; false after a yellow message (no file given: false,
 // silently), also when it would have more than MaxPages pages of its own,
-// said with textAdvice. Each section's text is let go once it is drawn: hand
-// them over (std::move).
+// said with textAdvice. Each section's text is read a block at a time and
+// let go once it is drawn: hand them over (std::move).
 bool Generate(const std::optional<std::string>& file, const std::string& title, const std::string& kind,
               const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
-              std::vector<std::string> sectionTexts, const std::string& textAdvice = LeaveOutPdf);
+              std::vector<PackedBlocks> sectionTexts, const std::string& textAdvice = LeaveOutPdf);
 // The refusal of a PDF of more than MaxPages pages (at least that many when
 // counted before all of it was there), ending in the advice on saving it as text.
 std::string TooManyPages(std::int64_t pages, bool atLeast, const std::string& textAdvice);
@@ -72,17 +75,59 @@ std::string RunLine();
 Layout ChooseLayout(std::int64_t longest);
 // Hands each row of a captured text to visit in order (its lines from the
 // first that is not blank to the last, each wrapped into rows of at most
-// maxColumns cells, continuations indented by 2), holding one row's cells at
-// a time, so that a line of megabytes takes no more; the rows.
-std::int64_t ForEachRow(std::string_view text, std::int64_t maxColumns, const std::function<void(const Row&)>& visit);
+// maxColumns cells, continuations indented by 2), holding one block and one
+// row's cells at a time, so that a line of megabytes takes no more; the rows.
+std::int64_t ForEachRow(const PackedBlocks& text, std::int64_t maxColumns, const std::function<void(const Row&)>& visit);
 // The rows ForEachRow makes of a captured text.
-std::int64_t RowCount(const std::string& text, std::int64_t maxColumns);
+std::int64_t RowCount(const PackedBlocks& text, std::int64_t maxColumns);
 // The widest line of a captured text in cells.
-std::int64_t LongestLine(const std::string& text);
+std::int64_t LongestLine(const PackedBlocks& text);
 // The fewest pages of the PDF that a captured text fills whatever the layout
 // and whatever else the PDF holds: the sum over the texts of a PDF is at most
 // its pages, known before all of them are there.
-std::int64_t FewestPages(const std::string& text);
+std::int64_t FewestPages(const PackedBlocks& text);
+
+// The shown lines of a captured text read as it comes, piece by piece (a
+// character or colour sequence cut between two pieces is read whole): which
+// lines show, and what they fill, without keeping the text.
+class ShownLines {
+public:
+    // Reads the next piece of the text.
+    void Add(std::string_view piece);
+    // Reads the end of the text: its last line needs no line end.
+    void Finish();
+    // The fewest pages, as FewestPages counts them, of the lines read so far.
+    std::int64_t FewestPages() const;
+    // The widest line read so far in cells.
+    std::int64_t Longest() const { return longest; }
+    // Where the first shown line begins and the last one ends (npos and 0
+    // when none shows), and the parts of overprinted lines that do not show,
+    // in order: what a second reading draws.
+    std::size_t From() const { return from; }
+    std::size_t To() const { return to; }
+    const std::vector<std::pair<std::size_t, std::size_t>>& Hidden() const { return hidden; }
+
+private:
+    void read(std::string_view whole);
+    void endPiece(std::size_t at);
+    void endLine(std::size_t at);
+
+    // A character or sequence cut at the end of the last piece, read with the next.
+    std::string held;
+    // Bytes read, where the line and its piece since the last CR begin, and the last CR.
+    std::size_t position = 0, lineStart = 0, pieceStart = 0, lastCr = std::string_view::npos;
+    // The line's and the piece's cells; the last shown piece of the line and its cells.
+    std::int64_t lineCells = 0, pieceCells = 0, shownCells = -1;
+    std::size_t shownBegin = 0, shownEnd = 0;
+    bool pieceShown = false;
+    std::size_t from = std::string_view::npos, to = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> hidden;
+    // The rows of the shown lines at the widest layout, those of the blank
+    // lines since the last shown line (counted once a shown line follows),
+    // and the widest lines of both.
+    std::int64_t rows = 0, blankRows = 0, longest = 0, blankLongest = 0;
+};
+
 // The RGB colour (0xRRGGBB) drawn for an SGR foreground / background code.
 std::uint32_t ForeColorOf(std::int64_t code);
 std::uint32_t BackColorOf(std::int64_t code);

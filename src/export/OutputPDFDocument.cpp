@@ -113,7 +113,7 @@ void drawRuns(Document& doc, const Row& row, double x, double y) {
 // Draws one section; the page on which it begins (its title band's page when
 // it has one). Its rows are drawn as they are made, one at a time, and the
 // text is let go once drawn.
-int drawSection(Document& doc, const std::string& title, std::string& text) {
+int drawSection(Document& doc, const std::string& title, PackedBlocks& text) {
     const Layout& l = doc.layout;
     const int startPage = doc.pageNumber;
     const std::int64_t rows = RowCount(text, l.maxColumns);
@@ -156,7 +156,7 @@ int drawSection(Document& doc, const std::string& title, std::string& text) {
             y += l.lineHeight;
             --left;
         });
-        std::string().swap(text);
+        text.Clear();
     }
     doc.cursorY += 16;
     return beginsOn;
@@ -201,7 +201,7 @@ bool loadFonts(Document& doc) {
 
 // The pages of the document's own, laid out as write draws them.
 int pageCount(Document& doc, const std::string& title, const std::vector<std::string>& headerLines,
-              const std::vector<std::string>& sectionTitles, std::vector<std::string>& sectionTexts) {
+              const std::vector<std::string>& sectionTitles, std::vector<PackedBlocks>& sectionTexts) {
     doc.counting = true;
     doc.NewPage();
     drawHeader(doc, title, headerLines);
@@ -215,7 +215,7 @@ int pageCount(Document& doc, const std::string& title, const std::vector<std::st
 
 bool write(Document& doc, const std::string& file, const std::string& title,
            const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
-           std::vector<std::string>& sectionTexts) {
+           std::vector<PackedBlocks>& sectionTexts) {
     if (!doc.pdf.CreateNewPDF(file)) {
         ShellFormat::Warn(TextFiles::NotSavedMessage("Could not create the PDF", file, doc.pdf.GetErrorMessage()));
         return false;
@@ -249,13 +249,13 @@ bool write(Document& doc, const std::string& file, const std::string& title,
 
 bool Generate(const std::optional<std::string>& file, const std::string& title, const std::string& kind,
               const std::vector<std::string>& headerLines, const std::vector<std::string>& sectionTitles,
-              std::vector<std::string> sectionTexts, const std::string& textAdvice) {
+              std::vector<PackedBlocks> sectionTexts, const std::string& textAdvice) {
     if (!file) return false;
     Document doc;
     doc.kindText = kind;
     doc.generatedUTC = timeCommand::ProvideTime().substr(0, 16) + "Z";
     std::int64_t longestOfAll = 0;
-    for (const std::string& text : sectionTexts) longestOfAll = std::max(longestOfAll, LongestLine(text));
+    for (const PackedBlocks& text : sectionTexts) longestOfAll = std::max(longestOfAll, LongestLine(text));
     doc.layout = ChooseLayout(longestOfAll);
     // Refused before the document takes the memory of its pages.
     if (const int pages = pageCount(doc, title, headerLines, sectionTitles, sectionTexts); pages > MaxPages) {

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
@@ -23,9 +24,6 @@ struct Style {
         return static_cast<std::uint16_t>(foreground | background << 7 | (bold ? 1 << 14 : 0));
     }
 };
-
-// Nothing but white space once the colour sequences are left out.
-bool isBlank(std::string_view line) { return ConsoleOut::NextShown(line, 0) == line.size(); }
 
 char32_t codePointOf(std::string_view character) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(character[i]); };
@@ -74,86 +72,8 @@ void applySgr(std::string_view parameters, Style& style) {
     }
 }
 
-// The line that begins at start, without its LF and a CR before it ("\r\n"
-// ends a line as "\n" does); where the next line begins, npos after the last.
-std::size_t lineAt(std::string_view text, std::size_t start, std::string_view& line) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) {
-        line = text.substr(start);
-        return std::string_view::npos;
-    }
-    line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return end + 1;
-}
-
-// Hands each line of the text to visit, from its first line that is not
-// blank to its last, in place: a capture of megabytes is not split into copies.
-template <typename Visit>
-void forEachShownLine(std::string_view text, Visit&& visit) {
-    std::size_t from = std::string_view::npos, to = 0;
-    std::string_view line;
-    for (std::size_t start = 0; start != std::string_view::npos;) {
-        const std::size_t next = lineAt(text, start, line);
-        if (!isBlank(line)) {
-            if (from == std::string_view::npos) from = start;
-            to = start + line.size();
-        }
-        start = next;
-    }
-    if (from == std::string_view::npos) return;
-    const std::string_view shown = text.substr(0, to);
-    for (std::size_t start = from; start != std::string_view::npos;) {
-        start = lineAt(shown, start, line);
-        visit(line);
-    }
-}
-
-// A line overprinted with CR shows its last piece that is not blank.
-std::string_view visiblePart(std::string_view line) {
-    if (line.find('\r') == std::string_view::npos) return line;
-    for (std::size_t end = line.size();;) {
-        const std::size_t cr = end == 0 ? std::string_view::npos : line.rfind('\r', end - 1);
-        const std::size_t begin = cr == std::string_view::npos ? 0 : cr + 1;
-        const std::string_view piece = line.substr(begin, end - begin);
-        if (!isBlank(piece)) return piece;
-        if (cr == std::string_view::npos) return line;
-        end = cr;
-    }
-}
-
-// Walks one line into cells, handing each to add with the style in force;
-// the style carries on to the next line. The line's cells.
-template <typename AddCell>
-std::int64_t walkLine(std::string_view line, Style& style, AddCell&& add) {
-    std::int64_t column = 0;
-    for (std::size_t at = 0, end; at < line.size(); at = end) {
-        end = Strings::CharacterEnd(line, at);
-        const std::string_view c = line.substr(at, end - at);
-        if (c == "\x1b") {
-            if (const std::size_t length = ConsoleOut::ColourSequenceLength(line, at)) {
-                applySgr(line.substr(at + 2, length - 3), style);
-                end = at + length;
-            }
-            continue;
-        }
-        if (c == "\t") {
-            const std::int64_t spaces = 8 - column % 8;
-            for (std::int64_t k = 0; k < spaces; ++k) add(u' ', style);
-            column += spaces;
-            continue;
-        }
-        if (c.size() == 1 && static_cast<unsigned char>(c[0]) < 32) continue;
-        add(safeCodePoint(codePointOf(c)), style);
-        ++column;
-    }
-    return column;
-}
-
-// The cells of one line without keeping them; the style carries on as walkLine carries it.
-std::int64_t cellCount(std::string_view line, Style& style) {
-    return walkLine(visiblePart(line), style, [](char16_t, const Style&) {});
-}
+// A tab reaches the next multiple of 8 cells.
+std::int64_t tabCells(std::int64_t column) { return 8 - column % 8; }
 
 // How many cells of the row go on it: up to a space near the right edge, else all the room.
 std::int64_t rowBreak(const Row& row, std::int64_t room) {
@@ -215,6 +135,44 @@ private:
     std::int64_t rows = 0;
 };
 
+// Walks the shown part of a captured text into cells, handing each to the
+// rows with the style in force; the style carries on from line to line, the
+// tab column starts again with each line.
+class CellWalk {
+public:
+    explicit CellWalk(RowMaker& rows) : rows(rows) {}
+
+    void Read(std::string_view text) {
+        for (std::size_t at = 0, end; at < text.size(); at = end) {
+            if (const std::size_t length = ConsoleOut::ColourSequenceLength(text, at)) {
+                applySgr(text.substr(at + 2, length - 3), style);
+                end = at + length;
+                continue;
+            }
+            end = Strings::CharacterEnd(text, at);
+            const std::string_view c = text.substr(at, end - at);
+            if (c == "\n") EndLine();
+            else if (c == "\t") {
+                const std::int64_t spaces = tabCells(column);
+                for (std::int64_t k = 0; k < spaces; ++k) rows.Add(u' ', style);
+                column += spaces;
+            } else if (c.size() > 1 || static_cast<unsigned char>(c[0]) >= 32) {
+                rows.Add(safeCodePoint(codePointOf(c)), style);
+                ++column;
+            }
+        }
+    }
+    void EndLine() {
+        rows.EndLine();
+        column = 0;
+    }
+
+private:
+    RowMaker& rows;
+    Style style;
+    std::int64_t column = 0;
+};
+
 // The layouts' extremes: the most cells a row may have and the most rows a page may hold, in any of them.
 struct Extremes {
     std::int64_t columns = 0, rowsOnAPage = 0;
@@ -229,6 +187,25 @@ Extremes layoutExtremes() {
         most.rowsOnAPage = std::max(most.rowsOnAPage, static_cast<std::int64_t>(std::floor(room / l.lineHeight)));
     }
     return most;
+}
+
+const Extremes& extremes() {
+    static const Extremes most = layoutExtremes();
+    return most;
+}
+
+// The rows a line of so many cells takes at least: a blank line takes one.
+std::int64_t fewestRows(std::int64_t cells) {
+    const std::int64_t columns = extremes().columns;
+    return std::max<std::int64_t>(1, (cells + columns - 1) / columns);
+}
+
+// The text read once through, to its end.
+ShownLines scanned(const PackedBlocks& text) {
+    ShownLines lines;
+    text.ForEachBlock([&](std::string_view block) { lines.Add(block); });
+    lines.Finish();
+    return lines;
 }
 
 }  // namespace
@@ -270,34 +247,122 @@ Layout ChooseLayout(std::int64_t longest) {
     return layout;
 }
 
-std::int64_t ForEachRow(std::string_view text, std::int64_t maxColumns, const std::function<void(const Row&)>& visit) {
+void ShownLines::Add(std::string_view piece) {
+    std::string joint;
+    if (!held.empty()) {
+        joint = std::exchange(held, {});
+        joint += piece;
+        piece = joint;
+    }
+    const std::size_t end = PackedBlocks::SafeEnd(piece);
+    read(piece.substr(0, end));
+    held.assign(piece.substr(end));
+}
+
+void ShownLines::Finish() {
+    read(std::exchange(held, {}));
+    endLine(position);
+}
+
+std::int64_t ShownLines::FewestPages() const { return rows / extremes().rowsOnAPage; }
+
+void ShownLines::read(std::string_view whole) {
+    for (std::size_t at = 0, end; at < whole.size(); at = end) {
+        // Colour sequences show nothing and take no cell.
+        if (const std::size_t length = ConsoleOut::ColourSequenceLength(whole, at)) {
+            end = at + length;
+            continue;
+        }
+        end = Strings::CharacterEnd(whole, at);
+        const char c = whole[at];
+        if (c == '\n') endLine(position + at);
+        else if (c == '\r') {
+            endPiece(position + at);
+            lastCr = position + at;
+        } else if (c == '\t') {
+            lineCells += tabCells(lineCells);
+            pieceCells += tabCells(pieceCells);
+        } else {
+            // Other control characters show (as NextShown has it) but take no cell.
+            pieceShown = pieceShown || c != ' ';
+            const bool cell = end - at > 1 || static_cast<unsigned char>(c) >= 32;
+            lineCells += cell;
+            pieceCells += cell;
+        }
+    }
+    position += whole.size();
+}
+
+// A line overprinted with CR shows its last piece that is not blank.
+void ShownLines::endPiece(std::size_t at) {
+    if (pieceShown) {
+        shownBegin = pieceStart;
+        shownEnd = at;
+        shownCells = pieceCells;
+    }
+    pieceStart = at + 1;
+    pieceCells = 0;
+    pieceShown = false;
+}
+
+void ShownLines::endLine(std::size_t at) {
+    endPiece(at);
+    if (shownCells < 0) {
+        // A blank line counts only once a shown line follows it.
+        if (from != std::string_view::npos) {
+            blankRows += fewestRows(lineCells);
+            blankLongest = std::max(blankLongest, lineCells);
+        }
+    } else {
+        if (from == std::string_view::npos) from = lineStart;
+        rows += std::exchange(blankRows, 0) + fewestRows(shownCells);
+        longest = std::max({longest, std::exchange(blankLongest, 0), shownCells});
+        to = at;
+        // A CR just before the line end only ends the line.
+        const std::size_t contentEnd = at > lineStart && lastCr + 1 == at ? at - 1 : at;
+        if (shownBegin != lineStart || shownEnd != contentEnd) {
+            if (shownBegin > lineStart) hidden.emplace_back(lineStart, shownBegin);
+            if (shownEnd < at) hidden.emplace_back(shownEnd, at);
+        }
+    }
+    lineStart = at + 1;
+    pieceStart = at + 1;
+    lineCells = 0;
+    shownCells = -1;
+}
+
+std::int64_t ForEachRow(const PackedBlocks& text, std::int64_t maxColumns, const std::function<void(const Row&)>& visit) {
+    // A first reading finds the lines that show; the second draws them.
+    const ShownLines shown = scanned(text);
     RowMaker rows(maxColumns, visit);
-    Style style;
-    forEachShownLine(text, [&](std::string_view line) {
-        walkLine(visiblePart(line), style, [&](char16_t character, const Style& in) { rows.Add(character, in); });
-        rows.EndLine();
+    if (shown.From() == std::string_view::npos) return 0;
+    CellWalk walk(rows);
+    auto hidden = shown.Hidden().begin();
+    std::size_t base = 0;
+    text.ForEachBlock([&](std::string_view block) {
+        std::size_t at = std::max(shown.From(), base);
+        const std::size_t end = std::min(shown.To(), base + block.size());
+        while (at < end) {
+            while (hidden != shown.Hidden().end() && hidden->second <= at) ++hidden;
+            if (hidden != shown.Hidden().end() && hidden->first <= at) {
+                at = hidden->second;
+                continue;
+            }
+            const std::size_t stop = hidden == shown.Hidden().end() ? end : std::min(end, hidden->first);
+            walk.Read(block.substr(at - base, stop - at));
+            at = stop;
+        }
+        base += block.size();
     });
+    walk.EndLine();
     return rows.Rows();
 }
 
-std::int64_t RowCount(const std::string& text, std::int64_t maxColumns) { return ForEachRow(text, maxColumns, {}); }
+std::int64_t RowCount(const PackedBlocks& text, std::int64_t maxColumns) { return ForEachRow(text, maxColumns, {}); }
 
-std::int64_t LongestLine(const std::string& text) {
-    std::int64_t longest = 0;
-    Style style;
-    forEachShownLine(text, [&](std::string_view line) { longest = std::max(longest, cellCount(line, style)); });
-    return longest;
-}
+std::int64_t LongestLine(const PackedBlocks& text) { return scanned(text).Longest(); }
 
-std::int64_t FewestPages(const std::string& text) {
-    static const Extremes most = layoutExtremes();
-    std::int64_t rows = 0;
-    Style style;
-    forEachShownLine(text, [&](std::string_view line) {
-        rows += std::max<std::int64_t>(1, (cellCount(line, style) + most.columns - 1) / most.columns);
-    });
-    return rows / most.rowsOnAPage;
-}
+std::int64_t FewestPages(const PackedBlocks& text) { return scanned(text).FewestPages(); }
 
 std::uint32_t ForeColorOf(std::int64_t code) {
     switch (code) {

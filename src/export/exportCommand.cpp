@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "command/CommandRegistry.h"
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
+#include "common/PackedBlocks.h"
 #include "common/Strings.h"
 #include "common/TextFiles.h"
 #include "common/Version.h"
@@ -35,9 +37,14 @@ struct Export {
     std::string line;
     std::string prefix;
     // What the run printed: with its colours for a PDF, without them for a
-    // text file; held once, as it may be megabytes.
-    std::string output;
+    // text file; held in packed blocks, as it may be megabytes.
+    PackedBlocks output;
     bool noticed = false;
+    // The lines of a PDF's output counted as they are printed: past the
+    // pages a PDF may have, the output is let go and no more of it is kept.
+    OutputPDF::ShownLines shown;
+
+    bool PastPageBound() const { return shown.FewestPages() > OutputPDF::MaxPages; }
 };
 
 // The command's words joined again as a line; "--pdf" among them is the export's own option.
@@ -76,8 +83,13 @@ void runCaptured(Export& run) {
         ScopedValue collecting(RunFlags::CollectAttachments, run.pdf);
         // A text file needs no colours: an output of megabytes is held without them.
         ConsoleOut::CaptureScope capture(false, !run.pdf);
+        if (run.pdf)
+            ConsoleOut::WatchCapture([&run](std::string_view text) {
+                run.shown.Add(text);
+                return !run.PastPageBound();
+            });
         NestedRun::Interpret(run.line);
-        run.output = run.pdf ? capture.TakeRaw() : capture.Take();
+        run.output = capture.TakeBlocks();
     }
     run.noticed = ShellFormat::NoticeCount > noticesBefore;
 }
@@ -88,14 +100,16 @@ bool worthSaving(const Export& run) {
         ShellFormat::Warn("The command printed only a problem message, so no file was written.");
         return false;
     }
-    if (ConsoleOut::NextShown(run.output, 0) == run.output.size()) {
+    bool shown = false;
+    run.output.ForEachBlock([&](std::string_view block) { shown = shown || ConsoleOut::NextShown(block, 0) < block.size(); });
+    if (!shown) {
         ShellFormat::Warn("The command produced no output, so no file was written.");
         return false;
     }
     return true;
 }
 
-void saveText(const ParsedCommand& command, const std::string& text, const std::string& prefix,
+void saveText(const ParsedCommand& command, const PackedBlocks& text, const std::string& prefix,
               const TargetNaming& naming, bool noticed) {
     const bool appending = command.Has("append");
     std::optional<std::string> file = Target(command, prefix, "", naming);
@@ -103,7 +117,7 @@ void saveText(const ParsedCommand& command, const std::string& text, const std::
     if (!CheckFolder(*file, "")) return;
     Cancel::Check();
     if (!WriteTextFile(*file, text, command, appending) || !noticed) return;
-    const bool unknownOption = text.find("Unknown option") != std::string::npos;
+    const bool unknownOption = text.Contains("Unknown option");
     std::string note = "The command reported a problem or a warning; it is in the file too.";
     if (unknownOption)
         note += " Options of the exported command go after its name, and -o FILE goes before it: export -o FILE "
@@ -118,7 +132,7 @@ void savePdf(const ParsedCommand& command, Export& run) {
     if (!file || !ConfirmReplace(file, command, false)) return;
     if (!CheckFolder(*file, "The folder for the PDF could not be checked. Nothing was saved.")) return;
     Cancel::WillCreate(*file);
-    std::vector<std::string> texts;
+    std::vector<PackedBlocks> texts;
     texts.push_back(std::move(run.output));
     if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, std::move(texts)))
         return;
@@ -194,7 +208,7 @@ void InterpretExportCommand(ParsedCommand& command) {
             ShellFormat::Warn("Use either --man or a command to export, not both. See 'man export'.");
         else if (!givenTargetUsable(command, run.pdf) || !roomForLiveExamples()) return;
         else if (run.pdf) saveManualPdf(command);
-        else saveText(command, AllManPages(), "manual_", {}, false);
+        else saveText(command, PackedBlocks::Of(AllManPages()), "manual_", {}, false);
         return;
     }
     if (command.Args.empty()) {
@@ -210,12 +224,17 @@ void InterpretExportCommand(ParsedCommand& command) {
         NestedRun::Interpret(run.line);
         return;
     }
+    const MadeFolders made(FacilityOf(command.Args));
     if (!checkLine(command, run) || !givenTargetUsable(command, run.pdf)) return;
     run.prefix = prefixOf(command.Args);
     // The charts a PDF's command queues, kept for the PDF until the export ends.
     ChartAttachments::Queue charts;
     ChartAttachments::Collecting collecting(charts);
     runCaptured(run);
+    if (run.pdf && run.PastPageBound()) {
+        ShellFormat::Warn(OutputPDF::TooManyPages(run.shown.FewestPages(), true, OutputPDF::LeaveOutPdf));
+        return;
+    }
     if (!worthSaving(run)) return;
     if (run.pdf) savePdf(command, run);
     else saveText(command, run.output, run.prefix, {FacilityOf(command.Args), ""}, run.noticed);
@@ -240,16 +259,21 @@ std::string AllManPages() {
     return Strings::Join(lines, ConsoleOut::LineEnd) + ConsoleOut::LineEnd;
 }
 
-bool OnlyNotices(const std::string& output, const std::string& notices) {
-    // Character by character, as an output of megabytes is not copied to be compared.
-    std::size_t out = ConsoleOut::NextShown(output, 0), notice = ConsoleOut::NextShown(notices, 0);
-    if (out == output.size()) return false;
-    for (; out < output.size() && notice < notices.size(); out = ConsoleOut::NextShown(output, out + 1)) {
-        if (output[out] != notices[notice]) return false;
-        notice = ConsoleOut::NextShown(notices, notice + 1);
-    }
-    return out == output.size() && notice == notices.size();
+bool OnlyNotices(const PackedBlocks& output, const std::string& notices) {
+    // Character by character and block by block, as an output of megabytes is not copied to be compared.
+    std::size_t notice = ConsoleOut::NextShown(notices, 0);
+    bool any = false, same = true;
+    output.ForEachBlock([&](std::string_view block) {
+        for (std::size_t out = ConsoleOut::NextShown(block, 0); same && out < block.size();
+             out = ConsoleOut::NextShown(block, out + 1)) {
+            any = true;
+            same = notice < notices.size() && block[out] == notices[notice];
+            notice = ConsoleOut::NextShown(notices, notice + 1);
+        }
+    });
+    return any && same && notice == notices.size();
 }
+
 
 bool CheckFolder(const std::string& file, const std::string& uncheckable) {
     const std::string missing = "The folder for '" + file + "' does not exist. Nothing was saved.";
@@ -263,7 +287,7 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable) {
     return false;
 }
 
-bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command, bool appending) {
+bool WriteTextFile(const std::string& file, const PackedBlocks& text, const ParsedCommand& command, bool appending) {
     std::string error;
     std::error_code unseen;
     bool written = false;

@@ -6,8 +6,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command/ParsedCommand.h"
+#include "common/PackedBlocks.h"
 
 namespace exportCommand {
 
@@ -17,6 +19,21 @@ namespace exportCommand {
 struct TargetNaming {
     std::string FacilityFolder;
     std::string CombinedName;
+};
+
+// The folders of Documents that a save may make for its file (Documents and
+// its sub-folder), removed again at the end of the scope when they hold
+// nothing: a save refused after its target was resolved leaves no empty folder.
+class MadeFolders {
+public:
+    explicit MadeFolders(const std::string& subFolder);
+    ~MadeFolders();
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+
+private:
+    // Those missing when the scope began, innermost first.
+    std::vector<std::string> missing;
 };
 
 // The entry: runs the command after the export's options while capturing it, then saves it.
@@ -37,7 +54,7 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable);
 // Writes the text as the file (beside it first, then renamed into place), or
 // adds it at the end of a file that is there when appending; prints "Saved to"
 // and records the export; false after saying which file could not be written.
-bool WriteTextFile(const std::string& file, const std::string& text, const ParsedCommand& command, bool appending);
+bool WriteTextFile(const std::string& file, const PackedBlocks& text, const ParsedCommand& command, bool appending);
 // After a save: records the file as the last export and carries out --open or --folder.
 void Saved(const std::string& file, const ParsedCommand& command);
 

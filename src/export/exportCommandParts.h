@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class PackedBlocks;
 class ParsedCommand;
 
 namespace exportCommand {
@@ -16,7 +17,7 @@ namespace exportCommand {
 // colours removed, lines ending in ConsoleOut::LineEnd. A Ctrl+C between pages cancels.
 std::string AllManPages();
 // Whether the output holds nothing but the notices (white space ignored).
-bool OnlyNotices(const std::string& output, const std::string& notices);
+bool OnlyNotices(const PackedBlocks& output, const std::string& notices);
 
 // Why a typed name cannot be used, found before anything runs or is made: a
 // character kept out of names, a path whose folder is missing, something

@@ -93,14 +93,15 @@ TEST(LongExports, ADatasetRunPastThePageBoundRunsEveryStepAndSaysWhatSavesItsOut
     const std::string answer = forecastAnswer(groups);
     struct Case { std::string options; const char* advice; };
     const Case cases[] = {
-        {" --pdf", "Give --export in place of --pdf to save the output as text."},
-        {" --pdf -o " + folder.Path() + "/run.pdf", "Leave out --pdf to save the output as text."},
-        {" --pdf --export", "Leave out --pdf to save the output as text."},
+        {"dataset run three --pdf", "Give --export in place of --pdf to save the output as text."},
+        {"dataset run three --pdf -o " + folder.Path() + "/run.pdf", "Leave out --pdf to save the output as text."},
+        {"dataset run three --pdf --export", "Leave out --pdf to save the output as text."},
+        // The export's own PDF counts its pages as the steps print, as the dataset's does.
+        {"export --pdf -o " + folder.Path() + "/run.pdf dataset run three", "Leave out --pdf to save the output as text."},
     };
     for (const Case& c : cases) {
         const Outcome run = ProgramMemory::Run(
-            "dataset add three \"taf KQ01\" \"taf KQ01\" \"convert -f 30\"\ndataset run three" + c.options,
-            {{address, answer}});
+            "dataset add three \"taf KQ01\" \"taf KQ01\" \"convert -f 30\"\n" + c.options, {{address, answer}});
         const std::string& out = run.output;
         for (const char* header : {"=== [1/3] taf KQ01 ===", "=== [2/3] taf KQ01 ===", "=== [3/3] convert -f 30 ==="})
             EXPECT_NE(out.find(header), std::string::npos) << c.options << ": " << header;
@@ -119,6 +120,79 @@ TEST(LongExports, ADatasetRunPastThePageBoundRunsEveryStepAndSaysWhatSavesItsOut
         EXPECT_EQ(out.find("Saved to"), std::string::npos) << c.options;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/run.pdf"));
+}
+
+TEST(LongExports, EveryTextSaverWritesACaptureOfSeveralBlocksWhole) {
+    // 2.8 MB of raw text: the capture spans several blocks, and the file must hold every group in order.
+    constexpr std::size_t some = 400000;
+    ProgramRun::TempHome folder;
+    const std::string answer = forecastAnswer(some);
+    const std::string file = folder.Path() + "/saved.txt";
+    const std::string add = "dataset add one \"taf KQ01\"\n";
+    struct Case { const char* saver; std::string lines; std::size_t copies; };
+    const Case cases[] = {
+        {"export", "export -o " + file + " taf KQ01", 1},
+        {"export --append", "export -o " + file + " taf KQ01\nexport --append -o " + file + " taf KQ01", 2},
+        {"dataset run -o", add + "dataset run one -o " + file, 1},
+        {"dataset run --export", add + "dataset run one --export -o " + file, 1},
+        {"export of a dataset run, -o first", add + "export -o " + file + " dataset run one", 1},
+        {"export of a dataset run, -o after it", add + "export dataset run one -o " + file, 1},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        const Outcome run = ProgramMemory::Run(c.lines, {{address, answer}});
+        ASSERT_NE(run.output.find("Saved to " + file), std::string::npos) << c.saver << "\n" << run.output.substr(0, 2000);
+        const std::string saved = ProgramRun::ReadFile(file);
+        EXPECT_EQ(groupsIn(saved), c.copies * groupsIn(run.output) / (c.copies == 2 ? 2 : 1)) << c.saver;
+        EXPECT_GE(groupsIn(saved), c.copies * some) << c.saver;
+        // Every copy whole and in order: the forecast's head, its groups, then what follows them.
+        std::size_t at = 0;
+        for (std::size_t copy = 0; copy < c.copies; ++copy) {
+            at = saved.find("KQ01", at);
+            ASSERT_NE(at, std::string::npos) << c.saver << ", copy " << copy;
+            const std::string run = " " + group;
+            const std::size_t groupsStart = saved.find(run, at);
+            ASSERT_NE(groupsStart, std::string::npos) << c.saver;
+            std::size_t end = groupsStart;
+            while (saved.compare(end, run.size(), run) == 0) end += run.size();
+            EXPECT_GE((end - groupsStart) / run.size(), some) << c.saver << ": the groups run unbroken, copy " << copy;
+            at = end;
+        }
+        EXPECT_EQ(saved.find('\x1b'), std::string::npos) << c.saver << ": a text file holds no colours";
+    }
+}
+
+TEST(LongExports, EveryPdfSaverDrawsACaptureOfSeveralBlocksWhole) {
+    // 2.8 MB of raw text, coloured: the capture spans several blocks, and the
+    // PDF must hold every group the text file of the same forecast holds.
+    constexpr std::size_t some = 400000;
+    ProgramRun::TempHome folder;
+    const std::string answer = forecastAnswer(some);
+    const std::string text = folder.Path() + "/saved.txt";
+    const std::string file = folder.Path() + "/saved.pdf";
+    const std::string add = "dataset add one \"taf KQ01\"\n";
+    const Outcome saved = ProgramMemory::Run("export -o " + text + " taf KQ01", {{address, answer}});
+    ASSERT_NE(saved.output.find("Saved to " + text), std::string::npos) << saved.output.substr(0, 2000);
+    const std::size_t groupsOfText = groupsIn(ProgramRun::ReadFile(text));
+    ASSERT_GE(groupsOfText, some);
+    struct Case { const char* saver; std::string lines; };
+    const Case cases[] = {
+        {"export --pdf", "export --pdf -o " + file + " taf KQ01"},
+        {"dataset run --pdf", add + "dataset run one --pdf -o " + file},
+        {"export --pdf of a dataset run", add + "export --pdf -o " + file + " dataset run one"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(file);
+        const Outcome run = ProgramMemory::Run(c.lines, {{address, answer}});
+        ASSERT_NE(run.output.find("Saved to " + file), std::string::npos) << c.saver << "\n" << run.output.substr(0, 2000);
+        ChartPdfs::ExpectReadable(file);
+        const std::string drawn = ChartPdfs::Shell("pdftotext '" + file + "' -");
+        EXPECT_EQ(groupsIn(drawn), groupsOfText) << c.saver << ": every group, none doubled";
+        // The forecast's head comes before its groups.
+        const std::size_t head = drawn.find("KQ01");
+        ASSERT_NE(head, std::string::npos) << c.saver;
+        EXPECT_LT(head, drawn.find(group)) << c.saver;
+    }
 }
 
 }  // namespace

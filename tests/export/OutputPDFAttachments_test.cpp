@@ -72,7 +72,7 @@ protected:
     // Writes the output PDF of one short command output; gives what was printed meanwhile.
     std::string Generate(const std::string& file) {
         EXPECT_TRUE(OutputPDF::Generate(file, "info KTRI --plates", "Command output", {OutputPDF::RunLine()}, {""},
-                                        {"KTRI charts\r\n"}));
+                                        {PackedBlocks::Of("KTRI charts\r\n")}));
         return ChartTest::Unwrapped(Strings::ReplaceAll(db.Printed(), "\r\n", "\n"));
     }
     std::string Output() const { return home.Path() + "/out.pdf"; }
@@ -86,7 +86,7 @@ protected:
         HandOverCatalogue();
         Queue(title, name, group, only);
         Cancel::Requested = true;
-        OutputPDF::Generate(Output(), "info KTRI --plates", "Command output", {}, {""}, {"x\r\n"});
+        OutputPDF::Generate(Output(), "info KTRI --plates", "Command output", {}, {""}, {PackedBlocks::Of("x\r\n")});
     }
     std::string MinimumsFile() {
         const std::string file = home.Path() + "/min.pdf";

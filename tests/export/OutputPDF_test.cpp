@@ -19,7 +19,7 @@ namespace {
 std::vector<OutputPDF::Row> rowsOf(const std::string& text, std::int64_t maxColumns) {
     std::vector<OutputPDF::Row> rows;
     const std::int64_t count =
-        OutputPDF::ForEachRow(text, maxColumns, [&](const OutputPDF::Row& row) { rows.push_back(row); });
+        OutputPDF::ForEachRow(PackedBlocks::Of(text), maxColumns, [&](const OutputPDF::Row& row) { rows.push_back(row); });
     EXPECT_EQ(count, static_cast<std::int64_t>(rows.size())) << text;
     return rows;
 }
@@ -84,13 +84,13 @@ TEST(OutputPDF, ParsingColoursTabsOverprintsAndBlankEdges) {
         EXPECT_EQ(lines, c.lines) << c.text;
         std::int64_t widest = 0;
         for (const std::string& line : lines) widest = std::max(widest, static_cast<std::int64_t>(Strings::CharLength(line)));
-        EXPECT_EQ(OutputPDF::LongestLine(c.text), widest) << c.text;
+        EXPECT_EQ(OutputPDF::LongestLine(PackedBlocks::Of(c.text)), widest) << c.text;
         // Wrapped narrow, the rows still hold every character that is not a blank at a break, in order.
         std::string wrapped, unwrapped;
         for (const OutputPDF::Row& row : rowsOf(c.text, 6)) wrapped += textOf(row);
         for (const std::string& line : lines) unwrapped += line;
         EXPECT_EQ(Strings::ReplaceAll(wrapped, " ", ""), Strings::ReplaceAll(unwrapped, " ", "")) << c.text;
-        EXPECT_EQ(OutputPDF::RowCount(c.text, 6), static_cast<std::int64_t>(rowsOf(c.text, 6).size())) << c.text;
+        EXPECT_EQ(OutputPDF::RowCount(PackedBlocks::Of(c.text), 6), static_cast<std::int64_t>(rowsOf(c.text, 6).size())) << c.text;
     }
 }
 
@@ -151,7 +151,7 @@ TEST(OutputPDF, KindLineTitlesBandsAndBoldTextAreSetInBoldFaces) {
     const std::string file = home.Path() + "/bold.pdf";
     ConsoleOut::BeginCapture(true);
     const bool made = OutputPDF::Generate(file, "metar KTRI", "Command output", {"Run line"}, {"Reports"},
-                                          {"\x1b[1;33mBOLD\x1b[0m plain\r\n"});
+                                          {PackedBlocks::Of("\x1b[1;33mBOLD\x1b[0m plain\r\n")});
     const std::string printed = ConsoleOut::EndCapture();
     ASSERT_TRUE(made) << printed;
     const std::map<std::string, std::string> fonts = ChartPdfs::FontsOfTexts(file, 1);
@@ -181,12 +181,12 @@ TEST(OutputPDF, FewestPagesNeverPassThePagesOfThePdf) {
         {"one long line", Strings::ReplaceAll(std::string(100000, 'x'), "xxxxxxxx", "BKN020 \x1b[36mx\x1b[0m"), 7},
     };
     for (const Case& c : cases) {
-        const std::int64_t fewest = OutputPDF::FewestPages(c.text);
+        const std::int64_t fewest = OutputPDF::FewestPages(PackedBlocks::Of(c.text));
         EXPECT_GE(fewest, c.atLeast) << c.shape;
         ProgramRun::TempHome home;
         const std::string file = home.Path() + "/pages.pdf";
         ConsoleOut::BeginCapture(true);
-        const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {"Run line"}, {""}, {c.text});
+        const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {"Run line"}, {""}, {PackedBlocks::Of(c.text)});
         const std::string printed = ConsoleOut::EndCapture();
         ASSERT_TRUE(made) << printed;
         EXPECT_LE(fewest, ChartPdfs::PageCount(file)) << c.shape;
@@ -200,11 +200,47 @@ TEST(OutputPDF, APdfOfTooManyPagesIsRefusedWithTheAdviceGiven) {
     const std::string file = home.Path() + "/long.pdf";
     const std::string advice = "Give --export in place of --pdf to save the output as text.";
     ConsoleOut::BeginCapture(true);
-    const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {}, {""}, {lines}, advice);
+    const bool made = OutputPDF::Generate(file, "taf KTRI", "Command output", {}, {""}, {PackedBlocks::Of(lines)}, advice);
     const std::string printed = ConsoleOut::EndCapture();
     EXPECT_FALSE(made);
     // The warning is wrapped to the screen's width, continuations indented.
     EXPECT_EQ(Strings::ReplaceAll(printed, "\n  ", " "), "The PDF would have 1569 pages, more than the 1500 a PDF may have, so it was not made. " +
                            advice + "\n");
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(OutputPDF, LinesCutByBlockEdgesAreReadWhole) {
+    // Numbered lines of colours, tabs, a character of two bytes and an
+    // overprinted piece, more than three blocks long: every edge of a block
+    // falls somewhere inside a line, its sequences or its characters.
+    std::string text = "\r\n\r\n";
+    std::vector<std::string> expected;
+    for (int n = 0; text.size() < 3 * PackedBlocks::BlockSize + 4321; ++n) {
+        const std::string number = std::to_string(n);
+        text += "\x1b[33m50%\r" + number + "\t\x1b[0;36mBKN020\x1b[0m caf\xc3\xa9 \xe2\x86\x92\r\n";
+        expected.push_back(number + std::string(8 - number.size() % 8, ' ') + "BKN020 caf\xc3\xa9 >");
+    }
+    text += "\r\n  \r\n";
+    const PackedBlocks blocks = PackedBlocks::Of(text);
+    std::int64_t rows = 0;
+    std::size_t line = 0;
+    const std::int64_t count = OutputPDF::ForEachRow(blocks, std::int64_t{1} << 40, [&](const OutputPDF::Row& row) {
+        ASSERT_LT(line, expected.size());
+        EXPECT_EQ(textOf(row), expected[line]) << "line " << line;
+        EXPECT_EQ(row.StyleOf(row.cellChars.size() - 1), 39 + 49000) << "line " << line;
+        EXPECT_EQ(row.StyleOf(static_cast<std::int64_t>(expected[line].find('B'))), 36 + 49000) << "line " << line;
+        ++line;
+        ++rows;
+    });
+    EXPECT_EQ(count, rows);
+    EXPECT_EQ(line, expected.size()) << "every line, none doubled";
+    // The counts read as the text comes, in pieces that cut sequences and characters, are those of the whole.
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{100003}}) {
+        OutputPDF::ShownLines lines;
+        for (std::size_t at = 0; at < text.size(); at += piece) lines.Add(std::string_view(text).substr(at, piece));
+        lines.Finish();
+        EXPECT_EQ(lines.Longest(), static_cast<std::int64_t>(Strings::CharLength(expected.back()))) << piece;
+        EXPECT_EQ(lines.FewestPages(), OutputPDF::FewestPages(blocks)) << piece;
+    }
+    EXPECT_GT(OutputPDF::FewestPages(blocks), 0);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/CommandParser.h"
+#include "common/PackedBlocks.h"
 #include "console/ConsoleOut.h"
 #include "export/exportCommandParts.h"
 #include "platform/Clock.h"
@@ -128,9 +129,41 @@ TEST(ExportTargets, FacilityDescriptionAndRouteName) {
 }
 
 TEST(ExportTargets, OnlyNoticesIgnoresWrappingAndColours) {
-    EXPECT_TRUE(exportCommand::OnlyNotices("\x1b[33mNo such\r\n  station.\x1b[0m\r\n", "No such station.\r\n"));
-    EXPECT_FALSE(exportCommand::OnlyNotices("No such station.\r\nKTRI 091453Z\r\n", "No such station.\r\n"));
-    EXPECT_FALSE(exportCommand::OnlyNotices(" \r\n", ""));
+    const auto onlyNotices = [](const std::string& output, const std::string& notices) {
+        PackedBlocks blocks;
+        blocks.Add(output);
+        return exportCommand::OnlyNotices(blocks, notices);
+    };
+    EXPECT_TRUE(onlyNotices("\x1b[33mNo such\r\n  station.\x1b[0m\r\n", "No such station.\r\n"));
+    EXPECT_FALSE(onlyNotices("No such station.\r\nKTRI 091453Z\r\n", "No such station.\r\n"));
+    EXPECT_FALSE(onlyNotices("No such station.\r\n", "No such station.\r\nMore.\r\n"));
+    EXPECT_FALSE(onlyNotices(" \r\n", ""));
+    // Notices after a block of output are still other output.
+    EXPECT_FALSE(onlyNotices(std::string(PackedBlocks::BlockSize, 'x') + "No such station.\r\n", "No such station.\r\n"));
+}
+
+TEST(ExportTargets, ASaveLeavesNoFolderItMadeEmpty) {
+    namespace fs = std::filesystem;
+    ExportHome home;
+    const std::string sub = home.Documents() + "/KTRI";
+    {
+        const exportCommand::MadeFolders made("KTRI");
+        exportCommand::SaveFolder("KTRI");
+        EXPECT_TRUE(fs::is_directory(sub));
+    }
+    EXPECT_FALSE(fs::exists(sub)) << "a refused save leaves no empty folder";
+    EXPECT_FALSE(fs::exists(home.Documents())) << "nor the Documents folder it made";
+    {
+        const exportCommand::MadeFolders made("KTRI");
+        exportCommand::SaveFolder("KTRI");
+        home.home.WriteFile("Documents/KTRI/saved.txt", "saved");
+    }
+    EXPECT_TRUE(fs::exists(sub + "/saved.txt")) << "a folder that holds the file stays";
+    fs::remove(sub + "/saved.txt");
+    {
+        const exportCommand::MadeFolders made("KTRI");
+    }
+    EXPECT_TRUE(fs::is_directory(sub)) << "an empty folder that was there before stays";
 }
 
 TEST(ExportTargets, ReplacingAsksUnlessAppendingOrYes) {
