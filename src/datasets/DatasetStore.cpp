@@ -5,8 +5,10 @@
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
+#include "common/TypedText.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "platform/Clock.h"
 
 namespace DatasetStore {
@@ -178,6 +180,14 @@ bool ValidateStep(const std::string& step, std::string& message) {
     const std::string line = Strings::Trim(step);
     if (line.empty()) {
         message = "A step cannot be empty.";
+        return false;
+    }
+    // Every run of it would be refused, and a step of megabytes would be kept,
+    // listed and echoed whole: it is said by its length before anything else.
+    if (TypedText::TooLong(line)) {
+        message = "A step has " + TextUtil::WithCommas(std::to_string(Strings::CharLength(line))) +
+                  " characters; the program takes at most " +
+                  TextUtil::WithCommas(std::to_string(TypedText::LongestLine)) + ".";
         return false;
     }
     if (line[0] == '!') {

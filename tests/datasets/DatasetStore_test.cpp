@@ -135,6 +135,16 @@ TEST(DatasetStore, StepRules) {
     }
 }
 
+TEST(DatasetStore, StepLongerThanAnyLineIsRefusedByItsLength) {
+    // One more character than a typed line may have: every run would refuse it.
+    const std::string step = "metar KTRI" + std::string(7990, ' ') + "K";
+    std::string problem;
+    EXPECT_FALSE(DatasetStore::ValidateStep(step, problem));
+    EXPECT_EQ(problem, "A step has 8,001 characters; the program takes at most 8,000.");
+    std::string longest = step.substr(0, step.size() - 2) + "K";
+    EXPECT_TRUE(DatasetStore::ValidateStep(longest, problem)) << "a step of 8,000 characters runs";
+}
+
 TEST(DatasetStore, UsableNames) {
     struct Case { const char* name; const char* problem; };
     const Case cases[] = {
