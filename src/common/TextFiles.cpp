@@ -214,11 +214,15 @@ std::string FolderRefusal(const std::string& folder) {
 
 namespace {
 
+// The reasons of a refused save, said after the message has named the file.
+constexpr const char* notRegular = "it is not a regular file";
+constexpr const char* writeProtected = "it is write-protected";
+
 bool replaceWhole(const std::string& path, const Pieces& text, std::string& error) {
     std::string target;
     if (!finalTarget(path, target, error)) return false;
     if (!replaceable(target)) {
-        error = "'" + path + "' is not a regular file";
+        error = notRegular;
         return false;
     }
     std::string folder = std::filesystem::path(target).parent_path().string();
@@ -238,7 +242,7 @@ bool replaceWhole(const std::string& path, const Pieces& text, std::string& erro
     }
     const Placement placed = PlaceTemporary(file, temporary, target, modeFor(target));
     if (placed == Placement::Placed) return true;
-    error = placed == Placement::WriteProtected ? WriteProtectedReason(path) : std::strerror(errno);
+    error = placed == Placement::WriteProtected ? writeProtected : std::strerror(errno);
     std::remove(temporary.c_str());
     return false;
 }
@@ -247,7 +251,7 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
     std::string target;
     if (!finalTarget(path, target, error)) return false;
     if (IsWriteProtected(target)) {
-        error = WriteProtectedReason(path);
+        error = writeProtected;
         return false;
     }
     // A link someone else planted is not followed, and a pipe put in the
@@ -256,7 +260,7 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
     struct stat status {};
     if (file < 0 || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         const bool refused = file >= 0 || errno == ELOOP || errno == ENXIO;
-        error = refused ? "'" + path + "' is not a regular file" : std::strerror(errno);
+        error = refused ? notRegular : std::strerror(errno);
         if (file >= 0) ::close(file);
         return false;
     }

@@ -59,7 +59,8 @@ bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
 // Temporary files that killed saves left in the folder go first. A target
 // that is there and no regular file (a device, a pipe, a socket) is never
 // replaced, nor one that is write-protected when the text is ready to take
-// its place. False with the reason in error when any step fails.
+// its place. False with the reason in error when any step fails, worded to
+// follow the file's name ("it is write-protected", "No space left on device").
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
 // The same for a text of megabytes, written a block at a time.
 bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string& error);

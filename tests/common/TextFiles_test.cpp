@@ -208,10 +208,10 @@ TEST(TextFiles, APipeOrALinkToOneIsNeverReplaced) {
     std::string error;
     for (const char* target : {"pipe", "to-pipe"}) {
         EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "text", error)) << target;
-        EXPECT_EQ(error, "'" + folder + "/" + target + "' is not a regular file");
+        EXPECT_EQ(error, "it is not a regular file");
         // Nor written to when a text is added: no reader is waited for.
         EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "text", error)) << target;
-        EXPECT_EQ(error, "'" + folder + "/" + target + "' is not a regular file");
+        EXPECT_EQ(error, "it is not a regular file");
     }
     EXPECT_TRUE(fs::is_fifo(folder + "/pipe"));
     EXPECT_TRUE(fs::is_symlink(folder + "/to-pipe"));
@@ -257,10 +257,10 @@ TEST(TextFiles, AWriteProtectedFileIsNeverReplaced) {
     for (const char* target : {"read-only.txt", "link.txt"}) {
         std::string error;
         EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "new", error)) << target;
-        EXPECT_EQ(error, "'" + folder + "/" + target + "' is write-protected");
+        EXPECT_EQ(error, "it is write-protected");
         // Nor added to, which the administrator could otherwise do.
         EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "new", error)) << target;
-        EXPECT_EQ(error, "'" + folder + "/" + target + "' is write-protected");
+        EXPECT_EQ(error, "it is write-protected");
     }
     EXPECT_EQ(home.ReadFile("given/read-only.txt"), "kept");
     EXPECT_TRUE(fs::is_symlink(folder + "/link.txt"));

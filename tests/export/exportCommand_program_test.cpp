@@ -231,8 +231,8 @@ TEST_F(ExportRun, ARecordThatCannotBeReplacedIsSaidAndTheNewFileIsOpenedLast) {
     ASSERT_EQ(outputs.size(), 2u);
     EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "),
               "20 celsius = 68.0 fahrenheit\nSaved to " + newer + "\nThe record of the last export, '" + record +
-                  "', could not be replaced: '" + record +
-                  "' is write-protected. export --openlast opens this file until you quit.\n");
+                  "', could not be replaced: it is write-protected. export --openlast opens this file until you "
+                  "quit.\n");
     EXPECT_EQ(outputs[1], "Opening " + newer + "\n");
     EXPECT_EQ(home.ReadFile("opened.txt"), newer + "\n");
     EXPECT_EQ(ProgramRun::ReadFile(record), older);

@@ -299,7 +299,7 @@ std::string notSaved(const char* file, const std::string& reason) {
            ", so it lasts only until you quit.\n";
 }
 // The reasons of refused saves.
-std::string writeProtected(const char* file) { return "'{Q}/" + std::string(file) + "' is write-protected"; }
+const char* const writeProtected = "it is write-protected";
 const char* const notReadWhole = "it is larger than the 4194304 bytes read whole, and a save would lose the rest";
 
 // Puts the program's folder of this home in place of {Q}.
@@ -372,8 +372,8 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
         "The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)\n";
     const Case cases[] = {
         {"a failed save, then another change: prefs.txt write-protected", "units=us\n", "", {}, protect("prefs.txt"),
-         {{"prefs units metric", notSaved("prefs.txt", writeProtected("prefs.txt")) + unitsSet},
-          {"prefs time zulu", notSaved("prefs.txt", writeProtected("prefs.txt")) + zuluSet},
+         {{"prefs units metric", notSaved("prefs.txt", writeProtected) + unitsSet},
+          {"prefs time zulu", notSaved("prefs.txt", writeProtected) + zuluSet},
           {"prefs", metricZulu}},
          std::nullopt, ""},
         {"a failed save, then another change: prefs.txt past the limit", "units=us\n", "", {},
@@ -426,9 +426,9 @@ TEST(prefsCommand, AValueSetInARunLastsUntilQuitAndNoSaveLosesAnother) {
          "on\n30\n"},
         {"a failed pager save, then another change: pager.txt write-protected", "units=us\n", "on\n0\n",
          {{"prefs pager 30", pager30}}, protect("pager.txt"),
-         {{"prefs pager off", notSaved("pager.txt", writeProtected("pager.txt")) +
+         {{"prefs pager off", notSaved("pager.txt", writeProtected) +
                                   "The pager is off; a page is 30 lines.\n" + notHere},
-          {"prefs pager 20", notSaved("pager.txt", writeProtected("pager.txt")) +
+          {"prefs pager 20", notSaved("pager.txt", writeProtected) +
                                  "The pager is off; a page is 20 lines.\n" + notHere}},
          "units=us\n", std::nullopt},
         {"pager.txt grown past the limit after the run read it", "units=us\n", "on\n0\n", {{"prefs pager", pagerShown}},
@@ -503,8 +503,8 @@ TEST(prefsCommand, AFailedSaveGivesWayToAnotherInstancesLaterSaveEvenOfTheValueT
         ConsoleOut::ForgetPagerSettings();
         const std::string file = home.DataFolder() + "/Quillwing/" + c.name;
         ASSERT_EQ(chmod(file.c_str(), 0400), 0);
-        const std::string warning = "The preference could not be saved to '" + file + "': '" + file +
-                                    "' is write-protected, so it lasts only until you quit.\n";
+        const std::string warning =
+            "The preference could not be saved to '" + file + "': it is write-protected, so it lasts only until you quit.\n";
         EXPECT_EQ(unwrapped(run(c.refused).console), warning + c.refusedPrinted) << c.kind;
         ASSERT_EQ(chmod(file.c_str(), 0600), 0);
         if (c.other != nullptr) otherInstance(c.other)(home);
