@@ -55,7 +55,7 @@ std::string baseFolder(const std::string& typed) {
     return "";
 }
 
-// The folder the charts go into, made when missing; "" after a warning.
+// The folder the charts go into; "" after a warning.
 std::string chartFolder(const std::string& identifier, const ParsedCommand& command) {
     const std::string base = baseFolder(command.Value("output", ""));
     if (base.empty()) return "";
@@ -66,8 +66,13 @@ std::string chartFolder(const std::string& identifier, const ParsedCommand& comm
                                      "' cannot name a folder.");
         return "";
     }
-    const std::string folder = Folders::Join(base, name);
+    return Folders::Join(base, name);
+}
+
+// Makes the charts' folder, and the folder it goes in, when missing; false after a warning.
+bool makeChartFolder(const std::string& folder) {
     try {
+        const std::string base = fs::path(folder).parent_path().string();
         Cancel::WillCreate(base);
         fs::create_directories(base);
         Cancel::WillCreate(folder);
@@ -75,15 +80,18 @@ std::string chartFolder(const std::string& identifier, const ParsedCommand& comm
     } catch (const fs::filesystem_error& failure) {
         ShellFormat::WarnThenLineEnd(
             TextFiles::NotSavedMessage("Could not make the folder for the charts", folder, failure.code().message()));
-        return "";
+        return false;
     }
-    return folder;
+    return true;
 }
 
 void saveCharts(const std::string& identifier, const std::vector<std::vector<std::string>>& charts,
                 const ParsedCommand& command) {
     const std::string folder = chartFolder(identifier, command);
     if (folder.empty()) return;
+    // Downloads that save no chart leave no empty folder behind.
+    const Folders::MadeFolders made({folder, fs::path(folder).parent_path().string()});
+    if (!makeChartFolder(folder)) return;
     const std::string count = std::to_string(charts.size());
     ConsoleOut::WriteLine();
     ConsoleOut::WriteLine("Downloading " + count + " FAA chart(s) for " + identifier + " ...");

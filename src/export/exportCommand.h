@@ -10,6 +10,7 @@
 
 #include "command/ParsedCommand.h"
 #include "common/PackedBlocks.h"
+#include "platform/Folders.h"
 
 namespace exportCommand {
 
@@ -24,16 +25,9 @@ struct TargetNaming {
 // The folders of Documents that a save may make for its file (Documents and
 // its sub-folder), removed again at the end of the scope when they hold
 // nothing: a save refused after its target was resolved leaves no empty folder.
-class MadeFolders {
+class MadeFolders : public Folders::MadeFolders {
 public:
     explicit MadeFolders(const std::string& subFolder);
-    ~MadeFolders();
-    MadeFolders(const MadeFolders&) = delete;
-    MadeFolders& operator=(const MadeFolders&) = delete;
-
-private:
-    // Those missing when the scope began, innermost first.
-    std::vector<std::string> missing;
 };
 
 // The entry: runs the command after the export's options while capturing it, then saves it.

@@ -226,18 +226,8 @@ std::string SaveFolder(const std::string& subFolder) {
     return folder;
 }
 
-MadeFolders::MadeFolders(const std::string& subFolder) {
-    for (const std::string& folder : {saveFolderPath(subFolder), Folders::Documents()})
-        if (!FolderExists(folder)) missing.push_back(folder);
-}
-
-MadeFolders::~MadeFolders() {
-    // Only an empty folder is removed: a file that another window saved there meanwhile keeps it.
-    for (const std::string& folder : missing) {
-        std::error_code ignored;
-        if (fs::is_empty(folder, ignored) && !ignored) fs::remove(folder, ignored);
-    }
-}
+MadeFolders::MadeFolders(const std::string& subFolder)
+    : Folders::MadeFolders({saveFolderPath(subFolder), Folders::Documents()}) {}
 
 bool FolderExists(const std::string& path) {
     std::error_code error;

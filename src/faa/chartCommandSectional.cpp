@@ -217,6 +217,8 @@ void DownloadSectional(const std::string& text, const ParsedCommand& command) {
     }
     // What the download says of itself reaches the screen after a quit at a pause too.
     ConsoleOut::ResultLines said;
+    // A download that fails leaves no empty Sectionals folder (nor Documents) behind.
+    const Folders::MadeFolders made({SectionalsFolder(), Folders::Documents()});
     const std::string file = targetFile(fileNameFor(chart, format));
     if (file.empty()) return;
     if (std::filesystem::exists(file)) {

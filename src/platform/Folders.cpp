@@ -144,4 +144,18 @@ std::string PrivateTemporary() {
     return ours ? folder : "";
 }
 
+MadeFolders::MadeFolders(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::error_code unknown;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, unknown)) missing.push_back(folder);
+    }
+}
+
+MadeFolders::~MadeFolders() {
+    for (const std::string& folder : missing) {
+        std::error_code ignored;
+        if (std::filesystem::is_empty(folder, ignored) && !ignored) std::filesystem::remove(folder, ignored);
+    }
+}
+
 }  // namespace Folders

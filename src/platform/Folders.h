@@ -4,6 +4,7 @@
 // rules say, an XDG folder given as a relative path is passed over.
 
 #include <string>
+#include <vector>
 
 namespace Folders {
 
@@ -35,5 +36,20 @@ std::string PrivateTemporary();
 
 // Joins a folder and a name with one "/".
 std::string Join(const std::string& folder, const std::string& name);
+
+// The folders a save may make, noted as missing when it begins (innermost
+// first) and removed at the end of the scope when they hold nothing: a save
+// that stores nothing leaves no empty folder, while one that another window
+// put a file in meanwhile stays.
+class MadeFolders {
+public:
+    explicit MadeFolders(const std::vector<std::string>& folders);
+    ~MadeFolders();
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+
+private:
+    std::vector<std::string> missing;
+};
 
 }  // namespace Folders

@@ -185,6 +185,19 @@ TEST_F(ChartDownloads, ADocumentsFolderThatIsMissingIsMadeForTheCharts) {
     EXPECT_EQ(Files(documents + "/KTRI").size(), 5u);
 }
 
+TEST_F(ChartDownloads, DownloadsThatSaveNothingLeaveNoEmptyFolder) {
+    const std::string documents = home.Home().Path() + "/papers";
+    EnvironmentScope scope{{"XDG_DOCUMENTS_DIR", documents.c_str()}};
+    for (const Chart& chart : ktriCharts) services.Route(chartServer + chart.file, {FakeServices::Reply(404, "gone")});
+    const std::string printed = Download("KTRI", "--plates");
+    EXPECT_NE(printed.find("0 of 5 chart(s) saved in " + documents + "/KTRI\n"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(documents)) << "neither the airport's folder nor the Documents folder made for it";
+    // A folder that was there before stays, even empty.
+    fs::create_directories(out + "/KTRI");
+    Download("KTRI", "--plates -o " + out);
+    EXPECT_TRUE(fs::is_directory(out + "/KTRI"));
+}
+
 TEST_F(ChartDownloads, ACancelRemovesTheDocumentsFolderItMade) {
     const std::string documents = home.Home().Path() + "/papers";
     EnvironmentScope scope{{"XDG_DOCUMENTS_DIR", documents.c_str()}};

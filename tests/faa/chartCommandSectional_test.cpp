@@ -101,7 +101,7 @@ TEST_F(SectionalDownload, AChartThatNothingOpensIsSaidNotToBeOpened) {
     }
 }
 
-TEST_F(SectionalDownload, AFailedDownloadLeavesNoFileAndIsNotRemembered) {
+TEST_F(SectionalDownload, AFailedDownloadLeavesNoFileNorFolderAndIsNotRemembered) {
     struct Case { FakeServices::Answer answer; const char* error; };
     const Case cases[] = {
         {FakeServices::Reply(404, "Not found"), "The FAA server answered with status 404."},
@@ -113,7 +113,7 @@ TEST_F(SectionalDownload, AFailedDownloadLeavesNoFileAndIsNotRemembered) {
         services.Route(atlantaPdf, {c.answer});
         const std::string printed = Console("chart --sectional Atlanta");
         EXPECT_TRUE(printed.ends_with(std::string("The sectional was not saved: ") + c.error + "\n")) << printed;
-        EXPECT_TRUE(std::filesystem::is_empty(Sectionals())) << c.error;
+        EXPECT_FALSE(std::filesystem::exists(Sectionals())) << c.error << ": no file, and no empty folder made for it";
     }
     EXPECT_EQ(LastChartRecord(), "");
 
