@@ -58,7 +58,6 @@ void printLatestMetar(const std::string& identifier) {
     }
     const nlohmann::json& latest = *found;
     const double observed = JsonUtil::Number(latest, "obsTime", 0), now = TimeTools::NowUnix();
-    const double age = now - observed;
     ConsoleOut::Write("  Latest METAR: ");
     writeCategory(WeatherDecode::JsonReportCategory(latest));
     // Time 0 is no time, as in every other view of the report: it has no age, old or new.
@@ -66,9 +65,9 @@ void printLatestMetar(const std::string& identifier) {
         ConsoleOut::WriteLine(std::string(", observation ") + TimeTools::UnknownTime);
     } else {
         ConsoleOut::WriteLine(", observed " + DataNotes::AgoOrAhead(observed, now));
+        if (now - observed > oldObservation)
+            ShellFormat::WarnThenLineEnd("  This observation is old and may not reflect current conditions.");
     }
-    if (observed != 0 && age > oldObservation)
-        ShellFormat::WarnThenLineEnd("  This observation is old and may not reflect current conditions.");
     const std::string raw = text(latest, "rawOb");
     if (raw.empty()) return;
     ConsoleOut::Write("    ");

@@ -149,11 +149,7 @@ void faultWhenAsked(const std::string& word) {
 void Interpret(const std::string& line) {
     // Typed, piped or a dataset's step, every line comes through here.
     if (TypedText::TooLong(line)) {
-        ShellFormat::WarnThenLineEnd("This command line has " +
-                                     TextUtil::WithCommas(std::to_string(Strings::CharLength(line))) +
-                                     " characters; the program takes at most " +
-                                     TextUtil::WithCommas(std::to_string(TypedText::LongestLine)) +
-                                     ". Nothing was run.");
+        ShellFormat::WarnThenLineEnd("This command line has " + TextUtil::OverLongLine(line) + ". Nothing was run.");
         return;
     }
     // A service that could not be reached is offline for the rest of its line; the next line tries again,

@@ -6,6 +6,7 @@
 
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "common/TypedText.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
@@ -512,6 +513,11 @@ std::string WithCommas(const std::string& text) {
     }
     grouped += fractionPart;
     return grouped;
+}
+
+std::string OverLongLine(const std::string& line) {
+    return WithCommas(std::to_string(Strings::CharLength(line))) + " characters; the program takes at most " +
+           WithCommas(std::to_string(TypedText::LongestLine));
 }
 
 std::string Bearing(double degrees) {

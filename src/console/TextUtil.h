@@ -110,6 +110,9 @@ std::string Fixed(double value, std::int64_t decimals);
 std::string Masked(double value, const std::string& mask);
 // The number in the text grouped with commas; other texts unchanged.
 std::string WithCommas(const std::string& text);
+// How far a line passes the longest the program takes: "8,001 characters;
+// the program takes at most 8,000".
+std::string OverLongLine(const std::string& line);
 // A direction as three digits 000 to 359.
 std::string Bearing(double degrees);
 

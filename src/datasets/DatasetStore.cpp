@@ -185,9 +185,7 @@ bool ValidateStep(const std::string& step, std::string& message) {
     // Every run of it would be refused, and a step of megabytes would be kept,
     // listed and echoed whole: it is said by its length before anything else.
     if (TypedText::TooLong(line)) {
-        message = "A step has " + TextUtil::WithCommas(std::to_string(Strings::CharLength(line))) +
-                  " characters; the program takes at most " +
-                  TextUtil::WithCommas(std::to_string(TypedText::LongestLine)) + ".";
+        message = "A step has " + TextUtil::OverLongLine(line) + ".";
         return false;
     }
     if (line[0] == '!') {

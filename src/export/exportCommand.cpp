@@ -274,7 +274,6 @@ bool OnlyNotices(const PackedBlocks& output, const std::string& notices) {
     return any && same && notice == notices.size();
 }
 
-
 bool CheckFolder(const std::string& file, const std::string& uncheckable) {
     const std::string missing = "The folder for '" + file + "' does not exist. Nothing was saved.";
     try {

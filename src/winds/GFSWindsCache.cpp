@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,22 +24,29 @@ bool cachedAndFresh(double lat, double lon) {
 // The notes of the current command line; a line that stopped early leaves none for the next.
 std::vector<std::string> noteList;
 
-// The positions asked for that got no column, by key, with the command line
-// that asked: a failed or left-out place is not asked for again in that line,
-// where every leg and table row would otherwise wait on its own request.
-std::map<std::string, std::int64_t> missedOnLine;
+// The positions asked for in the command line missedLine that got no
+// column, by key: a failed or left-out place is not asked for again in that
+// line, where every leg and table row would otherwise wait on its own request.
+std::set<std::string> missed;
+std::int64_t missedLine = -1;
 
-bool missedThisLine(const std::string& key) {
-    auto missed = missedOnLine.find(key);
-    return missed != missedOnLine.end() && missed->second == WebData::CommandLine;
+// The missed positions of the current command line; those of earlier lines are let go.
+std::set<std::string>& missedOnLine() {
+    if (missedLine != WebData::CommandLine) {
+        missed.clear();
+        missedLine = WebData::CommandLine;
+    }
+    return missed;
 }
+
+bool missedThisLine(const std::string& key) { return missedOnLine().contains(key); }
 
 // Fetches the positions and remembers those the answer left without a column.
 bool fetchAndNoteMissed(const std::vector<double>& latitudes, const std::vector<double>& longitudes) {
     const bool fetched = FetchPoints(latitudes, longitudes);
     for (std::size_t i = 0; i < latitudes.size(); ++i)
         if (!fetched || !cachedAndFresh(latitudes[i], longitudes[i]))
-            missedOnLine[KeyFor(latitudes[i], longitudes[i])] = WebData::CommandLine;
+            missedOnLine().insert(KeyFor(latitudes[i], longitudes[i]));
     return fetched;
 }
 
@@ -73,7 +80,7 @@ std::shared_ptr<const GFSPoint> PointFor(double lat, double lon) {
     return found == cachedPoints.end() ? nullptr : found->second;
 }
 
-void ForgetMissedPlaces() { missedOnLine.clear(); }
+void ForgetMissedPlaces() { missed.clear(); }
 
 void AddNote(const std::string& text) {
     if (std::find(noteList.begin(), noteList.end(), text) == noteList.end()) noteList.push_back(text);
