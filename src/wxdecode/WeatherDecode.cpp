@@ -33,8 +33,7 @@ std::string FlightCategoryOf(double visibility, int ceiling) {
 
 std::string ReportCategory(const std::string& sent, std::optional<double> visibility, std::optional<int> ceiling) {
     if (!sent.empty()) return sent;
-    if (!visibility || !ceiling) return "";
-    return FlightCategoryOf(*visibility, *ceiling);
+    return SettledCategory(visibility, ceiling);
 }
 
 std::string SettledCategory(std::optional<double> visibility, std::optional<int> ceiling) {

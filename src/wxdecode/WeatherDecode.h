@@ -31,16 +31,15 @@ inline constexpr int NoCeiling = 99999;
 // VFR, MVFR, IFR or LIFR for a visibility in statute miles and a ceiling in
 // feet (NoCeiling: none; a visibility of 99: not reported).
 std::string FlightCategoryOf(double visibility, int ceiling);
-// The category every view shows for a report: the one the service sent; else,
-// for a report of both a visibility (statute miles) and a sky group (its
-// ceiling, NoCeiling without a broken or overcast layer), the one they make;
-// else "": half a report has no category, as VFR would claim a ceiling or a
-// visibility that nobody reported.
+// The category every view shows for a report: the one the service sent, else
+// the SettledCategory of its visibility (statute miles) and sky group (its
+// ceiling, NoCeiling without a broken or overcast layer).
 std::string ReportCategory(const std::string& sent, std::optional<double> visibility, std::optional<int> ceiling);
-// The category that the members a forecast period gives already decide: both
-// a visibility and a ceiling (NoCeiling: a sky without one) make theirs; one
-// alone only LIFR (a visibility under 1 sm, a ceiling under 500 ft), which
-// the other cannot change; else "".
+// The category that the members a report or forecast period gives already
+// decide: both a visibility and a ceiling (NoCeiling: a sky without one) make
+// theirs; one alone only LIFR (a visibility under 1 sm, a ceiling under
+// 500 ft), which the other cannot change; else "": VFR would claim a ceiling
+// or a visibility that nobody reported.
 std::string SettledCategory(std::optional<double> visibility, std::optional<int> ceiling);
 // Whether a JSON report has a sky group: it names a cover (CLR, SKC, CAVOK,
 // NSC, NCD ...) or holds cloud layers.

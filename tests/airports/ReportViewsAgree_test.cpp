@@ -73,6 +73,13 @@ const Report reports[] = {
     {"KCZZ", "KCZZ 091453Z AUTO 03007KT 08/04 A3015", "", R"("clouds":[])", "", "not reported"},
     {"KVGC", "KVGC 091453Z AUTO 19009G19KT 160V220 10SM 00/M15 A2956 RMK AO2", visibility("10+") + category("VFR"),
      R"("visib":"10+","clouds":[],"fltCat":"VFR")", "VFR", "not reported"},
+    // One member alone that makes LIFR settles it, whatever the missing one
+    // would say: a ceiling under 500 ft without a visibility, a visibility
+    // under 1 sm without a sky group.
+    {"CWVH", "CWVH 091453Z AUTO 12008KT ////SM OVC002 ///// A////", sky("OVC", "200"),
+     R"("cover":"OVC","clouds":[{"cover":"OVC","base":200}])", "LIFR", "200 ft"},
+    {"KPAM", "SPECI KPAM 091453Z AUTO 08063G112KT M1/8SM R14/0600V1200FT +RA FG SQ M 25/25 A2724",
+     visibility("0.12"), R"("visib":0.12,"clouds":[])", "LIFR", "not reported"},
     // A vertical visibility: the XML gives it in feet, the JSON in hundreds of
     // feet beside the obscured layer's own base.
     {"KCPR", "SPECI KCPR 091453Z 02008KT 1SM R03/P6000FT -SN BR VV011 M01/M02 A2980",

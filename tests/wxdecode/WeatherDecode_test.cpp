@@ -41,17 +41,17 @@ TEST(FlightCategory, OfAReportAsEveryViewShowsIt) {
         {"visibility and a clear sky", "", 10, WeatherDecode::NoCeiling, "VFR"},
         {"visibility and a ceiling", "", 10, 700, "IFR"},
         {"visibility alone", "", 10, std::nullopt, ""},
-        {"a low visibility alone", "", 0.5, std::nullopt, ""},
+        {"a low visibility alone", "", 0.5, std::nullopt, "LIFR"},
         {"sky alone", "", std::nullopt, 6000, ""},
-        {"a low ceiling alone", "", std::nullopt, 200, ""},
+        {"a low ceiling alone", "", std::nullopt, 200, "LIFR"},
         {"neither", "", std::nullopt, std::nullopt, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WeatherDecode::ReportCategory(c.sent, c.visibility, c.ceiling), c.expected) << c.name;
 }
 
-// A forecast period's members settle a category where the one missing could
-// not change it: only a member that makes LIFR by itself does so alone.
+// A report's or forecast period's members settle a category where the one
+// missing could not change it: only a member that makes LIFR by itself does so alone.
 TEST(FlightCategory, SettledByTheMembersGiven) {
     struct Case {
         std::optional<double> visibility;
