@@ -264,14 +264,19 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
         if (file >= 0) ::close(file);
         return false;
     }
-    bool written = writeAll(file, text, error);
-    // Synced as a replaced file is, so the added text is on the disk when the save is said.
-    if (written && ::fsync(file) != 0) {
-        error = std::strerror(errno);
-        written = false;
+    bool written = false;
+    {
+        // A signal that ends the program while the text goes in cuts it back too.
+        const EndingCleanup::Noted appending(file, status.st_size);
+        written = writeAll(file, text, error);
+        // Synced as a replaced file is, so the added text is on the disk when the save is said.
+        if (written && ::fsync(file) != 0) {
+            error = std::strerror(errno);
+            written = false;
+        }
+        // What went in part goes again, so the file ends where it ended.
+        if (!written && ::ftruncate(file, status.st_size) != 0) error += "; the text written in part stays at its end";
     }
-    // What went in part goes again, so the file ends where it ended.
-    if (!written && ::ftruncate(file, status.st_size) != 0) error += "; the text written in part stays at its end";
     ::close(file);
     return written;
 }

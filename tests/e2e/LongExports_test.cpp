@@ -6,6 +6,8 @@
 // pages than one may have is refused before its pages are made.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "common/Strings.h"
 #include "export/OutputPDF.h"
+#include "fakes/FakeServices.h"
 #include "support/ChartPdfs.h"
 #include "support/LongAnswers.h"
 #include "support/ProgramMemory.h"
@@ -38,6 +41,22 @@ std::string forecastAnswer(std::size_t more) {
     for (std::size_t i = 0; i < more; ++i) text += " " + group;
     text += answer.substr(answer.find(raw) + raw.size());
     return Strings::ReplaceAll(text, "KTRI", "KQ01");
+}
+
+// A program that starts quillwing in the background with the script's input,
+// sends it the signal as soon as the file has grown past its length (its
+// append under way) and says how it ended.
+std::string signalDuringAppend(const std::string& file, std::size_t length, int signalNumber) {
+    return "#!/bin/sh\n"
+           "exec 3<&0\n"
+           "'" QUILLWING_BINARY "' <&3 3<&- &\n"
+           "program=$!\n"
+           "until [ \"$(stat -c %s '" + file + "')\" -gt " + std::to_string(length) + " ]; do\n"
+           "  kill -0 $program 2>/dev/null || break\n"
+           "done\n"
+           "kill -" + std::to_string(signalNumber) + " $program && echo 'signal sent while it grew'\n"
+           "wait $program\n"
+           "echo \"ended by signal $(($? - 128))\"\n";
 }
 
 // How many times the group stands in the text.
@@ -192,6 +211,35 @@ TEST(LongExports, EveryPdfSaverDrawsACaptureOfSeveralBlocksWhole) {
         const std::size_t head = drawn.find("KQ01");
         ASSERT_NE(head, std::string::npos) << c.saver;
         EXPECT_LT(head, drawn.find(group)) << c.saver;
+    }
+}
+
+// An append that a signal ends while its text goes in leaves the file as it
+// was: the ending clean-up cuts it back to its old end.
+TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
+    const std::string answer = forecastAnswer(groups);
+    for (int signalNumber : {SIGTERM, SIGHUP}) {
+        ProgramRun::TempHome home;
+        home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
+        home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
+        home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+        FakeServices::Server services("");
+        services.Route(address, {FakeServices::Reply(200, answer)});
+        const std::string file = home.Path() + "/log.txt";
+        const std::string before = "an earlier session's notes\n";
+        home.WriteFile("log.txt", before);
+        home.WriteFile("bin/signal-during-append", signalDuringAppend(file, before.size(), signalNumber));
+        const std::string script = home.Path() + "/bin/signal-during-append";
+        chmod(script.c_str(), 0755);
+        // Two forecasts of megabytes: the signal comes long before the text is all in.
+        const ProgramRun::Result result = ProgramRun::Run(
+            home, "dataset add two \"taf KQ01\" \"taf KQ01\"\nexport --append -o " + file + " dataset run two\nexit\n",
+            {{"QUILLWING_SERVICE_ROOT", services.Root()}, {"QUILLWING_NOW", "2026-11-09T15:40:00Z"}}, {}, script);
+        EXPECT_NE(result.output.find("signal sent while it grew"), std::string::npos) << result.output.substr(0, 2000);
+        EXPECT_NE(result.output.find("ended by signal " + std::to_string(signalNumber)), std::string::npos)
+            << result.output.substr(0, 2000);
+        EXPECT_TRUE(ProgramRun::ReadFile(file) == before)
+            << "signal " << signalNumber << " left " << ProgramRun::ReadFile(file).size() << " bytes";
     }
 }
 
