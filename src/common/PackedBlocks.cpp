@@ -1,12 +1,15 @@
 #include "common/PackedBlocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
 
 // The longest colour sequence a block's end is searched back for.
 constexpr std::size_t sequenceReach = 32;
+// The least room the last block is given: a line or two.
+constexpr std::size_t smallestRoom = 256;
 
 }  // namespace
 
@@ -36,12 +39,22 @@ PackedBlocks PackedBlocks::Of(std::string_view text) {
 
 void PackedBlocks::Add(std::string_view text) {
     while (!text.empty()) {
-        if (last.capacity() < BlockSize) last.reserve(BlockSize);
         const std::size_t taken = std::min(BlockSize - last.size(), text.size());
+        makeRoom(taken);
         last.append(text.substr(0, taken));
         text.remove_prefix(taken);
         if (last.size() >= BlockSize) packFull();
     }
+}
+
+// The last block's room doubles as it fills, up to a block: a capture of a
+// few lines takes a few lines' room, not a megabyte mapped and given back.
+// Powers of two keep the string from growing it past a block by its own rule
+// of doubling.
+void PackedBlocks::makeRoom(std::size_t more) {
+    const std::size_t needed = last.size() + more;
+    if (needed <= last.capacity()) return;
+    last.reserve(std::min(BlockSize, std::bit_ceil(std::max(needed, smallestRoom))));
 }
 
 void PackedBlocks::packFull() {
@@ -82,6 +95,12 @@ bool PackedBlocks::Contains(std::string_view word) const {
         else edge = joint.substr(joint.size() - std::min(joint.size(), word.size() - 1));
     });
     return found;
+}
+
+std::size_t PackedBlocks::Held() const {
+    std::size_t held = last.capacity();
+    for (const PackedText& packed : full) held += packed.PackedSize();
+    return held;
 }
 
 std::string PackedBlocks::Joined() const {

@@ -26,6 +26,8 @@ public:
     // The bytes of the whole text.
     std::size_t Size() const;
     bool Empty() const { return Size() == 0; }
+    // The bytes it takes in memory: its packed blocks and the room of the last.
+    std::size_t Held() const;
     // Hands each block to take in order, each unpacked in its turn.
     void ForEachBlock(const std::function<void(std::string_view)>& take) const;
     // Whether the word is in the text, also where a block's edge cuts it.
@@ -41,6 +43,7 @@ public:
     static std::size_t SafeEnd(std::string_view text);
 
 private:
+    void makeRoom(std::size_t more);
     void packFull();
 
     std::vector<PackedText> full;

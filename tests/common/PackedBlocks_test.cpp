@@ -69,3 +69,25 @@ TEST(PackedBlocks, FindsAWordThatABlockEdgeCuts) {
         EXPECT_FALSE(text.Contains("Unknown optiom")) << cut;
     }
 }
+
+// A capture of a line or a page takes about its own size, not a whole block,
+// however it is written; a long one never more than its blocks and one more.
+TEST(PackedBlocks, TakesTheRoomOfWhatItHolds) {
+    struct Case { const char* shape; std::size_t bytes; std::size_t piece; };
+    const Case cases[] = {
+        {"one line", 60, 60},
+        {"a page in one write", 8000, 8000},
+        {"a page in writes of 7 bytes", 8000, 7},
+        {"half a block in lines", PackedBlocks::BlockSize / 2, 80},
+        {"three blocks and a bit in lines", 3 * PackedBlocks::BlockSize + 12345, 80},
+    };
+    for (const auto& c : cases) {
+        const std::string whole = numberedLines(c.bytes);
+        PackedBlocks text;
+        for (std::size_t at = 0; at < whole.size(); at += c.piece) text.Add(std::string_view(whole).substr(at, c.piece));
+        const std::size_t bound =
+            whole.size() < PackedBlocks::BlockSize ? 2 * whole.size() + 256 : whole.size() + PackedBlocks::BlockSize;
+        EXPECT_LE(text.Held(), bound) << c.shape;
+        EXPECT_EQ(text.Joined(), whole) << c.shape;
+    }
+}
