@@ -182,7 +182,7 @@ std::string AddressToAsk(double latitude, double longitude) {
 std::vector<std::string> Fetched(double latitude, double longitude, std::string& error) {
     const WebData::Answer fetched = askService(queryAddress(latitude, longitude));
     if (!fetched.Error.empty()) {
-        error = "Airspace data could not be retrieved.";
+        error = "Airspace data could not be retrieved. " + fetched.Error;
         return {};
     }
     const std::string& body = fetched.Body;

@@ -126,6 +126,11 @@ bool FirstSaying() {
 
 std::string Refusal(const Sqlite::Error& failure) {
     const std::string database = "the database '" + failure.File + "'";
+    // A limit on the size of files ("ulimit -f") stops the write, which SQLite
+    // reports as a failed write or a full disk.
+    const bool writing = failure.Code == SQLITE_IOERR || failure.Code == SQLITE_FULL;
+    if (writing && failure.SystemError == EFBIG)
+        return database + " is too large to be written (" + std::strerror(EFBIG) + ")";
     switch (failure.Code) {
         case SQLITE_CONSTRAINT:
             // Every key the stores keep is a name; other constraints are the file's own.

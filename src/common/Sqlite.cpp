@@ -43,15 +43,18 @@ bool writeRefusal(const std::string& file, std::string& path, std::string& reaso
     return !reason.empty();
 }
 
-// The failure of a call on the connection: SQLite's words, and for a
-// database it cannot write, the file that refuses and the system's reason.
-Error failure(sqlite3* handle, const std::string& words, int extended) {
+// The failure of a call on the connection: SQLite's words, the system's
+// error number as the call left errno (sqlite3_system_errno keeps none for a
+// write that fails at a statement's own commit), and for a database it cannot
+// write, the file that refuses and the system's reason.
+Error failure(sqlite3* handle, const std::string& words, int extended, int system) {
     const int code = extended & 0xFF;
     const std::string file = fileOf(handle);
     std::string path, reason;
     const bool refused = code == SQLITE_READONLY && writeRefusal(file, path, reason);
     Error error(refused ? words + " (" + path + ": " + reason + ")" : words, code, extended);
     error.File = file;
+    error.SystemError = system;
     if (handle != nullptr) error.Words = sqlite3_errmsg(handle);
     if (refused) {
         error.Unwritable = path;
@@ -61,8 +64,9 @@ Error failure(sqlite3* handle, const std::string& words, int extended) {
 }
 
 [[noreturn]] void fail(sqlite3* handle, const std::string& what) {
+    const int system = errno;
     const int extended = handle != nullptr ? sqlite3_extended_errcode(handle) : 0;
-    throw failure(handle, what + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "no database"), extended);
+    throw failure(handle, what + ": " + (handle != nullptr ? sqlite3_errmsg(handle) : "no database"), extended, system);
 }
 
 }  // namespace
@@ -121,11 +125,13 @@ void Database::Close() {
 
 void Database::Exec(const std::string& sql) {
     char* message = nullptr;
+    errno = 0;
     int result = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &message);
     if (result != SQLITE_OK) {
+        const int system = errno;
         std::string text = message != nullptr ? message : "unknown error";
         sqlite3_free(message);
-        throw failure(handle, text, sqlite3_extended_errcode(handle));
+        throw failure(handle, text, sqlite3_extended_errcode(handle), system);
     }
 }
 
@@ -153,6 +159,7 @@ int Database::Changes() const { return sqlite3_changes(handle); }
 std::int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(handle); }
 
 Statement::Statement(Database& database, const std::string& sql) : database(database) {
+    errno = 0;
     if (sqlite3_prepare_v2(database.Handle(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
         fail(database.Handle(), "prepare");
 }
@@ -184,6 +191,7 @@ Statement& Statement::BindNull(int index) {
 }
 
 bool Statement::Step() {
+    errno = 0;
     int result = sqlite3_step(statement);
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;

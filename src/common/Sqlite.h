@@ -35,6 +35,9 @@ public:
     // file and its folder that this user may not write, and the system's
     // reason ("Permission denied"); both "" when none refuses.
     std::string Unwritable, UnwritableReason;
+    // The system's error number of the failing call (EFBIG for a write past
+    // the limit on the size of files); 0 when none was given.
+    int SystemError = 0;
     // A condition of the database file that a user can meet (locked by another
     // program, read-only, full, damaged, a table of another layout, a search
     // pattern too long), as opposed to a fault of the program.

@@ -135,7 +135,6 @@ TEST_F(Airspace, Failures) {
     struct Case { const char* name; std::vector<FakeServices::Answer> answers; int requests; const char* error; bool kept; };
     const std::string busy = R"({"error":{"code":429,"message":"Unable to perform query. Too many requests."}})";
     const Case cases[] = {
-        {"network failure", {FakeServices::Dropped()}, -1, "Airspace data could not be retrieved.", false},
         {"error object three times", {FakeServices::Reply(200, busy)}, 3,
          "The airspace service is busy or unavailable right now.", false},
         {"error object once", {FakeServices::Reply(200, busy), FakeServices::Reply(200, triCities)}, 2, "", true},
@@ -167,6 +166,33 @@ TEST_F(Airspace, Failures) {
         EXPECT_EQ(row.Text(0) != "Stale line", c.kept) << c.name << ": a failed look-up leaves the stale row";
         EXPECT_EQ(Busy::Context, "") << c.name;
     }
+}
+
+// A request that fails says why, in the fetch's words: also on the next line,
+// where a host that kept the last one waiting past its time-out is not asked.
+TEST_F(Airspace, AFailedRequestSaysWhy) {
+    const std::string unreachable =
+        "Airspace data could not be retrieved. There is no internet connection, or the FAA's airspace service cannot "
+        "be reached. Check your connection and try again.";
+    struct Case { const char* name; FakeServices::Answer answer; int lines; std::string error; };
+    const Case cases[] = {
+        {"a 404", FakeServices::Reply(404, ""), 1,
+         "Airspace data could not be retrieved. The FAA's airspace service returned an error (HTTP 404)."},
+        {"a silent host", FakeServices::Reply(200, triCities, 2000), 2, unreachable},
+        {"a network failure", FakeServices::Dropped(), 1, unreachable + " (Empty reply from server)"},
+    };
+    WebData::AttemptSeconds = 1;
+    for (const Case& c : cases) {
+        WebData::ForgetSilentHelpers();
+        services.Route(query, {c.answer});
+        std::string error;
+        for (int line = 0; line < c.lines; ++line) {
+            WebData::ResetConnectionState();
+            EXPECT_TRUE(Describe(error).empty()) << c.name;
+        }
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    WebData::AttemptSeconds = 60;
 }
 
 TEST_F(Airspace, WithoutTheDatabaseEveryLookupAsks) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -15,6 +20,7 @@
 #include "console/ConsoleOut.h"
 #include "console/HistoryManager.h"
 #include "datasets/DatasetStore.h"
+#include "support/FailingFiles.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -33,6 +39,19 @@ void fillTheDatabase() {
 // first; the history, which has none, meets it at its save. (A file this user
 // may not write is tried by the program's own run as an ordinary user.)
 void makeTheDatabaseReadOnly() { AppDatabase::Connection().Exec("PRAGMA query_only = ON"); }
+
+// The size of the database's largest file (the database, its log or its
+// journal): a limit on the size of files there lets the database grow by no page.
+std::uintmax_t largestFileOfTheDatabase() {
+    const std::string file = sqlite3_db_filename(AppDatabase::Connection().Handle(), "main");
+    std::uintmax_t largest = 0;
+    for (const std::string& each : {file, file + "-wal", file + "-journal"}) {
+        std::error_code missing;
+        const std::uintmax_t size = std::filesystem::file_size(each, missing);
+        if (!missing) largest = std::max(largest, size);
+    }
+    return largest;
+}
 
 AircraftRecord aircraft(const std::string& name) {
     AircraftRecord record;
@@ -102,6 +121,36 @@ TEST(DatabaseNotSaved, EachStoreNamesTheDatabaseAndThePlainReason) {
          "The command history could not be saved: " + readOnly + kept},
     };
     for (const auto& c : cases) EXPECT_EQ(printedBy(c.prepare, c.save), c.expected) << c.store;
+}
+
+// A limit on the size of files, as "ulimit -f" sets, in a child process that
+// it alone binds: the write fails with "File too large", which SQLite reports
+// as a failed write, and the save names that cause.
+TEST(DatabaseNotSaved, AWriteStoppedByAFileSizeLimitSaysTheFileIsTooLarge) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const std::string printed = printedBy([] {}, [] {
+            FailingFiles::SizeLimit limit(largestFileOfTheDatabase());
+            saveAircraft();
+        });
+        (void)!write(channel[1], printed.data(), printed.size());
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string printed;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with " << status;
+    EXPECT_EQ(printed,
+              "Could not save the aircraft: the database 'FILE' is too large to be written (File too large). Nothing "
+              "was saved.\n");
 }
 
 TEST(DatabaseNotSaved, ASavedNameIsKeptApartFromARefusedWrite) {

@@ -4,11 +4,11 @@
 # drift apart. The configure and build lines run against a scratch folder, the
 # build a dry run (the suite itself runs from the build they make); the fake
 # services and the program then run as written from the suite's build, with the
-# README's first steps and the manual's first examples (the metar and taf
-# pages' examples that need no saved route) typed at the prompt. The clock is
-# only what the README's line sets, so the reports and forecasts must read as
-# on a live day: no age of days, nothing ahead of the clock, no forecast
-# expired or not yet begun.
+# README's first steps, the manual's first examples (the metar and taf pages'
+# examples that need no saved route) and KTRI's facts typed at the prompt. The
+# clock is only what the README's line sets, so the reports and forecasts must
+# read as on a live day: no age of days, nothing ahead of the clock, no
+# forecast expired or not yet begun.
 # Usage: readme-demonstration_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -58,8 +58,10 @@ port=$(grep -o 'http://127.0.0.1:[0-9]*' "$scratch/fakes.out" | head -1 | sed 's
 # 4: the program, in a fresh home, with the README's first steps and the manual's first examples.
 examples=$(sed -n 's/^example: //p' "$source_dir/src/manual/pages/metar.txt" "$source_dir/src/manual/pages/taf.txt" |
     grep -v -- '--route')
-# What a newcomer types next, as the README promises: the airport's facts in full.
-examples+=$'\ninfo KTRI\nairport KTRI --runways --all'
+# What a newcomer types next, as the README promises: the airport's facts in
+# full, and the weather station's, whose helpers are asked at the station's
+# own position.
+examples+=$'\ninfo KTRI\nairport KTRI --runways --all\nwx KTRI'
 {
     echo y
     printf '%s\n' "${first_steps[@]}"
@@ -106,5 +108,10 @@ for shown in "  Time zone        America/New_York" "    Class D: the surface up 
     "    Source: FAA (effective 2026-10-29" "  Latest METAR: VFR, observed" "    09/27  4,443 x 150 ft" \
     "FAA chart cycle 2611"; do
     grep -qF "$shown" "$scratch/output.txt" || fail "KTRI's facts lack '$shown'"
+done
+for i in "${!lines[@]}"; do
+    [ "${lines[$i]}" = "wx KTRI" ] || continue
+    grep -qE '^  Airspace +Class D at the surface up to 4,000 ft MSL' "$scratch/answer.$((i + 1))" ||
+        fail "'wx KTRI' lacks the station's airspace: $(cat "$scratch/answer.$((i + 1))")"
 done
 echo "The README's demonstration ran as written; ${#lines[@]} command lines answered."
