@@ -226,7 +226,7 @@ TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
         FakeServices::Server services("");
         services.Route(address, {FakeServices::Reply(200, answer)});
         const std::string file = home.Path() + "/log.txt";
-        const std::string before = "an earlier session's notes\n";
+        const std::string before = "notes written before\n";
         home.WriteFile("log.txt", before);
         home.WriteFile("bin/signal-during-append", signalDuringAppend(file, before.size(), signalNumber));
         const std::string script = home.Path() + "/bin/signal-during-append";
