@@ -245,11 +245,12 @@ std::string ListText(std::string& error) {
     const std::string file = CacheFile();
     const KeptList kept = keptList();
     if (kept.stale) {
-        std::string body;
+        WebData::Answer fetched;
         {
             ScopedValue context(Busy::Context, "Downloading the airport frequency list");
-            body = WebData::Fetch(Services::AirportFrequencies).Body;
+            fetched = WebData::Fetch(Services::AirportFrequencies);
         }
+        std::string body = std::move(fetched.Body);
         if (!body.empty() && Strings::ContainsNoCase(body, "airport_ident")) {
             // Written beside the old file and renamed, so an interrupted write
             // never leaves a cut-off list that would be trusted for 30 days.
@@ -261,7 +262,9 @@ std::string ListText(std::string& error) {
             return body;
         }
         if (!kept.exists) {
-            error = "The airport frequency list could not be downloaded.";
+            // Why, as the fetch says it; an answer that is no list is one that could not be read.
+            error = "The airport frequency list could not be downloaded. " +
+                    (fetched.Error.empty() ? WebData::UnreadableFrom(Services::AirportFrequencies) : fetched.Error);
             return "";
         }
     }

@@ -19,11 +19,15 @@ std::int64_t depth = 0;
 double startMicroseconds = 0;
 std::string noticeText;
 bool noticeShown = false;
+// The text of the notice last written in the outermost period.
+std::string shownText;
 
 double clockMicros() { return static_cast<double>(Clock::MonotonicMicros()); }
 
+std::string currentText() { return Context.empty() ? noticeText : Context; }
+
 std::string noticeLine() {
-    std::string text = (Context.empty() ? noticeText : Context) + "...";
+    std::string text = currentText() + "...";
     if (LineEditor::StdinIsConsole()) text += "  (Ctrl+C cancels)";
     return ShellFormat::Colourise(text, ShellColor::Gray, ShellColor::Black) + ConsoleOut::LineEnd;
 }
@@ -66,12 +70,35 @@ void ShowNoticeIfSlow() {
     ConsoleOut::WriteDirect(noticeLine());
     ConsoleOut::Flush();
     noticeShown = true;
+    shownText = currentText();
 }
 
 void ShowNow() {
     if (depth == 0) return;
     startMicroseconds -= noticeDelayMicros;
     Tick();
+}
+
+Awaiting::Awaiting(const std::string& text) : savedContext(Context) {
+    // No text of its own for the period: once the wait is over, a notice still
+    // due names the line's work again.
+    Start("");
+    Context = text;
+    savedStart = startMicroseconds;
+    lineShown = noticeShown;
+    // Its own notice, due half a second from now, unless the line's already names it.
+    if (noticeShown && shownText != text) {
+        noticeShown = false;
+        startMicroseconds = clockMicros();
+    }
+}
+
+Awaiting::~Awaiting() {
+    Context = savedContext;
+    if (depth == 0) return;
+    if (lineShown) noticeShown = true;
+    startMicroseconds = savedStart;
+    Finish();
 }
 
 }  // namespace Busy

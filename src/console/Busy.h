@@ -31,4 +31,25 @@ public:
     Period& operator=(const Period&) = delete;
 };
 
+// A long wait for one thing within a line (a download of the FAA's lists):
+// while it lives, a busy period is open and the notice names the text, as
+// Context does. When the line's notice has already been shown naming other
+// work, a notice of its own is shown once the wait has lasted half a second,
+// so that a long wait is never passed under a notice that names something
+// else; a wait whose text the line's notice already shows adds none. When it
+// ends, Context is as before and the line's notice counts as shown if either was.
+class Awaiting {
+public:
+    explicit Awaiting(const std::string& text);
+    ~Awaiting();
+    Awaiting(const Awaiting&) = delete;
+    Awaiting& operator=(const Awaiting&) = delete;
+
+private:
+    std::string savedContext;
+    double savedStart = 0;
+    // The line's notice had been shown before the wait began.
+    bool lineShown = false;
+};
+
 }  // namespace Busy

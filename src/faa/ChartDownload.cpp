@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "common/EndingCleanup.h"
 #include "common/Errors.h"
 #include "common/TextFiles.h"
+#include "console/Busy.h"
 #include "console/Cancel.h"
 #include "net/WebRequest.h"
 #include "platform/Clock.h"
@@ -131,6 +133,7 @@ Outcome Receive(const Request& request) {
     WebRequest web;
     web.URL = request.Address;
     web.MaximumBytes = request.MaximumBytes;
+    web.StallSeconds = request.StallSeconds;
     web.BodySink = [&partial](const char* data, std::size_t size) { return partial.Append(data, size); };
     web.Begin(false);
 
@@ -140,10 +143,15 @@ Outcome Receive(const Request& request) {
     // they would stand between the lines of the output.
     const bool showDots = request.ShowDots && Terminal::StdoutIsTerminal();
     bool dotted = false;
+    std::optional<Busy::Awaiting> notice;
+    if (!request.Notice.empty()) notice.emplace(request.Notice);
     try {
         while (!web.Done && Clock::MonotonicMicros() - start < request.LimitMicros) {
             EventPump::DoEvents(request.SliceMilliseconds);
-            Cancel::Check();
+            if (notice)
+                Busy::Tick();
+            else
+                Cancel::Check();
             if (showDots && Clock::MonotonicMicros() - lastDot > dotIntervalMicros) {
                 writeStraight(".");
                 dotted = true;
@@ -168,7 +176,7 @@ Outcome Receive(const Request& request) {
     }
     if (web.Failure) {
         outcome.Kind = Result::Failed;
-        outcome.Failure = web.Failure->Message;
+        outcome.Failure = *web.Failure;
         return outcome;
     }
     outcome.Status = web.Status;
@@ -193,7 +201,7 @@ bool Save(const Request& request, const FailureTexts& texts, std::string& error)
         switch (outcome.Kind) {
             case Result::Saved: return true;
             case Result::TimedOut: error = texts.TimedOut; break;
-            case Result::Failed: error = outcome.Failure; break;
+            case Result::Failed: error = outcome.Failure.Message; break;
             case Result::BadStatus:
                 error = "The FAA server answered with status " + std::to_string(outcome.Status) + ".";
                 break;
@@ -203,10 +211,14 @@ bool Save(const Request& request, const FailureTexts& texts, std::string& error)
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& fault) {
-        const std::string kind = exceptionTypeName(fault);
-        error = kind == fileFailure ? fault.what() : "The download failed (" + kind + "): " + fault.what();
+        error = FaultText(fault);
     }
     return false;
+}
+
+std::string FaultText(const std::exception& fault) {
+    const std::string kind = exceptionTypeName(fault);
+    return kind == fileFailure ? fault.what() : "The download failed (" + kind + "): " + fault.what();
 }
 
 }  // namespace ChartDownload

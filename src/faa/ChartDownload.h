@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "net/TransferBody.h"
+#include "net/WebRequest.h"
 
 namespace ChartDownload {
 
@@ -28,8 +30,10 @@ struct Request {
     std::string EndMarker;
     // Fewer bytes than this is not the file.
     std::int64_t MinimumBytes = 0;
-    // The whole download's limit; the transport separately gives up after 20 s without data.
+    // The whole download's limit; the transport separately gives up after
+    // StallSeconds without data.
     std::int64_t LimitMicros = 0;
+    long StallSeconds = WebRequest::TimeoutSeconds;
     // The most bytes the file may have; a longer answer fails (a sectional zip is about 100 MB).
     std::size_t MaximumBytes = TransferBody::ChartFileLimit;
     // How long each turn of the waiting loop runs the network.
@@ -37,6 +41,10 @@ struct Request {
     // Writes a dot to standard output every 5 s of waiting while it is a
     // terminal, and ends the line when it wrote dots.
     bool ShowDots = false;
+    // What the busy notice names while the download waits ("" for no notice:
+    // only Ctrl+C is looked for), through a Busy::Awaiting scope, so that the
+    // notice shows during a long download even after the line's first one.
+    std::string Notice;
 };
 
 // WriteProtected: the destination is a file the user protected from writing
@@ -46,8 +54,9 @@ enum class Result { Saved, TimedOut, Failed, BadStatus, NotTheFile, WriteProtect
 struct Outcome {
     Result Kind = Result::Failed;
     std::int64_t Status = 0;
-    // The transport's failure message for Failed.
-    std::string Failure;
+    // The transport's failure for Failed: its kind, its message and whether
+    // it was a time-out (nothing came within the stall limit).
+    WebError Failure;
 };
 
 // Downloads and places the file. Raises CancelledException on Ctrl+C (after
@@ -67,5 +76,9 @@ struct FailureTexts {
 // status, the transport's failure, or why the file could not be made). Ctrl+C
 // still raises CancelledException.
 bool Save(const Request& request, const FailureTexts& texts, std::string& error);
+
+// The one sentence for a fault that Receive raised: the message of a file
+// that could not be made, written or renamed, else the fault's kind and message.
+std::string FaultText(const std::exception& fault);
 
 }  // namespace ChartDownload

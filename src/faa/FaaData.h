@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/WebRequest.h"
+
 namespace FaaData {
 
 // The start (Unix seconds, read in the local zone) of the cycle that many steps before the one in force now.
@@ -20,8 +22,17 @@ std::string DateText(double unixTime);
 // "effective " + the current cycle's date + ", next cycle " + the date 28 days later.
 std::string CycleSpan();
 
+// The stall limit of a list's download, in seconds: no data for this long
+// ends it as a time-out, and the FAA's data host then rests as every helper
+// host does (WebData::Resting); tests shorten it.
+inline long StallSeconds = WebRequest::TimeoutSeconds;
+
 // The member's text for the cycle in force, else for the previous cycle,
-// else "" (downloads the list's archive when the cache file is missing).
+// else "" (downloads the list's archive when the cache file is missing, under
+// the busy notice). The cause receives why the list could not be had (""
+// when it was), in one sentence: the last attempt's.
+std::string ListText(const std::string& list, const std::string& member, std::string& cause);
+// The same without the cause.
 std::string ListText(const std::string& list, const std::string& member);
 // The bytes of the first entry of the zip archive whose path ends with the
 // member name (letter case ignored), or "".
@@ -39,7 +50,8 @@ inline constexpr std::size_t RecordLimit = 65536;
 // and the pass over a long line in it, within a megabyte of reading.
 void EachLine(std::string_view text, const std::function<void(std::string_view)>& each);
 // The airport's contact and weather-phone rows, each "label|value"; the
-// error says so when a list they come from could not be had.
+// error says so when a list they come from could not be had, and why (the
+// first failing list's cause).
 std::vector<std::string> Contacts(const std::string& identifier, std::string& error);
 // The text with its first character upper case and the rest lower case.
 std::string Titled(const std::string& text);

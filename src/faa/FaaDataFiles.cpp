@@ -12,12 +12,12 @@
 
 #include "common/Strings.h"
 #include "common/TextFiles.h"
-#include "console/Busy.h"
 #include "console/Cancel.h"
-#include "console/ScopedValue.h"
+#include "faa/ChartAttachments.h"
+#include "faa/ChartDownload.h"
 #include "faa/FaaData.h"
-#include "faa/SectionalLookup.h"
 #include "net/Services.h"
+#include "net/WebData.h"
 #include "platform/ArchiveLibrary.h"
 #include "platform/Folders.h"
 
@@ -33,6 +33,21 @@ constexpr std::size_t memberLimit = std::size_t{64} << 20;
 constexpr std::size_t readPiece = 1048576;
 // Bytes of a list gone through between two looks for Ctrl+C.
 constexpr std::size_t cancelPiece = 1048576;
+// A list archive's whole download may take this long; fewer bytes than the
+// smallest are no archive of the FAA's.
+constexpr std::int64_t archiveLimitMicros = 1800000000;
+constexpr std::int64_t smallestArchive = 1000;
+// A member shorter than this is no list.
+constexpr std::size_t smallestMember = 100;
+
+// What the busy notice says while a list archive downloads.
+const char* const downloadNotice = "Downloading the FAA's data files";
+// Why a list is not had, beside the words of a failed fetch (WebData) and of a
+// missing temporary folder (ChartAttachments).
+const char* const noDataFolder = "No folder for the program's files is available.";
+const char* const keptUnreadable = "The copy kept on this computer could not be read.";
+const char* const keptEmpty = "The copy kept on this computer is empty.";
+const char* const tooLong = "The download did not finish in 30 minutes.";
 
 const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -120,13 +135,64 @@ struct ArchiveReader {
     ~ArchiveReader() { ArchiveLibrary::Get().read_free(handle); }
 };
 
+// Downloads a list's archive into the file under the busy notice; false with
+// the cause in the words of a failed fetch. The FAA's data host is a helper:
+// while it rests after a time-out nothing is asked of it, and a time-out of
+// its own starts its rest, so the lists of a line are never waited for one
+// after another behind a host that does not answer. Ctrl+C passes on.
+bool downloadArchive(const std::string& address, const std::string& file, std::string& cause) {
+    if (WebData::Resting(address)) {
+        cause = WebData::NoConnection(address);
+        return false;
+    }
+    ChartDownload::Request request;
+    request.Address = address;
+    request.Destination = file;
+    request.Marker = "PK";
+    request.MinimumBytes = smallestArchive;
+    request.LimitMicros = archiveLimitMicros;
+    request.StallSeconds = StallSeconds;
+    request.Notice = downloadNotice;
+    ChartDownload::Outcome outcome;
+    try {
+        outcome = ChartDownload::Receive(request);
+    } catch (const CancelledException& cancelled) {
+        Cancel::Rethrow(cancelled);
+    } catch (const std::exception& fault) {
+        cause = ChartDownload::FaultText(fault);
+        return false;
+    }
+    switch (outcome.Kind) {
+        case ChartDownload::Result::Saved: return true;
+        case ChartDownload::Result::TimedOut: cause = tooLong; break;
+        case ChartDownload::Result::Failed:
+            if (outcome.Failure.TimedOut) WebData::NoteTimedOut(address);
+            cause = WebData::FailureText(address, outcome.Failure);
+            break;
+        // The answer's body went to the file, which is gone: the status alone is said.
+        case ChartDownload::Result::BadStatus: cause = WebData::StatusError(address, outcome.Status, ""); break;
+        case ChartDownload::Result::NotTheFile: cause = WebData::UnreadableFrom(address); break;
+        case ChartDownload::Result::WriteProtected: cause = TextFiles::WriteProtectedReason(file) + "."; break;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string ListText(const std::string& list, const std::string& member) {
+    std::string ignored;
+    return ListText(list, member, ignored);
+}
+
+std::string ListText(const std::string& list, const std::string& member, std::string& cause) {
+    cause.clear();
     const std::string prefix = cachePrefix(list, member);
     try {
         const std::string appData = Folders::ApplicationData();
-        if (appData.empty()) return "";
+        if (appData.empty()) {
+            cause = noDataFolder;
+            return "";
+        }
         const std::string folder = Folders::QuillwingFolder();
         for (std::int64_t attempt = 0; attempt <= 1; ++attempt) {
             const CycleDate date = localDate(CycleStart(attempt));
@@ -135,22 +201,28 @@ std::string ListText(const std::string& list, const std::string& member) {
             const std::string cache = Folders::Join(folder, cacheName);
             if (fs::exists(cache)) {
                 std::string text;
-                if (!TextFiles::ReadWhole(cache, text)) return "";
+                if (!TextFiles::ReadWhole(cache, text)) {
+                    cause = keptUnreadable;
+                    return "";
+                }
+                cause = text.empty() ? keptEmpty : "";
                 return text;
             }
             // The archive is only ours while it is read: a folder of the user's
             // own under the temporary folder keeps other users from swapping it.
             const TextFiles::TemporaryFile zip(Folders::PrivateTemporary(), "faa");
-            if (zip.Path().empty()) return "";
-            bool saved = false;
-            {
-                ScopedValue context(Busy::Context, "Downloading the FAA " + list + " data");
-                std::string ignored;
-                saved = SectionalLookup::SaveTo(remoteAddress(list, date), zip.Path(), "PK", ignored);
+            if (zip.Path().empty()) {
+                cause = ChartAttachments::NoTemporaryFolder;
+                return "";
             }
-            if (!saved) continue;
+            const std::string address = remoteAddress(list, date);
+            if (!downloadArchive(address, zip.Path(), cause)) continue;
             std::string text = TextFromZip(zip.Path(), member);
-            if (text.size() < 100) continue;
+            if (text.size() < smallestMember) {
+                cause = WebData::UnreadableFrom(address);
+                continue;
+            }
+            cause.clear();
             // Written beside the cache and renamed into place, so a cut-off
             // write never leaves a short file that would serve the whole cycle.
             // A cache that cannot be written (a full disk) costs only the next
@@ -162,7 +234,8 @@ std::string ListText(const std::string& list, const std::string& member) {
     } catch (const CancelledException& cancelled) {
         // The download looks for Ctrl+C (and for a quit paging): a stop is no missing list.
         Cancel::Rethrow(cancelled);
-    } catch (const std::exception&) {
+    } catch (const std::exception& fault) {
+        cause = ChartDownload::FaultText(fault);
         return "";
     }
     return "";
@@ -223,10 +296,11 @@ namespace {
 // The lines of a list's member that name the identifier in quotes; only
 // those are split into fields, and the others are only looked at where they
 // stand. The member is let go on return: one list in memory at a time, as
-// each may be tens of megabytes. False when the list could not be had.
+// each may be tens of megabytes. False, with the cause, when the list could not be had.
 template <typename Each>
-bool quotedLines(const std::string& list, const std::string& member, const std::string& key, Each each) {
-    const std::string text = ListText(list, member);
+bool quotedLines(const std::string& list, const std::string& member, const std::string& key, std::string& cause,
+                 Each each) {
+    const std::string text = ListText(list, member, cause);
     EachLine(text, [&](std::string_view line) {
         if (Strings::ContainsNoCase(line, key)) each(Fields(std::string(line)));
     });
@@ -240,7 +314,8 @@ std::vector<std::string> Contacts(const std::string& identifier, std::string& er
     const std::string id = Strings::ToUpper(Strings::Trim(identifier));
     if (id.empty()) return rows;
     const std::string key = "\"" + id + "\"";
-    const bool contactsHad = quotedLines("APT", "APT_CON.csv", key, [&](const std::vector<std::string>& f) {
+    std::string aptCause, awosCause;
+    const bool contactsHad = quotedLines("APT", "APT_CON.csv", key, aptCause, [&](const std::vector<std::string>& f) {
         if (f.size() < 16 || Strings::ToUpper(f[4]) != id) return;
         const std::string title = Strings::Trim(f[7]);
         const std::string name = Strings::Trim(f[8]);
@@ -250,7 +325,7 @@ std::vector<std::string> Contacts(const std::string& identifier, std::string& er
         if (!phone.empty()) value += (name.empty() ? "" : "   ") + phone;
         rows.push_back(Titled(title) + "|" + value);
     });
-    const bool stationsHad = quotedLines("AWOS", "AWOS.csv", key, [&](const std::vector<std::string>& f) {
+    const bool stationsHad = quotedLines("AWOS", "AWOS.csv", key, awosCause, [&](const std::vector<std::string>& f) {
         if (f.size() < 22 || Strings::ToUpper(f[1]) != id) return;
         const std::string first = Strings::Trim(f[20]);
         const std::string second = Strings::Trim(f[21]);
@@ -259,7 +334,9 @@ std::vector<std::string> Contacts(const std::string& identifier, std::string& er
         if (!second.empty()) numbers += (first.empty() ? "" : ", ") + second;
         rows.push_back("Weather phone|" + Strings::Trim(f[2]) + " " + numbers);
     });
-    if (!contactsHad || !stationsHad) error = "The FAA contact data could not be retrieved.";
+    // One cause is said: the first list's when both failed.
+    if (!contactsHad || !stationsHad)
+        error = "The FAA contact data could not be retrieved. " + (contactsHad ? awosCause : aptCause);
     return rows;
 }
 

@@ -44,7 +44,7 @@ std::string HostOf(const std::string& address) {
 
 bool IsHelper(const std::string& address) {
     const std::string host = HostOf(address);
-    for (const char* helper : {TimeApi, OpenMeteo, AirspaceQuery, AirportFrequencies})
+    for (const char* helper : {TimeApi, OpenMeteo, AirspaceQuery, AirportFrequencies, Nfdc})
         if (host == HostOf(helper)) return true;
     return false;
 }

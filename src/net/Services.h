@@ -41,7 +41,8 @@ std::string SiteHost();
 // The host of a service address: what lies between "//" and the next "/".
 std::string HostOf(const std::string& address);
 // The address belongs to a service that only adds to what a command shows
-// (local times, airspace, more frequencies), never to the weather itself.
+// (local times, airspace, more frequencies, the FAA's lists of contacts and
+// frequencies), never to the weather itself.
 bool IsHelper(const std::string& address);
 // The service an address belongs to, as a sentence names it after "or" or
 // "the answer of": "the weather service", "the FAA's site", "the time-zone

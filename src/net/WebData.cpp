@@ -55,10 +55,9 @@ std::optional<std::unordered_map<std::string, CacheEntry>> cache;
 // The length of the bodies the cache holds.
 std::size_t cachedBytes = 0;
 
-// Why an address was not tried, or failed on the network, naming its service.
-std::string noConnection(const std::string& address) {
-    return "There is no internet connection, or " + Services::NameOf(address) +
-           " cannot be reached. Check your connection and try again.";
+// A failure on the network, with what the transport said of it.
+std::string networkFailure(const std::string& address, const std::string& message) {
+    return NoConnection(address) + " (" + message + ")";
 }
 
 // The length of the body the cache holds for an address; 0 for none.
@@ -89,20 +88,13 @@ constexpr std::int64_t silentHelperMicros = 5LL * 60 * 1000000;
 // The helper hosts that timed out, with when (monotonic microseconds).
 std::map<std::string, std::int64_t> silentHelpers;
 
-bool isSilentHelper(const std::string& host) {
-    const auto found = silentHelpers.find(host);
-    return found != silentHelpers.end() && Clock::MonotonicMicros() - found->second < silentHelperMicros;
-}
-
 bool isOffline(const std::string& address) {
-    const std::string host = Services::HostOf(address);
-    return offlineHosts.contains(host) || isSilentHelper(host);
+    return offlineHosts.contains(Services::HostOf(address)) || Resting(address);
 }
 
 // Remembers the host of a helper whose request ended by a time-out.
 void noteSilentHelper(const WebRequest& request, const std::string& address) {
-    if (request.Failure && request.Failure->TimedOut && Services::IsHelper(address))
-        silentHelpers[Services::HostOf(address)] = Clock::MonotonicMicros();
+    if (request.Failure && request.Failure->TimedOut) NoteTimedOut(address);
 }
 
 // A started request for the address, with the limits of every fetch.
@@ -124,12 +116,6 @@ void abandon(WebRequest& request) {
                                true};
 }
 
-// The error text of an answer outside 200 to 299, naming the service that gave it.
-std::string statusError(const std::string& address, const WebRequest& request) {
-    return Strings::FirstUpper(Services::NameOf(address)) + " returned an error (HTTP " +
-           std::to_string(request.Status) + ")" + ErrorDetail(request.Body) + ".";
-}
-
 // Records the outcome of one finished request; true when it is worth another attempt.
 bool classify(WebRequest& request, const std::string& address, Answer& answer) {
     answer.Error = "";
@@ -140,7 +126,7 @@ bool classify(WebRequest& request, const std::string& address, Answer& answer) {
             // What a helper adds is not worth waiting through another time-out.
             return !(request.Failure->TimedOut && Services::IsHelper(address));
         }
-        answer.Error = "Could not retrieve data: " + request.Failure->Message;
+        answer.Error = FailureText(address, *request.Failure);
         return false;
     }
     if (request.Status == 204) {
@@ -153,7 +139,7 @@ bool classify(WebRequest& request, const std::string& address, Answer& answer) {
         Remember(address, answer.Body, request.Status);
         return false;
     }
-    answer.Error = statusError(address, request);
+    answer.Error = StatusError(address, request.Status, request.Body);
     return request.Status == 502 || request.Status == 503 || request.Status == 504;
 }
 
@@ -343,7 +329,7 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (done[i] || !isOffline(addresses[i])) continue;
-        answers[i].Error = noConnection(addresses[i]);
+        answers[i].Error = NoConnection(addresses[i]);
         done[i] = true;
     }
     std::vector<std::size_t> pending;
@@ -364,7 +350,7 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
         Answer& answer = answers[i];
         if (answer.Error.compare(0, networkMark.size(), networkMark) != 0) continue;
         offlineHosts.insert(Services::HostOf(addresses[i]));
-        answer.Error = noConnection(addresses[i]) + " (" + answer.Error.substr(networkMark.size()) + ")";
+        answer.Error = networkFailure(addresses[i], answer.Error.substr(networkMark.size()));
     }
     return answers;
 }
@@ -415,6 +401,36 @@ void ResetLineState() {
 }
 
 void ForgetSilentHelpers() { silentHelpers.clear(); }
+
+bool Resting(const std::string& address) {
+    const auto found = silentHelpers.find(Services::HostOf(address));
+    return found != silentHelpers.end() && Clock::MonotonicMicros() - found->second < silentHelperMicros;
+}
+
+void NoteTimedOut(const std::string& address) {
+    if (Services::IsHelper(address)) silentHelpers[Services::HostOf(address)] = Clock::MonotonicMicros();
+}
+
+// ---- The words of a failed fetch ----
+
+std::string NoConnection(const std::string& address) {
+    return "There is no internet connection, or " + Services::NameOf(address) +
+           " cannot be reached. Check your connection and try again.";
+}
+
+std::string FailureText(const std::string& address, const WebError& failure) {
+    if (failure.Kind == WebErrorKind::NetworkError) return networkFailure(address, failure.Message);
+    return "Could not retrieve data: " + failure.Message;
+}
+
+std::string StatusError(const std::string& address, std::int64_t status, const std::string& body) {
+    return Strings::FirstUpper(Services::NameOf(address)) + " returned an error (HTTP " + std::to_string(status) +
+           ")" + ErrorDetail(body) + ".";
+}
+
+std::string UnreadableFrom(const std::string& address) {
+    return Strings::FirstUpper(Services::NameOf(address)) + " sent an answer that could not be read.";
+}
 
 void AskAhead(const std::vector<std::string>& addresses) {
     if (!cache) ClearCache();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct WebError;
+
 namespace WebData {
 
 // The command lines begun so far, for answers that count for one line only.
@@ -66,6 +68,30 @@ void ResetConnectionState();
 void ResetLineState();
 // Forgets the helpers that timed out: after a fault, and before each test.
 void ForgetSilentHelpers();
+// The host of the address rests: it is a helper host (Services::IsHelper)
+// whose request timed out less than 5 minutes ago on the monotonic clock, so
+// its addresses fail at once, in every line, typed or nested. Downloads that
+// do not go through the fetch engine (the FAA's lists) ask it before they start.
+bool Resting(const std::string& address);
+// A request of the address timed out: the host of a helper rests from now on
+// (any other host is left as it was). Said by the fetch engine and by the
+// downloads that ask Resting.
+void NoteTimedOut(const std::string& address);
+
+// The words of a failed fetch, each naming the service of the address
+// (Services::NameOf), for downloads of their own to say what a fetch would:
+// the address was not tried (its host is offline or rests) or failed on the
+// network ("There is no internet connection, or the FAA's site cannot be
+// reached. Check your connection and try again.");
+std::string NoConnection(const std::string& address);
+// a failure of the transport (a network failure names the transport's words
+// after NoConnection's);
+std::string FailureText(const std::string& address, const WebError& failure);
+// an answer outside 200 to 299 ("The FAA's site returned an error (HTTP 404)."),
+// with the detail of its body;
+std::string StatusError(const std::string& address, std::int64_t status, const std::string& body);
+// an answer that came but could not be read.
+std::string UnreadableFrom(const std::string& address);
 // Starts the requests of the addresses that neither the cache nor the offline
 // state answers, without waiting: each goes on through its retries while the
 // line waits for anything else, and a later fetch of the address takes it

@@ -149,9 +149,9 @@ std::unique_ptr<WebRequest::Connection> WebRequest::StartConnection(const std::s
     CurlLibrary::SetOption(easy, CURLOPT_ACCEPT_ENCODING, "");
     // The stall limit is on silence; the overall limit, where the caller sets
     // one, is kept by the progress callback.
-    CurlLibrary::SetOption(easy, CURLOPT_CONNECTTIMEOUT, TimeoutSeconds);
+    CurlLibrary::SetOption(easy, CURLOPT_CONNECTTIMEOUT, StallSeconds);
     CurlLibrary::SetOption(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    CurlLibrary::SetOption(easy, CURLOPT_LOW_SPEED_TIME, TimeoutSeconds);
+    CurlLibrary::SetOption(easy, CURLOPT_LOW_SPEED_TIME, StallSeconds);
     if (BodySink) {
         CurlLibrary::SetOption(easy, CURLOPT_WRITEFUNCTION, Connection::PassToSink);
         CurlLibrary::SetOption(easy, CURLOPT_WRITEDATA, connection.get());

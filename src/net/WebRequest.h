@@ -32,6 +32,9 @@ public:
     // longest a connection may take in all, in seconds (0: no such limit).
     std::size_t MaximumBytes = TransferBody::DataAnswerLimit;
     double TotalSeconds = 0;
+    // Set before Begin: the connect and stall limit of its connections, in
+    // seconds (TimeoutSeconds; tests of a silent service shorten it).
+    long StallSeconds = TimeoutSeconds;
     // Set before Begin to stream a large answer: each piece of the body goes
     // to it as it arrives instead of into Body; false from it stops the GET.
     // The bytes streamed count against MaximumBytes all the same.

@@ -230,13 +230,30 @@ TEST(CommunityFrequencies, AgeOfTheKeptFile) {
 }
 
 TEST(CommunityFrequencies, FailedDownloads) {
-    struct Case { const char* name; bool kept; FakeServices::Answer answer; const char* error; const char* row; };
+    // The host rested after a time-out: its answer is never asked.
+    struct Case {
+        const char* name;
+        bool kept;
+        FakeServices::Answer answer;
+        bool resting;
+        std::string error;
+        const char* row;
+    };
+    const std::string failed = "The airport frequency list could not be downloaded. ";
     const Case cases[] = {
-        {"no file, error status", false, FakeServices::Reply(500, "x"), "The airport frequency list could not be downloaded.", nullptr},
-        {"no file, error page", false, FakeServices::Reply(200, "<html>busy</html>"), "The airport frequency list could not be downloaded.", nullptr},
-        {"stale file, error page", true, FakeServices::Reply(200, "<html>busy</html>"), "", "118.300|Tower"},
+        {"no file, error status", false, FakeServices::Reply(500, "x"), false,
+         failed + "The community frequency file's site returned an error (HTTP 500): x.", nullptr},
+        {"no file, error page", false, FakeServices::Reply(200, "<html>busy</html>"), false,
+         failed + "The community frequency file's site sent an answer that could not be read.", nullptr},
+        {"no file, a silent host", false, FakeServices::Reply(200, "\"airport_ident\"\n"), true,
+         failed + "There is no internet connection, or the community frequency file's site cannot be reached. Check "
+                  "your connection and try again.",
+         nullptr},
+        {"stale file, error page", true, FakeServices::Reply(200, "<html>busy</html>"), false, "", "118.300|Tower"},
     };
     for (const auto& c : cases) {
+        WebData::ForgetSilentHelpers();
+        if (c.resting) WebData::NoteTimedOut(community);
         FrequencyHome home("");
         home.Home().WriteFile(".local/share/Quillwing/faa_frq_frq_20260806.csv", "no rows here");
         FakeServices::Session services;

@@ -1,15 +1,20 @@
 // An airport report whose helpers never answer: the time zone, the airspace
 // and the community frequency file are asked side by side, cost the line one
 // wait, and are not asked by the next lines, which show the report without them.
+// The FAA's data host, whose lists are downloaded one after another, costs the
+// lines one wait in all and leaves the other helpers asked.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "airports/InfoTestSupport.h"
+#include "console/ScopedValue.h"
+#include "faa/FaaData.h"
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "support/HeldRequests.h"
@@ -32,6 +37,9 @@ const std::string airspace =
     "&spatialRel=esriSpatialRelIntersects&outFields=NAME%2CCLASS%2CLOCAL_TYPE%2CICAO_ID%2CLOWER_VAL%2CLOWER_UOM"
     "%2CLOWER_CODE%2CUPPER_VAL%2CUPPER_UOM%2CUPPER_CODE&returnGeometry=false&f=json";
 const std::string frequencies = Services::AirportFrequencies;
+const std::string dataHost = "nfdc.faa.gov";
+
+std::string hostOf(const std::string& target) { return target.substr(0, target.find('/')); }
 
 class InfoHelpers : public InfoTest::Frame {
 protected:
@@ -113,5 +121,41 @@ TEST_F(InfoHelpers, FailingHelpersAreRetriedSideBySideNotOneAfterAnother) {
         // helper's retries after another's would come as 1 2 3 1 2 3 ...
         const std::vector<int> attempts = HelperAttempts();
         EXPECT_TRUE(std::is_sorted(attempts.begin(), attempts.end())) << c.name;
+    }
+}
+
+TEST_F(InfoHelpers, ASilentFaaDataHostIsAskedOnceAcrossLinesAndTheOtherHelpersStillAre) {
+    // The lists of the cycle are not kept: each is asked for, this cycle's and the one before.
+    for (const char* name : {"faa_frq_frq_20261029.csv", "faa_apt_apt_con_20261029.csv", "faa_awos_awos_20261029.csv"})
+        std::filesystem::remove(home.Folder() + "/" + name);
+    ScopedValue stall(FaaData::StallSeconds, 1L);
+    for (const char* cycle : {"29_Oct_2026", "01_Oct_2026"})
+        for (const char* list : {"APT", "AWOS", "FRQ"})
+            services.Route(std::string("https://nfdc.faa.gov/webContent/28DaySub/extra/") + cycle + "_" + list +
+                               "_CSV.zip",
+                           {FakeServices::Reply(200, "", 3000)});
+    for (const std::string& address : {timeApi, forecast, airspace, frequencies})
+        services.Route(address, {FakeServices::Reply(404, "")});
+
+    for (int line = 0; line < 2; ++line) {
+        WebData::ResetConnectionState();
+        services.ClearRequests();
+        const std::string report = Run("info KTRI");
+        // The hosts of the helpers in the order they were asked.
+        std::vector<std::string> asked;
+        for (const auto& request : services.Requests())
+            if (hostOf(request.Target) != "aviationweather.gov") asked.push_back(hostOf(request.Target));
+        const auto dataHostAsked = std::count(asked.begin(), asked.end(), dataHost);
+        EXPECT_EQ(dataHostAsked, line == 0 ? 1 : 0) << "line " << line << ": " << Strings::Join(asked, " ");
+        if (line == 0) {
+            EXPECT_EQ(asked.front(), dataHost) << "the lists come before the location's helpers";
+        }
+        for (const char* helper : {"timeapi.io", "services6.arcgis.com"})
+            EXPECT_NE(std::find(asked.begin(), asked.end(), helper), asked.end())
+                << "line " << line << ": " << helper << " is still asked: " << Strings::Join(asked, " ");
+        EXPECT_NE(report.find("  The FAA contact data could not be retrieved. There is no internet connection, or the "
+                              "FAA's site\n  cannot be reached. Check your connection and try again.\n"),
+                  std::string::npos)
+            << "line " << line << "\n" << report;
     }
 }

@@ -23,7 +23,7 @@ const char* const weatherArchive = "https://nfdc.faa.gov/webContent/28DaySub/ext
 // With the answers, stations and instant of the whole-program case of the FAA
 // downloads, one list takes longer than the 5 s of a progress dot and one the
 // FAA server does not have: no dot, no empty line of the downloads, and one
-// line saying the contacts could not be had.
+// line saying the contacts could not be had, and why.
 TEST(InfoProgram, SlowAndMissingFaaListsLeaveOneLineInPipedOutput) {
     const auto folder = CaseFolder::Of("airport_faa_download");
     ProgramRun::TempHome home;
@@ -48,6 +48,9 @@ TEST(InfoProgram, SlowAndMissingFaaListsLeaveOneLineInPipedOutput) {
         }
     }
     EXPECT_NE(output.find("GENE CASSIDY   (423) 325-6001\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("\n  The FAA contact data could not be retrieved.\n"), std::string::npos) << output;
+    EXPECT_NE(
+        output.find("\n  The FAA contact data could not be retrieved. The FAA's site returned an error (HTTP 404).\n"),
+        std::string::npos)
+        << output;
     EXPECT_NE(output.find("  Frequencies (MHz):\n    118.250  ATIS, TRI ASOS"), std::string::npos) << output;
 }

@@ -310,7 +310,8 @@ TEST_F(AirportReport, FrequenciesFillColumnsTopToBottom) {
                        "  Frequencies (MHz):\n"
                        "    121.700  Ground      122.800  CTAF        125.000  Approach\n"
                        "    118.300  Tower       122.950  UNICOM\n"
-                       "  The airport frequency list could not be downloaded.\n\n");
+                       "  The airport frequency list could not be downloaded. The community frequency file's site "
+                       "returned\n  an error (HTTP 404).\n\n");
 }
 
 TEST_F(AirportReport, IdentityRowsAndRunways) {

@@ -157,6 +157,74 @@ TEST(Busy, NoticeAppearsOncePerCommandLineAfterHalfASecond) {
     for (const auto& c : cases) EXPECT_EQ(printedBy(c.steps), c.expected) << c.name;
 }
 
+// A long wait for one thing names it, even after the line's notice named
+// other work; a short one, or one the line's notice already names, adds nothing.
+TEST(Busy, ALongAwaitedDownloadHasANoticeOfItsOwn) {
+    const std::string download = "Downloading the FAA's data files";
+    struct Case {
+        const char* name;
+        std::function<void()> steps;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"after the line's notice, once the wait has lasted half a second",
+         [&] {
+             Busy::Start("Working");
+             Busy::ShowNow();
+             {
+                 Busy::Awaiting wait(download);
+                 Busy::Tick();
+                 Clock::AdvanceMonotonic(halfSecond);
+                 Busy::Tick();
+                 Busy::Tick();
+             }
+             Clock::AdvanceMonotonic(halfSecond);
+             Busy::Tick();
+             Busy::Finish();
+         },
+         notice("Working...") + notice(download + "...")},
+        {"a short wait after the line's notice",
+         [&] {
+             Busy::Start("Working");
+             Busy::ShowNow();
+             {
+                 Busy::Awaiting wait(download);
+                 Clock::AdvanceMonotonic(halfSecond - 50000);
+                 Busy::Tick();
+             }
+             Clock::AdvanceMonotonic(halfSecond);
+             Busy::Tick();
+             Busy::Finish();
+         },
+         notice("Working...")},
+        {"waits before the line's notice name the download once",
+         [&] {
+             Busy::Start("Working");
+             for (int list = 0; list < 3; ++list) {
+                 Busy::Awaiting wait(download);
+                 Clock::AdvanceMonotonic(halfSecond);
+                 Busy::Tick();
+             }
+             Busy::Finish();
+         },
+         notice(download + "...")},
+        {"a short wait before the line's notice leaves the line's text",
+         [&] {
+             Busy::Start("Working");
+             {
+                 Busy::Awaiting wait(download);
+                 Busy::Tick();
+             }
+             Clock::AdvanceMonotonic(halfSecond);
+             Busy::Tick();
+             Busy::Finish();
+         },
+         notice("Working...")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printedBy(c.steps), c.expected) << c.name;
+    EXPECT_EQ(Busy::Context, "");
+}
+
 TEST(Busy, NoticeIsNeverCaptured) {
     std::string captured;
     std::string printed = printedBy([&] {

@@ -300,7 +300,7 @@ TEST(ZoneServicesDown, EveryHelperSilentCostsADatasetOfInfoLinesAndTheNextLineOn
     // KTRI twice and KATL at least.
     EXPECT_GE(occurrences(output, "Airspace data could not be retrieved."), 3u) << output;
     EXPECT_EQ(output.find("Time zone "), std::string::npos) << "no local time is known:\n" << output;
-    // The airspace's failure says its cause, the helper's; the weather service is never said unreachable.
+    // A could-not of a silent helper names the helper; the weather service is never said to be out of reach.
     EXPECT_EQ(Strings::ReplaceAll(output, "\n  ", " ").find("the weather service cannot be reached"), std::string::npos)
         << output;
 }

@@ -93,12 +93,23 @@ TEST_F(Download, AFileThatCannotBeSavedIsNamed) {
     EXPECT_TRUE(std::filesystem::is_empty(home.Path() + "/charts")) << "the partial file is gone";
 }
 
-TEST_F(Download, TheTransportFailureIsHandedBack) {
-    services.Route(address, {FakeServices::Dropped()});
-    const ChartDownload::Outcome outcome = ChartDownload::Receive(RequestFor(home.Path() + "/Atlanta.pdf"));
-    EXPECT_EQ(outcome.Kind, ChartDownload::Result::Failed);
-    EXPECT_FALSE(outcome.Failure.empty());
-    EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Atlanta.pdf"));
+TEST_F(Download, TheTransportFailureIsHandedBackSayingWhetherItTimedOut) {
+    struct Case { const char* name; FakeServices::Answer answer; bool timedOut; };
+    const Case cases[] = {
+        {"a closed connection", FakeServices::Dropped(), false},
+        {"a server that says nothing past the stall limit", FakeServices::Reply(200, "%PDF", 3000), true},
+    };
+    for (const Case& c : cases) {
+        services.Route(address, {c.answer});
+        ChartDownload::Request request = RequestFor(home.Path() + "/Atlanta.pdf");
+        request.StallSeconds = 1;
+        const ChartDownload::Outcome outcome = ChartDownload::Receive(request);
+        EXPECT_EQ(outcome.Kind, ChartDownload::Result::Failed) << c.name;
+        EXPECT_EQ(outcome.Failure.Kind, WebErrorKind::NetworkError) << c.name;
+        EXPECT_FALSE(outcome.Failure.Message.empty()) << c.name;
+        EXPECT_EQ(outcome.Failure.TimedOut, c.timedOut) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Atlanta.pdf")) << c.name;
+    }
 }
 
 TEST_F(Download, AnEndlessFileStopsAtItsLimitAndLeavesNothing) {
@@ -109,7 +120,7 @@ TEST_F(Download, AnEndlessFileStopsAtItsLimitAndLeavesNothing) {
     request.MaximumBytes = std::size_t{2} << 20;
     const ChartDownload::Outcome outcome = ChartDownload::Receive(request);
     EXPECT_EQ(outcome.Kind, ChartDownload::Result::Failed);
-    EXPECT_EQ(outcome.Failure, "the answer is larger than the 2 MB allowed");
+    EXPECT_EQ(outcome.Failure.Message, "the answer is larger than the 2 MB allowed");
     EXPECT_FALSE(std::filesystem::exists(home.Path() + "/Atlanta.pdf"));
 }
 

@@ -12,8 +12,11 @@
 #include "common/Strings.h"
 #include "console/Busy.h"
 #include "console/Cancel.h"
+#include "console/ScopedValue.h"
 #include "fakes/FakeServices.h"
+#include "faa/ChartAttachments.h"
 #include "faa/FaaHome.h"
+#include "net/WebData.h"
 #include "support/FailingFiles.h"
 #include "support/PeakMemory.h"
 #include "support/PseudoTerminal.h"
@@ -26,6 +29,26 @@ namespace {
 constexpr std::int64_t december13 = 1765584000;  // 2025-12-13 00:00 UTC
 const char* const novemberFrq = "https://nfdc.faa.gov/webContent/28DaySub/extra/27_Nov_2025_FRQ_CSV.zip";
 const char* const octoberFrq = "https://nfdc.faa.gov/webContent/28DaySub/extra/30_Oct_2025_FRQ_CSV.zip";
+const std::string dataHost = "nfdc.faa.gov";
+
+// What every list of the FAA's data host says while the host does not answer, or rests after it did not.
+const std::string notReached =
+    "There is no internet connection, or the FAA's site cannot be reached. Check your connection and try again.";
+
+// An answer that comes long after the stall limit of these tests' list downloads (1 s).
+const FakeServices::Answer silent = FakeServices::Reply(200, "", 3000);
+
+// The archive of the list for the cycle ("27_Nov_2025").
+std::string archiveOf(const std::string& cycle, const std::string& list) {
+    return "https://nfdc.faa.gov/webContent/28DaySub/extra/" + cycle + "_" + list + "_CSV.zip";
+}
+
+int dataHostRequests(const FakeServices::Server& services) {
+    int count = 0;
+    for (const FakeServices::Received& request : services.Requests())
+        count += request.Target.starts_with(dataHost + "/") ? 1 : 0;
+    return count;
+}
 
 std::string fixture(const std::string& name) {
     return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/faa/" + name);
@@ -410,15 +433,75 @@ TEST(FaaContacts, RowsOfTheAirportAndItsWeatherStation) {
     EXPECT_TRUE(services.Requests().empty());
 }
 
-TEST(FaaContacts, SaysSoWhenAListCannotBeHad) {
+// The contacts that could be had are shown, and the sentence says why the
+// others could not, in the words of the other could-nots: one cause, the
+// first failing list's. A silent host is asked once: its rest fails the
+// other lists and cycles at once.
+TEST(FaaContacts, SaysWhyAListCannotBeHad) {
+    const std::string failed = "The FAA contact data could not be retrieved. ";
+    const std::string notFound = "The FAA's site returned an error (HTTP 404).";
+    const FakeServices::Answer missing = FakeServices::Reply(404, "Not found");
+    const std::vector<std::string> atl = {"Manager|BALRAM BHEODARI   404-530-6600",
+                                          "Owner|CITY OF ATLANTA   404-530-6600"};
+    struct Case {
+        const char* name;
+        // The contacts list of the cycle is kept; else it is asked as the weather list is.
+        bool contactsKept;
+        FakeServices::Answer contacts, weather;
+        bool temporaryFolder;
+        std::string error;
+        int asked;
+    };
+    const Case cases[] = {
+        {"the weather list missing", true, missing, missing, true, failed + notFound, 2},
+        {"both lists missing", false, missing, missing, true, failed + notFound, 4},
+        {"a silent host", false, silent, silent, true, failed + notReached, 1},
+        {"the contacts missing, then a silent host", false, missing, silent, true, failed + notFound, 3},
+        {"no temporary folder", false, missing, missing, false, failed + ChartAttachments::NoTemporaryFolder, 0},
+    };
+    for (const Case& c : cases) {
+        FaaHome home;
+        FaaHome::SetClock(december13);
+        ScopedValue stall(FaaData::StallSeconds, 1L);
+        WebData::ForgetSilentHelpers();
+        FakeServices::Session services;
+        if (c.contactsKept)
+            home.Home().WriteFile(".local/share/Quillwing/faa_apt_apt_con_20251127.csv", fixture("APT_CON.csv"));
+        if (!c.temporaryFolder) fs::remove_all(home.Home().Path() + "/tmp");
+        for (const char* cycle : {"27_Nov_2025", "30_Oct_2025"}) {
+            services.Route(archiveOf(cycle, "APT"), {c.contacts});
+            services.Route(archiveOf(cycle, "AWOS"), {c.weather});
+        }
+        std::string error;
+        EXPECT_EQ(FaaData::Contacts("ATL", error), c.contactsKept ? atl : std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(dataHostRequests(services), c.asked) << c.name;
+    }
+    WebData::ForgetSilentHelpers();
+}
+
+// The FAA's data host rests after a time-out as the other helper hosts do:
+// from line to line, until the helpers are forgotten after a fault.
+TEST(FaaListText, ASilentDataHostRestsUntilForgotten) {
     FaaHome home;
     FaaHome::SetClock(december13);
-    home.Home().WriteFile(".local/share/Quillwing/faa_apt_apt_con_20251127.csv", fixture("APT_CON.csv"));
-    FakeServices::Session services;  // no AWOS archive for either cycle: 404
-    std::string error;
-    EXPECT_EQ(FaaData::Contacts("ATL", error),
-              (std::vector<std::string>{"Manager|BALRAM BHEODARI   404-530-6600", "Owner|CITY OF ATLANTA   404-530-6600"}));
-    EXPECT_EQ(error, "The FAA contact data could not be retrieved.");
+    ScopedValue stall(FaaData::StallSeconds, 1L);
+    WebData::ForgetSilentHelpers();
+    FakeServices::Session services;
+    const std::string text = fixture("FRQ.csv");
+    services.Route(novemberFrq, {silent, FakeServices::Reply(200, zipOf("CSV_Data/FRQ.csv", text))});
+    for (int line = 0; line < 2; ++line) {
+        WebData::ResetConnectionState();
+        std::string cause;
+        EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv", cause), "") << "line " << line;
+        EXPECT_EQ(cause, notReached) << "line " << line;
+    }
+    EXPECT_EQ(dataHostRequests(services), 1) << "neither the previous cycle nor the next line asks";
+    WebData::ForgetSilentHelpers();
+    std::string cause;
+    EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv", cause), text);
+    EXPECT_EQ(cause, "");
+    EXPECT_EQ(services.CountOf(novemberFrq), 2);
 }
 
 // On a data disk that is full, the lists fetched whole are used all the same:

@@ -37,7 +37,7 @@ TEST(Services, HelpersAreTheServicesThatOnlyAddToAnAnswer) {
         {Services::StationList, "aviationweather.gov", false},
         {std::string(Services::Faa) + "/air_traffic/flight_info/aeronav/digital_products/vfr/", "www.faa.gov", false},
         {std::string(Services::AeroNav) + "/visual/", "aeronav.faa.gov", false},
-        {std::string(Services::Nfdc) + "/webContent/28DaySub/", "nfdc.faa.gov", false},
+        {std::string(Services::Nfdc) + "/webContent/28DaySub/", "nfdc.faa.gov", true},
         {std::string(Services::Site) + "/version.json", Services::SiteHost(), false},
     };
     for (const auto& c : cases) {

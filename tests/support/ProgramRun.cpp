@@ -67,7 +67,7 @@ std::string WithoutBusyNotices(const std::string& text) {
     static const Regex notice(
         "(\x1b\\[[0-9;]*m)?(Working|Contacting the weather service|Retrieving the GFS forecast|"
         "Looking up the airspace|Looking up time zones|Retrieving winds aloft forecasts|"
-        "Downloading the airport frequency list|Downloading the FAA \\w+ data)\\.\\.\\."
+        "Downloading the airport frequency list|Downloading the FAA's data files)\\.\\.\\."
         "(  \\(Ctrl\\+C cancels\\))?(\x1b\\[0m)?\r?\n");
     return notice.ReplaceAll(text, "");
 }
