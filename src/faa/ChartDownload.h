@@ -16,6 +16,10 @@
 
 namespace ChartDownload {
 
+// The longest a download of the FAA's files may take, and what is said of one that took longer.
+inline constexpr std::int64_t LongestMicros = 1800000000;
+inline constexpr const char* TookTooLong = "The download did not finish in 30 minutes.";
+
 // What a whole PDF holds near its end, and so what a PDF download must end with.
 inline constexpr const char* PdfEnd = "%%EOF";
 

@@ -33,9 +33,7 @@ constexpr std::size_t memberLimit = std::size_t{64} << 20;
 constexpr std::size_t readPiece = 1048576;
 // Bytes of a list gone through between two looks for Ctrl+C.
 constexpr std::size_t cancelPiece = 1048576;
-// A list archive's whole download may take this long; fewer bytes than the
-// smallest are no archive of the FAA's.
-constexpr std::int64_t archiveLimitMicros = 1800000000;
+// Fewer bytes than this are no list archive of the FAA's.
 constexpr std::int64_t smallestArchive = 1000;
 // A member shorter than this is no list.
 constexpr std::size_t smallestMember = 100;
@@ -47,7 +45,6 @@ const char* const downloadNotice = "Downloading the FAA's data files";
 const char* const noDataFolder = "No folder for the program's files is available.";
 const char* const keptUnreadable = "The copy kept on this computer could not be read.";
 const char* const keptEmpty = "The copy kept on this computer is empty.";
-const char* const tooLong = "The download did not finish in 30 minutes.";
 
 const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -142,7 +139,7 @@ struct ArchiveReader {
 // after another behind a host that does not answer. Ctrl+C passes on.
 bool downloadArchive(const std::string& address, const std::string& file, std::string& cause) {
     if (WebData::Resting(address)) {
-        cause = WebData::NoConnection(address);
+        cause = WebData::NotAsked(address);
         return false;
     }
     ChartDownload::Request request;
@@ -150,7 +147,7 @@ bool downloadArchive(const std::string& address, const std::string& file, std::s
     request.Destination = file;
     request.Marker = "PK";
     request.MinimumBytes = smallestArchive;
-    request.LimitMicros = archiveLimitMicros;
+    request.LimitMicros = ChartDownload::LongestMicros;
     request.StallSeconds = StallSeconds;
     request.Notice = downloadNotice;
     ChartDownload::Outcome outcome;
@@ -164,7 +161,7 @@ bool downloadArchive(const std::string& address, const std::string& file, std::s
     }
     switch (outcome.Kind) {
         case ChartDownload::Result::Saved: return true;
-        case ChartDownload::Result::TimedOut: cause = tooLong; break;
+        case ChartDownload::Result::TimedOut: cause = ChartDownload::TookTooLong; break;
         case ChartDownload::Result::Failed:
             if (outcome.Failure.TimedOut) WebData::NoteTimedOut(address);
             cause = WebData::FailureText(address, outcome.Failure);

@@ -16,7 +16,6 @@
 namespace SectionalLookup {
 namespace {
 
-constexpr std::int64_t downloadLimitMicros = 1800000000;
 constexpr std::int64_t smallestChart = 1000;
 // How far after a chart's link its next-edition date may stand.
 constexpr std::size_t nextEditionReach = 700;
@@ -117,10 +116,10 @@ bool SaveTo(const std::string& address, const std::string& file, const std::stri
     request.Marker = marker;
     if (marker == "%PDF") request.EndMarker = ChartDownload::PdfEnd;
     request.MinimumBytes = smallestChart;
-    request.LimitMicros = downloadLimitMicros;
+    request.LimitMicros = ChartDownload::LongestMicros;
     request.SliceMilliseconds = 50;
     request.ShowDots = true;
-    return ChartDownload::Save(request, {"The download did not finish in 30 minutes.", "The answer was not the chart file."},
+    return ChartDownload::Save(request, {ChartDownload::TookTooLong, "The answer was not the chart file."},
                                error);
 }
 

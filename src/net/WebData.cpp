@@ -329,7 +329,7 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (done[i] || !isOffline(addresses[i])) continue;
-        answers[i].Error = NoConnection(addresses[i]);
+        answers[i].Error = NotAsked(addresses[i]);
         done[i] = true;
     }
     std::vector<std::size_t> pending;
@@ -416,6 +416,13 @@ void NoteTimedOut(const std::string& address) {
 std::string NoConnection(const std::string& address) {
     return "There is no internet connection, or " + Services::NameOf(address) +
            " cannot be reached. Check your connection and try again.";
+}
+
+std::string NotAsked(const std::string& address) {
+    // A resting host is no sign of a lost connection: the weather may come all the same.
+    if (offlineHosts.contains(Services::HostOf(address)) || !Resting(address)) return NoConnection(address);
+    return Strings::FirstUpper(Services::NameOf(address)) +
+           " did not answer in time, so it is not asked again for a few minutes.";
 }
 
 std::string FailureText(const std::string& address, const WebError& failure) {

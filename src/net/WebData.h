@@ -84,6 +84,10 @@ void NoteTimedOut(const std::string& address);
 // network ("There is no internet connection, or the FAA's site cannot be
 // reached. Check your connection and try again.");
 std::string NoConnection(const std::string& address);
+// why the address is not asked: NoConnection's words while its host is
+// offline in this line, else, for a helper host resting after a time-out,
+// that it did not answer in time and is left alone for a few minutes;
+std::string NotAsked(const std::string& address);
 // a failure of the transport (a network failure names the transport's words
 // after NoConnection's);
 std::string FailureText(const std::string& address, const WebError& failure);

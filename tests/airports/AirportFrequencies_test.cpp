@@ -246,8 +246,8 @@ TEST(CommunityFrequencies, FailedDownloads) {
         {"no file, error page", false, FakeServices::Reply(200, "<html>busy</html>"), false,
          failed + "The community frequency file's site sent an answer that could not be read.", nullptr},
         {"no file, a silent host", false, FakeServices::Reply(200, "\"airport_ident\"\n"), true,
-         failed + "There is no internet connection, or the community frequency file's site cannot be reached. Check "
-                  "your connection and try again.",
+         failed + "The community frequency file's site did not answer in time, so it is not asked again for a few "
+                  "minutes.",
          nullptr},
         {"stale file, error page", true, FakeServices::Reply(200, "<html>busy</html>"), false, "", "118.300|Tower"},
     };

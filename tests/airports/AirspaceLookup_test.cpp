@@ -178,7 +178,9 @@ TEST_F(Airspace, AFailedRequestSaysWhy) {
     const Case cases[] = {
         {"a 404", FakeServices::Reply(404, ""), 1,
          "Airspace data could not be retrieved. The FAA's airspace service returned an error (HTTP 404)."},
-        {"a silent host", FakeServices::Reply(200, triCities, 2000), 2, unreachable},
+        {"a silent host", FakeServices::Reply(200, triCities, 2000), 2,
+         "Airspace data could not be retrieved. The FAA's airspace service did not answer in time, so it is not asked "
+         "again for a few minutes."},
         {"a network failure", FakeServices::Dropped(), 1, unreachable + " (Empty reply from server)"},
     };
     WebData::AttemptSeconds = 1;

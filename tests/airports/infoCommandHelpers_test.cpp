@@ -153,8 +153,9 @@ TEST_F(InfoHelpers, ASilentFaaDataHostIsAskedOnceAcrossLinesAndTheOtherHelpersSt
         for (const char* helper : {"timeapi.io", "services6.arcgis.com"})
             EXPECT_NE(std::find(asked.begin(), asked.end(), helper), asked.end())
                 << "line " << line << ": " << helper << " is still asked: " << Strings::Join(asked, " ");
-        EXPECT_NE(report.find("  The FAA contact data could not be retrieved. There is no internet connection, or the "
-                              "FAA's site\n  cannot be reached. Check your connection and try again.\n"),
+        EXPECT_NE(Strings::ReplaceAll(report, "\n  ", " ")
+                      .find(" The FAA contact data could not be retrieved. The FAA's site did not answer in time, so "
+                            "it is not asked again for a few minutes."),
                   std::string::npos)
             << "line " << line << "\n" << report;
     }

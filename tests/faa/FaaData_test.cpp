@@ -31,9 +31,8 @@ const char* const novemberFrq = "https://nfdc.faa.gov/webContent/28DaySub/extra/
 const char* const octoberFrq = "https://nfdc.faa.gov/webContent/28DaySub/extra/30_Oct_2025_FRQ_CSV.zip";
 const std::string dataHost = "nfdc.faa.gov";
 
-// What every list of the FAA's data host says while the host does not answer, or rests after it did not.
-const std::string notReached =
-    "There is no internet connection, or the FAA's site cannot be reached. Check your connection and try again.";
+// What every list of the FAA's data host says once the host did not answer: it rests, and the last attempt is not made.
+const std::string notReached = "The FAA's site did not answer in time, so it is not asked again for a few minutes.";
 
 // An answer that comes long after the stall limit of these tests' list downloads (1 s).
 const FakeServices::Answer silent = FakeServices::Reply(200, "", 3000);

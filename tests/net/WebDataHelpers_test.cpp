@@ -84,9 +84,7 @@ TEST_F(WebDataHelpers, ASilentHelperIsAskedAgainAfterFiveMinutes) {
     EXPECT_NE(Line(timeApi).Error, "");
     Clock::AdvanceMonotonic(5 * minute - 2000000);
     const WebData::Answer resting = Line(timeApi);
-    EXPECT_EQ(resting.Error,
-              "There is no internet connection, or the time-zone service cannot be reached. Check your connection "
-              "and try again.");
+    EXPECT_EQ(resting.Error, "The time-zone service did not answer in time, so it is not asked again for a few minutes.");
     EXPECT_EQ(services.CountOf(timeApi), 1) << "not asked within the five minutes";
     Clock::AdvanceMonotonic(3000000);
     EXPECT_EQ(Line(timeApi).Body, "{\"timeZone\":\"America/New_York\"}");
