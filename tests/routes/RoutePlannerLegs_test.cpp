@@ -264,8 +264,9 @@ TEST_F(RoutePlannerLegs, TheDepartureLineGivesItsLocalTimeInOneParenthesis) {
 TEST_F(RoutePlannerLegs, SaysOnceAmongTheNotesWhyLocalTimesAreUnknown) {
     const std::string saoPaulo = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
                                                       "/fixtures/timezone/timeapi_America-Sao_Paulo_2023-01-23.json");
+    // The fakes' 404 may carry a detail after the status, so the note is matched up to it.
     const std::string note =
-        "Note: The time zone could not be found. The time-zone service returned an error (HTTP 404).";
+        "Note: The time zone could not be found. The time-zone service returned an error (HTTP 404)";
     struct Case { const char* name; std::vector<std::string> waypoints; bool zonesKnown; };
     const Case cases[] = {
         // Both zone services answer 404 for every place: the first waypoint's
