@@ -101,8 +101,12 @@ bool decodedPosition(const std::string& block, double& lat, double& lon) {
     return GeoTools::AsPosition(lat, lon);
 }
 
-void collectDecoded(const PirepRun& run, const std::string& answer, SeenReports& seen, std::vector<KeptReport>& kept) {
-    for (const std::vector<std::string>& lines : decodedBlocks(answer)) {
+// False for an answer that does not open with a report (the sign-in page of a
+// network, say): it is no list of reports at all.
+bool collectDecoded(const PirepRun& run, const std::string& answer, SeenReports& seen, std::vector<KeptReport>& kept) {
+    const std::vector<std::vector<std::string>> blocks = decodedBlocks(answer);
+    if (blocks.empty() || !Strings::StartsWithNoCase(blocks.front().front(), reportMark)) return false;
+    for (const std::vector<std::string>& lines : blocks) {
         KeptReport report;
         report.text = Strings::Trim(Strings::CharMid(lines.front(), Strings::CharLength(reportMark)));
         if (!seen.FirstTime(report.text) || !MatchesType(run, report.text)) continue;
@@ -114,6 +118,7 @@ void collectDecoded(const PirepRun& run, const std::string& answer, SeenReports&
         }
         kept.push_back(std::move(report));
     }
+    return true;
 }
 
 void collectJson(const PirepRun& run, const std::vector<nlohmann::json>& elements, SeenReports& seen,
@@ -147,8 +152,9 @@ bool collect(const PirepRun& run, const std::vector<std::string>& paths, bool js
         const std::string& answer = fetched.Body;
         if (Strings::IsBlank(answer)) continue;
         if (!json) {
-            collectDecoded(run, answer, seen, kept);
-            continue;
+            if (collectDecoded(run, answer, seen, kept)) continue;
+            WebData::PrintUnreadable();
+            return false;
         }
         std::vector<nlohmann::json> elements;
         if (!ArrayAnswer::Read(answer, elements)) return false;

@@ -10,6 +10,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -63,7 +64,8 @@ struct Records {
     std::vector<nlohmann::json> airports, stations, navaids, fixes;
 };
 
-// False after printing the first failure of the batch.
+// False after printing the first failure of the batch: a failed request, or
+// an answer that is no list of records, which says nothing of the identifier.
 bool fetchRecords(const std::vector<Request>& requests, Records& records) {
     if (requests.empty()) return true;
     std::vector<std::string> addresses;
@@ -74,24 +76,14 @@ bool fetchRecords(const std::vector<Request>& requests, Records& records) {
             WebData::PrintFailure(answers[i].Error);
             return false;
         }
-        const std::string& body = answers[i].Body;
-        std::vector<nlohmann::json> found =
-            Strings::IsBlank(body) ? std::vector<nlohmann::json>{} : JsonUtil::ParseArray(body);
         const std::string& kind = requests[i].kind;
         auto& target = kind == "airport" ? records.airports
                        : kind == "station" ? records.stations
                        : kind == "navaid"  ? records.navaids
                                            : records.fixes;
-        target = std::move(found);
+        if (!ArrayAnswer::ReadRecords(answers[i].Body, target)) return false;
     }
     return true;
-}
-
-// Only the first airport and station element is used: one that is no object
-// counts as no record at all.
-void dropNonObjects(Records& records) {
-    if (!records.airports.empty() && !records.airports.front().is_object()) records.airports.clear();
-    if (!records.stations.empty() && !records.stations.front().is_object()) records.stations.clear();
 }
 
 void filterByKind(Records& records, const std::string& kind) {
@@ -201,7 +193,6 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
 
     Records records;
     if (!fetchRecords(requestsFor(identifier, lookup), records)) return;
-    dropNonObjects(records);
     filterByKind(records, kind);
     if (json) ShowJson(records.airports, records.stations);
 
@@ -230,7 +221,6 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
     }
     if (Strings::CharLength(identifier) <= 3) {
         for (const nlohmann::json& navaid : records.navaids) {
-            if (!navaid.is_object()) continue;
             found = true;
             GroupCapture group(run, 3);
             if (json)
@@ -245,7 +235,6 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
     }
     if (Strings::CharLength(identifier) == 5) {
         for (const nlohmann::json& fix : records.fixes) {
-            if (!fix.is_object()) continue;
             found = true;
             GroupCapture group(run, 4);
             if (run.briefMode)

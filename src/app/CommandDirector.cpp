@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "advisories/airsigmetCommand.h"
 #include "advisories/areafcstCommand.h"
@@ -19,6 +20,7 @@
 #include "app/helpCommand.h"
 #include "command/CommandParser.h"
 #include "command/CommandRegistry.h"
+#include "command/NestedRun.h"
 #include "command/ParsedCommand.h"
 #include "command/drillCommand.h"
 #include "command/historyCommand.h"
@@ -148,13 +150,14 @@ void faultWhenAsked(const std::string& word) {
 
 void Interpret(const std::string& line) {
     // Typed, piped or a dataset's step, every line comes through here.
+    const bool partOfLine = std::exchange(NestedRun::PartOfLine, false);
     if (TypedText::TooLong(line)) {
         ShellFormat::WarnThenLineEnd("This command line has " + TextUtil::OverLongLine(line) + ". Nothing was run.");
         return;
     }
     // A service that could not be reached is offline for the rest of its line; the next line tries again,
-    // but for a helper that timed out, which rests for some minutes (WebData).
-    WebData::ResetConnectionState();
+    // but for a helper that timed out, which rests for some minutes (WebData). A part of a line is no next line.
+    if (!partOfLine) WebData::ResetConnectionState();
     AppDatabase::BeginLine();
     Busy::Period busy("Working");
     // A nested line leaves the flags of the line around it as they were.

@@ -10,7 +10,7 @@
 #include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
-#include "net/JsonUtil.h"
+#include "net/ArrayAnswer.h"
 #include "net/WebData.h"
 
 namespace AreaSearch {
@@ -44,14 +44,9 @@ bool HasArea(const Search& search) {
 
 bool FetchItems(const Search& search, std::vector<nlohmann::json>& items) {
     const std::string path = search.kind.product + "?format=json";
-    if (search.byRoute) {
-        items = AreaFilter::FetchItems(search.route, path);
-        return true;
-    }
+    if (search.byRoute) return AreaFilter::FetchItems(search.route, path, items);
     const std::string answer = WebData::Retrieve(path + WebData::Param("bbox", search.area.box), nothingFound(search));
-    if (answer.empty()) return false;
-    items = JsonUtil::ParseArray(answer);
-    return true;
+    return !answer.empty() && ArrayAnswer::ReadRecords(answer, items);
 }
 
 void NoteType(Search& search, const std::string& type) {

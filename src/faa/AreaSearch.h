@@ -47,8 +47,8 @@ struct Distances {
 bool ChooseArea(const ParsedCommand& cmd, Search& search);
 // False after asking for an area when there is neither a route nor a box.
 bool HasArea(const Search& search);
-// The product's items in the area; false when the service failed or answered
-// nothing (already reported).
+// The product's items in the area; false when the service failed, answered
+// nothing or sent no list of items (already reported).
 bool FetchItems(const Search& search, std::vector<nlohmann::json>& items);
 // Adds the type to the types seen when it is not among them yet.
 void NoteType(Search& search, const std::string& type);

@@ -47,7 +47,6 @@ bool chooseArea(Run& run, const ParsedCommand& cmd) {
 
 // One item: appended to the rows when it passes the filters.
 void consider(Run& run, const nlohmann::json& item) {
-    if (!item.is_object()) return;
     // A figure no place on Earth can have counts as missing, as an absent one does.
     const double lat = JsonUtil::NumberWithin(item, "lat", -90, 90, 0);
     const double lon = JsonUtil::NumberWithin(item, "lon", -180, 180, 0);

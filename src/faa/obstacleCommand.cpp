@@ -111,7 +111,6 @@ std::string rowText(const Run& run, const Measures& m) {
 
 // One item: appended to the rows when it passes the filters.
 void consider(Run& run, const nlohmann::json& item) {
-    if (!item.is_object()) return;
     Measures m;
     // A figure no obstacle can have counts as missing, as an absent one does.
     m.height = JsonUtil::NumberWithin(item, "height", 0, tallestFeet, 0);

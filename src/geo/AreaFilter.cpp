@@ -15,6 +15,7 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 
@@ -304,26 +305,28 @@ std::vector<std::string> QueryBoxes(const Area& area) {
     return {};
 }
 
-std::vector<nlohmann::json> FetchItems(const Area& area, const std::string& path) {
-    std::vector<nlohmann::json> items;
+bool FetchItems(const Area& area, const std::string& path, std::vector<nlohmann::json>& items) {
+    items.clear();
+    std::vector<nlohmann::json> gathered;
     std::unordered_set<std::string> seen;
     for (const std::string& box : QueryBoxes(area)) {
         const WebData::Answer fetched = WebData::AviationWeather(path + WebData::Param("bbox", box));
+        // Part of an area would look like the whole of it, so a failed or
+        // unreadable box spoils them all.
         if (!fetched.Error.empty()) {
-            // Part of an area would look like the whole of it, so a failed box spoils them all.
             WebData::PrintFailure(fetched.Error);
-            return {};
+            return false;
         }
-        const std::string& body = fetched.Body;
-        if (Strings::IsBlank(body)) continue;
-        for (nlohmann::json& row : JsonUtil::ParseArray(body)) {
-            if (!row.is_object()) continue;
+        std::vector<nlohmann::json> rows;
+        if (!ArrayAnswer::ReadRecords(fetched.Body, rows)) return false;
+        for (nlohmann::json& row : rows) {
             // Boxes of neighbouring legs overlap around their shared waypoint.
             if (!seen.insert(itemKey(row)).second) continue;
-            items.push_back(std::move(row));
+            gathered.push_back(std::move(row));
         }
     }
-    return items;
+    items = std::move(gathered);
+    return true;
 }
 
 std::vector<std::string> TypeList(const ParsedCommand& cmd) {

@@ -160,8 +160,9 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
 
 std::vector<nlohmann::json> LookupRows(const std::string& path) {
     const WebData::Answer fetched = WebData::AviationWeather(path);
-    if (!fetched.Error.empty() || Strings::IsBlank(fetched.Body)) return {};
-    return JsonUtil::ParseArray(fetched.Body);
+    std::vector<nlohmann::json> rows;
+    if (fetched.Error.empty() && !Strings::IsBlank(fetched.Body)) JsonUtil::ReadArray(fetched.Body, rows);
+    return rows;
 }
 
 std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments) {

@@ -206,12 +206,6 @@ bool ReadArray(const std::string& text, std::vector<nlohmann::json>& elements) {
     return true;
 }
 
-std::vector<nlohmann::json> ParseArray(const std::string& text) {
-    std::vector<nlohmann::json> rows;
-    ReadArray(text, rows);
-    return rows;
-}
-
 const nlohmann::json* Member(const nlohmann::json& row, const std::string& key) {
     if (!row.is_object()) return nullptr;
     auto exact = row.find(key);

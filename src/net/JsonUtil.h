@@ -1,7 +1,7 @@
 #pragma once
 // JsonUtil: tolerant access to the JSON rows of the data services. Nothing
-// here fails: a body that is not JSON gives no rows, a missing or null member
-// gives the caller's default. Keys match ignoring letter case.
+// here throws: a body that is not JSON is said to be so, a missing or null
+// member gives the caller's default. Keys match ignoring letter case.
 
 #include <nlohmann/json.hpp>
 
@@ -42,8 +42,6 @@ bool ReadEach(const std::string& text, const std::function<bool(nlohmann::json&)
 // element no longer count against MaxValues. Does nothing outside a ReadEach.
 void Released(const nlohmann::json& element);
 
-// The elements of a top-level JSON array; empty for anything else.
-std::vector<nlohmann::json> ParseArray(const std::string& text);
 // Whether the text is a JSON array, with its elements in order (none for
 // "[]"); false with no elements for anything else (not JSON, nested too deep,
 // too many values, an object), which a caller must not take for an empty answer.

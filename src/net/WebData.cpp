@@ -88,6 +88,19 @@ constexpr std::int64_t silentHelperMicros = 5LL * 60 * 1000000;
 // The helper hosts that timed out, with when (monotonic microseconds).
 std::map<std::string, std::int64_t> silentHelpers;
 
+// The failures said in this command line: one that several requests of the
+// line share (each product of the weather along a route) is said once.
+std::vector<std::string> saidFailures;
+
+// Whether the failure, or a longer form of it (the no-connection text with the
+// transport's words after it), was said in this command line; notes it.
+bool saidBefore(const std::string& error) {
+    for (const std::string& said : saidFailures)
+        if (said.starts_with(error)) return true;
+    saidFailures.push_back(error);
+    return false;
+}
+
 bool isOffline(const std::string& address) {
     return offlineHosts.contains(Services::HostOf(address)) || Resting(address);
 }
@@ -397,6 +410,7 @@ void ResetConnectionState() {
 
 void ResetLineState() {
     offlineHosts.clear();
+    saidFailures.clear();
     askedAhead().clear();
 }
 
@@ -523,6 +537,7 @@ std::string Retrieve(const std::string& path, const std::string& emptyMessage) {
 }
 
 void PrintFailure(const std::string& error) {
+    if (saidBefore(error)) return;
     ShellFormat::PrintYellow(error + ConsoleOut::LineEnd);
     ShellFormat::PrintYellow(std::string("No information was obtained, so this says nothing about actual conditions.") +
                              ConsoleOut::LineEnd);

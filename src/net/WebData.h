@@ -34,7 +34,8 @@ Answer AviationWeather(const std::string& path);
 // The body of a data-API path, or "" after printing the failure or the message
 // for an empty answer.
 std::string Retrieve(const std::string& path, const std::string& emptyMessage);
-// Prints the error of a failed fetch and the note that nothing was learnt, in yellow.
+// Prints the error of a failed fetch and the note that nothing was learnt, in
+// yellow; nothing when the command line has said that failure already.
 void PrintFailure(const std::string& error);
 // The line that says an answer came but could not be read.
 inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";
@@ -62,9 +63,9 @@ std::size_t AnswerLimit(const std::string& address);
 // Takes every service out of the offline state (ResetLineState) and counts a
 // new command line in CommandLine; called at the start of every command line.
 void ResetConnectionState();
-// Takes every service out of the offline state and ends the requests asked
-// ahead: a line cut short leaves the next one online. A helper that timed out
-// stays silent for its minutes all the same.
+// Takes every service out of the offline state, forgets the failures said and
+// ends the requests asked ahead: a line cut short leaves the next one online.
+// A helper that timed out stays silent for its minutes all the same.
 void ResetLineState();
 // Forgets the helpers that timed out: after a fault, and before each test.
 void ForgetSilentHelpers();

@@ -21,7 +21,8 @@ void ListRoutes();
 // `route show NAME`: the legs, planned with winds aloft when asked, then the
 // weather along the route with --weather.
 void ShowRoute(ParsedCommand& command);
-// Runs the metar, taf, gairmet and pirep lines along the route.
+// Runs the metar, taf, gairmet and pirep lines along the route, as parts of
+// the route line: a service that failed one of them is not asked again, nor its failure said again.
 void ShowRouteWeather(const std::string& name);
 
 // True when a new route name (lower case) keeps the name rule; otherwise its yellow message.

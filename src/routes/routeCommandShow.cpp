@@ -93,7 +93,7 @@ void ShowRouteWeather(const std::string& name) {
                                     "gairmet --route " + name, "pirep --route " + name + " --limit 10"}) {
         ConsoleOut::WriteLine();
         ShellFormat::PrintGray("> " + line + ConsoleOut::LineEnd);
-        NestedRun::Interpret(line);
+        NestedRun::InterpretAsPart(line);
     }
 }
 

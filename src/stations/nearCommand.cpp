@@ -2,6 +2,8 @@
 // facility reports.
 #include "stations/nearCommand.h"
 
+#include <algorithm>
+
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
@@ -75,6 +77,14 @@ std::string fixValue(const nlohmann::json& item, const std::string& from) {
     return JsonUtil::Text(item, "id", "") + "  (" + JsonUtil::Text(item, "type", "") + ")  " + from;
 }
 
+// The facilities of an answer (none for a blank one) and ""; or why it gives
+// none to choose from: the request failed or the answer is no list.
+std::string readFacilities(const WebData::Answer& answer, std::vector<nlohmann::json>& items) {
+    if (!answer.Error.empty()) return answer.Error;
+    if (Strings::IsBlank(answer.Body) || JsonUtil::ReadArray(answer.Body, items)) return "";
+    return JsonUtil::LastTooLarge ? WebData::TooLargeText : WebData::UnreadableText;
+}
+
 }  // namespace
 
 std::string FromText(double lat1, double lon1, double lat2, double lon2) {
@@ -96,17 +106,22 @@ std::vector<std::string> NearestLines(double lat, double lon, const std::string&
         WebData::FetchMany({base + "navaid?format=json" + WebData::Param("bbox", boxText),
                             base + "fix?format=json" + WebData::Param("bbox", boxText)});
     const char* labels[] = {"Nearest navaid:  ", "Nearest fix:     "};
+    std::vector<std::string> reasons;
     for (std::size_t i = 0; i < 2; ++i) {
-        std::string value = "none within 30 NM";
-        bool usable = answers[i].Error.empty() && !Strings::IsBlank(answers[i].Body);
-        std::vector<nlohmann::json> items = usable ? JsonUtil::ParseArray(answers[i].Body) : std::vector<nlohmann::json>{};
+        std::vector<nlohmann::json> items;
+        const std::string reason = readFacilities(answers[i], items);
+        // A failure says nothing of what lies near, so it is never "none".
+        std::string value = reason.empty() ? "none within 30 NM" : "not known";
         if (const nlohmann::json* item = nearestItem(items, lat, lon, wanted)) {
             std::string from =
                 FromText(lat, lon, JsonUtil::Number(*item, "lat", 0), JsonUtil::Number(*item, "lon", 0));
             value = i == 0 ? navaidValue(*item, from) : fixValue(*item, from);
         }
         lines.push_back(labels[i] + value);
+        if (!reason.empty() && std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
+            reasons.push_back(reason);
     }
+    lines.insert(lines.end(), reasons.begin(), reasons.end());
     return lines;
 }
 

@@ -17,7 +17,9 @@ void Everything(const ParsedCommand& command, const std::string& kind);
 std::string FromText(double lat1, double lon1, double lat2, double lon2);
 
 // The nearest airport, navaid and fix of a position, as three labelled lines;
-// the described facility (its identifier) is never its own nearest.
+// the described facility (its identifier) is never its own nearest. A navaid
+// or fix whose request failed, or whose answer is no list, is not known, and
+// a line after the three says why, each reason once.
 std::vector<std::string> NearestLines(double lat, double lon, const std::string& identifier);
 
 }  // namespace nearCommand

@@ -15,6 +15,7 @@
 #include "geo/AreaFilter.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "prefs/ValueRanges.h"
@@ -157,23 +158,23 @@ std::string facilityRow(const std::string& product, const nlohmann::json& item, 
                          position, where);
 }
 
-// The navaids or fixes of the area; false when a --near request failed (said).
+// The navaids or fixes of the area; false when a request failed or its answer
+// could not be read (said).
 bool addFacilities(const std::string& product, const Area& area, const std::vector<std::string>& boxes,
                    std::vector<Entry>& entries) {
     std::vector<nlohmann::json> items;
     std::string path = product + "?format=json";
     if (area.isRoute) {
-        items = AreaFilter::FetchItems(area.route, path);
+        if (!AreaFilter::FetchItems(area.route, path, items)) return false;
     } else {
         const WebData::Answer fetched = WebData::AviationWeather(path + WebData::Param("bbox", boxes.front()));
         if (!fetched.Error.empty()) {
             WebData::PrintFailure(fetched.Error);
             return false;
         }
-        if (!Strings::IsBlank(fetched.Body)) items = JsonUtil::ParseArray(fetched.Body);
+        if (!ArrayAnswer::ReadRecords(fetched.Body, items)) return false;
     }
     for (const nlohmann::json& item : items) {
-        if (!item.is_object()) continue;
         double lat = JsonUtil::Number(item, "lat", 0), lon = JsonUtil::Number(item, "lon", 0), distance = 0;
         // A facility placed off the globe lies near nothing.
         if (!ValueRanges::Holds(ValueRanges::Latitude, lat) || !ValueRanges::Holds(ValueRanges::Longitude, lon)) continue;

@@ -57,16 +57,19 @@ void addEnds(const nlohmann::json& airport, std::vector<RunwayEnd>& ends) {
     }
 }
 
-std::vector<std::string> endsOf(const std::string& body) {
+// The runway ends of an answer's airports, by heading then name; false for an
+// answer that is no list, which says nothing of the airport's runways.
+bool readEnds(const std::string& body, std::vector<std::string>& names) {
+    std::vector<nlohmann::json> airports;
+    if (!JsonUtil::ReadArray(body, airports)) return false;
     std::vector<RunwayEnd> ends;
-    for (const nlohmann::json& airport : JsonUtil::ParseArray(body)) {
+    for (const nlohmann::json& airport : airports) {
         if (airport.is_object()) addEnds(airport, ends);
     }
     std::stable_sort(ends.begin(), ends.end(),
                      [](const RunwayEnd& a, const RunwayEnd& b) { return a.sortKey < b.sortKey; });
-    std::vector<std::string> names;
     for (const RunwayEnd& end : ends) names.push_back(end.name);
-    return names;
+    return true;
 }
 
 // The stations the station table knows, in order; each other is named as not found.
@@ -203,13 +206,12 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     auto failed = failedOnLine.find(key);
     if (failed != failedOnLine.end() && failed->second == WebData::CommandLine) return {};
     const WebData::Answer fetched = WebData::AviationWeather("airport?format=json&ids=" + EncodedQueryValue(key));
-    if (!fetched.Error.empty()) {
+    std::vector<std::string> names;
+    const bool read = fetched.Error.empty() && (Strings::IsBlank(fetched.Body) || readEnds(fetched.Body, names));
+    if (!read) {
         failedOnLine[key] = WebData::CommandLine;
         return {};
     }
-    const std::string& body = fetched.Body;
-    std::vector<std::string> names;
-    if (!Strings::IsBlank(body)) names = endsOf(body);
     (*RunwayCache)[key] = Strings::Join(names, "|");
     return names;
 }

@@ -49,7 +49,8 @@ void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<s
                       const std::function<void(std::size_t report)>& show,
                       void (*printNone)(const std::string& station));
 // The runway ends of an airport, by heading then name; remembered for the run
-// (a failed request for the rest of its command line only).
+// (a failed request, or an answer that could not be read, for the rest of its
+// command line only).
 std::vector<std::string> RunwayEnds(const std::string& airport);
 // The crosswind item of each runway end ("Rwy 09L: 5 kt fm L, head 3 kt"), the
 // limit in knots (0 for none) marking those above it; no item for a text that

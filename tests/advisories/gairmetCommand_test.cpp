@@ -42,6 +42,8 @@ protected:
 
     // What the command printed, lines joined again where wrapping cut them.
     std::string run(const std::string& line) {
+        // Each run is a command line of its own, which says its own failures.
+        WebData::ResetConnectionState();
         ParsedCommand cmd = CommandParser::Parse(line);
         gairmetCommand::InterpretGairmetCommand(cmd);
         return db.PrintedFlat();

@@ -72,7 +72,8 @@ TEST_F(MisCommand, JsonIsPrintedAsReceivedOnlyWhenItIsTheListEvenAnEmptyOne) {
         {"mis --json zab", "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + list + "\n"},
         {"mis --json", "[]\n"},
         {"mis --json ZKC", "METEOROLOGICAL INFORMATION STATEMENT - ZKC\n[]\n"},
-        {"mis --json ZNY,ZDC,ZAB", unreadable + unreadable + "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + list + "\n"},
+        // Said once for the line, though two of its answers could not be read.
+        {"mis --json ZNY,ZDC,ZAB", unreadable + "METEOROLOGICAL INFORMATION STATEMENT - ZAB\n" + list + "\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Run(c.line), c.printed) << c.line;
 }

@@ -48,6 +48,8 @@ protected:
 
     // What the command line prints, without colours.
     static std::string Run(const std::string& line) {
+        // Each run is a command line of its own, which says its own failures.
+        WebData::ResetConnectionState();
         ParsedCommand command = CommandParser::Parse(line);
         return Plain(ShellTest::Printed([&] {
             if (command.Name == "info")

@@ -332,11 +332,14 @@ TEST_F(AirportReport, IdentityRowsAndRunways) {
                        "    H1     60             Concrete\n\n");
 }
 
-TEST_F(InfoLookup, AFirstElementThatIsNoObjectCountsAsAbsent) {
+TEST_F(InfoLookup, AValueThatIsNoRecordIsPassedOverAndAListOfNothingElseCannotBeRead) {
     Answer("airport?format=json&ids=KTRI", "[null, 5]");
     Answer("stationinfo?format=json&ids=KTRI", "[7]");
-    EXPECT_EQ(Run("info KTRI --brief"), "'KTRI' was not found as an airport, weather station, navaid or fix.\n\n");
-    Answer("stationinfo?format=json&ids=KTRI", ktriStation);
+    EXPECT_EQ(Run("info KTRI --brief"),
+              "The weather service sent an answer that could not be read.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n\n");
+    Answer("airport?format=json&ids=KTRI", "[]");
+    Answer("stationinfo?format=json&ids=KTRI", "[7, " + ktriStation.substr(1));
     WebData::ClearCache();
     EXPECT_EQ(Run("info KTRI --brief"),
               "\nKIND             ID    NAME                     DETAIL      POSITION            ELEV(ft)\n"

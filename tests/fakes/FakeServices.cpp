@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -251,6 +252,7 @@ struct Server::State {
     bool stopped = false;
     std::map<std::string, std::vector<Answer>> routes;  // by match key
     std::map<std::string, std::size_t> served;          // answers given per route
+    std::optional<Answer> otherwise;                    // for an address without either
     std::vector<Received> log;
     std::function<void(const std::string&)> listener;
     // Calls of a listener still running: one taken away is waited for, since
@@ -282,6 +284,8 @@ struct Server::State {
         if (!split.params.empty()) name.append("?").append(fileNameOf(split.params));
         fs::path file = fs::path(fixtures) / name;
         if (!safe || !fs::is_regular_file(file)) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (otherwise) return *otherwise;
             answer.Status = 404;
             answer.Body = "No fixture for " + target + "\n";
             return answer;
@@ -413,6 +417,11 @@ void Server::Route(const std::string& address, std::vector<Answer> answers) {
     std::string key = MatchKey(address);
     state->routes[key] = std::move(answers);
     state->served[key] = 0;
+}
+
+void Server::Otherwise(const Answer& answer) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->otherwise = answer;
 }
 
 void Server::Add(const std::string& address, const Answer& answer) {

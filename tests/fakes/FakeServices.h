@@ -83,6 +83,9 @@ public:
     void Route(const std::string& address, std::vector<Answer> answers);
     // Appends one answer to the address's sequence.
     void Add(const std::string& address, const Answer& answer);
+    // Answers every address that has neither a route nor a fixture file so,
+    // instead of 404: a network that sends its sign-in page for anything asked.
+    void Otherwise(const Answer& answer);
     // Adds the routes of a routes file (see tests/fixtures/README.md); false
     // with the reason when a line cannot be read.
     bool LoadRoutes(const std::string& path, std::string& error);

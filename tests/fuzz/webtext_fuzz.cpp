@@ -8,13 +8,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
 using FuzzSupport::Require;
 
 void checkJson(const std::string& text) {
-    for (const auto& row : JsonUtil::ParseArray(text)) {
+    std::vector<nlohmann::json> rows;
+    Require(JsonUtil::ReadArray(text, rows) || rows.empty(), "rows of a text that is no list", text);
+    for (const auto& row : rows) {
         for (const char* key : {"icaoId", "temp", "clouds", "ICAOID"}) {
             JsonUtil::Text(row, key, "");
             JsonUtil::Number(row, key, 0);

@@ -546,7 +546,8 @@ TEST(AreaFilter, FetchItemsOnceAcrossOverlappingBoxes) {
     services.Route(base + boxes[1],
                    {FakeServices::Reply(200, R"([{"id":"b","name":"MAST","type":"bldg","lat":37,"lon":-84}, null, 5,
                                                {"id":"C","name":"Stack","type":"STACK","lat":37,"lon":-82.5}])")});
-    const std::vector<nlohmann::json> items = AreaFilter::FetchItems(area, "feature?format=json");
+    std::vector<nlohmann::json> items;
+    ASSERT_TRUE(AreaFilter::FetchItems(area, "feature?format=json", items));
     std::vector<std::string> ids;
     for (const auto& item : items) ids.push_back(item["id"].get<std::string>());
     EXPECT_EQ(ids, (std::vector<std::string>{"T1", "B", "C"}));
@@ -556,23 +557,38 @@ TEST(AreaFilter, FetchItemsOnceAcrossOverlappingBoxes) {
 }
 
 TEST(AreaFilter, FetchItemsFailsWhole) {
-    AreaDatabase db;
-    FakeServices::Session services;
-    WebData::ClearCache();
-    const AreaFilter::Area area =
-        routeArea("four", {{36, -84, "A"}, {37, -84, "B"}, {37, -82, "C"}, {38, -82, "D"}}, 30);
-    const std::vector<std::string> boxes = AreaFilter::QueryBoxes(area);
-    ASSERT_EQ(boxes.size(), 3u);
-    const std::string base = "https://aviationweather.gov/api/data/obstacle?format=json&bbox=";
-    services.Route(base + boxes[0], {FakeServices::Reply(200, R"([{"id":"T1","type":"TOWER","lat":36.5,"lon":-84}])")});
-    services.Route(base + boxes[1], {FakeServices::Reply(400, "bad box")});
-    services.Route(base + boxes[2], {FakeServices::Reply(200, R"([{"id":"T3","type":"TOWER","lat":37.5,"lon":-82}])")});
-    EXPECT_TRUE(AreaFilter::FetchItems(area, "obstacle?format=json").empty());
-    const std::string printed = db.Printed();
-    EXPECT_NE(printed.find("No information was obtained, so this says nothing about actual conditions."),
-              std::string::npos)
-        << printed;
-    EXPECT_EQ(services.CountOf(base + boxes[2]), 0);
+    struct Case { FakeServices::Answer answer; const char* said; };
+    const Case cases[] = {
+        {FakeServices::Reply(400, "bad box"), "The weather service returned an error (HTTP 400)"},
+        {FakeServices::Reply(200, "<html><body>Sign in to the network</body></html>"),
+         "The weather service sent an answer that could not be read."},
+        {FakeServices::Reply(200, R"({"id":"T2","type":"TOWER","lat":37,"lon":-83})"),
+         "The weather service sent an answer that could not be read."},
+    };
+    for (const Case& c : cases) {
+        AreaDatabase db;
+        FakeServices::Session services;
+        WebData::ClearCache();
+        // Each case is a command line of its own, which says its failure.
+        WebData::ResetConnectionState();
+        const AreaFilter::Area area =
+            routeArea("four", {{36, -84, "A"}, {37, -84, "B"}, {37, -82, "C"}, {38, -82, "D"}}, 30);
+        const std::vector<std::string> boxes = AreaFilter::QueryBoxes(area);
+        ASSERT_EQ(boxes.size(), 3u);
+        const std::string base = "https://aviationweather.gov/api/data/obstacle?format=json&bbox=";
+        services.Route(base + boxes[0], {FakeServices::Reply(200, R"([{"id":"T1","type":"TOWER","lat":36.5,"lon":-84}])")});
+        services.Route(base + boxes[1], {c.answer});
+        services.Route(base + boxes[2], {FakeServices::Reply(200, R"([{"id":"T3","type":"TOWER","lat":37.5,"lon":-82}])")});
+        std::vector<nlohmann::json> items{nlohmann::json("left over")};
+        EXPECT_FALSE(AreaFilter::FetchItems(area, "obstacle?format=json", items)) << c.said;
+        EXPECT_TRUE(items.empty()) << c.said;
+        const std::string printed = db.Printed();
+        EXPECT_NE(printed.find(c.said), std::string::npos) << printed;
+        EXPECT_NE(printed.find("No information was obtained, so this says nothing about actual conditions."),
+                  std::string::npos)
+            << printed;
+        EXPECT_EQ(services.CountOf(base + boxes[2]), 0) << c.said;
+    }
 }
 
 TEST(AreaFilter, FetchItemsSkipsEmptyAnswersAndNeedsABox) {
@@ -583,11 +599,14 @@ TEST(AreaFilter, FetchItemsSkipsEmptyAnswersAndNeedsABox) {
     const std::string address =
         "https://aviationweather.gov/api/data/feature?format=json&bbox=" + AreaFilter::QueryBoxes(area)[0];
     services.Route(address, {FakeServices::Reply(200, "  \n")});
-    EXPECT_TRUE(AreaFilter::FetchItems(area, "feature?format=json").empty());
+    std::vector<nlohmann::json> items;
+    EXPECT_TRUE(AreaFilter::FetchItems(area, "feature?format=json", items));
+    EXPECT_TRUE(items.empty());
     EXPECT_EQ(db.Printed(), "");
     EXPECT_EQ(services.CountOf(address), 1);
     services.ClearRequests();
-    EXPECT_TRUE(AreaFilter::FetchItems(AreaFilter::Area{}, "feature?format=json").empty());
+    EXPECT_TRUE(AreaFilter::FetchItems(AreaFilter::Area{}, "feature?format=json", items));
+    EXPECT_TRUE(items.empty());
     EXPECT_TRUE(services.Requests().empty());
 }
 

@@ -34,6 +34,8 @@ protected:
     }
 
     std::string run(const std::string& line) {
+        // Each run is a command line of its own, which says its own failures.
+        WebData::ResetConnectionState();
         ParsedCommand command = MetarTest::Parse(line);
         return Printed([&] { metarCommand::InterpretMETARCommand(command); });
     }

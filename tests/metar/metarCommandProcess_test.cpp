@@ -56,6 +56,8 @@ protected:
 
     // The lines the view prints for the answer, the stations asked for and the view.
     std::vector<std::string> show(const std::string& answer, const std::vector<std::string>& asked) {
+        // Each view is a command line of its own, which says its own failures.
+        WebData::ResetConnectionState();
         run.METAR_XML = answer;
         run.askedFor = asked;
         std::string printed = Printed([&] { metarCommand::Process_METAR_XML(run); });

@@ -18,6 +18,9 @@ protected:
     std::vector<std::string> endsFor(const std::string& body) {
         ReportStations::RunwayCache.reset();
         WebData::ClearCache();
+        // Each answer comes on a command line of its own: one that could not
+        // be read is not asked for again in its line.
+        WebData::ResetConnectionState();
         services.Route(airportAddress + "KXYZ", {FakeServices::Reply(200, body)});
         return ReportStations::RunwayEnds("KXYZ");
     }

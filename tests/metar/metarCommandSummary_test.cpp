@@ -25,6 +25,8 @@ protected:
     // The summary of the stations answered with the body, colours kept.
     std::string summaryOf(const std::vector<std::string>& stations, const std::string& body) {
         WebData::ClearCache();
+        // Each summary is a command line of its own, which says its own failures.
+        WebData::ResetConnectionState();
         services.Route(summaryAddress + Strings::Join(stations, ","), {FakeServices::Reply(200, body)});
         return Printed([&] { metarCommand::PrintSummary(stations); }, true);
     }

@@ -91,6 +91,8 @@ TEST(ArrayAnswer, RecordsAreTheObjectsOfTheList) {
         {"{\"icaoId\":\"KTRI\"}", false, 0},
     };
     for (const auto& c : cases) {
+        // Each case is a command line of its own, which says its failure.
+        WebData::ResetConnectionState();
         std::vector<nlohmann::json> records{nlohmann::json("left over")};
         ConsoleOut::BeginCapture(true);
         const bool read = ArrayAnswer::ReadRecords(c.body, records);

@@ -25,14 +25,20 @@ std::string arrayFillingTheCap(const std::string& value) {
 // The most copies of a value of that many values an array can hold and still be read.
 std::size_t mostReadable(std::size_t valuesEach) { return (JsonUtil::MaxValues - 1) / valuesEach; }
 
-TEST(JsonUtil, ParseArrayGivesRowsOnlyForArrays) {
-    struct Case { const char* text; std::size_t rows; };
+TEST(JsonUtil, ReadArrayGivesRowsOnlyForArrays) {
+    struct Case { const char* text; bool read; std::size_t rows; };
     const Case cases[] = {
-        {"", 0}, {"   \r\n", 0}, {"{}", 0}, {"[1,", 0}, {"[]", 0}, {"42", 0}, {"\"text\"", 0},
-        {"[{\"icaoId\":\"KTRI\"}]", 1}, {"[{}, 2, \"x\", null]", 4},
+        {"", false, 0}, {"   \r\n", false, 0}, {"{}", false, 0}, {"[1,", false, 0}, {"[]", true, 0},
+        {"42", false, 0}, {"\"text\"", false, 0}, {"[{\"icaoId\":\"KTRI\"}]", true, 1},
+        {"[{}, 2, \"x\", null]", true, 4},
     };
-    for (const auto& c : cases) EXPECT_EQ(JsonUtil::ParseArray(c.text).size(), c.rows) << "'" << c.text << "'";
-    auto rows = JsonUtil::ParseArray("[{\"a\":1},{\"a\":2}]");
+    for (const auto& c : cases) {
+        std::vector<nlohmann::json> rows;
+        EXPECT_EQ(JsonUtil::ReadArray(c.text, rows), c.read) << "'" << c.text << "'";
+        EXPECT_EQ(rows.size(), c.rows) << "'" << c.text << "'";
+    }
+    std::vector<nlohmann::json> rows;
+    ASSERT_TRUE(JsonUtil::ReadArray("[{\"a\":1},{\"a\":2}]", rows));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(JsonUtil::Text(rows[1], "a", ""), "2");
 }
@@ -109,7 +115,9 @@ TEST(JsonUtil, NestingDeeperThanAnyAnswerIsNotRead) {
     for (const auto& c : cases) {
         const std::string text = std::string(c.depth, '[') + std::string(c.depth, ']');
         EXPECT_EQ(!JsonUtil::Parse(text).is_discarded(), c.read) << c.depth;
-        EXPECT_EQ(JsonUtil::ParseArray(text).size(), c.read && c.depth > 1 ? 1u : 0u) << c.depth;
+        std::vector<nlohmann::json> rows;
+        EXPECT_EQ(JsonUtil::ReadArray(text, rows), c.read) << c.depth;
+        EXPECT_EQ(rows.size(), c.read && c.depth > 1 ? 1u : 0u) << c.depth;
     }
     EXPECT_TRUE(JsonUtil::Parse("{\"a\": [1, 2").is_discarded());
 }

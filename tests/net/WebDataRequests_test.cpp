@@ -80,4 +80,24 @@ TEST_F(WebDataRequests, PrintFailureWritesTwoYellowNotices) {
     EXPECT_EQ(ConsoleOut::StripColors(printed), "Could not retrieve data: something\n" + note + "\n");
 }
 
+TEST_F(WebDataRequests, AFailureIsSaidOnceACommandLine) {
+    const std::string offline = WebData::NoConnection("https://aviationweather.gov/api/data/taf");
+    const std::string unreachable = offline + " (Couldn't connect to server)";
+    struct Case { std::string failure; bool said; };
+    // In the order of one line: the first fetch fails on the network, the
+    // later ones at once while the service is offline, and an answer comes
+    // that cannot be read.
+    const Case cases[] = {
+        {unreachable, true}, {offline, false}, {unreachable, false},
+        {WebData::UnreadableText, true}, {WebData::UnreadableText, false},
+    };
+    // Long notices wrap to the console width; the words are what matters here.
+    const auto said = [](const std::string& failure) {
+        return Strings::ReplaceAll(Printed([&] { WebData::PrintFailure(failure); }), "\n  ", " ");
+    };
+    for (const Case& c : cases) EXPECT_EQ(said(c.failure), c.said ? c.failure + "\n" + note + "\n" : "") << c.failure;
+    WebData::ResetConnectionState();
+    EXPECT_EQ(said(offline), offline + "\n" + note + "\n") << "the next line says it again";
+}
+
 }  // namespace

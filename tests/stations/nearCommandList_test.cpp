@@ -163,17 +163,25 @@ TEST_F(NearList, AlongARouteEachStationIsListedOnce) {
         << lines.back();
 }
 
-TEST_F(NearList, AFailedRequestAlongARouteStillListsTheAirports) {
+TEST_F(NearList, AFailedOrUnreadableRequestAlongARouteEndsTheList) {
+    // Counting the navaids of a request that failed as none would say that none lies there.
     saveRoute("home", "KTRI K0A9");
     std::vector<std::string> boxes = routeBoxes("info --route home -r 5");
     ASSERT_EQ(boxes.size(), 1u);
-    services.Route(address("navaid", boxes[0]), {Reply(404, "Not found")});
-    services.Route(address("fix", boxes[0]), {Reply(200, "[]")});
-    Lines lines = list("info --route home -r 5");
-    ASSERT_GE(lines.size(), 6u);
-    EXPECT_EQ(lines[1], "No information was obtained, so this says nothing about actual conditions.");
-    EXPECT_EQ(lines[3], "AIRPORTS (2)");
-    EXPECT_EQ(lines.back(), "2 found within 5 NM of route HOME: 2 airports, 0 weather stations, 0 navaids, 0 fixes.");
+    struct Case { FakeServices::Answer navaids; const char* said; };
+    const Case cases[] = {
+        {Reply(404, "Not found"), "The weather service returned an error (HTTP 404): Not found."},
+        {Reply(200, "<html><body>Sign in to the network</body></html>"),
+         "The weather service sent an answer that could not be read."},
+    };
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        WebData::ResetConnectionState();
+        services.Route(address("navaid", boxes[0]), {c.navaids});
+        services.Route(address("fix", boxes[0]), {Reply(200, "[]")});
+        EXPECT_EQ(list("info --route home -r 5"),
+                  (Lines{c.said, "No information was obtained, so this says nothing about actual conditions."}));
+    }
 }
 
 TEST_F(NearList, NavaidNumbersNoNavaidHasAreLeftOut) {

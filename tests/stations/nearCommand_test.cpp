@@ -101,19 +101,28 @@ TEST_F(NearestLines, StationsWithoutAirportIdentifiersAreNotAirports) {
     EXPECT_EQ(lines[0], "Nearest airport: KRVN  Rogersville/Hawkins Cnty  9.5 nm N");
 }
 
-TEST_F(NearestLines, AFailedRequestReadsAsNothingFound) {
-    services.Route(requestOf("navaid", reportLat, reportLon), {Reply(500, "broken")});
-    services.Route(requestOf("fix", reportLat, reportLon), {Reply(200, fixes)});
-    Lines lines = nearCommand::NearestLines(reportLat, reportLon, "KTRI");
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "Nearest navaid:  none within 30 NM");
-    EXPECT_EQ(lines[2], "Nearest fix:     GEGEC  (I)  2.8 nm NE");
-
-    WebData::ClearCache();
-    answer("not json", "   ");
-    lines = nearCommand::NearestLines(reportLat, reportLon, "KTRI");
-    EXPECT_EQ(lines[1], "Nearest navaid:  none within 30 NM");
-    EXPECT_EQ(lines[2], "Nearest fix:     none within 30 NM");
+TEST_F(NearestLines, AFailedOrUnreadableAnswerIsNeverNothingFound) {
+    const std::string unreadable = "The weather service sent an answer that could not be read.";
+    const std::string signIn = "<!DOCTYPE html><html><head><title>Guest Wi-Fi - Sign in</title></head></html>";
+    struct Case { FakeServices::Answer navaid, fix; Lines expected; };
+    const Case cases[] = {
+        {Reply(500, "broken"), Reply(200, fixes),
+         {"Nearest navaid:  not known", "Nearest fix:     GEGEC  (I)  2.8 nm NE",
+          "The weather service returned an error (HTTP 500): broken."}},
+        {Reply(200, signIn), Reply(200, "   "),
+         {"Nearest navaid:  not known", "Nearest fix:     none within 30 NM", unreadable}},
+        {Reply(200, "not json"), Reply(200, R"({"id":"GEGEC","type":"I","lat":36.508,"lon":-82.366})"),
+         {"Nearest navaid:  not known", "Nearest fix:     not known", unreadable}},
+        {Reply(200, "[]"), Reply(200, "[null]"), {"Nearest navaid:  none within 30 NM", "Nearest fix:     none within 30 NM"}},
+    };
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        services.Route(requestOf("navaid", reportLat, reportLon), {c.navaid});
+        services.Route(requestOf("fix", reportLat, reportLon), {c.fix});
+        Lines lines = nearCommand::NearestLines(reportLat, reportLon, "KTRI");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), c.expected) << c.navaid.Body << " / " << c.fix.Body;
+    }
 }
 
 TEST_F(NearestLines, NoStationListMeansNoAirport) {

@@ -12,6 +12,7 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "fakes/FakeServices.h"
+#include "net/WebData.h"
 #include "prefs/Prefs.h"
 #include "support/PseudoTerminal.h"
 #include "support/ShellTestSupport.h"
@@ -37,6 +38,8 @@ std::string xmlEscaped(const std::string& text) {
 class TafViews : public ::testing::Test {
 protected:
     static std::string printed(const std::function<void()>& action) {
+        // Each view is a command line of its own, which says its own failures.
+        WebData::ResetConnectionState();
         ConsoleOut::BeginCapture(true);
         action();
         return ConsoleOut::EndCapture();
