@@ -55,26 +55,22 @@ std::string forecastAnswer(std::size_t more) {
     return Strings::ReplaceAll(text, "KTRI", "KQ01");
 }
 
-// The shell's test that the file has grown past the length. An empty file's
-// growth is seen by a test built into the shell, far more often than stat can be run.
-std::string grownPast(const std::string& file, std::size_t length) {
-    if (length == 0) return "[ -s '" + file + "' ]";
-    return "[ \"$(stat -c %s '" + file + "')\" -gt " + std::to_string(length) + " ]";
-}
-
 // A program that starts quillwing in the background with the script's input,
-// sends it the signal as soon as the file has grown past its length (its
-// append under way) and says how it ended. With a second command given, the
-// program is held where it is in its append while the command runs to its
-// end, and gets the signal after that.
-std::string signalDuringAppend(const std::string& file, std::size_t length, int signalNumber,
-                               const std::string& second = "") {
+// sends it the signal as soon as a line has been added to the file (its
+// append under way) and says how it ended. The file's lines are read up to
+// its end first; the shell's own read then sees the first added line without
+// starting a process per look, so a loaded machine does not let the append
+// finish before it is seen. With a second command given, the program is held
+// where it is in its append while the command runs to its end, and gets the
+// signal after that.
+std::string signalDuringAppend(const std::string& file, int signalNumber, const std::string& second = "") {
     const std::string signal = "kill -" + std::to_string(signalNumber) + " $program && echo 'signal sent while it grew'\n";
     return "#!/bin/sh\n"
-           "exec 3<&0\n"
-           "'" QUILLWING_BINARY "' <&3 3<&- &\n"
+           "exec 3<&0 4<'" + file + "'\n"
+           "while read -r line <&4; do :; done\n"
+           "'" QUILLWING_BINARY "' <&3 3<&- 4<&- &\n"
            "program=$!\n"
-           "until " + grownPast(file, length) + "; do\n"
+           "until read -r line <&4; do\n"
            "  kill -0 $program 2>/dev/null || break\n"
            "done\n" +
            (second.empty() ? signal : "kill -STOP $program\n" + second + "\n" + signal + "kill -CONT $program\n") +
@@ -298,7 +294,7 @@ TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
         const std::string before = "notes written before\n";
         home.WriteFile("log.txt", before);
         const std::string script =
-            writeScript(home, "signal-during-append", signalDuringAppend(file, before.size(), signalNumber));
+            writeScript(home, "signal-during-append", signalDuringAppend(file, signalNumber));
         // Two forecasts of megabytes: the signal comes long before the text is all in.
         const ProgramRun::Result result = ProgramRun::Run(
             home, "dataset add two \"taf KQ01\" \"taf KQ01\"\nexport --append -o " + file + " dataset run two\nexit\n",
@@ -313,8 +309,7 @@ TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
 
 // Another program's append that said "Saved to" while the first one's long
 // append was under way stays when a signal then ends the first: the first's
-// text written so far is no longer at the file's end, so it stays too. The
-// file starts empty, so that the first's append is caught early in its way.
+// text written so far is no longer at the file's end, so it stays too.
 TEST(LongExports, AnAppendEndedByASignalKeepsWhatAnotherProgramSavedAfterIt) {
     ProgramRun::TempHome home, other;
     prepare(home);
@@ -328,7 +323,7 @@ TEST(LongExports, AnAppendEndedByASignalKeepsWhatAnotherProgramSavedAfterIt) {
                                "/.local/share' TMPDIR='" + other.Path() + "' '" QUILLWING_BINARY "' <'" +
                                other.Path() + "/input.txt' >'" + other.Path() + "/said.txt' 2>&1";
     const std::string script =
-        writeScript(home, "append-of-another", signalDuringAppend(file, 0, SIGTERM, second));
+        writeScript(home, "append-of-another", signalDuringAppend(file, SIGTERM, second));
     const ProgramRun::Result result = ProgramRun::Run(
         home, "dataset add two \"taf KQ01\" \"taf KQ01\"\nexport --append -o " + file + " dataset run two\nexit\n",
         {{"QUILLWING_SERVICE_ROOT", services.Root()}, {"QUILLWING_NOW", "2026-11-09T15:40:00Z"}}, {}, script);
