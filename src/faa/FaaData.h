@@ -30,7 +30,8 @@ inline long StallSeconds = WebRequest::TimeoutSeconds;
 // The member's text for the cycle in force, else for the previous cycle,
 // else "" (downloads the list's archive when the cache file is missing, under
 // the busy notice). The cause receives why the list could not be had (""
-// when it was), in one sentence: the last attempt's.
+// when it was), in one sentence: the cycle in force's, when the previous
+// cycle could not stand in for it either.
 std::string ListText(const std::string& list, const std::string& member, std::string& cause);
 // The same without the cause.
 std::string ListText(const std::string& list, const std::string& member);
