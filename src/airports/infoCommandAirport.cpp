@@ -40,11 +40,16 @@ void addIdentityRows(std::vector<std::string>& rows, const nlohmann::json& airpo
     AddRow(rows, "Ownership", OwnerName(text(airport, "owner")));
 }
 
-void addContactRows(std::vector<std::string>& rows, const nlohmann::json& airport, std::string& error) {
-    for (const std::string& contact : FaaData::Contacts(text(airport, "faaId"), error)) {
+// The contact rows, and the warning that stands under them when a list of
+// theirs could not be had.
+RowsWarning addContactRows(std::vector<std::string>& rows, const nlohmann::json& airport) {
+    RowsWarning warning;
+    for (const std::string& contact : FaaData::Contacts(text(airport, "faaId"), warning.text)) {
         const std::vector<std::string> parts = Strings::Split(contact, '|');
         AddRow(rows, parts[0], parts.size() > 1 ? parts[1] : "");
     }
+    warning.after = rows.size();
+    return warning;
 }
 
 void addFacilityRows(std::vector<std::string>& rows, const nlohmann::json& airport) {
@@ -163,16 +168,16 @@ void PrintAirportHeading(const nlohmann::json& airport) {
 
 void PrintAirport(CommandState& run, const nlohmann::json& airport, const nlohmann::json* station) {
     std::vector<std::string> rows;
-    std::string contactsError;
     PrintAirportHeading(airport);
     if (Wants(run, "ident")) addIdentityRows(rows, airport, station);
-    if (Wants(run, "contacts")) addContactRows(rows, airport, contactsError);
+    RowsWarning contactsWarning;
+    if (Wants(run, "contacts")) contactsWarning = addContactRows(rows, airport);
     if (Wants(run, "ident")) addFacilityRows(rows, airport);
     Frequencies frequencies = faaFrequencies(run, airport);
     if (needsCommunity(frequencies)) WebData::AskAhead({AirportFrequencies::CommunityAddressToAsk()});
     PrintLocation(run, rows, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
                   JsonUtil::Number(airport, "elev", 0) * feetPerMetre, text(airport, "magdec"),
-                  text(airport, "icaoId"), contactsError);
+                  text(airport, "icaoId"), contactsWarning);
     printFrequencies(frequencies, airport);
     printRunways(run, airport);
     PrintReports(run, text(airport, "icaoId"), station);

@@ -79,6 +79,10 @@ void printAirspaceDetails(const std::vector<std::string>& lines, const std::stri
     if (!error.empty()) ShellFormat::WarnThenLineEnd("  " + error);
 }
 
+void printWarning(const RowsWarning& warning) {
+    if (!warning.text.empty()) ShellFormat::WarnThenLineEnd("  " + warning.text);
+}
+
 // Starts the helper requests the block will need, so that they are waited for
 // side by side: silent helpers then cost the line one time-out, not one each.
 void askHelpersAhead(CommandState& run, double latitude, double longitude) {
@@ -92,7 +96,7 @@ void askHelpersAhead(CommandState& run, double latitude, double longitude) {
 
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
                    double elevationFeet, const std::string& publishedVariation, const std::string& identifier,
-                   const std::string& rowsWarning) {
+                   const RowsWarning& rowsWarning) {
     askHelpersAhead(run, latitude, longitude);
     const bool position = Wants(run, "position");
     if (position) addPositionRows(rows, latitude, longitude, elevationFeet);
@@ -108,8 +112,7 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
         airspace = AirspaceLookup::Describe(latitude, longitude, airspaceError);
         if (!airspace.empty()) AddRow(rows, "Airspace", airspace.front());
     }
-    PrintRows(rows);
-    if (!rowsWarning.empty()) ShellFormat::WarnThenLineEnd("  " + rowsWarning);
+    PrintRows(rows, rowsWarning);
     printAirspaceDetails(airspace, airspaceError);
     if (Wants(run, "nearby")) PrintNearbyStations(latitude, longitude, identifier);
     if (HasTopic(run, "nearest"))
@@ -153,10 +156,15 @@ void PrintForecastOffice(double latitude, double longitude, std::vector<std::str
                ")  - see 'fcstdisc " + id + "'");
 }
 
-void PrintRows(const std::vector<std::string>& rows) {
-    if (rows.empty()) return;
-    // A long value (an airspace, a traffic figure) is a sentence: it breaks at a blank.
-    for (const std::string& line : TextUtil::AlignColumns(rows, "LL", 2)) TextUtil::WriteLineFitted("  " + line);
+void PrintRows(const std::vector<std::string>& rows, const RowsWarning& warning) {
+    std::vector<std::string> lines;
+    if (!rows.empty()) lines = TextUtil::AlignColumns(rows, "LL", 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == warning.after) printWarning(warning);
+        // A long value (an airspace, a traffic figure) is a sentence: it breaks at a blank.
+        TextUtil::WriteLineFitted("  " + lines[i]);
+    }
+    if (warning.after >= lines.size()) printWarning(warning);
 }
 
 void PrintNearbyStations(double latitude, double longitude, const std::string& identifier) {
