@@ -83,21 +83,28 @@ void printWarning(const RowsWarning& warning) {
     if (!warning.text.empty()) ShellFormat::WarnThenLineEnd("  " + warning.text);
 }
 
-// Starts the helper requests the block will need, so that they are waited for
-// side by side: silent helpers then cost the line one time-out, not one each.
-void askHelpersAhead(CommandState& run, double latitude, double longitude) {
+}  // namespace
+
+// Silent helpers so cost the line one time-out, not one each. The second
+// time-zone service otherwise joins the first only once the first has kept
+// the look-up waiting a moment, which a long wait before it already has.
+void AskLocationHelpers(CommandState& run, double latitude, double longitude, bool besideALongWait) {
     std::vector<std::string> addresses;
-    if (Wants(run, "sun")) addresses.push_back(TimeZoneLookup::AddressToAsk(latitude, longitude));
+    if (Wants(run, "sun")) {
+        if (besideALongWait)
+            addresses = TimeZoneLookup::AddressesToAsk(latitude, longitude);
+        else
+            addresses.push_back(TimeZoneLookup::AddressToAsk(latitude, longitude));
+    }
     if (Wants(run, "airspace")) addresses.push_back(AirspaceLookup::AddressToAsk(latitude, longitude));
     WebData::AskAhead(addresses);
 }
 
-}  // namespace
-
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
                    double elevationFeet, const std::string& publishedVariation, const std::string& identifier,
                    const RowsWarning& rowsWarning) {
-    askHelpersAhead(run, latitude, longitude);
+    // An airport's report asks them before its lists: those in flight are left as they are.
+    AskLocationHelpers(run, latitude, longitude, false);
     const bool position = Wants(run, "position");
     if (position) addPositionRows(rows, latitude, longitude, elevationFeet);
     if (position || Wants(run, "variation"))

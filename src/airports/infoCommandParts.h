@@ -122,6 +122,10 @@ struct RowsWarning {
     std::size_t after = 0;
 };
 
+// Asks ahead the helper requests the location block will need, so that they
+// are waited for side by side; beside a wait of the line's own (a download),
+// every service the time zone may take is asked at once.
+void AskLocationHelpers(CommandState& run, double latitude, double longitude, bool besideALongWait);
 // Adds the location rows, prints the row table (with the warning about some
 // of its rows, when there is one) and the sections after it.
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,

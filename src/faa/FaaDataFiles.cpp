@@ -259,6 +259,13 @@ std::string ListText(const std::string& list, const std::string& member, std::st
     return "";
 }
 
+bool Downloads(const std::string& list, const std::string& member) {
+    if (Folders::ApplicationData().empty()) return false;
+    const CycleDate date = localDate(CycleStart(0));
+    const std::string cache = Folders::Join(Folders::QuillwingFolder(), cacheNameOf(cachePrefix(list, member), date));
+    return !fs::exists(cache) && !WebData::Resting(remoteAddress(list, date));
+}
+
 std::string TextFromZip(const std::string& archivePath, const std::string& member) {
     try {
         ArchiveReader reader;
@@ -311,14 +318,21 @@ std::string Titled(const std::string& text) {
 
 namespace {
 
+// The lists of the contacts and of the weather stations' phones.
+struct ListName {
+    const char* list;
+    const char* member;
+};
+constexpr ListName contactList{"APT", "APT_CON.csv"};
+constexpr ListName stationList{"AWOS", "AWOS.csv"};
+
 // The lines of a list's member that name the identifier in quotes; only
 // those are split into fields, and the others are only looked at where they
 // stand. The member is let go on return: one list in memory at a time, as
 // each may be tens of megabytes. False, with the cause, when the list could not be had.
 template <typename Each>
-bool quotedLines(const std::string& list, const std::string& member, const std::string& key, std::string& cause,
-                 Each each) {
-    const std::string text = ListText(list, member, cause);
+bool quotedLines(const ListName& name, const std::string& key, std::string& cause, Each each) {
+    const std::string text = ListText(name.list, name.member, cause);
     EachLine(text, [&](std::string_view line) {
         if (Strings::ContainsNoCase(line, key)) each(Fields(std::string(line)));
     });
@@ -327,13 +341,17 @@ bool quotedLines(const std::string& list, const std::string& member, const std::
 
 }  // namespace
 
+bool ContactsDownload() {
+    return Downloads(contactList.list, contactList.member) || Downloads(stationList.list, stationList.member);
+}
+
 std::vector<std::string> Contacts(const std::string& identifier, std::string& error) {
     std::vector<std::string> rows;
     const std::string id = Strings::ToUpper(Strings::Trim(identifier));
     if (id.empty()) return rows;
     const std::string key = "\"" + id + "\"";
     std::string aptCause, awosCause;
-    const bool contactsHad = quotedLines("APT", "APT_CON.csv", key, aptCause, [&](const std::vector<std::string>& f) {
+    const bool contactsHad = quotedLines(contactList, key, aptCause, [&](const std::vector<std::string>& f) {
         if (f.size() < 16 || Strings::ToUpper(f[4]) != id) return;
         const std::string title = Strings::Trim(f[7]);
         const std::string name = Strings::Trim(f[8]);
@@ -343,7 +361,7 @@ std::vector<std::string> Contacts(const std::string& identifier, std::string& er
         if (!phone.empty()) value += (name.empty() ? "" : "   ") + phone;
         rows.push_back(Titled(title) + "|" + value);
     });
-    const bool stationsHad = quotedLines("AWOS", "AWOS.csv", key, awosCause, [&](const std::vector<std::string>& f) {
+    const bool stationsHad = quotedLines(stationList, key, awosCause, [&](const std::vector<std::string>& f) {
         if (f.size() < 22 || Strings::ToUpper(f[1]) != id) return;
         const std::string first = Strings::Trim(f[20]);
         const std::string second = Strings::Trim(f[21]);
