@@ -58,7 +58,9 @@ void addFromRow(const CommandState& run, std::vector<std::string>& rows, double 
                " degrees true from there)");
 }
 
-void addSunRows(std::vector<std::string>& rows, double latitude, double longitude) {
+// Adds the time zone and sun rows; gives why the zone is unknown when a
+// service failed to give it, to be said once a line below the table.
+std::string addSunRows(std::vector<std::string>& rows, double latitude, double longitude) {
     const std::string zone = TimeZoneLookup::ZoneFor(latitude, longitude);
     if (!zone.empty())
         AddRow(rows, "Time zone", zone + ", now " + TimeZoneLookup::LocalText(TimeTools::NowUnix(), zone));
@@ -67,6 +69,7 @@ void addSunRows(std::vector<std::string>& rows, double latitude, double longitud
         AddRow(rows, first ? "Sun today" : "", line);
         first = false;
     }
+    return zone.empty() ? TimeZoneLookup::TakeFailure() : "";
 }
 
 void printAirspaceDetails(const std::vector<std::string>& lines, const std::string& error) {
@@ -111,7 +114,7 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
         AddRow(rows, "Mag. variation",
                MagneticText(latitude, longitude, std::max(elevationFeet, 0.0), publishedVariation));
     if (HasTopic(run, "from")) addFromRow(run, rows, latitude, longitude);
-    if (Wants(run, "sun")) addSunRows(rows, latitude, longitude);
+    const std::string zoneFailure = Wants(run, "sun") ? addSunRows(rows, latitude, longitude) : "";
     if (Wants(run, "forecast")) PrintForecastOffice(latitude, longitude, rows);
     std::vector<std::string> airspace;
     std::string airspaceError;
@@ -120,6 +123,7 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
         if (!airspace.empty()) AddRow(rows, "Airspace", airspace.front());
     }
     PrintRows(rows, rowsWarning);
+    if (!zoneFailure.empty()) ShellFormat::WarnThenLineEnd("  " + zoneFailure);
     printAirspaceDetails(airspace, airspaceError);
     if (Wants(run, "nearby")) PrintNearbyStations(latitude, longitude, identifier);
     if (HasTopic(run, "nearest"))

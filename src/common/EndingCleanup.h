@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 namespace EndingCleanup {
@@ -14,25 +15,52 @@ namespace EndingCleanup {
 // Notes the file for removal should a signal end the program; its place in
 // the table, or -1 when the table is full or the path too long to note.
 int Note(const std::string& path);
-// Notes an append under way to the open file: should a signal end the program,
-// the file is cut back to the length it had before. Its place, or -1 when the table is full.
-int NoteAppend(int file, off_t length);
-// Forgets what is noted at that place (a file renamed into place or removed,
-// an append ended); -1 does nothing.
+// Forgets what is noted at that place (a file renamed into place or removed);
+// -1 does nothing.
 void Forget(int place);
 // Removes every noted file and cuts back every noted append; safe inside a signal handler.
 void RemoveAll() noexcept;
 
-// A file, or an append, noted for as long as this object lives.
+// A file noted for as long as this object lives.
 class Noted {
 public:
     explicit Noted(const std::string& path) : place(Note(path)) {}
-    Noted(int file, off_t length) : place(NoteAppend(file, length)) {}
     ~Noted() { Forget(place); }
     Noted(const Noted&) = delete;
     Noted& operator=(const Noted&) = delete;
 
 private:
+    int place;
+};
+
+// An append under way to a file opened to append, from its first write to
+// its close. Unless it is kept, it is cut back to the file's old length when
+// it ends (a failed write, an exception) or a signal ends the program, but
+// only while the file still ends with this append's own text: whatever
+// another writer added after it stays. The file is closed on every way out.
+class Append {
+public:
+    // Takes the open file, whose length was that before the append.
+    Append(int file, off_t length);
+    ~Append();
+    Append(const Append&) = delete;
+    Append& operator=(const Append&) = delete;
+
+    // One write at the file's end, as ::write returns; what went in is
+    // counted before any signal is handled, so the count is never behind.
+    ssize_t Write(const char* bytes, std::size_t count);
+    // Cuts the text written so far back off; false when another writer's
+    // text follows it (or the cut fails), and then the text stays.
+    bool CutBack() noexcept;
+    // The text stays: from now on nothing cuts it back.
+    void Keep() noexcept;
+
+private:
+    int file;
+    off_t length;
+    off_t written = 0;
+    bool kept = false;
+    // Its place in the table of what an ending signal cleans up.
     int place;
 };
 

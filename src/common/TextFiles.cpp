@@ -42,9 +42,16 @@ Pieces piecesOf(const PackedBlocks& text) {
     return [&text](const std::function<void(std::string_view)>& write) { text.ForEachBlock(write); };
 }
 
-bool writeAll(int file, std::string_view text, std::string& error) {
+// One write of some of the bytes, as ::write returns.
+using WriteSome = std::function<ssize_t(const char* bytes, std::size_t count)>;
+
+WriteSome writingTo(int file) {
+    return [file](const char* bytes, std::size_t count) { return ::write(file, bytes, count); };
+}
+
+bool writeAll(const WriteSome& write, std::string_view text, std::string& error) {
     for (std::size_t done = 0; done < text.size();) {
-        ssize_t count = ::write(file, text.data() + done, text.size() - done);
+        ssize_t count = write(text.data() + done, text.size() - done);
         if (count < 0 && errno == EINTR) continue;
         if (count <= 0) {
             error = std::strerror(errno);
@@ -56,9 +63,9 @@ bool writeAll(int file, std::string_view text, std::string& error) {
 }
 
 // Writes the pieces one after another; none after the first that fails.
-bool writeAll(int file, const Pieces& text, std::string& error) {
+bool writeAll(const WriteSome& write, const Pieces& text, std::string& error) {
     bool written = true;
-    text([&](std::string_view piece) { written = written && writeAll(file, piece, error); });
+    text([&](std::string_view piece) { written = written && writeAll(write, piece, error); });
     return written;
 }
 
@@ -235,7 +242,7 @@ bool replaceWhole(const std::string& path, const Pieces& text, std::string& erro
         return false;
     }
     const EndingCleanup::Noted noted(temporary);
-    if (!writeAll(file, text, error)) {
+    if (!writeAll(writingTo(file), text, error)) {
         ::close(file);
         std::remove(temporary.c_str());
         return false;
@@ -264,21 +271,23 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
         if (file >= 0) ::close(file);
         return false;
     }
-    bool written = false;
-    {
-        // A signal that ends the program while the text goes in cuts it back too.
-        const EndingCleanup::Noted appending(file, status.st_size);
-        written = writeAll(file, text, error);
-        // Synced as a replaced file is, so the added text is on the disk when the save is said.
-        if (written && ::fsync(file) != 0) {
-            error = std::strerror(errno);
-            written = false;
-        }
-        // What went in part goes again, so the file ends where it ended.
-        if (!written && ::ftruncate(file, status.st_size) != 0) error += "; the text written in part stays at its end";
+    // Cut back should the append fail, throw or a signal end the program, and closed in every case.
+    EndingCleanup::Append append(file, status.st_size);
+    const WriteSome write = [&append](const char* bytes, std::size_t count) { return append.Write(bytes, count); };
+    bool written = writeAll(write, text, error);
+    // Synced as a replaced file is, so the added text is on the disk when the save is said.
+    if (written && ::fsync(file) != 0) {
+        error = std::strerror(errno);
+        written = false;
     }
-    ::close(file);
-    return written;
+    if (written) {
+        append.Keep();
+        return true;
+    }
+    // What went in part goes again, so the file ends where it ended, unless
+    // another writer's text came after it: that text was perhaps said as saved.
+    if (!append.CutBack()) error += "; the text written in part stays at its end";
+    return false;
 }
 
 }  // namespace

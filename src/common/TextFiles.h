@@ -67,9 +67,11 @@ bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string
 
 // Adds the text at the end of a file that is there, without reading what it
 // holds, so a file of any size costs only the text added. What it held stays
-// byte for byte: a write that fails part way (a full disk) is cut back to the
-// old end. A file that is no regular one or is write-protected is refused as
-// ReplaceWhole refuses it. False with the reason in error.
+// byte for byte: a write that fails part way (a full disk), or that a signal
+// ends, is cut back to the old end, unless another writer's text came after
+// it, which is never removed. A file that is no regular one or is
+// write-protected is refused as ReplaceWhole refuses it. False with the
+// reason in error.
 bool AppendTo(const std::string& path, const std::string& text, std::string& error);
 // The same for a text of megabytes, written a block at a time.
 bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error);

@@ -78,6 +78,11 @@ void Interrupt() {
     if (!Requested && modeChanged) request();
 }
 
+void Settle() {
+    Poll();
+    Requested = false;
+}
+
 void Rethrow(const CancelledException& cancelled) {
     // Inside the handler that caught it, the very object travels on.
     if (std::current_exception()) throw;

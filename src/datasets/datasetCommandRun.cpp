@@ -190,11 +190,11 @@ void savePdf(const ParsedCommand& command, Run& run, const std::string& summary)
     run.sectionTitles.push_back("Summary");
     texts.push_back(PackedBlocks::Of(summary));
     Cancel::WillCreate(*file);
+    Cancel::Check();
     if (!OutputPDF::Generate(*file, "Dataset " + Strings::ToUpper(run.dataset.Name), "Dataset output", header,
                              run.sectionTitles, std::move(texts), textAdvice(command)))
         return;
-    ConsoleOut::WriteLine("Saved to " + *file);
-    exportCommand::Saved(*file, command);
+    exportCommand::SaySaved(*file, command);
 }
 
 ExportMode modeOf(const ParsedCommand& command) {

@@ -134,10 +134,10 @@ void savePdf(const ParsedCommand& command, Export& run) {
     Cancel::WillCreate(*file);
     std::vector<PackedBlocks> texts;
     texts.push_back(std::move(run.output));
+    Cancel::Check();
     if (!OutputPDF::Generate(*file, run.line, "Command output", {OutputPDF::RunLine()}, {""}, std::move(texts)))
         return;
-    ConsoleOut::WriteLine("Saved to " + *file);
-    Saved(*file, command);
+    SaySaved(*file, command);
     if (run.noticed) ShellFormat::Warn("The command reported a problem or a warning; it is in the PDF too.");
 }
 
@@ -145,9 +145,9 @@ void saveManualPdf(const ParsedCommand& command) {
     std::optional<std::string> file = Target(command, "manual_", ".pdf", {});
     if (!file || !ConfirmReplace(file, command, false)) return;
     Cancel::WillCreate(*file);
+    Cancel::Check();
     if (!ManualAccess::GenerateManualPdf(*file)) return;
-    ConsoleOut::WriteLine("Saved to " + *file);
-    Saved(*file, command);
+    SaySaved(*file, command);
 }
 
 // False after the refusal of a line that cannot be exported.
@@ -301,8 +301,7 @@ bool WriteTextFile(const std::string& file, const PackedBlocks& text, const Pars
         ShellFormat::Warn(TextFiles::NotSavedMessage("Could not write the file", file, error));
         return false;
     }
-    ConsoleOut::WriteLine("Saved to " + file);
-    Saved(file, command);
+    SaySaved(file, command);
     return true;
 }
 

@@ -63,6 +63,15 @@ void Saved(const std::string& file, const ParsedCommand& command) {
     if (command.Has("open") || command.Has("folder")) OpenExported(file, command.Has("folder"));
 }
 
+void SaySaved(const std::string& file, const ParsedCommand& command) {
+    // A key that came while the save could not heed it is spent here: "Saved
+    // to" followed by "Cancelled." (and a new file removed) would take back
+    // what was just said.
+    Cancel::Settle();
+    ConsoleOut::WriteLine("Saved to " + file);
+    Saved(file, command);
+}
+
 void OpenExported(const std::optional<std::string>& file, bool select) {
     if (!file || !exists(*file)) {
         ShellFormat::Warn("The file is not there any more.");

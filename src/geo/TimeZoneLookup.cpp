@@ -27,9 +27,17 @@ namespace {
 
 // Zone names by position key; absent until the first look-up of the run.
 std::optional<std::map<std::string, std::string>> cache;
-// The command line in which each service failed a look-up; none before.
-std::int64_t timeApiFailedOnLine = -1;
-std::int64_t forecastFailedOnLine = -1;
+
+// The command line in which a service failed a look-up (none before) and why,
+// in the words of its answer ("" when it was let go after an attempt failed).
+struct Failure {
+    std::int64_t line = -1;
+    std::string cause;
+};
+Failure timeApiFailure;
+Failure forecastFailure;
+// The command line whose failed look-up was told; none before.
+std::int64_t toldOnLine = -1;
 
 // How long the first service may keep a look-up waiting before the second is
 // asked beside it, as the weather service's second requests are hedged.
@@ -38,7 +46,7 @@ constexpr double secondServiceDelaySeconds = 1;
 struct Service {
     std::string address;
     const char* member;
-    std::int64_t* failedOnLine;
+    Failure* failure;
 };
 
 // The services not failed in this command line, in the order they are asked.
@@ -46,16 +54,16 @@ std::vector<Service> servicesToAsk(double latitude, double longitude) {
     const std::string position =
         "?latitude=" + Strings::PlainNumber(latitude) + "&longitude=" + Strings::PlainNumber(longitude);
     const Service inTurn[] = {
-        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position, "timeZone", &timeApiFailedOnLine},
+        {std::string(Services::TimeApi) + "/api/TimeZone/coordinate" + position, "timeZone", &timeApiFailure},
         {std::string(Services::OpenMeteo) + "/v1/forecast" + position +
              "&current=temperature_2m&timezone=auto&forecast_days=1",
-         "timezone", &forecastFailedOnLine},
+         "timezone", &forecastFailure},
     };
     std::vector<Service> asked;
     // A service that failed is not asked again in the command line: each
     // further place would wait through its retries for nothing.
     for (const Service& service : inTurn)
-        if (*service.failedOnLine != WebData::CommandLine) asked.push_back(service);
+        if (service.failure->line != WebData::CommandLine) asked.push_back(service);
     return asked;
 }
 
@@ -85,7 +93,7 @@ Service takeFirstEnded(std::vector<Service>& waiting) {
 // counts as failed, so the line's next places do not wait on it again.
 void letGo(const std::vector<Service>& waiting) {
     for (const Service& service : waiting) {
-        if (WebData::FailedAnAttempt(service.address)) *service.failedOnLine = WebData::CommandLine;
+        if (WebData::FailedAnAttempt(service.address)) *service.failure = {WebData::CommandLine, ""};
         WebData::LetGo(service.address);
     }
 }
@@ -178,8 +186,21 @@ void LoadCache() {
 
 void DropCache() {
     cache.reset();
-    timeApiFailedOnLine = -1;
-    forecastFailedOnLine = -1;
+    timeApiFailure = {};
+    forecastFailure = {};
+    toldOnLine = -1;
+}
+
+std::string TakeFailure() {
+    if (toldOnLine == WebData::CommandLine) return "";
+    // The time-zone service is the one a pilot would look to first; the
+    // forecast service stands in only when it says nothing of its own.
+    for (const Failure* failure : {&timeApiFailure, &forecastFailure}) {
+        if (failure->line != WebData::CommandLine || failure->cause.empty()) continue;
+        toldOnLine = WebData::CommandLine;
+        return "The time zone could not be found. " + failure->cause;
+    }
+    return "";
 }
 
 std::string LookUp(double latitude, double longitude) {
@@ -195,7 +216,7 @@ std::string LookUp(double latitude, double longitude) {
         const Service service = takeFirstEnded(waiting);
         const WebData::Answer answer = WebData::Fetch(service.address);
         // An answer without a zone says something of the place, not of the service.
-        if (!answer.Error.empty()) *service.failedOnLine = WebData::CommandLine;
+        if (!answer.Error.empty()) *service.failure = {WebData::CommandLine, answer.Error};
         const std::string zone = ZoneFromJson(answer.Body, service.member);
         if (zone.empty()) continue;
         letGo(waiting);

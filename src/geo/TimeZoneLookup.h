@@ -16,6 +16,11 @@ inline constexpr const char* TimezonesTable = "CREATE TABLE IF NOT EXISTS Timezo
 // The IANA zone of a position ("" when neither service knows it); cells of a
 // hundredth of a degree are remembered for the run and in the Timezones table.
 std::string ZoneFor(double latitude, double longitude);
+// Why a look-up of this command line found no zone, for the warning line
+// beside "(time zone unknown)": "The time zone could not be found. " and the
+// failure of the time-zone service, else of the forecast service. Given once
+// a line; "" after that and when no service failed.
+std::string TakeFailure();
 
 // "MM-DD HH:MM ABBR" (or the 12-hour clock) of the instant in the zone;
 // "(time zone unknown)" without a zone, "(time zone error)" for a zone the data lacks.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -196,6 +197,15 @@ bool solveLeg(LegPlan& plan, std::size_t i, double& startEast, double& startNort
     return true;
 }
 
+// Says among the notes why a waypoint's local times are unknown, when a
+// service failed to give its zone.
+void noteZoneFailure(const LegPlan& plan) {
+    const bool unknown = std::any_of(plan.Waypoints.begin(), plan.Waypoints.end(),
+                                     [](const Waypoint& point) { return point.Zone.empty(); });
+    const std::string failure = unknown ? TimeZoneLookup::TakeFailure() : "";
+    if (!failure.empty()) GFSWinds::AddNote(failure);
+}
+
 void addWarnings(const LegPlan& plan) {
     bool highLatitude = false;
     for (std::size_t i = 0; i < plan.Legs.size(); ++i) {
@@ -243,6 +253,7 @@ std::optional<LegPlan> Plan(const std::vector<std::string>& waypoints, const Par
     }
     noteDepartureAge(plan.Departure);
     if (!loadWinds(plan)) return std::nullopt;
+    noteZoneFailure(plan);
 
     plan.Waypoints[0].Eta = plan.Departure;
     windAt(plan, plan.Waypoints[0], plan.Departure, plan.DepartureEast, plan.DepartureNorth);

@@ -2,7 +2,8 @@
 // and the community frequency file are asked side by side, cost the line one
 // wait, and are not asked by the next lines, which show the report without them.
 // The FAA's data host, whose lists are downloaded one after another, costs the
-// lines one wait in all, beside the other helpers' wait, and leaves them asked.
+// lines one wait in all, beside the other helpers' wait, and leaves them
+// asked. A time zone that neither service gives is said why, once a line.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "airports/InfoTestSupport.h"
 #include "console/ScopedValue.h"
 #include "faa/FaaData.h"
+#include "geo/TimeZoneLookup.h"
+#include "geo/timeCommand.h"
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "support/HeldRequests.h"
@@ -203,4 +206,61 @@ TEST_F(InfoHelpers, SilentListsAndHelpersAreWaitedForTogether) {
     for (const auto& request : services.Requests())
         if (hostOf(request.Target) != "aviationweather.gov") asked.push_back(request.Target);
     EXPECT_TRUE(asked.empty()) << Strings::Join(asked, " ");
+}
+
+TEST_F(InfoHelpers, AZoneThatCannotBeFoundSaysWhyOnceALine) {
+    Answer("stationinfo?format=json&ids=KTRI",
+           R"([{"id":"KTRI","icaoId":"KTRI","site":"Bristol/Tri-Cities Arpt","lat":36.4797,"lon":-82.3989,)"
+           R"("elev":456,"siteType":["METAR","TAF"]}])");
+    const std::string station = "https://timeapi.io/api/TimeZone/coordinate?latitude=36.4797&longitude=-82.3989";
+    const std::string stationForecast = "https://api.open-meteo.com/v1/forecast?latitude=36.4797&longitude=-82.3989"
+                                        "&current=temperature_2m&timezone=auto&forecast_days=1";
+    const std::string notFound = "The time zone could not be found. ";
+    const std::string refused = "The time-zone service returned an error (HTTP 404).";
+    const std::string resting = "The time-zone service did not answer in time, so it is not asked again for a few minutes.";
+    struct Case {
+        const char* line;
+        const char* fault;
+        FakeServices::Answer answer;
+        // The cause each of two lines in a row names.
+        std::string cause;
+        // What the line shows without a zone.
+        const char* unknown;
+    };
+    const Case cases[] = {
+        {"time KTRI", "both answer 404", FakeServices::Reply(404, ""), refused, "Local time: (time zone unknown)"},
+        {"time KTRI 36.5,-82.5", "both answer 404", FakeServices::Reply(404, ""), refused,
+         "Local time: (time zone unknown)"},
+        {"wx KTRI --sun", "both answer 404", FakeServices::Reply(404, ""), refused, "Sun today"},
+        // Answers that come after every attempt has given up.
+        {"time KTRI", "both silent", FakeServices::Reply(200, "{}", 6000), resting,
+         "Local time: (time zone unknown)"},
+        {"wx KTRI --sun", "both silent", FakeServices::Reply(200, "{}", 6000), resting, "Sun today"},
+    };
+    for (const Case& c : cases) {
+        WebData::ForgetSilentHelpers();
+        TimeZoneLookup::DropCache();
+        // The weather station's position, which wx asks at, and the airport's, which time KTRI asks at.
+        for (const std::string& address : {station, stationForecast, timeApi, forecast})
+            services.Route(address, {c.answer});
+        for (int next = 0; next < 2; ++next) {
+            WebData::ResetConnectionState();
+            const std::string line = std::string(c.line) + ", " + c.fault + ", line " + std::to_string(next + 1);
+            const std::string printed = Strings::ReplaceAll(
+                Plain(ShellTest::Printed([&] {
+                    ParsedCommand command = CommandParser::Parse(c.line);
+                    if (command.Name == "time")
+                        timeCommand::PrintPlaces(command);
+                    else
+                        infoCommand::InterpretKindCommand(command, "station");
+                })),
+                "\n  ", " ");
+            EXPECT_NE(printed.find(c.unknown), std::string::npos) << line << "\n" << printed;
+            const std::size_t said = printed.find(notFound);
+            ASSERT_NE(said, std::string::npos) << line << "\n" << printed;
+            EXPECT_EQ(said, printed.rfind(notFound)) << line << ": once a line\n" << printed;
+            const std::string cause = printed.substr(said + notFound.size(), printed.find('\n', said) - said - notFound.size());
+            EXPECT_EQ(cause, c.cause) << line << "\n" << printed;
+        }
+    }
 }

@@ -200,6 +200,31 @@ TEST(Cancel, FinishSeesACtrlCPressedAfterTheLastCheck) {
     EXPECT_TRUE(Cancel::Acknowledge());
 }
 
+TEST(Cancel, ACtrlCPressedWhileASaveRanCancelsNothingOnceItIsSettledButALaterOneDoes) {
+    PseudoTerminal::Console console(24, 80, false);
+    ProgramRun::TempHome home;
+    const std::string file = home.Path() + "/saved.txt";
+    Cancel::Begin();
+    Cancel::WillCreate(file);
+    Cancel::Check();
+    console.Type("\x03");
+    std::ofstream(file) << "saved";
+    Cancel::Settle();
+    EXPECT_FALSE(Cancel::Requested);
+    EXPECT_NO_THROW(Cancel::Check());
+    EXPECT_EQ(console.PendingBytes(), 0) << "the key is spent, not left for the next prompt";
+    console.Type("\x03");
+    EXPECT_THROW(Cancel::Check(), CancelledException) << "a key pressed after the save still cancels";
+    Cancel::Finish();
+    EXPECT_TRUE(Cancel::Acknowledge());
+
+    Cancel::Begin();
+    console.Type("\x03");
+    Cancel::Settle();
+    Cancel::Finish();
+    EXPECT_FALSE(Cancel::Acknowledge()) << "the last look at the end of the command finds no key either";
+}
+
 TEST(Cancel, CtrlCBehindTooMuchTypeAheadIsNotSeen) {
     PseudoTerminal::Console console(24, 80, false);
     Cancel::Begin();

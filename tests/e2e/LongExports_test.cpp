@@ -3,23 +3,35 @@
 // run through the whole program: saved as a text file and as a PDF, by
 // export and by a dataset run, within 100 MB of the same command on the
 // ordinary forecast, every group of the forecast in the file; a PDF of more
-// pages than one may have is refused before its pages are made.
+// pages than one may have is refused before its pages are made. An append
+// that a signal ends takes back only its own text, never what another
+// program saved after it, and a Ctrl+C typed while the file is written
+// leaves it saved and said so.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Strings.h"
+#include "e2e/ProgramInTerminal.h"
 #include "export/OutputPDF.h"
 #include "fakes/FakeServices.h"
 #include "support/ChartPdfs.h"
 #include "support/LongAnswers.h"
 #include "support/ProgramMemory.h"
 #include "support/ProgramRun.h"
+#include "support/TmuxSession.h"
 
 namespace {
 
@@ -43,26 +55,85 @@ std::string forecastAnswer(std::size_t more) {
     return Strings::ReplaceAll(text, "KTRI", "KQ01");
 }
 
+// The shell's test that the file has grown past the length. An empty file's
+// growth is seen by a test built into the shell, far more often than stat can be run.
+std::string grownPast(const std::string& file, std::size_t length) {
+    if (length == 0) return "[ -s '" + file + "' ]";
+    return "[ \"$(stat -c %s '" + file + "')\" -gt " + std::to_string(length) + " ]";
+}
+
 // A program that starts quillwing in the background with the script's input,
 // sends it the signal as soon as the file has grown past its length (its
-// append under way) and says how it ended.
-std::string signalDuringAppend(const std::string& file, std::size_t length, int signalNumber) {
+// append under way) and says how it ended. With a second command given, the
+// program is held where it is in its append while the command runs to its
+// end, and gets the signal after that.
+std::string signalDuringAppend(const std::string& file, std::size_t length, int signalNumber,
+                               const std::string& second = "") {
+    const std::string signal = "kill -" + std::to_string(signalNumber) + " $program && echo 'signal sent while it grew'\n";
     return "#!/bin/sh\n"
            "exec 3<&0\n"
            "'" QUILLWING_BINARY "' <&3 3<&- &\n"
            "program=$!\n"
-           "until [ \"$(stat -c %s '" + file + "')\" -gt " + std::to_string(length) + " ]; do\n"
+           "until " + grownPast(file, length) + "; do\n"
            "  kill -0 $program 2>/dev/null || break\n"
-           "done\n"
-           "kill -" + std::to_string(signalNumber) + " $program && echo 'signal sent while it grew'\n"
+           "done\n" +
+           (second.empty() ? signal : "kill -STOP $program\n" + second + "\n" + signal + "kill -CONT $program\n") +
            "wait $program\n"
            "echo \"ended by signal $(($? - 128))\"\n";
+}
+
+// A home where the terms were agreed to, without colours or the pager.
+void prepare(const ProgramRun::TempHome& home) {
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
+    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
+    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+}
+
+// The script in the home's bin folder, ready to run; its path.
+std::string writeScript(const ProgramRun::TempHome& home, const std::string& name, const std::string& script) {
+    home.WriteFile("bin/" + name, script);
+    const std::string path = home.Path() + "/bin/" + name;
+    chmod(path.c_str(), 0755);
+    return path;
 }
 
 // How many times the group stands in the text.
 std::size_t groupsIn(const std::string& text) {
     std::size_t count = 0;
     for (std::size_t at = text.find(group); at != std::string::npos; at = text.find(group, at + group.size())) ++count;
+    return count;
+}
+
+// Whether the test holds within a minute, looked at as often as it can be.
+bool eventually(const std::function<bool()>& test) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!test())
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        else std::this_thread::yield();
+    return true;
+}
+
+// The bytes of every file in the folder, a save's temporary among them.
+std::uintmax_t bytesIn(const std::string& folder) {
+    std::uintmax_t bytes = 0;
+    std::error_code gone;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, gone)) bytes += entry.file_size(gone);
+    return bytes;
+}
+
+// Whether the process is stopped.
+bool isStopped(int process) {
+    const std::string status = ProgramRun::ReadFile("/proc/" + std::to_string(process) + "/stat");
+    const std::size_t end = status.rfind(')');
+    return end != std::string::npos && status.compare(end, 4, ") T ") == 0;
+}
+
+// The bytes typed at the process's terminal that it has not read yet.
+int unreadInput(int process) {
+    const int terminal = ::open(("/proc/" + std::to_string(process) + "/fd/0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    int count = 0;
+    if (terminal >= 0) ::ioctl(terminal, FIONREAD, &count);
+    if (terminal >= 0) ::close(terminal);
     return count;
 }
 
@@ -220,17 +291,14 @@ TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
     const std::string answer = forecastAnswer(groups);
     for (int signalNumber : {SIGTERM, SIGHUP}) {
         ProgramRun::TempHome home;
-        home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
-        home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
-        home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+        prepare(home);
         FakeServices::Server services("");
         services.Route(address, {FakeServices::Reply(200, answer)});
         const std::string file = home.Path() + "/log.txt";
         const std::string before = "notes written before\n";
         home.WriteFile("log.txt", before);
-        home.WriteFile("bin/signal-during-append", signalDuringAppend(file, before.size(), signalNumber));
-        const std::string script = home.Path() + "/bin/signal-during-append";
-        chmod(script.c_str(), 0755);
+        const std::string script =
+            writeScript(home, "signal-during-append", signalDuringAppend(file, before.size(), signalNumber));
         // Two forecasts of megabytes: the signal comes long before the text is all in.
         const ProgramRun::Result result = ProgramRun::Run(
             home, "dataset add two \"taf KQ01\" \"taf KQ01\"\nexport --append -o " + file + " dataset run two\nexit\n",
@@ -240,6 +308,94 @@ TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
             << result.output.substr(0, 2000);
         EXPECT_TRUE(ProgramRun::ReadFile(file) == before)
             << "signal " << signalNumber << " left " << ProgramRun::ReadFile(file).size() << " bytes";
+    }
+}
+
+// Another program's append that said "Saved to" while the first one's long
+// append was under way stays when a signal then ends the first: the first's
+// text written so far is no longer at the file's end, so it stays too. The
+// file starts empty, so that the first's append is caught early in its way.
+TEST(LongExports, AnAppendEndedByASignalKeepsWhatAnotherProgramSavedAfterIt) {
+    ProgramRun::TempHome home, other;
+    prepare(home);
+    prepare(other);
+    FakeServices::Server services("");
+    services.Route(address, {FakeServices::Reply(200, forecastAnswer(groups))});
+    const std::string file = home.Path() + "/log.txt";
+    home.WriteFile("log.txt", "");
+    other.WriteFile("input.txt", "export --append -o " + file + " convert -f 30\nexit\n");
+    const std::string second = "env HOME='" + other.Path() + "' XDG_DATA_HOME='" + other.Path() +
+                               "/.local/share' TMPDIR='" + other.Path() + "' '" QUILLWING_BINARY "' <'" +
+                               other.Path() + "/input.txt' >'" + other.Path() + "/said.txt' 2>&1";
+    const std::string script =
+        writeScript(home, "append-of-another", signalDuringAppend(file, 0, SIGTERM, second));
+    const ProgramRun::Result result = ProgramRun::Run(
+        home, "dataset add two \"taf KQ01\" \"taf KQ01\"\nexport --append -o " + file + " dataset run two\nexit\n",
+        {{"QUILLWING_SERVICE_ROOT", services.Root()}, {"QUILLWING_NOW", "2026-11-09T15:40:00Z"}}, {}, script);
+    ASSERT_NE(result.output.find("ended by signal " + std::to_string(SIGTERM)), std::string::npos)
+        << result.output.substr(0, 2000);
+    EXPECT_EQ(result.output.find("Saved to"), std::string::npos) << "the first never finished";
+    ASSERT_NE(other.ReadFile("said.txt").find("Saved to " + file), std::string::npos) << other.ReadFile("said.txt");
+
+    const std::string saved = ProgramRun::ReadFile(file);
+    const std::string secondText = "30 celsius = 86.0 fahrenheit\n";
+    ASSERT_TRUE(saved.ends_with(secondText)) << "the second program's text is kept: " << saved.substr(0, 200);
+    const std::string first = saved.substr(0, saved.size() - secondText.size());
+    EXPECT_TRUE(first.starts_with("DATASET TWO: 2 steps")) << first.substr(0, 200);
+    EXPECT_LT(groupsIn(first), 2 * groups) << "the first was ended part way";
+}
+
+// Ctrl+C pressed while an export writes its file comes too late to stop the
+// write: the file is saved whole, the screen says so, and nothing calls the
+// save cancelled or takes the file away. The program is held part way
+// through the write while the key is typed, so the key always comes then.
+TEST(LongExports, CtrlCWhileAnExportWritesItsFileLeavesItSavedAndSaidSo) {
+    const std::string answer = forecastAnswer(groups);
+    const std::string before = "notes written before\n";
+    struct Case { const char* saver; const char* options; std::string earlier; };
+    const Case cases[] = {
+        {"an append", "--append ", before},
+        {"a new file", "", ""},
+    };
+    for (const Case& c : cases) {
+        ProgramRun::TempHome home;
+        prepare(home);
+        FakeServices::Server services("");
+        services.Route(address, {FakeServices::Reply(200, answer)});
+        const std::string folder = home.Path() + "/saved";
+        const std::string file = folder + "/log.txt";
+        std::filesystem::create_directories(folder);
+        if (!c.earlier.empty()) home.WriteFile("saved/log.txt", c.earlier);
+        std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
+        environment["QUILLWING_SERVICE_ROOT"] = services.Root();
+        environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
+        // Under a shell: tmux itself would wake a stopped program of its own at once.
+        TmuxSession::Session session({"/bin/sh", "-c", "\"$0\"; exit $?", QUILLWING_BINARY}, environment, 30, 200);
+        ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << session.LastScreen();
+        const std::string shell = std::to_string(session.PanePid());
+        const int program = std::atoi(ProgramRun::ReadFile("/proc/" + shell + "/task/" + shell + "/children").c_str());
+        ASSERT_GT(program, 0) << "no program under the shell";
+
+        session.Type("export " + std::string(c.options) + "-o " + file + " taf KQ01");
+        session.Keys({"Enter"});
+        ASSERT_TRUE(eventually([&] { return bytesIn(folder) > c.earlier.size(); })) << c.saver << ": no write began";
+        ASSERT_EQ(kill(program, SIGSTOP), 0);
+        ASSERT_TRUE(eventually([&] { return isStopped(program); })) << c.saver;
+        const std::uintmax_t whenTyped = bytesIn(folder);
+        session.Keys({"C-c"});
+        ASSERT_TRUE(eventually([&] { return unreadInput(program) > 0; })) << c.saver << ": the key never came";
+        ASSERT_EQ(kill(program, SIGCONT), 0);
+
+        ASSERT_TRUE(session.WaitFor("Saved to " + file, 120000)) << c.saver << "\n" << session.LastScreen();
+        ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << c.saver << "\n" << session.LastScreen();
+        EXPECT_EQ(session.Screen().find("Cancelled."), std::string::npos) << c.saver << "\n" << session.Screen();
+        const std::string saved = ProgramRun::ReadFile(file);
+        EXPECT_GT(saved.size(), whenTyped) << c.saver << ": the key came while the file was written";
+        EXPECT_TRUE(saved.starts_with(c.earlier + "TAF")) << c.saver << ": " << saved.substr(0, 200);
+        EXPECT_GE(groupsIn(saved), groups) << c.saver << ": the file is whole";
+        session.Type("exit");
+        session.Keys({"Enter"});
+        EXPECT_TRUE(session.WaitForExit()) << c.saver << "\n" << session.Screen();
     }
 }
 

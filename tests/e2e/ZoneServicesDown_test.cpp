@@ -246,7 +246,10 @@ TEST(ZoneServicesDown, AServiceThatDoesNotAnswerCostsOneTimeOutAndHidesNoWeather
         const std::string label = std::string(command.line) + ", " + run.fault->name;
         for (const std::string& text : command.weather)
             EXPECT_NE(output.find(text), std::string::npos) << label << ": the weather is shown:\n" << output;
-        EXPECT_EQ(output.find("There is no internet connection"), std::string::npos) << label << ":\n" << output;
+        // A could-not of the zone services names them; the weather service is never said to be out of reach.
+        EXPECT_EQ(Strings::ReplaceAll(output, "\n  ", " ").find("the weather service cannot be reached"),
+                  std::string::npos)
+            << label << ":\n" << output;
 
         // A failing service is asked for the first place only, and no more
         // than one time-out or one place's retries allow.

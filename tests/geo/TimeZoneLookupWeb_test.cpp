@@ -214,6 +214,34 @@ TEST_F(TimeZoneLookupWeb, APlaceWithoutAZoneOrACancelIsNoFailureOfTheServices) {
     }
 }
 
+TEST_F(TimeZoneLookupWeb, AZoneNotFoundIsToldWhyOnceALine) {
+    struct Case { const char* name; FakeServices::Answer first, second; const char* told; };
+    const Case cases[] = {
+        {"both answer 404", Reply(404, ""), Reply(404, ""),
+         "The time zone could not be found. The time-zone service returned an error (HTTP 404)."},
+        {"the first knows no zone, the second answers 500", Reply(200, utcOnly), Reply(500, ""),
+         "The time zone could not be found. The forecast service returned an error (HTTP 500)."},
+        {"the first answers 400 with a detail, the second knows no zone", Reply(400, R"({"error":"bad place"})"),
+         Reply(200, "{}"), "The time zone could not be found. The time-zone service returned an error (HTTP 400): bad place."},
+        {"both know no zone", Reply(200, utcOnly), Reply(200, "{}"), ""},
+    };
+    for (const auto& c : cases) {
+        RunState::ResetRunState();
+        for (int line = 0; line < 2; ++line) {
+            WebData::ResetConnectionState();
+            for (const auto& [lat, lon] : {std::pair{"10.5", "20.25"}, std::pair{"-23.55", "-46.63"}}) {
+                services.Route(timeApi(lat, lon), {c.first});
+                services.Route(forecast(lat, lon), {c.second});
+            }
+            EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "") << c.name;
+            EXPECT_EQ(TimeZoneLookup::TakeFailure(), c.told) << c.name << ", line " << line;
+            // A second place of the line finds no zone for the same cause, told already.
+            EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "") << c.name;
+            EXPECT_EQ(TimeZoneLookup::TakeFailure(), "") << c.name << ", line " << line;
+        }
+    }
+}
+
 TEST_F(TimeZoneLookupWeb, AServiceThatFailedIsPassedOverForTheRestOfTheLine) {
     const std::string saoPauloForecast = Strings::ReplaceAll(zurich, "Europe/Zurich", "America/Sao_Paulo");
     struct Case {

@@ -95,6 +95,10 @@ TEST(TimeProgram, PlacesThatCannotBeFoundOrHaveNoZone) {
     Home home;
     FakeServices::Server services("");
     services.Route(ktriZone, {Reply(200, newYork)});
+    // Both services answer for 10,20, neither with a zone: nothing failed, so no cause is told.
+    services.Route("timeapi.io/api/TimeZone/coordinate?latitude=10&longitude=20", {Reply(200, R"({"timeZone":"UTC"})")});
+    services.Route("api.open-meteo.com/v1/forecast?latitude=10&longitude=20&current=temperature_2m&timezone=auto&forecast_days=1",
+                   {Reply(200, R"({"timezone":"GMT"})")});
     std::vector<std::string> outputs =
         RunLines(home, "time XXXXX KTRI\ntime 10,20\ntime\nnow\ntime KXYZ\n", services).commands;
     ASSERT_EQ(outputs.size(), 5u);

@@ -13,6 +13,7 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/MagneticVariation.h"
+#include "net/WebData.h"
 #include "routes/RoutePlanner.h"
 #include "support/ExtremeValues.h"
 #include "support/GfsAnswers.h"
@@ -257,6 +258,37 @@ TEST_F(RoutePlannerLegs, TheDepartureLineGivesItsLocalTimeInOneParenthesis) {
         if (c.zoneAddress != nullptr) services.Route(c.zoneAddress, {FakeServices::Reply(200, saoPaulo)});
         Plan({c.from, c.to}, {Item(uniformWind(270, 10)), Item(uniformWind(270, 10))}, "120");
         EXPECT_NE(ConsoleOut::StripColors(raw).find(c.line), std::string::npos) << c.from << "\n" << raw;
+    }
+}
+
+TEST_F(RoutePlannerLegs, SaysOnceAmongTheNotesWhyLocalTimesAreUnknown) {
+    const std::string saoPaulo = ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
+                                                      "/fixtures/timezone/timeapi_America-Sao_Paulo_2023-01-23.json");
+    const std::string note =
+        "Note: The time zone could not be found. The time-zone service returned an error (HTTP 404).";
+    struct Case { const char* name; std::vector<std::string> waypoints; bool zonesKnown; };
+    const Case cases[] = {
+        // Both zone services answer 404 for every place: the first waypoint's
+        // look-up fails and the others are not asked in the same line.
+        {"no zone found", {"35,-84", "35,-85", "35,-86"}, false},
+        {"every zone found", {"-23.55,-46.63", "-22.55,-46.63", "-21.55,-46.63"}, true},
+    };
+    for (const Case& c : cases) {
+        WebData::ResetConnectionState();
+        std::vector<nlohmann::json> items;
+        for (const std::string& waypoint : c.waypoints) {
+            items.push_back(Item(uniformWind(270, 10)));
+            const std::size_t comma = waypoint.find(',');
+            if (c.zonesKnown)
+                services.Route("https://timeapi.io/api/TimeZone/coordinate?latitude=" + waypoint.substr(0, comma) +
+                                   "&longitude=" + waypoint.substr(comma + 1),
+                               {FakeServices::Reply(200, saoPaulo)});
+        }
+        const std::string printed = Plan(c.waypoints, items, "120");
+        ASSERT_TRUE(planned) << c.name << "\n" << printed;
+        const std::size_t found = printed.find(note);
+        EXPECT_EQ(found != std::string::npos, !c.zonesKnown) << c.name << "\n" << printed;
+        EXPECT_EQ(found, printed.rfind(note)) << c.name << ": said once for the route\n" << printed;
     }
 }
 

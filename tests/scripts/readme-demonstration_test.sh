@@ -56,12 +56,15 @@ port=$(grep -o 'http://127.0.0.1:[0-9]*' "$scratch/fakes.out" | head -1 | sed 's
 [ -n "$port" ] || fail "the fake services printed no address: $(cat "$scratch/fakes.out")"
 
 # 4: the program, in a fresh home, with the README's first steps and the manual's first examples.
-examples=$(sed -n 's/^example: //p' "$source_dir/src/manual/pages/metar.txt" "$source_dir/src/manual/pages/taf.txt" |
+# First the local time at the loaded station list's position, before the
+# forecasts and the station's facts keep a zone for its cell.
+examples="time KTRI"
+examples+=$'\n'$(sed -n 's/^example: //p' "$source_dir/src/manual/pages/metar.txt" "$source_dir/src/manual/pages/taf.txt" |
     grep -v -- '--route')
 # What a newcomer types next, as the README promises: the airport's facts in
 # full, and the weather station's, whose helpers are asked at the station's
 # own position.
-examples+=$'\ninfo KTRI\nairport KTRI --runways --all\nwx KTRI'
+examples+=$'\ninfo KTRI\nairport KTRI --runways --all\nwx KTRI\nwx KTRI --sun'
 {
     echo y
     printf '%s\n' "${first_steps[@]}"
@@ -97,7 +100,7 @@ for i in "${!lines[@]}"; do
     if grep -E "[0-9]+ days [0-9]+ h|ahead of the computer's clock|EXPIRED|expired|not valid yet" "$answer"; then
         fail "'${lines[$i]}' does not read as on a live day"
     fi
-    if grep -E "could not be (retrieved|downloaded|read)" "$answer"; then
+    if grep -E "could not be (retrieved|downloaded|read|found)|time zone unknown" "$answer"; then
         fail "'${lines[$i]}' misses an answer of the fixtures"
     fi
     for station in $(echo "${lines[$i]}" | tr ' ,' '\n\n' | grep -E '^K[A-Z0-9]{3}$'); do
@@ -109,9 +112,18 @@ for shown in "  Time zone        America/New_York" "    Class D: the surface up 
     "FAA chart cycle 2611"; do
     grep -qF "$shown" "$scratch/output.txt" || fail "KTRI's facts lack '$shown'"
 done
-for i in "${!lines[@]}"; do
-    [ "${lines[$i]}" = "wx KTRI" ] || continue
-    grep -qE '^  Airspace +Class D at the surface up to 4,000 ft MSL' "$scratch/answer.$((i + 1))" ||
-        fail "'wx KTRI' lacks the station's airspace: $(cat "$scratch/answer.$((i + 1))")"
-done
+# Each line's own answer: what it must show.
+shows() {
+    local line=$1 pattern=$2 i
+    for i in "${!lines[@]}"; do
+        [ "${lines[$i]}" = "$line" ] || continue
+        grep -qE "$pattern" "$scratch/answer.$((i + 1))" ||
+            fail "'$line' lacks '$pattern': $(cat "$scratch/answer.$((i + 1))")"
+        return
+    done
+    fail "'$line' was not typed"
+}
+shows "wx KTRI" '^  Airspace +Class D at the surface up to 4,000 ft MSL'
+shows "wx KTRI --sun" '^  Time zone +America/New_York, now 11-09 1[01]:[0-9][0-9] EST'
+shows "time KTRI" '^  Local time: 11-09 1[01]:[0-9][0-9] EST'
 echo "The README's demonstration ran as written; ${#lines[@]} command lines answered."
