@@ -22,6 +22,9 @@ namespace AirportFrequencies {
 namespace {
 
 constexpr std::int64_t communityLifetime = 2'592'000;  // 30 days
+// The FAA's list of frequencies and its member.
+const char* const faaList = "FRQ";
+const char* const faaMember = "FRQ.csv";
 
 bool numeric(const std::string& text, double& value) {
     if (text.empty()) return false;
@@ -106,7 +109,9 @@ KeptList keptList() {
 
 std::vector<std::string> CsvFields(const std::string& line) { return FaaData::Fields(line); }
 
-std::string FaaListText() { return FaaData::ListText("FRQ", "FRQ.csv"); }
+std::string FaaListText() { return FaaData::ListText(faaList, faaMember); }
+
+bool FaaListDownloads() { return FaaData::Downloads(faaList, faaMember); }
 
 std::string FaaUse(const std::string& use) {
     if (use.empty()) return "";

@@ -31,6 +31,8 @@ std::string CommunityAddressToAsk();
 
 // The text of the FAA frequency file of the cycle in force (or the one before), or "".
 std::string FaaListText();
+// FaaListText would download the FAA frequency file now (FaaData::Downloads).
+bool FaaListDownloads();
 
 // The community frequency file, downloaded at most every 30 days, or "" with error set.
 std::string ListText(std::string& error);

@@ -12,6 +12,7 @@
 #include "console/TextUtil.h"
 #include "faa/FaaData.h"
 #include "net/JsonUtil.h"
+#include "net/Services.h"
 #include "net/WebData.h"
 
 namespace infoCommand {
@@ -40,11 +41,16 @@ void addIdentityRows(std::vector<std::string>& rows, const nlohmann::json& airpo
     AddRow(rows, "Ownership", OwnerName(text(airport, "owner")));
 }
 
-void addContactRows(std::vector<std::string>& rows, const nlohmann::json& airport, std::string& error) {
-    for (const std::string& contact : FaaData::Contacts(text(airport, "faaId"), error)) {
+// The contact rows, and the warning that stands under them when a list of
+// theirs could not be had.
+RowsWarning addContactRows(std::vector<std::string>& rows, const nlohmann::json& airport) {
+    RowsWarning warning;
+    for (const std::string& contact : FaaData::Contacts(text(airport, "faaId"), warning.text)) {
         const std::vector<std::string> parts = Strings::Split(contact, '|');
         AddRow(rows, parts[0], parts.size() > 1 ? parts[1] : "");
     }
+    warning.after = rows.size();
+    return warning;
 }
 
 void addFacilityRows(std::vector<std::string>& rows, const nlohmann::json& airport) {
@@ -86,20 +92,48 @@ void printFrequencyGrid(const std::vector<std::string>& frequencyRows) {
 // is asked beside that block's helpers.
 struct Frequencies {
     bool wanted = false;
+    // The FAA file's rows have been read (its list may first have to be downloaded).
+    bool read = false;
     std::vector<std::string> rows;
     std::string note, error;
 };
 
-Frequencies faaFrequencies(CommandState& run, const nlohmann::json& airport) {
+void readFaaFrequencies(Frequencies& frequencies, const nlohmann::json& airport) {
+    if (!frequencies.wanted || frequencies.read) return;
+    frequencies.rows = AirportFrequencies::FromFaa(
+        AirportFrequencies::FaaIdentifier(text(airport, "icaoId"), text(airport, "faaId")), frequencies.note);
+    frequencies.read = true;
+}
+
+// The FAA file's rows when its list is at hand; else they are read later,
+// beside the other lists.
+Frequencies faaFrequenciesAtHand(CommandState& run, const nlohmann::json& airport) {
     Frequencies frequencies;
     frequencies.wanted = Wants(run, "freq");
-    if (frequencies.wanted)
-        frequencies.rows = AirportFrequencies::FromFaa(
-            AirportFrequencies::FaaIdentifier(text(airport, "icaoId"), text(airport, "faaId")), frequencies.note);
+    if (frequencies.wanted && !AirportFrequencies::FaaListDownloads()) readFaaFrequencies(frequencies, airport);
     return frequencies;
 }
 
+// The community file may be needed: the FAA file's rows are none, or not read yet.
 bool needsCommunity(const Frequencies& frequencies) { return frequencies.wanted && frequencies.rows.empty(); }
+
+// The lists of the FAA's data host may keep the line waiting on their
+// downloads. The location block's helpers, and the community file while the
+// FAA's frequencies may not serve, are asked before them, so that their waits
+// overlap with the lists' instead of following them.
+void askAheadOfTheLists(CommandState& run, const nlohmann::json& airport, const Frequencies& frequencies) {
+    const bool listsWait = (Wants(run, "contacts") && FaaData::ContactsDownload()) ||
+                           (frequencies.wanted && !frequencies.read);
+    AskLocationHelpers(run, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0), listsWait);
+    if (needsCommunity(frequencies)) WebData::AskAhead({AirportFrequencies::CommunityAddressToAsk()});
+}
+
+// The FAA file's rows, read after the contacts when its list had to be
+// downloaded; the community file asked for in case is let go when they serve.
+void readFaaFrequenciesLast(Frequencies& frequencies, const nlohmann::json& airport) {
+    readFaaFrequencies(frequencies, airport);
+    if (!needsCommunity(frequencies)) WebData::LetGo(Services::AirportFrequencies);
+}
 
 void printFrequencies(Frequencies& frequencies, const nlohmann::json& airport) {
     if (needsCommunity(frequencies))
@@ -163,16 +197,17 @@ void PrintAirportHeading(const nlohmann::json& airport) {
 
 void PrintAirport(CommandState& run, const nlohmann::json& airport, const nlohmann::json* station) {
     std::vector<std::string> rows;
-    std::string contactsError;
     PrintAirportHeading(airport);
+    Frequencies frequencies = faaFrequenciesAtHand(run, airport);
+    askAheadOfTheLists(run, airport, frequencies);
     if (Wants(run, "ident")) addIdentityRows(rows, airport, station);
-    if (Wants(run, "contacts")) addContactRows(rows, airport, contactsError);
+    RowsWarning contactsWarning;
+    if (Wants(run, "contacts")) contactsWarning = addContactRows(rows, airport);
     if (Wants(run, "ident")) addFacilityRows(rows, airport);
-    Frequencies frequencies = faaFrequencies(run, airport);
-    if (needsCommunity(frequencies)) WebData::AskAhead({AirportFrequencies::CommunityAddressToAsk()});
+    readFaaFrequenciesLast(frequencies, airport);
     PrintLocation(run, rows, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
                   JsonUtil::Number(airport, "elev", 0) * feetPerMetre, text(airport, "magdec"),
-                  text(airport, "icaoId"), contactsError);
+                  text(airport, "icaoId"), contactsWarning);
     printFrequencies(frequencies, airport);
     printRunways(run, airport);
     PrintReports(run, text(airport, "icaoId"), station);

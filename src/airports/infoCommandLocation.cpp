@@ -82,21 +82,32 @@ void printAirspaceDetails(const std::vector<std::string>& lines, const std::stri
     if (!error.empty()) ShellFormat::WarnThenLineEnd("  " + error);
 }
 
-// Starts the helper requests the block will need, so that they are waited for
-// side by side: silent helpers then cost the line one time-out, not one each.
-void askHelpersAhead(CommandState& run, double latitude, double longitude) {
-    std::vector<std::string> addresses;
-    if (Wants(run, "sun")) addresses.push_back(TimeZoneLookup::AddressToAsk(latitude, longitude));
-    if (Wants(run, "airspace")) addresses.push_back(AirspaceLookup::AddressToAsk(latitude, longitude));
-    WebData::AskAhead(addresses);
+void printWarning(const RowsWarning& warning) {
+    if (!warning.text.empty()) ShellFormat::WarnThenLineEnd("  " + warning.text);
 }
 
 }  // namespace
 
+// Silent helpers so cost the line one time-out, not one each. The second
+// time-zone service otherwise joins the first only once the first has kept
+// the look-up waiting a moment, which a long wait before it already has.
+void AskLocationHelpers(CommandState& run, double latitude, double longitude, bool besideALongWait) {
+    std::vector<std::string> addresses;
+    if (Wants(run, "sun")) {
+        if (besideALongWait)
+            addresses = TimeZoneLookup::AddressesToAsk(latitude, longitude);
+        else
+            addresses.push_back(TimeZoneLookup::AddressToAsk(latitude, longitude));
+    }
+    if (Wants(run, "airspace")) addresses.push_back(AirspaceLookup::AddressToAsk(latitude, longitude));
+    WebData::AskAhead(addresses);
+}
+
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
                    double elevationFeet, const std::string& publishedVariation, const std::string& identifier,
-                   const std::string& rowsWarning) {
-    askHelpersAhead(run, latitude, longitude);
+                   const RowsWarning& rowsWarning) {
+    // An airport's report asks them before its lists: those in flight are left as they are.
+    AskLocationHelpers(run, latitude, longitude, false);
     const bool position = Wants(run, "position");
     if (position) addPositionRows(rows, latitude, longitude, elevationFeet);
     if (position || Wants(run, "variation"))
@@ -111,8 +122,7 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
         airspace = AirspaceLookup::Describe(latitude, longitude, airspaceError);
         if (!airspace.empty()) AddRow(rows, "Airspace", airspace.front());
     }
-    PrintRows(rows);
-    if (!rowsWarning.empty()) ShellFormat::WarnThenLineEnd("  " + rowsWarning);
+    PrintRows(rows, rowsWarning);
     if (!zoneFailure.empty()) ShellFormat::WarnThenLineEnd("  " + zoneFailure);
     printAirspaceDetails(airspace, airspaceError);
     if (Wants(run, "nearby")) PrintNearbyStations(latitude, longitude, identifier);
@@ -157,10 +167,15 @@ void PrintForecastOffice(double latitude, double longitude, std::vector<std::str
                ")  - see 'fcstdisc " + id + "'");
 }
 
-void PrintRows(const std::vector<std::string>& rows) {
-    if (rows.empty()) return;
-    // A long value (an airspace, a traffic figure) is a sentence: it breaks at a blank.
-    for (const std::string& line : TextUtil::AlignColumns(rows, "LL", 2)) TextUtil::WriteLineFitted("  " + line);
+void PrintRows(const std::vector<std::string>& rows, const RowsWarning& warning) {
+    std::vector<std::string> lines;
+    if (!rows.empty()) lines = TextUtil::AlignColumns(rows, "LL", 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i == warning.after) printWarning(warning);
+        // A long value (an airspace, a traffic figure) is a sentence: it breaks at a blank.
+        TextUtil::WriteLineFitted("  " + lines[i]);
+    }
+    if (warning.after >= lines.size()) printWarning(warning);
 }
 
 void PrintNearbyStations(double latitude, double longitude, const std::string& identifier) {

@@ -115,17 +115,28 @@ void PrintReports(CommandState& run, const std::string& identifier, const nlohma
 // been reported.
 std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed);
 
-// Adds the location rows, prints the row table (with the warning about its
-// rows under it, when there is one) and the sections after it.
+// A warning about some rows of the row table, printed under the last of them.
+struct RowsWarning {
+    std::string text;
+    // The rows of the table above it.
+    std::size_t after = 0;
+};
+
+// Asks ahead the helper requests the location block will need, so that they
+// are waited for side by side; beside a wait of the line's own (a download),
+// every service the time zone may take is asked at once.
+void AskLocationHelpers(CommandState& run, double latitude, double longitude, bool besideALongWait);
+// Adds the location rows, prints the row table (with the warning about some
+// of its rows, when there is one) and the sections after it.
 void PrintLocation(CommandState& run, std::vector<std::string>& rows, double latitude, double longitude,
                    double elevationFeet, const std::string& publishedVariation, const std::string& identifier,
-                   const std::string& rowsWarning = "");
+                   const RowsWarning& rowsWarning = {});
 // "07W (published)   7.2°W (WMM2025, today)".
 std::string MagneticText(double latitude, double longitude, double elevationFeet, const std::string& published);
 // Adds the row of the nearest forecast office within 500 NM.
 void PrintForecastOffice(double latitude, double longitude, std::vector<std::string>& rows);
-// Prints the rows as a table of labels and values.
-void PrintRows(const std::vector<std::string>& rows);
+// Prints the rows as a table of labels and values, with the warning under its rows.
+void PrintRows(const std::vector<std::string>& rows, const RowsWarning& warning = {});
 // The nearest METAR stations of the station list, at most four within 120 NM.
 void PrintNearbyStations(double latitude, double longitude, const std::string& identifier);
 

@@ -30,10 +30,15 @@ inline long StallSeconds = WebRequest::TimeoutSeconds;
 // The member's text for the cycle in force, else for the previous cycle,
 // else "" (downloads the list's archive when the cache file is missing, under
 // the busy notice). The cause receives why the list could not be had (""
-// when it was), in one sentence: the last attempt's.
+// when it was), in one sentence: the cycle in force's, when the previous
+// cycle could not stand in for it either.
 std::string ListText(const std::string& list, const std::string& member, std::string& cause);
 // The same without the cause.
 std::string ListText(const std::string& list, const std::string& member);
+// ListText would download the list's archive now: no copy of the cycle in
+// force is kept and the FAA's data host does not rest. A line asks its other
+// helpers ahead of such a wait, so that their waits overlap with it.
+bool Downloads(const std::string& list, const std::string& member);
 // The bytes of the first entry of the zip archive whose path ends with the
 // member name (letter case ignored), or "".
 std::string TextFromZip(const std::string& archivePath, const std::string& member);
@@ -53,6 +58,8 @@ void EachLine(std::string_view text, const std::function<void(std::string_view)>
 // error says so when a list they come from could not be had, and why (the
 // first failing list's cause).
 std::vector<std::string> Contacts(const std::string& identifier, std::string& error);
+// Contacts would download one of its lists now (Downloads).
+bool ContactsDownload();
 // The text with its first character upper case and the rest lower case.
 std::string Titled(const std::string& text);
 

@@ -78,6 +78,8 @@ std::string cachePrefix(const std::string& list, const std::string& member) {
     return "faa_" + Strings::ToLower(list) + "_" + Strings::ToLower(stem) + "_";
 }
 
+std::string cacheNameOf(const std::string& prefix, const CycleDate& date) { return prefix + stampOf(date) + ".csv"; }
+
 void removeOlderCaches(const std::string& folder, const std::string& prefix, const std::string& cacheName,
                        const std::string& list) {
     std::error_code failed;
@@ -174,6 +176,52 @@ bool downloadArchive(const std::string& address, const std::string& file, std::s
     return false;
 }
 
+// Where a list's member is kept: the product folder and its cache files' prefix.
+struct ListPlace {
+    std::string list, member, folder, prefix;
+};
+
+// The member of the cycle that many steps back, from its kept copy or
+// downloaded; "" with the cause when it could not be had, and olderMayServe
+// set when a download failed, so that the cycle before may still serve.
+std::string cycleText(const ListPlace& place, std::int64_t offset, std::string& cause, bool& olderMayServe) {
+    const CycleDate date = localDate(CycleStart(offset));
+    const std::string cacheName = cacheNameOf(place.prefix, date);
+    const std::string cache = Folders::Join(place.folder, cacheName);
+    if (fs::exists(cache)) {
+        std::string text;
+        if (!TextFiles::ReadWhole(cache, text)) {
+            cause = keptUnreadable;
+            return "";
+        }
+        if (text.empty()) cause = keptEmpty;
+        return text;
+    }
+    // The archive is only ours while it is read: a folder of the user's
+    // own under the temporary folder keeps other users from swapping it.
+    const TextFiles::TemporaryFile zip(Folders::PrivateTemporary(), "faa");
+    if (zip.Path().empty()) {
+        cause = ChartAttachments::NoTemporaryFolder;
+        return "";
+    }
+    olderMayServe = true;
+    const std::string address = remoteAddress(place.list, date);
+    if (!downloadArchive(address, zip.Path(), cause)) return "";
+    std::string text = TextFromZip(zip.Path(), place.member);
+    if (text.size() < smallestMember) {
+        cause = WebData::UnreadableFrom(address);
+        return "";
+    }
+    // Written beside the cache and renamed into place, so a cut-off write
+    // never leaves a short file that would serve the whole cycle. A cache
+    // that cannot be written (a full disk) costs only the next download: the
+    // list fetched whole is used all the same.
+    std::string error;
+    if (TextFiles::ReplaceWhole(cache, text, error))
+        removeOlderCaches(place.folder, place.prefix, cacheName, place.list);
+    return text;
+}
+
 }  // namespace
 
 std::string ListText(const std::string& list, const std::string& member) {
@@ -183,59 +231,39 @@ std::string ListText(const std::string& list, const std::string& member) {
 
 std::string ListText(const std::string& list, const std::string& member, std::string& cause) {
     cause.clear();
-    const std::string prefix = cachePrefix(list, member);
     try {
-        const std::string appData = Folders::ApplicationData();
-        if (appData.empty()) {
+        if (Folders::ApplicationData().empty()) {
             cause = noDataFolder;
             return "";
         }
-        const std::string folder = Folders::QuillwingFolder();
-        for (std::int64_t attempt = 0; attempt <= 1; ++attempt) {
-            const CycleDate date = localDate(CycleStart(attempt));
-            const std::string stamp = stampOf(date);
-            const std::string cacheName = prefix + stamp + ".csv";
-            const std::string cache = Folders::Join(folder, cacheName);
-            if (fs::exists(cache)) {
-                std::string text;
-                if (!TextFiles::ReadWhole(cache, text)) {
-                    cause = keptUnreadable;
-                    return "";
-                }
-                cause = text.empty() ? keptEmpty : "";
+        const ListPlace place{list, member, Folders::QuillwingFolder(), cachePrefix(list, member)};
+        for (std::int64_t offset = 0; offset <= 1; ++offset) {
+            std::string cycleCause;
+            bool olderMayServe = false;
+            std::string text = cycleText(place, offset, cycleCause, olderMayServe);
+            if (!text.empty()) {
+                cause.clear();
                 return text;
             }
-            // The archive is only ours while it is read: a folder of the user's
-            // own under the temporary folder keeps other users from swapping it.
-            const TextFiles::TemporaryFile zip(Folders::PrivateTemporary(), "faa");
-            if (zip.Path().empty()) {
-                cause = ChartAttachments::NoTemporaryFolder;
-                return "";
-            }
-            const std::string address = remoteAddress(list, date);
-            if (!downloadArchive(address, zip.Path(), cause)) continue;
-            std::string text = TextFromZip(zip.Path(), member);
-            if (text.size() < smallestMember) {
-                cause = WebData::UnreadableFrom(address);
-                continue;
-            }
-            cause.clear();
-            // Written beside the cache and renamed into place, so a cut-off
-            // write never leaves a short file that would serve the whole cycle.
-            // A cache that cannot be written (a full disk) costs only the next
-            // download: the list fetched whole is used all the same.
-            std::string error;
-            if (TextFiles::ReplaceWhole(cache, text, error)) removeOlderCaches(folder, prefix, cacheName, list);
-            return text;
+            // The cycle before only stands in: when it fails too, what is
+            // said is why the cycle in force could not be had.
+            if (cause.empty()) cause = cycleCause;
+            if (!olderMayServe) return "";
         }
     } catch (const CancelledException& cancelled) {
         // The download looks for Ctrl+C (and for a quit paging): a stop is no missing list.
         Cancel::Rethrow(cancelled);
     } catch (const std::exception& fault) {
-        cause = ChartDownload::FaultText(fault);
-        return "";
+        if (cause.empty()) cause = ChartDownload::FaultText(fault);
     }
     return "";
+}
+
+bool Downloads(const std::string& list, const std::string& member) {
+    if (Folders::ApplicationData().empty()) return false;
+    const CycleDate date = localDate(CycleStart(0));
+    const std::string cache = Folders::Join(Folders::QuillwingFolder(), cacheNameOf(cachePrefix(list, member), date));
+    return !fs::exists(cache) && !WebData::Resting(remoteAddress(list, date));
 }
 
 std::string TextFromZip(const std::string& archivePath, const std::string& member) {
@@ -290,14 +318,21 @@ std::string Titled(const std::string& text) {
 
 namespace {
 
+// The lists of the contacts and of the weather stations' phones.
+struct ListName {
+    const char* list;
+    const char* member;
+};
+constexpr ListName contactList{"APT", "APT_CON.csv"};
+constexpr ListName stationList{"AWOS", "AWOS.csv"};
+
 // The lines of a list's member that name the identifier in quotes; only
 // those are split into fields, and the others are only looked at where they
 // stand. The member is let go on return: one list in memory at a time, as
 // each may be tens of megabytes. False, with the cause, when the list could not be had.
 template <typename Each>
-bool quotedLines(const std::string& list, const std::string& member, const std::string& key, std::string& cause,
-                 Each each) {
-    const std::string text = ListText(list, member, cause);
+bool quotedLines(const ListName& name, const std::string& key, std::string& cause, Each each) {
+    const std::string text = ListText(name.list, name.member, cause);
     EachLine(text, [&](std::string_view line) {
         if (Strings::ContainsNoCase(line, key)) each(Fields(std::string(line)));
     });
@@ -306,13 +341,17 @@ bool quotedLines(const std::string& list, const std::string& member, const std::
 
 }  // namespace
 
+bool ContactsDownload() {
+    return Downloads(contactList.list, contactList.member) || Downloads(stationList.list, stationList.member);
+}
+
 std::vector<std::string> Contacts(const std::string& identifier, std::string& error) {
     std::vector<std::string> rows;
     const std::string id = Strings::ToUpper(Strings::Trim(identifier));
     if (id.empty()) return rows;
     const std::string key = "\"" + id + "\"";
     std::string aptCause, awosCause;
-    const bool contactsHad = quotedLines("APT", "APT_CON.csv", key, aptCause, [&](const std::vector<std::string>& f) {
+    const bool contactsHad = quotedLines(contactList, key, aptCause, [&](const std::vector<std::string>& f) {
         if (f.size() < 16 || Strings::ToUpper(f[4]) != id) return;
         const std::string title = Strings::Trim(f[7]);
         const std::string name = Strings::Trim(f[8]);
@@ -322,7 +361,7 @@ std::vector<std::string> Contacts(const std::string& identifier, std::string& er
         if (!phone.empty()) value += (name.empty() ? "" : "   ") + phone;
         rows.push_back(Titled(title) + "|" + value);
     });
-    const bool stationsHad = quotedLines("AWOS", "AWOS.csv", key, awosCause, [&](const std::vector<std::string>& f) {
+    const bool stationsHad = quotedLines(stationList, key, awosCause, [&](const std::vector<std::string>& f) {
         if (f.size() < 22 || Strings::ToUpper(f[1]) != id) return;
         const std::string first = Strings::Trim(f[20]);
         const std::string second = Strings::Trim(f[21]);

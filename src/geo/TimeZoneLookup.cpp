@@ -226,10 +226,16 @@ std::string LookUp(double latitude, double longitude) {
 }
 
 std::string AddressToAsk(double latitude, double longitude) {
+    const std::vector<std::string> addresses = AddressesToAsk(latitude, longitude);
+    return addresses.empty() ? "" : addresses.front();
+}
+
+std::vector<std::string> AddressesToAsk(double latitude, double longitude) {
     LoadCache();
-    if (cache->contains(positionKey(latitude, longitude))) return "";
-    const std::vector<Service> asked = servicesToAsk(latitude, longitude);
-    return asked.empty() ? "" : asked.front().address;
+    std::vector<std::string> addresses;
+    if (cache->contains(positionKey(latitude, longitude))) return addresses;
+    for (const Service& service : servicesToAsk(latitude, longitude)) addresses.push_back(service.address);
+    return addresses;
 }
 
 std::string ZoneFromJson(const std::string& body, const std::string& member) {

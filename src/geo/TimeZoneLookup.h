@@ -4,6 +4,7 @@
 // zone abbreviations shown beside UTC times.
 
 #include <string>
+#include <vector>
 
 #include "platform/TimeZones.h"
 
@@ -43,6 +44,10 @@ std::string LookUp(double latitude, double longitude);
 // The address ZoneFor would ask first for the position, for asking it ahead;
 // "" when the zone is kept or both services failed in this command line.
 std::string AddressToAsk(double latitude, double longitude);
+// Every address LookUp may ask for the position, in turn, for asking them all
+// ahead of a wait of the line's own that outlasts the moment after which the
+// second service joins the first; none when the zone is kept.
+std::vector<std::string> AddressesToAsk(double latitude, double longitude);
 // The zone name in the member of a JSON object answer; "" for anything else.
 std::string ZoneFromJson(const std::string& body, const std::string& member);
 

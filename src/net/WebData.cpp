@@ -110,6 +110,18 @@ void noteSilentHelper(const WebRequest& request, const std::string& address) {
     if (request.Failure && request.Failure->TimedOut) NoteTimedOut(address);
 }
 
+// A helper kept the request waiting until its time-out: its host rests from now on.
+bool keptWaiting(const std::string& address, const WebError& failure) {
+    return failure.TimedOut && Services::IsHelper(address);
+}
+
+// Why a resting helper host is not asked: no sign of a lost connection, as
+// the weather may come all the same.
+std::string restingWords(const std::string& address) {
+    return Strings::FirstUpper(Services::NameOf(address)) +
+           " did not answer in time, so it is not asked again for a few minutes.";
+}
+
 // A started request for the address, with the limits of every fetch.
 std::unique_ptr<WebRequest> startRequest(const std::string& address) {
     auto request = std::make_unique<WebRequest>();
@@ -134,13 +146,12 @@ bool classify(WebRequest& request, const std::string& address, Answer& answer) {
     answer.Error = "";
     answer.Status = request.Status;
     if (request.Failure) {
-        if (request.Failure->Kind == WebErrorKind::NetworkError) {
-            answer.Error = networkMark + request.Failure->Message;
-            // What a helper adds is not worth waiting through another time-out.
-            return !(request.Failure->TimedOut && Services::IsHelper(address));
-        }
-        answer.Error = FailureText(address, *request.Failure);
-        return false;
+        // What a helper adds is not worth waiting through another time-out;
+        // its host rests instead of going offline, and is said to.
+        const WebError& failure = *request.Failure;
+        const bool worthAgain = failure.Kind == WebErrorKind::NetworkError && !keptWaiting(address, failure);
+        answer.Error = worthAgain ? networkMark + failure.Message : FailureText(address, failure);
+        return worthAgain;
     }
     if (request.Status == 204) {
         answer.Body = "";
@@ -433,13 +444,13 @@ std::string NoConnection(const std::string& address) {
 }
 
 std::string NotAsked(const std::string& address) {
-    // A resting host is no sign of a lost connection: the weather may come all the same.
     if (offlineHosts.contains(Services::HostOf(address)) || !Resting(address)) return NoConnection(address);
-    return Strings::FirstUpper(Services::NameOf(address)) +
-           " did not answer in time, so it is not asked again for a few minutes.";
+    return restingWords(address);
 }
 
 std::string FailureText(const std::string& address, const WebError& failure) {
+    // The line on which a helper times out says what the next lines will.
+    if (keptWaiting(address, failure)) return restingWords(address);
     if (failure.Kind == WebErrorKind::NetworkError) return networkFailure(address, failure.Message);
     return "Could not retrieve data: " + failure.Message;
 }

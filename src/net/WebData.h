@@ -90,7 +90,8 @@ std::string NoConnection(const std::string& address);
 // that it did not answer in time and is left alone for a few minutes;
 std::string NotAsked(const std::string& address);
 // a failure of the transport (a network failure names the transport's words
-// after NoConnection's);
+// after NoConnection's; a helper that kept it waiting until its time-out is
+// said as resting, in NotAsked's words, from the line it timed out on);
 std::string FailureText(const std::string& address, const WebError& failure);
 // an answer outside 200 to 299 ("The FAA's site returned an error (HTTP 404)."),
 // with the detail of its body;

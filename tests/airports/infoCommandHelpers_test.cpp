@@ -2,12 +2,13 @@
 // and the community frequency file are asked side by side, cost the line one
 // wait, and are not asked by the next lines, which show the report without them.
 // The FAA's data host, whose lists are downloaded one after another, costs the
-// lines one wait in all and leaves the other helpers asked. A time zone that
-// neither service gives is said why, once a line.
+// lines one wait in all, beside the other helpers' wait, and leaves them
+// asked. A time zone that neither service gives is said why, once a line.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -44,6 +45,16 @@ const std::string dataHost = "nfdc.faa.gov";
 
 std::string hostOf(const std::string& target) { return target.substr(0, target.find('/')); }
 
+// The archives of the FAA's lists, of the cycle in force and the one before.
+std::vector<std::string> listArchives() {
+    std::vector<std::string> archives;
+    for (const char* cycle : {"29_Oct_2026", "01_Oct_2026"})
+        for (const char* list : {"APT", "AWOS", "FRQ"})
+            archives.push_back(std::string("https://nfdc.faa.gov/webContent/28DaySub/extra/") + cycle + "_" + list +
+                               "_CSV.zip");
+    return archives;
+}
+
 class InfoHelpers : public InfoTest::Frame {
 protected:
     void SetUp() override {
@@ -70,6 +81,12 @@ protected:
                 if (key == FakeServices::MatchKey(address)) attempts.push_back(++made[key]);
         }
         return attempts;
+    }
+    // The lists of the cycle are not kept: each is asked for, this cycle's and the one before.
+    void ForgetTheLists() {
+        for (const char* name :
+             {"faa_frq_frq_20261029.csv", "faa_apt_apt_con_20261029.csv", "faa_awos_awos_20261029.csv"})
+            std::filesystem::remove(home.Folder() + "/" + name);
     }
     int HelperRequests() const {
         int count = 0;
@@ -128,15 +145,9 @@ TEST_F(InfoHelpers, FailingHelpersAreRetriedSideBySideNotOneAfterAnother) {
 }
 
 TEST_F(InfoHelpers, ASilentFaaDataHostIsAskedOnceAcrossLinesAndTheOtherHelpersStillAre) {
-    // The lists of the cycle are not kept: each is asked for, this cycle's and the one before.
-    for (const char* name : {"faa_frq_frq_20261029.csv", "faa_apt_apt_con_20261029.csv", "faa_awos_awos_20261029.csv"})
-        std::filesystem::remove(home.Folder() + "/" + name);
+    ForgetTheLists();
     ScopedValue stall(FaaData::StallSeconds, 1L);
-    for (const char* cycle : {"29_Oct_2026", "01_Oct_2026"})
-        for (const char* list : {"APT", "AWOS", "FRQ"})
-            services.Route(std::string("https://nfdc.faa.gov/webContent/28DaySub/extra/") + cycle + "_" + list +
-                               "_CSV.zip",
-                           {FakeServices::Reply(200, "", 3000)});
+    for (const std::string& archive : listArchives()) services.Route(archive, {FakeServices::Reply(200, "", 3000)});
     for (const std::string& address : {timeApi, forecast, airspace, frequencies})
         services.Route(address, {FakeServices::Reply(404, "")});
 
@@ -150,9 +161,6 @@ TEST_F(InfoHelpers, ASilentFaaDataHostIsAskedOnceAcrossLinesAndTheOtherHelpersSt
             if (hostOf(request.Target) != "aviationweather.gov") asked.push_back(hostOf(request.Target));
         const auto dataHostAsked = std::count(asked.begin(), asked.end(), dataHost);
         EXPECT_EQ(dataHostAsked, line == 0 ? 1 : 0) << "line " << line << ": " << Strings::Join(asked, " ");
-        if (line == 0) {
-            EXPECT_EQ(asked.front(), dataHost) << "the lists come before the location's helpers";
-        }
         for (const char* helper : {"timeapi.io", "services6.arcgis.com"})
             EXPECT_NE(std::find(asked.begin(), asked.end(), helper), asked.end())
                 << "line " << line << ": " << helper << " is still asked: " << Strings::Join(asked, " ");
@@ -162,6 +170,42 @@ TEST_F(InfoHelpers, ASilentFaaDataHostIsAskedOnceAcrossLinesAndTheOtherHelpersSt
                   std::string::npos)
             << "line " << line << "\n" << report;
     }
+}
+
+// With every helper host silent, the FAA's data host too, the location's
+// helpers and the community file are asked before the lists are downloaded,
+// so that the line waits one stall limit for them all; each says from this
+// first line on what the next lines say.
+TEST_F(InfoHelpers, SilentListsAndHelpersAreWaitedForTogether) {
+    ForgetTheLists();
+    ScopedValue stall(FaaData::StallSeconds, 3L);
+    for (const std::string& archive : listArchives()) services.Route(archive, {FakeServices::Reply(200, "", 6000)});
+    std::string first;
+    {
+        // The list asked first, the contacts' of the cycle in force, is held
+        // for less than its stall limit: helpers asked only once it has been
+        // given up do not count as beside it.
+        HeldRequests held(services, {timeApi, forecast, airspace, frequencies, listArchives().front()},
+                          std::chrono::seconds(2));
+        first = Run("info KTRI");
+        EXPECT_TRUE(held.Together()) << "every helper is in flight while the first list downloads";
+    }
+    const std::string unwrapped = Strings::ReplaceAll(first, "\n  ", " ");
+    const std::string resting = " did not answer in time, so it is not asked again for a few minutes.";
+    for (const std::string& said :
+         {"The FAA contact data could not be retrieved. The FAA's site" + resting,
+          "Airspace data could not be retrieved. The FAA's airspace service" + resting,
+          "The airport frequency list could not be downloaded. The community frequency file's site" + resting})
+        EXPECT_NE(unwrapped.find(said), std::string::npos) << said << "\n" << first;
+    EXPECT_EQ(first.find("There is no internet connection"), std::string::npos) << first;
+
+    services.ClearRequests();
+    WebData::ResetConnectionState();
+    EXPECT_EQ(Run("info KTRI"), first) << "the next line says the same";
+    std::vector<std::string> asked;
+    for (const auto& request : services.Requests())
+        if (hostOf(request.Target) != "aviationweather.gov") asked.push_back(request.Target);
+    EXPECT_TRUE(asked.empty()) << Strings::Join(asked, " ");
 }
 
 TEST_F(InfoHelpers, AZoneThatCannotBeFoundSaysWhyOnceALine) {

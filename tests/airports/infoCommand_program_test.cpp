@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ const char* const weatherArchive = "https://nfdc.faa.gov/webContent/28DaySub/ext
 // With the answers, stations and instant of the whole-program case of the FAA
 // downloads, one list takes longer than the 5 s of a progress dot and one the
 // FAA server does not have: no dot, no empty line of the downloads, and one
-// line saying the contacts could not be had, and why.
+// line saying the contacts could not be had, and why, under the contact rows
+// it stands for, not among the airspace's lines.
 TEST(InfoProgram, SlowAndMissingFaaListsLeaveOneLineInPipedOutput) {
     const auto folder = CaseFolder::Of("airport_faa_download");
     ProgramRun::TempHome home;
@@ -48,9 +50,17 @@ TEST(InfoProgram, SlowAndMissingFaaListsLeaveOneLineInPipedOutput) {
         }
     }
     EXPECT_NE(output.find("GENE CASSIDY   (423) 325-6001\n"), std::string::npos) << output;
-    EXPECT_NE(
-        output.find("\n  The FAA contact data could not be retrieved. The FAA's site returned an error (HTTP 404).\n"),
-        std::string::npos)
-        << output;
+    const auto lineStarting = [&](const std::string& start) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(start); });
+    };
+    const auto warning = std::find(lines.begin(), lines.end(),
+                                   "  The FAA contact data could not be retrieved. The FAA's site returned an error "
+                                   "(HTTP 404).");
+    ASSERT_TRUE(warning != lines.end() && warning != lines.begin() && warning + 1 != lines.end()) << output;
+    EXPECT_TRUE(warning[-1].starts_with("  Owner ")) << "under the last contact row:\n" << output;
+    EXPECT_TRUE(warning[1].starts_with("  Tower ")) << "before the rows after them:\n" << output;
+    const auto airspace = lineStarting("  Airspace ");
+    ASSERT_TRUE(airspace != lines.end() && airspace + 1 != lines.end()) << output;
+    EXPECT_EQ(airspace[1], "  All the classes over this position, lowest first:") << output;
     EXPECT_NE(output.find("  Frequencies (MHz):\n    118.250  ATIS, TRI ASOS"), std::string::npos) << output;
 }

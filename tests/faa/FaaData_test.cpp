@@ -271,16 +271,21 @@ TEST(FaaListText, ACachedCycleIsUsedWithoutTheNetworkEvenWhenEmpty) {
     EXPECT_TRUE(services.Requests().empty());
 }
 
+// When the cycle before cannot stand in either (the FAA's site no longer has
+// it), the cause named is the cycle in force's.
 TEST(FaaListText, RefusesShortMembersAndAnswersThatAreNoArchive) {
-    struct Case { const char* name; std::string body; int status; std::string expected; };
+    struct Case { const char* name; std::string body; int status; std::string expected; std::string cause; };
     const std::string good = member(100);
+    const std::string unreadable = "The FAA's site sent an answer that could not be read.";
     const Case cases[] = {
-        {"member of 100 bytes", zipOf("FRQ.csv", good), 200, good},
-        {"member of 99 bytes", zipOf("FRQ.csv", member(99)), 200, ""},
-        {"no such member", zipOf("APT.csv", good), 200, ""},
-        {"not a zip", "<html>" + member(2000), 200, ""},
-        {"short answer", "PK" + member(900), 200, ""},
-        {"error status", zipOf("FRQ.csv", good), 500, ""},
+        {"member of 100 bytes", zipOf("FRQ.csv", good), 200, good, ""},
+        {"member of 99 bytes", zipOf("FRQ.csv", member(99)), 200, "", unreadable},
+        {"no such member", zipOf("APT.csv", good), 200, "", unreadable},
+        {"not a zip", "<html>" + member(2000), 200, "", unreadable},
+        {"short answer", "PK" + member(900), 200, "", unreadable},
+        {"error status", zipOf("FRQ.csv", good), 500, "", "The FAA's site returned an error (HTTP 500)."},
+        {"a maintenance page", "<html><body>Down for maintenance</body></html>", 503, "",
+         "The FAA's site returned an error (HTTP 503)."},
     };
     for (const auto& c : cases) {
         FaaHome home;
@@ -288,7 +293,9 @@ TEST(FaaListText, RefusesShortMembersAndAnswersThatAreNoArchive) {
         FakeServices::Session services;
         services.Route(novemberFrq, {FakeServices::Reply(c.status, c.body)});
         services.Route(octoberFrq, {FakeServices::Reply(404, "")});
-        EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv"), c.expected) << c.name;
+        std::string cause;
+        EXPECT_EQ(FaaData::ListText("FRQ", "FRQ.csv", cause), c.expected) << c.name;
+        EXPECT_EQ(cause, c.cause) << c.name;
         EXPECT_EQ(fs::exists(home.Folder() + "/faa_frq_frq_20251127.csv"), !c.expected.empty()) << c.name;
         EXPECT_EQ(services.CountOf(octoberFrq), c.expected.empty() ? 1 : 0) << c.name;
         EXPECT_EQ(Busy::Context, "") << c.name;

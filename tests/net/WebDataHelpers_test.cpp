@@ -22,6 +22,7 @@ using FakeServices::Reply;
 const std::string timeApi = "https://timeapi.io/api/TimeZone/coordinate?latitude=36.48&longitude=-82.41";
 const std::string airspace = std::string(Services::AirspaceQuery) + "?where=1%3D1&f=json";
 const std::string frequencies = Services::AirportFrequencies;
+const std::string forecast = std::string(Services::OpenMeteo) + "/v1/forecast?latitude=36.48&longitude=-82.41";
 // One parameter: no second, hedged request to count.
 const std::string weather = "https://aviationweather.gov/api/data/metar?ids=KTRI";
 
@@ -76,6 +77,42 @@ TEST_F(WebDataHelpers, OnlyAHelperThatTimedOutRestsFromLineToLine) {
         services.Route(c.address, {c.answer});
         for (int line = 0; line < 3; ++line) EXPECT_NE(Line(c.address).Error, "") << c.name;
         EXPECT_EQ(services.CountOf(c.address), c.asked) << c.name;
+    }
+}
+
+// The line on which a helper times out says what the next lines say, whether
+// its request was asked ahead or fetched directly; the weather service is
+// never said to rest.
+TEST_F(WebDataHelpers, AHelperThatTimesOutIsSaidToRestFromItsFirstLine) {
+    const std::string resting = " did not answer in time, so it is not asked again for a few minutes.";
+    struct Case {
+        const char* name;
+        std::string address;
+        std::string error;
+        // Requests in two lines.
+        int asked;
+    };
+    const Case cases[] = {
+        {"time zones", timeApi, "The time-zone service" + resting, 1},
+        {"forecast", forecast, "The forecast service" + resting, 1},
+        {"airspace", airspace, "The FAA's airspace service" + resting, 1},
+        {"community frequencies", frequencies, "The community frequency file's site" + resting, 1},
+        {"the weather service", weather, "Could not retrieve data: the answer took longer than 1 seconds", 2},
+    };
+    for (const bool askedAhead : {false, true}) {
+        for (const Case& c : cases) {
+            ResetWebAccess();
+            WebData::ForgetSilentHelpers();
+            services.ClearRequests();
+            services.Route(c.address, {silent});
+            for (int line = 0; line < 2; ++line) {
+                WebData::ResetConnectionState();
+                if (askedAhead) WebData::AskAhead({c.address});
+                EXPECT_EQ(WebData::Fetch(c.address).Error, c.error)
+                    << c.name << (askedAhead ? ", asked ahead" : ", fetched") << ", line " << line;
+            }
+            EXPECT_EQ(services.CountOf(c.address), c.asked) << c.name << (askedAhead ? ", asked ahead" : "");
+        }
     }
 }
 

@@ -106,13 +106,22 @@ TEST_F(WebDataHostile, AnswersWithinTheirLimitArriveWhole) {
     }
 }
 
+// A helper kept the line waiting as a silent one does, and rests as one.
 TEST_F(WebDataHostile, TrickleIsCutOffAtTheOverallLimitOfAnAttempt) {
     WebData::AttemptSeconds = 2;
-    services.Route(address, {repeated("x", FakeServices::Endless, false, 200)});
-    const WebData::Answer cut = WebData::FetchPlain(address);
-    EXPECT_EQ(cut.Body, "");
-    EXPECT_EQ(cut.Error, "Could not retrieve data: the answer took longer than 2 seconds");
-    EXPECT_EQ(services.CountOf(address), 1);
+    struct Case { const char* name; std::string address; std::string error; };
+    const Case cases[] = {
+        {"the weather service", "https://aviationweather.gov/api/data/metar?ids=KTRI",
+         "Could not retrieve data: the answer took longer than 2 seconds"},
+        {"a helper", address, "The time-zone service did not answer in time, so it is not asked again for a few minutes."},
+    };
+    for (const Case& c : cases) {
+        services.Route(c.address, {repeated("x", FakeServices::Endless, false, 200)});
+        const WebData::Answer cut = WebData::FetchPlain(c.address);
+        EXPECT_EQ(cut.Body, "") << c.name;
+        EXPECT_EQ(cut.Error, c.error) << c.name;
+        EXPECT_EQ(services.CountOf(c.address), 1) << c.name;
+    }
 }
 
 TEST_F(WebDataHostile, RedirectLoopEndsAfterTenRedirects) {
