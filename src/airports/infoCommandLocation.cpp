@@ -58,9 +58,9 @@ void addFromRow(const CommandState& run, std::vector<std::string>& rows, double 
                " degrees true from there)");
 }
 
-// Adds the time zone and sun rows; gives why the zone is unknown when a
-// service failed to give it, to be said once a line below the table.
-std::string addSunRows(std::vector<std::string>& rows, double latitude, double longitude) {
+// Adds the time zone and sun rows; gives why the zone is unknown, when a
+// service failed to give it, to be said once a line under them.
+RowsWarning addSunRows(std::vector<std::string>& rows, double latitude, double longitude) {
     const std::string zone = TimeZoneLookup::ZoneFor(latitude, longitude);
     if (!zone.empty())
         AddRow(rows, "Time zone", zone + ", now " + TimeZoneLookup::LocalText(TimeTools::NowUnix(), zone));
@@ -69,7 +69,7 @@ std::string addSunRows(std::vector<std::string>& rows, double latitude, double l
         AddRow(rows, first ? "Sun today" : "", line);
         first = false;
     }
-    return zone.empty() ? TimeZoneLookup::TakeFailure() : "";
+    return {zone.empty() ? TimeZoneLookup::TakeFailure() : "", rows.size()};
 }
 
 void printAirspaceDetails(const std::vector<std::string>& lines, const std::string& error) {
@@ -114,7 +114,8 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
         AddRow(rows, "Mag. variation",
                MagneticText(latitude, longitude, std::max(elevationFeet, 0.0), publishedVariation));
     if (HasTopic(run, "from")) addFromRow(run, rows, latitude, longitude);
-    const std::string zoneFailure = Wants(run, "sun") ? addSunRows(rows, latitude, longitude) : "";
+    std::vector<RowsWarning> warnings = {rowsWarning};
+    if (Wants(run, "sun")) warnings.push_back(addSunRows(rows, latitude, longitude));
     if (Wants(run, "forecast")) PrintForecastOffice(latitude, longitude, rows);
     std::vector<std::string> airspace;
     std::string airspaceError;
@@ -122,8 +123,7 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
         airspace = AirspaceLookup::Describe(latitude, longitude, airspaceError);
         if (!airspace.empty()) AddRow(rows, "Airspace", airspace.front());
     }
-    PrintRows(rows, rowsWarning);
-    if (!zoneFailure.empty()) ShellFormat::WarnThenLineEnd("  " + zoneFailure);
+    PrintRows(rows, warnings);
     printAirspaceDetails(airspace, airspaceError);
     if (Wants(run, "nearby")) PrintNearbyStations(latitude, longitude, identifier);
     if (HasTopic(run, "nearest"))
@@ -167,15 +167,16 @@ void PrintForecastOffice(double latitude, double longitude, std::vector<std::str
                ")  - see 'fcstdisc " + id + "'");
 }
 
-void PrintRows(const std::vector<std::string>& rows, const RowsWarning& warning) {
+void PrintRows(const std::vector<std::string>& rows, const std::vector<RowsWarning>& warnings) {
     std::vector<std::string> lines;
     if (!rows.empty()) lines = TextUtil::AlignColumns(rows, "LL", 2);
+    auto warning = warnings.begin();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i == warning.after) printWarning(warning);
+        for (; warning != warnings.end() && warning->after <= i; ++warning) printWarning(*warning);
         // A long value (an airspace, a traffic figure) is a sentence: it breaks at a blank.
         TextUtil::WriteLineFitted("  " + lines[i]);
     }
-    if (warning.after >= lines.size()) printWarning(warning);
+    for (; warning != warnings.end(); ++warning) printWarning(*warning);
 }
 
 void PrintNearbyStations(double latitude, double longitude, const std::string& identifier) {

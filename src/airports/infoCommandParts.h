@@ -135,8 +135,9 @@ void PrintLocation(CommandState& run, std::vector<std::string>& rows, double lat
 std::string MagneticText(double latitude, double longitude, double elevationFeet, const std::string& published);
 // Adds the row of the nearest forecast office within 500 NM.
 void PrintForecastOffice(double latitude, double longitude, std::vector<std::string>& rows);
-// Prints the rows as a table of labels and values, with the warning under its rows.
-void PrintRows(const std::vector<std::string>& rows, const RowsWarning& warning = {});
+// Prints the rows as a table of labels and values, each warning under its
+// rows (the warnings in the order of their rows).
+void PrintRows(const std::vector<std::string>& rows, const std::vector<RowsWarning>& warnings = {});
 // The nearest METAR stations of the station list, at most four within 120 NM.
 void PrintNearbyStations(double latitude, double longitude, const std::string& identifier);
 

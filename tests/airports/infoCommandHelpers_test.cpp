@@ -232,6 +232,8 @@ TEST_F(InfoHelpers, AZoneThatCannotBeFoundSaysWhyOnceALine) {
         {"time KTRI 36.5,-82.5", "both answer 404", FakeServices::Reply(404, ""), refused,
          "Local time: (time zone unknown)"},
         {"wx KTRI --sun", "both answer 404", FakeServices::Reply(404, ""), refused, "Sun today"},
+        // The whole report: the cause stands under the sun rows, before the rows that follow them.
+        {"wx KTRI", "both answer 404", FakeServices::Reply(404, ""), refused, "Sun today"},
         // Answers that come after every attempt has given up.
         {"time KTRI", "both silent", FakeServices::Reply(200, "{}", 6000), resting,
          "Local time: (time zone unknown)"},
@@ -259,8 +261,16 @@ TEST_F(InfoHelpers, AZoneThatCannotBeFoundSaysWhyOnceALine) {
             const std::size_t said = printed.find(notFound);
             ASSERT_NE(said, std::string::npos) << line << "\n" << printed;
             EXPECT_EQ(said, printed.rfind(notFound)) << line << ": once a line\n" << printed;
-            const std::string cause = printed.substr(said + notFound.size(), printed.find('\n', said) - said - notFound.size());
-            EXPECT_EQ(cause, c.cause) << line << "\n" << printed;
+            // The cause ends its line; a row under it is joined to it above.
+            const std::size_t from = said + notFound.size();
+            EXPECT_EQ(printed.substr(from, c.cause.size()), c.cause) << line << "\n" << printed;
+            const std::size_t end = from + c.cause.size();
+            EXPECT_TRUE(end == printed.size() || printed[end] == '\n' || printed[end] == ' ') << line << "\n" << printed;
+            EXPECT_GT(said, printed.find(c.unknown)) << line << ": under what it stands for\n" << printed;
+            const std::size_t office = printed.find("Forecast office");
+            if (office != std::string::npos) {
+                EXPECT_LT(said, office) << line << ": with the sun rows\n" << printed;
+            }
         }
     }
 }
