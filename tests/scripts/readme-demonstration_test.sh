@@ -3,9 +3,10 @@
 # commands are read from the README itself, so the test and the README cannot
 # drift apart. The configure and build lines run against a scratch folder, the
 # build a dry run (the suite itself runs from the build they make); the fake
-# services and the program then run as written from the suite's build, with the
-# README's first steps, the manual's first examples (the metar and taf pages'
-# examples that need no saved route) and KTRI's facts typed at the prompt. The
+# services and the program then run as written from the suite's build, with a
+# distance placed before any station is loaded, the README's first steps, the
+# line it gives for the route 'home', the manual's first examples (the metar and
+# taf pages' examples) and KTRI's facts typed at the prompt. The
 # clock is only what the README's line sets, so the reports and forecasts must
 # read as on a live day: no age of days, nothing ahead of the clock, no
 # forecast expired or not yet begun.
@@ -34,6 +35,8 @@ mapfile -t first_steps < <(block_after "before using them:" 4)
 [ ${#first_steps[@]} -gt 0 ] || fail "no first steps found in the README"
 stop=$(tr '\n' ' ' < "$readme" | grep -o 'Stop it with  *`[^`]*`' | sed 's/.*`\(.*\)`/\1/')
 [ -n "$stop" ] || fail "the README does not say how to stop the fake services"
+route=$(tr '\n' ' ' < "$readme" | grep -o '`route add home [^`]*`' | head -1 | tr -d '`')
+[ -n "$route" ] || fail "the README does not give the line that makes the route 'home'"
 
 # 1 and 2: configure and build, into a scratch folder.
 configure=${demonstration[0]//build-test/$scratch/build}
@@ -56,17 +59,21 @@ port=$(grep -o 'http://127.0.0.1:[0-9]*' "$scratch/fakes.out" | head -1 | sed 's
 [ -n "$port" ] || fail "the fake services printed no address: $(cat "$scratch/fakes.out")"
 
 # 4: the program, in a fresh home, with the README's first steps and the manual's first examples.
-# First the local time at the loaded station list's position, before the
-# forecasts and the station's facts keep a zone for its cell.
-examples="time KTRI"
-examples+=$'\n'$(sed -n 's/^example: //p' "$source_dir/src/manual/pages/metar.txt" "$source_dir/src/manual/pages/taf.txt" |
-    grep -v -- '--route')
+# Before any station is loaded, a station is placed through the weather
+# service's airport answer, as the README says.
+before="distance KTRI KATL"
+# After the first steps: the route the manual's --route examples use, then the
+# local time at the loaded station list's position, before the forecasts and
+# the station's facts keep a zone for its cell.
+examples="$route"$'\ntime KTRI'
+examples+=$'\n'$(sed -n 's/^example: //p' "$source_dir/src/manual/pages/metar.txt" "$source_dir/src/manual/pages/taf.txt")
 # What a newcomer types next, as the README promises: the airport's facts in
 # full, and the weather station's, whose helpers are asked at the station's
 # own position.
 examples+=$'\ninfo KTRI\nairport KTRI --runways --all\nwx KTRI\nwx KTRI --sun'
 {
     echo y
+    echo "$before"
     printf '%s\n' "${first_steps[@]}"
     echo "$examples"
     echo exit
@@ -87,11 +94,11 @@ awk -v folder="$scratch" '
           n++; $0 = substr($0, RSTART + RLENGTH) }
       if (n > 0) print > (folder "/answer." n) }' "$scratch/output.txt"
 
-mapfile -t lines < <(printf '%s\n' "${first_steps[@]}"; echo "$examples")
-grep -q 'Importing station data: .* (100%)' "$scratch/answer.${#first_steps[@]}" ||
-    fail "the station list was not loaded: $(cat "$scratch/answer.${#first_steps[@]}")"
+mapfile -t lines < <(echo "$before"; printf '%s\n' "${first_steps[@]}"; echo "$examples")
+loaded="$scratch/answer.$((${#first_steps[@]} + 1))"
+grep -q 'Importing station data: .* (100%)' "$loaded" || fail "the station list was not loaded: $(cat "$loaded")"
 for i in "${!lines[@]}"; do
-    [ "$i" -lt "${#first_steps[@]}" ] && continue
+    [ "$i" -ge 1 ] && [ "$i" -le "${#first_steps[@]}" ] && continue
     answer="$scratch/answer.$((i + 1))"
     [ -s "$answer" ] || fail "'${lines[$i]}' printed nothing"
     if grep -E "not found in the station list|Could not locate|No stations|unexpected error|returned an error" "$answer"; then
@@ -126,4 +133,8 @@ shows() {
 shows "wx KTRI" '^  Airspace +Class D at the surface up to 4,000 ft MSL'
 shows "wx KTRI --sun" '^  Time zone +America/New_York, now 11-09 1[01]:[0-9][0-9] EST'
 shows "time KTRI" '^  Local time: 11-09 1[01]:[0-9][0-9] EST'
+shows "$before" '^KTRI +KATL +197\.2 '
+shows "$route" "^Route 'home' saved: KTRI > KCLT > KATL"
+shows "metar --route home --summary" '^3 stations\.'
+shows "taf --route home --summary" '^3 stations\.'
 echo "The README's demonstration ran as written; ${#lines[@]} command lines answered."
