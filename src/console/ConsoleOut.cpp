@@ -14,6 +14,7 @@
 #include "common/PackedBlocks.h"
 #include "common/Regex.h"
 #include "common/Strings.h"
+#include "console/Headings.h"
 #include "console/Pager.h"
 #include "console/ShellFormat.h"
 #include "platform/ConsoleInput.h"
@@ -146,6 +147,7 @@ void toScreen(const std::string& text, bool lineEnd) {
 }
 
 void route(const std::string& text, bool lineEnd) {
+    if (NextShown(text, 0) < text.size()) Headings::TextShown();
     if (captures.empty()) {
         toScreen(text, lineEnd);
         return;

@@ -9,6 +9,7 @@
 #include "common/TypedText.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/Headings.h"
 #include "console/ShellFormat.h"
 #include "platform/Terminal.h"
 
@@ -434,6 +435,7 @@ void PrintDefinitions(const std::vector<std::string>& terms, const std::vector<s
 
 void Heading(const std::string& text) {
     ShellFormat::PrintCyanBold(text);
+    Headings::Written();
     ConsoleOut::WriteLine("");
 }
 

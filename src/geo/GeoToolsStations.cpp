@@ -9,6 +9,7 @@
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/Headings.h"
 #include "console/ShellFormat.h"
 #include "console/StationTable.h"
 #include "console/TextUtil.h"
@@ -39,6 +40,13 @@ Found stationsAround(double lat, double lon, double radiusNM, bool needMetar, bo
 
 bool flagSet(const Sqlite::Statement& row, int column) { return row.Int(column) != 0; }
 
+// The gray line that names the stations chosen heads their reports: a report
+// command whose fetch failed as one above did says so right under it.
+void printStationsChosen(const std::string& line) {
+    ShellFormat::PrintGray(line + ConsoleOut::LineEnd);
+    Headings::Written();
+}
+
 bool stationsNearPlace(const ParsedCommand& cmd, double radius, const std::string& radiusText, std::int64_t count,
                        bool needMetar, bool needTaf, const std::string& reportWord, std::vector<std::string>& ids) {
     const std::string place = cmd.Value("near", "");
@@ -61,8 +69,8 @@ bool stationsNearPlace(const ParsedCommand& cmd, double radius, const std::strin
         entries.push_back(found.ids[i] + " (" + TextUtil::Fixed(found.dists[i], 1) + " NM " +
                           CompassPoint(found.bearings[i]) + ")");
     }
-    ShellFormat::PrintGray("Within " + radiusText + " NM of " + placeText + ", nearest first: " +
-                           Strings::Join(entries, ", ") + ConsoleOut::LineEnd);
+    printStationsChosen("Within " + radiusText + " NM of " + placeText + ", nearest first: " +
+                        Strings::Join(entries, ", "));
     return true;
 }
 
@@ -102,7 +110,7 @@ bool stationsAlongRoute(const ParsedCommand& cmd, double radius, const std::stri
     if (!notes.empty()) line += ". Nearest station used where a waypoint has none: " + Strings::Join(notes, "; ");
     if (!withoutStation.empty())
         line += ". No station within " + radiusText + " NM of " + Strings::Join(withoutStation, ", ");
-    ShellFormat::PrintGray(line + ConsoleOut::LineEnd);
+    printStationsChosen(line);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/Headings.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "net/JsonUtil.h"
@@ -547,8 +548,16 @@ std::string Retrieve(const std::string& path, const std::string& emptyMessage) {
     return std::move(answer.Body);
 }
 
+// The line of a part that failed as one above did, under its own heading.
+const std::string notAnswered = "Not answered: see the problem above.";
+
 void PrintFailure(const std::string& error) {
-    if (saidBefore(error)) return;
+    if (saidBefore(error)) {
+        // The failure's words right above need no pointer to them; a heading
+        // in between would otherwise head nothing.
+        if (Headings::StandsEmpty()) ShellFormat::PrintYellow(notAnswered + ConsoleOut::LineEnd);
+        return;
+    }
     ShellFormat::PrintYellow(error + ConsoleOut::LineEnd);
     ShellFormat::PrintYellow(std::string("No information was obtained, so this says nothing about actual conditions.") +
                              ConsoleOut::LineEnd);

@@ -34,8 +34,8 @@ Answer AviationWeather(const std::string& path);
 // The body of a data-API path, or "" after printing the failure or the message
 // for an empty answer.
 std::string Retrieve(const std::string& path, const std::string& emptyMessage);
-// Prints the error of a failed fetch and the note that nothing was learnt, in
-// yellow; nothing when the command line has said that failure already.
+// Prints the error of a failed fetch and the note that nothing was learnt, in yellow; a failure the
+// line said already is said again only as a short line under a heading nothing follows yet (Headings).
 void PrintFailure(const std::string& error);
 // The line that says an answer came but could not be read.
 inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";

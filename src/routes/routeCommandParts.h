@@ -22,7 +22,8 @@ void ListRoutes();
 // weather along the route with --weather.
 void ShowRoute(ParsedCommand& command);
 // Runs the metar, taf, gairmet and pirep lines along the route, as parts of
-// the route line: a service that failed one of them is not asked again, nor its failure said again.
+// the route line, each under its echo: a service that failed one of them is
+// not asked again, and a later part it fails says so in a short line.
 void ShowRouteWeather(const std::string& name);
 
 // True when a new route name (lower case) keeps the name rule; otherwise its yellow message.

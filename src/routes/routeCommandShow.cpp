@@ -7,6 +7,7 @@
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
+#include "console/Headings.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/RouteStore.h"
@@ -93,6 +94,7 @@ void ShowRouteWeather(const std::string& name) {
                                     "gairmet --route " + name, "pirep --route " + name + " --limit 10"}) {
         ConsoleOut::WriteLine();
         ShellFormat::PrintGray("> " + line + ConsoleOut::LineEnd);
+        Headings::Written();
         NestedRun::InterpretAsPart(line);
     }
 }

@@ -1,16 +1,21 @@
 // Whole-program runs on a network that answers every request with its sign-in
 // page, or with binary junk, and on one that cannot reach anything: each
-// command line says once why nothing was learnt, and nothing after that reads
-// as an empty answer ("not found", "No ... found", "is not an airport").
+// command line says once why nothing was learnt, a later part of it that
+// failed the same way points to that, and nothing after it reads as an empty
+// answer ("not found", "No ... found", "is not an airport").
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
 #include "geo/RouteStore.h"
+#include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
 
@@ -118,28 +123,136 @@ TEST(UnreadableAnswersProgram, TheNearestFacilitiesOfAPlaceAreNotKnownAfterAnAns
         << outputs.commands[0];
 }
 
-TEST(UnreadableAnswersProgram, TheWeatherAlongARouteSaysOnceThatTheServiceCannotBeReached) {
-    RouteHome home;
-    std::string unreachable;
+// The echoes of the four parts of the weather along the route home, in order.
+const char* const routeParts[] = {"> metar --route home --summary\n", "> taf --route home --summary\n",
+                                  "> gairmet --route home\n", "> pirep --route home --limit 10\n"};
+
+// What each part of one line's weather along the route printed, from its echo
+// to the next; fewer parts when an echo is missing.
+std::vector<std::string> partsOf(const std::string& output) {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < std::size(routeParts); ++i) {
+        const std::size_t echo = output.find(routeParts[i]);
+        if (echo == std::string::npos) break;
+        const std::size_t start = echo + std::string(routeParts[i]).size();
+        const std::size_t end = i + 1 < std::size(routeParts) ? output.find(routeParts[i + 1], start) : output.size();
+        parts.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    }
+    return parts;
+}
+
+// The body of a fixture of the data API.
+std::string dataFixture(const std::string& name) {
+    return ProgramRun::ReadFile(FakeServices::TestFixtures() + "/aviationweather.gov/api/data/" + name);
+}
+
+const std::string metarAddress = "https://aviationweather.gov/api/data/metar?format=json&ids=KTRI,KATL";
+const std::string tafAddress = "https://aviationweather.gov/api/data/taf?format=json&ids=KTRI,KATL";
+
+TEST(UnreadableAnswersProgram, TheWeatherAlongARouteSaysWhyOnceAndEveryLaterPartThatFailedSoPointsToIt) {
+    const std::string said = "No information was obtained, so this says nothing about actual conditions.\n";
+    const std::string pointer = "Not answered: see the problem above.\n";
+    const std::string offline = "There is no internet connection, or the weather service cannot be reached.";
+    const std::string notFound = "The weather service returned an error (HTTP 404): Not Found.\n";
+    const std::string metarRows = "KTRI     VFR", tafRows = "VFR from 11-09 16:00Z";
+    const std::string noGairmet = "No current G-AIRMET applies to Route HOME.\n";
+    const std::string noPirep = "No pilot reports found along route HOME.\n";
+    std::string stopped;
     {
         // The address of services that have stopped: nothing answers there.
-        FakeServices::Server stopped("");
-        unreachable = stopped.Root();
+        FakeServices::Server gone("");
+        stopped = gone.Root();
     }
+    struct Shape {
+        const char* name;
+        // Whether the fixtures answer what is not scripted (the G-AIRMETs).
+        bool fixtures;
+        // The services' answers; none for a network that reaches nothing.
+        std::function<void(FakeServices::Server&)> answer;
+        // The words of the one failure said.
+        std::string failure;
+        // What each part shows in turn: its product, the failure, or the pointer to it.
+        std::vector<std::string> parts;
+    };
+    const auto everyAddress = [](FakeServices::Answer answer) {
+        return [answer](FakeServices::Server& services) { services.Otherwise(answer); };
+    };
+    const Shape shapes[] = {
+        {"a sign-in page", false, everyAddress(Reply(200, signInPage())), unreadable,
+         {unreadable, pointer, pointer, pointer}},
+        {"404 for every product", false, everyAddress(Reply(404, "Not Found")), notFound,
+         {notFound, pointer, pointer, pointer}},
+        {"no network", false, nullptr, offline, {offline, pointer, pointer, pointer}},
+        {"dropped connections", false, everyAddress(FakeServices::Dropped()), offline,
+         {offline, pointer, pointer, pointer}},
+        {"a sign-in page for metar only", true,
+         [](FakeServices::Server& services) {
+             services.Route(metarAddress, {Reply(200, signInPage())});
+             services.Route(tafAddress, {Reply(200, dataFixture("taf?format=json&ids=KTRI,KATL,KDEN"))});
+             services.Otherwise(Reply(200, ""));
+         },
+         unreadable, {unreadable, tafRows, noGairmet, noPirep}},
+        {"404 for taf and pirep", true,
+         [](FakeServices::Server& services) {
+             services.Route(metarAddress, {Reply(200, dataFixture("metar?format=json&ids=KTRI,KATL,KBOS"))});
+             services.Otherwise(Reply(404, "Not Found"));
+         },
+         notFound, {metarRows, notFound, noGairmet, pointer}},
+    };
+    for (const Shape& shape : shapes) {
+        RouteHome home;
+        FakeServices::Server services(shape.fixtures ? FakeServices::TestFixtures() : "");
+        if (shape.answer) shape.answer(services);
+        std::map<std::string, std::string> environment;
+        if (!shape.answer) environment["QUILLWING_SERVICE_ROOT"] = stopped;
+        // The next line asks again and says it again.
+        const ProgramSession::Outputs outputs = ProgramSession::RunLines(
+            home, "route show home --weather\nroute show home --weather\n", services, environment);
+        ASSERT_EQ(outputs.commands.size(), 2u) << shape.name << ":\n" << outputs.all;
+        for (const std::string& output : outputs.commands) {
+            const std::string context = std::string("route show home --weather given ") + shape.name;
+            EXPECT_EQ(count(output, shape.failure), 1u) << context << ":\n" << output;
+            EXPECT_EQ(count(output, said), 1u) << context << ":\n" << output;
+            EXPECT_EQ(count(output, pointer), std::count(shape.parts.begin(), shape.parts.end(), pointer))
+                << context << ":\n" << output;
+            const std::vector<std::string> parts = partsOf(output);
+            ASSERT_EQ(parts.size(), std::size(routeParts)) << context << ":\n" << output;
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                EXPECT_NE(parts[i].find(shape.parts[i]), std::string::npos)
+                    << context << ", " << routeParts[i] << parts[i];
+                const bool answered = shape.parts[i] != pointer && shape.parts[i] != shape.failure;
+                if (!answered) expectNothingReadsAsEmpty(parts[i], context + ", " + routeParts[i]);
+            }
+        }
+    }
+}
+
+TEST(UnreadableAnswersProgram, TheWeatherAlongARouteKeepsItsLinesInAnExportToTextAndToPdf) {
+    RouteHome home;
     FakeServices::Server services("");
-    const ProgramSession::Outputs outputs = ProgramSession::RunLines(
-        home, "route show home --weather\nroute show home --weather\n", services,
-        {{"QUILLWING_SERVICE_ROOT", unreachable}});
-    ASSERT_EQ(outputs.commands.size(), 2u) << outputs.all;
-    for (const std::string& output : outputs.commands) {
-        EXPECT_EQ(count(output, "There is no internet connection, or the weather service cannot be reached."), 1u)
-            << output;
-        EXPECT_EQ(count(output, "No information was obtained"), 1u) << output;
-        for (const char* line : {"> metar --route home --summary\n", "> taf --route home --summary\n",
-                                 "> gairmet --route home\n", "> pirep --route home --limit 10\n"})
-            EXPECT_EQ(count(output, line), 1u) << line << "\n" << output;
-        expectNothingReadsAsEmpty(output, "route show home --weather with no network");
-    }
+    services.Otherwise(Reply(200, signInPage()));
+    const ProgramSession::Outputs outputs = ProgramSession::RunLines(home,
+                                                                     "route show home --weather\n"
+                                                                     "export -o ~/weather.txt route show home --weather\n"
+                                                                     "export --pdf -o ~/weather.pdf route show home --weather\n",
+                                                                     services);
+    ASSERT_EQ(outputs.commands.size(), 3u) << outputs.all;
+    const std::string& screen = outputs.commands[0];
+    // The metar part says why; each later part points to it.
+    const auto expectParts = [](const std::string& text, const char* where) {
+        const std::vector<std::string> parts = partsOf(text);
+        ASSERT_EQ(parts.size(), std::size(routeParts)) << where << ":\n" << text;
+        EXPECT_NE(parts[0].find(unreadable), std::string::npos) << where << ":\n" << parts[0];
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            EXPECT_NE(parts[i].find("Not answered: see the problem above.\n"), std::string::npos)
+                << where << ", " << routeParts[i] << parts[i];
+    };
+    expectParts(screen, "the screen");
+    // An export shows what it saves before it says where.
+    for (const std::string& exported : {outputs.commands[1], outputs.commands[2]})
+        EXPECT_TRUE(exported.starts_with(screen)) << exported;
+    EXPECT_EQ(home.ReadFile("weather.txt"), screen);
+    expectParts(ChartPdfs::PageText(home.Path() + "/weather.pdf", 1), "the PDF");
 }
 
 }  // namespace

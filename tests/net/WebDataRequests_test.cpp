@@ -2,6 +2,7 @@
 
 #include "common/Strings.h"
 #include "console/ShellFormat.h"
+#include "console/TextUtil.h"
 #include "net/NetTest.h"
 #include "net/WebData.h"
 
@@ -80,24 +81,53 @@ TEST_F(WebDataRequests, PrintFailureWritesTwoYellowNotices) {
     EXPECT_EQ(ConsoleOut::StripColors(printed), "Could not retrieve data: something\n" + note + "\n");
 }
 
-TEST_F(WebDataRequests, AFailureIsSaidOnceACommandLine) {
+TEST_F(WebDataRequests, AFailureIsSaidOnceACommandLineAndPointedToUnderEachLaterHeading) {
     const std::string offline = WebData::NoConnection("https://aviationweather.gov/api/data/taf");
     const std::string unreachable = offline + " (Couldn't connect to server)";
-    struct Case { std::string failure; bool said; };
+    const std::string pointer = "Not answered: see the problem above.\n";
+    const auto inFull = [](const std::string& failure) { return failure + "\n" + note + "\n"; };
+    // What stands between the failure said before and this one.
+    enum class Above { Nothing, Heading, HeadingAndItsText };
+    struct Case { std::string failure; Above above; std::string said; };
     // In the order of one line: the first fetch fails on the network, the
     // later ones at once while the service is offline, and an answer comes
-    // that cannot be read.
+    // that cannot be read. A later part under a heading of its own would
+    // stand empty; a failure right under the words above, or after a part
+    // that showed its own text, says nothing more.
     const Case cases[] = {
-        {unreachable, true}, {offline, false}, {unreachable, false},
-        {WebData::UnreadableText, true}, {WebData::UnreadableText, false},
+        {unreachable, Above::Nothing, inFull(unreachable)},
+        {offline, Above::Nothing, ""},
+        {offline, Above::Heading, pointer},
+        {unreachable, Above::Nothing, ""},
+        {unreachable, Above::Heading, pointer},
+        {offline, Above::HeadingAndItsText, ""},
+        {WebData::UnreadableText, Above::Heading, inFull(WebData::UnreadableText)},
+        {WebData::UnreadableText, Above::Nothing, ""},
+        {WebData::UnreadableText, Above::Heading, pointer},
+        {offline, Above::Heading, pointer},
     };
     // Long notices wrap to the console width; the words are what matters here.
     const auto said = [](const std::string& failure) {
         return Strings::ReplaceAll(Printed([&] { WebData::PrintFailure(failure); }), "\n  ", " ");
     };
-    for (const Case& c : cases) EXPECT_EQ(said(c.failure), c.said ? c.failure + "\n" + note + "\n" : "") << c.failure;
+    for (const Case& c : cases) {
+        Printed([&] {
+            if (c.above == Above::Nothing) return;
+            TextUtil::Heading("FORECAST DISCUSSION - KEAX");
+            if (c.above == Above::HeadingAndItsText) ConsoleOut::WriteLine("000");
+        });
+        EXPECT_EQ(said(c.failure), c.said) << c.failure << " after " << static_cast<int>(c.above);
+    }
     WebData::ResetConnectionState();
-    EXPECT_EQ(said(offline), offline + "\n" + note + "\n") << "the next line says it again";
+    EXPECT_EQ(said(offline), inFull(offline)) << "the next line says it again";
+}
+
+TEST_F(WebDataRequests, TheLineOfAPartNotAnsweredIsYellowLikeTheFailure) {
+    Printed([] { WebData::PrintFailure(WebData::UnreadableText); });
+    Printed([] { TextUtil::Heading("FORECAST DISCUSSION - KEAX"); });
+    const std::string printed = Printed([] { WebData::PrintFailure(WebData::UnreadableText); }, true);
+    EXPECT_NE(printed.find("\x1b[33;"), std::string::npos) << printed;
+    EXPECT_EQ(ConsoleOut::StripColors(printed), "Not answered: see the problem above.\n");
 }
 
 }  // namespace
