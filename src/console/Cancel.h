@@ -39,8 +39,9 @@ void Check();
 // command runs, the same cancellation as one that Poll sees; nothing outside.
 void Interrupt();
 // A save that no Ctrl+C can stop has ended with its file in place: a Ctrl+C
-// pressed since the last Check came while it could not be heeded and cancels
-// nothing, so the save is said and its file stays. Later ones cancel as ever.
+// pressed since the last Check, which a save makes right before it writes its
+// file, came while it could not be heeded and cancels nothing, so the save is
+// said and its file stays. Later ones cancel as ever.
 void Settle();
 // Raises the same cancellation again, unchanged.
 [[noreturn]] void Rethrow(const CancelledException& cancelled);

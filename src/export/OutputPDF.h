@@ -61,6 +61,10 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
 // The refusal of a PDF of more than MaxPages pages (at least that many when
 // counted before all of it was there), ending in the advice on saving it as text.
 std::string TooManyPages(std::int64_t pages, bool atLeast, const std::string& textAdvice);
+// Looks for Ctrl+C at each page of a PDF being made (this writer's or the
+// manual's) and right before its file is written: a key typed while it is
+// made stops it before any file is touched (CancelledException).
+void CheckMaking();
 // Appends every queued chart to the document, with its outline entries,
 // following the references of restricted charts on the way.
 void ImportAttachments(Pdf& pdf);
@@ -71,16 +75,21 @@ std::vector<std::int64_t> PagesToImport(const std::string& file, std::int64_t pa
 // "Run 2026-11-04 16:59Z (2026-11-04 11:59 on the computer that made it)".
 std::string RunLine();
 
+// Rows of captured text made between two looks for Ctrl+C: a small part of a
+// second of work on a slow machine, and the look costs next to nothing.
+inline constexpr std::int64_t RowsPerCheck = 256;
 // Portrait up to 111 cells, landscape beyond, the type no smaller than 6.5 pt.
 Layout ChooseLayout(std::int64_t longest);
 // Hands each row of a captured text to visit in order (its lines from the
 // first that is not blank to the last, each wrapped into rows of at most
 // maxColumns cells, continuations indented by 2), holding one block and one
 // row's cells at a time, so that a line of megabytes takes no more; the rows.
+// It looks for Ctrl+C at every block it reads and every RowsPerCheck rows.
 std::int64_t ForEachRow(const PackedBlocks& text, std::int64_t maxColumns, const std::function<void(const Row&)>& visit);
 // The rows ForEachRow makes of a captured text.
 std::int64_t RowCount(const PackedBlocks& text, std::int64_t maxColumns);
-// The widest line of a captured text in cells.
+// The widest line of a captured text in cells; like FewestPages, it looks for
+// Ctrl+C at every block it reads.
 std::int64_t LongestLine(const PackedBlocks& text);
 // The fewest pages of the PDF that a captured text fills whatever the layout
 // and whatever else the PDF holds: the sum over the texts of a PDF is at most

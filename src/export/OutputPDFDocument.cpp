@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "common/Errors.h"
 #include "common/Strings.h"
@@ -20,6 +23,16 @@ namespace {
 
 constexpr std::uint32_t boxColor = 0x1B2430, accentColor = 0x1F6FB2, bandColor = 0xE8EDF4, titleColor = 0x12355B;
 constexpr std::uint32_t footerColor = 0x6B7683;
+
+#ifdef QUILLWING_TEST_HOOKS
+// Tests hold the program at its first look while a PDF is made
+// (QUILLWING_TEST_HOLD_PDF set): it stops itself, so that a key typed while
+// it is stopped comes during the making, however fast the machine makes it.
+void holdWhenAsked() {
+    static bool due = std::getenv("QUILLWING_TEST_HOLD_PDF") != nullptr;
+    if (std::exchange(due, false)) std::raise(SIGSTOP);
+}
+#endif
 
 // The one document being written and where drawing has got to. While
 // counting, the pages are laid out without being drawn (nor the PDF made):
@@ -59,6 +72,7 @@ struct Document {
         pdf.StrokePath();
     }
     void NewPage() {
+        CheckMaking();
         if (!counting) pdf.Append();
         ++pageNumber;
         cursorY = layout.topMargin;
@@ -166,6 +180,7 @@ void drawFooters(Document& doc) {
     const Layout& l = doc.layout;
     const double f = l.pageHeight - 46;
     for (int page = 1; page <= doc.pageNumber; ++page) {
+        CheckMaking();
         doc.pdf.EditPage(page);
         doc.HorizontalLine(l.marginX, l.pageWidth - l.marginX, f, 0xD5DAE1, 0.75);
         doc.Put(l.marginX, f + 7,
@@ -238,6 +253,9 @@ bool write(Document& doc, const std::string& file, const std::string& title,
     drawFooters(doc);
     addBookmarks(doc, title, sectionTitles, pages);
     ImportAttachments(doc.pdf);
+    // The last look: a key typed from here on comes while the finished file is
+    // put in place, which nothing stops, and the save settles it.
+    CheckMaking();
     if (!doc.pdf.CloseFile()) {
         ShellFormat::Warn(TextFiles::NotSavedMessage("Could not finish the PDF", file, doc.pdf.GetErrorMessage()));
         return false;
@@ -271,6 +289,13 @@ bool Generate(const std::optional<std::string>& file, const std::string& title, 
                           "): " + error.what());
         return false;
     }
+}
+
+void CheckMaking() {
+#ifdef QUILLWING_TEST_HOOKS
+    holdWhenAsked();
+#endif
+    Cancel::Check();
 }
 
 std::string TooManyPages(std::int64_t pages, bool atLeast, const std::string& textAdvice) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Strings.h"
+#include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "export/OutputPDF.h"
 
@@ -123,7 +124,7 @@ private:
     }
     void handOn() {
         if (visit) visit(row);
-        ++rows;
+        if (++rows % RowsPerCheck == 0) Cancel::Check();
         row.cellChars.clear();
         row.cellStyles.clear();
     }
@@ -200,10 +201,13 @@ std::int64_t fewestRows(std::int64_t cells) {
     return std::max<std::int64_t>(1, (cells + columns - 1) / columns);
 }
 
-// The text read once through, to its end.
+// The text read once through, to its end; a block of it takes a small part of a second.
 ShownLines scanned(const PackedBlocks& text) {
     ShownLines lines;
-    text.ForEachBlock([&](std::string_view block) { lines.Add(block); });
+    text.ForEachBlock([&](std::string_view block) {
+        Cancel::Check();
+        lines.Add(block);
+    });
     lines.Finish();
     return lines;
 }

@@ -51,8 +51,8 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable);
 bool WriteTextFile(const std::string& file, const PackedBlocks& text, const ParsedCommand& command, bool appending);
 // After a save: records the file as the last export and carries out --open or --folder.
 void Saved(const std::string& file, const ParsedCommand& command);
-// Once a save's file is in place: a Ctrl+C pressed while it was made cancels
-// nothing (Cancel::Settle); prints "Saved to" with the path, then Saved.
+// Once a save's file is in place: a Ctrl+C pressed while it was written
+// cancels nothing (Cancel::Settle); prints "Saved to" with the path, then Saved.
 void SaySaved(const std::string& file, const ParsedCommand& command);
 
 }  // namespace exportCommand

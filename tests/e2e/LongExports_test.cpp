@@ -8,19 +8,13 @@
 // program saved after it, and a Ctrl+C typed while the file is written
 // leaves it saved and said so.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/Strings.h"
@@ -35,6 +29,9 @@
 
 namespace {
 
+using ProgramInTerminal::Eventually;
+using ProgramInTerminal::IsStopped;
+using ProgramInTerminal::UnreadInput;
 using ProgramMemory::ExpectWithinMemory;
 using ProgramMemory::Outcome;
 
@@ -100,37 +97,12 @@ std::size_t groupsIn(const std::string& text) {
     return count;
 }
 
-// Whether the test holds within a minute, looked at as often as it can be.
-bool eventually(const std::function<bool()>& test) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!test())
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        else std::this_thread::yield();
-    return true;
-}
-
 // The bytes of every file in the folder, a save's temporary among them.
 std::uintmax_t bytesIn(const std::string& folder) {
     std::uintmax_t bytes = 0;
     std::error_code gone;
     for (const auto& entry : std::filesystem::directory_iterator(folder, gone)) bytes += entry.file_size(gone);
     return bytes;
-}
-
-// Whether the process is stopped.
-bool isStopped(int process) {
-    const std::string status = ProgramRun::ReadFile("/proc/" + std::to_string(process) + "/stat");
-    const std::size_t end = status.rfind(')');
-    return end != std::string::npos && status.compare(end, 4, ") T ") == 0;
-}
-
-// The bytes typed at the process's terminal that it has not read yet.
-int unreadInput(int process) {
-    const int terminal = ::open(("/proc/" + std::to_string(process) + "/fd/0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    int count = 0;
-    if (terminal >= 0) ::ioctl(terminal, FIONREAD, &count);
-    if (terminal >= 0) ::close(terminal);
-    return count;
 }
 
 TEST(LongExports, AForecastOfMegabytesIsSavedWholeWithinMemory) {
@@ -367,18 +339,17 @@ TEST(LongExports, CtrlCWhileAnExportWritesItsFileLeavesItSavedAndSaidSo) {
         // Under a shell: tmux itself would wake a stopped program of its own at once.
         TmuxSession::Session session({"/bin/sh", "-c", "\"$0\"; exit $?", QUILLWING_BINARY}, environment, 30, 200);
         ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << session.LastScreen();
-        const std::string shell = std::to_string(session.PanePid());
-        const int program = std::atoi(ProgramRun::ReadFile("/proc/" + shell + "/task/" + shell + "/children").c_str());
+        const int program = ProgramInTerminal::ProgramUnder(session.PanePid());
         ASSERT_GT(program, 0) << "no program under the shell";
 
         session.Type("export " + std::string(c.options) + "-o " + file + " taf KQ01");
         session.Keys({"Enter"});
-        ASSERT_TRUE(eventually([&] { return bytesIn(folder) > c.earlier.size(); })) << c.saver << ": no write began";
+        ASSERT_TRUE(Eventually([&] { return bytesIn(folder) > c.earlier.size(); })) << c.saver << ": no write began";
         ASSERT_EQ(kill(program, SIGSTOP), 0);
-        ASSERT_TRUE(eventually([&] { return isStopped(program); })) << c.saver;
+        ASSERT_TRUE(Eventually([&] { return IsStopped(program); })) << c.saver;
         const std::uintmax_t whenTyped = bytesIn(folder);
         session.Keys({"C-c"});
-        ASSERT_TRUE(eventually([&] { return unreadInput(program) > 0; })) << c.saver << ": the key never came";
+        ASSERT_TRUE(Eventually([&] { return UnreadInput(program) > 0; })) << c.saver << ": the key never came";
         ASSERT_EQ(kill(program, SIGCONT), 0);
 
         ASSERT_TRUE(session.WaitFor("Saved to " + file, 120000)) << c.saver << "\n" << session.LastScreen();

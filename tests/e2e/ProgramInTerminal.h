@@ -1,10 +1,18 @@
 #pragma once
 // ProgramInTerminal: what the whole-program runs in tmux share: the whole
-// environment of the program in a temporary home, and the screen's rows and
-// prompt.
+// environment of the program in a temporary home, the screen's rows and
+// prompt, and the program's own state while a test holds it.
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Strings.h"
@@ -38,6 +46,38 @@ inline bool AtPrompt(const std::string& screen) {
     const std::string end = "UTC) >";
     return !rows.empty() && rows.back().size() >= end.size() &&
            rows.back().compare(rows.back().size() - end.size(), end.size(), end) == 0;
+}
+
+// The program that a shell started (0 when there is none), such as the one
+// under the sh -c of a session that a test stops and starts again.
+inline int ProgramUnder(int shell) {
+    const std::string id = std::to_string(shell);
+    return std::atoi(ProgramRun::ReadFile("/proc/" + id + "/task/" + id + "/children").c_str());
+}
+
+// Whether the process is stopped.
+inline bool IsStopped(int process) {
+    const std::string status = ProgramRun::ReadFile("/proc/" + std::to_string(process) + "/stat");
+    const std::size_t end = status.rfind(')');
+    return end != std::string::npos && status.compare(end, 4, ") T ") == 0;
+}
+
+// The bytes typed at the process's terminal that it has not read yet.
+inline int UnreadInput(int process) {
+    const int terminal = ::open(("/proc/" + std::to_string(process) + "/fd/0").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    int count = 0;
+    if (terminal >= 0) ::ioctl(terminal, FIONREAD, &count);
+    if (terminal >= 0) ::close(terminal);
+    return count;
+}
+
+// Whether the test holds within a minute, looked at as often as it can be.
+inline bool Eventually(const std::function<bool()>& test) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!test())
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        else std::this_thread::yield();
+    return true;
 }
 
 }  // namespace ProgramInTerminal

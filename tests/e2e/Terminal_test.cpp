@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -81,9 +80,7 @@ public:
 
     // Sends a signal to the program running under the shell.
     void KillProgram(int signalNumber) {
-        std::string shell = std::to_string(session->PanePid());
-        std::string children = ProgramRun::ReadFile("/proc/" + shell + "/task/" + shell + "/children");
-        int program = std::atoi(children.c_str());
+        const int program = ProgramInTerminal::ProgramUnder(session->PanePid());
         ASSERT_GT(program, 0) << "no program under the shell";
         kill(program, signalNumber);
     }

@@ -4,14 +4,17 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "common/Strings.h"
+#include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
+#include "support/PseudoTerminal.h"
 
 namespace {
 
@@ -243,4 +246,39 @@ TEST(OutputPDF, LinesCutByBlockEdgesAreReadWhole) {
         EXPECT_EQ(lines.FewestPages(), OutputPDF::FewestPages(blocks)) << piece;
     }
     EXPECT_GT(OutputPDF::FewestPages(blocks), 0);
+}
+
+TEST(OutputPDF, ACtrlCTypedWhileATextIsReadForAPdfStopsTheReading) {
+    PseudoTerminal::Console console(24, 80, false);
+    std::string text;
+    for (int n = 0; n < 3 * OutputPDF::RowsPerCheck; ++n) text += "\x1b[36mBKN020\x1b[0m line " + std::to_string(n) + "\r\n";
+    const PackedBlocks blocks = PackedBlocks::Of(text);
+    struct Case { const char* reader; std::function<void()> read; };
+    const Case cases[] = {
+        {"LongestLine", [&] { OutputPDF::LongestLine(blocks); }},
+        {"FewestPages", [&] { OutputPDF::FewestPages(blocks); }},
+        {"RowCount", [&] { OutputPDF::RowCount(blocks, 87); }},
+        {"ForEachRow", [&] { OutputPDF::ForEachRow(blocks, 87, [](const OutputPDF::Row&) {}); }},
+    };
+    for (const Case& c : cases) {
+        Cancel::Begin();
+        EXPECT_NO_THROW(c.read()) << c.reader << " without a key";
+        console.Type("\x03");
+        EXPECT_THROW(c.read(), CancelledException) << c.reader;
+        Cancel::Finish();
+        EXPECT_TRUE(Cancel::Acknowledge()) << c.reader;
+    }
+
+    // A key typed while the rows are drawn stops them within a few hundred rows.
+    Cancel::Begin();
+    std::int64_t drawn = 0;
+    const std::int64_t typedAt = 10;
+    EXPECT_THROW(OutputPDF::ForEachRow(blocks, 87,
+                                       [&](const OutputPDF::Row&) {
+                                           if (++drawn == typedAt) console.Type("\x03");
+                                       }),
+                 CancelledException);
+    EXPECT_LE(drawn, typedAt + OutputPDF::RowsPerCheck);
+    Cancel::Finish();
+    EXPECT_TRUE(Cancel::Acknowledge());
 }

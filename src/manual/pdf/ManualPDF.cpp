@@ -65,6 +65,7 @@ public:
     }
 
     int NewPage() {
+        OutputPDF::CheckMaking();
         pdf.Append();
         cursorY = topMargin;
         return pdf.GetPageCount();
@@ -309,6 +310,7 @@ void footers(Writer& w, const std::string& generated) {
     const int total = w.pdf.GetPageCount();
     const double f = pageHeight - 46;
     for (int p = 1; p <= total; ++p) {
+        OutputPDF::CheckMaking();
         w.pdf.EditPage(p);
         w.pdf.SetStrokeColor(0xC9D1DA);
         w.pdf.SetLineWidth(0.5);
@@ -366,10 +368,7 @@ bool Generate(const std::string& file) {
         guide(w);
         const int contentsPage = w.NewPage();
         std::vector<int> firstPages;
-        for (const ManPageEntry& page : pages) {
-            Cancel::Check();
-            firstPages.push_back(entry(w, page));
-        }
+        for (const ManPageEntry& page : pages) firstPages.push_back(entry(w, page));
         const int indexPage = index(w, pages, firstPages);
         pdf.EndPage();
         contents(w, contentsPage, pages, firstPages, indexPage);
@@ -381,6 +380,8 @@ bool Generate(const std::string& file) {
         ShellFormat::WarnThenLineEnd("Could not create the PDF (" + std::string(error.what()) + ").");
         return false;
     }
+    // The last look, right before the file is written, as for the output PDF.
+    OutputPDF::CheckMaking();
     if (!pdf.CloseFile()) {
         ShellFormat::WarnThenLineEnd(
             TextFiles::NotSavedMessage("Could not finish the PDF", file, pdf.GetErrorMessage()));
