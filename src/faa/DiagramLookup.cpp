@@ -45,19 +45,34 @@ std::string resultsAddress(const std::string& identifier, const std::string& que
     return std::string(Services::Faa) + searchPath + "results/?" + ident.substr(1) + query;
 }
 
+// What needs the cycle could not be looked up without it, and why.
+std::string withoutCycle(const std::string& what, const std::string& cause) {
+    return "The FAA's current chart cycle could not be found, so " + what + " could not be looked up. " + cause;
+}
+
 }  // namespace
 
-std::string CurrentCycle() {
+std::string CurrentCycle(std::string& cause) {
+    cause.clear();
     if (!cycle.cachedCycle.empty() && TimeTools::NowUnix() - cycle.cycleReadAt < cycleLifetimeSeconds)
         return cycle.cachedCycle;
-    const WebData::Answer fetched = WebData::Fetch(std::string(Services::Faa) + searchPath);
-    if (!fetched.Error.empty() || fetched.Body.empty()) return "";
-    const std::string& body = fetched.Body;
+    const std::string address = std::string(Services::Faa) + searchPath;
+    const WebData::Answer fetched = WebData::Fetch(address);
+    if (!fetched.Error.empty()) {
+        cause = fetched.Error;
+        return "";
+    }
     static const Regex selected(R"re(value="(\d{4})"\s*selected)re", true, Regex::OverLimit::Raise);
     RegexMatch match;
+    bool found = false;
     try {
-        if (!selected.Search(body, match)) return "";
+        found = selected.Search(fetched.Body, match);
     } catch (const RegexLimitException&) {
+        // A page too tangled to search is read as one without the cycle.
+    }
+    // A page without its cycle selected is no search page of the FAA's (an empty one included).
+    if (!found) {
+        cause = WebData::UnreadableFrom(address);
         return "";
     }
     cycle.cachedCycle = match.Group(1);
@@ -66,7 +81,8 @@ std::string CurrentCycle() {
 }
 
 std::string CycleLine() {
-    const std::string number = CurrentCycle();
+    std::string ignored;
+    const std::string number = CurrentCycle(ignored);
     if (number.empty()) return "";
     return "FAA chart cycle " + number + " (" + FaaData::CycleSpan() + ")";
 }
@@ -79,10 +95,10 @@ bool Find(const std::string& airport, std::string& address, std::string& error) 
         error = "No airport was given.";
         return false;
     }
-    const std::string number = CurrentCycle();
+    std::string cause;
+    const std::string number = CurrentCycle(cause);
     if (number.empty()) {
-        error = "The FAA's current chart cycle could not be read, so the airport diagram could not be looked up. "
-                "Try again later.";
+        error = withoutCycle("the airport diagram", cause);
         return false;
     }
     const WebData::Answer fetched = WebData::Fetch(resultsAddress(identifier, "&diagrams=1&cycle=" + number));
@@ -115,10 +131,10 @@ std::vector<std::string> Listing(const std::string& airport, std::string& error)
     error.clear();
     std::vector<std::string> items;
     const std::string identifier = identifierOf(airport);
-    const std::string number = CurrentCycle();
+    std::string cause;
+    const std::string number = CurrentCycle(cause);
     if (number.empty()) {
-        error = "The FAA's current chart cycle could not be read, so the charts could not be looked up. Try again "
-                "later.";
+        error = withoutCycle("the charts", cause);
         return items;
     }
     const WebData::Answer fetched = WebData::Fetch(resultsAddress(identifier, "&cycle=" + number));

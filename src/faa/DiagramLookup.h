@@ -15,8 +15,9 @@ struct CycleCache {
 };
 inline CycleCache cycle;
 
-// The current cycle number (2611), or "" when the FAA page cannot be read.
-std::string CurrentCycle();
+// The current cycle number (2611), or "" with why it could not be found: the
+// failure of the FAA's search page, or an answer of it that could not be read.
+std::string CurrentCycle(std::string& cause);
 // "FAA chart cycle 2611 (effective ..., next cycle ...)"; "" without a cycle.
 std::string CycleLine();
 // The airport's diagram address (with its "#nameddest=(...)" fragment); false with a message.

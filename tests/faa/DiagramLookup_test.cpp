@@ -11,6 +11,9 @@ using ChartTest::ChartCommandTest;
 
 const std::string results = ChartTest::searchPage + "results/?ident=";
 const std::string diagramLink = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf#nameddest=(TRI)";
+// A network's sign-in page, sent for any address.
+const std::string signInPage =
+    ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html");
 
 class Diagrams : public ChartCommandTest {
 protected:
@@ -42,17 +45,26 @@ TEST_F(Diagrams, TheCycleIsReadOnceADay) {
     EXPECT_EQ(services.CountOf(ChartTest::searchPage), 2);
 }
 
-TEST_F(Diagrams, AnUnreadableCycleStopsEveryLookUp) {
-    services.Route(ChartTest::searchPage, {FakeServices::Reply(503, "busy")});
-    std::string address = "x", error;
-    EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error));
-    EXPECT_EQ(address, "");
-    EXPECT_EQ(error, "The FAA's current chart cycle could not be read, so the airport diagram could not be looked up. "
-                     "Try again later.");
-    EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty());
-    EXPECT_EQ(error, "The FAA's current chart cycle could not be read, so the charts could not be looked up. Try "
-                     "again later.");
-    EXPECT_EQ(DiagramLookup::CycleLine(), "");
+TEST_F(Diagrams, WithoutTheCycleEveryLookUpStopsAndSaysWhy) {
+    struct Case { const char* name; FakeServices::Answer answer; const char* cause; };
+    const Case cases[] = {
+        {"the page is not found", FakeServices::Reply(404, ""), "The FAA's site returned an error (HTTP 404)."},
+        {"a network's sign-in page", FakeServices::Reply(200, signInPage),
+         "The FAA's site sent an answer that could not be read."},
+        {"an empty answer", FakeServices::Reply(200, ""), "The FAA's site sent an answer that could not be read."},
+    };
+    const std::string without = "The FAA's current chart cycle could not be found, so ";
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        services.Route(ChartTest::searchPage, {c.answer});
+        std::string address = "x", error;
+        EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error)) << c.name;
+        EXPECT_EQ(address, "") << c.name;
+        EXPECT_EQ(error, without + "the airport diagram could not be looked up. " + c.cause) << c.name;
+        EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty()) << c.name;
+        EXPECT_EQ(error, without + "the charts could not be looked up. " + c.cause) << c.name;
+        EXPECT_EQ(DiagramLookup::CycleLine(), "") << c.name;
+    }
 }
 
 TEST_F(Diagrams, AnAirportWithoutADiagramSaysSo) {
