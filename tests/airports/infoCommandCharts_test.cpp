@@ -102,7 +102,7 @@ TEST_F(ChartDownloads, PlatesAreSavedInAFolderOfTheAirport) {
     EXPECT_EQ(ProgramRun::ReadFile(out + "/KTRI/KTRI IAP ILS OR LOC RWY 05.pdf"), pdf("ILS OR LOC RWY 05"));
 }
 
-TEST_F(ChartDownloads, WithoutTheChartCycleTheDiagramAndTheChartsSayWhy) {
+TEST_F(ChartDownloads, ALookUpThatFailsSaysWhyAndNeverThatTheAirportHasNoCharts) {
     const std::string signInPage =
         ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html");
     const std::string withoutCycle = "The FAA's current chart cycle could not be found, so ";
@@ -122,6 +122,10 @@ TEST_F(ChartDownloads, WithoutTheChartCycleTheDiagramAndTheChartsSayWhy) {
         {"the cycle's page is a sign-in page", FakeServices::Reply(200, signInPage), FakeServices::Reply(200, signInPage),
          withoutCycle + "the airport diagram could not be looked up. " + unreadable,
          withoutCycle + "the charts could not be looked up. " + unreadable},
+        {"the cycle is known, the results are a sign-in page",
+         FakeServices::Reply(200, R"(<option value="2611" selected>2611</option>)"), FakeServices::Reply(200, signInPage),
+         "The airport diagram could not be looked up. " + unreadable,
+         "The charts could not be looked up. " + unreadable},
     };
     for (const Case& c : cases) {
         services.Route(search, {c.cycle});

@@ -11,6 +11,9 @@ using ChartTest::ChartCommandTest;
 
 const std::string results = ChartTest::searchPage + "results/?ident=";
 const std::string diagramLink = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf#nameddest=(TRI)";
+// A results page of the FAA's that lists no chart.
+const std::string noResults =
+    "<title>d-TPP Search Results | Federal Aviation Administration</title>\n<p>No results found.</p>\n";
 // A network's sign-in page, sent for any address.
 const std::string signInPage =
     ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html");
@@ -67,8 +70,25 @@ TEST_F(Diagrams, WithoutTheCycleEveryLookUpStopsAndSaysWhy) {
     }
 }
 
+TEST_F(Diagrams, AResultsPageNobodyCouldReadIsNoAirportWithoutCharts) {
+    std::string address, error;
+    ASSERT_TRUE(DiagramLookup::Find("KTRI", address, error)) << error;
+    // The cycle is kept now: only the results pages are asked.
+    for (const std::string& body : {signInPage, std::string()}) {
+        WebData::ClearCache();
+        services.Route(results + "KTRI&diagrams=1&cycle=2611", {FakeServices::Reply(200, body)});
+        services.Route(results + "KTRI&cycle=2611", {FakeServices::Reply(200, body)});
+        EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error)) << body;
+        EXPECT_EQ(error, "The airport diagram could not be looked up. The FAA's site sent an answer that could not be "
+                         "read.");
+        EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty()) << body;
+        EXPECT_EQ(error, "The charts could not be looked up. The FAA's site sent an answer that could not be read.");
+    }
+    EXPECT_EQ(services.CountOf(ChartTest::searchPage), 1);
+}
+
 TEST_F(Diagrams, AnAirportWithoutADiagramSaysSo) {
-    services.Route(results + "KXYZ&diagrams=1&cycle=2611", {FakeServices::Reply(200, "<p>No results</p>")});
+    services.Route(results + "KXYZ&diagrams=1&cycle=2611", {FakeServices::Reply(200, noResults)});
     std::string address, error;
     EXPECT_FALSE(DiagramLookup::Find("kxyz", address, error));
     EXPECT_EQ(error, "KXYZ has no airport diagram in the FAA's terminal procedures (cycle 2611). Diagrams are "
@@ -105,7 +125,7 @@ TEST_F(Diagrams, TheListingTakesEveryChartRowInPageOrder) {
     };
     EXPECT_EQ(DiagramLookup::Listing("KTRI", error), expected);
     EXPECT_EQ(error, "");
-    services.Route(results + "KXYZ&cycle=2611", {FakeServices::Reply(200, "<table></table>")});
+    services.Route(results + "KXYZ&cycle=2611", {FakeServices::Reply(200, noResults)});
     EXPECT_TRUE(DiagramLookup::Listing("KXYZ", error).empty());
     EXPECT_EQ(error, "KXYZ has no charts in the FAA's terminal procedures (cycle 2611). They are published for "
                      "certain U.S. airports only.");
