@@ -120,7 +120,9 @@ TEST_F(InfoHelpers, SilentHelpersAreWaitedForTogetherOnceAndTheNextLinesGoWithou
     EXPECT_EQ(first.find("Time zone"), std::string::npos) << first;
     EXPECT_NE(first.find("Airspace data could not be retrieved."), std::string::npos) << first;
     EXPECT_NE(first.find("118.250  Tower"), std::string::npos) << "the record's frequencies stay:\n" << first;
-    EXPECT_NE(first.find("The airport frequency list could not be downloaded."), std::string::npos) << first;
+    EXPECT_NE(Strings::ReplaceAll(first, "\n  ", " ").find("The airport frequency list could not be downloaded."),
+              std::string::npos)
+        << first;
 }
 
 TEST_F(InfoHelpers, FailingHelpersAreRetriedSideBySideNotOneAfterAnother) {
