@@ -109,7 +109,7 @@ KeptList keptList() {
 
 std::vector<std::string> CsvFields(const std::string& line) { return FaaData::Fields(line); }
 
-std::string FaaListText() { return FaaData::ListText(faaList, faaMember); }
+std::string FaaListText(std::string& cause) { return FaaData::ListText(faaList, faaMember, cause); }
 
 bool FaaListDownloads() { return FaaData::Downloads(faaList, faaMember); }
 
@@ -161,9 +161,10 @@ int SortRank(const std::string& label) {
     return 8;
 }
 
-std::vector<std::string> FromFaa(const std::string& identifier, std::string& note) {
+std::vector<std::string> FromFaa(const std::string& identifier, std::string& note, std::string& failure) {
+    failure.clear();
     if (identifier.empty()) return {};
-    const std::string text = FaaListText();
+    const std::string text = FaaListText(failure);
     if (text.empty()) return {};
     const std::string id = Strings::ToUpper(identifier);
     const std::string search = "\"" + id + "\"";
@@ -283,9 +284,21 @@ std::string ListText(std::string& error) {
 
 std::vector<std::string> ForAirport(const std::string& icaoId, const std::string& faaId,
                                     const std::string& recordFreqs, std::string& error, std::string& note) {
-    std::vector<std::string> rows = FromFaa(FaaIdentifier(icaoId, faaId), note);
+    std::string faaFailure;
+    std::vector<std::string> rows = FromFaa(FaaIdentifier(icaoId, faaId), note, faaFailure);
     if (!rows.empty()) return rows;
-    return FromCommunity(icaoId, recordFreqs, error, note);
+    rows = FromCommunity(icaoId, recordFreqs, error, note);
+    error = FailureText(faaFailure, error, "");
+    return rows;
+}
+
+std::string FailureText(const std::string& faaFailure, const std::string& communityError,
+                        const std::string& saidAbove) {
+    // A community file that served makes up for the FAA's, as its note says.
+    if (communityError.empty() || faaFailure.empty()) return communityError;
+    const std::string faa = "The FAA frequency list could not be retrieved";
+    if (saidAbove.find(faaFailure) != std::string::npos) return faa + ", for the reason said above. " + communityError;
+    return faa + ". " + faaFailure + " " + communityError;
 }
 
 std::string FaaIdentifier(const std::string& icaoId, const std::string& faaId) {

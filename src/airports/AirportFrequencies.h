@@ -8,14 +8,22 @@
 
 namespace AirportFrequencies {
 
-// The airport's rows "000.000|labels", ranked; error receives a community-file
-// failure, note the source of the rows.
+// The airport's rows "000.000|labels", ranked; error receives why the
+// community file failed (and the FAA file before it, FailureText), note the
+// source of the rows.
 std::vector<std::string> ForAirport(const std::string& icaoId, const std::string& faaId,
                                     const std::string& recordFreqs, std::string& error, std::string& note);
 
 // The airport's rows from the FAA frequency file, ranked; note gets the source,
-// tower hours and remarks when rows are returned.
-std::vector<std::string> FromFaa(const std::string& identifier, std::string& note);
+// tower hours and remarks when rows are returned, failure why the file could
+// not be had ("" when it was).
+std::vector<std::string> FromFaa(const std::string& identifier, std::string& note, std::string& failure);
+
+// The could-not line of frequencies that the community file did not serve
+// either: why the FAA file could not be had (its cause left out when the line
+// has said it above), then the community file's error; "" when that file served.
+std::string FailureText(const std::string& faaFailure, const std::string& communityError,
+                        const std::string& saidAbove);
 
 // The code the FAA frequency file is searched for: the FAA code, else the ICAO code without its K.
 std::string FaaIdentifier(const std::string& icaoId, const std::string& faaId);
@@ -29,8 +37,9 @@ std::vector<std::string> FromCommunity(const std::string& icaoId, const std::str
 // asking it ahead; "" when the kept copy serves.
 std::string CommunityAddressToAsk();
 
-// The text of the FAA frequency file of the cycle in force (or the one before), or "".
-std::string FaaListText();
+// The text of the FAA frequency file of the cycle in force (or the one
+// before), or "" with why it could not be had.
+std::string FaaListText(std::string& cause);
 // FaaListText would download the FAA frequency file now (FaaData::Downloads).
 bool FaaListDownloads();
 

@@ -95,13 +95,16 @@ struct Frequencies {
     // The FAA file's rows have been read (its list may first have to be downloaded).
     bool read = false;
     std::vector<std::string> rows;
-    std::string note, error;
+    std::string note;
+    // Why the FAA file could not be had ("" when it was).
+    std::string faaFailure;
 };
 
 void readFaaFrequencies(Frequencies& frequencies, const nlohmann::json& airport) {
     if (!frequencies.wanted || frequencies.read) return;
     frequencies.rows = AirportFrequencies::FromFaa(
-        AirportFrequencies::FaaIdentifier(text(airport, "icaoId"), text(airport, "faaId")), frequencies.note);
+        AirportFrequencies::FaaIdentifier(text(airport, "icaoId"), text(airport, "faaId")), frequencies.note,
+        frequencies.faaFailure);
     frequencies.read = true;
 }
 
@@ -135,13 +138,19 @@ void readFaaFrequenciesLast(Frequencies& frequencies, const nlohmann::json& airp
     if (!needsCommunity(frequencies)) WebData::LetGo(Services::AirportFrequencies);
 }
 
-void printFrequencies(Frequencies& frequencies, const nlohmann::json& airport) {
-    if (needsCommunity(frequencies))
+// The frequencies, with why neither list served under them; a cause the
+// report has said above (the contacts' lists come from the FAA's data host
+// too) is not said again.
+void printFrequencies(Frequencies& frequencies, const nlohmann::json& airport, const std::string& saidAbove) {
+    std::string error;
+    if (needsCommunity(frequencies)) {
+        std::string communityError;
         frequencies.rows = AirportFrequencies::FromCommunity(text(airport, "icaoId"), text(airport, "freqs"),
-                                                             frequencies.error, frequencies.note);
+                                                             communityError, frequencies.note);
+        error = AirportFrequencies::FailureText(frequencies.faaFailure, communityError, saidAbove);
+    }
     const std::vector<std::string>& rows = frequencies.rows;
     const std::string& note = frequencies.note;
-    const std::string& error = frequencies.error;
     if (!rows.empty()) {
         ConsoleOut::WriteLine("  Frequencies (MHz):");
         printFrequencyGrid(rows);
@@ -208,7 +217,7 @@ void PrintAirport(CommandState& run, const nlohmann::json& airport, const nlohma
     PrintLocation(run, rows, JsonUtil::Number(airport, "lat", 0), JsonUtil::Number(airport, "lon", 0),
                   JsonUtil::Number(airport, "elev", 0) * feetPerMetre, text(airport, "magdec"),
                   text(airport, "icaoId"), contactsWarning);
-    printFrequencies(frequencies, airport);
+    printFrequencies(frequencies, airport, contactsWarning.text);
     printRunways(run, airport);
     PrintReports(run, text(airport, "icaoId"), station);
 }

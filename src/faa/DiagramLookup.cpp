@@ -16,9 +16,6 @@ constexpr double cycleLifetimeSeconds = 86400;
 constexpr std::int64_t downloadLimitMicros = 60000000;
 constexpr std::int64_t smallestPdf = 100;
 
-// Said after the name of a page that came but could not be searched.
-constexpr const char* unreadablePage = "The page it sent could not be read.";
-
 const std::string searchPath = "/air_traffic/flight_info/aeronav/digital_products/dtpp/search/";
 
 // The chart file server's host as a pattern that matches only that host.
@@ -45,19 +42,45 @@ std::string resultsAddress(const std::string& identifier, const std::string& que
     return std::string(Services::Faa) + searchPath + "results/?" + ident.substr(1) + query;
 }
 
+// What needs the cycle could not be looked up without it, and why.
+std::string withoutCycle(const std::string& what, const std::string& cause) {
+    return "The FAA's current chart cycle could not be found, so " + what + " could not be looked up. " + cause;
+}
+
+// A results page that came but could not be read: the look-up failed, which
+// must never read as an airport without charts.
+std::string unreadableResults(const std::string& what, const std::string& address) {
+    return Strings::FirstUpper(what) + " could not be looked up. " + WebData::UnreadableFrom(address);
+}
+
+// Every page of the FAA's site names the agency; a page that does not (a
+// network's sign-in page) holds none of its search results, even when it
+// holds no chart.
+bool isFaaPage(const std::string& body) { return Strings::ContainsNoCase(body, "Federal Aviation Administration"); }
+
 }  // namespace
 
-std::string CurrentCycle() {
+std::string CurrentCycle(std::string& cause) {
+    cause.clear();
     if (!cycle.cachedCycle.empty() && TimeTools::NowUnix() - cycle.cycleReadAt < cycleLifetimeSeconds)
         return cycle.cachedCycle;
-    const WebData::Answer fetched = WebData::Fetch(std::string(Services::Faa) + searchPath);
-    if (!fetched.Error.empty() || fetched.Body.empty()) return "";
-    const std::string& body = fetched.Body;
+    const std::string address = std::string(Services::Faa) + searchPath;
+    const WebData::Answer fetched = WebData::Fetch(address);
+    if (!fetched.Error.empty()) {
+        cause = fetched.Error;
+        return "";
+    }
     static const Regex selected(R"re(value="(\d{4})"\s*selected)re", true, Regex::OverLimit::Raise);
     RegexMatch match;
+    bool found = false;
     try {
-        if (!selected.Search(body, match)) return "";
+        found = selected.Search(fetched.Body, match);
     } catch (const RegexLimitException&) {
+        // A page too tangled to search is read as one without the cycle.
+    }
+    // A page without its cycle selected is no search page of the FAA's (an empty one included).
+    if (!found) {
+        cause = WebData::UnreadableFrom(address);
         return "";
     }
     cycle.cachedCycle = match.Group(1);
@@ -66,7 +89,8 @@ std::string CurrentCycle() {
 }
 
 std::string CycleLine() {
-    const std::string number = CurrentCycle();
+    std::string ignored;
+    const std::string number = CurrentCycle(ignored);
     if (number.empty()) return "";
     return "FAA chart cycle " + number + " (" + FaaData::CycleSpan() + ")";
 }
@@ -79,14 +103,15 @@ bool Find(const std::string& airport, std::string& address, std::string& error) 
         error = "No airport was given.";
         return false;
     }
-    const std::string number = CurrentCycle();
+    std::string cause;
+    const std::string number = CurrentCycle(cause);
     if (number.empty()) {
-        error = "The FAA's current chart cycle could not be read, so the airport diagram could not be looked up. "
-                "Try again later.";
+        error = withoutCycle("the airport diagram", cause);
         return false;
     }
-    const WebData::Answer fetched = WebData::Fetch(resultsAddress(identifier, "&diagrams=1&cycle=" + number));
-    if (!fetched.Error.empty() || fetched.Body.empty()) {
+    const std::string search = resultsAddress(identifier, "&diagrams=1&cycle=" + number);
+    const WebData::Answer fetched = WebData::Fetch(search);
+    if (!fetched.Error.empty()) {
         error = "The FAA's airport diagram search could not be reached. " + fetched.Error;
         return false;
     }
@@ -96,10 +121,14 @@ bool Find(const std::string& airport, std::string& address, std::string& error) 
                                true, Regex::OverLimit::Raise);
     RegexMatch match;
     bool found = false;
+    bool searched = true;
     try {
         found = diagram.Search(body, match);
     } catch (const RegexLimitException&) {
-        error = "The FAA's airport diagram search could not be reached. " + std::string(unreadablePage);
+        searched = false;
+    }
+    if (!searched || (!found && !isFaaPage(body))) {
+        error = unreadableResults("the airport diagram", search);
         return false;
     }
     if (!found) {
@@ -115,25 +144,28 @@ std::vector<std::string> Listing(const std::string& airport, std::string& error)
     error.clear();
     std::vector<std::string> items;
     const std::string identifier = identifierOf(airport);
-    const std::string number = CurrentCycle();
+    std::string cause;
+    const std::string number = CurrentCycle(cause);
     if (number.empty()) {
-        error = "The FAA's current chart cycle could not be read, so the charts could not be looked up. Try again "
-                "later.";
+        error = withoutCycle("the charts", cause);
         return items;
     }
-    const WebData::Answer fetched = WebData::Fetch(resultsAddress(identifier, "&cycle=" + number));
-    if (!fetched.Error.empty() || fetched.Body.empty()) {
+    const std::string search = resultsAddress(identifier, "&cycle=" + number);
+    const WebData::Answer fetched = WebData::Fetch(search);
+    if (!fetched.Error.empty()) {
         error = "The FAA's chart search could not be reached. " + fetched.Error;
         return items;
     }
     const std::string& body = fetched.Body;
+    bool searched = true;
     try {
         items = Rows(body);
     } catch (const RegexLimitException&) {
-        error = "The FAA's chart search could not be reached. " + std::string(unreadablePage);
-        return items;
+        searched = false;
     }
-    if (items.empty())
+    if (!searched || (items.empty() && !isFaaPage(body)))
+        error = unreadableResults("the charts", search);
+    else if (items.empty())
         error = identifier + " has no charts in the FAA's terminal procedures (cycle " + number +
                 "). They are published for certain U.S. airports only.";
     return items;

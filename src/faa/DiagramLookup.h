@@ -15,13 +15,16 @@ struct CycleCache {
 };
 inline CycleCache cycle;
 
-// The current cycle number (2611), or "" when the FAA page cannot be read.
-std::string CurrentCycle();
+// The current cycle number (2611), or "" with why it could not be found: the
+// failure of the FAA's search page, or an answer of it that could not be read.
+std::string CurrentCycle(std::string& cause);
 // "FAA chart cycle 2611 (effective ..., next cycle ...)"; "" without a cycle.
 std::string CycleLine();
-// The airport's diagram address (with its "#nameddest=(...)" fragment); false with a message.
+// The airport's diagram address (with its "#nameddest=(...)" fragment); false
+// with a message, which names why the look-up failed when it did.
 bool Find(const std::string& airport, std::string& address, std::string& error);
-// The airport's charts as "TYPE|name|address", in page order; empty with a message.
+// The airport's charts as "TYPE|name|address", in page order; empty with a
+// message, which names why the look-up failed when it did.
 std::vector<std::string> Listing(const std::string& airport, std::string& error);
 // The chart rows of a results page as "TYPE|name|address", in page order. Ctrl+C
 // raises CancelledException; a page too tangled to search raises RegexLimitException.

@@ -98,6 +98,27 @@ void letGo(const std::vector<Service>& waiting) {
     }
 }
 
+// The text of the member of a JSON object answer; none when the answer is no
+// such object or the member holds no text.
+std::optional<std::string> memberText(const std::string& body, const std::string& member) {
+    if (Strings::IsBlank(body)) return std::nullopt;
+    const nlohmann::json answer = JsonUtil::Parse(body);
+    if (answer.is_discarded() || !answer.is_object()) return std::nullopt;
+    const nlohmann::json* value = JsonUtil::Member(answer, member);
+    if (value == nullptr || !value->is_string()) return std::nullopt;
+    return JsonUtil::Text(answer, member, "");
+}
+
+// Why the service gave no zone: its failure, or an answer that could not be
+// read; "" when its answer was read. A zone member whose text names no zone
+// (a bare UTC at sea) says something of the place; any other answer (a
+// network's sign-in page, an empty answer, an object without the member) is
+// one nobody could read.
+std::string causeOf(const Service& service, const WebData::Answer& answer) {
+    if (!answer.Error.empty()) return answer.Error;
+    return memberText(answer.Body, service.member) ? "" : WebData::UnreadableFrom(service.address);
+}
+
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
 
 // The cell of a position: each coordinate to a hundredth of a degree ("35.04,-85.2").
@@ -215,8 +236,8 @@ std::string LookUp(double latitude, double longitude) {
         // and a slow service is not waited for once the other has answered.
         const Service service = takeFirstEnded(waiting);
         const WebData::Answer answer = WebData::Fetch(service.address);
-        // An answer without a zone says something of the place, not of the service.
-        if (!answer.Error.empty()) *service.failure = {WebData::CommandLine, answer.Error};
+        const std::string cause = causeOf(service, answer);
+        if (!cause.empty()) *service.failure = {WebData::CommandLine, cause};
         const std::string zone = ZoneFromJson(answer.Body, service.member);
         if (zone.empty()) continue;
         letGo(waiting);
@@ -239,10 +260,7 @@ std::vector<std::string> AddressesToAsk(double latitude, double longitude) {
 }
 
 std::string ZoneFromJson(const std::string& body, const std::string& member) {
-    if (Strings::IsBlank(body)) return "";
-    nlohmann::json answer = JsonUtil::Parse(body);
-    if (answer.is_discarded() || !answer.is_object()) return "";
-    std::string zone = JsonUtil::Text(answer, member, "");
+    const std::string zone = memberText(body, member).value_or("");
     // A bare UTC is no zone of a place; and a name of any other form is never
     // handed to the time-zone data.
     if (zone.find('/', 1) == std::string::npos || !TimeZones::IsZoneName(zone)) return "";

@@ -18,8 +18,9 @@ inline constexpr const char* TimezonesTable = "CREATE TABLE IF NOT EXISTS Timezo
 std::string ZoneFor(double latitude, double longitude);
 // Why a look-up of this command line found no zone, for the warning line
 // beside "(time zone unknown)": "The time zone could not be found. " and the
-// failure of the time-zone service, else of the forecast service. Given once
-// a line; "" after that and when no service failed.
+// failure of the time-zone service, else of the forecast service (an answer
+// that is none of the service's counts as one that could not be read). Given
+// once a line; "" after that and when no service failed.
 std::string TakeFailure();
 
 // "MM-DD HH:MM ABBR" (or the 12-hour clock) of the instant in the zone;

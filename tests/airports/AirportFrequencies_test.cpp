@@ -85,7 +85,7 @@ TEST(FaaUse, RanksOfLabels) {
 
 TEST(FaaFrequencies, TheRealRowsOfTriCities) {
     FrequencyHome home(fixture("faa/FRQ.csv"));
-    std::string note = "unchanged";
+    std::string note = "unchanged", failure = "earlier";
     const std::vector<std::string> expected = {
         "118.250|ATIS, TRI ASOS",
         "121.700|Ground",
@@ -102,7 +102,8 @@ TEST(FaaFrequencies, TheRealRowsOfTriCities) {
         "122.200|BRISTOL RCO",
         "243.000|Emergency",
     };
-    EXPECT_EQ(AirportFrequencies::FromFaa("tri", note), expected);
+    EXPECT_EQ(AirportFrequencies::FromFaa("tri", note, failure), expected);
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(note, "Source: FAA (effective 2026-09-03, next cycle 2026-10-01). Verify with current charts.\n"
                     "Tower hours: 0600-0000 (local time).");
 }
@@ -126,7 +127,7 @@ TEST(FaaFrequencies, LinesThatAreLeftOut) {
     frq += "\"x\",\"x\",\"x\",\"x\",\"x\",\"x\",\"\",\"TRI\",\"x\",\"AIRPORT\",\"\",\"\",\"\",\"\",\"\",\"\","
            "\"\",\"120.5\",\"\",\"LCL/P\"\n";  // 20 fields
     FrequencyHome home(frq);
-    std::string note;
+    std::string note, failure;
     const std::vector<std::string> expected = {
         "119.925|ATIS",
         "118.300|Ground (RWY 09)",
@@ -136,20 +137,20 @@ TEST(FaaFrequencies, LinesThatAreLeftOut) {
         "038.100|CTAF",
         "122.200|RDO",
     };
-    EXPECT_EQ(AirportFrequencies::FromFaa("TRI", note), expected);
+    EXPECT_EQ(AirportFrequencies::FromFaa("TRI", note, failure), expected);
     EXPECT_EQ(note, "Source: FAA (effective 2026-09-03, next cycle 2026-10-01). Verify with current charts.\n"
                     "Tower hours: 24 hours, 0600-2200 (local time).\nRemark one");
     note = "kept";
-    EXPECT_TRUE(AirportFrequencies::FromFaa("XYZ", note).empty());
-    EXPECT_TRUE(AirportFrequencies::FromFaa("", note).empty());
+    EXPECT_TRUE(AirportFrequencies::FromFaa("XYZ", note, failure).empty());
+    EXPECT_TRUE(AirportFrequencies::FromFaa("", note, failure).empty());
     EXPECT_EQ(note, "kept");
 }
 
 TEST(FaaFrequencies, ARankComesFromTheFirstLabel) {
     FrequencyHome home(frqLine("TRI", "AIRPORT", "119.5", "", "APCH/P") + frqLine("TRI", "AIRPORT", "119.5", "", "LCL/P") +
                        frqLine("TRI", "AIRPORT", "118.1", "", "UNICOM"));
-    std::string note;
-    EXPECT_EQ(AirportFrequencies::FromFaa("TRI", note),
+    std::string note, failure;
+    EXPECT_EQ(AirportFrequencies::FromFaa("TRI", note, failure),
               (std::vector<std::string>{"118.100|UNICOM", "119.500|Approach, Tower"}));
 }
 
@@ -272,6 +273,63 @@ TEST(CommunityFrequencies, FailedDownloads) {
             EXPECT_FALSE(fs::exists(home.CommunityFile())) << c.name << ": an error page is not kept";
         }
     }
+}
+
+TEST(CommunityFrequencies, WhenNeitherListServesBothCausesAreNamed) {
+    const std::string faaFailed = "The FAA frequency list could not be retrieved. ";
+    const std::string communityFailed = "The airport frequency list could not be downloaded. ";
+    struct Case {
+        const char* name;
+        FakeServices::Answer faa, community;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"both answer 404", FakeServices::Reply(404, ""), FakeServices::Reply(404, ""),
+         faaFailed + "The FAA's site returned an error (HTTP 404). " + communityFailed +
+             "The community frequency file's site returned an error (HTTP 404)."},
+        {"both send a network's sign-in page", FakeServices::Reply(200, fixture("unreadable/sign_in_page.html")),
+         FakeServices::Reply(200, fixture("unreadable/sign_in_page.html")),
+         faaFailed + "The FAA's site sent an answer that could not be read. " + communityFailed +
+             "The community frequency file's site sent an answer that could not be read."},
+        {"only the community file fails", FakeServices::Reply(404, ""), FakeServices::Reply(404, ""), ""},
+    };
+    for (const auto& c : cases) {
+        FrequencyHome home("");
+        // The FAA's list of the cycle before serves, without the airport's rows.
+        if (c.error.empty()) home.Home().WriteFile(".local/share/Quillwing/faa_frq_frq_20260806.csv", "no rows here");
+        FakeServices::Session services;
+        for (const char* cycle : {"03_Sep_2026", "06_Aug_2026"})
+            services.Route(std::string("https://nfdc.faa.gov/webContent/28DaySub/extra/") + cycle + "_FRQ_CSV.zip",
+                           {c.faa});
+        services.Route(community, {c.community});
+        std::string error, note;
+        const auto rows = AirportFrequencies::ForAirport("KTRI", "", "UNIC,122.95", error, note);
+        EXPECT_EQ(rows, std::vector<std::string>{"122.950|UNICOM"}) << c.name;
+        EXPECT_EQ(error, c.error.empty() ? communityFailed + "The community frequency file's site returned an error "
+                                                             "(HTTP 404)."
+                                         : c.error)
+            << c.name;
+    }
+}
+
+TEST(CommunityFrequencies, AFailureOfTheFaaListSaidAboveIsNotSaidAgain) {
+    const std::string faaCause = "The FAA's site returned an error (HTTP 404).";
+    const std::string community = "The airport frequency list could not be downloaded. The community frequency "
+                                  "file's site returned an error (HTTP 404).";
+    struct Case { std::string faa, community, saidAbove, expected; };
+    const Case cases[] = {
+        {"", "", "", ""},
+        {faaCause, "", "", ""},
+        {"", community, "", community},
+        {faaCause, community, "", "The FAA frequency list could not be retrieved. " + faaCause + " " + community},
+        {faaCause, community, "The FAA contact data could not be retrieved. " + faaCause,
+         "The FAA frequency list could not be retrieved, for the reason said above. " + community},
+        {faaCause, community, "The FAA contact data could not be retrieved. The copy kept on this computer is empty.",
+         "The FAA frequency list could not be retrieved. " + faaCause + " " + community},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AirportFrequencies::FailureText(c.faa, c.community, c.saidAbove), c.expected)
+            << c.faa << " | " << c.community << " | " << c.saidAbove;
 }
 
 TEST(CommunityFrequencies, FaaIdentifierAsked) {

@@ -15,6 +15,7 @@
 #include "faa/QueuedCharts.h"
 #include "support/EnvironmentScope.h"
 #include "support/FailingFiles.h"
+#include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +100,47 @@ TEST_F(ChartDownloads, PlatesAreSavedInAFolderOfTheAirport) {
                                                "KTRI IAP rnav (gps) rwy 23 (2).pdf"};
     EXPECT_EQ(Files(out + "/KTRI"), expected);
     EXPECT_EQ(ProgramRun::ReadFile(out + "/KTRI/KTRI IAP ILS OR LOC RWY 05.pdf"), pdf("ILS OR LOC RWY 05"));
+}
+
+TEST_F(ChartDownloads, ALookUpThatFailsSaysWhyAndNeverThatTheAirportHasNoCharts) {
+    const std::string signInPage =
+        ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html");
+    const std::string withoutCycle = "The FAA's current chart cycle could not be found, so ";
+    const std::string unreadable = "The FAA's site sent an answer that could not be read.";
+    const std::string diagramSearch = search + "results/?ident=KTRI&diagrams=1&cycle=2611";
+    const std::string chartSearch = search + "results/?ident=KTRI&cycle=2611";
+    struct Case {
+        const char* name;
+        // What the search page and then the results pages answer.
+        FakeServices::Answer cycle, results;
+        std::string diagram, plates;
+    };
+    const Case cases[] = {
+        {"the cycle's page is not found", FakeServices::Reply(404, ""), FakeServices::Reply(404, ""),
+         withoutCycle + "the airport diagram could not be looked up. The FAA's site returned an error (HTTP 404).",
+         withoutCycle + "the charts could not be looked up. The FAA's site returned an error (HTTP 404)."},
+        {"the cycle's page is a sign-in page", FakeServices::Reply(200, signInPage), FakeServices::Reply(200, signInPage),
+         withoutCycle + "the airport diagram could not be looked up. " + unreadable,
+         withoutCycle + "the charts could not be looked up. " + unreadable},
+        {"the cycle is known, the results are a sign-in page",
+         FakeServices::Reply(200, R"(<option value="2611" selected>2611</option>)"), FakeServices::Reply(200, signInPage),
+         "The airport diagram could not be looked up. " + unreadable,
+         "The charts could not be looked up. " + unreadable},
+    };
+    for (const Case& c : cases) {
+        services.Route(search, {c.cycle});
+        services.Route(diagramSearch, {c.results});
+        services.Route(chartSearch, {c.results});
+        for (const char* option : {"--diagram", "--plates"}) {
+            DiagramLookup::cycle = {};
+            ParsedCommand command = CommandParser::Parse("airport KTRI " + std::string(option));
+            const std::string printed =
+                Strings::ReplaceAll(Plain(ShellTest::Printed([&] { infoCommand::ShowCharts("KTRI", command); })),
+                                    "\n  ", " ");
+            const std::string expected = std::string(option) == "--diagram" ? "\n" + c.diagram : c.plates;
+            EXPECT_EQ(printed, expected + "\n") << c.name << ", " << option;
+        }
+    }
 }
 
 TEST_F(ChartDownloads, AWriteProtectedChartIsLeftAndTheOthersAreSaved) {

@@ -22,6 +22,7 @@
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "support/HeldRequests.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ TEST_F(InfoHelpers, SilentHelpersAreWaitedForTogetherOnceAndTheNextLinesGoWithou
     EXPECT_EQ(first.find("Time zone"), std::string::npos) << first;
     EXPECT_NE(first.find("Airspace data could not be retrieved."), std::string::npos) << first;
     EXPECT_NE(first.find("118.250  Tower"), std::string::npos) << "the record's frequencies stay:\n" << first;
-    EXPECT_NE(first.find("The airport frequency list could not be downloaded."), std::string::npos) << first;
+    EXPECT_NE(Strings::ReplaceAll(first, "\n  ", " ").find("The airport frequency list could not be downloaded."),
+              std::string::npos)
+        << first;
 }
 
 TEST_F(InfoHelpers, FailingHelpersAreRetriedSideBySideNotOneAfterAnother) {
@@ -218,6 +221,11 @@ TEST_F(InfoHelpers, AZoneThatCannotBeFoundSaysWhyOnceALine) {
     const std::string notFound = "The time zone could not be found. ";
     const std::string refused = "The time-zone service returned an error (HTTP 404).";
     const std::string resting = "The time-zone service did not answer in time, so it is not asked again for a few minutes.";
+    const std::string unreadable = "The time-zone service sent an answer that could not be read.";
+    const std::string unreachable =
+        "There is no internet connection, or the time-zone service cannot be reached. Check your connection and try again.";
+    const FakeServices::Answer signInPage = FakeServices::Reply(
+        200, ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html"));
     struct Case {
         const char* line;
         const char* fault;
@@ -232,6 +240,12 @@ TEST_F(InfoHelpers, AZoneThatCannotBeFoundSaysWhyOnceALine) {
         {"time KTRI 36.5,-82.5", "both answer 404", FakeServices::Reply(404, ""), refused,
          "Local time: (time zone unknown)"},
         {"wx KTRI --sun", "both answer 404", FakeServices::Reply(404, ""), refused, "Sun today"},
+        {"info KTRI --sun", "both answer 404", FakeServices::Reply(404, ""), refused, "Sun today"},
+        {"time KTRI", "both send a network's sign-in page", signInPage, unreadable, "Local time: (time zone unknown)"},
+        {"info KTRI --sun", "both send a network's sign-in page", signInPage, unreadable, "Sun today"},
+        {"wx KTRI --sun", "both send a network's sign-in page", signInPage, unreadable, "Sun today"},
+        {"time KTRI", "neither can be reached", FakeServices::Dropped(), unreachable, "Local time: (time zone unknown)"},
+        {"info KTRI --sun", "neither can be reached", FakeServices::Dropped(), unreachable, "Sun today"},
         // The whole report: the cause stands under the sun rows, before the rows that follow them.
         {"wx KTRI", "both answer 404", FakeServices::Reply(404, ""), refused, "Sun today"},
         // Answers that come after every attempt has given up.
@@ -253,6 +267,8 @@ TEST_F(InfoHelpers, AZoneThatCannotBeFoundSaysWhyOnceALine) {
                     ParsedCommand command = CommandParser::Parse(c.line);
                     if (command.Name == "time")
                         timeCommand::PrintPlaces(command);
+                    else if (command.Name == "info")
+                        infoCommand::InterpretInfoCommand(command);
                     else
                         infoCommand::InterpretKindCommand(command, "station");
                 })),

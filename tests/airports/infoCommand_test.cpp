@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "airports/InfoTestSupport.h"
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -302,6 +304,9 @@ protected:
 }  // namespace
 
 TEST_F(AirportReport, FrequenciesFillColumnsTopToBottom) {
+    // The FAA's frequency list serves, without rows of the airport.
+    home.Home().WriteFile(".local/share/Quillwing/faa_frq_frq_20261029.csv",
+                          ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/faa/FRQ.csv"));
     // Five entries of at most 17 characters: cells of 21, four columns, two lines.
     const std::string printed = Report(
         R"({"icaoId":"KXYZ","name":"X","type":"ARP","freqs":"LCL/P,118.3;GND,121.7;CTAF,122.8;UNIC,122.95;APP,125.0"})",
@@ -312,6 +317,37 @@ TEST_F(AirportReport, FrequenciesFillColumnsTopToBottom) {
                        "    118.300  Tower       122.950  UNICOM\n"
                        "  The airport frequency list could not be downloaded. The community frequency file's site "
                        "returned\n  an error (HTTP 404).\n\n");
+}
+
+// The FAA's lists (contacts and frequencies) and the community file all fail:
+// the frequencies' line names both failures, the FAA's only where the
+// contacts' line above has not said it.
+TEST_F(AirportReport, WhenNeitherFrequencyListServesBothFailuresAreNamed) {
+    for (const char* name : {"faa_frq_frq_20261029.csv", "faa_apt_apt_con_20261029.csv", "faa_awos_awos_20261029.csv"})
+        std::filesystem::remove(home.Folder() + "/" + name);
+    for (const char* cycle : {"29_Oct_2026", "01_Oct_2026"})
+        for (const char* list : {"APT", "AWOS", "FRQ"})
+            services.Route(std::string("https://nfdc.faa.gov/webContent/28DaySub/extra/") + cycle + "_" + list +
+                               "_CSV.zip",
+                           {FakeServices::Reply(404, "")});
+    const std::string faaCause = "The FAA's site returned an error (HTTP 404).";
+    const std::string community = "The airport frequency list could not be downloaded. The community frequency "
+                                  "file's site returned an error (HTTP 404).";
+    struct Case { const char* options; std::string said; };
+    const Case cases[] = {
+        {"--freq", "  The FAA frequency list could not be retrieved. " + faaCause + " " + community + "\n"},
+        {"--contacts --freq", "  The FAA contact data could not be retrieved. " + faaCause +
+                                  "\n  The FAA frequency list could not be retrieved, for the reason said above. " +
+                                  community + "\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string printed = Report(R"({"icaoId":"KXYZ","faaId":"XYZ","name":"X","type":"ARP","freqs":"-"})",
+                                           std::string("airport KXYZ ") + c.options);
+        // Long lines are wrapped, each piece after the first indented by two blanks.
+        EXPECT_EQ(Strings::ReplaceAll(printed, "\n  ", " "),
+                  Strings::ReplaceAll("\nKXYZ - X   (airport)\n" + c.said + "\n", "\n  ", " "))
+            << c.options << "\n" << printed;
+    }
 }
 
 TEST_F(AirportReport, IdentityRowsAndRunways) {

@@ -11,6 +11,12 @@ using ChartTest::ChartCommandTest;
 
 const std::string results = ChartTest::searchPage + "results/?ident=";
 const std::string diagramLink = "https://aeronav.faa.gov/d-tpp/2611/00426ad.pdf#nameddest=(TRI)";
+// A results page of the FAA's that lists no chart.
+const std::string noResults =
+    "<title>d-TPP Search Results | Federal Aviation Administration</title>\n<p>No results found.</p>\n";
+// A network's sign-in page, sent for any address.
+const std::string signInPage =
+    ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html");
 
 class Diagrams : public ChartCommandTest {
 protected:
@@ -42,21 +48,47 @@ TEST_F(Diagrams, TheCycleIsReadOnceADay) {
     EXPECT_EQ(services.CountOf(ChartTest::searchPage), 2);
 }
 
-TEST_F(Diagrams, AnUnreadableCycleStopsEveryLookUp) {
-    services.Route(ChartTest::searchPage, {FakeServices::Reply(503, "busy")});
-    std::string address = "x", error;
-    EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error));
-    EXPECT_EQ(address, "");
-    EXPECT_EQ(error, "The FAA's current chart cycle could not be read, so the airport diagram could not be looked up. "
-                     "Try again later.");
-    EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty());
-    EXPECT_EQ(error, "The FAA's current chart cycle could not be read, so the charts could not be looked up. Try "
-                     "again later.");
-    EXPECT_EQ(DiagramLookup::CycleLine(), "");
+TEST_F(Diagrams, WithoutTheCycleEveryLookUpStopsAndSaysWhy) {
+    struct Case { const char* name; FakeServices::Answer answer; const char* cause; };
+    const Case cases[] = {
+        {"the page is not found", FakeServices::Reply(404, ""), "The FAA's site returned an error (HTTP 404)."},
+        {"a network's sign-in page", FakeServices::Reply(200, signInPage),
+         "The FAA's site sent an answer that could not be read."},
+        {"an empty answer", FakeServices::Reply(200, ""), "The FAA's site sent an answer that could not be read."},
+    };
+    const std::string without = "The FAA's current chart cycle could not be found, so ";
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        services.Route(ChartTest::searchPage, {c.answer});
+        std::string address = "x", error;
+        EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error)) << c.name;
+        EXPECT_EQ(address, "") << c.name;
+        EXPECT_EQ(error, without + "the airport diagram could not be looked up. " + c.cause) << c.name;
+        EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty()) << c.name;
+        EXPECT_EQ(error, without + "the charts could not be looked up. " + c.cause) << c.name;
+        EXPECT_EQ(DiagramLookup::CycleLine(), "") << c.name;
+    }
+}
+
+TEST_F(Diagrams, AResultsPageNobodyCouldReadIsNoAirportWithoutCharts) {
+    std::string address, error;
+    ASSERT_TRUE(DiagramLookup::Find("KTRI", address, error)) << error;
+    // The cycle is kept now: only the results pages are asked.
+    for (const std::string& body : {signInPage, std::string()}) {
+        WebData::ClearCache();
+        services.Route(results + "KTRI&diagrams=1&cycle=2611", {FakeServices::Reply(200, body)});
+        services.Route(results + "KTRI&cycle=2611", {FakeServices::Reply(200, body)});
+        EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error)) << body;
+        EXPECT_EQ(error, "The airport diagram could not be looked up. The FAA's site sent an answer that could not be "
+                         "read.");
+        EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty()) << body;
+        EXPECT_EQ(error, "The charts could not be looked up. The FAA's site sent an answer that could not be read.");
+    }
+    EXPECT_EQ(services.CountOf(ChartTest::searchPage), 1);
 }
 
 TEST_F(Diagrams, AnAirportWithoutADiagramSaysSo) {
-    services.Route(results + "KXYZ&diagrams=1&cycle=2611", {FakeServices::Reply(200, "<p>No results</p>")});
+    services.Route(results + "KXYZ&diagrams=1&cycle=2611", {FakeServices::Reply(200, noResults)});
     std::string address, error;
     EXPECT_FALSE(DiagramLookup::Find("kxyz", address, error));
     EXPECT_EQ(error, "KXYZ has no airport diagram in the FAA's terminal procedures (cycle 2611). Diagrams are "
@@ -93,7 +125,7 @@ TEST_F(Diagrams, TheListingTakesEveryChartRowInPageOrder) {
     };
     EXPECT_EQ(DiagramLookup::Listing("KTRI", error), expected);
     EXPECT_EQ(error, "");
-    services.Route(results + "KXYZ&cycle=2611", {FakeServices::Reply(200, "<table></table>")});
+    services.Route(results + "KXYZ&cycle=2611", {FakeServices::Reply(200, noResults)});
     EXPECT_TRUE(DiagramLookup::Listing("KXYZ", error).empty());
     EXPECT_EQ(error, "KXYZ has no charts in the FAA's terminal procedures (cycle 2611). They are published for "
                      "certain U.S. airports only.");

@@ -34,6 +34,16 @@ std::string fixture(const std::string& name) {
 const std::string saoPaulo = fixture("timeapi_America-Sao_Paulo_2023-01-23.json");
 const std::string utcOnly = fixture("timeapi_UTC_2023-02-02.json");
 const std::string zurich = fixture("v1_forecast_timezone_auto_Zurich_2026-08.json");
+// The forecast service's answer at sea, where no zone holds the place.
+const std::string atSea = Strings::ReplaceAll(
+    Strings::ReplaceAll(Strings::ReplaceAll(zurich, "Europe/Zurich", "GMT"), "GMT+2", "GMT"), ":7200,", ":0,");
+// A network's sign-in page, sent for any address.
+const std::string signInPage =
+    ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html");
+// The forecast service's error answer, which holds no zone member.
+const std::string forecastError =
+    ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
+                         "/fixtures/gfs/v1_forecast_error_reason_first_2026-09_elided_transcribed.json");
 
 std::string timeApi(const std::string& lat, const std::string& lon) {
     return "timeapi.io/api/TimeZone/coordinate?latitude=" + lat + "&longitude=" + lon;
@@ -189,7 +199,7 @@ TEST_F(TimeZoneLookupWeb, OnceBothServicesFailedTheCommandAsksThemNoMore) {
 TEST_F(TimeZoneLookupWeb, APlaceWithoutAZoneOrACancelIsNoFailureOfTheServices) {
     struct Case { const char* name; FakeServices::Answer first, second; bool cancel; };
     const Case cases[] = {
-        {"both answer without a zone", Reply(200, utcOnly), Reply(200, "{}"), false},
+        {"both answer without a zone", Reply(200, utcOnly), Reply(200, atSea), false},
         {"only the second fails", Reply(200, utcOnly), Reply(404, ""), false},
         {"Ctrl+C while the first is asked", Reply(404, "", 300), Reply(404, ""), true},
     };
@@ -215,15 +225,26 @@ TEST_F(TimeZoneLookupWeb, APlaceWithoutAZoneOrACancelIsNoFailureOfTheServices) {
 }
 
 TEST_F(TimeZoneLookupWeb, AZoneNotFoundIsToldWhyOnceALine) {
-    struct Case { const char* name; FakeServices::Answer first, second; const char* told; };
+    // What is told begins with these words; "" when nothing is told.
+    struct Case { const char* name; FakeServices::Answer first, second; std::string told; };
     const Case cases[] = {
         {"both answer 404", Reply(404, ""), Reply(404, ""),
          "The time zone could not be found. The time-zone service returned an error (HTTP 404)."},
         {"the first knows no zone, the second answers 500", Reply(200, utcOnly), Reply(500, ""),
          "The time zone could not be found. The forecast service returned an error (HTTP 500)."},
         {"the first answers 400 with a detail, the second knows no zone", Reply(400, R"({"error":"bad place"})"),
-         Reply(200, "{}"), "The time zone could not be found. The time-zone service returned an error (HTTP 400): bad place."},
-        {"both know no zone", Reply(200, utcOnly), Reply(200, "{}"), ""},
+         Reply(200, atSea), "The time zone could not be found. The time-zone service returned an error (HTTP 400): bad place."},
+        {"both send a network's sign-in page", Reply(200, signInPage), Reply(200, signInPage),
+         "The time zone could not be found. The time-zone service sent an answer that could not be read."},
+        {"both send an empty answer", Reply(200, ""), Reply(200, ""),
+         "The time zone could not be found. The time-zone service sent an answer that could not be read."},
+        {"the first knows no zone, the second sends JSON without a zone", Reply(200, utcOnly),
+         Reply(200, forecastError),
+         "The time zone could not be found. The forecast service sent an answer that could not be read."},
+        {"neither can be reached", FakeServices::Dropped(), FakeServices::Dropped(),
+         "The time zone could not be found. There is no internet connection, or the time-zone service cannot be "
+         "reached. Check your connection and try again."},
+        {"both know no zone", Reply(200, utcOnly), Reply(200, atSea), ""},
     };
     for (const auto& c : cases) {
         RunState::ResetRunState();
@@ -234,7 +255,9 @@ TEST_F(TimeZoneLookupWeb, AZoneNotFoundIsToldWhyOnceALine) {
                 services.Route(forecast(lat, lon), {c.second});
             }
             EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "") << c.name;
-            EXPECT_EQ(TimeZoneLookup::TakeFailure(), c.told) << c.name << ", line " << line;
+            const std::string told = TimeZoneLookup::TakeFailure();
+            EXPECT_EQ(told.substr(0, c.told.size()), c.told) << c.name << ", line " << line;
+            EXPECT_EQ(told.empty(), c.told.empty()) << c.name << ", line " << line << ": " << told;
             // A second place of the line finds no zone for the same cause, told already.
             EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "") << c.name;
             EXPECT_EQ(TimeZoneLookup::TakeFailure(), "") << c.name << ", line " << line;
@@ -253,7 +276,7 @@ TEST_F(TimeZoneLookupWeb, AServiceThatFailedIsPassedOverForTheRestOfTheLine) {
     const Case cases[] = {
         {"the first answers 503", Reply(503, "Service Unavailable"), Reply(200, zurich), {forecast("-23.55", "-46.63")}},
         {"the first closes the connection", FakeServices::Dropped(), Reply(200, zurich), {forecast("-23.55", "-46.63")}},
-        {"the first answers 404", Reply(404, ""), Reply(200, "{}"), {forecast("-23.55", "-46.63")}},
+        {"the first answers 404", Reply(404, ""), Reply(200, atSea), {forecast("-23.55", "-46.63")}},
         {"the second closes the connection", Reply(200, utcOnly), FakeServices::Dropped(), {timeApi("-23.55", "-46.63")}},
     };
     for (const auto& c : cases) {
