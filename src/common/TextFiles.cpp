@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "common/EndingCleanup.h"
+#include "common/FileTurns.h"
 #include "common/PackedBlocks.h"
 
 namespace TextFiles {
@@ -232,6 +233,9 @@ bool replaceWhole(const std::string& path, const Pieces& text, std::string& erro
         error = notRegular;
         return false;
     }
+    // Held until the new file is in its place. A link someone else planted is
+    // replaced itself, so the file it leads to takes no turn.
+    const FileTurns::Turn turn(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     std::string folder = std::filesystem::path(target).parent_path().string();
     if (folder.empty()) folder = ".";
     RemoveLeftovers(folder, LeftoverAgeSeconds);
@@ -263,16 +267,18 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
     }
     // A link someone else planted is not followed, and a pipe put in the
     // file's place is not waited on: both are refused below.
-    const int file = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    FileTurns::Turn turn(target, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int file = turn.File();
     struct stat status {};
     if (file < 0 || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         const bool refused = file >= 0 || errno == ELOOP || errno == ENXIO;
         error = refused ? notRegular : std::strerror(errno);
-        if (file >= 0) ::close(file);
         return false;
     }
-    // Cut back should the append fail, throw or a signal end the program, and closed in every case.
-    EndingCleanup::Append append(file, status.st_size);
+    // Its length once the turn is had is where the append begins. Cut back
+    // should the append fail, throw or a signal end the program, and closed,
+    // which ends the turn, in every case.
+    EndingCleanup::Append append(turn.Release(), status.st_size);
     const WriteSome write = [&append](const char* bytes, std::size_t count) { return append.Write(bytes, count); };
     bool written = writeAll(write, text, error);
     // Synced as a replaced file is, so the added text is on the disk when the save is said.

@@ -59,19 +59,23 @@ bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
 // Temporary files that killed saves left in the folder go first. A target
 // that is there and no regular file (a device, a pipe, a socket) is never
 // replaced, nor one that is write-protected when the text is ready to take
-// its place. False with the reason in error when any step fails, worded to
+// its place. Saves of the file by other runs of the program take turns with
+// it: it holds the turn of the file at the name (FileTurns) from before its
+// write until after its rename, so no append writes into a file being
+// replaced. False with the reason in error when any step fails, worded to
 // follow the file's name ("it is write-protected", "No space left on device").
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
 // The same for a text of megabytes, written a block at a time.
 bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string& error);
 
 // Adds the text at the end of a file that is there, without reading what it
-// holds, so a file of any size costs only the text added. What it held stays
-// byte for byte: a write that fails part way (a full disk), or that a signal
-// ends, is cut back to the old end, unless another writer's text came after
-// it, which is never removed. A file that is no regular one or is
-// write-protected is refused as ReplaceWhole refuses it. False with the
-// reason in error.
+// holds, so a file of any size costs only the text added. Saves of the file
+// by other runs of the program take turns with it (FileTurns): theirs go
+// whole before or after it, never inside it. What the file held stays byte
+// for byte: a write that fails part way (a full disk), or that a signal ends,
+// is cut back to the old end, unless another writer's text came after it,
+// which is never removed. A file that is no regular one or is write-protected
+// is refused as ReplaceWhole refuses it. False with the reason in error.
 bool AppendTo(const std::string& path, const std::string& text, std::string& error);
 // The same for a text of megabytes, written a block at a time.
 bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error);
