@@ -258,7 +258,8 @@ bool replaceWhole(const std::string& path, const Pieces& text, std::string& erro
     return false;
 }
 
-bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
+bool appendTo(const std::string& path, const Pieces& text, std::string& error, Kept& kept) {
+    kept = Kept::Nothing;
     std::string target;
     if (!finalTarget(path, target, error)) return false;
     if (IsWriteProtected(target)) {
@@ -292,7 +293,7 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
     }
     // What went in part goes again, so the file ends where it ended, unless
     // another writer's text came after it: that text was perhaps said as saved.
-    if (!append.CutBack()) error += "; the text written in part stays at its end";
+    if (!append.CutBack()) kept = append.Followed() ? Kept::PartBeforeAnother : Kept::PartAtEnd;
     return false;
 }
 
@@ -306,16 +307,21 @@ bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string
     return replaceWhole(path, piecesOf(text), error);
 }
 
-bool AppendTo(const std::string& path, const std::string& text, std::string& error) {
-    return appendTo(path, piecesOf(text), error);
+bool AppendTo(const std::string& path, const std::string& text, std::string& error, Kept& kept) {
+    return appendTo(path, piecesOf(text), error, kept);
 }
 
-bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error) {
-    return appendTo(path, piecesOf(text), error);
+bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error, Kept& kept) {
+    return appendTo(path, piecesOf(text), error, kept);
 }
 
-std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason) {
-    return failed + " '" + path + "': " + reason + ". Nothing was saved.";
+std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason,
+                            Kept kept) {
+    const std::string failure = failed + " '" + path + "': " + reason + ". ";
+    if (kept == Kept::PartAtEnd) return failure + "The part written stays at the file's end.";
+    if (kept == Kept::PartBeforeAnother)
+        return failure + "The part written stays in the file, before what another program added after it.";
+    return failure + "Nothing was saved.";
 }
 
 Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode) {

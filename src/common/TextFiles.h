@@ -68,6 +68,11 @@ bool ReplaceWhole(const std::string& path, const std::string& text, std::string&
 // The same for a text of megabytes, written a block at a time.
 bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string& error);
 
+// What a save that failed left of its text in the file: nothing, or the part
+// of an append written so far, which could not be cut back: at the file's
+// end, or before what a program that takes no turns added after it.
+enum class Kept { Nothing, PartAtEnd, PartBeforeAnother };
+
 // Adds the text at the end of a file that is there, without reading what it
 // holds, so a file of any size costs only the text added. Saves of the file
 // by other runs of the program take turns with it (FileTurns): theirs go
@@ -75,15 +80,18 @@ bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string
 // for byte: a write that fails part way (a full disk), or that a signal ends,
 // is cut back to the old end, unless another writer's text came after it,
 // which is never removed. A file that is no regular one or is write-protected
-// is refused as ReplaceWhole refuses it. False with the reason in error.
-bool AppendTo(const std::string& path, const std::string& text, std::string& error);
+// is refused as ReplaceWhole refuses it. False with the reason in error and
+// what stays of the text in kept.
+bool AppendTo(const std::string& path, const std::string& text, std::string& error, Kept& kept);
 // The same for a text of megabytes, written a block at a time.
-bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error);
+bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error, Kept& kept);
 
 // The message of a save that failed, in one form wherever the program saves:
 // what failed, the file, the system's reason and that nothing was saved
-// ("Could not write the file 'PATH': No space left on device. Nothing was saved.").
-std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason);
+// ("Could not write the file 'PATH': No space left on device. Nothing was saved."),
+// or, when part of the text stays, where it stays.
+std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason,
+                            Kept kept = Kept::Nothing);
 
 // A save that failed: the file and the reason, for a message that names both.
 struct SaveRefusal {

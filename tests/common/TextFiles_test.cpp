@@ -248,11 +248,12 @@ TEST(TextFiles, APipeOrALinkToOneIsNeverReplaced) {
     ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
     fs::create_symlink("pipe", folder + "/to-pipe");
     std::string error;
+    TextFiles::Kept kept = TextFiles::Kept::Nothing;
     for (const char* target : {"pipe", "to-pipe"}) {
         EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "text", error)) << target;
         EXPECT_EQ(error, "it is not a regular file");
         // Nor written to when a text is added: no reader is waited for.
-        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "text", error)) << target;
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "text", error, kept)) << target;
         EXPECT_EQ(error, "it is not a regular file");
     }
     EXPECT_TRUE(fs::is_fifo(folder + "/pipe"));
@@ -298,10 +299,11 @@ TEST(TextFiles, AWriteProtectedFileIsNeverReplaced) {
     fs::create_symlink("read-only.txt", folder + "/link.txt");
     for (const char* target : {"read-only.txt", "link.txt"}) {
         std::string error;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
         EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "new", error)) << target;
         EXPECT_EQ(error, "it is write-protected");
         // Nor added to, which the administrator could otherwise do.
-        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "new", error)) << target;
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "new", error, kept)) << target;
         EXPECT_EQ(error, "it is write-protected");
     }
     EXPECT_EQ(home.ReadFile("given/read-only.txt"), "kept");
@@ -404,8 +406,9 @@ TEST(TextFiles, AppendingAddsAtTheEndAndKeepsEveryByteBefore) {
         home.WriteFile("files/" + std::string(c.name) + ".txt", c.before);
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
         std::string error;
-        ASSERT_TRUE(TextFiles::AppendTo(path, "added\r\n", error)) << c.name << ": " << error;
-        ASSERT_TRUE(TextFiles::AppendTo(path, "again", error)) << c.name << ": " << error;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
+        ASSERT_TRUE(TextFiles::AppendTo(path, "added\r\n", error, kept)) << c.name << ": " << error;
+        ASSERT_TRUE(TextFiles::AppendTo(path, "again", error, kept)) << c.name << ": " << error;
         EXPECT_EQ(home.ReadFile("files/" + std::string(c.name) + ".txt"), c.before + "added\r\nagain") << c.name;
         struct stat status {};
         ASSERT_EQ(stat(path.c_str(), &status), 0);
@@ -423,7 +426,8 @@ TEST(TextFiles, AppendingToALargeFileTakesOnlyTheTextAdded) {
     const std::string added(1500, 'x');
     const PeakMemory::Outcome appending = PeakMemory::OfChild([&] {
         std::string error;
-        return TextFiles::AppendTo(path, added, error) ? 1L : 0L;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
+        return TextFiles::AppendTo(path, added, error, kept) ? 1L : 0L;
     });
     ASSERT_EQ(appending.result, 1);
     ASSERT_GE(appending.growthKilobytes, 0);
@@ -445,14 +449,16 @@ TEST(TextFiles, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
     const std::string before(1000, 'o');
     home.WriteFile("notes.txt", before);
     std::string error;
+    TextFiles::Kept kept = TextFiles::Kept::Nothing;
     bool appended = true;
     {
         // Room for ten more bytes, as on a disk that fills while the text is added.
         FailingFiles::SizeLimit full(before.size() + 10);
-        appended = TextFiles::AppendTo(path, std::string(100, 'n'), error);
+        appended = TextFiles::AppendTo(path, std::string(100, 'n'), error, kept);
     }
     EXPECT_FALSE(appended);
     EXPECT_EQ(error, std::strerror(EFBIG));
+    EXPECT_EQ(kept, TextFiles::Kept::Nothing);
     EXPECT_EQ(home.ReadFile("notes.txt"), before);
 }
 
@@ -465,7 +471,8 @@ TEST(TextFiles, AppendingNeedsAFileThereAndFollowsTheUsersOwnLink) {
     const Case cases[] = {{"folder", EISDIR}, {"missing.txt", ENOENT}};
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + c.name, "text", error)) << c.name;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + c.name, "text", error, kept)) << c.name;
         EXPECT_EQ(error, std::strerror(c.reason)) << c.name;
     }
     EXPECT_FALSE(fs::exists(folder + "/missing.txt"));
@@ -473,7 +480,8 @@ TEST(TextFiles, AppendingNeedsAFileThereAndFollowsTheUsersOwnLink) {
     home.WriteFile("given/notes.txt", "old ");
     fs::create_symlink("notes.txt", folder + "/link.txt");
     std::string error;
-    ASSERT_TRUE(TextFiles::AppendTo(folder + "/link.txt", "new", error)) << error;
+    TextFiles::Kept kept = TextFiles::Kept::Nothing;
+    ASSERT_TRUE(TextFiles::AppendTo(folder + "/link.txt", "new", error, kept)) << error;
     EXPECT_TRUE(fs::is_symlink(folder + "/link.txt"));
     EXPECT_EQ(home.ReadFile("given/notes.txt"), "old new");
 }
@@ -515,7 +523,8 @@ TEST(TextFiles, ASaveWaitsItsTurnAndThenSavesToTheFileThenAtTheName) {
             EXPECT_TRUE(tryTurn()) << c.name << ": the turn comes once the other lets go";
         });
         std::string error;
-        const bool saved = c.appending ? TextFiles::AppendTo(path, "added\n", error)
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
+        const bool saved = c.appending ? TextFiles::AppendTo(path, "added\n", error, kept)
                                        : TextFiles::ReplaceWhole(path, "added\n", error);
         EXPECT_EQ(saved, c.saved) << c.name << ": " << error;
         EXPECT_EQ(notice, "Another save to '" + path + "' is under way; waiting for it to end") << c.name;
@@ -527,4 +536,17 @@ TEST(TextFiles, ASaveWaitsItsTurnAndThenSavesToTheFileThenAtTheName) {
         if (c.saved) EXPECT_TRUE(turnFree(path)) << c.name << ": the turn ends with the save";
         else EXPECT_EQ(error, std::strerror(ENOENT)) << c.name;
     }
+}
+
+TEST(TextFiles, AFailedSaveSaysWhatStaysOfItsText) {
+    using TextFiles::Kept;
+    struct Case { Kept kept; const char* ending; };
+    const Case cases[] = {
+        {Kept::Nothing, "Nothing was saved."},
+        {Kept::PartAtEnd, "The part written stays at the file's end."},
+        {Kept::PartBeforeAnother, "The part written stays in the file, before what another program added after it."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFiles::NotSavedMessage("Could not write the file", "/x/log.txt", "No space left on device", c.kept),
+                  std::string("Could not write the file '/x/log.txt': No space left on device. ") + c.ending);
 }
