@@ -5,6 +5,7 @@
 #include "command/ManualAccess.h"
 #include "command/NestedRun.h"
 #include "common/AppDatabase.h"
+#include "common/FileTurns.h"
 #include "common/RunState.h"
 #include "console/Busy.h"
 #include "console/ConsoleOut.h"
@@ -43,13 +44,16 @@ void registerResets() {
     RunState::Register(GFSWinds::ForgetMissedPlaces, RunState::Lasts::Run);
 }
 
-// Lower layers run command lines, read manual pages and follow the colour
-// preference through these, without including the layers that provide them.
+// Lower layers run command lines, read manual pages, follow the colour
+// preference and wait for a save's turn through these, without including the
+// layers that provide them.
 void installHooks() {
     NestedRun::Dispatcher = &CommandDirector::Interpret;
     ManualAccess::PageReaderInstalled = &ManPages::ManPageWithOutputs;
     ManualAccess::PdfWriterInstalled = &ManualPDF::Generate;
     ShellFormat::ColorModeSource = &Prefs::ColorMode;
+    // A save waiting for another of the same file shows the busy notice and heeds Ctrl+C.
+    FileTurns::Waiter = &Busy::WaitUntil;
 }
 
 }  // namespace

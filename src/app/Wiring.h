@@ -1,8 +1,8 @@
 #pragma once
 // Wiring: what start-up connects, in one place: the reset of every module whose
 // state a command line fills or that keeps a cache, registered with RunState,
-// and the hooks through which lower layers reach the dispatcher, the manual
-// and the colour preference. The program calls it first; the test program
+// and the hooks through which lower layers reach the dispatcher, the manual,
+// the colour preference and the busy notice. The program calls it first; the test program
 // calls it before the first test, so the tests run with the same resets.
 
 namespace Wiring {

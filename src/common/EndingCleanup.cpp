@@ -115,10 +115,20 @@ ssize_t Append::Write(const char* bytes, std::size_t size) {
 }
 
 bool Append::CutBack() noexcept {
+    // Nothing written is nothing to take back, whatever others added meanwhile.
+    if (written == 0) return true;
     if (!cutBack(file, length, written)) return false;
     written = 0;
     count(place, written);
     return true;
+}
+
+bool Append::Followed() const noexcept {
+    // The file's offset is where the append's last write ended: another
+    // writer's text may also stand before it, or between its writes.
+    const off_t end = ::lseek(file, 0, SEEK_CUR);
+    struct stat status {};
+    return written > 0 && end >= 0 && ::fstat(file, &status) == 0 && status.st_size > end;
 }
 
 void Append::Keep() noexcept {

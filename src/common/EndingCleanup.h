@@ -52,6 +52,8 @@ public:
     // Cuts the text written so far back off; false when another writer's
     // text follows it (or the cut fails), and then the text stays.
     bool CutBack() noexcept;
+    // Whether another writer's text follows the text written so far; false while none is written.
+    bool Followed() const noexcept;
     // The text stays: from now on nothing cuts it back.
     void Keep() noexcept;
 

@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "common/EndingCleanup.h"
+#include "common/FileTurns.h"
 #include "common/PackedBlocks.h"
 
 namespace TextFiles {
@@ -232,6 +233,9 @@ bool replaceWhole(const std::string& path, const Pieces& text, std::string& erro
         error = notRegular;
         return false;
     }
+    // Held until the new file is in its place. A link someone else planted is
+    // replaced itself, so the file it leads to takes no turn.
+    const FileTurns::Turn turn(target, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     std::string folder = std::filesystem::path(target).parent_path().string();
     if (folder.empty()) folder = ".";
     RemoveLeftovers(folder, LeftoverAgeSeconds);
@@ -254,7 +258,8 @@ bool replaceWhole(const std::string& path, const Pieces& text, std::string& erro
     return false;
 }
 
-bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
+bool appendTo(const std::string& path, const Pieces& text, std::string& error, Kept& kept) {
+    kept = Kept::Nothing;
     std::string target;
     if (!finalTarget(path, target, error)) return false;
     if (IsWriteProtected(target)) {
@@ -263,16 +268,18 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
     }
     // A link someone else planted is not followed, and a pipe put in the
     // file's place is not waited on: both are refused below.
-    const int file = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    FileTurns::Turn turn(target, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int file = turn.File();
     struct stat status {};
     if (file < 0 || ::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         const bool refused = file >= 0 || errno == ELOOP || errno == ENXIO;
         error = refused ? notRegular : std::strerror(errno);
-        if (file >= 0) ::close(file);
         return false;
     }
-    // Cut back should the append fail, throw or a signal end the program, and closed in every case.
-    EndingCleanup::Append append(file, status.st_size);
+    // Its length once the turn is had is where the append begins. Cut back
+    // should the append fail, throw or a signal end the program, and closed,
+    // which ends the turn, in every case.
+    EndingCleanup::Append append(turn.Release(), status.st_size);
     const WriteSome write = [&append](const char* bytes, std::size_t count) { return append.Write(bytes, count); };
     bool written = writeAll(write, text, error);
     // Synced as a replaced file is, so the added text is on the disk when the save is said.
@@ -286,7 +293,7 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error) {
     }
     // What went in part goes again, so the file ends where it ended, unless
     // another writer's text came after it: that text was perhaps said as saved.
-    if (!append.CutBack()) error += "; the text written in part stays at its end";
+    if (!append.CutBack()) kept = append.Followed() ? Kept::PartBeforeAnother : Kept::PartAtEnd;
     return false;
 }
 
@@ -300,16 +307,21 @@ bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string
     return replaceWhole(path, piecesOf(text), error);
 }
 
-bool AppendTo(const std::string& path, const std::string& text, std::string& error) {
-    return appendTo(path, piecesOf(text), error);
+bool AppendTo(const std::string& path, const std::string& text, std::string& error, Kept& kept) {
+    return appendTo(path, piecesOf(text), error, kept);
 }
 
-bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error) {
-    return appendTo(path, piecesOf(text), error);
+bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error, Kept& kept) {
+    return appendTo(path, piecesOf(text), error, kept);
 }
 
-std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason) {
-    return failed + " '" + path + "': " + reason + ". Nothing was saved.";
+std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason,
+                            Kept kept) {
+    const std::string failure = failed + " '" + path + "': " + reason + ". ";
+    if (kept == Kept::PartAtEnd) return failure + "The part written stays at the file's end.";
+    if (kept == Kept::PartBeforeAnother)
+        return failure + "The part written stays in the file, before what another program added after it.";
+    return failure + "Nothing was saved.";
 }
 
 Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode) {

@@ -59,27 +59,39 @@ bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
 // Temporary files that killed saves left in the folder go first. A target
 // that is there and no regular file (a device, a pipe, a socket) is never
 // replaced, nor one that is write-protected when the text is ready to take
-// its place. False with the reason in error when any step fails, worded to
+// its place. Saves of the file by other runs of the program take turns with
+// it: it holds the turn of the file at the name (FileTurns) from before its
+// write until after its rename, so no append writes into a file being
+// replaced. False with the reason in error when any step fails, worded to
 // follow the file's name ("it is write-protected", "No space left on device").
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error);
 // The same for a text of megabytes, written a block at a time.
 bool ReplaceWhole(const std::string& path, const PackedBlocks& text, std::string& error);
 
+// What a save that failed left of its text in the file: nothing, or the part
+// of an append written so far, which could not be cut back: at the file's
+// end, or before what a program that takes no turns added after it.
+enum class Kept { Nothing, PartAtEnd, PartBeforeAnother };
+
 // Adds the text at the end of a file that is there, without reading what it
-// holds, so a file of any size costs only the text added. What it held stays
-// byte for byte: a write that fails part way (a full disk), or that a signal
-// ends, is cut back to the old end, unless another writer's text came after
-// it, which is never removed. A file that is no regular one or is
-// write-protected is refused as ReplaceWhole refuses it. False with the
-// reason in error.
-bool AppendTo(const std::string& path, const std::string& text, std::string& error);
+// holds, so a file of any size costs only the text added. Saves of the file
+// by other runs of the program take turns with it (FileTurns): theirs go
+// whole before or after it, never inside it. What the file held stays byte
+// for byte: a write that fails part way (a full disk), or that a signal ends,
+// is cut back to the old end, unless another writer's text came after it,
+// which is never removed. A file that is no regular one or is write-protected
+// is refused as ReplaceWhole refuses it. False with the reason in error and
+// what stays of the text in kept.
+bool AppendTo(const std::string& path, const std::string& text, std::string& error, Kept& kept);
 // The same for a text of megabytes, written a block at a time.
-bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error);
+bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error, Kept& kept);
 
 // The message of a save that failed, in one form wherever the program saves:
 // what failed, the file, the system's reason and that nothing was saved
-// ("Could not write the file 'PATH': No space left on device. Nothing was saved.").
-std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason);
+// ("Could not write the file 'PATH': No space left on device. Nothing was saved."),
+// or, when part of the text stays, where it stays.
+std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason,
+                            Kept kept = Kept::Nothing);
 
 // A save that failed: the file and the reason, for a message that names both.
 struct SaveRefusal {

@@ -1,6 +1,8 @@
 #include "console/Busy.h"
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
@@ -14,6 +16,8 @@ namespace {
 
 // The notice waits this long after the command line started.
 constexpr double noticeDelayMicros = 500000;
+// How long a wait rests between asking whether its end has come.
+constexpr auto waitPause = std::chrono::milliseconds(20);
 
 std::int64_t depth = 0;
 double startMicroseconds = 0;
@@ -77,6 +81,14 @@ void ShowNow() {
     if (depth == 0) return;
     startMicroseconds -= noticeDelayMicros;
     Tick();
+}
+
+void WaitUntil(const std::string& text, const std::function<bool()>& ready) {
+    const Awaiting notice(text);
+    while (!ready()) {
+        Tick();
+        std::this_thread::sleep_for(waitPause);
+    }
 }
 
 Awaiting::Awaiting(const std::string& text) : savedContext(Context) {

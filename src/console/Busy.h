@@ -2,6 +2,7 @@
 // Busy: the gray "Working..." notice shown on a terminal when a command takes
 // longer than half a second.
 
+#include <functional>
 #include <string>
 
 namespace Busy {
@@ -21,6 +22,9 @@ void Tick();
 void ShowNoticeIfSlow();
 // Makes the notice due at once and ticks.
 void ShowNow();
+// Waits until ready answers true, asked every few milliseconds, with the
+// notice naming the text as Awaiting does; Ctrl+C ends the wait (CancelledException).
+void WaitUntil(const std::string& text, const std::function<bool()>& ready);
 
 // A busy period that closes however its scope is left.
 class Period {

@@ -288,17 +288,18 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable) {
 
 bool WriteTextFile(const std::string& file, const PackedBlocks& text, const ParsedCommand& command, bool appending) {
     std::string error;
+    TextFiles::Kept kept = TextFiles::Kept::Nothing;
     std::error_code unseen;
     bool written = false;
     // Added at the end without reading the file, which may be of any size.
-    if (appending && fs::exists(file, unseen)) written = TextFiles::AppendTo(file, text, error);
+    if (appending && fs::exists(file, unseen)) written = TextFiles::AppendTo(file, text, error, kept);
     else {
         Cancel::WillCreate(file);
         // Written beside the target and renamed over it, so a failure never leaves half a file.
         written = TextFiles::ReplaceWhole(file, text, error);
     }
     if (!written) {
-        ShellFormat::Warn(TextFiles::NotSavedMessage("Could not write the file", file, error));
+        ShellFormat::Warn(TextFiles::NotSavedMessage("Could not write the file", file, error, kept));
         return false;
     }
     SaySaved(file, command);

@@ -46,8 +46,9 @@ bool ConfirmReplace(const std::optional<std::string>& file, const ParsedCommand&
 // exist." (or the given message when the check itself fails; "" for the same).
 bool CheckFolder(const std::string& file, const std::string& uncheckable);
 // Writes the text as the file (beside it first, then renamed into place), or
-// adds it at the end of a file that is there when appending; prints "Saved to"
-// and records the export; false after saying which file could not be written.
+// adds it at the end of a file that is there when appending, after any other
+// run's save of the file under way (a Ctrl+C while waiting cancels); prints
+// "Saved to" and records the export; false after saying which file could not be written.
 bool WriteTextFile(const std::string& file, const PackedBlocks& text, const ParsedCommand& command, bool appending);
 // After a save: records the file as the last export and carries out --open or --folder.
 void Saved(const std::string& file, const ParsedCommand& command);

@@ -39,6 +39,7 @@ std::string afterAppend(const ProgramRun::TempHome& home, Other other, bool bySi
         if (other == Other::Before) appendOnce(path, theirs);
         EXPECT_EQ(append.Write(ours.data(), ours.size()), static_cast<ssize_t>(ours.size()));
         if (other == Other::After) appendOnce(path, theirs);
+        EXPECT_EQ(append.Followed(), other == Other::After);
         if (bySignalsCleanup) {
             EndingCleanup::RemoveAll();
             found = home.ReadFile("notes.txt");
@@ -63,6 +64,19 @@ TEST(EndingCleanup, AnAppendIsCutBackOnlyWhileTheFileEndsWithItsOwnText) {
         EXPECT_EQ(afterAppend(home, c.other, false), c.expected) << c.name << ", ended unkept";
         EXPECT_EQ(afterAppend(home, c.other, true), c.expected) << c.name << ", ended by a signal's clean-up";
     }
+}
+
+TEST(EndingCleanup, AnAppendThatWroteNothingLeavesNothingOfItsOwn) {
+    ProgramRun::TempHome home;
+    home.WriteFile("notes.txt", before);
+    const std::string path = home.Path() + "/notes.txt";
+    {
+        EndingCleanup::Append append(openToAppend(path), static_cast<off_t>(before.size()));
+        appendOnce(path, theirs);
+        EXPECT_FALSE(append.Followed()) << "no text of its own for another's to follow";
+        EXPECT_TRUE(append.CutBack()) << "nothing of its own stays";
+    }
+    EXPECT_EQ(home.ReadFile("notes.txt"), before + theirs);
 }
 
 TEST(EndingCleanup, AKeptAppendStaysAndEveryWayOutClosesTheFile) {

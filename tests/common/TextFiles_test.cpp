@@ -1,7 +1,10 @@
 #include "common/TextFiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +12,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
+#include "common/FileTurns.h"
 #include "support/FailingFiles.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
@@ -21,6 +27,42 @@ std::vector<std::string> namesIn(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
     return names;
 }
+
+// Another run's save of the file under way: its own open file, locked, until it lets go.
+class OtherSave {
+public:
+    explicit OtherSave(const std::string& path) : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        locked = file >= 0 && ::flock(file, LOCK_EX) == 0;
+    }
+    ~OtherSave() { LetGo(); }
+    bool Locked() const { return locked; }
+    void LetGo() {
+        if (file >= 0) ::close(file);
+        file = -1;
+    }
+
+private:
+    int file;
+    bool locked = false;
+};
+
+// Whether the file at the path is free for a save: nothing holds its turn.
+bool turnFree(const std::string& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool free = file >= 0 && ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    if (file >= 0) ::close(file);
+    return free;
+}
+
+// The waiter of the program for the span of a test.
+class WaiterScope {
+public:
+    explicit WaiterScope(decltype(FileTurns::Waiter) waiter) : saved(std::exchange(FileTurns::Waiter, std::move(waiter))) {}
+    ~WaiterScope() { FileTurns::Waiter = std::move(saved); }
+
+private:
+    decltype(FileTurns::Waiter) saved;
+};
 
 }  // namespace
 
@@ -206,11 +248,12 @@ TEST(TextFiles, APipeOrALinkToOneIsNeverReplaced) {
     ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
     fs::create_symlink("pipe", folder + "/to-pipe");
     std::string error;
+    TextFiles::Kept kept = TextFiles::Kept::Nothing;
     for (const char* target : {"pipe", "to-pipe"}) {
         EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "text", error)) << target;
         EXPECT_EQ(error, "it is not a regular file");
         // Nor written to when a text is added: no reader is waited for.
-        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "text", error)) << target;
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "text", error, kept)) << target;
         EXPECT_EQ(error, "it is not a regular file");
     }
     EXPECT_TRUE(fs::is_fifo(folder + "/pipe"));
@@ -256,10 +299,11 @@ TEST(TextFiles, AWriteProtectedFileIsNeverReplaced) {
     fs::create_symlink("read-only.txt", folder + "/link.txt");
     for (const char* target : {"read-only.txt", "link.txt"}) {
         std::string error;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
         EXPECT_FALSE(TextFiles::ReplaceWhole(folder + "/" + target, "new", error)) << target;
         EXPECT_EQ(error, "it is write-protected");
         // Nor added to, which the administrator could otherwise do.
-        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "new", error)) << target;
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + target, "new", error, kept)) << target;
         EXPECT_EQ(error, "it is write-protected");
     }
     EXPECT_EQ(home.ReadFile("given/read-only.txt"), "kept");
@@ -362,8 +406,9 @@ TEST(TextFiles, AppendingAddsAtTheEndAndKeepsEveryByteBefore) {
         home.WriteFile("files/" + std::string(c.name) + ".txt", c.before);
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
         std::string error;
-        ASSERT_TRUE(TextFiles::AppendTo(path, "added\r\n", error)) << c.name << ": " << error;
-        ASSERT_TRUE(TextFiles::AppendTo(path, "again", error)) << c.name << ": " << error;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
+        ASSERT_TRUE(TextFiles::AppendTo(path, "added\r\n", error, kept)) << c.name << ": " << error;
+        ASSERT_TRUE(TextFiles::AppendTo(path, "again", error, kept)) << c.name << ": " << error;
         EXPECT_EQ(home.ReadFile("files/" + std::string(c.name) + ".txt"), c.before + "added\r\nagain") << c.name;
         struct stat status {};
         ASSERT_EQ(stat(path.c_str(), &status), 0);
@@ -381,7 +426,8 @@ TEST(TextFiles, AppendingToALargeFileTakesOnlyTheTextAdded) {
     const std::string added(1500, 'x');
     const PeakMemory::Outcome appending = PeakMemory::OfChild([&] {
         std::string error;
-        return TextFiles::AppendTo(path, added, error) ? 1L : 0L;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
+        return TextFiles::AppendTo(path, added, error, kept) ? 1L : 0L;
     });
     ASSERT_EQ(appending.result, 1);
     ASSERT_GE(appending.growthKilobytes, 0);
@@ -403,14 +449,16 @@ TEST(TextFiles, AnAppendThatFailsPartWayLeavesTheFileAsItWas) {
     const std::string before(1000, 'o');
     home.WriteFile("notes.txt", before);
     std::string error;
+    TextFiles::Kept kept = TextFiles::Kept::Nothing;
     bool appended = true;
     {
         // Room for ten more bytes, as on a disk that fills while the text is added.
         FailingFiles::SizeLimit full(before.size() + 10);
-        appended = TextFiles::AppendTo(path, std::string(100, 'n'), error);
+        appended = TextFiles::AppendTo(path, std::string(100, 'n'), error, kept);
     }
     EXPECT_FALSE(appended);
     EXPECT_EQ(error, std::strerror(EFBIG));
+    EXPECT_EQ(kept, TextFiles::Kept::Nothing);
     EXPECT_EQ(home.ReadFile("notes.txt"), before);
 }
 
@@ -423,7 +471,8 @@ TEST(TextFiles, AppendingNeedsAFileThereAndFollowsTheUsersOwnLink) {
     const Case cases[] = {{"folder", EISDIR}, {"missing.txt", ENOENT}};
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + c.name, "text", error)) << c.name;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
+        EXPECT_FALSE(TextFiles::AppendTo(folder + "/" + c.name, "text", error, kept)) << c.name;
         EXPECT_EQ(error, std::strerror(c.reason)) << c.name;
     }
     EXPECT_FALSE(fs::exists(folder + "/missing.txt"));
@@ -431,7 +480,73 @@ TEST(TextFiles, AppendingNeedsAFileThereAndFollowsTheUsersOwnLink) {
     home.WriteFile("given/notes.txt", "old ");
     fs::create_symlink("notes.txt", folder + "/link.txt");
     std::string error;
-    ASSERT_TRUE(TextFiles::AppendTo(folder + "/link.txt", "new", error)) << error;
+    TextFiles::Kept kept = TextFiles::Kept::Nothing;
+    ASSERT_TRUE(TextFiles::AppendTo(folder + "/link.txt", "new", error, kept)) << error;
     EXPECT_TRUE(fs::is_symlink(folder + "/link.txt"));
     EXPECT_EQ(home.ReadFile("given/notes.txt"), "old new");
+}
+
+TEST(TextFiles, ASaveWaitsItsTurnAndThenSavesToTheFileThenAtTheName) {
+    namespace fs = std::filesystem;
+    enum class Meanwhile { Nothing, Replaced, Removed };
+    // What the name leads to afterwards, and what the file first at the name holds.
+    struct Case { const char* name; bool appending; Meanwhile meanwhile; bool saved; const char* atName; const char* inOld; };
+    const Case cases[] = {
+        {"an append", true, Meanwhile::Nothing, true, "old\nadded\n", "old\nadded\n"},
+        // The replace that had its turn first put a new file at the name: the
+        // text goes there, not into the old file that the name no longer leads to.
+        {"an append after a replace", true, Meanwhile::Replaced, true, "new\nadded\n", "old\n"},
+        {"an append to a file removed meanwhile", true, Meanwhile::Removed, false, "", "old\n"},
+        {"a replace", false, Meanwhile::Nothing, true, "added\n", "old\n"},
+    };
+    ProgramRun::TempHome home;
+    for (const Case& c : cases) {
+        const std::string folder = home.Path() + "/" + c.name;
+        const std::string path = folder + "/notes.txt";
+        home.WriteFile(std::string(c.name) + "/notes.txt", "old\n");
+        // The old file under a second name, to see what it holds once it is no longer at the first.
+        fs::create_hard_link(path, folder + "/old.txt");
+        OtherSave other(path);
+        ASSERT_TRUE(other.Locked()) << c.name;
+        std::string notice;
+        std::vector<std::string> whileWaiting;
+        const WaiterScope waiter([&](const std::string& said, const std::function<bool()>& tryTurn) {
+            notice = said;
+            whileWaiting = namesIn(folder);
+            EXPECT_FALSE(tryTurn()) << c.name << ": the other save still holds the file";
+            if (c.meanwhile == Meanwhile::Replaced) {
+                home.WriteFile(std::string(c.name) + "/new.txt", "new\n");
+                fs::rename(folder + "/new.txt", path);
+            }
+            if (c.meanwhile == Meanwhile::Removed) fs::remove(path);
+            other.LetGo();
+            EXPECT_TRUE(tryTurn()) << c.name << ": the turn comes once the other lets go";
+        });
+        std::string error;
+        TextFiles::Kept kept = TextFiles::Kept::Nothing;
+        const bool saved = c.appending ? TextFiles::AppendTo(path, "added\n", error, kept)
+                                       : TextFiles::ReplaceWhole(path, "added\n", error);
+        EXPECT_EQ(saved, c.saved) << c.name << ": " << error;
+        EXPECT_EQ(notice, "Another save to '" + path + "' is under way; waiting for it to end") << c.name;
+        std::sort(whileWaiting.begin(), whileWaiting.end());
+        EXPECT_EQ(whileWaiting, (std::vector<std::string>{"notes.txt", "old.txt"})) << c.name << ": nothing written before the turn";
+        EXPECT_EQ(fs::exists(path), c.meanwhile != Meanwhile::Removed) << c.name;
+        EXPECT_EQ(home.ReadFile(std::string(c.name) + "/notes.txt"), c.atName) << c.name;
+        EXPECT_EQ(home.ReadFile(std::string(c.name) + "/old.txt"), c.inOld) << c.name;
+        if (c.saved) EXPECT_TRUE(turnFree(path)) << c.name << ": the turn ends with the save";
+        else EXPECT_EQ(error, std::strerror(ENOENT)) << c.name;
+    }
+}
+
+TEST(TextFiles, AFailedSaveSaysWhatStaysOfItsText) {
+    using TextFiles::Kept;
+    struct Case { Kept kept; const char* ending; };
+    const Case cases[] = {
+        {Kept::Nothing, "Nothing was saved."},
+        {Kept::PartAtEnd, "The part written stays at the file's end."},
+        {Kept::PartBeforeAnother, "The part written stays in the file, before what another program added after it."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFiles::NotSavedMessage("Could not write the file", "/x/log.txt", "No space left on device", c.kept),
+                  std::string("Could not write the file '/x/log.txt': No space left on device. ") + c.ending);
 }

@@ -6,7 +6,8 @@
 // pages than one may have is refused before its pages are made. An append
 // that a signal ends takes back only its own text, never what another
 // program saved after it, and a Ctrl+C typed while the file is written
-// leaves it saved and said so.
+// leaves it saved and said so. A second run's append to the same file waits
+// until the first's is whole, and Ctrl+C ends that wait with nothing saved.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,25 @@ std::uintmax_t bytesIn(const std::string& folder) {
     std::error_code gone;
     for (const auto& entry : std::filesystem::directory_iterator(folder, gone)) bytes += entry.file_size(gone);
     return bytes;
+}
+
+// The program in a terminal under a shell: tmux itself would wake a stopped program of its own at once.
+const std::vector<std::string> underShell = {"/bin/sh", "-c", "\"$0\"; exit $?", QUILLWING_BINARY};
+
+// The program's environment in a terminal in the home, talking to the fake services at the fixtures' time.
+std::map<std::string, std::string> servedEnvironment(const ProgramRun::TempHome& home,
+                                                     const FakeServices::Server& services) {
+    std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
+    environment["QUILLWING_SERVICE_ROOT"] = services.Root();
+    environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
+    return environment;
+}
+
+// Stops the program as soon as its save has put more than the earlier bytes
+// in the folder; false when no write began or it did not stop.
+bool heldWhileWriting(int program, const std::string& folder, std::uintmax_t earlier) {
+    return Eventually([&] { return bytesIn(folder) > earlier; }) && kill(program, SIGSTOP) == 0 &&
+           Eventually([&] { return IsStopped(program); });
 }
 
 TEST(LongExports, AForecastOfMegabytesIsSavedWholeWithinMemory) {
@@ -279,21 +300,19 @@ TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
     }
 }
 
-// Another program's append that said "Saved to" while the first one's long
-// append was under way stays when a signal then ends the first: the first's
-// text written so far is no longer at the file's end, so it stays too.
+// The text another program that takes no turns (the shell's ">>") added
+// while the first one's long append was under way stays when a signal then
+// ends the first: the first's text written so far is no longer at the file's
+// end, so it stays too.
 TEST(LongExports, AnAppendEndedByASignalKeepsWhatAnotherProgramSavedAfterIt) {
-    ProgramRun::TempHome home, other;
+    ProgramRun::TempHome home;
     prepare(home);
-    prepare(other);
     FakeServices::Server services("");
     services.Route(address, {FakeServices::Reply(200, forecastAnswer(groups))});
     const std::string file = home.Path() + "/log.txt";
     home.WriteFile("log.txt", "");
-    other.WriteFile("input.txt", "export --append -o " + file + " convert -f 30\nexit\n");
-    const std::string second = "env HOME='" + other.Path() + "' XDG_DATA_HOME='" + other.Path() +
-                               "/.local/share' TMPDIR='" + other.Path() + "' '" QUILLWING_BINARY "' <'" +
-                               other.Path() + "/input.txt' >'" + other.Path() + "/said.txt' 2>&1";
+    const std::string secondText = "30 celsius = 86.0 fahrenheit\n";
+    const std::string second = "printf '30 celsius = 86.0 fahrenheit\\n' >>'" + file + "'";
     const std::string script =
         writeScript(home, "append-of-another", signalDuringAppend(file, SIGTERM, second));
     const ProgramRun::Result result = ProgramRun::Run(
@@ -302,14 +321,68 @@ TEST(LongExports, AnAppendEndedByASignalKeepsWhatAnotherProgramSavedAfterIt) {
     ASSERT_NE(result.output.find("ended by signal " + std::to_string(SIGTERM)), std::string::npos)
         << result.output.substr(0, 2000);
     EXPECT_EQ(result.output.find("Saved to"), std::string::npos) << "the first never finished";
-    ASSERT_NE(other.ReadFile("said.txt").find("Saved to " + file), std::string::npos) << other.ReadFile("said.txt");
 
     const std::string saved = ProgramRun::ReadFile(file);
-    const std::string secondText = "30 celsius = 86.0 fahrenheit\n";
     ASSERT_TRUE(saved.ends_with(secondText)) << "the second program's text is kept: " << saved.substr(0, 200);
     const std::string first = saved.substr(0, saved.size() - secondText.size());
     EXPECT_TRUE(first.starts_with("DATASET TWO: 2 steps")) << first.substr(0, 200);
     EXPECT_LT(groupsIn(first), 2 * groups) << "the first was ended part way";
+}
+
+// A second program's append to the file, typed while the first's long append
+// is under way, waits for its turn with a busy notice that says why. Let
+// wait, it adds its text whole after the first's, and both are said as
+// saved; ended by Ctrl+C, it saves nothing and says "Cancelled.". The first is
+// held part way through its save until the second is seen waiting.
+TEST(LongExports, AnAppendTypedWhileAnotherIsUnderWayWaitsItsTurn) {
+    const std::string answer = forecastAnswer(groups);
+    const std::string before = "notes written before\n";
+    const std::string secondText = "30 celsius = 86.0 fahrenheit\n";
+    struct Case { const char* wait; bool cancelled; };
+    const Case cases[] = {{"let wait", false}, {"ended by Ctrl+C", true}};
+    for (const Case& c : cases) {
+        ProgramRun::TempHome home, other;
+        prepare(home);
+        prepare(other);
+        FakeServices::Server services("");
+        services.Route(address, {FakeServices::Reply(200, answer)});
+        const std::string folder = home.Path() + "/saved";
+        const std::string file = folder + "/log.txt";
+        home.WriteFile("saved/log.txt", before);
+        TmuxSession::Session first(underShell, servedEnvironment(home, services), 30, 200);
+        ASSERT_TRUE(first.WaitUntil(ProgramInTerminal::AtPrompt)) << first.LastScreen();
+        const int program = ProgramInTerminal::ProgramUnder(first.PanePid());
+        ASSERT_GT(program, 0) << "no program under the shell";
+        first.Type("export --append -o " + file + " taf KQ01");
+        first.Keys({"Enter"});
+        ASSERT_TRUE(heldWhileWriting(program, folder, before.size())) << c.wait << ": no write began, or it went on";
+
+        TmuxSession::Session second({QUILLWING_BINARY}, ProgramInTerminal::Environment(other), 30, 200);
+        ASSERT_TRUE(second.WaitUntil(ProgramInTerminal::AtPrompt)) << second.LastScreen();
+        second.Type("export --append -o " + file + " convert -f 30");
+        second.Keys({"Enter"});
+        ASSERT_TRUE(second.WaitFor("Another save to '" + file + "' is under way; waiting for it to end...  (Ctrl+C cancels)"))
+            << c.wait << "\n" << second.LastScreen();
+        if (c.cancelled) {
+            second.Keys({"C-c"});
+            ASSERT_TRUE(second.WaitFor("Cancelled.")) << second.LastScreen();
+        }
+        ASSERT_EQ(kill(program, SIGCONT), 0);
+        ASSERT_TRUE(first.WaitFor("Saved to " + file, 120000)) << c.wait << "\n" << first.LastScreen();
+        ASSERT_TRUE(second.WaitUntil(ProgramInTerminal::AtPrompt)) << c.wait << "\n" << second.LastScreen();
+        EXPECT_EQ(second.Screen().find("Saved to " + file) != std::string::npos, !c.cancelled) << second.Screen();
+
+        const std::string saved = ProgramRun::ReadFile(file);
+        EXPECT_TRUE(saved.starts_with(before + "TAF")) << c.wait << ": " << saved.substr(0, 200);
+        EXPECT_EQ(saved.find(secondText), c.cancelled ? std::string::npos : saved.size() - secondText.size())
+            << c.wait << ": the second's text stands once, whole after the first's, or nowhere";
+        EXPECT_GE(groupsIn(saved), groups) << c.wait << ": the first's text whole";
+        for (TmuxSession::Session* session : {&first, &second}) {
+            session->Type("exit");
+            session->Keys({"Enter"});
+            EXPECT_TRUE(session->WaitForExit()) << c.wait << "\n" << session->Screen();
+        }
+    }
 }
 
 // Ctrl+C pressed while an export writes its file comes too late to stop the
@@ -333,20 +406,14 @@ TEST(LongExports, CtrlCWhileAnExportWritesItsFileLeavesItSavedAndSaidSo) {
         const std::string file = folder + "/log.txt";
         std::filesystem::create_directories(folder);
         if (!c.earlier.empty()) home.WriteFile("saved/log.txt", c.earlier);
-        std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
-        environment["QUILLWING_SERVICE_ROOT"] = services.Root();
-        environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
-        // Under a shell: tmux itself would wake a stopped program of its own at once.
-        TmuxSession::Session session({"/bin/sh", "-c", "\"$0\"; exit $?", QUILLWING_BINARY}, environment, 30, 200);
+        TmuxSession::Session session(underShell, servedEnvironment(home, services), 30, 200);
         ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << session.LastScreen();
         const int program = ProgramInTerminal::ProgramUnder(session.PanePid());
         ASSERT_GT(program, 0) << "no program under the shell";
 
         session.Type("export " + std::string(c.options) + "-o " + file + " taf KQ01");
         session.Keys({"Enter"});
-        ASSERT_TRUE(Eventually([&] { return bytesIn(folder) > c.earlier.size(); })) << c.saver << ": no write began";
-        ASSERT_EQ(kill(program, SIGSTOP), 0);
-        ASSERT_TRUE(Eventually([&] { return IsStopped(program); })) << c.saver;
+        ASSERT_TRUE(heldWhileWriting(program, folder, c.earlier.size())) << c.saver << ": no write began, or it went on";
         const std::uintmax_t whenTyped = bytesIn(folder);
         session.Keys({"C-c"});
         ASSERT_TRUE(Eventually([&] { return UnreadInput(program) > 0; })) << c.saver << ": the key never came";
