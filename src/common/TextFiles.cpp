@@ -226,12 +226,15 @@ namespace {
 constexpr const char* notRegular = "it is not a regular file";
 constexpr const char* writeProtected = "it is write-protected";
 
-bool replaceWhole(const std::string& path, const Pieces& text, std::string& error) {
+// Writes the text beside the target and puts it in the target's place: over
+// the file there, or only where none is (Placement::Taken when another save
+// put one there meanwhile).
+Placement writeBeside(const std::string& path, const Pieces& text, Placing placing, std::string& error) {
     std::string target;
-    if (!finalTarget(path, target, error)) return false;
+    if (!finalTarget(path, target, error)) return Placement::Failed;
     if (!replaceable(target)) {
         error = notRegular;
-        return false;
+        return Placement::Failed;
     }
     // Held until the new file is in its place. A link someone else planted is
     // replaced itself, so the file it leads to takes no turn.
@@ -243,19 +246,24 @@ bool replaceWhole(const std::string& path, const Pieces& text, std::string& erro
     int file = MakeTemporary(folder, "save", temporary);
     if (file < 0) {
         error = std::strerror(errno);
-        return false;
+        return Placement::Failed;
     }
     const EndingCleanup::Noted noted(temporary);
     if (!writeAll(writingTo(file), text, error)) {
         ::close(file);
         std::remove(temporary.c_str());
-        return false;
+        return Placement::Failed;
     }
-    const Placement placed = PlaceTemporary(file, temporary, target, modeFor(target));
-    if (placed == Placement::Placed) return true;
-    error = placed == Placement::WriteProtected ? writeProtected : std::strerror(errno);
+    const Placement placed = PlaceTemporary(file, temporary, target, modeFor(target), placing);
+    if (placed == Placement::Placed) return placed;
+    if (placed == Placement::Failed) error = std::strerror(errno);
+    if (placed == Placement::WriteProtected) error = writeProtected;
     std::remove(temporary.c_str());
-    return false;
+    return placed;
+}
+
+bool replaceWhole(const std::string& path, const Pieces& text, std::string& error) {
+    return writeBeside(path, text, Placing::WhereNone, error) == Placement::Placed;
 }
 
 bool appendTo(const std::string& path, const Pieces& text, std::string& error, Kept& kept) {
@@ -297,6 +305,20 @@ bool appendTo(const std::string& path, const Pieces& text, std::string& error, K
     return false;
 }
 
+// A file of its own when none is at the path; should another save have made
+// one meanwhile, the text goes at that one's end, so neither text is lost.
+bool appendOrCreate(const std::string& path, const Pieces& text, std::string& error, Kept& kept) {
+    kept = Kept::Nothing;
+    std::string target;
+    if (!finalTarget(path, target, error)) return false;
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) == 0 || errno != ENOENT) return appendTo(path, text, error, kept);
+    const Placement placed = writeBeside(path, text, Placing::WhereNone, error);
+    if (placed != Placement::Taken) return placed == Placement::Placed;
+    error.clear();
+    return appendTo(path, text, error, kept);
+}
+
 }  // namespace
 
 bool ReplaceWhole(const std::string& path, const std::string& text, std::string& error) {
@@ -315,6 +337,10 @@ bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& er
     return appendTo(path, piecesOf(text), error, kept);
 }
 
+bool AppendOrCreate(const std::string& path, const PackedBlocks& text, std::string& error, Kept& kept) {
+    return appendOrCreate(path, piecesOf(text), error, kept);
+}
+
 std::string NotSavedMessage(const std::string& failed, const std::string& path, const std::string& reason,
                             Kept kept) {
     const std::string failure = failed + " '" + path + "': " + reason + ". ";
@@ -324,7 +350,8 @@ std::string NotSavedMessage(const std::string& failed, const std::string& path, 
     return failure + "Nothing was saved.";
 }
 
-Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode) {
+Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode,
+                         Placing placing) {
     // Synced before the rename: after a power cut the name must lead to the
     // old text or the new, never to a file whose blocks were not yet written.
     bool written = ::fchmod(file, static_cast<mode_t>(mode)) == 0 && ::fsync(file) == 0;
@@ -339,6 +366,13 @@ Placement PlaceTemporary(int file, const std::string& temporary, const std::stri
     }
     // The last look before the rename: the file may have been protected while the text was made.
     if (IsWriteProtected(target)) return Placement::WriteProtected;
+    if (placing == Placing::WhereNone) {
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return Placement::Placed;
+        if (errno == EEXIST) return Placement::Taken;
+        // A file system that cannot rename without replacing takes the plain rename.
+        if (errno != EINVAL && errno != ENOSYS) return Placement::Failed;
+    }
     return std::rename(temporary.c_str(), target.c_str()) == 0 ? Placement::Placed : Placement::Failed;
 }
 

@@ -86,6 +86,11 @@ bool AppendTo(const std::string& path, const std::string& text, std::string& err
 // The same for a text of megabytes, written a block at a time.
 bool AppendTo(const std::string& path, const PackedBlocks& text, std::string& error, Kept& kept);
 
+// Adds the text at the end of the file (AppendTo), or, when there is none,
+// makes it as ReplaceWhole does; a file that another save put at the name
+// while this text was written is never replaced: the text goes at its end.
+bool AppendOrCreate(const std::string& path, const PackedBlocks& text, std::string& error, Kept& kept);
+
 // The message of a save that failed, in one form wherever the program saves:
 // what failed, the file, the system's reason and that nothing was saved
 // ("Could not write the file 'PATH': No space left on device. Nothing was saved."),
@@ -99,14 +104,19 @@ struct SaveRefusal {
     std::string reason;
 };
 
-// What became of a finished temporary file handed to PlaceTemporary.
-enum class Placement { Placed, WriteProtected, Failed };
+// What became of a finished temporary file handed to PlaceTemporary; Taken
+// when a file was at the target that it was not to replace.
+enum class Placement { Placed, WriteProtected, Failed, Taken };
+// Whether a finished file goes over the file at the target or only where none is.
+enum class Placing { Over, WhereNone };
 // Puts a finished temporary file in the target's place: gives it the mode,
-// syncs it to the disk, closes the descriptor and renames it over the target,
-// unless the target was write-protected meanwhile. The descriptor is closed
-// in every case; a temporary that was not placed is the caller's to remove.
+// syncs it to the disk, closes the descriptor and renames it over the target
+// (or, WhereNone, only into a place no file holds), unless the target was
+// write-protected meanwhile. The descriptor is closed in every case; a
+// temporary that was not placed is the caller's to remove.
 // Failed leaves the system's reason in errno.
-Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode);
+Placement PlaceTemporary(int file, const std::string& temporary, const std::string& target, unsigned mode,
+                         Placing placing = Placing::Over);
 
 // Whether a file is at the path that its owner protected from being written:
 // the system refuses this user to write it (its mode, an access list, a

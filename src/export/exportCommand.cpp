@@ -289,10 +289,12 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable) {
 bool WriteTextFile(const std::string& file, const PackedBlocks& text, const ParsedCommand& command, bool appending) {
     std::string error;
     TextFiles::Kept kept = TextFiles::Kept::Nothing;
-    std::error_code unseen;
     bool written = false;
-    // Added at the end without reading the file, which may be of any size.
-    if (appending && fs::exists(file, unseen)) written = TextFiles::AppendTo(file, text, error, kept);
+    // Added at the end without reading the file, which may be of any size. A
+    // file the append makes appears whole or not at all, so no key can cancel
+    // it once it is there; nothing is noted for removal, as another save may
+    // have made the file first and this text then went at its end.
+    if (appending) written = TextFiles::AppendOrCreate(file, text, error, kept);
     else {
         Cancel::WillCreate(file);
         // Written beside the target and renamed over it, so a failure never leaves half a file.

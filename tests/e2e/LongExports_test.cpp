@@ -385,6 +385,41 @@ TEST(LongExports, AnAppendTypedWhileAnotherIsUnderWayWaitsItsTurn) {
     }
 }
 
+// An append to a file that is not there yet makes it whole, beside it first;
+// should another run's append make the file meanwhile, the first's text goes
+// at its end, and neither run's saved text is lost.
+TEST(LongExports, AnAppendThatMakesItsFileKeepsWhatAnotherRunSavedThereMeanwhile) {
+    const std::string secondText = "30 celsius = 86.0 fahrenheit\n";
+    ProgramRun::TempHome home, other;
+    prepare(home);
+    prepare(other);
+    FakeServices::Server services("");
+    services.Route(address, {FakeServices::Reply(200, forecastAnswer(groups))});
+    const std::string folder = home.Path() + "/saved";
+    const std::string file = folder + "/log.txt";
+    std::filesystem::create_directories(folder);
+    TmuxSession::Session first(underShell, servedEnvironment(home, services), 30, 200);
+    ASSERT_TRUE(first.WaitUntil(ProgramInTerminal::AtPrompt)) << first.LastScreen();
+    const int program = ProgramInTerminal::ProgramUnder(first.PanePid());
+    ASSERT_GT(program, 0) << "no program under the shell";
+    first.Type("export --append -o " + file + " taf KQ01");
+    first.Keys({"Enter"});
+    ASSERT_TRUE(heldWhileWriting(program, folder, 0)) << "no write began, or it went on";
+    ASSERT_FALSE(std::filesystem::exists(file)) << "the file shows before it is whole";
+
+    const ProgramRun::Result second = ProgramRun::Run(other, "export --append -o " + file + " convert -f 30\nexit\n");
+    EXPECT_NE(second.output.find("Saved to " + file), std::string::npos) << second.output;
+    ASSERT_EQ(kill(program, SIGCONT), 0);
+    ASSERT_TRUE(first.WaitFor("Saved to " + file, 120000)) << first.LastScreen();
+
+    const std::string saved = ProgramRun::ReadFile(file);
+    EXPECT_TRUE(saved.starts_with(secondText + "TAF")) << saved.substr(0, 200);
+    EXPECT_GE(groupsIn(saved), groups) << "the first's text whole";
+    first.Type("exit");
+    first.Keys({"Enter"});
+    EXPECT_TRUE(first.WaitForExit()) << first.Screen();
+}
+
 // Ctrl+C pressed while an export writes its file comes too late to stop the
 // write: the file is saved whole, the screen says so, and nothing calls the
 // save cancelled or takes the file away. The program is held part way
