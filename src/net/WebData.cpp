@@ -403,7 +403,8 @@ Answer Fetch(const std::string& address) {
 }
 
 std::string ErrorDetail(const std::string& body) {
-    std::string detail = Strings::Trim(body);
+    // The failure is printed: no control character of the page may come with it.
+    std::string detail = Strings::Trim(Strings::WithoutControls(Strings::Printable(body)));
     if (detail.empty() || detail[0] == '<') return "";
     if (detail[0] == '{') {
         nlohmann::json parsed = JsonUtil::Parse(detail);
@@ -411,7 +412,7 @@ std::string ErrorDetail(const std::string& body) {
         if (error != nullptr && (error->is_string() || error->is_number() || error->is_boolean()))
             detail = JsonUtil::TextForm(*error);
     }
-    return ": " + Strings::CharLeft(Strings::Printable(detail), detailLength);
+    return ": " + Strings::CharLeft(detail, detailLength);
 }
 
 std::size_t AnswerLimit(const std::string& address) {
