@@ -11,6 +11,7 @@
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 #include "net/JsonUtil.h"
+#include "net/TextAnswer.h"
 #include "net/WebData.h"
 
 namespace airsigmetCommand {
@@ -34,7 +35,7 @@ std::string requestPath(const ParsedCommand& cmd, const std::string& format) {
 }
 
 void showRaw(const ParsedCommand& cmd) {
-    const std::string answer = WebData::Retrieve(requestPath(cmd, "raw"), noneInEffect + ".");
+    const std::string answer = TextAnswer::Retrieve(requestPath(cmd, "raw"), noneInEffect + ".");
     if (answer.empty()) return;
     std::vector<std::string> terms;
     if (cmd.Has("type")) terms.push_back("Type: " + Strings::ToUpper(cmd.Value("type", "")));

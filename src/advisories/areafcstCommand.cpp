@@ -5,6 +5,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
+#include "net/TextAnswer.h"
 #include "net/WebData.h"
 
 namespace areafcstCommand {
@@ -33,7 +34,7 @@ void InterpretAreafcstCommand(const ParsedCommand& command) {
 
     for (const std::string& region : regions) {
         std::string answer =
-            WebData::Retrieve(RequestPath(region), "No area forecast is available for " + region + ".");
+            TextAnswer::Retrieve(RequestPath(region), "No area forecast is available for " + region + ".");
         if (answer.empty()) continue;
         TextUtil::Heading("AREA FORECAST - " + Strings::ToUpper(region));
         WebData::PrintRaw(answer);

@@ -10,6 +10,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "net/JsonUtil.h"
+#include "net/TextAnswer.h"
 #include "net/WebData.h"
 
 namespace cwaCommand {
@@ -28,7 +29,7 @@ std::string requestPath(const ParsedCommand& cmd, const std::string& format) {
 }
 
 void showRaw(const ParsedCommand& cmd) {
-    const std::string answer = WebData::Retrieve(requestPath(cmd, "raw"), noneInEffect + ".");
+    const std::string answer = TextAnswer::Retrieve(requestPath(cmd, "raw"), noneInEffect + ".");
     if (answer.empty()) return;
     const std::vector<std::string> units = cmd.StationList();
     const std::string blocks = WebData::FilterBlocks(answer, units);

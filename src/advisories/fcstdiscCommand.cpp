@@ -7,6 +7,7 @@
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "net/Services.h"
+#include "net/TextAnswer.h"
 #include "net/WebData.h"
 #include "stations/WFOList.h"
 
@@ -80,7 +81,8 @@ void InterpretFcstdiscCommand(const ParsedCommand& command) {
             WebData::PrintFailure(answers[i].Error);
             continue;
         }
-        printDiscussion(request.offices[i], answers[i].Body);
+        std::string discussion;
+        if (TextAnswer::Read(answers[i], discussion)) printDiscussion(request.offices[i], discussion);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/NumberText.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "net/TextAnswer.h"
 #include "net/WebData.h"
 
 namespace isigmetCommand {
@@ -55,7 +56,8 @@ void InterpretIsigmetCommand(const ParsedCommand& command) {
     const std::string level = Strings::Trim(command.Value("level", ""));
     if (command.Has("level") && !CommandParser::CheckNumber(level, "level")) return;
 
-    std::string answer = WebData::Retrieve(RequestPath(hazard, level), "No international SIGMETs are currently in effect.");
+    std::string answer =
+        TextAnswer::Retrieve(RequestPath(hazard, level), "No international SIGMETs are currently in effect.");
     if (answer.empty()) return;
 
     const std::vector<std::string> terms = command.StationList();

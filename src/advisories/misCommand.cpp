@@ -7,6 +7,7 @@
 #include "common/Strings.h"
 #include "console/TextUtil.h"
 #include "net/ArrayAnswer.h"
+#include "net/TextAnswer.h"
 #include "net/WebData.h"
 
 namespace misCommand {
@@ -17,6 +18,13 @@ namespace {
 bool jsonShowable(const std::string& answer) {
     std::vector<nlohmann::json> statements;
     return ArrayAnswer::Read(answer, statements);
+}
+
+// The statements of the unit in the format asked for, ready to print; "" after saying why there are none.
+std::string statements(const std::string& format, const std::string& unit) {
+    if (format != "json") return TextAnswer::Retrieve(RequestPath(format, unit), EmptyAnswerMessage(unit));
+    std::string answer = WebData::Retrieve(RequestPath(format, unit), EmptyAnswerMessage(unit));
+    return answer.empty() || jsonShowable(answer) ? answer : "";
 }
 
 }  // namespace
@@ -39,9 +47,8 @@ void InterpretMisCommand(const ParsedCommand& command) {
     if (units.empty()) units.emplace_back();
 
     for (const std::string& unit : units) {
-        std::string answer = WebData::Retrieve(RequestPath(format, unit), EmptyAnswerMessage(unit));
+        const std::string answer = statements(format, unit);
         if (answer.empty()) continue;
-        if (format == "json" && !jsonShowable(answer)) continue;
         if (!unit.empty()) TextUtil::Heading("METEOROLOGICAL INFORMATION STATEMENT - " + unit);
         WebData::PrintRaw(answer);
     }

@@ -16,6 +16,7 @@
 #include "console/TextUtil.h"
 #include "geo/AreaFilter.h"
 #include "geo/GeoToolsArea.h"
+#include "net/TextAnswer.h"
 #include "net/WebData.h"
 #include "wxdecode/TempColor.h"
 
@@ -174,7 +175,7 @@ void InterpretPirepCommand(ParsedCommand& cmd) {
 }
 
 void Show(const std::string& path, const std::string& emptyMessage, const std::string& heading) {
-    const std::string answer = WebData::Retrieve(path, emptyMessage);
+    const std::string answer = TextAnswer::Retrieve(path, emptyMessage);
     if (answer.empty()) return;
     if (!heading.empty()) TextUtil::Heading(heading);
     for (const std::string& line : Strings::Lines(Strings::Trim(answer)))

@@ -19,6 +19,7 @@
 #include "geo/GeoTools.h"
 #include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
+#include "net/TextAnswer.h"
 #include "net/WebData.h"
 #include "wxdecode/TempColor.h"
 
@@ -139,6 +140,22 @@ void collectJson(const PirepRun& run, const std::vector<nlohmann::json>& element
     }
 }
 
+// Reads the reports of one answer that is not blank; false after saying it could not be read.
+bool collectAnswer(const PirepRun& run, const WebData::Answer& fetched, bool json, SeenReports& seen,
+                   std::vector<KeptReport>& kept) {
+    if (json) {
+        std::vector<nlohmann::json> elements;
+        if (!ArrayAnswer::Read(fetched.Body, elements)) return false;
+        collectJson(run, elements, seen, kept);
+        return true;
+    }
+    std::string answer;
+    if (!TextAnswer::Read(fetched, answer)) return false;
+    if (collectDecoded(run, answer, seen, kept)) return true;
+    WebData::PrintUnreadable();
+    return false;
+}
+
 // Fetches and reads every answer; false after printing why the listing cannot
 // be trusted (a failed request or an unreadable answer spoils them all).
 bool collect(const PirepRun& run, const std::vector<std::string>& paths, bool json, std::vector<KeptReport>& kept) {
@@ -149,16 +166,7 @@ bool collect(const PirepRun& run, const std::vector<std::string>& paths, bool js
             WebData::PrintFailure(fetched.Error);
             return false;
         }
-        const std::string& answer = fetched.Body;
-        if (Strings::IsBlank(answer)) continue;
-        if (!json) {
-            if (collectDecoded(run, answer, seen, kept)) continue;
-            WebData::PrintUnreadable();
-            return false;
-        }
-        std::vector<nlohmann::json> elements;
-        if (!ArrayAnswer::Read(answer, elements)) return false;
-        collectJson(run, elements, seen, kept);
+        if (!Strings::IsBlank(fetched.Body) && !collectAnswer(run, fetched, json, seen, kept)) return false;
     }
     return true;
 }

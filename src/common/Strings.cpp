@@ -205,17 +205,27 @@ std::string Printable(std::string text) {
     return result;
 }
 
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+std::string WithoutControls(std::string text) {
+    const auto dropped = [](char c) { return IsControl(c) && c != '\t' && c != '\r' && c != '\n'; };
+    text.erase(std::remove_if(text.begin(), text.end(), dropped), text.end());
+    return text;
+}
+
 std::string ForFileName(std::string_view text, std::string_view replacement) {
     static constexpr std::string_view refused = "\\/:*?\"<>|";
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
         if (text.substr(i).starts_with(VisibleMark)) {
             result += replacement;
             i += VisibleMark.size() - 1;
-        } else if (byte < 0x20 || byte == 0x7F || refused.find(c) != std::string_view::npos) {
+        } else if (IsControl(c) || refused.find(c) != std::string_view::npos) {
             result += replacement;
         } else {
             result += c;

@@ -72,6 +72,13 @@ inline constexpr std::string_view VisibleMark = "\xEF\xBF\xBD";
 // (tab, line ends, the ETX of a forecast discussion) stay as they are.
 std::string Printable(std::string text);
 
+// Whether the byte is a control character of C0 or DEL; in UTF-8 each is a byte of its own.
+bool IsControl(char c);
+// The text without its control characters but tab and the line ends CR and
+// LF: a bulletin's SOH and ETX, a stray BEL, backspace or SO from outside
+// would ring, move the cursor or switch the terminal's character set.
+std::string WithoutControls(std::string text);
+
 // The text as part of a file name that any system the file is copied to accepts: each folder
 // separator (/ and \), each character Windows refuses (: * ? " < > |), each control character and
 // each visible mark (what a typed control character became) replaced by the replacement ("" drops it).

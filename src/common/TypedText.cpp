@@ -7,11 +7,7 @@
 namespace TypedText {
 namespace {
 
-// A control character of C0 or DEL; in UTF-8 each is a byte of its own.
-bool isMarked(char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && c != '\t') || byte == 0x7F;
-}
+bool isMarked(char c) { return Strings::IsControl(c) && c != '\t'; }
 
 }  // namespace
 

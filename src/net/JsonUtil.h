@@ -67,8 +67,9 @@ std::string PlainNumber(const std::string& text);
 // The member with the key, exact or else ignoring letter case; nullptr when absent.
 const nlohmann::json* Member(const nlohmann::json& row, const std::string& key);
 
-// The text form of a JSON value: a text as it is, numbers in decimal digits,
-// true or false, "" for null, objects and arrays as compact JSON.
+// The text form of a JSON value: a text as it is but for its control
+// characters (Strings::Printable, Strings::WithoutControls), numbers in
+// decimal digits, true or false, "" for null, objects and arrays as compact JSON.
 std::string TextForm(const nlohmann::json& value);
 
 }  // namespace JsonUtil

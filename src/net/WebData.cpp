@@ -48,6 +48,8 @@ struct CacheEntry {
     std::string body;
     std::int64_t status = 0;
     double expiry = 0;
+    // A sign-in page read from the cache is still known as a page.
+    std::string contentType;
 };
 
 // The response cache, keyed by the address as the caller passed it; absent
@@ -161,7 +163,8 @@ bool classify(WebRequest& request, const std::string& address, Answer& answer) {
     }
     if (request.Status >= 200 && request.Status <= 299) {
         answer.Body = Strings::Printable(std::move(request.Body));
-        Remember(address, answer.Body, request.Status);
+        answer.ContentType = request.ContentType;
+        Remember(address, answer.Body, request.Status, answer.ContentType);
         return false;
     }
     answer.Error = StatusError(address, request.Status, request.Body);
@@ -350,6 +353,7 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
         if (entry == nullptr) continue;
         answers[i].Body = entry->body;
         answers[i].Status = entry->status;
+        answers[i].ContentType = entry->contentType;
         done[i] = true;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -400,7 +404,8 @@ Answer Fetch(const std::string& address) {
 }
 
 std::string ErrorDetail(const std::string& body) {
-    std::string detail = Strings::Trim(body);
+    // The failure is printed: no control character of the page may come with it.
+    std::string detail = Strings::Trim(Strings::WithoutControls(Strings::Printable(body)));
     if (detail.empty() || detail[0] == '<') return "";
     if (detail[0] == '{') {
         nlohmann::json parsed = JsonUtil::Parse(detail);
@@ -408,7 +413,7 @@ std::string ErrorDetail(const std::string& body) {
         if (error != nullptr && (error->is_string() || error->is_number() || error->is_boolean()))
             detail = JsonUtil::TextForm(*error);
     }
-    return ": " + Strings::CharLeft(Strings::Printable(detail), detailLength);
+    return ": " + Strings::CharLeft(detail, detailLength);
 }
 
 std::size_t AnswerLimit(const std::string& address) {
@@ -536,16 +541,21 @@ std::string Param(const std::string& name, const std::string& value) {
 }
 
 std::string Retrieve(const std::string& path, const std::string& emptyMessage) {
-    Answer answer = AviationWeather(path);
+    Answer answer;
+    return Retrieve(path, emptyMessage, answer) ? std::move(answer.Body) : "";
+}
+
+bool Retrieve(const std::string& path, const std::string& emptyMessage, Answer& answer) {
+    answer = AviationWeather(path);
     if (!answer.Error.empty()) {
         PrintFailure(answer.Error);
-        return "";
+        return false;
     }
     if (Strings::IsBlank(answer.Body)) {
         TextUtil::PrintWrapped(emptyMessage);
-        return "";
+        return false;
     }
-    return std::move(answer.Body);
+    return true;
 }
 
 // The line of a part that failed as one above did, under its own heading.
@@ -595,7 +605,8 @@ std::int64_t CacheSeconds(const std::string& address) {
     return 0;
 }
 
-void Remember(const std::string& address, const std::string& body, std::int64_t status) {
+void Remember(const std::string& address, const std::string& body, std::int64_t status,
+              const std::string& contentType) {
     std::int64_t lifetime = CacheSeconds(address);
     if (lifetime < 1) return;
     // Clearing everything at the limit keeps a store cheap; the cache refills quickly.
@@ -603,7 +614,7 @@ void Remember(const std::string& address, const std::string& body, std::int64_t 
         ClearCache();
     CacheEntry& entry = (*cache)[address];
     cachedBytes = cachedBytes - entry.body.size() + body.size();
-    entry = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime)};
+    entry = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime), contentType};
 }
 
 void ClearCache() {

@@ -17,11 +17,13 @@ namespace WebData {
 inline std::int64_t CommandLine = 0;
 
 // What one fetch of an address brought: the body, why it failed ("" on
-// success) and the HTTP status (0 when no answer came).
+// success), the HTTP status (0 when no answer came) and the media type the
+// answer named ("" for none).
 struct Answer {
     std::string Body;
     std::string Error;
     std::int64_t Status = 0;
+    std::string ContentType;
 };
 
 // The longest one attempt at an answer may take in all, in seconds, besides
@@ -34,8 +36,11 @@ Answer AviationWeather(const std::string& path);
 // The body of a data-API path, or "" after printing the failure or the message
 // for an empty answer.
 std::string Retrieve(const std::string& path, const std::string& emptyMessage);
-// Prints the error of a failed fetch and the note that nothing was learnt, in yellow; a failure the
-// line said already is said again only as a short line under a heading nothing follows yet (Headings).
+// The same with the whole answer: false after printing as Retrieve does.
+bool Retrieve(const std::string& path, const std::string& emptyMessage, Answer& answer);
+// Prints the error of a failed fetch and the note that nothing was learnt, in
+// yellow; a failure the line said already is said again only as a short line
+// under a heading nothing follows yet (Headings).
 void PrintFailure(const std::string& error);
 // The line that says an answer came but could not be read.
 inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";
@@ -118,10 +123,11 @@ void LetGo(const std::string& address);
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.
 std::string ProductOf(const std::string& address);
 std::int64_t CacheSeconds(const std::string& address);
-// Stores a 2xx answer in the response cache when its product has a lifetime;
-// empties the cache first when it holds more than 300 entries or the body
-// would take its bodies past 16 MiB.
-void Remember(const std::string& address, const std::string& body, std::int64_t status);
+// Stores a 2xx answer, with the media type it named, in the response cache
+// when its product has a lifetime; empties the cache first when it holds more
+// than 300 entries or the body would take its bodies past 16 MiB.
+void Remember(const std::string& address, const std::string& body, std::int64_t status,
+              const std::string& contentType = "");
 // Empties the response cache.
 void ClearCache();
 // The same data-service request with its parameters in reverse order; "" when there is none.

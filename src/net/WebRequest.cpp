@@ -126,6 +126,13 @@ public:
         return error;
     }
 
+    // The media type the answer named; "" for none.
+    std::string contentType() const {
+        char* named = nullptr;
+        if (CurlLibrary::Get().easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &named) != CURLE_OK) return "";
+        return named == nullptr ? "" : named;
+    }
+
     // libcurl's description of the failure.
     std::string libraryWords(CURLcode result) const {
         return errorText[0] != '\0' ? errorText : CurlLibrary::Get().easy_strerror(result);
@@ -211,6 +218,7 @@ void WebRequest::ReceivedContent(Connection* connection, const std::string&, std
     pendingCount -= 1;
     if (Done) return;
     if (status >= 200 && status <= 299) {
+        ContentType = connection->contentType();
         Finish(status, std::move(content), connection);
         return;
     }

@@ -43,6 +43,9 @@ public:
     bool Done = false;
     std::int64_t Status = 0;
     std::string Body;
+    // The media type a 2xx answer named (its Content-Type, "text/html;
+    // charset=utf-8"); "" when it named none.
+    std::string ContentType;
     std::optional<WebError> Failure;
     // The second connection has been started.
     bool Hedged = false;

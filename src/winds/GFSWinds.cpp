@@ -273,7 +273,9 @@ std::string HttpGet(const std::string& url, std::string& error) {
             return "";
         }
         if (status == 200) return transfer.OutputData;
-        const std::string text = Strings::CharLeft(Strings::Trim(transfer.OutputData), errorBodyLength);
+        // The error is printed: no control character of the body may come with it.
+        const std::string text = Strings::CharLeft(
+            Strings::Trim(Strings::WithoutControls(Strings::Printable(transfer.OutputData))), errorBodyLength);
         error = "The forecast service answered with status " + std::to_string(status) +
                 (text.empty() ? "" : ": " + text) + ".";
         return "";

@@ -74,9 +74,19 @@ TEST_F(FcstdiscCommand, PrintsEachOfficeInOrderWithItsOwnFailure) {
               "FORECAST DISCUSSION - KBOX\n(EXTRACTED)\nAVIATION TEXT\n\n");
 }
 
-TEST_F(FcstdiscCommand, ControlCharactersOfTheProductArePrintedAsReceived) {
-    Answer("fcstdisc?cwa=KMRX&type=afd", "\x01\n000\nTEXT\n\n99\n\x03");
-    EXPECT_EQ(Run("fcstdisc KMRX"), "FORECAST DISCUSSION - KMRX\n\x01\n000\nTEXT\n\n99\n\x03\n\n");
+TEST_F(FcstdiscCommand, AnOfficesUnreadableAnswerIsThatOfficesAloneAndSaidOnce) {
+    Answer("fcstdisc?cwa=KMRX&type=afd", "<!DOCTYPE html>\n<html><title>Guest Wi-Fi - Sign in</title></html>\n");
+    Answer("fcstdisc?cwa=KBOX&type=afd", "(EXTRACTED)\nAVIATION TEXT");
+    Answer("fcstdisc?cwa=KOHX&type=afd", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    EXPECT_EQ(Run("fcstdisc KMRX KBOX KOHX"),
+              "The weather service sent an answer that could not be read.\n"
+              "No information was obtained, so this says nothing about actual conditions.\n"
+              "FORECAST DISCUSSION - KBOX\n(EXTRACTED)\nAVIATION TEXT\n\n");
+}
+
+TEST_F(FcstdiscCommand, TheControlCharactersOfTheProductAreDropped) {
+    Answer("fcstdisc?cwa=KMRX&type=afd", "\x01\n000\nTE\x07XT\x0e\n\n99\n\x03");
+    EXPECT_EQ(Run("fcstdisc KMRX"), "FORECAST DISCUSSION - KMRX\n\n000\nTEXT\n\n99\n\n\n");
 }
 
 TEST_F(FcstdiscCommand, BulletinLineEndsAreOneLineEndEach) {

@@ -1,8 +1,10 @@
 // Whole-program runs on a network that answers every request with its sign-in
 // page, or with binary junk, and on one that cannot reach anything: each
-// command line says once why nothing was learnt, a later part of it that
-// failed the same way points to that, and nothing after it reads as an empty
-// answer ("not found", "No ... found", "is not an airport").
+// command line says once why nothing was learnt, shows nothing of the answer,
+// a later part of it that failed the same way points to that, and nothing
+// after it reads as an empty answer ("not found", "No ... found", "is not an
+// airport"). A bulletin with stray control characters is shown and saved
+// without them.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "common/Sqlite.h"
+#include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "geo/RouteStore.h"
 #include "support/ChartPdfs.h"
@@ -52,6 +55,24 @@ std::string binaryJunk() {
     return junk;
 }
 
+// A portal that sends its sign-in page as HTML but opens it with a script, not an html tag.
+FakeServices::Answer scriptedSignIn() {
+    FakeServices::Answer answer = Reply(200,
+                                        "<script>window.location.href = 'http://portal.example/login?next=' + "
+                                        "encodeURIComponent(location.href);</script>\n"
+                                        "<noscript>Please sign in to the guest network.</noscript>\n");
+    answer.Headers.emplace_back("Content-Type", "text/html; charset=iso-8859-1");
+    return answer;
+}
+
+// The control characters that may reach the screen: tab and line ends alone.
+std::string controlsIn(const std::string& text) {
+    std::string found;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == '\x7f') found += c;
+    return found;
+}
+
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t found = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
@@ -65,9 +86,11 @@ void expectNothingReadsAsEmpty(const std::string& output, const std::string& con
         EXPECT_EQ(output.find(words), std::string::npos) << context << " says '" << words << "':\n" << output;
 }
 
-TEST(UnreadableAnswersProgram, EveryReaderOfTheServicesRecordsSaysSoOnceAndFindsNothingMissing) {
-    struct Body { const char* name; std::string text; };
-    const Body bodies[] = {{"a sign-in page", signInPage()}, {"binary junk", binaryJunk()}};
+TEST(UnreadableAnswersProgram, EveryReaderOfTheServicesSaysSoOnceAndShowsNothingOfTheAnswer) {
+    struct Body { const char* name; FakeServices::Answer answer; };
+    const Body bodies[] = {{"a sign-in page", Reply(200, signInPage())},
+                           {"a sign-in page sent as HTML without its tag", scriptedSignIn()},
+                           {"binary junk", Reply(200, binaryJunk())}};
     // The facility commands end with an empty line, whatever they found.
     const std::string facility = unreadable + "\n";
     struct Case {
@@ -89,15 +112,38 @@ TEST(UnreadableAnswersProgram, EveryReaderOfTheServicesRecordsSaysSoOnceAndFinds
         {"pirep --route home", unreadable},
         {"metar --route home --summary", "Route HOME: KTRI KATL\n" + unreadable},
         {"route show home --weather", ""},
+        // The text products, raw, text and decoded, several on a line, and
+        // the options that read the same products as JSON.
+        {"fcstdisc KMRX", unreadable},
+        {"fcstdisc --full KMRX KOHX", unreadable},
+        {"areafcst aknorth", unreadable},
+        {"areafcst", unreadable},
+        {"airsigmet", unreadable},
+        {"airsigmet -t sigmet -z conv", unreadable},
+        {"isigmet", unreadable},
+        {"isigmet --summary EGTT", unreadable},
+        {"cwa", unreadable},
+        {"cwa ZJX", unreadable},
+        {"mis", unreadable},
+        {"mis ZNY ZAB", unreadable},
+        {"pirep KTRI", unreadable},
+        {"pirep KTRI --decoded", unreadable},
+        {"pirep --bbox 36,-83,37,-82", unreadable},
+        {"pirep KTRI --type turb", unreadable},
+        {"airsigmet --near KTRI", unreadable},
+        {"cwa --state TN", unreadable},
+        {"mis --json ZNY", unreadable},
+        {"pirep KTRI --json", unreadable},
     };
     std::string input;
     for (const Case& c : cases) input += std::string(c.line) + "\n";
     for (const Body& body : bodies) {
         RouteHome home;
         FakeServices::Server services("");
-        services.Otherwise(Reply(200, body.text));
+        services.Otherwise(body.answer);
         const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, input, services);
         ASSERT_EQ(outputs.commands.size(), std::size(cases)) << body.name << ":\n" << outputs.all;
+        EXPECT_EQ(controlsIn(outputs.all), "") << body.name;
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             const std::string context = std::string(cases[i].line) + " given " + body.name;
             const std::string& output = outputs.commands[i];
@@ -108,6 +154,40 @@ TEST(UnreadableAnswersProgram, EveryReaderOfTheServicesRecordsSaysSoOnceAndFinds
             expectNothingReadsAsEmpty(output, context);
         }
     }
+}
+
+TEST(UnreadableAnswersProgram, ABulletinShowsAndSavesWithoutItsControlCharacters) {
+    // The statement in its broadcast frame (SOH, CR CR LF line ends, ETX), with
+    // line noise in it: a bell, and a word between shift-out and shift-in.
+    std::string bulletin = ProgramRun::ReadFile(FakeServices::TestFixtures() +
+                                                "/aviationweather.gov/api/data/mis?format=text&loc=zny");
+    bulletin = Strings::ReplaceAll(bulletin, "\n", "\r\r\n");
+    bulletin = Strings::ReplaceAll(bulletin, "MIS 01", "MIS\x07 01");
+    bulletin = "\x01" + Strings::ReplaceAll(bulletin, "ONLY", "\x0eONLY\x0f") + "\x03";
+    const std::string shown = "METEOROLOGICAL INFORMATION STATEMENT - ZNY\n"
+                              "\n"
+                              "000\n"
+                              "FAUS20 KZNY 131807\n"
+                              "ZNY MIS 01 VALID 131815-140230\n"
+                              "...FOR ATC PLANNING PURPOSES ONLY...\n"
+                              "THE CWSU AT ZNY WILL BE COVERED REMOTELY BTW 1830-0230Z AND CAN BE\n"
+                              "REACHED VIA EMAIL ZNY.OPERATIONS@NOAA.GOV. NORMAL ON-SITE COVERAGE\n"
+                              "RESUMES AT 1030Z TUESDAY.\n"
+                              "=\n"
+                              "\n"
+                              "\n";
+    RouteHome home;
+    FakeServices::Server services("");
+    services.Otherwise(Reply(200, bulletin));
+    const std::string saved = home.Path() + "/zny.txt";
+    const ProgramSession::Outputs outputs =
+        ProgramSession::RunLines(home, "mis ZNY\nexport -o " + saved + " mis ZNY\n", services);
+    ASSERT_EQ(outputs.commands.size(), 2u) << outputs.all;
+    EXPECT_EQ(outputs.commands[0], shown);
+    EXPECT_EQ(controlsIn(outputs.all), "");
+    const std::string file = ProgramRun::ReadFile(saved);
+    EXPECT_NE(file.find("ZNY MIS 01 VALID 131815-140230"), std::string::npos) << file;
+    EXPECT_EQ(controlsIn(file), "") << file;
 }
 
 TEST(UnreadableAnswersProgram, TheNearestFacilitiesOfAPlaceAreNotKnownAfterAnAnswerNobodyCouldRead) {

@@ -104,6 +104,18 @@ TEST(Strings, PrintableMarksEscapeAndC1ControlsOnly) {
     for (const auto& c : cases) EXPECT_EQ(Strings::Printable(c.text), c.expected) << c.text;
 }
 
+TEST(Strings, WithoutControlsKeepsOnlyTabAndLineEnds) {
+    struct Case { std::string text; std::string expected; };
+    const Case cases[] = {
+        {"\x01\n000\nTEXT\n99\n\x03", "\n000\nTEXT\n99\n"},  // a bulletin's SOH and ETX
+        {std::string("a\0b\x07" "c\x08" "d\x0e" "e\x0f" "f\x7f" "g\x1b", 14), "abcdefg"},  // NUL BEL BS SO SI DEL ESC
+        {"line\r\nnext\rlast\tcell\n", "line\r\nnext\rlast\tcell\n"},
+        {"\xc2\x9b\xc3\xa9 \xEF\xBF\xBD", "\xc2\x9b\xc3\xa9 \xEF\xBF\xBD"},  // bytes above ASCII are Printable's
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Strings::WithoutControls(c.text), c.expected) << c.text;
+}
+
 TEST(Strings, ForFileNameReplacesSeparatorsRefusedAndControlCharactersAndTheirMarks) {
     struct Case { std::string text; const char* replacement; std::string expected; };
     const Case cases[] = {

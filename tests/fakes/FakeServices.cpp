@@ -105,6 +105,15 @@ std::string contentTypeOf(const std::string& body) {
     return "text/plain";
 }
 
+bool namesContentType(const std::string& header) { return Strings::EqualsNoCase(header, "Content-Type"); }
+
+// The media type the answer names among its headers, else the one its body suggests.
+std::string contentTypeOf(const Answer& answer) {
+    for (const auto& [name, value] : answer.Headers)
+        if (namesContentType(name)) return value;
+    return contentTypeOf(answer.Body);
+}
+
 std::string readWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
@@ -320,13 +329,14 @@ struct Server::State {
             return;
         }
         response.status = answer.Status;
-        for (const auto& [name, value] : answer.Headers) response.set_header(name, value);
+        for (const auto& [name, value] : answer.Headers)
+            if (!namesContentType(name)) response.set_header(name, value);
         if (answer.MissingBytes > 0) {
             cutShort(answer, response);
             return;
         }
         if (answer.Repeat == 1 && !answer.Gzip && answer.PauseMilliseconds == 0) {
-            response.set_content(answer.Body, contentTypeOf(answer.Body).c_str());
+            response.set_content(answer.Body, contentTypeOf(answer).c_str());
             return;
         }
         stream(answer, response);
@@ -337,7 +347,7 @@ struct Server::State {
     static void cutShort(const Answer& answer, httplib::Response& response) {
         const std::string body = answer.Body;
         response.set_content_provider(body.size() + static_cast<std::size_t>(answer.MissingBytes),
-                                      contentTypeOf(body).c_str(),
+                                      contentTypeOf(answer).c_str(),
                                       [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                           if (offset >= body.size()) return false;
                                           return sink.write(body.data() + offset, body.size() - offset);

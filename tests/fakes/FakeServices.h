@@ -23,6 +23,7 @@ struct Answer {
     int DelayMilliseconds = 0;
     // Closes the connection without any answer.
     bool Drop = false;
+    // Headers sent besides; a Content-Type among them replaces the one the body suggests.
     std::vector<std::pair<std::string, std::string>> Headers;
     // The body is sent this many times in a row (Endless: until the client
     // hangs up), made piece by piece so that the server never holds it whole.

@@ -47,7 +47,8 @@ TEST(JsonUtil, TextOfEveryKindOfMember) {
     nlohmann::json row = nlohmann::json::parse(R"({
         "name": "Tri-Cities", "elev": 1519, "lat": 36.4752, "big": 1e20, "tiny": 1.2345678e-2,
         "exp": "2E5", "plain": "12.5", "na": "N/A", "none": null, "tower": true,
-        "list": [1, "a"], "obj": {"k": 1}, "whole": 12.0, "negative": -3e2, "ICAOID": "KTRI"
+        "list": [1, "a"], "obj": {"k": 1}, "whole": 12.0, "negative": -3e2, "ICAOID": "KTRI",
+        "raw": "WSUS31 KKCI\r\n\u0001SIGMET\u0007 3E\u000e\tVALID\u0000\u007f\u0003"
     })");
     struct Case { const char* key; const char* expected; };
     const Case cases[] = {
@@ -55,7 +56,7 @@ TEST(JsonUtil, TextOfEveryKindOfMember) {
         {"tiny", "0.012345678"}, {"exp", "200000"}, {"plain", "12.5"}, {"na", "N/A"},
         {"none", "fallback"}, {"missing", "fallback"}, {"tower", "true"}, {"list", "[1,\"a\"]"},
         {"obj", "{\"k\":1}"}, {"whole", "12"}, {"negative", "-300"},
-        {"NAME", "Tri-Cities"}, {"icaoId", "KTRI"},
+        {"NAME", "Tri-Cities"}, {"icaoId", "KTRI"}, {"raw", "WSUS31 KKCI\r\nSIGMET 3E\tVALID"},
     };
     for (const auto& c : cases) EXPECT_EQ(JsonUtil::Text(row, c.key, "fallback"), c.expected) << c.key;
     EXPECT_EQ(JsonUtil::Text(nlohmann::json(), "name", "absent"), "absent");

@@ -85,6 +85,8 @@ TEST_F(GFSWindsFetch, EachFailureHasItsOwnMessageAndStoresNothing) {
          prefix + "The forecast service answered with status 404: " + std::string(150, 'a') + std::string(10, 'b') +
              "."},
         {"500 without a body", 500, "", prefix + "The forecast service answered with status 500."},
+        {"503 with control characters", 503, "\x07" "Bus\x0e" "y\x0f\x08\x7f \x1b[2J",
+         prefix + "The forecast service answered with status 503: Busy \xEF\xBF\xBD[2J."},
         {"400 with the service's reason", 400, realAnswer("v1_forecast_error_temperature_unit_2023-10-25.json"),
          prefix + "The forecast service answered with status 400: {\"error\":true,\"reason\":\"Cannot initialize "
                   "TemperatureUnit from invalid String value asdfsfd for key temperature_unit\"}."},

@@ -164,6 +164,10 @@ const Stretch windtempNoteLines = {
 const char* const windtempNote =
     "the manual's capture breaks the source note before \"issued\"; the command wraps it at the console width";
 
+const char* const bulletinEnd =
+    "the manual's capture ends the discussion with the ETX that closes the bulletin, on a line of its own (among "
+    "the lines it cuts, for the whole discussion); the command drops the control characters of an answer";
+
 const char* const forecastTimes =
     "the manual names the valid times of the winds-aloft forecasts; the command names the model they come from";
 
@@ -240,6 +244,8 @@ const std::map<std::string, Difference> documentedDifferences = {
      {{{"Delete aircraft SKYHAWK (Cessna 172S)? (y/n): y",
         "  It had: 120 kt, 8.5 gal/hr, 53.0 gal usable, 45 min reserve, cruise 8,000 ft, 700 ft/min climb"}},
       answerNotEchoed}},
+    {"fcstdisc KMRX", {{{"\x03", theEnd}}, bulletinEnd}},
+    {"fcstdisc --full KEAX", {{{"... (8 more lines)", theEnd}}, bulletinEnd}},
     {"dataset delete night",
      {{{"Delete dataset NIGHT (4 steps)? (y/n): y",
         "  It had: metar ${1:KTRI} KCLT  |  gairmet  |  airsigmet  |  windtemp"}},

@@ -1,0 +1,28 @@
+#pragma once
+// TextAnswer: the data service's answers where text was asked (raw and text
+// products, decoded pilot reports, forecast discussions). A network's sign-in
+// page or binary junk is no bulletin: it is reported like a failed request and
+// nothing of it is shown. A readable answer reaches the screen without its
+// control characters, but for tab and line ends.
+
+#include <string>
+
+#include "net/WebData.h"
+
+namespace TextAnswer {
+
+// Whether a non-blank answer is no text: an HTML page, known by its media type
+// (text/html) or its opening tag ("<!DOCTYPE html" or "<html" after white
+// space, in any letter case), or bytes that hold NUL or nothing but white
+// space and control characters. A blank answer is the service's "nothing".
+bool Unreadable(const WebData::Answer& answer);
+// The body of a fetched answer without its control characters, and true;
+// false after reporting an unreadable answer as a failed fetch
+// (WebData::PrintUnreadable).
+bool Read(const WebData::Answer& answer, std::string& text);
+// The text of a data-API path as Read gives it, or "" after printing the
+// failure, the message for an empty answer (WebData::Retrieve) or that the
+// answer could not be read.
+std::string Retrieve(const std::string& path, const std::string& emptyMessage);
+
+}  // namespace TextAnswer
