@@ -263,7 +263,7 @@ Placement writeBeside(const std::string& path, const Pieces& text, Placing placi
 }
 
 bool replaceWhole(const std::string& path, const Pieces& text, std::string& error) {
-    return writeBeside(path, text, Placing::WhereNone, error) == Placement::Placed;
+    return writeBeside(path, text, Placing::Over, error) == Placement::Placed;
 }
 
 bool appendTo(const std::string& path, const Pieces& text, std::string& error, Kept& kept) {
