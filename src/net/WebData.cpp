@@ -21,6 +21,7 @@
 #include "console/TextUtil.h"
 #include "net/JsonUtil.h"
 #include "net/Services.h"
+#include "net/TextAnswer.h"
 #include "net/TransferBody.h"
 #include "net/WebRequest.h"
 #include "platform/Clock.h"
@@ -609,6 +610,9 @@ void Remember(const std::string& address, const std::string& body, std::int64_t 
               const std::string& contentType) {
     std::int64_t lifetime = CacheSeconds(address);
     if (lifetime < 1) return;
+    // A network's sign-in page is no answer of the service: once the user has
+    // signed in, the next line asks the service again.
+    if (TextAnswer::Unreadable({body, "", status, contentType})) return;
     // Clearing everything at the limit keeps a store cheap; the cache refills quickly.
     if (!cache || cache->size() > cacheLimit || cachedBytes - heldFor(address) + body.size() > cacheByteLimit)
         ClearCache();

@@ -74,20 +74,23 @@ TEST_F(TextAnswerRead, EveryTextProductOfTheFixturesReadsAsText) {
     EXPECT_GT(products, 0);
 }
 
-// The media type travels with the answer, also out of the response cache: a
-// portal's page that opens with a script is no product the second time either.
-TEST_F(TextAnswerRead, APageNamedHtmlStaysOneInTheCache) {
+// A portal's page, known by its media type though it opens with a script, is
+// no product and is not kept: once the user has signed in to the network, the
+// next line asks the service again and shows its bulletin.
+TEST_F(TextAnswerRead, APageNamedHtmlIsNoProductAndIsNotKept) {
     const std::string address = "https://aviationweather.gov/api/data/cwa?format=raw";
     FakeServices::Answer page = FakeServices::Reply(200, "<script>location.href='/login'</script>\n");
     page.Headers.emplace_back("Content-Type", "text/html; charset=utf-8");
-    services.Route(address, {page});
-    for (int line = 0; line < 2; ++line) {
-        WebData::ResetConnectionState();
-        std::string text = "left over";
-        EXPECT_EQ(Printed([&] { text = TextAnswer::Retrieve("cwa?format=raw", "No CWAs."); }), unreadable) << line;
-        EXPECT_EQ(text, "") << line;
-    }
-    EXPECT_EQ(services.CountOf(address), 1);
+    const std::string bulletin = "ZME1 CWA 091540\nZME CWA 101 VALID UNTIL 091740\n";
+    services.Route(address, {page, FakeServices::Reply(200, bulletin)});
+    WebData::ResetConnectionState();
+    std::string text = "left over";
+    EXPECT_EQ(Printed([&] { text = TextAnswer::Retrieve("cwa?format=raw", "No CWAs."); }), unreadable);
+    EXPECT_EQ(text, "");
+    WebData::ResetConnectionState();
+    EXPECT_EQ(Printed([&] { text = TextAnswer::Retrieve("cwa?format=raw", "No CWAs."); }), "");
+    EXPECT_EQ(text, bulletin);
+    EXPECT_EQ(services.CountOf(address), 2);
 }
 
 TEST_F(TextAnswerRead, AnEmptyAnswerOrAFailureKeepsItsOwnWords) {
