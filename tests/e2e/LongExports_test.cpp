@@ -126,6 +126,19 @@ bool heldWhileWriting(int program, const std::string& folder, std::uintmax_t ear
            Eventually([&] { return IsStopped(program); });
 }
 
+// Types the line into the program under the session's shell and holds the
+// program once its save has put more than the earlier bytes in the folder;
+// the program's process, 0 when none was held.
+int heldSaving(TmuxSession::Session& session, const std::string& line, const std::string& folder,
+               std::uintmax_t earlier) {
+    if (!session.WaitUntil(ProgramInTerminal::AtPrompt)) return 0;
+    const int program = ProgramInTerminal::ProgramUnder(session.PanePid());
+    if (program <= 0) return 0;
+    session.Type(line);
+    session.Keys({"Enter"});
+    return heldWhileWriting(program, folder, earlier) ? program : 0;
+}
+
 TEST(LongExports, AForecastOfMegabytesIsSavedWholeWithinMemory) {
     ProgramRun::TempHome folder;
     const std::string text = folder.Path() + "/forecast.txt";
@@ -350,12 +363,8 @@ TEST(LongExports, AnAppendTypedWhileAnotherIsUnderWayWaitsItsTurn) {
         const std::string file = folder + "/log.txt";
         home.WriteFile("saved/log.txt", before);
         TmuxSession::Session first(underShell, servedEnvironment(home, services), 30, 200);
-        ASSERT_TRUE(first.WaitUntil(ProgramInTerminal::AtPrompt)) << first.LastScreen();
-        const int program = ProgramInTerminal::ProgramUnder(first.PanePid());
-        ASSERT_GT(program, 0) << "no program under the shell";
-        first.Type("export --append -o " + file + " taf KQ01");
-        first.Keys({"Enter"});
-        ASSERT_TRUE(heldWhileWriting(program, folder, before.size())) << c.wait << ": no write began, or it went on";
+        const int program = heldSaving(first, "export --append -o " + file + " taf KQ01", folder, before.size());
+        ASSERT_GT(program, 0) << c.wait << ": no write began, or it went on\n" << first.LastScreen();
 
         TmuxSession::Session second({QUILLWING_BINARY}, ProgramInTerminal::Environment(other), 30, 200);
         ASSERT_TRUE(second.WaitUntil(ProgramInTerminal::AtPrompt)) << second.LastScreen();
@@ -399,12 +408,8 @@ TEST(LongExports, AnAppendThatMakesItsFileKeepsWhatAnotherRunSavedThereMeanwhile
     const std::string file = folder + "/log.txt";
     std::filesystem::create_directories(folder);
     TmuxSession::Session first(underShell, servedEnvironment(home, services), 30, 200);
-    ASSERT_TRUE(first.WaitUntil(ProgramInTerminal::AtPrompt)) << first.LastScreen();
-    const int program = ProgramInTerminal::ProgramUnder(first.PanePid());
-    ASSERT_GT(program, 0) << "no program under the shell";
-    first.Type("export --append -o " + file + " taf KQ01");
-    first.Keys({"Enter"});
-    ASSERT_TRUE(heldWhileWriting(program, folder, 0)) << "no write began, or it went on";
+    const int program = heldSaving(first, "export --append -o " + file + " taf KQ01", folder, 0);
+    ASSERT_GT(program, 0) << "no write began, or it went on\n" << first.LastScreen();
     ASSERT_FALSE(std::filesystem::exists(file)) << "the file shows before it is whole";
 
     const ProgramRun::Result second = ProgramRun::Run(other, "export --append -o " + file + " convert -f 30\nexit\n");
@@ -442,13 +447,9 @@ TEST(LongExports, CtrlCWhileAnExportWritesItsFileLeavesItSavedAndSaidSo) {
         std::filesystem::create_directories(folder);
         if (!c.earlier.empty()) home.WriteFile("saved/log.txt", c.earlier);
         TmuxSession::Session session(underShell, servedEnvironment(home, services), 30, 200);
-        ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << session.LastScreen();
-        const int program = ProgramInTerminal::ProgramUnder(session.PanePid());
-        ASSERT_GT(program, 0) << "no program under the shell";
-
-        session.Type("export " + std::string(c.options) + "-o " + file + " taf KQ01");
-        session.Keys({"Enter"});
-        ASSERT_TRUE(heldWhileWriting(program, folder, c.earlier.size())) << c.saver << ": no write began, or it went on";
+        const int program =
+            heldSaving(session, "export " + std::string(c.options) + "-o " + file + " taf KQ01", folder, c.earlier.size());
+        ASSERT_GT(program, 0) << c.saver << ": no write began, or it went on\n" << session.LastScreen();
         const std::uintmax_t whenTyped = bytesIn(folder);
         session.Keys({"C-c"});
         ASSERT_TRUE(Eventually([&] { return UnreadInput(program) > 0; })) << c.saver << ": the key never came";
