@@ -109,14 +109,21 @@ std::optional<std::string> memberText(const std::string& body, const std::string
     return JsonUtil::Text(answer, member, "");
 }
 
-// Why the service gave no zone: its failure, or an answer that could not be
-// read; "" when its answer was read. A zone member whose text names no zone
-// (a bare UTC at sea) says something of the place; any other answer (a
-// network's sign-in page, an empty answer, an object without the member) is
-// one nobody could read.
-std::string causeOf(const Service& service, const WebData::Answer& answer) {
-    if (!answer.Error.empty()) return answer.Error;
-    return memberText(answer.Body, service.member) ? "" : WebData::UnreadableFrom(service.address);
+// The zone a zone member's text names, when it is one of a place that this
+// machine's time-zone data can load; "" otherwise.
+std::string placeZone(const std::string& zone) {
+    // A bare UTC is no zone of a place; and a name of any other form is never
+    // handed to the time-zone data.
+    if (zone.find('/', 1) == std::string::npos || !TimeZones::IsZoneName(zone)) return "";
+    // Only a zone this machine's time-zone data can load is worth keeping:
+    // a stored one is never asked for again.
+    try {
+        TimeZones::ZonedTime probe;
+        if (!TimeZones::InZone(0, zone, probe)) return "";
+    } catch (const std::exception&) {
+        return "";
+    }
+    return zone;
 }
 
 bool haveDatabase() { return AppDatabase::Connection().IsOpen(); }
@@ -236,9 +243,15 @@ std::string LookUp(double latitude, double longitude) {
         // and a slow service is not waited for once the other has answered.
         const Service service = takeFirstEnded(waiting);
         const WebData::Answer answer = WebData::Fetch(service.address);
-        const std::string cause = causeOf(service, answer);
-        if (!cause.empty()) *service.failure = {WebData::CommandLine, cause};
-        const std::string zone = ZoneFromJson(answer.Body, service.member);
+        const std::optional<std::string> named =
+            answer.Error.empty() ? memberText(answer.Body, service.member) : std::nullopt;
+        // A zone member whose text names no zone (a bare UTC at sea) says
+        // something of the place; any other answer (a network's sign-in page,
+        // an empty answer, an object without the member) is one nobody could read.
+        if (!named)
+            *service.failure = {WebData::CommandLine,
+                                answer.Error.empty() ? WebData::UnreadableFrom(service.address) : answer.Error};
+        const std::string zone = placeZone(named.value_or(""));
         if (zone.empty()) continue;
         letGo(waiting);
         return zone;
@@ -260,19 +273,7 @@ std::vector<std::string> AddressesToAsk(double latitude, double longitude) {
 }
 
 std::string ZoneFromJson(const std::string& body, const std::string& member) {
-    const std::string zone = memberText(body, member).value_or("");
-    // A bare UTC is no zone of a place; and a name of any other form is never
-    // handed to the time-zone data.
-    if (zone.find('/', 1) == std::string::npos || !TimeZones::IsZoneName(zone)) return "";
-    // Only a zone this machine's time-zone data can load is worth keeping:
-    // a stored one is never asked for again.
-    try {
-        TimeZones::ZonedTime probe;
-        if (!TimeZones::InZone(0, zone, probe)) return "";
-    } catch (const std::exception&) {
-        return "";
-    }
-    return zone;
+    return placeZone(memberText(body, member).value_or(""));
 }
 
 std::string LocalText(double unixTime, const std::string& zoneName) {

@@ -49,8 +49,6 @@ struct CacheEntry {
     std::string body;
     std::int64_t status = 0;
     double expiry = 0;
-    // A sign-in page read from the cache is still known as a page.
-    std::string contentType;
 };
 
 // The response cache, keyed by the address as the caller passed it; absent
@@ -354,7 +352,6 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
         if (entry == nullptr) continue;
         answers[i].Body = entry->body;
         answers[i].Status = entry->status;
-        answers[i].ContentType = entry->contentType;
         done[i] = true;
     }
     for (std::size_t i = 0; i < count; ++i) {
@@ -618,7 +615,7 @@ void Remember(const std::string& address, const std::string& body, std::int64_t 
         ClearCache();
     CacheEntry& entry = (*cache)[address];
     cachedBytes = cachedBytes - entry.body.size() + body.size();
-    entry = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime), contentType};
+    entry = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime)};
 }
 
 void ClearCache() {
