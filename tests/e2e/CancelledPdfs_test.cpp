@@ -47,20 +47,15 @@ TEST(CancelledPdfs, CtrlCWhileAPdfIsMadeLeavesNoFileAndSaysCancelled) {
     };
     for (const Case& c : cases) {
         ProgramRun::TempHome home;
-        home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
-        home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
-        home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+        ProgramInTerminal::Prepare(home);
         const std::string folder = home.Path() + "/saved";
         const std::string target = folder + "/out.pdf";
         std::filesystem::create_directories(folder);
         if (c.existing) home.WriteFile("saved/out.pdf", earlier);
         FakeServices::Server services;
-        std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
-        environment["QUILLWING_SERVICE_ROOT"] = services.Root();
-        environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
+        std::map<std::string, std::string> environment = ProgramInTerminal::ServedEnvironment(home, services.Root());
         environment["QUILLWING_TEST_HOLD_PDF"] = "1";
-        // Under a shell: tmux itself would wake a stopped program of its own at once.
-        TmuxSession::Session session({"/bin/sh", "-c", "\"$0\"; exit $?", QUILLWING_BINARY}, environment, 30, 200);
+        TmuxSession::Session session(ProgramInTerminal::UnderShell, environment, 30, 200);
         ASSERT_TRUE(session.WaitUntil(ProgramInTerminal::AtPrompt)) << c.maker << "\n" << session.LastScreen();
         const int program = ProgramInTerminal::ProgramUnder(session.PanePid());
         ASSERT_GT(program, 0) << "no program under the shell";

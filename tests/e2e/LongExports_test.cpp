@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,9 @@ namespace {
 
 using ProgramInTerminal::Eventually;
 using ProgramInTerminal::IsStopped;
+using ProgramInTerminal::Prepare;
+using ProgramInTerminal::ServedEnvironment;
+using ProgramInTerminal::UnderShell;
 using ProgramInTerminal::UnreadInput;
 using ProgramMemory::ExpectWithinMemory;
 using ProgramMemory::Outcome;
@@ -77,13 +79,6 @@ std::string signalDuringAppend(const std::string& file, int signalNumber, const 
            "echo \"ended by signal $(($? - 128))\"\n";
 }
 
-// A home where the terms were agreed to, without colours or the pager.
-void prepare(const ProgramRun::TempHome& home) {
-    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
-    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
-    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
-}
-
 // The script in the home's bin folder, ready to run; its path.
 std::string writeScript(const ProgramRun::TempHome& home, const std::string& name, const std::string& script) {
     home.WriteFile("bin/" + name, script);
@@ -105,18 +100,6 @@ std::uintmax_t bytesIn(const std::string& folder) {
     std::error_code gone;
     for (const auto& entry : std::filesystem::directory_iterator(folder, gone)) bytes += entry.file_size(gone);
     return bytes;
-}
-
-// The program in a terminal under a shell: tmux itself would wake a stopped program of its own at once.
-const std::vector<std::string> underShell = {"/bin/sh", "-c", "\"$0\"; exit $?", QUILLWING_BINARY};
-
-// The program's environment in a terminal in the home, talking to the fake services at the fixtures' time.
-std::map<std::string, std::string> servedEnvironment(const ProgramRun::TempHome& home,
-                                                     const FakeServices::Server& services) {
-    std::map<std::string, std::string> environment = ProgramInTerminal::Environment(home);
-    environment["QUILLWING_SERVICE_ROOT"] = services.Root();
-    environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
-    return environment;
 }
 
 // Stops the program as soon as its save has put more than the earlier bytes
@@ -293,7 +276,7 @@ TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
     const std::string answer = forecastAnswer(groups);
     for (int signalNumber : {SIGTERM, SIGHUP}) {
         ProgramRun::TempHome home;
-        prepare(home);
+        Prepare(home);
         FakeServices::Server services("");
         services.Route(address, {FakeServices::Reply(200, answer)});
         const std::string file = home.Path() + "/log.txt";
@@ -319,7 +302,7 @@ TEST(LongExports, AnAppendEndedByASignalLeavesTheFileAsItWas) {
 // end, so it stays too.
 TEST(LongExports, AnAppendEndedByASignalKeepsWhatAnotherProgramSavedAfterIt) {
     ProgramRun::TempHome home;
-    prepare(home);
+    Prepare(home);
     FakeServices::Server services("");
     services.Route(address, {FakeServices::Reply(200, forecastAnswer(groups))});
     const std::string file = home.Path() + "/log.txt";
@@ -355,14 +338,14 @@ TEST(LongExports, AnAppendTypedWhileAnotherIsUnderWayWaitsItsTurn) {
     const Case cases[] = {{"let wait", false}, {"ended by Ctrl+C", true}};
     for (const Case& c : cases) {
         ProgramRun::TempHome home, other;
-        prepare(home);
-        prepare(other);
+        Prepare(home);
+        Prepare(other);
         FakeServices::Server services("");
         services.Route(address, {FakeServices::Reply(200, answer)});
         const std::string folder = home.Path() + "/saved";
         const std::string file = folder + "/log.txt";
         home.WriteFile("saved/log.txt", before);
-        TmuxSession::Session first(underShell, servedEnvironment(home, services), 30, 200);
+        TmuxSession::Session first(UnderShell, ServedEnvironment(home, services.Root()), 30, 200);
         const int program = heldSaving(first, "export --append -o " + file + " taf KQ01", folder, before.size());
         ASSERT_GT(program, 0) << c.wait << ": no write began, or it went on\n" << first.LastScreen();
 
@@ -400,14 +383,14 @@ TEST(LongExports, AnAppendTypedWhileAnotherIsUnderWayWaitsItsTurn) {
 TEST(LongExports, AnAppendThatMakesItsFileKeepsWhatAnotherRunSavedThereMeanwhile) {
     const std::string secondText = "30 celsius = 86.0 fahrenheit\n";
     ProgramRun::TempHome home, other;
-    prepare(home);
-    prepare(other);
+    Prepare(home);
+    Prepare(other);
     FakeServices::Server services("");
     services.Route(address, {FakeServices::Reply(200, forecastAnswer(groups))});
     const std::string folder = home.Path() + "/saved";
     const std::string file = folder + "/log.txt";
     std::filesystem::create_directories(folder);
-    TmuxSession::Session first(underShell, servedEnvironment(home, services), 30, 200);
+    TmuxSession::Session first(UnderShell, ServedEnvironment(home, services.Root()), 30, 200);
     const int program = heldSaving(first, "export --append -o " + file + " taf KQ01", folder, 0);
     ASSERT_GT(program, 0) << "no write began, or it went on\n" << first.LastScreen();
     ASSERT_FALSE(std::filesystem::exists(file)) << "the file shows before it is whole";
@@ -439,14 +422,14 @@ TEST(LongExports, CtrlCWhileAnExportWritesItsFileLeavesItSavedAndSaidSo) {
     };
     for (const Case& c : cases) {
         ProgramRun::TempHome home;
-        prepare(home);
+        Prepare(home);
         FakeServices::Server services("");
         services.Route(address, {FakeServices::Reply(200, answer)});
         const std::string folder = home.Path() + "/saved";
         const std::string file = folder + "/log.txt";
         std::filesystem::create_directories(folder);
         if (!c.earlier.empty()) home.WriteFile("saved/log.txt", c.earlier);
-        TmuxSession::Session session(underShell, servedEnvironment(home, services), 30, 200);
+        TmuxSession::Session session(UnderShell, ServedEnvironment(home, services.Root()), 30, 200);
         const int program =
             heldSaving(session, "export " + std::string(c.options) + "-o " + file + " taf KQ01", folder, c.earlier.size());
         ASSERT_GT(program, 0) << c.saver << ": no write began, or it went on\n" << session.LastScreen();

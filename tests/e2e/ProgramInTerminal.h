@@ -33,6 +33,26 @@ inline std::map<std::string, std::string> Environment(const ProgramRun::TempHome
     };
 }
 
+// The program in a terminal under a shell, for a test that stops and starts
+// it again: tmux itself would wake a stopped program of its own at once.
+inline const std::vector<std::string> UnderShell = {"/bin/sh", "-c", "\"$0\"; exit $?", QUILLWING_BINARY};
+
+// The environment in the home of a program that talks to the fake services
+// at the root, at the fixtures' time.
+inline std::map<std::string, std::string> ServedEnvironment(const ProgramRun::TempHome& home, const std::string& root) {
+    std::map<std::string, std::string> environment = Environment(home);
+    environment["QUILLWING_SERVICE_ROOT"] = root;
+    environment["QUILLWING_NOW"] = "2026-11-09T15:40:00Z";
+    return environment;
+}
+
+// A home where the terms were agreed to, without colours or the pager.
+inline void Prepare(const ProgramRun::TempHome& home) {
+    home.WriteFile(".local/share/Quillwing/terms_accepted.txt", ProgramRun::AgreementLine);
+    home.WriteFile(".local/share/Quillwing/prefs.txt", "color=off\nunits=us\ntime=zulu\n");
+    home.WriteFile(".local/share/Quillwing/pager.txt", "off\n");
+}
+
 // The screen's rows, without the empty ones at the bottom.
 inline std::vector<std::string> Rows(const std::string& screen) {
     std::vector<std::string> rows = Strings::Split(screen, '\n');
