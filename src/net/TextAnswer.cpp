@@ -1,25 +1,12 @@
 #include "net/TextAnswer.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "common/Strings.h"
+#include "net/WebPage.h"
 
 namespace TextAnswer {
 namespace {
-
-// The media type without its parameters names an HTML page.
-bool namedHtml(const std::string& contentType) {
-    return Strings::EqualsNoCase(Strings::Trim(contentType.substr(0, contentType.find(';'))), "text/html");
-}
-
-// The body opens as an HTML page does; no bulletin starts with a tag.
-bool opensAsHtml(const std::string& body) {
-    const std::size_t first = body.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return false;
-    const std::string_view start = std::string_view(body).substr(first);
-    return Strings::StartsWithNoCase(start, "<!DOCTYPE html") || Strings::StartsWithNoCase(start, "<html");
-}
 
 // Text never holds NUL, and a body of control characters alone says nothing:
 // what sent either is no text product.
@@ -32,7 +19,7 @@ bool binary(const std::string& body) {
 
 bool Unreadable(const WebData::Answer& answer) {
     if (Strings::IsBlank(answer.Body)) return false;
-    return namedHtml(answer.ContentType) || opensAsHtml(answer.Body) || binary(answer.Body);
+    return WebPage::Is(answer.Body, answer.ContentType) || binary(answer.Body);
 }
 
 bool Read(const WebData::Answer& answer, std::string& text) {

@@ -11,10 +11,9 @@
 
 namespace TextAnswer {
 
-// Whether a non-blank answer is no text: an HTML page, known by its media type
-// (text/html) or its opening tag ("<!DOCTYPE html" or "<html" after white
-// space, in any letter case), or bytes that hold NUL or nothing but white
-// space and control characters. A blank answer is the service's "nothing".
+// Whether a non-blank answer is no text: a web page (WebPage::Is), or bytes
+// that hold NUL or nothing but white space and control characters. A blank
+// answer is the service's "nothing".
 bool Unreadable(const WebData::Answer& answer);
 // The body of a fetched answer without its control characters, and true;
 // false after reporting an unreadable answer as a failed fetch

@@ -23,6 +23,7 @@
 #include "net/Services.h"
 #include "net/TextAnswer.h"
 #include "net/TransferBody.h"
+#include "net/WebPage.h"
 #include "net/WebRequest.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -607,9 +608,13 @@ void Remember(const std::string& address, const std::string& body, std::int64_t 
               const std::string& contentType) {
     std::int64_t lifetime = CacheSeconds(address);
     if (lifetime < 1) return;
-    // A network's sign-in page is no answer of the service: once the user has
-    // signed in, the next line asks the service again.
+    // A network's sign-in page, or an XML document other than the service's
+    // response, is no answer of the service: once the user has signed in or
+    // the service has recovered, the next line asks it again.
     if (TextAnswer::Unreadable({body, "", status, contentType})) return;
+    if (Strings::ContainsNoCase(address, "format=xml") && !Strings::IsBlank(body) &&
+        !WebPage::OpensWith(body, ServiceDocument))
+        return;
     // Clearing everything at the limit keeps a store cheap; the cache refills quickly.
     if (!cache || cache->size() > cacheLimit || cachedBytes - heldFor(address) + body.size() > cacheByteLimit)
         ClearCache();

@@ -123,9 +123,12 @@ void LetGo(const std::string& address);
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.
 std::string ProductOf(const std::string& address);
 std::int64_t CacheSeconds(const std::string& address);
+// The root element of every XML answer of the data API.
+inline constexpr const char* ServiceDocument = "response";
 // Stores a 2xx answer in the response cache when its product has a lifetime
 // and it is no page nobody could read (TextAnswer::Unreadable, which the
-// media type it named helps to tell); empties the cache first when it holds
+// media type it named helps to tell), nor an XML answer other than the
+// service's document (ServiceDocument); empties the cache first when it holds
 // more than 300 entries or the body would take its bodies past 16 MiB.
 void Remember(const std::string& address, const std::string& body, std::int64_t status,
               const std::string& contentType = "");
