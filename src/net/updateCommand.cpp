@@ -32,10 +32,16 @@ std::optional<std::string> memberText(const nlohmann::json& document, const std:
     return Strings::Trim(JsonUtil::TextForm(*member));
 }
 
-// The published version's parts; a part that is not a whole number counts by its leading digits.
-std::vector<std::int64_t> versionParts(const std::string& text) {
+// The published version's parts; a part with letters after its digits counts by
+// its digits. Nothing when a part opens with no digit ("", "v2", "latest"): a
+// version document of another kind, which compares as 0 and would make any
+// copy the latest or a newer one.
+std::optional<std::vector<std::int64_t>> versionParts(const std::string& text) {
     std::vector<std::int64_t> parts;
-    for (const std::string& part : Strings::Split(text, '.')) parts.push_back(std::strtoll(part.c_str(), nullptr, 10));
+    for (const std::string& part : Strings::Split(text, '.')) {
+        if (part.empty() || part[0] < '0' || part[0] > '9') return std::nullopt;
+        parts.push_back(std::strtoll(part.c_str(), nullptr, 10));
+    }
     return parts;
 }
 
@@ -80,7 +86,9 @@ void InterpretUpdateCommand(const ParsedCommand&) {
     }
     bool understood = !members.empty();
     for (const auto& [key, value] : members) understood = understood && value.has_value();
-    if (!understood) {
+    const std::optional<std::vector<std::int64_t>> published =
+        understood ? versionParts(*members["version"]) : std::nullopt;
+    if (!published) {
         warn("the answer from " + address + " was not understood.");
         return;
     }
@@ -90,7 +98,7 @@ void InterpretUpdateCommand(const ParsedCommand&) {
     if (!members["stage"]->empty()) shown += " " + *members["stage"];
     if (!members["released"]->empty()) shown += " (" + *members["released"] + ")";
 
-    std::int64_t comparison = CompareVersions(runningVersion, versionParts(version));
+    std::int64_t comparison = CompareVersions(runningVersion, *published);
     if (comparison < 0) {
         ShellFormat::PrintGreen("A newer version is available: " + shown + ConsoleOut::LineEnd);
         if (!members["notes"]->empty()) TextUtil::PrintWrapped("  " + *members["notes"]);

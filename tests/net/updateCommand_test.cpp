@@ -7,6 +7,8 @@
 #include "common/Strings.h"
 #include "net/NetTest.h"
 #include "net/Services.h"
+#include "support/ProgramRun.h"
+#include "console/ScopedValue.h"
 
 namespace {
 
@@ -74,6 +76,11 @@ TEST_F(UpdateCommandRun, AnswersFromTheVersionDocument) {
         {"no version", "{\"stage\":\"beta\"}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
         {"version not text", "{\"version\":null}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
         {"stage not text", "{\"version\":\"9\",\"stage\":[1]}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"version empty", "{\"version\":\"\"}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"version a word", "{\"version\":\"latest\"}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"version a part without digits", "{\"version\":\"" + same + ".x\"}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"version with a letter first", "{\"version\":\"v" + same + "\"}", "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n"},
+        {"version with letters after digits", "{\"version\":\"" + same + "rc\"}", "You have the latest version: " + same + "rc.\n"},
     };
     for (const auto& c : cases) {
         services.Route(versionAddress, {Reply(200, c.document)});
@@ -98,6 +105,49 @@ TEST_F(UpdateCommandRun, FailuresNameTheSiteOrTheFetchError) {
         services.Route(versionAddress, {c.answer});
         std::string printed = Strings::ReplaceAll(run(), "\n  ", " ");
         EXPECT_EQ(printed.substr(0, firstLine.size() + c.expected.size()), firstLine + c.expected) << c.name;
+    }
+}
+
+std::string unreadableFixture(const std::string& name) {
+    return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/" + name);
+}
+
+FakeServices::Answer sentAs(FakeServices::Answer answer, const char* contentType) {
+    answer.Headers.emplace_back("Content-Type", contentType);
+    return answer;
+}
+
+// Whatever kept the version document from the program, no answer about the
+// versions is given: neither the latest nor a newer copy is claimed.
+TEST_F(UpdateCommandRun, NoFailureReadsAsAnAnswerAboutTheVersions) {
+    ScopedValue attempt(WebData::AttemptSeconds, 1.0);
+    const std::string notUnderstood =
+        "Could not check for a newer version: the answer from " + versionAddress + " was not understood.\n";
+    std::string junk("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    struct Case { const char* name; FakeServices::Answer answer; std::string expected; };
+    const Case cases[] = {
+        {"500", Reply(500, "{\"version\":\"0\"}"),
+         "Could not check for a newer version: " + Services::SiteHost() + " answered with HTTP 500.\n"},
+        {"a time-out", Reply(200, "{\"version\":\"0\"}", 3000), "Could not check for a newer version: "},
+        {"a redirect page as HTML", sentAs(Reply(200, unreadableFixture("redirect_page.html")), "text/html"),
+         notUnderstood},
+        {"a maintenance page in XHTML as XML",
+         sentAs(Reply(200, unreadableFixture("maintenance_page.xhtml")), "text/xml"), notUnderstood},
+        {"a commented page as text", sentAs(Reply(200, unreadableFixture("commented_page.html")), "text/plain"),
+         notUnderstood},
+        {"a sign-in page", Reply(200, unreadableFixture("sign_in_page.html")), notUnderstood},
+        {"junk", Reply(200, junk), notUnderstood},
+        {"an empty body", Reply(200, ""), notUnderstood},
+        {"JSON of another kind", sentAs(Reply(200, "{\"status\":\"ok\",\"version\":\"api-2\"}"), "application/json"),
+         notUnderstood},
+    };
+    for (const auto& c : cases) {
+        WebData::ResetConnectionState();
+        services.Route(versionAddress, {c.answer});
+        const std::string printed = Strings::ReplaceAll(run(), "\n  ", " ");
+        EXPECT_EQ(printed.substr(0, firstLine.size() + c.expected.size()), firstLine + c.expected) << c.name;
+        for (const char* claim : {"latest version", "newer version is available", "This copy is newer"})
+            EXPECT_EQ(printed.find(claim), std::string::npos) << c.name << ": " << printed;
     }
 }
 
