@@ -16,9 +16,14 @@ namespace fs = std::filesystem;
 namespace exportCommand {
 namespace {
 
-bool exists(const std::string& path) {
+// Whether a file is at the path; when the system cannot tell (a folder on
+// the way the user may not search), its reason in problem, for a file that
+// may well be there is not to be said gone.
+bool exists(const std::string& path, std::string& problem) {
     std::error_code error;
-    return fs::exists(path, error);
+    const bool found = fs::exists(path, error);
+    problem = error ? error.message() : "";
+    return found;
 }
 
 // The file saved last in this run when its record could not be replaced:
@@ -73,8 +78,10 @@ void SaySaved(const std::string& file, const ParsedCommand& command) {
 }
 
 void OpenExported(const std::optional<std::string>& file, bool select) {
-    if (!file || !exists(*file)) {
-        ShellFormat::Warn("The file is not there any more.");
+    std::string problem;
+    if (!file || !exists(*file, problem)) {
+        ShellFormat::Warn(problem.empty() ? "The file is not there any more."
+                                          : "The file '" + *file + "' could not be checked: " + problem + ".");
         return;
     }
     // Showing the file in its folder is opening the folder that holds it.
@@ -87,17 +94,27 @@ void OpenLastExport(const ParsedCommand& command) {
         ShellFormat::Warn("--openlast is used by itself (with --folder if you want the folder). See 'man export'.");
         return;
     }
-    std::string stored;
+    std::string stored, problem;
     std::optional<std::string> record = LastExportFile();
-    if (unrecorded) stored = *unrecorded;
-    else if (record && exists(*record) && TextFiles::ReadWhole(*record, stored)) stored = Strings::Trim(stored);
-    else stored.clear();
+    if (unrecorded) {
+        stored = *unrecorded;
+    } else if (record && (exists(*record, problem) || !problem.empty())) {
+        // A record that is there but cannot be read (its permissions, a
+        // folder in its place) says nothing of whether anything was exported.
+        if (!TextFiles::ReadWhole(*record, stored)) {
+            ShellFormat::Warn("The record of the last export, '" + *record + "', could not be read.");
+            return;
+        }
+        stored = Strings::Trim(stored);
+    }
     if (stored.empty()) {
         ShellFormat::Warn("Nothing has been exported yet.");
         return;
     }
-    if (!exists(stored)) {
-        ShellFormat::Warn("The last exported file is not there any more: " + stored);
+    if (!exists(stored, problem)) {
+        ShellFormat::Warn(problem.empty() ? "The last exported file is not there any more: " + stored
+                                          : "The last exported file, '" + stored + "', could not be checked: " +
+                                                problem + ".");
         return;
     }
     const bool select = command.Has("folder");

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,48 @@ TEST_F(ExportRun, ARecordThatCannotBeReplacedIsSaidOnceASession) {
     EXPECT_EQ(outputs[1], "30 celsius = 86.0 fahrenheit\nSaved to " + home.Path() + "/two.txt\n");
     EXPECT_EQ(outputs[2], "0 celsius = 32.0 fahrenheit\nSaved to " + home.Path() + "/three.pdf\n");
     EXPECT_EQ(outputs[3], "Opening " + home.Path() + "/three.pdf\n");
+}
+
+// A record of the last export that is there but cannot be read, or names a
+// file the system cannot look for, says so: neither says that nothing was
+// exported or that the file is gone.
+TEST(ExportLastRecord, ARecordOrFileThatCannotBeReadIsNotSaidToBeNothing) {
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string& record, const std::string& file)> make;
+        bool fileNamed;  // the message names the exported file, else the record
+    };
+    const Case cases[] = {
+        {"a folder in the record's place", [](const std::string& record, const std::string&) {
+             fs::create_directories(record);
+         }, false},
+        {"a write-only record", [](const std::string& record, const std::string& file) {
+             std::ofstream(record) << file;
+             ASSERT_EQ(chmod(record.c_str(), 0200), 0);
+         }, false},
+        {"the file in a folder that may not be searched", [](const std::string& record, const std::string& file) {
+             std::ofstream(record) << file;
+             std::ofstream(file) << "an earlier session's export";
+             ASSERT_EQ(chmod(fs::path(file).parent_path().c_str(), 0600), 0);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        ProgramSession::Home home;
+        const std::string record = home.Path() + "/.local/share/Quillwing/last_export.txt";
+        const std::string file = home.Path() + "/locked/older.txt";
+        fs::create_directories(home.Path() + "/locked");
+        c.make(record, file);
+        // As root, permissions would not bind: the program runs as an ordinary user, who owns them all.
+        const std::string program = OrdinaryUser::Program(home);
+        const ProgramRun::Result result = ProgramRun::Run(home, "export --openlast\n", {}, {}, program);
+        chmod((home.Path() + "/locked").c_str(), 0700);
+        const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+        ASSERT_EQ(outputs.size(), 1u) << c.kind << "\n" << result.output;
+        const std::string expected =
+            c.fileNamed ? "The last exported file, '" + file + "', could not be checked: Permission denied.\n"
+                        : "The record of the last export, '" + record + "', could not be read.\n";
+        EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), expected) << c.kind;
+    }
 }
 
 TEST_F(ExportRun, RefusalsWriteNothing) {
