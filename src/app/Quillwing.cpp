@@ -149,6 +149,8 @@ void Quillwing::GatherUserInput() {
         std::string recalled = TypedText::Shown(HistoryManager::Recall(line));
         if (recalled.empty()) {
             ShellFormat::WarnThenLineEnd("No matching command in the history.");
+            const std::string failure = HistoryManager::LoadFailure();
+            if (!failure.empty()) ShellFormat::Warn(failure);
             ShowReadyPrompt();
             return;
         }

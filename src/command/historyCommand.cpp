@@ -57,13 +57,14 @@ void InterpretHistoryCommand(const ParsedCommand& command) {
     if (command.Has("clear")) {
         HistoryManager::Clear();
         ConsoleOut::WriteLine("Command history cleared.");
-    } else if (HistoryManager::Count() == 0) {
-        ConsoleOut::WriteLine("No commands in the history yet.");
-    } else if (command.Has("search")) {
-        search(command.Value("search", ""));
-    } else {
-        listNewest(command);
+        return;
     }
+    if (HistoryManager::Count() == 0) ConsoleOut::WriteLine("No commands in the history yet.");
+    else if (command.Has("search")) search(command.Value("search", ""));
+    else listNewest(command);
+    // What was listed, or not found, is only this run's part of the history.
+    const std::string failure = HistoryManager::LoadFailure();
+    if (!failure.empty()) ShellFormat::Warn(failure);
 }
 
 }  // namespace historyCommand

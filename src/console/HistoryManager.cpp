@@ -17,6 +17,8 @@ namespace {
 std::deque<std::string> entries;
 // The note that the history is not being saved has been given this run.
 bool toldNotSaved = false;
+// Why the saved entries could not be loaded; "" when they were.
+std::string loadFailure;
 void ensureTable() { AppDatabase::Connection().Exec(CommandHistoryTable); }
 
 void store(const std::string& line) {
@@ -79,6 +81,7 @@ std::string Recall(const std::string& line) {
 void Load() {
     entries.clear();
     toldNotSaved = false;
+    loadFailure.clear();
     if (!DatabaseReady()) return;
     try {
         ensureTable();
@@ -87,8 +90,11 @@ void Load() {
                                  "length(command) <= ? ORDER BY rowid DESC LIMIT ?) ORDER BY id");
         newest.BindAll(static_cast<std::int64_t>(TypedText::LongestLine), HistoryLimit);
         while (newest.Step()) entries.push_back(newest.Text(0));
-    } catch (const Sqlite::Error&) {
-        // A damaged table starts the run with what could be read.
+    } catch (const Sqlite::Error& error) {
+        // A damaged table starts the run with what could be read; the start
+        // says nothing, the commands that read the history say it.
+        loadFailure = AppDatabase::Failed("Could not read the saved command history", error) +
+                      " Only this run's commands are in the history.";
     }
 }
 
@@ -97,11 +103,14 @@ void Clear() {
     if (!DatabaseReady()) return;
     try {
         AppDatabase::Connection().Exec("DELETE FROM CommandHistory");
+        loadFailure.clear();
     } catch (const Sqlite::Error& error) {
         ShellFormat::PrintYellow(AppDatabase::Failed("Could not erase the saved history", error) +
                                  ConsoleOut::LineEnd);
     }
 }
+
+std::string LoadFailure() { return loadFailure; }
 
 bool DatabaseReady() { return AppDatabase::Connection().IsOpen(); }
 

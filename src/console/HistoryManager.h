@@ -26,6 +26,10 @@ std::string Recall(const std::string& line);
 void Load();
 // Forgets every entry, in memory and in the table.
 void Clear();
+// Why the entries saved before this run could not be loaded ("" when they
+// were, or were erased since), for the places that would otherwise take
+// their absence for an empty history.
+std::string LoadFailure();
 
 // Whether the program's database connection is open.
 bool DatabaseReady();

@@ -91,8 +91,11 @@ bool StepsFromHistory(ParsedCommand& command, std::vector<std::string>& steps) {
         if (DatasetStore::ValidateStep(entry, problem)) taken.push_back(entry);
         else ++skipped;
     }
+    // Fewer than asked for may be all this run holds of a history that could not be read.
+    const std::string unread = static_cast<std::int64_t>(taken.size()) < wanted ? HistoryManager::LoadFailure() : "";
     if (taken.empty()) {
         ShellFormat::Warn("There are no usable commands in your history to save. Nothing was saved.");
+        if (!unread.empty()) ShellFormat::Warn(unread);
         return false;
     }
     steps.insert(steps.end(), taken.rbegin(), taken.rend());
@@ -104,6 +107,7 @@ bool StepsFromHistory(ParsedCommand& command, std::vector<std::string>& steps) {
         ConsoleOut::WriteLine(std::to_string(skipped) +
                               " history entries were skipped (dataset, exit, clear, deletes and unknown commands "
                               "cannot be steps).");
+    if (!unread.empty()) ShellFormat::Warn(unread);
     return true;
 }
 
