@@ -419,6 +419,11 @@ bool SavePagerSettings() { return writeSettings(PagerOn, PagerLines); }
 
 TextFiles::SaveRefusal PagerRefusal() { return pagerRefusal; }
 
+std::string PagerUnreadFile() {
+    LoadPagerSettings();
+    return settingsRead == TextFiles::SettingsRead::Unusable ? settingsFile() : "";
+}
+
 #ifdef QUILLWING_TEST_HOOKS
 void ForgetPagerSettings() {
     PagerOn = true;

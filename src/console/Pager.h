@@ -67,6 +67,9 @@ bool SetPageLength(std::int64_t lines);
 bool SavePagerSettings();
 // The file and the reason of the last save that failed, for the warning that names them.
 TextFiles::SaveRefusal PagerRefusal();
+// pager.txt when it is there but could not be read, so the settings in use
+// are the defaults and this run's choices; "" otherwise.
+std::string PagerUnreadFile();
 
 #ifdef QUILLWING_TEST_HOOKS
 // Forgets the loaded settings so the next use reads pager.txt again.

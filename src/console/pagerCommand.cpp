@@ -13,12 +13,13 @@ namespace {
 constexpr std::int64_t shortestPage = 5;
 constexpr std::int64_t longestPage = 500;
 
-// Prints the settings as a sentence.
+// Prints the settings as a sentence; ones that stand in for an unread file say so.
 void showStatus() {
     ConsoleOut::WriteLine("The pager is " + StatusText() + ".");
     if (!LineEditor::StdinIsConsole())
         ShellFormat::PrintGray("It is not used here, because the program is not being typed at in a console." +
                                std::string(ConsoleOut::LineEnd));
+    WarnNotRead("pager settings", ConsoleOut::PagerUnreadFile());
 }
 
 // Shows the settings after a change; a failed save is said first, as for the other preferences.
@@ -64,6 +65,11 @@ std::string StatusText() {
     if (ConsoleOut::PagerLines > 0) text += std::to_string(ConsoleOut::PagerLines) + " lines";
     else text += "the height of the window";
     return text;
+}
+
+void WarnNotRead(const std::string& settings, const std::string& file) {
+    if (file.empty()) return;
+    ShellFormat::Warn("The " + settings + " in '" + file + "' could not be read, so the defaults stand in for them.");
 }
 
 void WarnNotSaved(const TextFiles::SaveRefusal& refusal) {

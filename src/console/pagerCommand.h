@@ -16,5 +16,8 @@ std::string StatusText();
 // Warns that a preference (the pager's or another) could not be saved, naming
 // the file and the reason, so it lasts only until quit.
 void WarnNotSaved(const TextFiles::SaveRefusal& refusal);
+// Warns that the settings ("preferences", "pager settings") in the file could
+// not be read, so the defaults stand in for them; nothing for no file ("").
+void WarnNotRead(const std::string& settings, const std::string& file);
 
 }  // namespace pagerCommand

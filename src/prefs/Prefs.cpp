@@ -14,6 +14,7 @@
 #include "console/ConsoleOut.h"
 #include "console/TextUtil.h"
 #include "console/ShellFormat.h"
+#include "console/pagerCommand.h"
 #include "platform/Folders.h"
 
 namespace Prefs {
@@ -156,6 +157,12 @@ bool SaveAll() { return writeFile(values); }
 
 TextFiles::SaveRefusal LastRefusal() { return refusal; }
 
+std::string UnreadFile() {
+    EnsureLoaded();
+    if (lastRead != TextFiles::SettingsRead::Unusable) return "";
+    return FileFor().value_or("");
+}
+
 bool IsFirstRun() {
     EnsureLoaded();
     return values.find("units") == values.end();
@@ -177,6 +184,11 @@ std::string Home() { return Strings::ToUpper(Value("home", "")); }
 bool ApplyFirstRunDefaults() {
     // Another instance may have ended the first run since this one read the file.
     rereadFile();
+    // Units the file may hold are unknown, not unchosen: nothing is detected or stored.
+    if (const std::string unread = UnreadFile(); !unread.empty()) {
+        pagerCommand::WarnNotRead("preferences", unread);
+        return false;
+    }
     if (!IsFirstRun()) return false;
     std::string country = DetectCountry();
     std::string units = UnitsForCountry(country);
@@ -231,13 +243,18 @@ void ApplyCommandDefaults(ParsedCommand& command) {
     // An area option means the user asked about an area, not a station.
     static const char* const areaOptions[] = {"near", "route", "bbox", "state"};
     EnsureLoaded();
-    std::string home = Home();
-    if (home.empty() || !command.Args.empty()) return;
+    if (!command.Args.empty()) return;
     bool takesHome = false;
     for (const char* word : stationCommands) takesHome = takesHome || command.Name == word;
     if (!takesHome) return;
     for (const char* option : areaOptions)
         if (command.Has(option)) return;
+    std::string home = Home();
+    if (home.empty()) {
+        // The unread file may name one: the line runs without it, and says why.
+        pagerCommand::WarnNotRead("preferences", UnreadFile());
+        return;
+    }
     command.Args.push_back(home);
     ShellFormat::PrintGray("Using your home airport, " + home + "." + ConsoleOut::LineEnd);
 }

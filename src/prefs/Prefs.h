@@ -42,6 +42,9 @@ bool Reset(const std::string& key);
 bool SaveAll();
 // The file and the reason of the last save that failed, for the warning that names them.
 TextFiles::SaveRefusal LastRefusal();
+// prefs.txt when it is there but could not be read, so the values in use are
+// the defaults and this run's choices; "" otherwise.
+std::string UnreadFile();
 // The units were never chosen (no key "units").
 bool IsFirstRun();
 
@@ -50,13 +53,15 @@ void EnsureLoaded();
 // Where prefs.txt lives (the program's folder is created); none without a usable folder.
 std::optional<std::string> FileFor();
 
-// At the first run: chooses the units from the region, stores and announces them.
+// At the first run: chooses the units from the region, stores and announces
+// them. A file that could not be read is no first run: that is said instead.
 bool ApplyFirstRunDefaults();
 // The two-letter country of the computer's locale, upper-case; "" when none.
 std::string DetectCountry();
 // "us" for the United States, Canada and US territories (and no country), else "metric".
 std::string UnitsForCountry(const std::string& country);
-// Gives the home airport to a station command typed without a station (and says so).
+// Gives the home airport to a station command typed without a station (and
+// says so); with none known from a file that could not be read, says that.
 void ApplyCommandDefaults(ParsedCommand& command);
 
 #ifdef QUILLWING_TEST_HOOKS

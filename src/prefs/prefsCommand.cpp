@@ -7,6 +7,7 @@
 #include "console/StationTable.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/Pager.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "console/pagerCommand.h"
@@ -17,6 +18,9 @@ namespace prefsCommand {
 namespace {
 
 void note(const std::string& message) { ShellFormat::PrintGray(message + ConsoleOut::LineEnd); }
+
+// A value shown from the defaults in place of a file that could not be read says so.
+void sayUnread() { pagerCommand::WarnNotRead("preferences", Prefs::UnreadFile()); }
 
 // The sub-command's value as typed, and lower-cased for comparing; false when none was given.
 bool valueOf(const ParsedCommand& command, std::string& typed, std::string& word) {
@@ -111,12 +115,15 @@ void ShowPreferences() {
     TextUtil::WriteLineFitted("  pager     " + pagerCommand::StatusText());
     ConsoleOut::WriteLine("");
     note("Altitudes are in feet, winds in knots, distances in nautical miles.");
+    sayUnread();
+    pagerCommand::WarnNotRead("pager settings", ConsoleOut::PagerUnreadFile());
 }
 
 void ChooseColor(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
         TextUtil::WriteLineFitted("Color is " + Prefs::ColorMode() + ". Use prefs color on, prefs color off or prefs color safe.");
+        sayUnread();
         return;
     }
     if (word == "on") Remember("color", "on");
@@ -140,6 +147,7 @@ void ChooseHome(const ParsedCommand& command) {
         std::string home = Prefs::Home();
         TextUtil::WriteLineFitted(home.empty() ? "No home airport is set. Use prefs home KTRI."
                                            : "Your home airport is " + home + ".");
+        sayUnread();
         return;
     }
     std::string code = Strings::ToUpper(Strings::Trim(typed));
@@ -165,6 +173,7 @@ void ChooseTime(const ParsedCommand& command) {
     if (!valueOf(command, typed, word)) {
         TextUtil::WriteLineFitted(std::string("Times are shown ") +
                               (Prefs::ShowLocalTime() ? "in Zulu with the local time beside it (both)." : "in Zulu only."));
+        sayUnread();
     } else if (Strings::IsOneOf(word, {"zulu", "utc", "z"})) {
         Remember("time", "zulu");
         TextUtil::WriteLineFitted("Times are shown in Zulu only.");
@@ -180,6 +189,7 @@ void ChooseClock(const ParsedCommand& command) {
     std::string typed, word;
     if (!valueOf(command, typed, word)) {
         TextUtil::WriteLineFitted(std::string("Local times use a ") + (Prefs::Clock12() ? "12" : "24") + "-hour clock.");
+        sayUnread();
     } else if (Strings::IsOneOf(word, {"12", "12h", "12-hour"})) {
         Remember("clock", "12");
         TextUtil::WriteLineFitted("Local times use a 12-hour clock (for example 2:51PM). Zulu stays 24-hour.");

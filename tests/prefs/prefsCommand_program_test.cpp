@@ -206,6 +206,59 @@ TEST(PrefsProgram, APreferencesFileThatCannotBeReadIsNeverReplacedByTheDefaults)
     EXPECT_EQ(home.ReadFile(prefsFile), prefs);
 }
 
+// The warning that the settings in the file could not be read, naming the file in the program's folder of the home.
+std::string notRead(const Home& home, const char* file, const std::string& settings) {
+    return "The " + settings + " in '" + home.Path() + "/" + file +
+           "' could not be read, so the defaults stand in for them.\n";
+}
+
+// Settings files that are there but cannot be read are no first run and no
+// unset values: the start, every view of a value and a station command that
+// would take the home airport say that the defaults stand in for them.
+TEST(PrefsProgram, SettingsThatCannotBeReadAreNotShownAsUnset) {
+    struct Case { const char* kind; std::function<void(const std::string&)> make; };
+    const Case cases[] = {
+        {"a folder in their place", [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         }},
+        {"write-only", [](const std::string& path) { ASSERT_EQ(chmod(path.c_str(), 0200), 0); }},
+    };
+    for (const Case& c : cases) {
+        const std::string prefs = "color=off\nunits=metric\nhome=KATL\n";
+        Home home(prefs.c_str());
+        home.WriteFile(pagerFile, "off\n30\n");
+        for (const char* file : {prefsFile, pagerFile}) c.make(home.Path() + "/" + file);
+        // As root, permissions would not bind: the program runs as an ordinary user, who owns the files.
+        const std::string program = OrdinaryUser::Program(home);
+        FakeServices::Server services("");
+        const ProgramRun::Result result =
+            ProgramRun::Run(home, "prefs\nprefs home\nprefs pager\nprefs clock\nmetar\nexit\n",
+                            {{"LANG", "de_DE.UTF-8"}, {"QUILLWING_SERVICE_ROOT", services.Root()}}, {}, program);
+        const std::string unreadPrefs = notRead(home, prefsFile, "preferences");
+        const std::string unreadPager = notRead(home, pagerFile, "pager settings");
+        const std::string startUp = unwrapped(result.output.substr(0, result.output.find(" > ")));
+        EXPECT_NE(startUp.find(unreadPrefs), std::string::npos) << c.kind << "\n" << result.output;
+        EXPECT_EQ(startUp.find("region"), std::string::npos) << c.kind << "\n" << result.output;
+        const std::vector<std::string> commands = ProgramSession::CommandOutputs(result.output);
+        ASSERT_EQ(commands.size(), 5u) << c.kind << "\n" << result.output;
+        EXPECT_NE(commands[0].find("  home      none\n"), std::string::npos) << c.kind << "\n" << commands[0];
+        EXPECT_TRUE(unwrapped(commands[0]).ends_with(unreadPrefs + unreadPager)) << c.kind << "\n" << commands[0];
+        EXPECT_EQ(unwrapped(commands[1]), "No home airport is set. Use prefs home KTRI.\n" + unreadPrefs) << c.kind;
+        EXPECT_EQ(unwrapped(commands[2]),
+                  "The pager is on; a page is the height of the window.\n" + std::string(notHere) + unreadPager)
+            << c.kind;
+        EXPECT_EQ(unwrapped(commands[3]), "Local times use a 24-hour clock.\n" + unreadPrefs) << c.kind;
+        EXPECT_TRUE(unwrapped(commands[4]).starts_with(unreadPrefs)) << c.kind << "\n" << commands[4];
+        if (std::string(c.kind) == "write-only") {
+            for (const char* file : {prefsFile, pagerFile})
+                ASSERT_EQ(chmod((home.Path() + "/" + file).c_str(), 0600), 0);
+            EXPECT_EQ(home.ReadFile(prefsFile), prefs) << c.kind;
+            EXPECT_EQ(home.ReadFile(pagerFile), "off\n30\n") << c.kind;
+        }
+    }
+}
+
 TEST(PrefsProgram, APagerSettingThatCannotBeSavedSaysSo) {
     struct Case { const char* kind; std::function<void(const std::string&)> make; };
     const Case cases[] = {
