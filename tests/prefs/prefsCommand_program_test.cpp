@@ -207,7 +207,7 @@ TEST(PrefsProgram, APreferencesFileThatCannotBeReadIsNeverReplacedByTheDefaults)
 }
 
 // The warning that the settings in the file could not be read, naming the file in the program's folder of the home.
-std::string notRead(const Home& home, const char* file, const std::string& settings) {
+std::string standingIn(const Home& home, const char* file, const std::string& settings) {
     return "The " + settings + " in '" + home.Path() + "/" + file +
            "' could not be read, so the defaults stand in for them.\n";
 }
@@ -235,8 +235,8 @@ TEST(PrefsProgram, SettingsThatCannotBeReadAreNotShownAsUnset) {
         const ProgramRun::Result result =
             ProgramRun::Run(home, "prefs\nprefs home\nprefs pager\nprefs clock\nmetar\nexit\n",
                             {{"LANG", "de_DE.UTF-8"}, {"QUILLWING_SERVICE_ROOT", services.Root()}}, {}, program);
-        const std::string unreadPrefs = notRead(home, prefsFile, "preferences");
-        const std::string unreadPager = notRead(home, pagerFile, "pager settings");
+        const std::string unreadPrefs = standingIn(home, prefsFile, "preferences");
+        const std::string unreadPager = standingIn(home, pagerFile, "pager settings");
         const std::string startUp = unwrapped(result.output.substr(0, result.output.find(" > ")));
         EXPECT_NE(startUp.find(unreadPrefs), std::string::npos) << c.kind << "\n" << result.output;
         EXPECT_EQ(startUp.find("region"), std::string::npos) << c.kind << "\n" << result.output;
