@@ -74,7 +74,7 @@ int Quillwing::Event_Run() {
         return 1;
     }
     removeLeftovers();
-    Prefs::ApplyFirstRunDefaults();
+    Prefs::ApplyStartDefaults();
     Cancel::Install();
     abbCommand::BuildAbbreviationsDictionary();
     if (!Connect_to_QWG_database()) {

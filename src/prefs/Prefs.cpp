@@ -184,11 +184,6 @@ std::string Home() { return Strings::ToUpper(Value("home", "")); }
 bool ApplyFirstRunDefaults() {
     // Another instance may have ended the first run since this one read the file.
     rereadFile();
-    // Units the file may hold are unknown, not unchosen: nothing is detected or stored.
-    if (const std::string unread = UnreadFile(); !unread.empty()) {
-        pagerCommand::WarnNotRead("preferences", unread);
-        return false;
-    }
     if (!IsFirstRun()) return false;
     std::string country = DetectCountry();
     std::string units = UnitsForCountry(country);
@@ -210,6 +205,11 @@ bool ApplyFirstRunDefaults() {
     // Paged with the rest of the start-up text, never captured.
     ConsoleOut::WriteLineToScreen(TextUtil::WrapProse(notice, TextUtil::ConsoleWidth()) + ConsoleOut::LineEnd);
     return true;
+}
+
+void ApplyStartDefaults() {
+    if (const std::string unread = UnreadFile(); !unread.empty()) pagerCommand::WarnNotRead("preferences", unread);
+    else ApplyFirstRunDefaults();
 }
 
 std::string DetectCountry() {

@@ -53,9 +53,12 @@ void EnsureLoaded();
 // Where prefs.txt lives (the program's folder is created); none without a usable folder.
 std::optional<std::string> FileFor();
 
-// At the first run: chooses the units from the region, stores and announces
-// them. A file that could not be read is no first run: that is said instead.
+// At the first run: chooses the units from the region, stores and announces them.
 bool ApplyFirstRunDefaults();
+// At the start: the first-run defaults, unless prefs.txt is there but could
+// not be read, which is no first run (the units it holds are unknown, not
+// unchosen): that is said instead.
+void ApplyStartDefaults();
 // The two-letter country of the computer's locale, upper-case; "" when none.
 std::string DetectCountry();
 // "us" for the United States, Canada and US territories (and no country), else "metric".

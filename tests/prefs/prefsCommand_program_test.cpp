@@ -271,10 +271,12 @@ TEST(PrefsProgram, APagerSettingThatCannotBeSavedSaysSo) {
         c.make(home.Path() + "/" + pagerFile);
         FakeServices::Server services("");
         const std::vector<std::string> outputs = RunLines(home, "prefs pager off\nprefs pager\n", services).commands;
-        const std::string status = "The pager is off; a page is the height of the window.\n" + std::string(notHere);
+        // The switch in use is this run's choice; the page length stands in for the unread file's.
+        const std::string status = "The pager is off; a page is the height of the window.\n" + std::string(notHere) +
+                                   standingIn(home, pagerFile, "pager settings");
         ASSERT_EQ(outputs.size(), 2u) << c.kind;
         EXPECT_EQ(unwrapped(outputs[0]), notSaved(home, pagerFile, notRead) + status) << c.kind;
-        EXPECT_EQ(outputs[1], status) << c.kind;
+        EXPECT_EQ(unwrapped(outputs[1]), status) << c.kind;
     }
 }
 
