@@ -87,7 +87,8 @@ TEST(HistoryProgram, AHistoryThatCannotBeReadIsNotTakenForAnEmptyOne) {
         EXPECT_TRUE(said[0].ends_with(
             "There are no usable commands in your history to save. Nothing was saved.\n" + unread))
             << c.kind << "\n" << said[0];
-        EXPECT_EQ(said[1], "    1  dataset add morning --last 3\n    2  history\n" + unread) << c.kind;
+        // The listing's indented rows are unwrapped as the warning's lines are.
+        EXPECT_EQ(said[1], unwrapped(home, "    1  dataset add morning --last 3\n    2  history\n") + unread) << c.kind;
         EXPECT_EQ(said[2], "    3  history -s metar\n" + unread) << c.kind;
         EXPECT_EQ(said[3], "No matching command in the history.\n" + unread) << c.kind;
     }
