@@ -136,6 +136,7 @@ TEST_F(GairmetCommand, UnreadableAnswersAreFailures) {
                                 "obtained, so this says nothing about actual conditions.";
     struct Case { const char* body; std::string printed; };
     // A list of values of which not one is an advisory (one names its hazard) is no answer of advisories.
+    seedStations();
     const Case cases[] = {
         {"<html>Service unavailable</html>", failure},
         {R"({"error":"busy"})", failure},
