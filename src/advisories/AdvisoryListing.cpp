@@ -39,7 +39,6 @@ std::vector<Selected> select(const std::vector<nlohmann::json>& elements, const 
     std::vector<Selected> selected;
     std::unordered_set<std::string> rawTexts;
     for (const nlohmann::json& element : elements) {
-        if (!element.is_object()) continue;
         // A repeated text, in any letter case, is dropped whatever became of its first copy.
         if (product.dropRepeatedText &&
             !rawTexts.insert(Strings::ToUpper(JsonUtil::Text(element, product.rawMember, ""))).second)
@@ -90,8 +89,13 @@ void Show(const ParsedCommand& cmd, const Product& product) {
     const std::string answer = WebData::Retrieve(product.path, product.emptyMessage);
     if (answer.empty()) return;
     std::vector<nlohmann::json> elements;
-    // A broken answer is a failure, never "none in effect" nor an empty array.
-    if (!ArrayAnswer::Read(answer, elements)) return;
+    // An advisory carries its raw text, which the listing shows. A broken
+    // answer, or a list of values of which not one is an advisory, is a
+    // failure, never "none in effect" nor an empty array.
+    const auto isAdvisory = [&product](const nlohmann::json& element) {
+        return JsonUtil::Member(element, product.rawMember) != nullptr;
+    };
+    if (!ArrayAnswer::ReadRecords(answer, elements, isAdvisory)) return;
 
     const std::vector<Selected> selected = select(elements, product, area, cmd.IntegerValue("limit", 0));
     if (cmd.Has("json")) printJson(selected);

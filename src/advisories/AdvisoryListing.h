@@ -25,7 +25,7 @@ struct Product {
     std::string nothingSelectedEnd;
     // Put before the upper-cased area description in the heading.
     std::string headingStart;
-    // The member that holds the advisory's raw text.
+    // The member that holds the advisory's raw text: an element without it is no advisory.
     std::string rawMember;
     // An advisory whose raw text was met before is left out.
     bool dropRepeatedText = false;

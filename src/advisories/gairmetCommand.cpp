@@ -135,12 +135,16 @@ bool takeStations(GairmetRun& run) {
     return true;
 }
 
+// An advisory names its hazard, by which it is grouped and described.
+bool isAdvisory(const nlohmann::json& row) { return JsonUtil::Member(row, "hazard") != nullptr; }
+
 // The advisories of an answer; false after saying why there are none. An
-// answer that is not a JSON array is a failed request, not a quiet day.
+// answer that is not a JSON array, or lists values of which not one is an
+// advisory, is a failed request, not a quiet day.
 bool fetchAdvisories(const std::string& path, std::vector<nlohmann::json>& rows) {
     const std::string body = WebData::Retrieve(path, noAdvisories);
     if (body.empty()) return false;
-    if (!ArrayAnswer::Read(body, rows)) return false;
+    if (!ArrayAnswer::ReadRecords(body, rows, isAdvisory)) return false;
     if (rows.empty()) {
         ConsoleOut::WriteLine(noAdvisories);
         return false;

@@ -122,10 +122,13 @@ bool collectDecoded(const PirepRun& run, const std::string& answer, SeenReports&
     return true;
 }
 
+// A report carries its text: a list of values of which not one does is no
+// answer of reports, and is said to be unreadable.
+bool isReport(const nlohmann::json& element) { return JsonUtil::Member(element, "rawOb") != nullptr; }
+
 void collectJson(const PirepRun& run, const std::vector<nlohmann::json>& elements, SeenReports& seen,
                  std::vector<KeptReport>& kept) {
     for (const nlohmann::json& element : elements) {
-        if (!element.is_object()) continue;
         KeptReport report;
         report.text = JsonUtil::Text(element, "rawOb", "");
         if (!seen.FirstTime(report.text) || !MatchesType(run, report.text)) continue;
@@ -145,7 +148,7 @@ bool collectAnswer(const PirepRun& run, const WebData::Answer& fetched, bool jso
                    std::vector<KeptReport>& kept) {
     if (json) {
         std::vector<nlohmann::json> elements;
-        if (!ArrayAnswer::Read(fetched.Body, elements)) return false;
+        if (!ArrayAnswer::ReadRecords(fetched.Body, elements, isReport)) return false;
         collectJson(run, elements, seen, kept);
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/Strings.h"
+#include "net/JsonUtil.h"
 #include "net/WebPage.h"
 
 namespace TextAnswer {
@@ -15,6 +16,16 @@ bool binary(const std::string& body) {
     return std::all_of(body.begin(), body.end(), [](char c) { return Strings::IsControl(c) || c == ' '; });
 }
 
+// The service's other formats where text was asked: a JSON document, or the
+// XML response document, is no bulletin whatever it holds, and a filter of
+// its blocks would find nothing in it.
+bool otherFormat(const std::string& body) {
+    if (WebPage::OpensWith(body, WebData::ServiceDocument)) return true;
+    const std::size_t first = body.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || (body[first] != '{' && body[first] != '[')) return false;
+    return !JsonUtil::Parse(body).is_discarded();
+}
+
 }  // namespace
 
 bool Unreadable(const WebData::Answer& answer) {
@@ -24,7 +35,7 @@ bool Unreadable(const WebData::Answer& answer) {
 
 bool Read(const WebData::Answer& answer, std::string& text) {
     text.clear();
-    if (Unreadable(answer)) {
+    if (Unreadable(answer) || otherFormat(answer.Body)) {
         WebData::PrintUnreadable();
         return false;
     }

@@ -182,6 +182,14 @@ bool isRefusal(const std::vector<nlohmann::json>& items) {
     return items.size() == 1 && givesReason(items) && JsonUtil::Member(items.front(), "hourly") == nullptr;
 }
 
+// Whether an item of the answer holds hourly data. An answer none of whose
+// items does (null, an empty object, JSON of another kind) is no forecast at
+// all, and is not read as one that left every place out.
+bool holdsForecast(const std::vector<nlohmann::json>& items) {
+    return std::any_of(items.begin(), items.end(),
+                       [](const nlohmann::json& item) { return JsonUtil::Member(item, "hourly") != nullptr; });
+}
+
 // Reads the answer into columns; false, after saying why, when it cannot be used.
 bool readAnswer(const std::string& body, const std::vector<double>& latitudes, const std::vector<double>& longitudes,
                 Columns& columns) {
@@ -201,6 +209,10 @@ bool readAnswer(const std::string& body, const std::vector<double>& latitudes, c
     else items.push_back(std::move(root));
     if (items.size() != latitudes.size() || isRefusal(items)) {
         ShellFormat::Warn(countMessage(items));
+        return false;
+    }
+    if (!holdsForecast(items)) {
+        ShellFormat::Warn(unreadable);
         return false;
     }
     try {

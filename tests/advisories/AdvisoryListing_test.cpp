@@ -259,15 +259,20 @@ TEST_F(Listing, AnswersThatAreNoListAreFailures) {
     const std::string unreadable =
         "The weather service sent an answer that could not be read.\n"
         "No information was obtained, so this says nothing about actual conditions.\n";
+    // Besides what is no JSON list, a list of values of which not one is an
+    // advisory (one carries its raw text) is no answer of advisories.
     for (const char* body : {"<html>Service Unavailable</html>", "{\"features\": [], \"type\": \"FeatureCollection\"}",
-                             "[{\"cwsu\":\"ZAB\""}) {
+                             "[{\"cwsu\":\"ZAB\"", "{\"error\":\"busy\"}", "[null]", "[1,2]", "[\"error\"]",
+                             "[{\"cwsu\":\"ZAB\",\"airSigmetType\":\"SIGMET\"}]"}) {
         Answer("cwa?format=json", body);
         Answer("airsigmet?format=json", body);
         EXPECT_EQ(Cwas("cwa --json"), unreadable) << body;
+        EXPECT_EQ(Cwas("cwa --near 35,-85 ZJX"), unreadable) << body;
         EXPECT_EQ(Sigmets("airsigmet --limit 2"), unreadable) << body;
+        EXPECT_EQ(Sigmets("airsigmet --near 35,-85"), unreadable) << body;
     }
     Answer("cwa?format=json", "[]");
-    Answer("airsigmet?format=json", "[null]");
+    Answer("airsigmet?format=json", "[]");
     EXPECT_EQ(Cwas("cwa --limit 2"), "No Center Weather Advisories are currently in effect.\n");
     EXPECT_EQ(Cwas("cwa --json"), "[]\n");
     EXPECT_EQ(Sigmets("airsigmet --limit 2"), "No AIRMETs or SIGMETs are currently in effect.\n");

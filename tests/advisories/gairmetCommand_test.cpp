@@ -135,9 +135,14 @@ TEST_F(GairmetCommand, UnreadableAnswersAreFailures) {
     const char* const failure = "The weather service sent an answer that could not be read. No information was "
                                 "obtained, so this says nothing about actual conditions.";
     struct Case { const char* body; std::string printed; };
+    // A list of values of which not one is an advisory (one names its hazard) is no answer of advisories.
+    seedStations();
     const Case cases[] = {
         {"<html>Service unavailable</html>", failure},
         {R"({"error":"busy"})", failure},
+        {"[null]", failure},
+        {R"(["error"])", failure},
+        {R"([{"tag":"1W","coords":[]}])", failure},
         {"[]", "No G-AIRMETs are currently in effect."},
         {"  \n", "No G-AIRMETs are currently in effect."},
     };
@@ -146,6 +151,7 @@ TEST_F(GairmetCommand, UnreadableAnswersAreFailures) {
         services.Route(answerAddress, {FakeServices::Reply(200, c.body)});
         EXPECT_EQ(run("gairmet"), c.printed) << c.body;
         EXPECT_EQ(run("gairmet --json"), c.printed) << c.body;
+        EXPECT_EQ(run("gairmet --route home"), c.printed) << c.body;
     }
 }
 

@@ -361,7 +361,9 @@ TEST_F(Pirep, JsonListsTheKeptReportsOnOneLine) {
 }
 
 TEST_F(Pirep, AnUnreadableJsonAnswerIsAFailure) {
-    for (const char* body : {"<html>Bad Gateway</html>", "{\"rawOb\":\"ORD UA\"}", "[{\"rawOb\":\"ORD UA\""}) {
+    // A list of values of which not one is a report (one carries its text) is no answer of reports either.
+    for (const char* body : {"<html>Bad Gateway</html>", "{\"rawOb\":\"ORD UA\"}", "[{\"rawOb\":\"ORD UA\"",
+                             "[null]", "[\"ORD UA\"]", "[{\"error\":\"busy\"}]"}) {
         Answer("pirep?format=json&age=6&id=KORD&distance=100", body);
         EXPECT_EQ(Run("pirep --json KORD"),
                   "The weather service sent an answer that could not be read.\n"

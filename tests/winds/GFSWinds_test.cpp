@@ -114,6 +114,12 @@ TEST_F(GFSWindsFetch, EachFailureHasItsOwnMessageAndStoresNothing) {
          "The forecast service sent an answer that could not be read."},
         {"hours that go back", 200, arrayOf({backwards, Item("2026-11-09T14:00", 3, StandardLevels())}),
          "The forecast service sent an answer that could not be read."},
+        // JSON of another kind, with an item for each place but no forecast in any.
+        {"nulls", 200, "[null,null]", "The forecast service sent an answer that could not be read."},
+        {"empty objects", 200, "[{},{}]", "The forecast service sent an answer that could not be read."},
+        {"texts", 200, R"(["error","error"])", "The forecast service sent an answer that could not be read."},
+        {"places without hours", 200, R"([{"latitude":36.5,"longitude":-82.375},{"latitude":33.625,"longitude":-84.5}])",
+         "The forecast service sent an answer that could not be read."},
     };
     for (const auto& c : cases) {
         Answer(twoPlaces, c.body, c.status);

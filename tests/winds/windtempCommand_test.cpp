@@ -288,8 +288,9 @@ TEST_F(WindtempCommand, APlaceTheAnswerLeavesOutIsNotedAndAskedForOnceALine) {
     EXPECT_TRUE(decoded.ends_with(footnote + note)) << decoded;
     EXPECT_EQ(ForecastRequests(), 1) << "the place left out is not asked for again in the line";
 
+    // Alone, the place's answer holds no forecast at all: a failure, not a place left out.
     ++WebData::CommandLine;
-    EXPECT_TRUE(Run("windtemp 36.124,-86.678").ends_with(footnote + note));
+    EXPECT_EQ(Run("windtemp 36.124,-86.678"), "The forecast service sent an answer that could not be read.\n");
     EXPECT_EQ(services.CountOf(GfsAnswers::RequestURL({bna})), 1) << "the next line asks for it alone";
 }
 

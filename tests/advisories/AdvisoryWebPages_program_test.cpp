@@ -1,0 +1,184 @@
+// Whole-program runs of the advisory and pilot-report commands while the
+// network answers with a web page of its own in every shape such pages take
+// (a commented page or an XHTML maintenance page sent as plain text or XML, a
+// redirect or sign-in page sent as HTML), with junk, with JSON of another
+// shape, or with its JSON or XML where text was asked: each line says once
+// that the answer could not be read and shows nothing of it, never that
+// nothing is in effect or matched; no page or junk is kept, so the same lines
+// show the products once the service answers again.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/Sqlite.h"
+#include "fakes/FakeServices.h"
+#include "geo/RouteStore.h"
+#include "support/ProgramRun.h"
+#include "support/ProgramSession.h"
+
+namespace {
+
+const std::string unreadable = "The weather service sent an answer that could not be read.\n"
+                               "No information was obtained, so this says nothing about actual conditions.\n";
+
+// A home with KTRI and KATL in the station table and the route home between them.
+class RouteHome : public ProgramSession::Home {
+public:
+    RouteHome() {
+        Sqlite::Database database;
+        std::string error;
+        if (!database.Open(QuillwingFolder() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
+        database.Exec(RouteStore::RoutesTable);
+        database.Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KATL', '2026-11-01 12:00:00')");
+    }
+};
+
+std::string testFile(const std::string& path) { return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/" + path); }
+
+// An answer of the data API's fixtures, or of a whole-program case's files.
+std::string fixture(const std::string& path) { return testFile("fixtures/services/aviationweather.gov/api/data/" + path); }
+std::string caseFile(const std::string& path) { return testFile("e2e/cases/" + path); }
+
+FakeServices::Answer sentAs(const std::string& body, const std::string& contentType) {
+    FakeServices::Answer answer = FakeServices::Reply(200, body);
+    answer.Headers.emplace_back("Content-Type", contentType);
+    return answer;
+}
+
+// The shapes of an answer nobody could read, each with whether it is kept
+// from the response cache (JSON of another shape is still JSON).
+struct Shape {
+    const char* name;
+    FakeServices::Answer answer;
+    bool keptOut;
+};
+
+std::vector<Shape> pageShapes() {
+    const std::string commented = testFile("fixtures/unreadable/commented_page.html");
+    const std::string maintenance = testFile("fixtures/unreadable/maintenance_page.xhtml");
+    return {{"a commented page as text/plain", sentAs(commented, "text/plain"), true},
+            {"a maintenance page as text/xml", sentAs(maintenance, "text/xml; charset=UTF-8"), true},
+            {"a maintenance page as text/plain", sentAs(maintenance, "text/plain"), true}};
+}
+
+// The start of a gzip stream a proxy sent without saying it was compressed.
+std::string compressedJunk() {
+    std::string junk("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    for (int i = 0; i < 300; ++i) junk += static_cast<char>((i * 53 + 7) % 256);
+    return junk;
+}
+
+// One command line, the data-API path it asks, the service's answer and a
+// text of it the line shows once the service answers.
+struct Line {
+    const char* line;
+    const char* path;
+    std::string product;
+    const char* shown;
+};
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+    return found;
+}
+
+// Runs the lines while every path answers in the shape, then, when the shape
+// is kept out of the cache, the same lines again once the service answers.
+void expectSaidOnceAndNothingKept(const std::vector<Line>& lines, const Shape& shape) {
+    const std::string address = "https://aviationweather.gov/api/data/";
+    std::map<std::string, int> asked;
+    for (const Line& line : lines) ++asked[line.path];
+    RouteHome home;
+    FakeServices::Server services("");
+    std::string input;
+    for (const Line& line : lines) {
+        // Each line asking the path meets the shape once, then the product answers.
+        std::vector<FakeServices::Answer> answers(static_cast<std::size_t>(asked[line.path]), shape.answer);
+        answers.push_back(FakeServices::Reply(200, line.product));
+        services.Route(address + line.path, answers);
+        input += std::string(line.line) + "\n";
+    }
+    const std::size_t runs = shape.keptOut ? 2 : 1;
+    for (std::size_t run = 1; run < runs; ++run)
+        for (const Line& line : lines) input += std::string(line.line) + "\n";
+    const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, input, services);
+    ASSERT_EQ(outputs.commands.size(), lines.size() * runs) << shape.name << ":\n" << outputs.all;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string context = std::string(lines[i].line) + " given " + shape.name;
+        EXPECT_EQ(outputs.commands[i], unreadable) << context;
+        if (!shape.keptOut) continue;
+        const std::string& recovered = outputs.commands[lines.size() + i];
+        EXPECT_NE(recovered.find(lines[i].shown), std::string::npos) << context << ", then answered:\n" << recovered;
+        EXPECT_EQ(count(recovered, "could not be read"), 0u) << context << ", then answered:\n" << recovered;
+    }
+}
+
+TEST(AdvisoryWebPagesProgram, EveryTextProductSaysAPageCouldNotBeReadOnceAndKeepsNothingOfIt) {
+    const std::string decoded = caseFile("pirep_examples_places/pirep_near_KTRI_decoded.txt");
+    const std::vector<Line> lines = {
+        {"isigmet", "isigmet?format=raw", fixture("isigmet?format=raw"), "Hazard: "},
+        {"isigmet --summary", "isigmet?format=raw", fixture("isigmet?format=raw"), " Leave out --summary"},
+        {"airsigmet", "airsigmet?format=raw", caseFile("airsigmet_examples/airsigmet_raw.txt"), "SIGMET"},
+        {"cwa", "cwa?format=raw", caseFile("cwa_examples_units/cwa_raw.txt"), "CWA"},
+        {"mis ZNY", "mis?format=text&loc=zny", fixture("mis?format=text&loc=zny"), "ZNY MIS 01 VALID 131815-140230"},
+        {"areafcst aknorth", "areafcst?format=raw&region=aknorth", fixture("areafcst?format=raw&region=aknorth"),
+         "AREA FORECAST - AKNORTH"},
+        {"fcstdisc KMRX", "fcstdisc?cwa=KMRX&type=afd", fixture("fcstdisc?cwa=KMRX&type=afd"),
+         "FORECAST DISCUSSION - KMRX"},
+        {"pirep KTRI", "pirep?format=raw&age=6&id=KTRI&distance=100",
+         caseFile("pirep_examples_stations/pirep_KORD_100.txt"), "PIA UA /OV PIA/TM 0952/FL370"},
+        {"pirep KTRI --decoded", "pirep?format=decoded&age=6&id=KTRI&distance=100", decoded, "PIREP Text: "},
+        {"pirep KTRI --limit 5", "pirep?format=decoded&age=6&id=KTRI&distance=100", decoded, " pilot report"},
+    };
+    for (const Shape& shape : pageShapes()) expectSaidOnceAndNothingKept(lines, shape);
+}
+
+TEST(AdvisoryWebPagesProgram, EveryJsonListingSaysAnAnswerOfAnotherKindCouldNotBeReadOnce) {
+    const std::string gairmets = fixture("gairmet?format=json");
+    const std::vector<Line> lines = {
+        {"gairmet", "gairmet?format=json", gairmets, " G-AIRMET advisories."},
+        {"gairmet --route home", "gairmet?format=json", gairmets, "Advisories that apply to: Route HOME"},
+        {"gairmet KTRI --json", "gairmet?format=json", gairmets, "["},
+        {"airsigmet --json", "airsigmet?format=json", caseFile("airsigmet_examples/airsigmet.json"), "rawAirSigmet"},
+        {"airsigmet --near KATL --radius 700", "airsigmet?format=json", caseFile("airsigmet_examples/airsigmet.json"),
+         "ADVISORIES WITHIN 700 NM OF KATL"},
+        {"cwa --limit 5", "cwa?format=json", caseFile("cwa_examples_units/cwa.json"), " advisor"},
+        {"pirep KTRI --json", "pirep?format=json&age=6&id=KTRI&distance=100",
+         caseFile("pirep_examples_places/pirep_near_KTRI.json"), "rawOb"},
+    };
+    std::vector<Shape> shapes = pageShapes();
+    shapes.push_back({"a redirect page as text/html",
+                      sentAs(testFile("fixtures/unreadable/redirect_page.html"), "text/html"), true});
+    shapes.push_back({"a sign-in page as text/html",
+                      sentAs(testFile("fixtures/unreadable/sign_in_page.html"), "text/html; charset=utf-8"), true});
+    shapes.push_back({"compressed junk", sentAs(compressedJunk(), "application/json"), true});
+    // JSON of another shape is JSON all the same, and the cache may hold it for its product's minutes.
+    shapes.push_back({"an error object", sentAs(R"({"error":"Service busy"})", "application/json"), false});
+    shapes.push_back({"a list of no advisory", sentAs(R"([null,"busy",{"status":503}])", "application/json"), false});
+    for (const Shape& shape : shapes) expectSaidOnceAndNothingKept(lines, shape);
+}
+
+TEST(AdvisoryWebPagesProgram, ATextProductSaysTheServicesJsonOrXmlCouldNotBeReadNotThatNothingMatched) {
+    const std::vector<Line> lines = {
+        {"isigmet EGTT", "isigmet?format=raw", "", ""},
+        {"cwa ZJX", "cwa?format=raw", "", ""},
+        {"airsigmet --type sigmet", "airsigmet?format=raw", "", ""},
+        {"airsigmet --type airmet", "airsigmet?format=raw", "", ""},
+        {"mis ZNY", "mis?format=text&loc=zny", "", ""},
+        {"pirep KTRI", "pirep?format=raw&age=6&id=KTRI&distance=100", "", ""},
+        {"fcstdisc KMRX", "fcstdisc?cwa=KMRX&type=afd", "", ""},
+    };
+    // The JSON and XML forms are answers all the same, which the cache may hold for their product's minutes.
+    const Shape shapes[] = {
+        {"an error object", sentAs(R"({"error":"Service busy"})", "application/json"), false},
+        {"an empty list", sentAs("[]", "application/json"), false},
+        {"the service's XML document", sentAs(fixture("taf?format=xml&ids=KTRI"), "text/xml"), false},
+    };
+    for (const Shape& shape : shapes) expectSaidOnceAndNothingKept(lines, shape);
+}
+
+}  // namespace
