@@ -324,7 +324,7 @@ TEST_F(WebDataFetch, CacheEmptiesItselfOnThe302ndStore) {
 
 TEST_F(WebDataFetch, CacheEmptiesItselfBeforeItsBodiesPassSixteenMebibytes) {
     auto addressOf = [](int n) {
-        return "https://aviationweather.gov/api/data/metar?ids=K" + std::to_string(1000 + n) + "&format=xml";
+        return "https://aviationweather.gov/api/data/metar?ids=K" + std::to_string(1000 + n) + "&format=raw";
     };
     const std::string tenMebibytes(10 << 20, 'x');
     WebData::Remember(addressOf(0), "short", 200);
