@@ -405,3 +405,26 @@ TEST(InfoGroups, AFacilityCutShortLeavesNoCaptureOpen) {
     EXPECT_EQ(run.groupCounts[1], 0);
     EXPECT_TRUE(run.groupTexts[1].empty());
 }
+
+TEST_F(InfoLookup, NearbyStationsComeFromTheStationListOrItsFailureIsSaid) {
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    Sqlite::Database& database = AppDatabase::Connection();
+    database.Exec("INSERT INTO Stations(station_id, latitude, longitude, site, METAR) VALUES "
+                  "('KTRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', '1')");
+    const std::string heading = "\n36.4800N 082.4000W   (position)\n";
+    struct Case { const char* name; const char* change; std::string printed; };
+    const Case cases[] = {
+        {"a station near", "", heading + "  Nearby weather stations (METAR):\n    KTRI  Bristol/Tri-Cities Arpt  0 NM  E\n"},
+        {"none near", "DELETE FROM Stations", heading},
+        // A station list the database cannot read is no place without stations.
+        {"a station list the database cannot read", "DROP TABLE Stations; CREATE TABLE Stations(station_id TEXT)",
+         heading + "  The nearby weather stations could not be looked up: the database '" +
+             Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite") +
+             "' could not be used (no such column: site).\n"},
+    };
+    for (const Case& c : cases) {
+        if (*c.change) database.Exec(c.change);
+        EXPECT_EQ(Run("info 36.48,-82.40 --nearby"), c.printed + "\n") << c.name;
+    }
+    database.Close();
+}
