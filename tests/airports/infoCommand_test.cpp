@@ -9,6 +9,7 @@
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -427,4 +428,18 @@ TEST_F(InfoLookup, NearbyStationsComeFromTheStationListOrItsFailureIsSaid) {
         EXPECT_EQ(Run("info 36.48,-82.40 --nearby"), c.printed + "\n") << c.name;
     }
     database.Close();
+}
+
+TEST_F(InfoLookup, AWebPageInPlaceOfTheRecordsIsAFailureNeverAFacilityNotFound) {
+    std::vector<UnreadablePages::Shape> shapes = UnreadablePages::Shapes();
+    shapes.push_back({"an object where a list was asked", FakeServices::Reply(200, R"({"icaoId":"KTRI"})")});
+    const std::string failed = "The weather service sent an answer that could not be read.\n"
+                               "No information was obtained, so this says nothing about actual conditions.\n\n";
+    for (const UnreadablePages::Shape& shape : shapes) {
+        services.Otherwise(shape.answer);
+        for (const char* line : {"info KTRI", "airport KTRI", "wx KTRI", "info HMV", "info ACABE", "info KTRI --brief"}) {
+            WebData::ClearCache();
+            EXPECT_EQ(Run(line), failed) << line << " given " << shape.name;
+        }
+    }
 }
