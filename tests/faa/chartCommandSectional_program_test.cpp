@@ -76,7 +76,7 @@ TEST(SectionalDownloadProgram, APageThatIsNotTheFaasIsALookUpThatFailedNeverALis
             ProgramSession::RunLines(home, "chart --sectional\nchart --sectional KTRI --print\n", services);
         ASSERT_EQ(outputs.commands.size(), 2u) << c.name << ":\n" << outputs.all;
         EXPECT_EQ(ChartTest::Unwrapped(outputs.commands[0]), c.list) << c.name;
-        EXPECT_EQ(ChartTest::Unwrapped(outputs.commands[1]), c.place) << c.name;
+        EXPECT_EQ(ChartTest::Unwrapped(outputs.commands[1]), ChartTest::Unwrapped(c.place)) << c.name;
     }
 }
 
