@@ -14,6 +14,7 @@
 #include "faa/FaaData.h"
 #include "net/Services.h"
 #include "net/WebData.h"
+#include "net/WebPage.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 
@@ -257,7 +258,9 @@ std::string ListText(std::string& error) {
             fetched = WebData::Fetch(Services::AirportFrequencies);
         }
         std::string body = std::move(fetched.Body);
-        if (!body.empty() && Strings::ContainsNoCase(body, "airport_ident")) {
+        // The list names its columns; a web page (a network's sign-in page)
+        // is never kept as the list, whatever words it holds.
+        if (!WebPage::Is(body, fetched.ContentType) && Strings::ContainsNoCase(body, "airport_ident")) {
             // Written beside the old file and renamed, so an interrupted write
             // never leaves a cut-off list that would be trusted for 30 days.
             std::string ignored;

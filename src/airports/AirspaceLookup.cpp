@@ -12,6 +12,7 @@
 #include "console/TextUtil.h"
 #include "net/JsonUtil.h"
 #include "net/Services.h"
+#include "net/WebPage.h"
 #include "net/WebData.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -68,11 +69,10 @@ struct Area {
     std::string sortKey, line;
 };
 
-// The lines of a usable answer; throws when a member is of the wrong kind.
+// The lines of a usable answer; throws when its features are missing or a member is of the wrong kind.
 std::vector<std::string> linesOf(const nlohmann::json& answer) {
     const nlohmann::json* features = JsonUtil::Member(answer, "features");
-    if (features == nullptr) return {};
-    if (!features->is_array()) throw std::runtime_error("features is no array");
+    if (features == nullptr || !features->is_array()) throw std::runtime_error("features is no array");
     std::map<std::string, bool> seen;
     std::vector<Area> areas;
     std::string surfaceClass, surfaceText;
@@ -187,13 +187,14 @@ std::vector<std::string> Fetched(double latitude, double longitude, std::string&
     }
     const std::string& body = fetched.Body;
     try {
+        // A web page (a network's sign-in page) says nothing of the airspace.
+        if (WebPage::Is(body, fetched.ContentType)) throw std::runtime_error("a web page");
         // Through the depth-limited reader: a hostile nesting is no answer.
         const nlohmann::json answer = JsonUtil::Parse(body);
-        if (answer.is_discarded()) {
-            error = "The airspace data could not be read.";
-            return {};
-        }
-        if (!answer.is_object()) return {};
+        // Every answer of the service is an object: any other value, or a
+        // valid document that is no answer of the service, is none to keep
+        // for 28 days as a point without airspace.
+        if (answer.is_discarded() || !answer.is_object()) throw std::runtime_error("no answer of the service");
         if (JsonUtil::Member(answer, "error") != nullptr) {
             error = "The airspace service is busy or unavailable right now.";
             return {};

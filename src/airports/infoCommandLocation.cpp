@@ -200,7 +200,11 @@ void PrintNearbyStations(double latitude, double longitude, const std::string& i
             stations.push_back({query.Text(0), query.Text(1), GeoTools::DistanceNM(latitude, longitude, lat, lon),
                                 GeoTools::BearingDegrees(latitude, longitude, lat, lon)});
         }
-    } catch (const Sqlite::Error&) {
+    } catch (const Sqlite::Error& failure) {
+        // A station list the database cannot read is no place without stations.
+        if (AppDatabase::FirstSaying())
+            ShellFormat::WarnThenLineEnd("  " + AppDatabase::Failed("The nearby weather stations could not be looked up",
+                                                                    failure));
         return;
     }
     std::stable_sort(stations.begin(), stations.end(),

@@ -138,7 +138,8 @@ void PrintForecastOffice(double latitude, double longitude, std::vector<std::str
 // Prints the rows as a table of labels and values, each warning under its
 // rows (the warnings in the order of their rows).
 void PrintRows(const std::vector<std::string>& rows, const std::vector<RowsWarning>& warnings = {});
-// The nearest METAR stations of the station list, at most four within 120 NM.
+// The nearest METAR stations of the station list, at most four within 120 NM;
+// a station list the database cannot read is said as such (once a line).
 void PrintNearbyStations(double latitude, double longitude, const std::string& identifier);
 
 // The reports of a navaid, a fix and a weather station without an airport.

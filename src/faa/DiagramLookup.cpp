@@ -5,6 +5,7 @@
 #include "console/Cancel.h"
 #include "faa/ChartDownload.h"
 #include "faa/FaaData.h"
+#include "faa/FaaSite.h"
 #include "net/Services.h"
 #include "net/WebData.h"
 #include "prefs/TimeTools.h"
@@ -46,17 +47,6 @@ std::string resultsAddress(const std::string& identifier, const std::string& que
 std::string withoutCycle(const std::string& what, const std::string& cause) {
     return "The FAA's current chart cycle could not be found, so " + what + " could not be looked up. " + cause;
 }
-
-// A results page that came but could not be read: the look-up failed, which
-// must never read as an airport without charts.
-std::string unreadableResults(const std::string& what, const std::string& address) {
-    return Strings::FirstUpper(what) + " could not be looked up. " + WebData::UnreadableFrom(address);
-}
-
-// Every page of the FAA's site names the agency; a page that does not (a
-// network's sign-in page) holds none of its search results, even when it
-// holds no chart.
-bool isFaaPage(const std::string& body) { return Strings::ContainsNoCase(body, "Federal Aviation Administration"); }
 
 }  // namespace
 
@@ -127,8 +117,8 @@ bool Find(const std::string& airport, std::string& address, std::string& error) 
     } catch (const RegexLimitException&) {
         searched = false;
     }
-    if (!searched || (!found && !isFaaPage(body))) {
-        error = unreadableResults("the airport diagram", search);
+    if (!searched || (!found && !FaaSite::IsFaaPage(body))) {
+        error = FaaSite::Unreadable("the airport diagram", search);
         return false;
     }
     if (!found) {
@@ -163,8 +153,8 @@ std::vector<std::string> Listing(const std::string& airport, std::string& error)
     } catch (const RegexLimitException&) {
         searched = false;
     }
-    if (!searched || (items.empty() && !isFaaPage(body)))
-        error = unreadableResults("the charts", search);
+    if (!searched || (items.empty() && !FaaSite::IsFaaPage(body)))
+        error = FaaSite::Unreadable("the charts", search);
     else if (items.empty())
         error = identifier + " has no charts in the FAA's terminal procedures (cycle " + number +
                 "). They are published for certain U.S. airports only.";

@@ -9,6 +9,7 @@
 #include "common/Strings.h"
 #include "console/Cancel.h"
 #include "faa/ChartDownload.h"
+#include "faa/FaaSite.h"
 #include "geo/GeoTools.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -52,18 +53,23 @@ std::vector<std::string> chartsOn(const std::string& body) {
 
 std::vector<std::string> Charts(std::string& error) {
     error.clear();
-    const WebData::Answer fetched =
-        WebData::Fetch(std::string(Services::Faa) + "/air_traffic/flight_info/aeronav/digital_products/vfr/");
-    if (!fetched.Error.empty() || fetched.Body.empty()) {
+    const std::string address = std::string(Services::Faa) + "/air_traffic/flight_info/aeronav/digital_products/vfr/";
+    const WebData::Answer fetched = WebData::Fetch(address);
+    if (!fetched.Error.empty()) {
         error = "The FAA's VFR charts page could not be reached. " + fetched.Error;
         return {};
     }
-    const std::string& body = fetched.Body;
     std::vector<std::string> charts;
+    bool searched = true;
     try {
-        charts = chartsOn(body);
+        charts = chartsOn(fetched.Body);
     } catch (const RegexLimitException&) {
-        error = "The FAA's VFR charts page could not be reached. The page it sent could not be read.";
+        searched = false;
+    }
+    // A page without charts that is none of the FAA's (a sign-in page, junk,
+    // nothing at all) says nothing of the charts the FAA publishes.
+    if (!searched || (charts.empty() && !FaaSite::IsFaaPage(fetched.Body))) {
+        error = FaaSite::Unreadable("the sectional charts", address);
         return {};
     }
     if (charts.empty()) error = "No sectional charts were found on the FAA's VFR charts page.";

@@ -19,10 +19,14 @@
 namespace chartCommand {
 namespace {
 
-std::string rememberedTarget() {
+// The chart remembered last, "" for none; failure says why its record is
+// there but could not be read, which tells nothing of the charts opened.
+std::string rememberedTarget(std::string& failure) {
     const std::string file = ChartPages::LastChartFile();
+    std::error_code missing;
+    if (file.empty() || !std::filesystem::exists(file, missing)) return "";
     std::string text;
-    if (file.empty() || !TextFiles::ReadWhole(file, text)) return "";
+    if (!TextFiles::ReadWhole(file, text)) failure = "The record of the last chart, '" + file + "', could not be read.";
     return Strings::Trim(text);
 }
 
@@ -60,9 +64,10 @@ void showInFolder(const std::string& file) {
 }  // namespace
 
 void OpenLastChart(const ParsedCommand& command) {
-    const std::string target = rememberedTarget();
-    if (target.empty()) {
-        ShellFormat::Warn("No chart has been opened yet.");
+    std::string failure;
+    const std::string target = rememberedTarget(failure);
+    if (!failure.empty() || target.empty()) {
+        ShellFormat::Warn(failure.empty() ? "No chart has been opened yet." : failure);
         return;
     }
     if (countsAsWebAddress(target)) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "faa/FaaHome.h"
+#include "common/Strings.h"
 #include "console/Busy.h"
 #include "fakes/FakeServices.h"
 #include "net/WebData.h"
@@ -55,6 +56,21 @@ std::string frqLine(const std::string& id, const std::string& site, const std::s
     std::string line;
     for (std::size_t i = 0; i < f.size(); ++i) line += (i ? "," : "") + f[i];
     return line + "\r\n";
+}
+
+// A network's sign-in page that carries the address asked for, the list's
+// first column among its words.
+FakeServices::Answer signInNamingTheList() {
+    return FakeServices::Reply(200, Strings::ReplaceAll(fixture("unreadable/sign_in_page.html"),
+                                                        "https://aviationweather.gov/",
+                                                        std::string(community) + "?columns=airport_ident"));
+}
+
+// A list's text in a web page's media type: a proxy's page, whatever it holds.
+FakeServices::Answer listAsWebPage() {
+    FakeServices::Answer answer = FakeServices::Reply(200, "\"airport_ident\"\n1,2,\"KTRI\",\"TWR\",\"\",120.1\n");
+    answer.Headers.emplace_back("Content-Type", "text/html");
+    return answer;
 }
 
 }  // namespace
@@ -245,6 +261,10 @@ TEST(CommunityFrequencies, FailedDownloads) {
         {"no file, error status", false, FakeServices::Reply(500, "x"), false,
          failed + "The community frequency file's site returned an error (HTTP 500): x.", nullptr},
         {"no file, error page", false, FakeServices::Reply(200, "<html>busy</html>"), false,
+         failed + "The community frequency file's site sent an answer that could not be read.", nullptr},
+        {"no file, a sign-in page that names the list's column", false, signInNamingTheList(), false,
+         failed + "The community frequency file's site sent an answer that could not be read.", nullptr},
+        {"no file, the list sent as a web page", false, listAsWebPage(), false,
          failed + "The community frequency file's site sent an answer that could not be read.", nullptr},
         {"no file, a silent host", false, FakeServices::Reply(200, "\"airport_ident\"\n"), true,
          failed + "The community frequency file's site did not answer in time, so it is not asked again for a few "

@@ -5,6 +5,7 @@
 #include "airports/InfoTestSupport.h"
 #include "common/AppDatabase.h"
 #include "console/Busy.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -35,6 +36,13 @@ const std::string triCities = answer({
     area("TRI-CITIES CLASS E5", "E", 700, "SFC", -9998),
     area("TRI-CITIES CLASS D", "D", 0, "SFC", 4000),
 });
+
+// The service's answer in a web page's media type, as a proxy's page may carry it.
+FakeServices::Answer webPageOf(const std::string& body) {
+    FakeServices::Answer answer = FakeServices::Reply(200, body);
+    answer.Headers.emplace_back("Content-Type", "text/html");
+    return answer;
+}
 
 class Airspace : public InfoTest::Frame {
 protected:
@@ -132,9 +140,9 @@ TEST_F(Airspace, KeptRowsLastTwentyEightDays) {
 }
 
 TEST_F(Airspace, Failures) {
-    struct Case { const char* name; std::vector<FakeServices::Answer> answers; int requests; const char* error; bool kept; };
+    struct Case { std::string name; std::vector<FakeServices::Answer> answers; int requests; const char* error; bool kept; };
     const std::string busy = R"({"error":{"code":429,"message":"Unable to perform query. Too many requests."}})";
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"error object three times", {FakeServices::Reply(200, busy)}, 3,
          "The airspace service is busy or unavailable right now.", false},
         {"error object once", {FakeServices::Reply(200, busy), FakeServices::Reply(200, triCities)}, 2, "", true},
@@ -145,9 +153,17 @@ TEST_F(Airspace, Failures) {
          "The airspace data could not be read.", false},
         {"features not a list", {FakeServices::Reply(200, R"({"features":{}})")}, 1,
          "The airspace data could not be read.", false},
-        {"no features", {FakeServices::Reply(200, R"({"fields":[]})")}, 1, "", true},
-        {"not an object", {FakeServices::Reply(200, "[1]")}, 1, "", true},
+        // A valid document that is no answer of the service is no point without airspace.
+        {"no features", {FakeServices::Reply(200, R"({"fields":[]})")}, 1, "The airspace data could not be read.",
+         false},
+        {"not an object", {FakeServices::Reply(200, "[1]")}, 1, "The airspace data could not be read.", false},
+        {"an answer sent as a web page", {webPageOf(R"({"features":[]})")}, 1, "The airspace data could not be read.",
+         false},
+        {"an empty answer", {FakeServices::Reply(200, "")}, 1, "The airspace data could not be read.", false},
+        {"no area over the point", {FakeServices::Reply(200, R"({"features":[]})")}, 1, "", true},
     };
+    for (const UnreadablePages::Shape& shape : UnreadablePages::Shapes())
+        cases.push_back({shape.name, {shape.answer}, 1, "The airspace data could not be read.", false});
     for (const auto& c : cases) {
         AppDatabase::Connection().Exec("DELETE FROM AirspaceCache");
         StoreRow("Stale line", 3'000'000);

@@ -5,6 +5,7 @@
 #include "airports/InfoTestSupport.h"
 #include "airports/infoCommandParts.h"
 #include "net/JsonUtil.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -92,4 +93,18 @@ TEST_F(AirportRunwayWinds, WithoutAlignmentTheNumberAndTheVariation) {
     // The variation at KTRI is about 7 degrees west: runway 27 lies at about 263 true.
     const std::string printed = Winds(R"([{"id":"09/27"}])", Metar("263", "10"), "27");
     EXPECT_NE(printed.find("    Rwy 27: no xwind, head 10 kt\n"), std::string::npos) << printed;
+}
+
+TEST_F(AirportRunwayWinds, AWebPageInPlaceOfTheMetarIsAFailureNeverNoWindReport) {
+    const nlohmann::json airport = JsonUtil::Parse(R"({"icaoId":"KXYZ","lat":36.4752,"lon":-82.4074,"elev":463})");
+    for (const UnreadablePages::Shape& shape : UnreadablePages::Shapes()) {
+        services.Route(InfoTest::api + "metar?format=json&ids=KXYZ", {shape.answer});
+        WebData::ClearCache();
+        WebData::ResetConnectionState();
+        infoCommand::CommandState run;
+        EXPECT_EQ(Plain(ShellTest::Printed([&] { infoCommand::PrintRunwayOnly(run, airport); })),
+                  "The weather service sent an answer that could not be read.\n"
+                  "No information was obtained, so this says nothing about actual conditions.\n")
+            << shape.name;
+    }
 }

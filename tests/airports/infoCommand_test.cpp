@@ -9,6 +9,7 @@
 #include "command/CommandParser.h"
 #include "console/ConsoleOut.h"
 #include "support/ProgramRun.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -404,4 +405,45 @@ TEST(InfoGroups, AFacilityCutShortLeavesNoCaptureOpen) {
     EXPECT_FALSE(ConsoleOut::IsCapturing());
     EXPECT_EQ(run.groupCounts[1], 0);
     EXPECT_TRUE(run.groupTexts[1].empty());
+}
+
+TEST_F(InfoLookup, NearbyStationsComeFromTheStationListOrItsFailureIsSaid) {
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    Sqlite::Database& database = AppDatabase::Connection();
+    database.Exec("INSERT INTO Stations(station_id, latitude, longitude, site, METAR) VALUES "
+                  "('KTRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', '1')");
+    const std::string heading = "\n36.48,-82.40   (position)\n";
+    struct Case { const char* name; const char* change; std::string printed; };
+    const Case cases[] = {
+        {"a station near", "", heading + "  Nearby weather stations (METAR):\n    KTRI  Bristol/Tri-Cities Arpt  0 NM  ESE\n"},
+        {"none near", "DELETE FROM Stations", heading},
+        // A station list the database cannot read is no place without stations.
+        {"a station list the database cannot read", "DROP TABLE Stations; CREATE TABLE Stations(station_id TEXT)",
+         heading + "  The nearby weather stations could not be looked up: the database '" +
+             Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite") +
+             "' could not be used (no such column: site).\n"},
+    };
+    // A long warning wraps at the console's width.
+    const auto unwrapped = [](const std::string& text) { return Strings::ReplaceAll(text, "\n  ", " "); };
+    for (const Case& c : cases) {
+        if (*c.change) database.Exec(c.change);
+        EXPECT_EQ(unwrapped(Run("info 36.48,-82.40 --nearby")), unwrapped(c.printed + "\n")) << c.name;
+    }
+    database.Close();
+}
+
+TEST_F(InfoLookup, AWebPageInPlaceOfTheRecordsIsAFailureNeverAFacilityNotFound) {
+    std::vector<UnreadablePages::Shape> shapes = UnreadablePages::Shapes();
+    shapes.push_back({"an object where a list was asked", FakeServices::Reply(200, R"({"icaoId":"KTRI"})")});
+    const std::string failed = "The weather service sent an answer that could not be read.\n"
+                               "No information was obtained, so this says nothing about actual conditions.\n\n";
+    for (const UnreadablePages::Shape& shape : shapes) {
+        for (const char* records : {"airport?format=json&ids=KTRI", "stationinfo?format=json&ids=KTRI",
+                                    "navaid?format=json&ids=HMV", "fix?format=json&ids=ACABE"})
+            services.Route(api + records, {shape.answer});
+        for (const char* line : {"info KTRI", "airport KTRI", "wx KTRI", "info HMV", "info ACABE", "info KTRI --brief"}) {
+            WebData::ClearCache();
+            EXPECT_EQ(Run(line), failed) << line << " given " << shape.name;
+        }
+    }
 }

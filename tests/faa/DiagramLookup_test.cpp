@@ -4,6 +4,7 @@
 
 #include "faa/ChartTestSupport.h"
 #include "platform/Clock.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -73,16 +74,20 @@ TEST_F(Diagrams, WithoutTheCycleEveryLookUpStopsAndSaysWhy) {
 TEST_F(Diagrams, AResultsPageNobodyCouldReadIsNoAirportWithoutCharts) {
     std::string address, error;
     ASSERT_TRUE(DiagramLookup::Find("KTRI", address, error)) << error;
+    struct Case { std::string name; FakeServices::Answer answer; };
+    std::vector<Case> cases = {{"an empty answer", FakeServices::Reply(200, "")}};
+    for (const UnreadablePages::Shape& shape : UnreadablePages::Shapes()) cases.push_back({shape.name, shape.answer});
     // The cycle is kept now: only the results pages are asked.
-    for (const std::string& body : {signInPage, std::string()}) {
+    for (const Case& c : cases) {
         WebData::ClearCache();
-        services.Route(results + "KTRI&diagrams=1&cycle=2611", {FakeServices::Reply(200, body)});
-        services.Route(results + "KTRI&cycle=2611", {FakeServices::Reply(200, body)});
-        EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error)) << body;
+        services.Route(results + "KTRI&diagrams=1&cycle=2611", {c.answer});
+        services.Route(results + "KTRI&cycle=2611", {c.answer});
+        EXPECT_FALSE(DiagramLookup::Find("KTRI", address, error)) << c.name;
         EXPECT_EQ(error, "The airport diagram could not be looked up. The FAA's site sent an answer that could not be "
-                         "read.");
-        EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty()) << body;
-        EXPECT_EQ(error, "The charts could not be looked up. The FAA's site sent an answer that could not be read.");
+                         "read.") << c.name;
+        EXPECT_TRUE(DiagramLookup::Listing("KTRI", error).empty()) << c.name;
+        EXPECT_EQ(error, "The charts could not be looked up. The FAA's site sent an answer that could not be read.")
+            << c.name;
     }
     EXPECT_EQ(services.CountOf(ChartTest::searchPage), 1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "faa/ChartTestSupport.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -43,13 +44,27 @@ TEST_F(Sectional, ChartsAreReadFromTheLinksOfTheVfrPage) {
 }
 
 TEST_F(Sectional, APageThatCannotBeReadOrListsNothingGivesAMessage) {
-    services.Route(ChartTest::vfrPage, {FakeServices::Reply(200, "<html><body>Maintenance</body></html>")});
-    std::string error;
-    EXPECT_TRUE(SectionalLookup::Charts(error).empty());
-    EXPECT_EQ(error, "No sectional charts were found on the FAA's VFR charts page.");
-    services.Route(ChartTest::vfrPage, {FakeServices::Reply(404, "gone")});
-    EXPECT_TRUE(SectionalLookup::Charts(error).empty());
-    EXPECT_EQ(error, "The FAA's VFR charts page could not be reached. The FAA's site returned an error (HTTP 404): gone.");
+    const std::string unreadable =
+        "The sectional charts could not be looked up. The FAA's site sent an answer that could not be read.";
+    struct Case { const char* name; FakeServices::Answer answer; std::string error; };
+    const Case cases[] = {
+        {"a network's sign-in page", UnreadablePages::Sent("sign_in_page.html", "text/html"), unreadable},
+        {"a page of another site", FakeServices::Reply(200, "<html><body>Maintenance</body></html>"), unreadable},
+        {"an empty answer", FakeServices::Reply(200, ""), unreadable},
+        {"the FAA's page without a chart",
+         FakeServices::Reply(200, "<html><head><title>VFR Raster Charts | Federal Aviation Administration</title>"
+                                  "</head><body></body></html>"),
+         "No sectional charts were found on the FAA's VFR charts page."},
+        {"a page that is not found", FakeServices::Reply(404, "gone"),
+         "The FAA's VFR charts page could not be reached. The FAA's site returned an error (HTTP 404): gone."},
+    };
+    for (const Case& c : cases) {
+        WebData::ClearCache();
+        services.Route(ChartTest::vfrPage, {c.answer});
+        std::string error;
+        EXPECT_TRUE(SectionalLookup::Charts(error).empty()) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
 }
 
 TEST_F(Sectional, CoveringChartsComeNearestOutlineFirst) {

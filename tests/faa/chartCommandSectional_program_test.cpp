@@ -1,5 +1,8 @@
-// A sectional download that a signal ends: the program removes its partial
-// file on the way out, though it is no terminal's and nothing is cancelled.
+// Whole-program runs of chart --sectional: the FAA's list read from the page
+// the FAA's site sends, or the look-up said to fail when another page or junk
+// comes instead; and a sectional download that a signal ends, whose partial
+// file the program removes on the way out, though it is no terminal's and
+// nothing is cancelled.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,12 +10,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/TextFiles.h"
 #include "faa/ChartTestSupport.h"
 #include "fakes/FakeServices.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -35,6 +40,44 @@ std::string killingScript(const std::string& folder, int signalNumber) {
            "kill -" + std::to_string(signalNumber) + " $program\n"
            "wait $program\n"
            "echo \"ended by signal $(($? - 128))\"\n";
+}
+
+TEST(SectionalDownloadProgram, APageThatIsNotTheFaasIsALookUpThatFailedNeverAListWithoutCharts) {
+    const std::string failed =
+        "The sectional charts could not be looked up. The FAA's site sent an answer that could not be read.\n";
+    const std::string noCharts = "No sectional charts were found on the FAA's VFR charts page.\n";
+    // The FAA's own page, its chart table taken out.
+    std::string withoutRows = ProgramRun::ReadFile(vfrFixture);
+    withoutRows = withoutRows.substr(0, withoutRows.find("<table")) + "</body></html>\n";
+    struct Case { std::string name; FakeServices::Answer answer; std::string list, place; };
+    std::vector<Case> cases;
+    for (const UnreadablePages::Shape& shape : UnreadablePages::Shapes())
+        cases.push_back({shape.name, shape.answer, failed, failed});
+    cases.push_back({"an empty answer", FakeServices::Reply(200, ""), failed, failed});
+    cases.push_back({"the FAA's page without a chart", FakeServices::Reply(200, withoutRows), noCharts, noCharts});
+    cases.push_back({"the FAA's page", FakeServices::Reply(200, ProgramRun::ReadFile(vfrFixture)),
+                     "SECTIONAL        EDITION     NEXT EDITION\n"
+                     "Atlanta          11-27-2026  Jan 22 2027\n"
+                     "Charlotte        10-29-2026  Dec 24 2026\n"
+                     "Cincinnati       10-29-2026  Dec 24 2026\n"
+                     "Dallas-Ft Worth  11-27-2026  Jan 22 2027\n"
+                     "Kansas City      11-27-2026  Jan 22 2027\n"
+                     "Washington       11-27-2026\n"
+                     "Get one with chart --sectional NAME, or the one that covers a place with chart --sectional "
+                     "KTRI.\n",
+                     "KTRI is on the Cincinnati sectional.\n"
+                     "Cincinnati sectional, edition 10-29-2026, next edition Dec 24 2026 (FAA, PDF):\n"
+                     "  https://aeronav.faa.gov/visual/10-29-2026/PDFs/Cincinnati.pdf\n"});
+    for (const Case& c : cases) {
+        ProgramSession::Home home;
+        FakeServices::Server services("");
+        services.Route(ChartTest::vfrPage, {c.answer});
+        const ProgramSession::Outputs outputs =
+            ProgramSession::RunLines(home, "chart --sectional\nchart --sectional KTRI --print\n", services);
+        ASSERT_EQ(outputs.commands.size(), 2u) << c.name << ":\n" << outputs.all;
+        EXPECT_EQ(ChartTest::Unwrapped(outputs.commands[0]), c.list) << c.name;
+        EXPECT_EQ(ChartTest::Unwrapped(outputs.commands[1]), ChartTest::Unwrapped(c.place)) << c.name;
+    }
 }
 
 TEST(SectionalDownloadProgram, ASignalDuringTheDownloadLeavesNoPartialFile) {

@@ -30,7 +30,8 @@ TEST_F(SectionalDownload, WithoutATextTheChartsAreListed) {
     EXPECT_TRUE(printed.ends_with("Washington       11-27-2026\nGet one with chart --sectional NAME, or the one that "
                                   "covers a place with chart --sectional KTRI.\n"))
         << printed;
-    services.Route(ChartTest::vfrPage, {FakeServices::Reply(200, "<html></html>")});
+    services.Route(ChartTest::vfrPage,
+                   {FakeServices::Reply(200, "<html><title>Federal Aviation Administration</title></html>")});
     EXPECT_EQ(Captured("chart --sectional"), "No sectional charts were found on the FAA's VFR charts page.\n");
 }
 

@@ -108,6 +108,15 @@ TEST_F(Chart, OpenLastReadsTheRecordAnew) {
     RememberByHand("https://aviationweather.gov/gfa/#obs");
     EXPECT_EQ(Console("chart --openlast --folder"),
               "The last chart was opened in the browser, so it has no folder: https://aviationweather.gov/gfa/#obs\n");
+
+    // A record that is there but cannot be read tells nothing of the charts opened.
+    const std::string record = home.Path() + "/data/Quillwing/last_chart.txt";
+    std::filesystem::remove(record);
+    std::filesystem::create_directory(record);
+    EXPECT_EQ(ChartTest::Unwrapped(Console("chart --openlast")),
+              "The record of the last chart, '" + record + "', could not be read.\n");
+    std::filesystem::remove(record);
+    EXPECT_EQ(Console("chart --openlast"), "No chart has been opened yet.\n");
 }
 
 TEST_F(Chart, OpenLastOpensARememberedFileOrItsFolder) {
