@@ -20,6 +20,7 @@
 #include "geo/GeoToolsArea.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "net/WebPage.h"
 #include "prefs/ValueRanges.h"
 #include "wxdecode/WeatherDecode.h"
 
@@ -165,6 +166,11 @@ bool FetchReports(const std::string& address, const std::string& ids,
     }
     if (Strings::IsBlank(fetched.Body)) {
         printNone(Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", "));
+        return false;
+    }
+    // A web page in the service's place says nothing of the stations.
+    if (WebPage::Is(fetched.Body, fetched.ContentType)) {
+        WebData::PrintUnreadable();
         return false;
     }
     answer = std::move(fetched.Body);
