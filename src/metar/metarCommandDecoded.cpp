@@ -15,6 +15,7 @@
 #include "prefs/Units.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
+#include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace metarCommand {
@@ -178,9 +179,19 @@ bool forecastAt(const _xmlNode* forecast, double time, std::string& category, st
     return tafCommand::ForecastAt(forecast, time, category, summary, possible);
 }
 
-// A forecast the answer held for the station is never left out without a word.
-void printForecastFailure(const std::string& failure) {
-    if (!failure.empty()) Detail("TAF:", ShellFormat::Colourise(failure, ShellColor::Yellow, ShellColor::Black));
+// What a failed request would have given is never left out without a word:
+// its row says why, in yellow, as a problem of the command line (an export or
+// a dataset run tells of it).
+void printFailure(const std::string& label, const std::string& failure) {
+    if (!failure.empty()) ShellFormat::PrintYellow(rowStart(label) + failure + ConsoleOut::LineEnd);
+}
+
+// The crosswinds of the runway option, or why the runways of the airport are not known.
+void printCrosswind(const CommandState& run, const ObservationRecord& record) {
+    const std::string lines = crosswindText(run, record);
+    const std::string failure = ReportStations::RunwayEndsFailure(run.currentStationID);
+    if (!run.METARAllRunways || !lines.empty() || failure.empty()) Detail("Crosswind:", lines);
+    else printFailure("Crosswind:", "The runways of " + run.currentStationID + " are not known. " + failure);
 }
 
 }  // namespace
@@ -231,7 +242,7 @@ void PrintObservation(const CommandState& run, const ObservationRecord& record, 
     const std::string winds =
         WeatherDecode::ComposeWind(record.WindDirection, record.WindSpeed, record.WindGust, false);
     Detail("Winds:", winds);
-    if (!winds.empty()) Detail("Crosswind:", crosswindText(run, record));
+    if (!winds.empty()) printCrosswind(run, record);
     Detail("Vis:", visibilityText(record));
     if (!record.Weather.empty()) Detail("Weather:", WeatherDecode::DecodeWeather(record.Weather));
     Detail("Clouds:", record.Clouds);
@@ -252,7 +263,7 @@ void PrintObservation(const CommandState& run, const ObservationRecord& record, 
     if (forecast != nullptr && forecastAt(forecast, time, category, summary, possible))
         PrintForecastComparison(record.Category, category, summary, possible);
     else if (forecast == nullptr)
-        printForecastFailure(ForecastFailureFor(run, run.currentStationID));
+        printFailure("TAF:", ForecastFailureFor(run, run.currentStationID));
 
     DataNotes::PrintMetarNotes(record.Raw, false, true, time);
 }

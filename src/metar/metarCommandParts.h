@@ -182,7 +182,8 @@ bool BestRunway(const CommandState& run, const ObservationRecord& record, double
 // The magnetic variation at the report's place, field height and time (today's
 // when the report's time is not known).
 double ReportVariation(const ObservationRecord& record);
-// The crosswind line of every runway end and the variation applied, joined by "|".
+// The crosswind line of every runway end and the variation applied, joined by
+// "|"; "" when the runway ends could not be looked up (RunwayEndsFailure).
 std::string RunwayLines(const CommandState& run, const ObservationRecord& record, double variation);
 
 }  // namespace metarCommand

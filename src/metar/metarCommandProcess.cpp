@@ -26,6 +26,7 @@
 #include "net/Services.h"
 #include "net/TransferBody.h"
 #include "net/WebData.h"
+#include "net/WebPage.h"
 #include "prefs/TimeTools.h"
 #include "taf/tafCommand.h"
 #include "wxdecode/DataNotes.h"
@@ -88,6 +89,9 @@ private:
 // kept of it. A Ctrl+C ends a long read. Nothing is shown before the whole
 // answer has been read, since a fault near its end makes it unreadable.
 void readReports(const std::string& text, const std::function<void(const _xmlNode*)>& keep) {
+    // Only the service's own document holds its reports: a web page in its
+    // place, or any other XML document, is no answer without a report.
+    if (!WebPage::OpensWith(text, WebData::ServiceDocument)) throw UnreadableXml();
     std::size_t count = 0;
     std::string error;
     WrittenOutReports writtenOut;
@@ -320,6 +324,11 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
         return;
     }
     if (Strings::IsBlank(fetched.Body)) return;
+    // A web page in the service's place is no answer without forecasts.
+    if (WebPage::Is(fetched.Body, fetched.ContentType)) {
+        run.forecastsFailure = WebData::UnreadableText;
+        return;
+    }
 
     const std::set<std::string> shown(reported.begin(), reported.end());
     // One written copy of each forecast kept, shared by every station it is

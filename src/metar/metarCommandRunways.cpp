@@ -62,6 +62,8 @@ bool BestRunway(const CommandState& run, const ObservationRecord& record, double
 
 std::string RunwayLines(const CommandState& run, const ObservationRecord& record, double variation) {
     const std::vector<std::string> ends = ReportStations::RunwayEnds(run.currentStationID);
+    // A look-up that failed says nothing of the runways: that is said instead (RunwayEndsFailure).
+    if (ends.empty() && !ReportStations::RunwayEndsFailure(run.currentStationID).empty()) return "";
     if (ends.empty()) return "No runway data found for " + run.currentStationID + ".";
     if (speedOf(record) == 0) return "None (calm)";
     std::vector<std::string> lines = ReportStations::RunwayWindItems(record.WindDirection, record.WindSpeed,

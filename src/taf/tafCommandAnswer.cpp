@@ -7,11 +7,15 @@
 #include "common/Xml.h"
 #include "console/Cancel.h"
 #include "net/WebData.h"
+#include "net/WebPage.h"
 #include "taf/tafCommand.h"
 
 namespace tafCommand {
 
 AnswerRead ReadForecasts(const std::string& answer, const std::function<void(const _xmlNode* taf)>& keep) {
+    // Only the service's own document holds its forecasts: a web page in its
+    // place, or any other XML document, is no answer without a forecast.
+    if (!WebPage::OpensWith(answer, WebData::ServiceDocument)) return AnswerRead::Unreadable;
     std::size_t count = 0;
     bool tooManyPeriods = false;
     std::string error;

@@ -190,7 +190,11 @@ RunwayView printRunwayIntroduction(const CommandState& run, const TafStation& st
         view.declination = MagneticVariation::Declination(station.latitude, station.longitude, station.elevationFeet,
                                                           station.now);
         view.runways = ReportStations::RunwayEnds(station.stationId);
-        if (view.runways.empty())
+        const std::string failure = ReportStations::RunwayEndsFailure(station.stationId);
+        if (view.runways.empty() && !failure.empty())
+            ShellFormat::PrintYellow("  The runways of " + station.stationId +
+                                     " are not known, so no crosswind is shown. " + failure + ConsoleOut::LineEnd);
+        else if (view.runways.empty())
             TextUtil::WriteLineFitted("  No runway data found for " + station.stationId + ", so no crosswind is shown.");
         else
             TextUtil::WriteLineFitted("  Crosswind for every runway of " + station.stationId +

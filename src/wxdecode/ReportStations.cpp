@@ -20,14 +20,19 @@
 #include "geo/GeoToolsArea.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "net/WebPage.h"
 #include "prefs/ValueRanges.h"
 #include "wxdecode/WeatherDecode.h"
 
 namespace ReportStations {
 namespace {
 
-// The command line on which an airport's runway request failed.
-std::map<std::string, std::int64_t> failedOnLine;
+// An airport's runway request that failed: on which command line, and why.
+struct FailedRequest {
+    std::int64_t line = 0;
+    std::string failure;
+};
+std::map<std::string, FailedRequest> failedOnLine;
 
 bool usesArea(const ParsedCommand& command) {
     return command.Has("route") || command.Has("near") || command.Has("radius") || command.Has("count");
@@ -167,6 +172,11 @@ bool FetchReports(const std::string& address, const std::string& ids,
         printNone(Strings::ReplaceAll(Strings::ToUpper(ids), ",", ", "));
         return false;
     }
+    // A web page in the service's place says nothing of the stations.
+    if (WebPage::Is(fetched.Body, fetched.ContentType)) {
+        WebData::PrintUnreadable();
+        return false;
+    }
     answer = std::move(fetched.Body);
     return true;
 }
@@ -203,17 +213,28 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
 
     // A request that failed says nothing about the airport, so a later command
     // line asks again; this line does not, however many reports want it.
-    auto failed = failedOnLine.find(key);
-    if (failed != failedOnLine.end() && failed->second == WebData::CommandLine) return {};
+    if (!RunwayEndsFailure(key).empty()) return {};
     const WebData::Answer fetched = WebData::AviationWeather("airport?format=json&ids=" + EncodedQueryValue(key));
+    if (!fetched.Error.empty()) {
+        failedOnLine[key] = {WebData::CommandLine, fetched.Error};
+        return {};
+    }
     std::vector<std::string> names;
-    const bool read = fetched.Error.empty() && (Strings::IsBlank(fetched.Body) || readEnds(fetched.Body, names));
+    // A web page, or an answer that is no list, says nothing of the airport's runways.
+    const bool read = Strings::IsBlank(fetched.Body) ||
+                      (!WebPage::Is(fetched.Body, fetched.ContentType) && readEnds(fetched.Body, names));
     if (!read) {
-        failedOnLine[key] = WebData::CommandLine;
+        failedOnLine[key] = {WebData::CommandLine, WebData::UnreadableText};
         return {};
     }
     (*RunwayCache)[key] = Strings::Join(names, "|");
     return names;
+}
+
+std::string RunwayEndsFailure(const std::string& airport) {
+    const auto failed = failedOnLine.find(Strings::ToUpper(airport));
+    if (failed == failedOnLine.end() || failed->second.line != WebData::CommandLine) return "";
+    return failed->second.failure;
 }
 
 std::vector<std::string> RunwayWindItems(const std::string& direction, const std::string& speed,

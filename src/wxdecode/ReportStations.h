@@ -52,6 +52,10 @@ void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<s
 // (a failed request, or an answer that could not be read, for the rest of its
 // command line only).
 std::vector<std::string> RunwayEnds(const std::string& airport);
+// Why RunwayEnds has no runway ends of the airport on this command line: the
+// words of its failed request, or that the answer could not be read; "" when
+// its request did not fail (an airport without runways) or was not made.
+std::string RunwayEndsFailure(const std::string& airport);
 // The crosswind item of each runway end ("Rwy 09L: 5 kt fm L, head 3 kt"), the
 // limit in knots (0 for none) marking those above it; no item for a text that
 // is no runway.

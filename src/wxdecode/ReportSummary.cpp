@@ -11,6 +11,7 @@
 #include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "net/WebPage.h"
 
 namespace ReportSummary {
 namespace {
@@ -32,9 +33,16 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
            const std::function<bool(const nlohmann::json&, const nlohmann::json&)>& preferred,
            const std::function<bool(const nlohmann::json&)>& isReport) {
     byStation.clear();
-    const std::string body =
-        WebData::Retrieve(product + "?format=json" + WebData::Param("ids", Strings::Join(stations, ",")), emptyMessage);
-    if (body.empty()) return false;
+    WebData::Answer answer;
+    if (!WebData::Retrieve(product + "?format=json" + WebData::Param("ids", Strings::Join(stations, ",")),
+                           emptyMessage, answer))
+        return false;
+    // A web page in the service's place is no list of records, whatever it holds.
+    if (WebPage::Is(answer.Body, answer.ContentType)) {
+        WebData::PrintUnreadable();
+        return false;
+    }
+    const std::string& body = answer.Body;
     const std::set<std::string> wanted = keysOf(stations);
     const auto keep = [&](nlohmann::json& record) {
         const std::string key = Strings::ToUpper(JsonUtil::Text(record, "icaoId", ""));

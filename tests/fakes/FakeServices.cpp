@@ -100,7 +100,9 @@ std::string contentTypeOf(const std::string& body) {
     std::size_t first = body.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return "text/plain";
     if (body[first] == '{' || body[first] == '[') return "application/json";
-    if (body.compare(first, 5, "<html") == 0 || body.compare(first, 9, "<!DOCTYPE") == 0) return "text/html";
+    // An XML document may declare its own type ("<!DOCTYPE response [...]>"): only an HTML one is a page.
+    if (body.compare(first, 5, "<html") == 0 || Strings::StartsWithNoCase(std::string_view(body).substr(first), "<!DOCTYPE html"))
+        return "text/html";
     if (body[first] == '<') return "text/xml";
     return "text/plain";
 }

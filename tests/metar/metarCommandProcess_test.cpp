@@ -137,7 +137,7 @@ TEST_F(ReportProcessing, RawViewAgesTheReportByTheObservationTimeSent) {
                                         "  This observation is 36 days 0 h old and may not reflect current conditions."}));
 }
 
-TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsAnAnswerThatCouldNotBeRead) {
+TEST_F(ReportProcessing, XmlViewWinsAndAnyAnswerButTheServiceDocumentCouldNotBeRead) {
     const std::string answer = MetarTest::Answer({report("KTWO", "091453")});
     run.showXML = true;
     run.showDecoded = true;
@@ -149,7 +149,11 @@ TEST_F(ReportProcessing, XmlViewWinsAndMalformedXmlIsAnAnswerThatCouldNotBeRead)
     const std::vector<std::string> unreadable = {
         "The weather service sent an answer that could not be read.",
         "No information was obtained, so this says nothing about actual conditions."};
-    for (const char* body : {"<response><data>", "{\"error\":\"not xml\"}", "<response></data></response>"}) {
+    // Nor is a well-formed document other than the service's an answer without reports.
+    for (const char* body : {"<response><data>", "{\"error\":\"not xml\"}", "<response></data></response>",
+                             "<html><head></head><body></body></html>",
+                             "<?xml version=\"1.0\"?><error>Service unavailable</error>",
+                             "<!-- portal -->\n<head><title>Network login</title></head>"}) {
         EXPECT_EQ(show(body, {"KTWO"}), unreadable) << body;
         run.showXML = false;
         EXPECT_EQ(show(body, {"KTWO"}), unreadable) << body;
@@ -390,6 +394,13 @@ TEST_F(ReportProcessing, UnusableForecastAnswersLeaveNoForecastsAndSayWhy) {
         // The service saying that no station has a forecast is no failure.
         {"empty", FakeServices::Reply(200, "  "), ""},
         {"no XML at all", FakeServices::Reply(200, "Service temporarily unavailable"), WebData::UnreadableText},
+        // Well-formed, and no forecast of anything.
+        {"a network's redirect page",
+         FakeServices::Reply(200, "<html><head><meta http-equiv=\"refresh\" content=\"0; url=http://192.168.1.1/login\"/>"
+                                  "</head><body></body></html>"),
+         WebData::UnreadableText},
+        {"an XML document of another root",
+         FakeServices::Reply(200, "<?xml version=\"1.0\"?><error>Service unavailable</error>"), WebData::UnreadableText},
         {"malformed after the forecast", FakeServices::Reply(200, "<response>" + tafOfKtwo + "<TAF>"),
          WebData::UnreadableText},
         {"more periods than any forecast has", FakeServices::Reply(200, tooManyPeriods), WebData::TooLargeText},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "metar/MetarTestSupport.h"
 #include "metar/metarCommandParts.h"
 #include "net/NetTest.h"
@@ -24,6 +27,11 @@ protected:
         services.Route(airportAddress + "KXYZ", {FakeServices::Reply(200, body)});
         return ReportStations::RunwayEnds("KXYZ");
     }
+    // The sign-in page of a network, in the service's place.
+    static std::string signInPage() {
+        std::ifstream in(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 };
 
 TEST_F(RunwayWinds, EndsOfAnAirportInHeadingOrder) {
@@ -32,26 +40,32 @@ TEST_F(RunwayWinds, EndsOfAnAirportInHeadingOrder) {
         const char* name;
         std::string body;
         Ends ends;
+        // Why the ends are not known: "" for an answer that was read.
+        std::string failure;
     };
     const Case cases[] = {
-        {"one runway", airport(runway("09L/27R")), {"09L", "27R"}},
-        {"plain numbers", airport(runway("18/36")), {"18", "36"}},
-        {"parallel runways", airport(runway("09L/27R") + "," + runway("09R/27L")), {"09L", "09R", "27L", "27R"}},
+        {"one runway", airport(runway("09L/27R")), {"09L", "27R"}, ""},
+        {"plain numbers", airport(runway("18/36")), {"18", "36"}, ""},
+        {"parallel runways", airport(runway("09L/27R") + "," + runway("09R/27L")), {"09L", "09R", "27L", "27R"}, ""},
         {"centre runway sorts between", airport(runway("09R/27L") + "," + runway("09C/27C") + "," + runway("09L/27R")),
-         {"09C", "09L", "09R", "27C", "27L", "27R"}},
+         {"09C", "09L", "09R", "27C", "27L", "27R"}, ""},
         {"helipads, water and compass runways give nothing",
-         airport(runway("H1") + "," + runway("18W/36W") + "," + runway("N/S") + "," + runway("00/37")), {}},
-        {"an end listed twice is listed once", airport(runway("04/22") + "," + runway("04/22")), {"04", "22"}},
+         airport(runway("H1") + "," + runway("18W/36W") + "," + runway("N/S") + "," + runway("00/37")), {}, ""},
+        {"an end listed twice is listed once", airport(runway("04/22") + "," + runway("04/22")), {"04", "22"}, ""},
         {"ends of two airport objects",
          "[{\"runways\":[" + runway("05/23") + "]},{\"runways\":[" + runway("05/23") + "," + runway("1/19") + "]}]",
-         {"1", "05", "19", "23"}},
+         {"1", "05", "19", "23"}, ""},
         {"malformed objects are skipped",
-         "[7,{\"runways\":\"none\"},{\"runways\":[3," + runway("10/28") + ",{\"id\":null},{}]}]", {"10", "28"}},
-        {"an answer that is no list", "{\"error\":\"no airport\"}", {}},
-        {"an empty answer", "", {}},
-        {"lower case names", airport(runway("09l/27r")), {"09L", "27R"}},
+         "[7,{\"runways\":\"none\"},{\"runways\":[3," + runway("10/28") + ",{\"id\":null},{}]}]", {"10", "28"}, ""},
+        {"an answer that is no list", "{\"error\":\"no airport\"}", {}, WebData::UnreadableText},
+        {"a sign-in page", signInPage(), {}, WebData::UnreadableText},
+        {"an empty answer", "", {}, ""},
+        {"lower case names", airport(runway("09l/27r")), {"09L", "27R"}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(endsFor(c.body), c.ends) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(endsFor(c.body), c.ends) << c.name;
+        EXPECT_EQ(ReportStations::RunwayEndsFailure("kxyz"), c.failure) << c.name;
+    }
 }
 
 TEST_F(RunwayWinds, AnswersAreKeptForTheRunByUpperCaseIdentifier) {
@@ -79,7 +93,14 @@ TEST_F(RunwayWinds, FailedRequestIsRememberedForItsCommandLineOnly) {
     EXPECT_TRUE(ReportStations::RunwayEnds("KXYZ").empty());
     EXPECT_TRUE(ReportStations::RunwayEnds("kxyz").empty());
     EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), failedRequests) << "not asked again on the same line";
+    // The runway lines say nothing for a look-up that failed: the failure is said in their place.
+    const std::string failure = "The weather service returned an error (HTTP 500): Internal Server Error.";
+    EXPECT_EQ(ReportStations::RunwayEndsFailure("kxyz"), failure);
+    metarCommand::CommandState run;
+    run.currentStationID = "KXYZ";
+    EXPECT_EQ(metarCommand::RunwayLines(run, MetarTest::Record("<wind_speed_kt>0</wind_speed_kt>"), 0), "");
     WebData::ResetConnectionState();
+    EXPECT_EQ(ReportStations::RunwayEndsFailure("KXYZ"), "") << "said for its line only";
     EXPECT_EQ(ReportStations::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));
     EXPECT_EQ(services.CountOf(airportAddress + "KXYZ"), failedRequests + 1);
     EXPECT_EQ(ReportStations::RunwayEnds("KXYZ"), (std::vector<std::string>{"09", "27"}));

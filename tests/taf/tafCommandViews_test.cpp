@@ -270,6 +270,18 @@ TEST_F(TafViews, XmlViewAndMalformedDocuments) {
     EXPECT_EQ(out,
               "No current TAF has been issued for KTRI. The weather service answered normally; many airports do not\n"
               "  have a TAF.\n");
+    // A well-formed document other than the service's holds no forecast, and is not shown as its XML either.
+    for (const bool xml : {true, false}) {
+        run.TAFShowXML = xml;
+        for (const char* body : {"<html><head></head><body></body></html>",
+                                 "<?xml version=\"1.0\"?><error>Service unavailable</error>"}) {
+            run.TAF_XML = body;
+            out = printed([&] { EXPECT_FALSE(tafCommand::Process_TAF_XML(run)); });
+            EXPECT_EQ(out, "The weather service sent an answer that could not be read.\n"
+                           "No information was obtained, so this says nothing about actual conditions.\n")
+                << body;
+        }
+    }
 }
 
 TEST_F(TafViews, AForecastOfMorePeriodsThanAnyHasIsAnAnswerTooLargeToBeRead) {
