@@ -9,9 +9,10 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "geo/GeoTools.h"
+#include "geo/RouteStore.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
-#include "geo/RouteStore.h"
+#include "net/WebPage.h"
 
 namespace GeoTools {
 namespace {
@@ -60,13 +61,31 @@ bool positionOf(const nlohmann::json& row, double& lat, double& lon) {
     return true;
 }
 
-// The first row of a look-up that has a position.
+// The first row of a look-up that has a position. The first failure of the
+// look-ups of a place is kept in failure, to be said should none find it.
 bool lookUp(const std::string& product, const std::string& identifier, double& lat, double& lon,
-            nlohmann::json& row) {
-    std::vector<nlohmann::json> rows = LookupRows(product + "?format=json" + WebData::Param("ids", identifier));
+            nlohmann::json& row, std::string& failure) {
+    std::string why;
+    std::vector<nlohmann::json> rows = LookupRows(product + "?format=json" + WebData::Param("ids", identifier), why);
+    if (failure.empty()) failure = why;
     if (rows.empty() || !positionOf(rows.front(), lat, lon)) return false;
     row = rows.front();
     return true;
+}
+
+// Why an answer that came tells nothing: "" for a list of records or an empty
+// answer, the service's "nothing". A web page, junk, JSON that is no list, or
+// a list without one record could not be read, so it never means "unknown".
+std::string unreadable(const WebData::Answer& answer, std::vector<nlohmann::json>& records) {
+    if (Strings::IsBlank(answer.Body)) return "";
+    if (WebPage::Is(answer.Body, answer.ContentType)) return WebData::UnreadableText;
+    std::vector<nlohmann::json> elements;
+    if (!JsonUtil::ReadArray(answer.Body, elements))
+        return JsonUtil::LastTooLarge ? WebData::TooLargeText : WebData::UnreadableText;
+    for (nlohmann::json& element : elements)
+        if (element.is_object()) records.push_back(std::move(element));
+    if (records.empty() && !elements.empty()) return WebData::UnreadableText;
+    return "";
 }
 
 std::vector<StationRow> stationRows(const std::string& key) {
@@ -90,7 +109,9 @@ TableAnswer fromStationTable(const std::string& key, double& lat, double& lon, s
     const StationRow& first = rows.front();
     if (key.size() == 3 && first.stationId != key && first.country != "US") {
         nlohmann::json navaid;
-        if (lookUp("navaid", key, lat, lon, navaid)) {
+        // A navaid look-up that fails leaves the airport, as no navaid would.
+        std::string failure;
+        if (lookUp("navaid", key, lat, lon, navaid, failure)) {
             label = key;
             ShellFormat::PrintGray("'" + key + "' is both a navaid and the IATA code of airport " + first.stationId +
                                    "; using the navaid. Use " + first.stationId + " for the airport." +
@@ -113,18 +134,20 @@ TableAnswer fromStationTable(const std::string& key, double& lat, double& lon, s
     return TableAnswer::Found;
 }
 
-bool fromDataService(const std::string& key, double& lat, double& lon, std::string& label) {
+// The look-ups of the data service in turn; failure holds the first failure met.
+bool fromDataService(const std::string& key, double& lat, double& lon, std::string& label, std::string& failure) {
     nlohmann::json row;
     std::vector<std::string> airportCandidates{key};
     if (key.size() == 3) airportCandidates.push_back("K" + key);
     for (const std::string& candidate : airportCandidates)
-        if (lookUp("airport", candidate, lat, lon, row)) {
+        if (lookUp("airport", candidate, lat, lon, row, failure)) {
             label = JsonUtil::Text(row, "icaoId", "");
             if (label.empty()) label = candidate;
             return true;
         }
-    bool found = lookUp("stationinfo", key, lat, lon, row) || (key.size() == 3 && lookUp("navaid", key, lat, lon, row)) ||
-                 (key.size() == 5 && lookUp("fix", key, lat, lon, row));
+    bool found = lookUp("stationinfo", key, lat, lon, row, failure) ||
+                 (key.size() == 3 && lookUp("navaid", key, lat, lon, row, failure)) ||
+                 (key.size() == 5 && lookUp("fix", key, lat, lon, row, failure));
     if (found) label = key;
     return found;
 }
@@ -149,8 +172,14 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
             // A damaged or missing station list leaves the data service to answer.
         }
     }
-    if (!found) found = fromDataService(key, foundLat, foundLon, foundLabel);
-    if (!found) return false;
+    std::string failure;
+    if (!found) found = fromDataService(key, foundLat, foundLon, foundLabel, failure);
+    if (!found) {
+        // A place the service could not be asked about is not unknown: the
+        // caller's "Could not locate" follows the reason, said once a line.
+        if (!failure.empty()) WebData::PrintFailure(failure);
+        return false;
+    }
     remember(key, foundLat, foundLon, foundLabel);
     lat = foundLat;
     lon = foundLon;
@@ -158,11 +187,12 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
     return true;
 }
 
-std::vector<nlohmann::json> LookupRows(const std::string& path) {
+std::vector<nlohmann::json> LookupRows(const std::string& path, std::string& failure) {
     const WebData::Answer fetched = WebData::AviationWeather(path);
-    std::vector<nlohmann::json> rows;
-    if (fetched.Error.empty() && !Strings::IsBlank(fetched.Body)) JsonUtil::ReadArray(fetched.Body, rows);
-    return rows;
+    std::vector<nlohmann::json> records;
+    failure = fetched.Error.empty() ? unreadable(fetched, records) : fetched.Error;
+    if (!failure.empty()) records.clear();
+    return records;
 }
 
 std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments) {
