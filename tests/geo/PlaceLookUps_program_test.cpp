@@ -14,12 +14,13 @@
 #include "common/Sqlite.h"
 #include "fakes/FakeServices.h"
 #include "geo/RouteStore.h"
-#include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
+#include "support/UnreadableBodies.h"
 
 namespace {
 
 using FakeServices::Reply;
+using UnreadableBodies::Occurrences;
 
 const std::string unreadable = "The weather service sent an answer that could not be read.";
 const std::string offline = "There is no internet connection, or the weather service cannot be reached.";
@@ -39,33 +40,16 @@ public:
     }
 };
 
-FakeServices::Answer typed(const std::string& body, const std::string& contentType, int status = 200) {
-    FakeServices::Answer answer = Reply(status, body);
+FakeServices::Answer typed(const std::string& body, const std::string& contentType) {
+    FakeServices::Answer answer = Reply(200, body);
     answer.Headers.emplace_back("Content-Type", contentType);
     return answer;
-}
-
-std::string page(const char* name) {
-    return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/" + name);
-}
-
-// The start of an image, NUL and high bytes among them, as a broken proxy may send.
-std::string binaryJunk() {
-    std::string junk("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20);
-    for (int i = 0; i < 512; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
-    return junk;
 }
 
 // The address of services that have stopped: nothing answers there.
 std::string stoppedRoot() {
     FakeServices::Server gone("");
     return gone.Root();
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
-    return found;
 }
 
 struct Failure {
@@ -78,11 +62,11 @@ struct Failure {
 
 std::vector<Failure> failures() {
     return {
-        {"a sign-in page", typed(page("sign_in_page.html"), "text/html"), unreadable},
-        {"a redirect page", typed(page("redirect_page.html"), "text/html"), unreadable},
-        {"a maintenance page as XML", typed(page("maintenance_page.xhtml"), "text/xml"), unreadable},
-        {"a commented page as text", typed(page("commented_page.html"), "text/plain"), unreadable},
-        {"binary junk", Reply(200, binaryJunk()), unreadable},
+        {"a sign-in page", UnreadableBodies::Page("sign_in_page.html", "text/html"), unreadable},
+        {"a redirect page", UnreadableBodies::Page("redirect_page.html", "text/html"), unreadable},
+        {"a maintenance page as XML", UnreadableBodies::Page("maintenance_page.xhtml", "text/xml"), unreadable},
+        {"a commented page as text", UnreadableBodies::Page("commented_page.html", "text/plain"), unreadable},
+        {"binary junk", Reply(200, UnreadableBodies::BinaryJunk()), unreadable},
         {"a JSON error object", typed(R"({"status":"error","error":"Bad request"})", "application/json"), unreadable},
         {"a JSON list of texts", typed(R"(["KTRI","KCLT"])", "application/json"), unreadable},
         {"404 for every look-up", Reply(404, "Not Found"),
@@ -131,13 +115,13 @@ TEST(PlaceLookUpsProgram, AFailedLookUpIsSaidOnceALineBeforeCouldNotLocate) {
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             const std::string context = std::string(cases[i].line) + " given " + failure.name;
             const std::string& output = outputs.commands[i];
-            EXPECT_EQ(count(output, failure.said), 1u) << context << ":\n" << output;
-            EXPECT_EQ(count(output, nothingLearnt), 1u) << context << ":\n" << output;
+            EXPECT_EQ(Occurrences(output, failure.said), 1u) << context << ":\n" << output;
+            EXPECT_EQ(Occurrences(output, nothingLearnt), 1u) << context << ":\n" << output;
             EXPECT_LT(output.find(failure.said), output.find("Could not locate")) << context << ":\n" << output;
             for (const std::string& place : cases[i].notLocated)
                 EXPECT_NE(output.find("Could not locate '" + place + "'."), std::string::npos)
                     << context << ":\n" << output;
-            EXPECT_EQ(count(output, "Could not locate"), cases[i].notLocated.size()) << context << ":\n" << output;
+            EXPECT_EQ(Occurrences(output, "Could not locate"), cases[i].notLocated.size()) << context << ":\n" << output;
             EXPECT_EQ(output.find("No results."), std::string::npos) << context << ":\n" << output;
         }
         // The route is not saved on a place that could not be asked about.
@@ -164,10 +148,10 @@ TEST(PlaceLookUpsProgram, TheRouteShownWithItsWeatherSaysTheFailureOnceAndEachPa
         ASSERT_EQ(outputs.commands.size(), 1u) << failure.name << ":\n" << outputs.all;
         const std::string& output = outputs.commands[0];
         const std::string context = std::string("route show home --weather given ") + failure.name;
-        EXPECT_EQ(count(output, failure.said), 1u) << context << ":\n" << output;
-        EXPECT_EQ(count(output, nothingLearnt), 1u) << context << ":\n" << output;
+        EXPECT_EQ(Occurrences(output, failure.said), 1u) << context << ":\n" << output;
+        EXPECT_EQ(Occurrences(output, nothingLearnt), 1u) << context << ":\n" << output;
         // The legs and each part of the weather could not place KTRI.
-        EXPECT_EQ(count(output, "Could not locate 'KTRI'."), 1 + std::size(parts)) << context << ":\n" << output;
+        EXPECT_EQ(Occurrences(output, "Could not locate 'KTRI'."), 1 + std::size(parts)) << context << ":\n" << output;
         for (const char* part : parts) {
             const std::size_t echo = output.find(part);
             ASSERT_NE(echo, std::string::npos) << context << ":\n" << output;
@@ -190,7 +174,7 @@ TEST(PlaceLookUpsProgram, APlaceTheServiceDoesNotKnowIsOnlyNotLocated) {
         EXPECT_EQ(outputs.commands[0], "Could not locate 'KZZZ'.\n") << nothing.Status << " " << nothing.Body;
         EXPECT_EQ(outputs.commands[1], "Could not locate 'KZZZ'. Nothing was saved.\n")
             << nothing.Status << " " << nothing.Body;
-        EXPECT_EQ(outputs.commands[2], "Could not locate 'KZZZ'.\n\n") << nothing.Status << " " << nothing.Body;
+        EXPECT_EQ(outputs.commands[2], "Could not locate 'KZZZ'.\n") << nothing.Status << " " << nothing.Body;
     }
 }
 
