@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace WebData {
+struct Answer;
+}
+
 namespace GeoTools {
 
 // The position and label of a typed place (a latitude,longitude pair or an
@@ -29,6 +33,11 @@ bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, s
 // The records (objects) of a data-service look-up ("airport?format=json&ids=KTRI");
 // none on a failure, whose words go to failure ("" when the answer was read).
 std::vector<nlohmann::json> LookupRows(const std::string& path, std::string& failure);
+// The records (objects) of a data-service answer that lists them, and ""; else
+// none and why it tells nothing: the fetch's failure, or that it could not be
+// read (a web page, junk, JSON that is no list or lists no record). A blank
+// answer and "[]" are the service's "nothing", never a failure.
+std::string ReadRows(const WebData::Answer& answer, std::vector<nlohmann::json>& records);
 // Forgets the places resolved so far: after a fault they are resolved afresh.
 void DropCache();
 

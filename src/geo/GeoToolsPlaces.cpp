@@ -8,6 +8,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "geo/GeoTools.h"
 #include "geo/RouteStore.h"
 #include "net/JsonUtil.h"
@@ -73,9 +74,7 @@ bool lookUp(const std::string& product, const std::string& identifier, double& l
     return true;
 }
 
-// Why an answer that came tells nothing: "" for a list of records or an empty
-// answer, the service's "nothing". A web page, junk, JSON that is no list, or
-// a list without one record could not be read, so it never means "unknown".
+// Why an answer that came tells nothing, as ReadRows says it.
 std::string unreadable(const WebData::Answer& answer, std::vector<nlohmann::json>& records) {
     if (Strings::IsBlank(answer.Body)) return "";
     if (WebPage::Is(answer.Body, answer.ContentType)) return WebData::UnreadableText;
@@ -165,18 +164,22 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
     double foundLat = 0, foundLon = 0;
     std::string foundLabel;
     bool found = false;
+    std::optional<Sqlite::Error> tableFailure;
     if (AppDatabase::Connection().IsOpen()) {
         try {
             found = fromStationTable(key, foundLat, foundLon, foundLabel) == TableAnswer::Found;
-        } catch (const Sqlite::Error&) {
-            // A damaged or missing station list leaves the data service to answer.
+        } catch (const Sqlite::Error& error) {
+            // A damaged station list leaves the data service to answer.
+            tableFailure = error;
         }
     }
     std::string failure;
     if (!found) found = fromDataService(key, foundLat, foundLon, foundLabel, failure);
     if (!found) {
-        // A place the service could not be asked about is not unknown: the
-        // caller's "Could not locate" follows the reason, said once a line.
+        // A place the list or the service could not be asked about is not
+        // unknown: the caller's "Could not locate" follows the reasons, each
+        // said once a line.
+        if (tableFailure) StationTable::SayReadFailure(*tableFailure);
         if (!failure.empty()) WebData::PrintFailure(failure);
         return false;
     }
@@ -188,11 +191,16 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
 }
 
 std::vector<nlohmann::json> LookupRows(const std::string& path, std::string& failure) {
-    const WebData::Answer fetched = WebData::AviationWeather(path);
     std::vector<nlohmann::json> records;
-    failure = fetched.Error.empty() ? unreadable(fetched, records) : fetched.Error;
-    if (!failure.empty()) records.clear();
+    failure = ReadRows(WebData::AviationWeather(path), records);
     return records;
+}
+
+std::string ReadRows(const WebData::Answer& answer, std::vector<nlohmann::json>& records) {
+    records.clear();
+    const std::string failure = answer.Error.empty() ? unreadable(answer, records) : answer.Error;
+    if (!failure.empty()) records.clear();
+    return failure;
 }
 
 std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments) {

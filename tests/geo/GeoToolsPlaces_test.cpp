@@ -215,11 +215,11 @@ TEST_F(GeoToolsPlaces, AFailedLookUpIsNotSaidWhenALaterOneFindsThePlace) {
 
 TEST_F(GeoToolsPlaces, AFailureIsSaidOnceALine) {
     services.Otherwise(Reply(200, "<html><body>Sign in</body></html>"));
-    EXPECT_EQ(Resolve("KTRI").printed, WebData::UnreadableText +
+    EXPECT_EQ(Resolve("KWWW").printed, WebData::UnreadableText +
                                            "\nNo information was obtained, so this says nothing about actual conditions.\n");
-    EXPECT_EQ(Resolve("KATL").printed, "");
+    EXPECT_EQ(Resolve("KVVV").printed, "");
     WebData::ResetConnectionState();
-    EXPECT_NE(Resolve("KATL").printed, "");
+    EXPECT_NE(Resolve("KVVV").printed, "");
 }
 
 TEST_F(GeoToolsPlaces, TheStationListComesFirst) {
@@ -302,6 +302,14 @@ TEST_F(GeoToolsPlaces, ABrokenStationListIsPassedOver) {
     Resolved resolved = Resolve("KTRI");
     EXPECT_TRUE(resolved.found);
     EXPECT_EQ(resolved.printed, "");
+    // A place neither finds is not said unknown: the list could not be read.
+    services.Route(data + "airport?format=json&ids=KZZZ", {Reply(200, "[]")});
+    services.Route(data + "stationinfo?format=json&ids=KZZZ", {Reply(200, "[]")});
+    AppDatabase::BeginLine();
+    resolved = Resolve("KZZZ");
+    EXPECT_FALSE(resolved.found);
+    EXPECT_TRUE(resolved.printed.starts_with("Could not read the stations: the database ")) << resolved.printed;
+    EXPECT_TRUE(resolved.printed.ends_with("(no such table: Stations).\n")) << resolved.printed;
 }
 
 TEST(GeoToolsPlaceLists, ExpandPoints) {
