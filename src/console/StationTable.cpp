@@ -276,6 +276,14 @@ std::string LikeEscape(const std::string& text) {
     return Strings::ReplaceAll(escaped, "_", "\\_");
 }
 
+std::string ReadFailure(const Sqlite::Error& failure) {
+    return AppDatabase::Failed("Could not read the stations", failure);
+}
+
+void SayReadFailure(const Sqlite::Error& failure) {
+    if (AppDatabase::FirstSaying()) ShellFormat::Warn(ReadFailure(failure));
+}
+
 std::int64_t StationCount() {
     Sqlite::Statement count(AppDatabase::Connection(), "SELECT COUNT(*) AS total FROM Stations");
     return count.Step() ? count.Int(0) : 0;

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Sqlite {
+class Error;
+}
+
 namespace StationTable {
 
 // The statement that makes the Stations table (the imported station list).
@@ -32,6 +36,11 @@ bool StationIsKnown(const std::string& identifier);
 bool StationIsListed(const std::string& identifier);
 // Prints the yellow refusal for an identifier that StationIsKnown refused.
 void PrintStationNotFound(const std::string& identifier);
+// Why the Stations table could not be read: "Could not read the stations: REASON.".
+std::string ReadFailure(const Sqlite::Error& failure);
+// Says ReadFailure once a command line: a list that failed to be read is
+// never taken for one without the station.
+void SayReadFailure(const Sqlite::Error& failure);
 // The number of rows of Stations.
 std::int64_t StationCount();
 // Whether a station with this identifier is in Stations (letter case ignored).

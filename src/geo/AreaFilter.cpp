@@ -12,6 +12,7 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
@@ -72,7 +73,9 @@ bool prepareRoute(const ParsedCommand& cmd, Area& area) {
 
 bool prepareStates(const ParsedCommand& cmd, Area& area) {
     if (!StateCodes(cmd, area.wantedStates, "--state TN")) return false;
-    if (!LoadStations(area)) {
+    const StationsRead read = LoadStations(area);
+    if (read == StationsRead::Failed) return false;
+    if (read == StationsRead::None) {
         ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
         return false;
     }
@@ -366,22 +369,23 @@ bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes, const
     return true;
 }
 
-bool LoadStations(Area& area) {
+StationsRead LoadStations(Area& area) {
     area.stations.clear();
     Sqlite::Database& database = AppDatabase::Connection();
-    if (!database.IsOpen()) return false;
+    if (!database.IsOpen()) return StationsRead::None;
     try {
         Sqlite::Statement query(database,
                                 "SELECT station_id, latitude, longitude, state FROM Stations WHERE country = 'US' AND "
                                 "state <> '' AND latitude < 90 AND longitude < 180");
         while (query.Step())
             area.stations.push_back({query.Text(0), query.Double(1), query.Double(2), Strings::ToUpper(query.Text(3))});
-    } catch (const Sqlite::Error&) {
-        // Without the station list no point has a state; the callers say what that means.
+    } catch (const Sqlite::Error& error) {
+        // A list that could not be read is no empty one: --state cannot be used.
         area.stations.clear();
-        return false;
+        StationTable::SayReadFailure(error);
+        return StationsRead::Failed;
     }
-    return !area.stations.empty();
+    return area.stations.empty() ? StationsRead::None : StationsRead::Some;
 }
 
 std::string StateOfNearestStation(const Area& area, double lat, double lon) {

@@ -77,8 +77,11 @@ bool TypeAllowed(const std::string& type, const std::vector<std::string>& list);
 // one that is not two letters, or a list without a code (naming the example).
 bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes, const std::string& example);
 
-// Reads the stations into the area (Prepare does for --state); true when it holds one.
-bool LoadStations(Area& area);
+// What reading the stations into an area gave.
+enum class StationsRead { Some, None, Failed };
+// Reads the stations into the area (Prepare does for --state); Failed after
+// saying the station list could not be read (StationTable::SayReadFailure).
+StationsRead LoadStations(Area& area);
 // The state of the area's nearest station closer than 100 NM; "" when none.
 std::string StateOfNearestStation(const Area& area, double lat, double lon);
 // The states of the area's stations inside the outline, sorted.

@@ -12,10 +12,15 @@
 #include <string>
 #include <vector>
 
+namespace WebData {
+struct Answer;
+}
+
 namespace GeoTools {
 
 // The position and label of a typed place (a latitude,longitude pair or an
-// identifier), from the station list or the data service; false without printing.
+// identifier), from the station list or the data service; false, printing
+// nothing but why the data service could not tell (WebData::PrintFailure).
 bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string& label);
 // The place texts of a command's arguments: pairs kept whole, other arguments split at commas.
 std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments);
@@ -25,8 +30,14 @@ bool ResolveNames(const std::vector<std::string>& places, std::vector<double>& l
 // Resolves the waypoints of a saved route; false (said) when the route or a waypoint is not found.
 bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, std::vector<double>& longitudes,
                  std::vector<std::string>& labels);
-// The rows of a data-service look-up ("airport?format=json&ids=KTRI"); empty on any failure.
-std::vector<nlohmann::json> LookupRows(const std::string& path);
+// The records (objects) of a data-service look-up ("airport?format=json&ids=KTRI");
+// none on a failure, whose words go to failure ("" when the answer was read).
+std::vector<nlohmann::json> LookupRows(const std::string& path, std::string& failure);
+// The records (objects) of a data-service answer that lists them, and ""; else
+// none and why it tells nothing: the fetch's failure, or that it could not be
+// read (a web page, junk, JSON that is no list or lists no record). A blank
+// answer and "[]" are the service's "nothing", never a failure.
+std::string ReadRows(const WebData::Answer& answer, std::vector<nlohmann::json>& records);
 // Forgets the places resolved so far: after a fault they are resolved afresh.
 void DropCache();
 

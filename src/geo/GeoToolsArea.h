@@ -27,8 +27,9 @@ struct SearchBox {
 // yellow refusal.
 bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, std::vector<std::string>& ids);
 // Every station of the list within the radius (METAR or TAF ones only when
-// asked), appended to the lists with distance and bearing, nearest first.
-void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool needTaf, std::vector<std::string>& ids,
+// asked), appended to the lists with distance and bearing, nearest first;
+// false after saying that the list could not be read (none appended then).
+bool StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool needTaf, std::vector<std::string>& ids,
                   std::vector<double>& dists, std::vector<double>& bearings, std::vector<std::string>& sites,
                   std::vector<std::string>& states);
 

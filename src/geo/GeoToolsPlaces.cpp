@@ -8,10 +8,12 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "geo/GeoTools.h"
+#include "geo/RouteStore.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
-#include "geo/RouteStore.h"
+#include "net/WebPage.h"
 
 namespace GeoTools {
 namespace {
@@ -60,13 +62,29 @@ bool positionOf(const nlohmann::json& row, double& lat, double& lon) {
     return true;
 }
 
-// The first row of a look-up that has a position.
+// The first row of a look-up that has a position. The first failure of the
+// look-ups of a place is kept in failure, to be said should none find it.
 bool lookUp(const std::string& product, const std::string& identifier, double& lat, double& lon,
-            nlohmann::json& row) {
-    std::vector<nlohmann::json> rows = LookupRows(product + "?format=json" + WebData::Param("ids", identifier));
+            nlohmann::json& row, std::string& failure) {
+    std::string why;
+    std::vector<nlohmann::json> rows = LookupRows(product + "?format=json" + WebData::Param("ids", identifier), why);
+    if (failure.empty()) failure = why;
     if (rows.empty() || !positionOf(rows.front(), lat, lon)) return false;
     row = rows.front();
     return true;
+}
+
+// Why an answer that came tells nothing, as ReadRows says it.
+std::string unreadable(const WebData::Answer& answer, std::vector<nlohmann::json>& records) {
+    if (Strings::IsBlank(answer.Body)) return "";
+    if (WebPage::Is(answer.Body, answer.ContentType)) return WebData::UnreadableText;
+    std::vector<nlohmann::json> elements;
+    if (!JsonUtil::ReadArray(answer.Body, elements))
+        return JsonUtil::LastTooLarge ? WebData::TooLargeText : WebData::UnreadableText;
+    for (nlohmann::json& element : elements)
+        if (element.is_object()) records.push_back(std::move(element));
+    if (records.empty() && !elements.empty()) return WebData::UnreadableText;
+    return "";
 }
 
 std::vector<StationRow> stationRows(const std::string& key) {
@@ -90,7 +108,9 @@ TableAnswer fromStationTable(const std::string& key, double& lat, double& lon, s
     const StationRow& first = rows.front();
     if (key.size() == 3 && first.stationId != key && first.country != "US") {
         nlohmann::json navaid;
-        if (lookUp("navaid", key, lat, lon, navaid)) {
+        // A navaid look-up that fails leaves the airport, as no navaid would.
+        std::string failure;
+        if (lookUp("navaid", key, lat, lon, navaid, failure)) {
             label = key;
             ShellFormat::PrintGray("'" + key + "' is both a navaid and the IATA code of airport " + first.stationId +
                                    "; using the navaid. Use " + first.stationId + " for the airport." +
@@ -113,18 +133,20 @@ TableAnswer fromStationTable(const std::string& key, double& lat, double& lon, s
     return TableAnswer::Found;
 }
 
-bool fromDataService(const std::string& key, double& lat, double& lon, std::string& label) {
+// The look-ups of the data service in turn; failure holds the first failure met.
+bool fromDataService(const std::string& key, double& lat, double& lon, std::string& label, std::string& failure) {
     nlohmann::json row;
     std::vector<std::string> airportCandidates{key};
     if (key.size() == 3) airportCandidates.push_back("K" + key);
     for (const std::string& candidate : airportCandidates)
-        if (lookUp("airport", candidate, lat, lon, row)) {
+        if (lookUp("airport", candidate, lat, lon, row, failure)) {
             label = JsonUtil::Text(row, "icaoId", "");
             if (label.empty()) label = candidate;
             return true;
         }
-    bool found = lookUp("stationinfo", key, lat, lon, row) || (key.size() == 3 && lookUp("navaid", key, lat, lon, row)) ||
-                 (key.size() == 5 && lookUp("fix", key, lat, lon, row));
+    bool found = lookUp("stationinfo", key, lat, lon, row, failure) ||
+                 (key.size() == 3 && lookUp("navaid", key, lat, lon, row, failure)) ||
+                 (key.size() == 5 && lookUp("fix", key, lat, lon, row, failure));
     if (found) label = key;
     return found;
 }
@@ -142,15 +164,25 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
     double foundLat = 0, foundLon = 0;
     std::string foundLabel;
     bool found = false;
+    std::optional<Sqlite::Error> tableFailure;
     if (AppDatabase::Connection().IsOpen()) {
         try {
             found = fromStationTable(key, foundLat, foundLon, foundLabel) == TableAnswer::Found;
-        } catch (const Sqlite::Error&) {
-            // A damaged or missing station list leaves the data service to answer.
+        } catch (const Sqlite::Error& error) {
+            // A damaged station list leaves the data service to answer.
+            tableFailure = error;
         }
     }
-    if (!found) found = fromDataService(key, foundLat, foundLon, foundLabel);
-    if (!found) return false;
+    std::string failure;
+    if (!found) found = fromDataService(key, foundLat, foundLon, foundLabel, failure);
+    if (!found) {
+        // A place the list or the service could not be asked about is not
+        // unknown: the caller's "Could not locate" follows the reasons, each
+        // said once a line.
+        if (tableFailure) StationTable::SayReadFailure(*tableFailure);
+        if (!failure.empty()) WebData::PrintFailure(failure);
+        return false;
+    }
     remember(key, foundLat, foundLon, foundLabel);
     lat = foundLat;
     lon = foundLon;
@@ -158,11 +190,17 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
     return true;
 }
 
-std::vector<nlohmann::json> LookupRows(const std::string& path) {
-    const WebData::Answer fetched = WebData::AviationWeather(path);
-    std::vector<nlohmann::json> rows;
-    if (fetched.Error.empty() && !Strings::IsBlank(fetched.Body)) JsonUtil::ReadArray(fetched.Body, rows);
-    return rows;
+std::vector<nlohmann::json> LookupRows(const std::string& path, std::string& failure) {
+    std::vector<nlohmann::json> records;
+    failure = ReadRows(WebData::AviationWeather(path), records);
+    return records;
+}
+
+std::string ReadRows(const WebData::Answer& answer, std::vector<nlohmann::json>& records) {
+    records.clear();
+    const std::string failure = answer.Error.empty() ? unreadable(answer, records) : answer.Error;
+    if (!failure.empty()) records.clear();
+    return failure;
 }
 
 std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments) {

@@ -31,11 +31,10 @@ struct Found {
     std::vector<double> dists, bearings;
 };
 
-Found stationsAround(double lat, double lon, double radiusNM, bool needMetar, bool needTaf) {
-    Found found;
-    StationsNear(lat, lon, radiusNM, needMetar, needTaf, found.ids, found.dists, found.bearings, found.sites,
-                 found.states);
-    return found;
+// The stations around the point; false after saying the list could not be read.
+bool stationsAround(double lat, double lon, double radiusNM, bool needMetar, bool needTaf, Found& found) {
+    return StationsNear(lat, lon, radiusNM, needMetar, needTaf, found.ids, found.dists, found.bearings, found.sites,
+                        found.states);
 }
 
 bool flagSet(const Sqlite::Statement& row, int column) { return row.Int(column) != 0; }
@@ -56,7 +55,8 @@ bool stationsNearPlace(const ParsedCommand& cmd, double radius, const std::strin
         ShellFormat::Warn("Could not locate '" + place + "'.");
         return false;
     }
-    const Found found = stationsAround(lat, lon, radius, needMetar, needTaf);
+    Found found;
+    if (!stationsAround(lat, lon, radius, needMetar, needTaf, found)) return false;
     const std::string placeText = Strings::ToUpper(place);
     if (found.ids.empty()) {
         ShellFormat::Warn("No " + reportWord + " stations were found within " + radiusText + " NM of " + placeText +
@@ -90,7 +90,8 @@ bool stationsAlongRoute(const ParsedCommand& cmd, double radius, const std::stri
     std::vector<std::string> withoutStation;
     for (std::size_t i = 0; i < waypoints.size(); ++i) {
         const std::string waypoint = Strings::ToUpper(waypoints[i]);
-        const Found found = stationsAround(latitudes[i], longitudes[i], radius, needMetar, needTaf);
+        Found found;
+        if (!stationsAround(latitudes[i], longitudes[i], radius, needMetar, needTaf, found)) return false;
         if (found.ids.empty()) {
             withoutStation.push_back(waypoint);
             continue;
@@ -138,13 +139,13 @@ bool StationsForPlaces(const ParsedCommand& cmd, bool needMetar, bool needTaf, s
     return stationsAlongRoute(cmd, radius, radiusText, needMetar, needTaf, reportWord, ids);
 }
 
-void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool needTaf, std::vector<std::string>& ids,
+bool StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool needTaf, std::vector<std::string>& ids,
                   std::vector<double>& dists, std::vector<double>& bearings, std::vector<std::string>& sites,
                   std::vector<std::string>& states) {
     Sqlite::Database& database = AppDatabase::Connection();
-    if (!database.IsOpen()) return;
+    if (!database.IsOpen()) return true;
     const std::vector<double> ranges = BoxRanges(BoundingBox(lat, lon, radiusNM));
-    if (ranges.empty()) return;
+    if (ranges.empty()) return true;
     const std::size_t first = ids.size();
     try {
         Sqlite::Statement query(database,
@@ -166,9 +167,13 @@ void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool 
             sites.push_back(query.Text(1));
             states.push_back(query.Text(2));
         }
-    } catch (const Sqlite::Error&) {
-        // A missing or damaged station list finds nothing more; the caller says none were found.
-        return;
+    } catch (const Sqlite::Error& error) {
+        // A list that could not be read says nothing of the stations near:
+        // what was read before the failure is let go, and no caller says "none".
+        for (auto* list : {&ids, &sites, &states}) list->resize(first);
+        for (auto* list : {&dists, &bearings}) list->resize(first);
+        StationTable::SayReadFailure(error);
+        return false;
     }
     // Nearest first; stable, so stations at the same distance keep the table's order.
     std::vector<std::size_t> order(ids.size() - first);
@@ -184,6 +189,7 @@ void StationsNear(double lat, double lon, double radiusNM, bool needMetar, bool 
     reorder(bearings);
     reorder(sites);
     reorder(states);
+    return true;
 }
 
 }  // namespace GeoTools

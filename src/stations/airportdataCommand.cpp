@@ -182,7 +182,7 @@ void ShowCountriesInDatabase() {
             if (!code.empty()) items.push_back(code + " " + StationTable::LookUpCountryName(code));
         }
     } catch (const Sqlite::Error& error) {
-        ShellFormat::WarnThenLineEnd(AppDatabase::Failed("Could not read the stations", error));
+        ShellFormat::WarnThenLineEnd(StationTable::ReadFailure(error));
         return;
     }
     if (items.empty()) {

@@ -210,7 +210,9 @@ void noResults() { ConsoleOut::WriteLine("No results."); }
 std::size_t printNearest(const CommandState& run, const Search& search, bool& cut) {
     std::size_t rowCount = 0;
     std::optional<std::vector<Nearby>> nearby = nearest(run, search, rowCount, cut);
-    if (!nearby || nearby->empty()) {
+    // A search that could not be run said so; it found nothing, not "none".
+    if (!nearby) return 0;
+    if (nearby->empty()) {
         noResults();
         return 0;
     }
@@ -227,7 +229,8 @@ std::size_t printNearest(const CommandState& run, const Search& search, bool& cu
 // second, so no row is held. Counts as printNearest does.
 std::size_t printInQueryOrder(const CommandState& run, const Search& search) {
     Table table = newTable(run);
-    if (!RunQuery(search, [&](const StationRow& row) { measure(table, cellsOf(row)); }) || table.count == 0) {
+    if (!RunQuery(search, [&](const StationRow& row) { measure(table, cellsOf(row)); })) return 0;
+    if (table.count == 0) {
         noResults();
         return 0;
     }

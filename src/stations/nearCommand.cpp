@@ -21,14 +21,13 @@ namespace {
 // A distance with one decimal and no grouping, as the mask "0.0" writes it.
 std::string oneDecimal(double value) { return Strings::ReplaceAll(TextUtil::Fixed(value, 1), ",", ""); }
 
-// The nearest element of a navaid or fix answer other than the described
+// The nearest record of a navaid or fix answer other than the described
 // facility; the first of two at the same distance. None when there is none.
 const nlohmann::json* nearestItem(const std::vector<nlohmann::json>& items, double lat, double lon,
                                   const std::string& identifier) {
     const nlohmann::json* nearest = nullptr;
     double best = 0;
     for (const nlohmann::json& item : items) {
-        if (item.is_null()) continue;
         if (Strings::ToUpper(JsonUtil::Text(item, "id", "")) == identifier) continue;
         double distance =
             GeoTools::DistanceNM(lat, lon, JsonUtil::Number(item, "lat", 0), JsonUtil::Number(item, "lon", 0));
@@ -40,8 +39,10 @@ const nlohmann::json* nearestItem(const std::vector<nlohmann::json>& items, doub
     return nearest;
 }
 
+// The nearest airport's line; "not known", with why in reason, when the
+// station list could not be read, which says nothing of what lies near.
 std::string nearestAirport(const std::vector<double>& ranges, double lat, double lon,
-                           const std::string& identifier) {
+                           const std::string& identifier, std::string& reason) {
     const std::string none = "none within 30 NM (or the station list is not loaded)";
     if (!AppDatabase::Connection().IsOpen()) return none;
     std::string value;
@@ -62,8 +63,9 @@ std::string nearestAirport(const std::vector<double>& ranges, double lat, double
             best = distance;
             value = id + "  " + query.Text(1) + "  " + FromText(lat, lon, rowLat, rowLon);
         }
-    } catch (const Sqlite::Error&) {
-        // The nearest row found before the failure, if any, still stands.
+    } catch (const Sqlite::Error& error) {
+        if (AppDatabase::FirstSaying()) reason = StationTable::ReadFailure(error);
+        return "not known";
     }
     return value.empty() ? none : value;
 }
@@ -75,14 +77,6 @@ std::string navaidValue(const nlohmann::json& item, const std::string& from) {
 
 std::string fixValue(const nlohmann::json& item, const std::string& from) {
     return JsonUtil::Text(item, "id", "") + "  (" + JsonUtil::Text(item, "type", "") + ")  " + from;
-}
-
-// The facilities of an answer (none for a blank one) and ""; or why it gives
-// none to choose from: the request failed or the answer is no list.
-std::string readFacilities(const WebData::Answer& answer, std::vector<nlohmann::json>& items) {
-    if (!answer.Error.empty()) return answer.Error;
-    if (Strings::IsBlank(answer.Body) || JsonUtil::ReadArray(answer.Body, items)) return "";
-    return JsonUtil::LastTooLarge ? WebData::TooLargeText : WebData::UnreadableText;
 }
 
 }  // namespace
@@ -98,7 +92,10 @@ std::vector<std::string> NearestLines(double lat, double lon, const std::string&
     if (ranges.empty()) return {};
     std::string wanted = Strings::ToUpper(Strings::Trim(identifier));
 
-    std::vector<std::string> lines{"Nearest airport: " + nearestAirport(ranges, lat, lon, wanted)};
+    std::string unread;
+    std::vector<std::string> lines{"Nearest airport: " + nearestAirport(ranges, lat, lon, wanted, unread)};
+    std::vector<std::string> reasons;
+    if (!unread.empty()) reasons.push_back(unread);
 
     // Both requests go out together, so their waits overlap.
     std::string base = std::string(Services::AviationWeather) + "/api/data/";
@@ -106,10 +103,9 @@ std::vector<std::string> NearestLines(double lat, double lon, const std::string&
         WebData::FetchMany({base + "navaid?format=json" + WebData::Param("bbox", boxText),
                             base + "fix?format=json" + WebData::Param("bbox", boxText)});
     const char* labels[] = {"Nearest navaid:  ", "Nearest fix:     "};
-    std::vector<std::string> reasons;
     for (std::size_t i = 0; i < 2; ++i) {
         std::vector<nlohmann::json> items;
-        const std::string reason = readFacilities(answers[i], items);
+        const std::string reason = GeoTools::ReadRows(answers[i], items);
         // A failure says nothing of what lies near, so it is never "none".
         std::string value = reason.empty() ? "none within 30 NM" : "not known";
         if (const nlohmann::json* item = nearestItem(items, lat, lon, wanted)) {

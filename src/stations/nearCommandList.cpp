@@ -116,11 +116,12 @@ bool within(const Area& area, double lat, double lon, double& distanceNM, std::s
     return true;
 }
 
-// The stations of the table inside one box, each identifier once over all boxes.
-void addStations(const std::string& box, const Area& area, const std::string& kind, std::set<std::string>& accepted,
+// The stations of the table inside one box, each identifier once over all
+// boxes; false after saying the table could not be read.
+bool addStations(const std::string& box, const Area& area, const std::string& kind, std::set<std::string>& accepted,
                  std::vector<Entry>& entries) {
     const std::vector<double> ranges = GeoTools::BoxRanges(box);
-    if (ranges.empty()) return;
+    if (ranges.empty()) return true;
     try {
         Sqlite::Statement query(AppDatabase::Connection(),
                                 std::string("SELECT station_id, site, latitude, longitude, faa_id, iata_id, METAR, "
@@ -143,9 +144,13 @@ void addStations(const std::string& box, const Area& area, const std::string& ki
                                             GeoTools::FormatLatLon(lat, lon), where);
             entries.push_back({row, airport ? "airport" : "station", distance});
         }
-    } catch (const Sqlite::Error&) {
-        // A box the table cannot answer adds no stations; the other boxes still do.
+    } catch (const Sqlite::Error& error) {
+        // A box the table cannot answer adds no stations, but the list says
+        // so: the other boxes' stations and the facilities still show.
+        StationTable::SayReadFailure(error);
+        return false;
     }
+    return true;
 }
 
 std::string facilityRow(const std::string& product, const nlohmann::json& item, double lat, double lon,
@@ -248,9 +253,10 @@ void Everything(const ParsedCommand& command, const std::string& kind) {
     if (area.isRoute) boxes = AreaFilter::QueryBoxes(area.route);
 
     std::vector<Entry> entries;
+    bool stationsRead = true;
     if (AppDatabase::Connection().IsOpen()) {
         std::set<std::string> accepted;
-        for (const std::string& box : boxes) addStations(box, area, kind, accepted, entries);
+        for (const std::string& box : boxes) stationsRead = addStations(box, area, kind, accepted, entries) && stationsRead;
     }
     if (kind != "airport")
         for (const char* product : {"navaid", "fix"})
@@ -260,8 +266,10 @@ void Everything(const ParsedCommand& command, const std::string& kind) {
                                      : Strings::ToUpper(command.Value("near", ""));
     std::string within = GeoTools::RadiusText(area.radius) + " NM of " + place;
     if (entries.empty()) {
-        ConsoleOut::WriteLine(std::string(kind == "airport" ? "No airports found within " : "Nothing found within ") +
-                              within + ".");
+        // The failure said above is all a list that could not be read tells.
+        if (stationsRead)
+            ConsoleOut::WriteLine(std::string(kind == "airport" ? "No airports found within " : "Nothing found within ") +
+                                  within + ".");
         return;
     }
     std::stable_sort(entries.begin(), entries.end(),

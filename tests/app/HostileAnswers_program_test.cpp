@@ -68,8 +68,8 @@ TEST(HostileAnswersProgram, DeeplyNestedJsonIsAnAnswerThatCouldNotBeRead) {
               "  Sunrise 12:00Z   Sunset 22:27Z\n"
               "  Civil twilight 11:33Z to 22:54Z\n"
               "  The time zone could not be found. The time-zone service sent an answer that could not be read.\n");
-    // A place that cannot be found is refused after the clock line.
-    EXPECT_EQ(afterClockLine(outputs.commands[3]), "Could not locate 'KXYZ'.\n");
+    // A place the look-ups could not read is refused after the clock line and the reason.
+    EXPECT_EQ(afterClockLine(outputs.commands[3]), unreadable + "Could not locate 'KXYZ'.\n");
     EXPECT_TRUE(home.Zones().empty()) << "an unreadable answer remembers no zone";
 }
 

@@ -166,10 +166,13 @@ TEST(AreaFilter, StatesNeedTheStationList) {
     EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true, area));
     EXPECT_EQ(db.PrintedFlat(),
               "--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
+    // A list that cannot be read is no empty one.
     AppDatabase::Connection().Exec("DROP TABLE Stations");
+    AppDatabase::BeginLine();
     EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse("pirep --state TN"), 25, true, area));
-    EXPECT_EQ(db.PrintedFlat(),
-              "--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
+    const std::string printed = db.PrintedFlat();
+    EXPECT_TRUE(printed.starts_with("Could not read the stations: the database '")) << printed;
+    EXPECT_TRUE(printed.ends_with("could not be used (no such table: Stations).")) << printed;
 }
 
 TEST(AreaFilter, DescriptionOfEachKind) {
@@ -483,7 +486,7 @@ TEST(AreaFilter, StationCacheHoldsUnitedStatesStationsWithAState) {
     AreaDatabase db;
     seedStates(db);
     AreaFilter::Area area;
-    ASSERT_TRUE(AreaFilter::LoadStations(area));
+    ASSERT_EQ(AreaFilter::LoadStations(area), AreaFilter::StationsRead::Some);
     EXPECT_EQ(idsOf(area.stations), (std::vector<std::string>{"KTRI", "KTYS", "KMEM", "KROA", "KCLT"}));
     EXPECT_EQ(statesOf(area.stations), (std::vector<std::string>{"TN", "TN", "TN", "VA", "NC"}));
     EXPECT_EQ(area.stations[2].lat, 35.0424);

@@ -111,6 +111,8 @@ TEST_F(GeoToolsPlaces, UnknownPlacesAskTheServicesInOrder) {
          {"aviationweather.gov/api/data/airport?format=json&ids=KTRI%2CKATL",
           "aviationweather.gov/api/data/stationinfo?format=json&ids=KTRI%2CKATL"}},
     };
+    // The service's answer for an identifier it does not know.
+    services.Otherwise(Reply(200, "[]"));
     for (const auto& c : cases) {
         services.ClearRequests();
         Resolved resolved = Resolve(c.text);
@@ -175,18 +177,49 @@ TEST_F(GeoToolsPlaces, AnAnswerWithoutAPositionIsNotAnAnswer) {
     EXPECT_EQ(resolved.label, "KQQQ");
 }
 
-TEST_F(GeoToolsPlaces, FailedAnswersFallThroughAndAreNotRemembered) {
-    services.Route(data + "airport?format=json&ids=KTRI", {Reply(500, "oops"), Reply(200, "  "),
-                                                            Reply(200, "not json"), Reply(200, "[]"),
-                                                            Reply(200, row(R"("lat":36.4752,"lon":-82.4074)"))});
+TEST_F(GeoToolsPlaces, FailedAnswersFallThroughAreSaidAndAreNotRemembered) {
+    const std::string nothingLearnt = "No information was obtained, so this says nothing about actual conditions.\n";
+    const std::string unreadable = WebData::UnreadableText + "\n" + nothingLearnt;
+    struct Case { const char* answer; FakeServices::Answer airport; std::string printed; };
+    const Case cases[] = {
+        {"500", Reply(500, "oops"), "The weather service returned an error (HTTP 500): oops.\n" + nothingLearnt},
+        {"blank", Reply(200, "  "), ""},
+        {"not JSON", Reply(200, "not json"), unreadable},
+        {"an object", Reply(200, R"({"error":"bad ids"})"), unreadable},
+        {"a list of numbers", Reply(200, "[1, 2]"), unreadable},
+        {"an empty list", Reply(200, "[]"), ""},
+    };
     // The station service knows nothing of it here, so only the airport answer can place it.
     services.Route(data + "stationinfo?format=json&ids=KTRI", {Reply(200, "[]")});
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (const Case& c : cases) {
+        WebData::ResetConnectionState();
         WebData::ClearCache();
-        EXPECT_FALSE(Resolve("KTRI").found) << "attempt " << attempt;
+        services.Route(data + "airport?format=json&ids=KTRI", {c.airport});
+        const Resolved resolved = Resolve("KTRI");
+        EXPECT_FALSE(resolved.found) << c.answer;
+        EXPECT_EQ(resolved.printed, c.printed) << c.answer;
     }
     WebData::ClearCache();
+    services.Route(data + "airport?format=json&ids=KTRI", {Reply(200, row(R"("lat":36.4752,"lon":-82.4074)"))});
     EXPECT_TRUE(Resolve("KTRI").found);
+}
+
+TEST_F(GeoToolsPlaces, AFailedLookUpIsNotSaidWhenALaterOneFindsThePlace) {
+    services.Route(data + "airport?format=json&ids=KTRI", {Reply(200, "<html><body>Sign in</body></html>")});
+    services.Route(data + "stationinfo?format=json&ids=KTRI", {Reply(200, row(R"("lat":36.4797,"lon":-82.3989)"))});
+    const Resolved resolved = Resolve("KTRI");
+    EXPECT_TRUE(resolved.found);
+    EXPECT_EQ(resolved.lat, 36.4797);
+    EXPECT_EQ(resolved.printed, "");
+}
+
+TEST_F(GeoToolsPlaces, AFailureIsSaidOnceALine) {
+    services.Otherwise(Reply(200, "<html><body>Sign in</body></html>"));
+    EXPECT_EQ(Resolve("KWWW").printed, WebData::UnreadableText +
+                                           "\nNo information was obtained, so this says nothing about actual conditions.\n");
+    EXPECT_EQ(Resolve("KVVV").printed, "");
+    WebData::ResetConnectionState();
+    EXPECT_NE(Resolve("KVVV").printed, "");
 }
 
 TEST_F(GeoToolsPlaces, TheStationListComesFirst) {
@@ -269,6 +302,14 @@ TEST_F(GeoToolsPlaces, ABrokenStationListIsPassedOver) {
     Resolved resolved = Resolve("KTRI");
     EXPECT_TRUE(resolved.found);
     EXPECT_EQ(resolved.printed, "");
+    // A place neither finds is not said unknown: the list could not be read.
+    services.Route(data + "airport?format=json&ids=KZZZ", {Reply(200, "[]")});
+    services.Route(data + "stationinfo?format=json&ids=KZZZ", {Reply(200, "[]")});
+    AppDatabase::BeginLine();
+    resolved = Resolve("KZZZ");
+    EXPECT_FALSE(resolved.found);
+    EXPECT_TRUE(resolved.printed.starts_with("Could not read the stations: the database ")) << resolved.printed;
+    EXPECT_TRUE(resolved.printed.ends_with("(no such table: Stations).\n")) << resolved.printed;
 }
 
 TEST(GeoToolsPlaceLists, ExpandPoints) {
@@ -289,6 +330,7 @@ TEST(GeoToolsPlaceLists, ExpandPoints) {
 
 TEST_F(GeoToolsPlaces, ResolveNamesStopsAtTheFirstUnknownPlace) {
     UseStations({"'KTRI', NULL, NULL, 36.4752, -82.4074, 'US'", "'KATL', NULL, NULL, 33.6367, -84.4281, 'US'"});
+    services.Otherwise(Reply(200, "[]"));
     std::vector<double> lats{1}, lons{2};
     std::vector<std::string> labels{"before"};
     bool all = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "command/CommandParser.h"
+#include "common/AppDatabase.h"
 #include "console/StationTable.h"
 #include "fakes/FakeServices.h"
 #include "geo/AreaTestSupport.h"
@@ -163,6 +164,31 @@ TEST(StationsForPlaces, EmptyStationListFindsNothing) {
     }
 }
 
+TEST(StationsForPlaces, AStationListThatCannotBeReadIsNoEmptyOne) {
+    AreaDatabase db;
+    db.Route("home", "36,-82 37,-82");
+    AppDatabase::Connection().Exec("DROP TABLE Stations");
+    for (const char* line : {"metar --near 36,-82", "taf --route home"}) {
+        AppDatabase::BeginLine();
+        const Selection s = select(db, line);
+        EXPECT_FALSE(s.chosen) << line;
+        EXPECT_TRUE(s.ids.empty()) << line;
+        EXPECT_TRUE(s.printed.starts_with("Could not read the stations: the database '")) << line << ": " << s.printed;
+        EXPECT_TRUE(s.printed.ends_with("could not be used (no such table: Stations).")) << line << ": " << s.printed;
+    }
+    Near near;
+    AppDatabase::BeginLine();
+    EXPECT_FALSE(GeoTools::StationsNear(36, -82, 25, true, false, near.ids, near.dists, near.bearings, near.sites,
+                                        near.states));
+    EXPECT_TRUE(near.ids.empty());
+    EXPECT_TRUE(near.dists.empty());
+    // Said once a line.
+    EXPECT_EQ(db.PrintedFlat().find("Could not read the stations"), 0u);
+    EXPECT_FALSE(GeoTools::StationsNear(36, -82, 25, true, false, near.ids, near.dists, near.bearings, near.sites,
+                                        near.states));
+    EXPECT_EQ(db.PrintedFlat(), "");
+}
+
 TEST(StationsNear, NearestFirstWithinTheRadius) {
     AreaDatabase db;
     db.Station("FAR", 36.3, -82, "TN", "US", "1", "1", "Far Field");
@@ -216,8 +242,6 @@ TEST(StationsNear, AStationOfUnknownPositionIsNeverNear) {
 
 TEST(StationsNear, NothingWithoutAStationList) {
     AreaDatabase db;
-    AppDatabase::Connection().Exec("DROP TABLE Stations");
-    EXPECT_TRUE(stationsNear(36, -82, 25, false, false).ids.empty());
     AppDatabase::Connection().Close();
     EXPECT_TRUE(stationsNear(36, -82, 25, false, false).ids.empty());
     EXPECT_EQ(db.Printed(), "");

@@ -95,6 +95,8 @@ TEST(TimeProgram, PlacesThatCannotBeFoundOrHaveNoZone) {
     Home home;
     FakeServices::Server services("");
     services.Route(ktriZone, {Reply(200, newYork)});
+    // The weather service knows no XXXXX and no KXYZ.
+    services.Otherwise(Reply(200, "[]"));
     // Both services answer for 10,20, neither with a zone: nothing failed, so no cause is told.
     services.Route("timeapi.io/api/TimeZone/coordinate?latitude=10&longitude=20", {Reply(200, R"({"timeZone":"UTC"})")});
     services.Route("api.open-meteo.com/v1/forecast?latitude=10&longitude=20&current=temperature_2m&timezone=auto&forecast_days=1",

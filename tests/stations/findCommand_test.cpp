@@ -191,12 +191,13 @@ TEST_F(FindCommand, UnknownPositionsAndElevationsShowNotAvailable) {
     EXPECT_NE(far[1].find("KNEAR"), std::string::npos);
 }
 
-TEST_F(FindCommand, ADatabaseErrorIsSaidAndGivesNoResults) {
+TEST_F(FindCommand, ADatabaseErrorIsSaidAndNeverTakenForNoResults) {
     AppDatabase::Connection().Exec("DROP TABLE Stations");
-    Lines output = run("find -s TN bristol");
-    ASSERT_EQ(output.size(), 2u);
-    EXPECT_EQ(output[0].rfind("The search could not be run: ", 0), 0u) << output[0];
-    EXPECT_EQ(output[1], "No results.");
+    for (const char* line : {"find -s TN bristol", "find bristol", "find --near 36.5,-82.4"}) {
+        Lines output = run(line);
+        ASSERT_EQ(output.size(), 1u) << line;
+        EXPECT_EQ(output[0].rfind("The search could not be run: ", 0), 0u) << line << ": " << output[0];
+    }
 }
 
 TEST_F(FindCommand, TheWxListShowsOnlyReportingStations) {

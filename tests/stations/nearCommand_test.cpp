@@ -113,7 +113,10 @@ TEST_F(NearestLines, AFailedOrUnreadableAnswerIsNeverNothingFound) {
          {"Nearest navaid:  not known", "Nearest fix:     none within 30 NM", unreadable}},
         {Reply(200, "not json"), Reply(200, R"({"id":"GEGEC","type":"I","lat":36.508,"lon":-82.366})"),
          {"Nearest navaid:  not known", "Nearest fix:     not known", unreadable}},
-        {Reply(200, "[]"), Reply(200, "[null]"), {"Nearest navaid:  none within 30 NM", "Nearest fix:     none within 30 NM"}},
+        {Reply(200, "[]"), Reply(200, ""), {"Nearest navaid:  none within 30 NM", "Nearest fix:     none within 30 NM"}},
+        // A list that holds values but no record is garbled, not empty.
+        {Reply(200, "[null]"), Reply(200, R"([1, "GEGEC"])"),
+         {"Nearest navaid:  not known", "Nearest fix:     not known", unreadable}},
     };
     for (const Case& c : cases) {
         WebData::ClearCache();
@@ -133,4 +136,19 @@ TEST_F(NearestLines, NoStationListMeansNoAirport) {
     AppDatabase::Connection().Close();
     EXPECT_EQ(nearCommand::NearestLines(reportLat, reportLon, "KTRI")[0],
               "Nearest airport: none within 30 NM (or the station list is not loaded)");
+}
+
+TEST_F(NearestLines, AStationListThatCannotBeReadLeavesTheNearestAirportNotKnown) {
+    AppDatabase::Connection().Exec("DROP TABLE Stations");
+    answer("[]", "[]");
+    AppDatabase::BeginLine();
+    const Lines lines = nearCommand::NearestLines(reportLat, reportLon, "KTRI");
+    ASSERT_EQ(lines.size(), 4u) << Strings::Join(lines, "\n");
+    EXPECT_EQ(lines[0], "Nearest airport: not known");
+    EXPECT_EQ(lines[1], "Nearest navaid:  none within 30 NM");
+    EXPECT_TRUE(lines[3].starts_with("Could not read the stations: the database '")) << lines[3];
+    // Said once a line: a second place of the line says only that it is not known.
+    EXPECT_EQ(nearCommand::NearestLines(reportLat, reportLon, "KTRI"),
+              (Lines{"Nearest airport: not known", "Nearest navaid:  none within 30 NM",
+                     "Nearest fix:     none within 30 NM"}));
 }

@@ -1,0 +1,86 @@
+// Whole-program runs with a station list that cannot be read (a Stations
+// table of another layout, as a damaged or foreign database file has): every
+// command that looks in the list says it could not be read, and none says
+// that no station, airport or result is there.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Sqlite.h"
+#include "common/Strings.h"
+#include "fakes/FakeServices.h"
+#include "geo/RouteStore.h"
+#include "support/ProgramSession.h"
+#include "support/UnreadableBodies.h"
+
+namespace {
+
+using FakeServices::Reply;
+
+// A home whose Stations table has another layout and whose route home runs from KTRI to KATL.
+class UnreadableListHome : public ProgramSession::Home {
+public:
+    UnreadableListHome() {
+        Sqlite::Database database;
+        std::string error;
+        if (!database.Open(QuillwingFolder() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
+        database.Exec("DROP TABLE Stations");
+        database.Exec("CREATE TABLE Stations(code TEXT, name TEXT)");
+        database.Exec("INSERT INTO Stations VALUES ('KTRI', 'Bristol')");
+        database.Exec(RouteStore::RoutesTable);
+        database.Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KATL', '2026-11-01 12:00:00')");
+    }
+};
+
+TEST(StationListUnreadProgram, AListThatCannotBeReadIsNeverSaidToHoldNothing) {
+    struct Case {
+        const char* line;
+        // The words that say the list could not be read.
+        std::string failure;
+        // What would take the failure for an empty list.
+        std::string none;
+    };
+    const std::string unread = "Could not read the stations: ";
+    const std::string notRun = "The search could not be run: ";
+    const Case cases[] = {
+        {"metar --near KTRI", unread, "No reporting stations were found"},
+        {"taf --route home", unread, "No forecast stations were found"},
+        {"metar --route home --summary", unread, "No reporting stations were found"},
+        {"find --near KTRI", notRun, "No results."},
+        {"find Bristol", notRun, "No results."},
+        {"wx --near KTRI", notRun, "No results."},
+        {"pirep --state TN", unread, "which is empty"},
+        {"airport --near KTRI", unread, "No airports found"},
+        {"info --near KTRI --radius 5", unread, "Nothing found"},
+        {"info 36.48,-82.40 --nearest", unread, "none within 30 NM (or the station list is not loaded)"},
+        {"time KZZZ", unread, "Local time"},
+    };
+    UnreadableListHome home;
+    FakeServices::Server services("");
+    // The weather service places the airports; it knows no KZZZ and no facility near.
+    services.Route("https://aviationweather.gov/api/data/airport?format=json&ids=KTRI",
+                   {Reply(200, R"([{"icaoId":"KTRI","lat":36.478,"lon":-82.396}])")});
+    services.Route("https://aviationweather.gov/api/data/airport?format=json&ids=KATL",
+                   {Reply(200, R"([{"icaoId":"KATL","lat":33.635,"lon":-84.454}])")});
+    services.Otherwise(Reply(200, "[]"));
+    std::string input;
+    for (const Case& c : cases) input += std::string(c.line) + "\n";
+    const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, input, services);
+    ASSERT_EQ(outputs.commands.size(), std::size(cases)) << outputs.all;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string& output = outputs.commands[i];
+        EXPECT_EQ(UnreadableBodies::Occurrences(output, cases[i].failure), 1u) << cases[i].line << ":\n" << output;
+        EXPECT_EQ(output.find(cases[i].none), std::string::npos) << cases[i].line << ":\n" << output;
+    }
+    // The nearest airport is not known, and the place is not known to the list or the service.
+    EXPECT_NE(outputs.commands[9].find("Nearest airport: not known\n"), std::string::npos) << outputs.commands[9];
+    // Long lines wrap at the width of a terminal.
+    const std::string time = Strings::ReplaceAll(outputs.commands[10], "\n  ", " ");
+    EXPECT_EQ(time.substr(time.find('\n') + 1),
+              "Could not read the stations: the database '" + home.QuillwingFolder() +
+                  "/QWG_Data.sqlite' could not be used (no such column: latitude).\nCould not locate 'KZZZ'.\n");
+}
+
+}  // namespace
