@@ -80,9 +80,10 @@ void FrequencyFileFromZipThenOneAirport(benchmark::State& state) {
     const std::string& zip = home().zip;
     for (auto _ : state) {
         const std::string text = FaaData::TextFromZip(zip, "FRQ.csv");
-        std::string note;
+        std::string note, failure;
         benchmark::DoNotOptimize(text.size());
-        benchmark::DoNotOptimize(AirportFrequencies::FromFaa("TRI", note));
+        benchmark::DoNotOptimize(AirportFrequencies::FromFaa("TRI", note, failure));
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
     }
 }
 BENCHMARK(FrequencyFileFromZipThenOneAirport)->Unit(benchmark::kMillisecond);
@@ -90,8 +91,9 @@ BENCHMARK(FrequencyFileFromZipThenOneAirport)->Unit(benchmark::kMillisecond);
 void FrequencyFileFromCacheThenOneAirport(benchmark::State& state) {
     home();
     for (auto _ : state) {
-        std::string note;
-        benchmark::DoNotOptimize(AirportFrequencies::FromFaa("TRI", note));
+        std::string note, failure;
+        benchmark::DoNotOptimize(AirportFrequencies::FromFaa("TRI", note, failure));
+        if (!failure.empty()) state.SkipWithError(failure.c_str());
     }
 }
 BENCHMARK(FrequencyFileFromCacheThenOneAirport)->Unit(benchmark::kMillisecond);

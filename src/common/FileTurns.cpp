@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 namespace FileTurns {
 namespace {
@@ -45,28 +44,28 @@ bool stillAtName(int file, const std::string& path) {
            held.st_ino == named.st_ino;
 }
 
+// The file opened for its turn. A replace opens it for reading alone, which
+// reads nothing; a file its user may write but not read must hold the turn
+// all the same, or an append made during the replace is said as saved and
+// lost. It is opened for writing then, with no flag that truncates or makes a
+// file, so what it holds stays as it is.
+int openForTurn(const std::string& path, int flags) {
+    const int file = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (file >= 0 || errno != EACCES || (flags & O_ACCMODE) != O_RDONLY) return file;
+    return ::open(path.c_str(), (flags & ~O_ACCMODE) | O_WRONLY | O_CLOEXEC);
+}
+
 }  // namespace
 
 Turn::Turn(const std::string& path, int flags) {
     while (true) {
-        file = ::open(path.c_str(), flags | O_CLOEXEC);
-        if (file < 0 || !isRegular(file)) return;
-        try {
-            waitForTurn(file, path);
-        } catch (...) {
-            ::close(std::exchange(file, -1));
-            throw;
-        }
-        if (stillAtName(file, path)) return;
+        file = FileDescriptor(openForTurn(path, flags));
+        if (file.Get() < 0 || !isRegular(file.Get())) return;
+        waitForTurn(file.Get(), path);
+        if (stillAtName(file.Get(), path)) return;
         // The turn of a file no longer at the name is no turn of the save's target.
-        ::close(std::exchange(file, -1));
+        file.Close();
     }
 }
-
-Turn::~Turn() {
-    if (file >= 0) ::close(file);
-}
-
-int Turn::Release() noexcept { return std::exchange(file, -1); }
 
 }  // namespace FileTurns

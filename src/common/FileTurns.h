@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "common/FileDescriptor.h"
+
 namespace FileTurns {
 
 // How a save waits while another holds the file: given the notice naming the
@@ -20,20 +22,23 @@ class Turn {
 public:
     // Opens the file at the path with the flags and waits for its turn; should
     // another file have been put at the name meanwhile, that one is opened and
-    // waited for instead. A file that is no regular one is handed over at once,
-    // unheld; File() is -1, with errno saying why, when nothing could be opened.
+    // waited for instead. Flags for reading alone that the file refuses (one
+    // its user may write but not read) open it for writing instead, neither
+    // truncated nor made, so its turn is held all the same. A file that is no
+    // regular one is handed over at once, unheld; File() is -1, with errno
+    // saying why, when nothing could be opened.
     Turn(const std::string& path, int flags);
-    ~Turn();
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
 
     // The open file, -1 for none.
-    int File() const { return file; }
+    int File() const { return file.Get(); }
     // Hands the open file over, turn and all: the turn ends when the caller closes it.
-    int Release() noexcept;
+    int Release() noexcept { return file.Release(); }
 
 private:
-    int file = -1;
+    // Closed, which ends the turn, when the turn goes or a wait for it is given up.
+    FileDescriptor file;
 };
 
 }  // namespace FileTurns

@@ -17,6 +17,7 @@
 
 #include "common/FileTurns.h"
 #include "support/FailingFiles.h"
+#include "support/OrdinaryUser.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramRun.h"
 
@@ -31,7 +32,7 @@ std::vector<std::string> namesIn(const std::string& folder) {
 // Another run's save of the file under way: its own open file, locked, until it lets go.
 class OtherSave {
 public:
-    explicit OtherSave(const std::string& path) : file(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    explicit OtherSave(const std::string& path, int flags = O_RDONLY) : file(::open(path.c_str(), flags | O_CLOEXEC)) {
         locked = file >= 0 && ::flock(file, LOCK_EX) == 0;
     }
     ~OtherSave() { LetGo(); }
@@ -535,6 +536,48 @@ TEST(TextFiles, ASaveWaitsItsTurnAndThenSavesToTheFileThenAtTheName) {
         EXPECT_EQ(home.ReadFile(std::string(c.name) + "/old.txt"), c.inOld) << c.name;
         if (c.saved) EXPECT_TRUE(turnFree(path)) << c.name << ": the turn ends with the save";
         else EXPECT_EQ(error, std::strerror(ENOENT)) << c.name;
+    }
+}
+
+// A replace holds the turn of a file its user may write but not read as it
+// does of one it may read: another run's append under way makes it wait, or
+// that append would be said as saved and lost under the new file. The file
+// it holds the turn by keeps its text. Run as an ordinary user: the system
+// refuses root the reading of no file.
+TEST(TextFiles, AReplaceOfAFileItsUserMayNotReadWaitsItsTurn) {
+    namespace fs = std::filesystem;
+    struct Case { const char* name; mode_t mode; };
+    const Case cases[] = {{"write-only", 0200}, {"readable", 0600}};
+    for (const Case& c : cases) {
+        ProgramRun::TempHome home;
+        const std::string folder = home.Path() + "/saved";
+        const std::string path = folder + "/notes.txt";
+        home.WriteFile("saved/notes.txt", "old\n");
+        fs::create_hard_link(path, folder + "/old.txt");
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        const std::string said = OrdinaryUser::InChild(home, [&] {
+            // The other run's append, its file open for writing.
+            OtherSave other(path, O_WRONLY | O_APPEND);
+            std::string seen = other.Locked() ? "" : "the other run holds no turn\n";
+            const WaiterScope waiter([&](const std::string& notice, const std::function<bool()>& tryTurn) {
+                seen += notice + "\n";
+                if (tryTurn()) seen += "the turn came while the other held it\n";
+                other.LetGo();
+                if (tryTurn()) seen += "the turn came once the other let go\n";
+            });
+            std::string error;
+            return seen + (TextFiles::ReplaceWhole(path, "added\n", error) ? "saved" : "not saved: " + error);
+        });
+        EXPECT_EQ(said, "Another save to '" + path + "' is under way; waiting for it to end\n"
+                        "the turn came once the other let go\nsaved") << c.name;
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0) << c.name;
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << c.name << ": the new file keeps the old one's permissions";
+        // Made readable for the suite, which may not be root.
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        ASSERT_EQ(chmod((folder + "/old.txt").c_str(), 0600), 0);
+        EXPECT_EQ(home.ReadFile("saved/notes.txt"), "added\n") << c.name;
+        EXPECT_EQ(home.ReadFile("saved/old.txt"), "old\n") << c.name << ": the file that held the turn is not cut";
     }
 }
 
