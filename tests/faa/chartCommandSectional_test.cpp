@@ -36,6 +36,10 @@ TEST_F(SectionalDownload, WithoutATextTheChartsAreListed) {
 }
 
 TEST_F(SectionalDownload, NamesAndPlacesChooseOneChart) {
+    // The weather service knows no place 'zz': it answers an empty list.
+    for (const char* product : {"airport", "stationinfo"})
+        services.Route(std::string("https://aviationweather.gov/api/data/") + product + "?format=json&ids=ZZ",
+                       {FakeServices::Reply(200, "[]")});
     struct Case { const char* line; std::string printed; };
     const Case cases[] = {
         {"chart --sectional kansas_CITY --print",
