@@ -65,6 +65,14 @@ FakeServices::Answer scriptedSignIn() {
     return answer;
 }
 
+// A fixture of tests/fixtures/unreadable sent with status 200 under a media type.
+FakeServices::Answer pageAs(const std::string& name, const std::string& contentType) {
+    FakeServices::Answer answer =
+        Reply(200, ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/" + name));
+    answer.Headers.emplace_back("Content-Type", contentType);
+    return answer;
+}
+
 // The control characters that may reach the screen: tab and line ends alone.
 std::string controlsIn(const std::string& text) {
     std::string found;
@@ -82,7 +90,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 // Words that would take an answer nobody could read for an empty one.
 void expectNothingReadsAsEmpty(const std::string& output, const std::string& context) {
     for (const char* words : {"not found", "No pilot reports", "No reports", "No forecasts", "No advisories",
-                              "No features", "No obstacles", "is not an airport", "none within"})
+                              "No features", "No obstacles", "is not an airport", "none within", "No recent METAR",
+                              "No current TAF", "has not reported", "<html", "<head"})
         EXPECT_EQ(output.find(words), std::string::npos) << context << " says '" << words << "':\n" << output;
 }
 
@@ -90,6 +99,9 @@ TEST(UnreadableAnswersProgram, EveryReaderOfTheServicesSaysSoOnceAndShowsNothing
     struct Body { const char* name; FakeServices::Answer answer; };
     const Body bodies[] = {{"a sign-in page", Reply(200, signInPage())},
                            {"a sign-in page sent as HTML without its tag", scriptedSignIn()},
+                           {"a redirect page", pageAs("redirect_page.html", "text/html")},
+                           {"a maintenance page in XHTML sent as XML", pageAs("maintenance_page.xhtml", "text/xml")},
+                           {"a page opened by a comment sent as text", pageAs("commented_page.html", "text/plain")},
                            {"binary junk", Reply(200, binaryJunk())}};
     // The facility commands end with an empty line, whatever they found.
     const std::string facility = unreadable + "\n";
@@ -134,6 +146,14 @@ TEST(UnreadableAnswersProgram, EveryReaderOfTheServicesSaysSoOnceAndShowsNothing
         {"cwa --state TN", unreadable},
         {"mis --json ZNY", unreadable},
         {"pirep KTRI --json", unreadable},
+        // The reports and forecasts in each view.
+        {"metar KTRI", unreadable},
+        {"metar -x KTRI", unreadable},
+        {"metar -d KTRI", unreadable},
+        {"metar KTRI --summary", unreadable},
+        {"taf KTRI", unreadable},
+        {"taf -d KTRI", unreadable},
+        {"taf KTRI --summary", unreadable},
     };
     std::string input;
     for (const Case& c : cases) input += std::string(c.line) + "\n";
