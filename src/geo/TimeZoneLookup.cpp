@@ -17,6 +17,7 @@
 #include "console/Busy.h"
 #include "console/Cancel.h"
 #include "console/ScopedValue.h"
+#include "console/ShellFormat.h"
 #include "net/JsonUtil.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -36,6 +37,8 @@ struct Failure {
 };
 Failure timeApiFailure;
 Failure forecastFailure;
+// The command line in which a look-up found no zone; none before.
+std::int64_t missedOnLine = -1;
 // The command line whose failed look-up was told; none before.
 std::int64_t toldOnLine = -1;
 
@@ -216,11 +219,13 @@ void DropCache() {
     cache.reset();
     timeApiFailure = {};
     forecastFailure = {};
+    missedOnLine = -1;
     toldOnLine = -1;
 }
 
 std::string TakeFailure() {
-    if (toldOnLine == WebData::CommandLine) return "";
+    // A service that failed before the other gave the zone hid no local time.
+    if (missedOnLine != WebData::CommandLine || toldOnLine == WebData::CommandLine) return "";
     // The time-zone service is the one a pilot would look to first; the
     // forecast service stands in only when it says nothing of its own.
     for (const Failure* failure : {&timeApiFailure, &forecastFailure}) {
@@ -256,7 +261,13 @@ std::string LookUp(double latitude, double longitude) {
         letGo(waiting);
         return zone;
     }
+    missedOnLine = WebData::CommandLine;
     return "";
+}
+
+void TellFailure(const std::string& indent) {
+    const std::string failure = TakeFailure();
+    if (!failure.empty()) ShellFormat::WarnThenLineEnd(indent + failure);
 }
 
 std::string AddressToAsk(double latitude, double longitude) {

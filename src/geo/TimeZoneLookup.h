@@ -20,8 +20,12 @@ std::string ZoneFor(double latitude, double longitude);
 // beside "(time zone unknown)": "The time zone could not be found. " and the
 // failure of the time-zone service, else of the forecast service (an answer
 // that is none of the service's counts as one that could not be read). Given
-// once a line; "" after that and when no service failed.
+// once a line; "" after that, when every look-up of the line found its zone
+// and when no service failed.
 std::string TakeFailure();
+// Says TakeFailure's words as a warning line after the indent; nothing when
+// it has none, so a line whose local times are missing says why once.
+void TellFailure(const std::string& indent);
 
 // "MM-DD HH:MM ABBR" (or the 12-hour clock) of the instant in the zone;
 // "(time zone unknown)" without a zone, "(time zone error)" for a zone the data lacks.

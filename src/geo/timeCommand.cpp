@@ -29,12 +29,6 @@ std::string monthDayClock(std::int64_t month, std::int64_t day, std::int64_t hou
     return twoDigits(month) + "-" + twoDigits(day) + " " + twoDigits(hour) + ":" + twoDigits(minute);
 }
 
-// Says once a line why a zone is unknown, when a service failed to give it.
-void tellZoneFailure() {
-    const std::string failure = TimeZoneLookup::TakeFailure();
-    if (!failure.empty()) ShellFormat::WarnThenLineEnd("  " + failure);
-}
-
 // Shows one place's block, or its refusal when it cannot be located.
 void printPlace(const std::string& place, double now) {
     double lat = 0;
@@ -51,7 +45,8 @@ void printPlace(const std::string& place, double now) {
     std::string zone = TimeZoneLookup::ZoneFor(lat, lon);
     ConsoleOut::WriteLine("  Local time: " + TimeZoneLookup::LocalText(now, zone));
     for (const std::string& line : SunTimes::Summary(lat, lon, zone)) ConsoleOut::WriteLine("  " + line);
-    if (zone.empty()) tellZoneFailure();
+    // Said under the place's block, once a line, why its zone is unknown.
+    if (zone.empty()) TimeZoneLookup::TellFailure("  ");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "geo/TimeZoneLookup.h"
 #include "net/Services.h"
 #include "wxdecode/ReportStations.h"
 #include "wxdecode/WeatherDecode.h"
@@ -86,6 +87,9 @@ void Retrieve_METAR_XML(CommandState& run, const std::string& ids) {
     Cancel::ForScreenOnly screenOnly;
     BuildURL(run, ids);
     if (ReportStations::FetchReports(run.theURL, ids, PrintNoReport, run.METAR_XML)) Process_METAR_XML(run);
+    // A report shown without its local time is not taken for one of a place
+    // without a zone: why is said once, under all the reports.
+    TimeZoneLookup::TellFailure("");
 }
 
 }  // namespace metarCommand

@@ -20,6 +20,7 @@
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
 #include "console/TextUtil.h"
+#include "geo/TimeZoneLookup.h"
 #include "wxdecode/ReportStations.h"
 #include "net/Services.h"
 #include "net/WebData.h"
@@ -152,6 +153,9 @@ void Retrieve_TAF_XML(CommandState& run, const std::string& ids) {
     Cancel::ForScreenOnly screenOnly;
     BuildURL(run, ids);
     if (ReportStations::FetchReports(run.theURL, ids, printNoForecast, run.TAF_XML)) Process_TAF_XML(run);
+    // A period shown without its local time is not taken for one of a place
+    // without a zone: why is said once, under all the forecasts.
+    TimeZoneLookup::TellFailure("");
 }
 
 bool Process_TAF_XML(const CommandState& run) {

@@ -2,8 +2,10 @@
 // command of many stations, which asks them for its first station only, shows
 // every station without local times, and lets the next command ask them
 // again; one that does not answer at all, which costs a command at most one
-// time-out and never the weather it shows; and every helper silent, which a
-// dataset run of info lines and the typed line after it ask once in all.
+// time-out and never the weather it shows; every helper silent, which a
+// dataset run of info lines and the typed line after it ask once in all; and
+// the decoded reports and forecasts, which say once a line, after them, why
+// their local times are missing.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,11 @@
 #include "common/Strings.h"
 #include "e2e/StationReports.h"
 #include "fakes/FakeServices.h"
+#include "geo/RouteStore.h"
 #include "support/CaseFolder.h"
 #include "support/GfsAnswers.h"
 #include "support/ProgramRun.h"
+#include "support/ProgramSession.h"
 
 namespace {
 
@@ -306,4 +310,91 @@ TEST(ZoneServicesDown, EveryHelperSilentCostsADatasetOfInfoLinesAndTheNextLineOn
     // A could-not of a silent helper names the helper; the weather service is never said to be out of reach.
     EXPECT_EQ(Strings::ReplaceAll(output, "\n  ", " ").find("the weather service cannot be reached"), std::string::npos)
         << output;
+}
+
+TEST(ZoneServicesDown, ADecodedReportSaysOnceALineWhyItsLocalTimesAreMissing) {
+    const std::string notFound = "The time zone could not be found. ";
+    struct Fault {
+        const char* name;
+        FakeServices::Answer answer;
+        std::string cause;
+    };
+    const Fault faults[] = {
+        {"both answer 404", FakeServices::Reply(404, ""), "The time-zone service returned an error (HTTP 404)."},
+        {"both send a network's sign-in page",
+         FakeServices::Reply(200, ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) +
+                                                       "/fixtures/unreadable/sign_in_page.html")),
+         "The time-zone service sent an answer that could not be read."},
+        {"neither can be reached", FakeServices::Dropped(),
+         "There is no internet connection, or the time-zone service cannot be reached. Check your connection and "
+         "try again."},
+    };
+    struct Case {
+        const char* line;
+        // What the line shows of the reports, without their local times.
+        const char* shown;
+        // How often the line says why: once a line, the lines of a dataset being lines of their own.
+        std::size_t told;
+    };
+    const Case cases[] = {
+        {"metar -d KTRI KATL", "KATL (Atlanta/Hartsfield-Jackson Intl)\n  Observed:  11-09 14:52Z, ", 1},
+        {"metar -d KATL -h 3", "  Latest observation:\n  Observed:  11-09 14:52Z, ", 1},
+        {"metar -d --route home", "KTRI (Bristol/Tri-Cities Arpt)\n  Observed:  11-09 14:53Z, ", 1},
+        {"taf -d KTRI KATL", "  11-09 12:00Z until 11-10 12:00Z  VFR   <- now\n", 1},
+        {"taf -d KATL --at 1800", "  11-09 14:00Z until 11-10 02:00Z  VFR   <- then\n", 1},
+        {"taf KATL --at 1800-2100", "  11-09 14:00Z until 11-10 02:00Z  VFR\n", 1},
+        {"dataset run decoded", "  11-09 14:00Z until 11-10 02:00Z  VFR   <- then\n", 2},
+    };
+    // The positions the reports and forecasts give KTRI and KATL.
+    const std::string places[] = {"latitude=36.48&longitude=-82.41", "latitude=36.4797&longitude=-82.3989",
+                                  "latitude=33.63&longitude=-84.44", "latitude=33.6297&longitude=-84.4422"};
+    std::string input = "dataset add decoded \"metar -d KTRI KATL\" \"taf -d KATL --at 1800\"\n";
+    for (const Case& c : cases) input += std::string(c.line) + "\n";
+    input += "export -o decoded.txt taf -d KTRI KATL\n";
+    for (const Fault& fault : faults) {
+        ProgramSession::Home home;
+        {
+            Sqlite::Database database;
+            std::string error;
+            ASSERT_TRUE(database.Open(home.QuillwingFolder() + "/QWG_Data.sqlite", error)) << error;
+            database.Exec("UPDATE Stations SET METAR = '1', TAF = '1'");
+            database.Exec(RouteStore::RoutesTable);
+            database.Exec(
+                "INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KATL', '2026-11-01 12:00:00')");
+        }
+        FakeServices::Server services;
+        for (const std::string& place : places) {
+            services.Route(timeApiAt(place), {fault.answer});
+            services.Route(forecastAt(place), {fault.answer});
+        }
+        const ProgramSession::Outputs outputs =
+            ProgramSession::RunLines(home, input, services, {{"XDG_DOCUMENTS_DIR", home.Path()}});
+        ASSERT_EQ(outputs.commands.size(), std::size(cases) + 2) << fault.name << ":\n" << outputs.all;
+        const std::string told = notFound + fault.cause;
+        // What follows the last warning, unwrapped from the window's width; "" without one.
+        const auto fromWarning = [&](const std::string& text) {
+            const std::size_t at = text.rfind(notFound);
+            return at == std::string::npos ? "" : Strings::ReplaceAll(text.substr(at), "\n  ", " ");
+        };
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const std::string& output = outputs.commands[i + 1];
+            const std::string label = std::string(cases[i].line) + ", " + fault.name;
+            EXPECT_NE(output.find(cases[i].shown), std::string::npos) << label << ":\n" << output;
+            EXPECT_EQ(output.find("(local "), std::string::npos) << label << ":\n" << output;
+            EXPECT_EQ(occurrences(output, notFound), cases[i].told) << label << ":\n" << output;
+            // Said after the reports, not among them: the last line of a typed
+            // line (a dataset's summary follows its steps).
+            const std::string last = fromWarning(output);
+            EXPECT_TRUE(last.starts_with(told)) << label << ":\n" << output;
+            if (cases[i].told == 1) {
+                EXPECT_EQ(last.find('\n'), last.size() - 1) << label << ":\n" << output;
+            }
+        }
+        // A saved decoded forecast says it in the file.
+        const std::string saved = ProgramRun::ReadFile(home.Path() + "/decoded.txt");
+        EXPECT_EQ(occurrences(saved, notFound), 1u) << fault.name << ":\n" << saved;
+        EXPECT_TRUE(fromWarning(saved).starts_with(told)) << fault.name << ":\n" << saved;
+        EXPECT_NE(saved.find("  11-09 12:00Z until 11-10 12:00Z  VFR"), std::string::npos)
+            << fault.name << ":\n" << saved;
+    }
 }

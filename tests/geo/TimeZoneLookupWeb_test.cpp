@@ -265,6 +265,21 @@ TEST_F(TimeZoneLookupWeb, AZoneNotFoundIsToldWhyOnceALine) {
     }
 }
 
+TEST_F(TimeZoneLookupWeb, AServiceThatFailedBeforeTheOtherGaveTheZoneHidNoLocalTime) {
+    const std::string saoPauloForecast = Strings::ReplaceAll(zurich, "Europe/Zurich", "America/Sao_Paulo");
+    RunState::ResetRunState();
+    WebData::ResetConnectionState();
+    services.Route(timeApi("-23.55", "-46.63"), {Reply(404, "")});
+    services.Route(forecast("-23.55", "-46.63"), {Reply(200, saoPauloForecast)});
+    services.Route(forecast("10.5", "20.25"), {Reply(404, "")});
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(-23.55, -46.63), "America/Sao_Paulo");
+    EXPECT_EQ(TimeZoneLookup::TakeFailure(), "");
+    // A later place of the line that finds none is told why, the first failure first.
+    EXPECT_EQ(TimeZoneLookup::ZoneFor(10.5, 20.25), "");
+    EXPECT_EQ(TimeZoneLookup::TakeFailure(),
+              "The time zone could not be found. The time-zone service returned an error (HTTP 404).");
+}
+
 TEST_F(TimeZoneLookupWeb, AServiceThatFailedIsPassedOverForTheRestOfTheLine) {
     const std::string saoPauloForecast = Strings::ReplaceAll(zurich, "Europe/Zurich", "America/Sao_Paulo");
     struct Case {

@@ -121,10 +121,12 @@ TEST_F(MetarExtremes, ObservationAheadOfTheClockSaysSo) {
         const char* observed;
     };
     const Case cases[] = {
-        {"2026-11-09T16:52:00Z", "  Observed:  11-09 16:52Z, 1 h 12 min ahead of the computer's clock\n"},
-        {"2026-11-09T15:51:00Z", "  Observed:  11-09 15:51Z, 11 min ahead of the computer's clock\n"},
-        {"2026-11-09T15:50:00Z", "  Observed:  11-09 15:50Z, 10 min ago\n"},
-        {"2026-11-09T14:52:00Z", "  Observed:  11-09 14:52Z, 48 min ago\n"},
+        {"2026-11-09T16:52:00Z",
+         "  Observed:  11-09 16:52Z, 1 h 12 min ahead of the computer's clock  (local 11:52 EST)\n"},
+        {"2026-11-09T15:51:00Z",
+         "  Observed:  11-09 15:51Z, 11 min ahead of the computer's clock  (local 10:51 EST)\n"},
+        {"2026-11-09T15:50:00Z", "  Observed:  11-09 15:50Z, 10 min ago  (local 10:50 EST)\n"},
+        {"2026-11-09T14:52:00Z", "  Observed:  11-09 14:52Z, 48 min ago  (local 09:52 EST)\n"},
     };
     for (const Case& c : cases) {
         const std::string printed = decodedWith("observation_time", c.time);

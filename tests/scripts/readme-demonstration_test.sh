@@ -6,7 +6,8 @@
 # services and the program then run as written from the suite's build, with a
 # distance placed before any station is loaded, the README's first steps, the
 # line it gives for the route 'home', the manual's first examples (the metar and
-# taf pages' examples) and KTRI's facts typed at the prompt. The
+# taf pages' examples, with the local times of the manual's stored outputs)
+# and KTRI's facts typed at the prompt. The
 # clock is only what the README's line sets, so the reports and forecasts must
 # read as on a live day: no age of days, nothing ahead of the clock, no
 # forecast expired or not yet begun.
@@ -137,4 +138,16 @@ shows "$before" '^KTRI +KATL +197\.2 '
 shows "$route" "^Route 'home' saved: KTRI > KCLT > KATL"
 shows "metar --route home --summary" '^3 stations\.'
 shows "taf --route home --summary" '^3 stations\.'
+# The manual's metar and taf examples show the local times its stored outputs show.
+with_local_times=0
+for i in "${!lines[@]}"; do
+    [[ "${lines[$i]}" =~ ^(metar|taf)\  ]] || continue
+    stored=$(awk -v example="@@example ${lines[$i]}" '$0 == example { inside = 1; next } /^@@/ { inside = 0 } inside' \
+        "$source_dir/src/manual/samples/${lines[$i]%% *}.txt" | grep -o '(local [^)]*)' || true)
+    shown=$(grep -o '(local [^)]*)' "$scratch/answer.$((i + 1))" || true)
+    [ "$shown" = "$stored" ] ||
+        fail "'${lines[$i]}' shows the local times '${shown//$'\n'/ }' where the manual shows '${stored//$'\n'/ }'"
+    if [ -n "$stored" ]; then with_local_times=$((with_local_times + 1)); fi
+done
+[ "$with_local_times" -gt 0 ] || fail "no stored output of the manual's metar and taf examples shows a local time"
 echo "The README's demonstration ran as written; ${#lines[@]} command lines answered."
