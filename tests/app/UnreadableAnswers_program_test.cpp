@@ -21,6 +21,7 @@
 #include "support/ChartPdfs.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -48,13 +49,6 @@ std::string signInPage() {
     return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/sign_in_page.html");
 }
 
-// The start of an image, NUL and high bytes among them, as a broken proxy may send.
-std::string binaryJunk() {
-    std::string junk("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20);
-    for (int i = 0; i < 512; ++i) junk += static_cast<char>((i * 37 + 11) % 256);
-    return junk;
-}
-
 // A portal that sends its sign-in page as HTML but opens it with a script, not an html tag.
 FakeServices::Answer scriptedSignIn() {
     FakeServices::Answer answer = Reply(200,
@@ -62,14 +56,6 @@ FakeServices::Answer scriptedSignIn() {
                                         "encodeURIComponent(location.href);</script>\n"
                                         "<noscript>Please sign in to the guest network.</noscript>\n");
     answer.Headers.emplace_back("Content-Type", "text/html; charset=iso-8859-1");
-    return answer;
-}
-
-// A fixture of tests/fixtures/unreadable sent with status 200 under a media type.
-FakeServices::Answer pageAs(const std::string& name, const std::string& contentType) {
-    FakeServices::Answer answer =
-        Reply(200, ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fixtures/unreadable/" + name));
-    answer.Headers.emplace_back("Content-Type", contentType);
     return answer;
 }
 
@@ -81,11 +67,6 @@ std::string controlsIn(const std::string& text) {
     return found;
 }
 
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
-    return found;
-}
 
 // Words that would take an answer nobody could read for an empty one.
 void expectNothingReadsAsEmpty(const std::string& output, const std::string& context) {
@@ -97,12 +78,13 @@ void expectNothingReadsAsEmpty(const std::string& output, const std::string& con
 
 TEST(UnreadableAnswersProgram, EveryReaderOfTheServicesSaysSoOnceAndShowsNothingOfTheAnswer) {
     struct Body { const char* name; FakeServices::Answer answer; };
+    using UnreadablePages::Sent;
     const Body bodies[] = {{"a sign-in page", Reply(200, signInPage())},
                            {"a sign-in page sent as HTML without its tag", scriptedSignIn()},
-                           {"a redirect page", pageAs("redirect_page.html", "text/html")},
-                           {"a maintenance page in XHTML sent as XML", pageAs("maintenance_page.xhtml", "text/xml")},
-                           {"a page opened by a comment sent as text", pageAs("commented_page.html", "text/plain")},
-                           {"binary junk", Reply(200, binaryJunk())}};
+                           {"a redirect page", Sent("redirect_page.html", "text/html")},
+                           {"a maintenance page in XHTML sent as XML", Sent("maintenance_page.xhtml", "text/xml")},
+                           {"a page opened by a comment sent as text", Sent("commented_page.html", "text/plain")},
+                           {"binary junk", Reply(200, UnreadablePages::BinaryJunk())}};
     // The facility commands end with an empty line, whatever they found.
     const std::string facility = unreadable + "\n";
     struct Case {
@@ -170,7 +152,7 @@ TEST(UnreadableAnswersProgram, EveryReaderOfTheServicesSaysSoOnceAndShowsNothing
             if (!cases[i].printed.empty()) {
                 EXPECT_EQ(output, cases[i].printed) << context;
             }
-            EXPECT_EQ(count(output, "could not be read"), 1u) << context << ":\n" << output;
+            EXPECT_EQ(UnreadablePages::Occurrences(output, "could not be read"), 1u) << context << ":\n" << output;
             expectNothingReadsAsEmpty(output, context);
         }
     }
@@ -311,9 +293,10 @@ TEST(UnreadableAnswersProgram, TheWeatherAlongARouteSaysWhyOnceAndEveryLaterPart
         ASSERT_EQ(outputs.commands.size(), 2u) << shape.name << ":\n" << outputs.all;
         for (const std::string& output : outputs.commands) {
             const std::string context = std::string("route show home --weather given ") + shape.name;
-            EXPECT_EQ(count(output, shape.failure), 1u) << context << ":\n" << output;
-            EXPECT_EQ(count(output, said), 1u) << context << ":\n" << output;
-            EXPECT_EQ(count(output, pointer), std::count(shape.parts.begin(), shape.parts.end(), pointer))
+            EXPECT_EQ(UnreadablePages::Occurrences(output, shape.failure), 1u) << context << ":\n" << output;
+            EXPECT_EQ(UnreadablePages::Occurrences(output, said), 1u) << context << ":\n" << output;
+            EXPECT_EQ(UnreadablePages::Occurrences(output, pointer),
+                      std::count(shape.parts.begin(), shape.parts.end(), pointer))
                 << context << ":\n" << output;
             const std::vector<std::string> parts = partsOf(output);
             ASSERT_EQ(parts.size(), std::size(routeParts)) << context << ":\n" << output;

@@ -15,12 +15,12 @@
 #include "fakes/FakeServices.h"
 #include "geo/RouteStore.h"
 #include "support/ProgramSession.h"
-#include "support/UnreadableBodies.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
 using FakeServices::Reply;
-using UnreadableBodies::Occurrences;
+using UnreadablePages::Occurrences;
 
 const std::string unreadable = "The weather service sent an answer that could not be read.";
 const std::string offline = "There is no internet connection, or the weather service cannot be reached.";
@@ -62,11 +62,11 @@ struct Failure {
 
 std::vector<Failure> failures() {
     return {
-        {"a sign-in page", UnreadableBodies::Page("sign_in_page.html", "text/html"), unreadable},
-        {"a redirect page", UnreadableBodies::Page("redirect_page.html", "text/html"), unreadable},
-        {"a maintenance page as XML", UnreadableBodies::Page("maintenance_page.xhtml", "text/xml"), unreadable},
-        {"a commented page as text", UnreadableBodies::Page("commented_page.html", "text/plain"), unreadable},
-        {"binary junk", Reply(200, UnreadableBodies::BinaryJunk()), unreadable},
+        {"a sign-in page", UnreadablePages::Sent("sign_in_page.html", "text/html"), unreadable},
+        {"a redirect page", UnreadablePages::Sent("redirect_page.html", "text/html"), unreadable},
+        {"a maintenance page as XML", UnreadablePages::Sent("maintenance_page.xhtml", "text/xml"), unreadable},
+        {"a commented page as text", UnreadablePages::Sent("commented_page.html", "text/plain"), unreadable},
+        {"binary junk", Reply(200, UnreadablePages::BinaryJunk()), unreadable},
         {"a JSON error object", typed(R"({"status":"error","error":"Bad request"})", "application/json"), unreadable},
         {"a JSON list of texts", typed(R"(["KTRI","KCLT"])", "application/json"), unreadable},
         {"404 for every look-up", Reply(404, "Not Found"),

@@ -13,7 +13,7 @@
 #include "fakes/FakeServices.h"
 #include "geo/RouteStore.h"
 #include "support/ProgramSession.h"
-#include "support/UnreadableBodies.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(StationListUnreadProgram, AListThatCannotBeReadIsNeverSaidToHoldNothing) {
     ASSERT_EQ(outputs.commands.size(), std::size(cases)) << outputs.all;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string& output = outputs.commands[i];
-        EXPECT_EQ(UnreadableBodies::Occurrences(output, cases[i].failure), 1u) << cases[i].line << ":\n" << output;
+        EXPECT_EQ(UnreadablePages::Occurrences(output, cases[i].failure), 1u) << cases[i].line << ":\n" << output;
         EXPECT_EQ(output.find(cases[i].none), std::string::npos) << cases[i].line << ":\n" << output;
     }
     // The nearest airport is not known, and the place is not known to the list or the service.

@@ -1,8 +1,11 @@
 #pragma once
 // UnreadablePages: the answers no reader may take for a service's: the web
 // pages of tests/fixtures/unreadable as a network or a portal sends them in a
-// service's place, each in the media type it comes with, and binary junk.
+// service's place, each in the media type it comes with, and binary junk; and
+// a count of the times a text says something, for the tests that a failure is
+// said once.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,13 @@ inline std::vector<Shape> Shapes() {
         {"a page opening with a comment", Sent("commented_page.html", "text/plain")},
         {"binary junk", FakeServices::Reply(200, BinaryJunk())},
     };
+}
+
+// How many times the part stands in the text, without overlaps.
+inline std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++found;
+    return found;
 }
 
 }  // namespace UnreadablePages
