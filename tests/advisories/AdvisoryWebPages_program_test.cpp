@@ -28,11 +28,8 @@ const std::string unreadable = "The weather service sent an answer that could no
 class RouteHome : public ProgramSession::Home {
 public:
     RouteHome() {
-        Sqlite::Database database;
-        std::string error;
-        if (!database.Open(QuillwingFolder() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
-        database.Exec(RouteStore::RoutesTable);
-        database.Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KATL', '2026-11-01 12:00:00')");
+        Exec(RouteStore::RoutesTable);
+        Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KATL', '2026-11-01 12:00:00')");
     }
 };
 

@@ -31,12 +31,9 @@ const std::string pointer = "Not answered: see the problem above.\n";
 class NoStationsHome : public ProgramSession::Home {
 public:
     NoStationsHome() {
-        Sqlite::Database database;
-        std::string error;
-        if (!database.Open(QuillwingFolder() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
-        database.Exec("DELETE FROM Stations");
-        database.Exec(RouteStore::RoutesTable);
-        database.Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KCLT', '2026-11-01 12:00:00')");
+        Exec("DELETE FROM Stations");
+        Exec(RouteStore::RoutesTable);
+        Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KCLT', '2026-11-01 12:00:00')");
     }
 };
 

@@ -23,14 +23,11 @@ using FakeServices::Reply;
 class UnreadableListHome : public ProgramSession::Home {
 public:
     UnreadableListHome() {
-        Sqlite::Database database;
-        std::string error;
-        if (!database.Open(QuillwingFolder() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
-        database.Exec("DROP TABLE Stations");
-        database.Exec("CREATE TABLE Stations(code TEXT, name TEXT)");
-        database.Exec("INSERT INTO Stations VALUES ('KTRI', 'Bristol')");
-        database.Exec(RouteStore::RoutesTable);
-        database.Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KATL', '2026-11-01 12:00:00')");
+        Exec("DROP TABLE Stations");
+        Exec("CREATE TABLE Stations(code TEXT, name TEXT)");
+        Exec("INSERT INTO Stations VALUES ('KTRI', 'Bristol')");
+        Exec(RouteStore::RoutesTable);
+        Exec("INSERT INTO Routes(name, waypoints, created) VALUES ('home', 'KTRI KATL', '2026-11-01 12:00:00')");
     }
 };
 

@@ -34,6 +34,13 @@ public:
             "('KTRI', 'TRI', 'TRI', 36.4797, -82.3989, 'Bristol/Tri-Cities Arpt', 'TN', 'US'), "
             "('KATL', 'ATL', 'ATL', 33.6297, -84.4422, 'Atlanta/Hartsfield-Jackson Intl', 'GA', 'US')");
     }
+    // Runs statements on the program's database: the rows a test needs there beforehand.
+    void Exec(const std::string& statements) const {
+        Sqlite::Database database;
+        std::string error;
+        if (!database.Open(QuillwingFolder() + "/QWG_Data.sqlite", error)) throw std::runtime_error(error);
+        database.Exec(statements);
+    }
     std::vector<std::string> Zones() const {
         Sqlite::Database database;
         std::string error;
