@@ -554,6 +554,12 @@ bool Retrieve(const std::string& path, const std::string& emptyMessage, Answer& 
         TextUtil::PrintWrapped(emptyMessage);
         return false;
     }
+    // A web page in the service's place (a network's sign-in page) is no
+    // answer of the product, whatever it holds.
+    if (WebPage::Is(answer.Body, answer.ContentType)) {
+        PrintUnreadable();
+        return false;
+    }
     return true;
 }
 

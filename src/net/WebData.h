@@ -33,8 +33,8 @@ inline double AttemptSeconds = 60;
 // The answer of an address of the aviation weather data API (path after
 // "/api/data/"), as Fetch gives it.
 Answer AviationWeather(const std::string& path);
-// The body of a data-API path, or "" after printing the failure or the message
-// for an empty answer.
+// The body of a data-API path, or "" after printing the failure, the message
+// for an empty answer or that a web page (WebPage::Is) could not be read.
 std::string Retrieve(const std::string& path, const std::string& emptyMessage);
 // The same with the whole answer: false after printing as Retrieve does.
 bool Retrieve(const std::string& path, const std::string& emptyMessage, Answer& answer);

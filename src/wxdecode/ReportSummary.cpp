@@ -11,7 +11,6 @@
 #include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
-#include "net/WebPage.h"
 
 namespace ReportSummary {
 namespace {
@@ -37,11 +36,6 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
     if (!WebData::Retrieve(product + "?format=json" + WebData::Param("ids", Strings::Join(stations, ",")),
                            emptyMessage, answer))
         return false;
-    // A web page in the service's place is no list of records, whatever it holds.
-    if (WebPage::Is(answer.Body, answer.ContentType)) {
-        WebData::PrintUnreadable();
-        return false;
-    }
     const std::string& body = answer.Body;
     const std::set<std::string> wanted = keysOf(stations);
     const auto keep = [&](nlohmann::json& record) {
