@@ -114,8 +114,11 @@ bool takePlaces(GairmetRun& run, const ParsedCommand& cmd) {
 
 // Loads the station cache, which --state needs to hold the codes asked for.
 bool takeStations(GairmetRun& run) {
-    run.stationsLoaded = LoadStations(run.stations);
+    const AreaFilter::StationsRead read = LoadStations(run.stations);
+    run.stationsLoaded = read == AreaFilter::StationsRead::Some;
     if (run.placeMode != "state") return true;
+    // A list that could not be read has said so; it is no empty one.
+    if (read == AreaFilter::StationsRead::Failed) return false;
     if (!run.stationsLoaded) {
         ShellFormat::Warn("--state needs the station database, which is empty. Load it first: see 'man airportdata'.");
         return false;

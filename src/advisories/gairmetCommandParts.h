@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "geo/AreaFilter.h"
+
 namespace gairmetCommand {
 
 // One station of the cache.
@@ -85,8 +87,9 @@ bool AltitudeIncluded(const nlohmann::json& row, const std::string& hazard, doub
 // with the lists empty, when it has none or "coords" holds anything but points.
 bool ParsePolygon(const nlohmann::json& row, std::vector<double>& lats, std::vector<double>& lons);
 
-// Fills the station cache from the Stations table; true when it holds a station.
-bool LoadStations(StationCache& stations);
+// Fills the station cache from the Stations table: Some when it holds a
+// station; Failed after saying the table could not be read.
+AreaFilter::StationsRead LoadStations(StationCache& stations);
 // The cached stations inside an area (or within 25 NM of a line): their
 // states (sorted), and for an area the US forecast airports with their longitudes.
 void ScanStations(StationCache& stations, bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,

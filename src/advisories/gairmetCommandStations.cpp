@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "advisories/gairmetCommandParts.h"
-#include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "geo/GeoTools.h"
@@ -53,21 +52,14 @@ std::vector<std::size_t> stationsInBand(StationCache& stations, double minLat, d
 
 }  // namespace
 
-bool LoadStations(StationCache& stations) {
+AreaFilter::StationsRead LoadStations(StationCache& stations) {
     stations = StationCache{};
-    Sqlite::Database& database = AppDatabase::Connection();
-    if (!database.IsOpen()) return false;
-    try {
-        Sqlite::Statement query(database, selectStations);
-        while (query.Step())
-            append(stations, query.Text(0), query.Double(1), query.Double(2), query.Text(3), query.Text(4),
-                   query.Int(5));
-    } catch (const Sqlite::Error&) {
-        // Without a readable station list the area lines show the extent only.
-        stations = StationCache{};
-        return false;
-    }
-    return !stations.all.empty();
+    const AreaFilter::StationsRead read = AreaFilter::ReadStations(selectStations, [&](const Sqlite::Statement& row) {
+        append(stations, row.Text(0), row.Double(1), row.Double(2), row.Text(3), row.Text(4), row.Int(5));
+    });
+    // Without a readable station list the area lines show the extent only.
+    if (read == AreaFilter::StationsRead::Failed) stations = StationCache{};
+    return read;
 }
 
 void ScanStations(StationCache& stations, bool isLine, const std::vector<double>& lats, const std::vector<double>& lons,

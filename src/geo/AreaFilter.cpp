@@ -371,21 +371,32 @@ bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes, const
 
 StationsRead LoadStations(Area& area) {
     area.stations.clear();
+    const StationsRead read = ReadStations(
+        "SELECT station_id, latitude, longitude, state FROM Stations WHERE country = 'US' AND state <> '' AND "
+        "latitude < 90 AND longitude < 180",
+        [&](const Sqlite::Statement& row) {
+            area.stations.push_back({row.Text(0), row.Double(1), row.Double(2), Strings::ToUpper(row.Text(3))});
+        });
+    // A list that could not be read is no empty one: --state cannot be used.
+    if (read == StationsRead::Failed) area.stations.clear();
+    return read;
+}
+
+StationsRead ReadStations(const std::string& select, const std::function<void(const Sqlite::Statement&)>& take) {
     Sqlite::Database& database = AppDatabase::Connection();
     if (!database.IsOpen()) return StationsRead::None;
+    bool some = false;
     try {
-        Sqlite::Statement query(database,
-                                "SELECT station_id, latitude, longitude, state FROM Stations WHERE country = 'US' AND "
-                                "state <> '' AND latitude < 90 AND longitude < 180");
-        while (query.Step())
-            area.stations.push_back({query.Text(0), query.Double(1), query.Double(2), Strings::ToUpper(query.Text(3))});
+        Sqlite::Statement query(database, select);
+        while (query.Step()) {
+            take(query);
+            some = true;
+        }
     } catch (const Sqlite::Error& error) {
-        // A list that could not be read is no empty one: --state cannot be used.
-        area.stations.clear();
         StationTable::SayReadFailure(error);
         return StationsRead::Failed;
     }
-    return area.stations.empty() ? StationsRead::None : StationsRead::Some;
+    return some ? StationsRead::Some : StationsRead::None;
 }
 
 std::string StateOfNearestStation(const Area& area, double lat, double lon) {

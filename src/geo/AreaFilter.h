@@ -6,10 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class ParsedCommand;
+
+namespace Sqlite {
+class Statement;
+}
 
 namespace AreaFilter {
 
@@ -77,11 +82,15 @@ bool TypeAllowed(const std::string& type, const std::vector<std::string>& list);
 // one that is not two letters, or a list without a code (naming the example).
 bool StateCodes(const ParsedCommand& cmd, std::vector<std::string>& codes, const std::string& example);
 
-// What reading the stations into an area gave.
+// What reading the stations gave.
 enum class StationsRead { Some, None, Failed };
 // Reads the stations into the area (Prepare does for --state); Failed after
 // saying the station list could not be read (StationTable::SayReadFailure).
 StationsRead LoadStations(Area& area);
+// Runs a select on the Stations table and hands each row to take: None
+// without a database or a row; Failed after saying the list could not be read,
+// when the rows taken so far are no list to use.
+StationsRead ReadStations(const std::string& select, const std::function<void(const Sqlite::Statement&)>& take);
 // The state of the area's nearest station closer than 100 NM; "" when none.
 std::string StateOfNearestStation(const Area& area, double lat, double lon);
 // The states of the area's stations inside the outline, sorted.

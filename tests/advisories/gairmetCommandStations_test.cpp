@@ -15,7 +15,7 @@ using GairmetStationCache::Add;
 TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     AreaDatabase db;
     StationCache stations;
-    EXPECT_FALSE(LoadStations(stations)) << "an empty table";
+    EXPECT_EQ(LoadStations(stations), AreaFilter::StationsRead::None) << "an empty table";
     db.Station("KTRI", 36.48, -82.41, "TN", "US", "1", "1");
     db.Station("CYUL", 45.47, -73.74, "QC", "CA", "1", "1");
     db.Station("CYYZ", 43.68, -79.63, "", "CA", "1", "0");
@@ -24,7 +24,7 @@ TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     db.Station("SOUTH", 4.99, -80.0, "", "CO", "1", "0");
     db.Station("NORTH", 85.0, -40.0, "", "GL", "1", "0");
     db.Station("WEST", 60.0, -180.0, "AK", "US", "1", "0");
-    ASSERT_TRUE(LoadStations(stations));
+    ASSERT_EQ(LoadStations(stations), AreaFilter::StationsRead::Some);
     struct Expected { const char* id; const char* state; bool us, taf; };
     const Expected expected[] = {{"KTRI", "TN", true, true},   {"CYUL", "QC", false, true},
                                  {"CYYZ", "CA", false, false}, {"KXYZ", "", true, true},
@@ -41,14 +41,18 @@ TEST(GairmetStations, CacheLoadsNorthAmericanStations) {
     EXPECT_EQ(stations.all[0].lon, -82.41);
 }
 
-TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmpty) {
+TEST(GairmetStations, AnUnreadableTableLeavesTheCacheEmptyAndSaysSo) {
     AreaDatabase db;
     db.Station("KTRI", 36.48, -82.41, "TN", "US", "1", "1");
     AppDatabase::Connection().Exec("ALTER TABLE Stations RENAME TO OldStations");
+    AppDatabase::BeginLine();
     StationCache stations;
     Add(stations, "KOLD", 36.0, -82.0, "TN");
-    EXPECT_FALSE(LoadStations(stations));
+    EXPECT_EQ(LoadStations(stations), AreaFilter::StationsRead::Failed);
     EXPECT_TRUE(stations.all.empty());
+    const std::string printed = db.PrintedFlat();
+    EXPECT_TRUE(printed.starts_with("Could not read the stations: the database '")) << printed;
+    EXPECT_TRUE(printed.ends_with("could not be used (no such table: Stations).")) << printed;
 }
 
 TEST(GairmetStations, ScanOfAreasAndLines) {

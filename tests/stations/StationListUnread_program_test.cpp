@@ -53,6 +53,8 @@ TEST(StationListUnreadProgram, AListThatCannotBeReadIsNeverSaidToHoldNothing) {
         {"info --near KTRI --radius 5", unread, "Nothing found"},
         {"info 36.48,-82.40 --nearest", unread, "none within 30 NM (or the station list is not loaded)"},
         {"time KZZZ", unread, "Local time"},
+        {"gairmet --state TN", unread, "which is empty"},
+        {"gairmet", unread, "No G-AIRMETs"},
     };
     UnreadableListHome home;
     FakeServices::Server services("");
@@ -61,6 +63,9 @@ TEST(StationListUnreadProgram, AListThatCannotBeReadIsNeverSaidToHoldNothing) {
                    {Reply(200, R"([{"icaoId":"KTRI","lat":36.478,"lon":-82.396}])")});
     services.Route("https://aviationweather.gov/api/data/airport?format=json&ids=KATL",
                    {Reply(200, R"([{"icaoId":"KATL","lat":33.635,"lon":-84.454}])")});
+    services.Route("https://aviationweather.gov/api/data/gairmet?format=json",
+                   {Reply(200, ProgramRun::ReadFile(FakeServices::TestFixtures() +
+                                                    "/aviationweather.gov/api/data/gairmet?format=json"))});
     services.Otherwise(Reply(200, "[]"));
     std::string input;
     for (const Case& c : cases) input += std::string(c.line) + "\n";
@@ -78,6 +83,10 @@ TEST(StationListUnreadProgram, AListThatCannotBeReadIsNeverSaidToHoldNothing) {
     EXPECT_EQ(time.substr(time.find('\n') + 1),
               "Could not read the stations: the database '" + home.QuillwingFolder() +
                   "/QWG_Data.sqlite' could not be used (no such column: latitude).\nCould not locate 'KZZZ'.\n");
+    // The advisories are listed, each area by its extent alone.
+    const std::string& gairmet = outputs.commands[12];
+    EXPECT_NE(gairmet.find("\n      Area: 29.1N-33.6N, 104.2W-96.7W\n"), std::string::npos) << gairmet;
+    EXPECT_EQ(gairmet.find("Airports with forecasts inside"), std::string::npos) << gairmet;
 }
 
 }  // namespace
