@@ -292,13 +292,15 @@ std::int64_t StationCount() {
 namespace {
 
 // The answer of a look-up in the station list, or the fallback without a
-// database or when the Stations table cannot be read.
+// database or when the Stations table cannot be read, which is then said:
+// the fallback is the caller's way on, never an answer of the list.
 template <typename LookUp>
 bool fromStationList(LookUp lookUp, bool fallback) {
     if (!AppDatabase::Connection().IsOpen()) return fallback;
     try {
         return lookUp();
-    } catch (const Sqlite::Error&) {
+    } catch (const Sqlite::Error& error) {
+        SayReadFailure(error);
         return fallback;
     }
 }
@@ -356,8 +358,9 @@ bool StationPosition(const std::string& identifier, double& latitude, double& lo
         latitude = lat;
         longitude = lon;
         return true;
-    } catch (const Sqlite::Error&) {
-        // A station list that cannot be read places no station.
+    } catch (const Sqlite::Error& error) {
+        // A station list that cannot be read places no station, and says why.
+        SayReadFailure(error);
         return false;
     }
 }

@@ -29,10 +29,11 @@ inline constexpr const char* KnownPosition = "ABS(latitude) <= 90 AND ABS(longit
 // The text with "\", "%" and "_" escaped for a LIKE pattern with ESCAPE '\'.
 std::string LikeEscape(const std::string& text);
 // Whether a station identifier may be used: true without a database, with an
-// empty or unreadable Stations table, else whether the station is listed.
+// empty or unreadable Stations table (said: SayReadFailure), else whether the
+// station is listed.
 bool StationIsKnown(const std::string& identifier);
 // Whether a station list is loaded and holds the identifier: false without
-// a database, with an empty or unreadable Stations table.
+// a database, with an empty or unreadable Stations table (said).
 bool StationIsListed(const std::string& identifier);
 // Prints the yellow refusal for an identifier that StationIsKnown refused.
 void PrintStationNotFound(const std::string& identifier);
@@ -47,8 +48,8 @@ std::int64_t StationCount();
 bool ICAOCodeExists(const std::string& identifier);
 // The station's name, or "" when the identifier is not in Stations.
 std::string LocationName(const std::string& identifier);
-// The position of a station in Stations; false when it is not listed or its
-// position is no place on the globe.
+// The position of a station in Stations; false when it is not listed, its
+// position is no place on the globe, or the table cannot be read (said).
 bool StationPosition(const std::string& identifier, double& latitude, double& longitude);
 // The English name of a two-letter country code ("" when unknown).
 std::string LookUpCountryName(const std::string& code);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/AppDatabase.h"
 #include "support/ShellTestSupport.h"
 
@@ -80,6 +82,43 @@ TEST(StationChecks, KnownIsLenientWithoutDataListedIsNot) {
     AppDatabase::Connection().Exec("DROP TABLE Stations");
     EXPECT_TRUE(StationTable::StationIsKnown("ZZZZ")) << "a database error gives the benefit of the doubt";
     EXPECT_FALSE(StationTable::StationIsListed("KTRI")) << "a database error lists nothing";
+}
+
+// A list that cannot be read is said, once a command line, by every look-up
+// that falls back for it: the fallback is no answer of the list.
+TEST(StationChecks, AListThatCannotBeReadIsSaidOnceALine) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    addStation("KTRI", "Tri-Cities");
+    AppDatabase::Connection().Exec("DROP TABLE Stations");
+    struct Case {
+        const char* lookUp;
+        std::function<bool()> answer;
+        bool fallback;
+    };
+    const Case cases[] = {
+        {"StationIsKnown", [] { return StationTable::StationIsKnown("KTRI"); }, true},
+        {"StationIsListed", [] { return StationTable::StationIsListed("KTRI"); }, false},
+        {"StationPosition",
+         [] {
+             double latitude = 0, longitude = 0;
+             return StationTable::StationPosition("KTRI", latitude, longitude);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        AppDatabase::BeginLine();
+        bool first = !c.fallback, second = !c.fallback;
+        const std::string printed = ShellTest::Unwrapped(ShellTest::Printed([&] {
+            first = c.answer();
+            second = c.answer();
+        }));
+        EXPECT_EQ(first, c.fallback) << c.lookUp;
+        EXPECT_EQ(second, c.fallback) << c.lookUp;
+        EXPECT_TRUE(printed.starts_with("Could not read the stations: the database '")) << c.lookUp << ": " << printed;
+        EXPECT_EQ(printed.find("Could not read", 1), std::string::npos) << c.lookUp << ": " << printed;
+        EXPECT_TRUE(printed.ends_with("could not be used (no such table: Stations). ")) << c.lookUp << ": " << printed;
+    }
 }
 
 }  // namespace
