@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "common/Strings.h"
 #include "console/HistoryManager.h"
 #include "fakes/FakeServices.h"
+#include "support/DamagedPages.h"
 #include "support/ProgramSession.h"
 
 namespace {
@@ -29,25 +29,15 @@ void saveHistory(Sqlite::Database& database) {
                   "('taf KTRI', '2026-11-01 12:01:00')");
 }
 
-// Overwrites the table's page in the file as a failing disk may: SQLite finds it damaged.
+// A saved history whose table a failing disk has damaged.
 void damageTheHistory(const Home& home) {
-    std::int64_t page = 0, pageSize = 0;
     {
         Sqlite::Database database;
         std::string error;
         ASSERT_TRUE(database.Open(databaseOf(home), error)) << error;
         saveHistory(database);
-        Sqlite::Statement root(database, "SELECT rootpage FROM sqlite_master WHERE name = 'CommandHistory'");
-        ASSERT_TRUE(root.Step());
-        page = root.Int(0);
-        Sqlite::Statement size(database, "PRAGMA page_size");
-        ASSERT_TRUE(size.Step());
-        pageSize = size.Int(0);
     }
-    std::fstream file(databaseOf(home), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp((page - 1) * pageSize);
-    const std::string junk(static_cast<std::size_t>(pageSize), '\xff');
-    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    DamagedPages::Damage(databaseOf(home), "CommandHistory");
 }
 
 // A table an older program made with other columns.
