@@ -255,22 +255,30 @@ void bindAll(Sqlite::Statement& statement, const std::vector<Parameter>& paramet
     }
 }
 
-// With --state and no --country, a state that U.S. stations have means the U.S. state.
-void preferUnitedStatesState(const CommandState& run, std::string& country) {
+void sayNotRun(const Sqlite::Error& error) {
+    ShellFormat::WarnThenLineEnd(std::string("The search could not be run: ") + error.what());
+}
+
+}  // namespace
+
+bool PreferUnitedStatesState(CommandState& run) {
+    if (run.findState.empty() || !run.findCountry.empty()) return true;
     try {
         Sqlite::Statement lookup(AppDatabase::Connection(),
                                  "SELECT station_id FROM Stations WHERE country = 'US' AND UPPER(state) = ? LIMIT 1");
         lookup.Bind(1, Strings::ToUpper(run.findState));
-        if (!lookup.Step()) return;
-    } catch (const Sqlite::Error&) {
-        return;
+        if (!lookup.Step()) return true;
+    } catch (const Sqlite::Error& error) {
+        // A list that cannot say whether the state is a U.S. one would have the
+        // search mix every country's stations under the code without a word.
+        sayNotRun(error);
+        return false;
     }
     note("Showing the U.S. state " + Strings::ToUpper(run.findState) +
          ". To search the same code in other countries add --country.");
-    country = "US";
+    run.findCountry = "US";
+    return true;
 }
-
-}  // namespace
 
 void IdentifyFlagsAndArguments(CommandState& run, const ParsedCommand& command) {
     run.findState = Strings::Trim(command.Value("state", ""));
@@ -326,7 +334,9 @@ void InterpretFindCommand(const ParsedCommand& command) {
     IdentifyFlagsAndArguments(run, command);
     if (!CheckNearOptions(run, command)) return;
     if (searchesForNothing(command)) PrintSearchResults(run, std::nullopt);
-    else if (ThereAreFlags(run)) PrintSearchResults(run, AdvancedSearch(run));
+    else if (ThereAreFlags(run)) {
+        if (PreferUnitedStatesState(run)) PrintSearchResults(run, AdvancedSearch(run));
+    }
     else if (!run.findText.empty()) PrintSearchResults(run, SimpleSearch(run, run.findText));
     else
         ShellFormat::WarnThenLineEnd(
@@ -377,9 +387,8 @@ std::optional<Search> AdvancedSearch(const CommandState& run) {
         for (double value : ranges) parameters.push_back(value);
     }
     if (run.findReportingOnly) clauses.push_back("(METAR = 1 OR TAF = 1)");
-    std::string country = Strings::ToUpper(run.findCountry);
+    const std::string country = Strings::ToUpper(run.findCountry);
     if (!run.findState.empty()) {
-        if (country.empty()) preferUnitedStatesState(run, country);
         clauses.push_back("UPPER(state) = ?");
         parameters.push_back(Strings::ToUpper(run.findState));
     }
@@ -413,7 +422,7 @@ bool RunQuery(const Search& search, const std::function<void(const StationRow&)>
             visit(row);
         }
     } catch (const Sqlite::Error& error) {
-        ShellFormat::WarnThenLineEnd(std::string("The search could not be run: ") + error.what());
+        sayNotRun(error);
         return false;
     }
     return true;

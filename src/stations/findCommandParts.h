@@ -57,6 +57,10 @@ bool CheckNearOptions(CommandState& run, const ParsedCommand& command);
 bool ThereAreFlags(const CommandState& run);
 // The search of the rows whose name, identifiers, state or country hold the text.
 std::optional<Search> SimpleSearch(const CommandState& run, const std::string& text);
+// With --state and no --country, a state that U.S. stations have means the
+// U.S. state: the country becomes US, with a note; false after saying the
+// search could not be run.
+bool PreferUnitedStatesState(CommandState& run);
 // The search of the rows that every given option allows.
 std::optional<Search> AdvancedSearch(const CommandState& run);
 // Reads the search's rows one at a time, in its order; false when it fails (said).

@@ -9,6 +9,7 @@
 #include "net/WebData.h"
 #include "stations/StationTestSupport.h"
 #include "stations/airportdataCommand.h"
+#include "support/DamagedPages.h"
 #include "support/ExtremeValues.h"
 
 using Lines = std::vector<std::string>;
@@ -198,6 +199,21 @@ TEST_F(FindCommand, ADatabaseErrorIsSaidAndNeverTakenForNoResults) {
         ASSERT_EQ(output.size(), 1u) << line;
         EXPECT_EQ(output[0].rfind("The search could not be run: ", 0), 0u) << line << ": " << output[0];
     }
+}
+
+// Only the look-up of the U.S. state reads the damaged index: the search of
+// the state does not go on to list every country's stations under the code.
+TEST_F(FindCommand, AStateWhoseCountryCannotBeLookedUpIsNoSearchOfEveryCountry) {
+    Sqlite::Database& database = AppDatabase::Connection();
+    database.Exec("CREATE INDEX StationsByCountry ON Stations(country, state)");
+    const std::string file = Folders::Join(Folders::QuillwingFolder(), "QWG_Data.sqlite");
+    database.Close();
+    DamagedPages::Damage(file, "StationsByCountry");
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    EXPECT_EQ(run("find -s tn"), Lines{"The search could not be run: step: database disk image is malformed"});
+    // With the country given there is nothing to look up, and the table reads whole.
+    EXPECT_EQ(run("find -s tn -c us --limit 1").back(),
+              "Only the first 1 are shown. Narrow the search with more text or options, or use --limit.");
 }
 
 TEST_F(FindCommand, TheWxListShowsOnlyReportingStations) {
