@@ -141,8 +141,9 @@ std::string locationName(const std::string& station) {
     if (!AppDatabase::Connection().IsOpen()) return "";
     try {
         return StationTable::LocationName(station);
-    } catch (const Sqlite::Error&) {
-        // A station list that cannot be read names no station.
+    } catch (const Sqlite::Error& error) {
+        // A station list that cannot be read names no station, and says why.
+        StationTable::SayReadFailure(error);
         return "";
     }
 }

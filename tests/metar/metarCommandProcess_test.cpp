@@ -272,6 +272,23 @@ TEST_F(ReportProcessing, DecodedHeadingNamesTheStationFromTheList) {
         << printed;
 }
 
+TEST_F(ReportProcessing, DecodedHeadingsOfAListThatCannotBeReadSayWhyOnce) {
+    ShellTest::DataHome home;
+    ASSERT_TRUE(ShellTest::OpenDatabase());
+    AppDatabase::Connection().Exec("DROP TABLE Stations");
+    AppDatabase::BeginLine();
+    run.showDecoded = true;
+    run.skipForecast = true;
+    const std::vector<std::string> lines =
+        show(MetarTest::Answer({report("KTWO", "091453"), report("KEXT", "091453")}), {"KTWO"});
+    const std::string said = ShellTest::Unwrapped(Strings::Join(lines, "\n"));
+    EXPECT_TRUE(said.starts_with("Could not read the stations: the database '")) << said;
+    EXPECT_EQ(said.find("Could not read", 1), std::string::npos) << said;
+    // The headings name no station, as the list could not.
+    EXPECT_EQ(unindented(lines).back(), "KEXT");
+    EXPECT_NE(said.find("could not be used (no such table: Stations). KTWO Observed:"), std::string::npos) << said;
+}
+
 TEST_F(ReportProcessing, ForecastsAreFetchedOnceAndKeptForTheReportsShown) {
     // Each forecast is told by its raw text; the second names two stations.
     services.Route(tafAddress + "?ids=KONE,KTWO&format=xml",
