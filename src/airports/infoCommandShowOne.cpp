@@ -8,6 +8,7 @@
 #include "console/Cancel.h"
 #include "console/ConsoleOut.h"
 #include "console/ShellFormat.h"
+#include "console/StationTable.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "net/ArrayAnswer.h"
@@ -27,6 +28,8 @@ void gray(const std::string& text) {
 }
 
 // The station list knows FAA and IATA codes: TRI and KTRI name one station.
+// A list that cannot be read leaves the identifier as typed, and says why,
+// since an IATA code it would have named is then looked up in vain.
 std::string stationListIdentifier(const std::string& identifier) {
     Sqlite::Database& database = AppDatabase::Connection();
     if (!database.IsOpen()) return identifier;
@@ -36,7 +39,8 @@ std::string stationListIdentifier(const std::string& identifier) {
                                 "ORDER BY station_id");
         query.BindAll(identifier, identifier, identifier);
         if (query.Step()) return query.Text(0);
-    } catch (const Sqlite::Error&) {
+    } catch (const Sqlite::Error& error) {
+        StationTable::SayReadFailure(error);
     }
     return identifier;
 }

@@ -12,6 +12,7 @@
 #include "common/Strings.h"
 #include "fakes/FakeServices.h"
 #include "geo/RouteStore.h"
+#include "support/DamagedPages.h"
 #include "support/ProgramSession.h"
 #include "support/UnreadablePages.h"
 
@@ -87,6 +88,49 @@ TEST(StationListUnreadProgram, AListThatCannotBeReadIsNeverSaidToHoldNothing) {
     const std::string& gairmet = outputs.commands[12];
     EXPECT_NE(gairmet.find("\n      Area: 29.1N-33.6N, 104.2W-96.7W\n"), std::string::npos) << gairmet;
     EXPECT_EQ(gairmet.find("Airports with forecasts inside"), std::string::npos) << gairmet;
+}
+
+// A check or look-up that goes on without the list (a station taken as
+// known, an identifier kept as typed, a home airport saved) says why, once a
+// line, and never takes the damaged list for one without the station.
+TEST(StationListUnreadProgram, WhatGoesOnWithoutADamagedListSaysWhyOnce) {
+    struct Case {
+        const char* line;
+        // What the line goes on to show.
+        const char* shown;
+        // What would take the damaged list for one without the station, if anything could.
+        const char* none;
+    };
+    const Case cases[] = {
+        {"metar KTRI", "KTRI 091453Z 00000KT 10SM CLR", "not found in the station list"},
+        {"taf KTRI", "TAF KTRI 091123Z 0912/1012", "not found in the station list"},
+        {"pirep KTRI", "No pilot reports found within 100 sm of KTRI.", "not found in the station list"},
+        {"metar --hours KTRI", "Option --hours requires a number", "the station 'KTRI' was given"},
+        {"info BRS", "'BRS' was not found as an airport, weather station, navaid or fix.", nullptr},
+        {"prefs home KTRI", "Your home airport is KTRI.", "It is not in the station list"},
+    };
+    ProgramSession::Home home;
+    const std::string file = home.QuillwingFolder() + "/QWG_Data.sqlite";
+    DamagedPages::Damage(file, "Stations");
+    FakeServices::Server services;
+    services.Route("https://aviationweather.gov/api/data/pirep?format=raw&age=6&id=KTRI&distance=100",
+                   {Reply(200, "")});
+    for (const char* look : {"airport?format=json&ids=KBRS", "stationinfo?format=json&ids=KBRS",
+                             "navaid?format=json&ids=BRS"})
+        services.Route(std::string("https://aviationweather.gov/api/data/") + look, {Reply(200, "[]")});
+    std::string input;
+    for (const Case& c : cases) input += std::string(c.line) + "\n";
+    const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, input, services);
+    ASSERT_EQ(outputs.commands.size(), std::size(cases)) << outputs.all;
+    const std::string unread = "Could not read the stations: the database '" + file + "' is damaged.\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string output = Strings::ReplaceAll(outputs.commands[i], "\n  ", " ");
+        EXPECT_EQ(UnreadablePages::Occurrences(output, unread), 1u) << cases[i].line << ":\n" << output;
+        EXPECT_NE(output.find(cases[i].shown), std::string::npos) << cases[i].line << ":\n" << output;
+        if (cases[i].none != nullptr) {
+            EXPECT_EQ(output.find(cases[i].none), std::string::npos) << cases[i].line << ":\n" << output;
+        }
+    }
 }
 
 }  // namespace
