@@ -100,25 +100,28 @@ void OpenLastExport(const ParsedCommand& command) {
         stored = *unrecorded;
     } else if (record && (exists(*record, problem) || !problem.empty())) {
         // A record that is there but cannot be read (its permissions, a
-        // folder in its place) says nothing of whether anything was exported.
-        if (!TextFiles::ReadWhole(*record, stored)) {
+        // folder in its place, junk that holds no path) says nothing of
+        // whether anything was exported.
+        if (!TextFiles::ReadRecord(*record, stored)) {
             ShellFormat::Warn("The record of the last export, '" + *record + "', could not be read.");
             return;
         }
-        stored = Strings::Trim(stored);
     }
     if (stored.empty()) {
         ShellFormat::Warn("Nothing has been exported yet.");
         return;
     }
+    // The record may have been written by anyone: it is shown as an answer
+    // is, so that no control of its own can retitle or clear the screen.
+    const std::string shown = Strings::WithoutControls(Strings::Printable(stored));
     if (!exists(stored, problem)) {
-        ShellFormat::Warn(problem.empty() ? "The last exported file is not there any more: " + stored
-                                          : "The last exported file, '" + stored + "', could not be checked: " +
+        ShellFormat::Warn(problem.empty() ? "The last exported file is not there any more: " + shown
+                                          : "The last exported file, '" + shown + "', could not be checked: " +
                                                 problem + ".");
         return;
     }
     const bool select = command.Has("folder");
-    ConsoleOut::WriteLine((select ? "Showing " : "Opening ") + stored);
+    ConsoleOut::WriteLine((select ? "Showing " : "Opening ") + shown);
     OpenExported(stored, select);
 }
 
