@@ -341,6 +341,26 @@ TEST_F(ExportRun, ARecordsControlsNeverReachTheScreenAndARecordOfNoPathCouldNotB
     }
 }
 
+// A folder named in the target that the system cannot look at (here a link
+// that leads to itself) is said to be one that could not be checked, never
+// one that does not exist.
+TEST_F(ExportRun, AFolderThatCannotBeCheckedIsNeverSaidToBeMissing) {
+    fs::create_directories(Documents());
+    fs::create_directory_symlink("loop", Documents() + "/loop");
+    struct Case { const char* line; const char* printed; };
+    const Case cases[] = {
+        {"export -o loop/x.txt convert -f 20",
+         "20 celsius = 68.0 fahrenheit\nThe folder for the file could not be checked. Nothing was saved.\n"},
+        {"export --pdf -o loop/x convert -f 20",
+         "20 celsius = 68.0 fahrenheit\nThe folder for the PDF could not be checked. Nothing was saved.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> outputs = Run(std::string(c.line) + "\n");
+        ASSERT_EQ(outputs.size(), 1u) << c.line;
+        EXPECT_EQ(outputs[0], c.printed) << c.line;
+    }
+}
+
 TEST_F(ExportRun, RefusalsWriteNothing) {
     fs::create_directories(Documents() + "/Reports");
     const std::string overlongName(NAME_MAX + 1, 'n');
