@@ -12,7 +12,6 @@
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "console/RunFlags.h"
-#include "console/ShellFormat.h"
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
@@ -102,7 +101,7 @@ void ListOffices(const ParsedCommand& command) {
         filter.nearText = command.Value("near", "");
         std::string label;
         if (!GeoTools::ResolvePoint(filter.nearText, filter.lat, filter.lon, label)) {
-            ShellFormat::PrintYellow("Could not locate '" + filter.nearText + "'." + ConsoleOut::LineEnd);
+            GeoTools::SayNotLocated(filter.nearText);
             return;
         }
     }

@@ -33,6 +33,7 @@ void registerResets() {
     RunState::Register(ShellFormat::ResetLineState);
     RunState::Register(CommandParser::ResetLineState);
     RunState::Register(WebData::ResetLineState);
+    RunState::Register(GeoTools::ResetLineState);
     RunState::Register(GFSWinds::ClearNotes);
     RunState::Register(ManExamples::ResetLineState);
     RunState::Register(AppDatabase::BeginLine);

@@ -19,21 +19,20 @@ bool SettingChanges::Unsaved::StillWaits(const File& now, const std::string& key
     return now.stamp == stamp && valueIn(now.values, key) == found;
 }
 
-bool SettingChanges::Save(File& file, const std::string& key, const Change& change, bool choice,
-                          const Writer& write) {
+bool SettingChanges::Save(File& file, const Changes& changes, bool choice, const Writer& write) {
     // A failed change gives way once another instance saved the file since.
     std::erase_if(unsaved, [&file](const auto& entry) { return !entry.second.StillWaits(file, entry.first); });
     Values written = file.values;
     for (const auto& [name, waiting] : unsaved) apply(written, name, waiting.change);
-    apply(written, key, change);
+    for (const auto& [key, change] : changes) apply(written, key, change);
     const bool saved = write(written);
     if (saved) {
         unsaved.clear();
         file.values = written;
     } else {
-        unsaved[key] = Unsaved{change, valueIn(file.values, key), file.stamp};
+        for (const auto& [key, change] : changes) unsaved[key] = Unsaved{change, valueIn(file.values, key), file.stamp};
     }
-    Hold(key, change, choice);
+    for (const auto& [key, change] : changes) Hold(key, change, choice);
     return saved;
 }
 

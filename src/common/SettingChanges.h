@@ -18,6 +18,8 @@ public:
     using Values = std::map<std::string, std::string>;
     // A key's new value, or none when the key is removed.
     using Change = std::optional<std::string>;
+    // The keys of one setting and their changes, saved together.
+    using Changes = std::map<std::string, Change>;
     // Writes the settings whole; false when they could not be written.
     using Writer = std::function<bool(const Values&)>;
     // The file as last read: its settings and which save of it that was.
@@ -26,11 +28,11 @@ public:
         TextFiles::Stamp stamp;
     };
 
-    // Saves the change over the file as it is now (with the earlier changes
-    // whose save failed, while no other instance saved the file since) and
-    // holds it; the file's settings become what was written. False when the
-    // writer failed.
-    bool Save(File& file, const std::string& key, const Change& change, bool choice, const Writer& write);
+    // Saves the changes over the file as it is now, in one write (with the
+    // earlier changes whose save failed, while no other instance saved the
+    // file since), and holds them; the file's settings become what was
+    // written. False when the writer failed.
+    bool Save(File& file, const Changes& changes, bool choice, const Writer& write);
     // Holds the change in this run's memory: a choice of the user until quit,
     // anything else (a default) only until another instance stores the key.
     void Hold(const std::string& key, const Change& change, bool choice);

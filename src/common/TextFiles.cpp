@@ -21,6 +21,7 @@
 #include "common/EndingCleanup.h"
 #include "common/FileTurns.h"
 #include "common/PackedBlocks.h"
+#include "common/Strings.h"
 
 namespace TextFiles {
 namespace {
@@ -194,6 +195,15 @@ bool ReadHead(const std::string& path, std::size_t reach, std::string& text) {
     if (!readStart(path, reach + 1, text)) return false;
     keepWholeLines(text, reach);
     return true;
+}
+
+bool ReadRecord(const std::string& path, std::string& text) {
+    text.clear();
+    std::string whole;
+    if (!ReadWhole(path, whole)) return false;
+    text = Strings::Trim(whole);
+    static constexpr std::string_view noPathHolds("\0\r\n", 3);
+    return text.find_first_of(noPathHolds) == std::string::npos;
 }
 
 bool IsWriteProtected(const std::string& path) {

@@ -50,6 +50,12 @@ std::string UnheldReason(SettingsRead found);
 // The file's first lines within the reach: a longer file is cut after its
 // last line end within it, so no line is read in part. False as ReadWhole.
 bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
+// A record the program keeps of one path or address (the last chart, the
+// last export): its text without surrounding white space. False when it
+// cannot be read, and when it holds no path: a NUL or a line end inside it,
+// which no path or address the program writes holds (binary junk, a file of
+// another program's in its place).
+bool ReadRecord(const std::string& path, std::string& text);
 
 // Writes the text to a new file beside the target, syncs it and renames it
 // over the target, so a crash, a power cut or a failed write leaves the old

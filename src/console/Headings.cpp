@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "console/ConsoleOut.h"
+#include "console/ShellFormat.h"
+
 namespace Headings {
 namespace {
 
@@ -18,5 +21,11 @@ void Written() { shownAtHeading = shownTexts; }
 bool StandsEmpty() { return shownAtHeading == shownTexts; }
 
 void TextShown() { ++shownTexts; }
+
+void PointToProblemAbove() {
+    // The problem's words right above need no pointer to them; a heading in
+    // between would otherwise head nothing.
+    if (StandsEmpty()) ShellFormat::PrintYellow(std::string("Not answered: see the problem above.") + ConsoleOut::LineEnd);
+}
 
 }  // namespace Headings

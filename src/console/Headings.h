@@ -12,5 +12,8 @@ void Written();
 bool StandsEmpty();
 // Counts a text written that shows something; ConsoleOut tells of each.
 void TextShown();
+// Under a heading that nothing has followed yet, says in yellow that this
+// part of the line was not answered, pointing to the problem said above.
+void PointToProblemAbove();
 
 }  // namespace Headings

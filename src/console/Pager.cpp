@@ -121,7 +121,7 @@ void useSeenSettings() {
 // Saves one setting over pager.txt as it is now, the user's choice for the rest of the run.
 bool changeSetting(const char* key, const std::string& value) {
     rereadSettings();
-    const bool saved = pagerChanges.Save(fileSettings, key, value, true, [](const SettingChanges::Values& settings) {
+    const bool saved = pagerChanges.Save(fileSettings, {{key, value}}, true, [](const SettingChanges::Values& settings) {
         return writeSettings(isOn(settings), pageLength(settings));
     });
     useSeenSettings();

@@ -114,7 +114,8 @@ void saveText(const ParsedCommand& command, const PackedBlocks& text, const std:
     const bool appending = command.Has("append");
     std::optional<std::string> file = Target(command, prefix, "", naming);
     if (!file || !ConfirmReplace(file, command, appending)) return;
-    if (!CheckFolder(*file, "")) return;
+    // A folder the system cannot look at is no missing one: the failure is said.
+    if (!CheckFolder(*file, "The folder for the file could not be checked. Nothing was saved.")) return;
     Cancel::Check();
     if (!WriteTextFile(*file, text, command, appending) || !noticed) return;
     const bool unknownOption = text.Contains("Unknown option");
@@ -281,7 +282,7 @@ bool CheckFolder(const std::string& file, const std::string& uncheckable) {
         if (!folder.empty() && fs::is_directory(folder)) return true;
         ShellFormat::Warn(missing);
     } catch (const std::exception&) {
-        ShellFormat::Warn(uncheckable.empty() ? missing : uncheckable);
+        ShellFormat::Warn(uncheckable);
     }
     return false;
 }

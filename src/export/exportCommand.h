@@ -43,7 +43,7 @@ std::optional<std::string> Target(const ParsedCommand& command, const std::strin
 // Whether the caller may write the file: asks before an existing file is replaced.
 bool ConfirmReplace(const std::optional<std::string>& file, const ParsedCommand& command, bool appending);
 // Whether the file's folder exists; false after "The folder for ... does not
-// exist." (or the given message when the check itself fails; "" for the same).
+// exist.", or the given message when the check itself fails.
 bool CheckFolder(const std::string& file, const std::string& uncheckable);
 // Writes the text as the file (beside it first, then renamed into place), or
 // adds it at the end of a file that is there when appending, after any other

@@ -37,8 +37,9 @@ std::string DescribeCombined(const std::vector<std::string>& words);
 // The route name of a "route show NAME" line in file-name characters, or "".
 std::string RouteNameForFile(const std::vector<std::string>& words);
 
-// The record file last_export.txt, or none when the program's folder cannot be had.
-std::optional<std::string> LastExportFile();
+// The record file last_export.txt, or none when the program's folder cannot
+// be made, with why in problem ("the folder '...' cannot be used (File exists)").
+std::optional<std::string> LastExportFile(std::string& problem);
 // Opens a saved file, or shows its folder.
 void OpenExported(const std::optional<std::string>& file, bool select);
 // export --openlast [--folder].

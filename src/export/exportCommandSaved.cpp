@@ -37,29 +37,32 @@ bool refusalSaid = false;
 // said once, and the file is remembered for this run instead.
 void remember(const std::string& file) {
     unrecorded.reset();
-    std::optional<std::string> record = LastExportFile();
-    std::string error;
-    if (record && TextFiles::ReplaceWhole(*record, file, error)) {
+    std::string problem;
+    std::optional<std::string> record = LastExportFile(problem);
+    if (record && TextFiles::ReplaceWhole(*record, file, problem)) {
         refusalSaid = false;
         return;
     }
     unrecorded = file;
-    if (!record || std::exchange(refusalSaid, true)) return;
-    ShellFormat::Warn("The record of the last export, '" + *record + "', could not be replaced: " + error +
+    if (std::exchange(refusalSaid, true)) return;
+    const std::string named = record ? ", '" + *record + "'," : "";
+    ShellFormat::Warn("The record of the last export" + named + " could not be replaced: " + problem +
                       ". export --openlast opens this file until you quit.");
 }
 
 }  // namespace
 
-std::optional<std::string> LastExportFile() {
-    try {
-        const std::string folder = Folders::QuillwingFolder();
-        Cancel::WillCreate(folder);
-        fs::create_directories(folder);
-        return Folders::Join(folder, "last_export.txt");
-    } catch (const std::exception&) {
+std::optional<std::string> LastExportFile(std::string& problem) {
+    problem.clear();
+    const std::string folder = Folders::QuillwingFolder();
+    Cancel::WillCreate(folder);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        problem = "the folder '" + folder + "' cannot be used (" + error.message() + ")";
         return std::nullopt;
     }
+    return Folders::Join(folder, "last_export.txt");
 }
 
 void Saved(const std::string& file, const ParsedCommand& command) {
@@ -95,30 +98,37 @@ void OpenLastExport(const ParsedCommand& command) {
         return;
     }
     std::string stored, problem;
-    std::optional<std::string> record = LastExportFile();
+    std::optional<std::string> record = LastExportFile(problem);
     if (unrecorded) {
         stored = *unrecorded;
-    } else if (record && (exists(*record, problem) || !problem.empty())) {
+    } else if (!record) {
+        // A record whose folder cannot be used may well name a file exported before.
+        ShellFormat::Warn("The record of the last export could not be read: " + problem + ".");
+        return;
+    } else if (exists(*record, problem) || !problem.empty()) {
         // A record that is there but cannot be read (its permissions, a
-        // folder in its place) says nothing of whether anything was exported.
-        if (!TextFiles::ReadWhole(*record, stored)) {
+        // folder in its place, junk that holds no path) says nothing of
+        // whether anything was exported.
+        if (!TextFiles::ReadRecord(*record, stored)) {
             ShellFormat::Warn("The record of the last export, '" + *record + "', could not be read.");
             return;
         }
-        stored = Strings::Trim(stored);
     }
     if (stored.empty()) {
         ShellFormat::Warn("Nothing has been exported yet.");
         return;
     }
+    // The record may have been written by anyone: it is shown as an answer
+    // is, so that no control of its own can retitle or clear the screen.
+    const std::string shown = Strings::WithoutControls(Strings::Printable(stored));
     if (!exists(stored, problem)) {
-        ShellFormat::Warn(problem.empty() ? "The last exported file is not there any more: " + stored
-                                          : "The last exported file, '" + stored + "', could not be checked: " +
+        ShellFormat::Warn(problem.empty() ? "The last exported file is not there any more: " + shown
+                                          : "The last exported file, '" + shown + "', could not be checked: " +
                                                 problem + ".");
         return;
     }
     const bool select = command.Has("folder");
-    ConsoleOut::WriteLine((select ? "Showing " : "Opening ") + stored);
+    ConsoleOut::WriteLine((select ? "Showing " : "Opening ") + shown);
     OpenExported(stored, select);
 }
 

@@ -20,15 +20,20 @@ namespace chartCommand {
 namespace {
 
 // The chart remembered last, "" for none; failure says why its record is
-// there but could not be read, which tells nothing of the charts opened.
+// there but could not be read (or holds no path), which tells nothing of the
+// charts opened.
 std::string rememberedTarget(std::string& failure) {
     const std::string file = ChartPages::LastChartFile();
     std::error_code missing;
     if (file.empty() || !std::filesystem::exists(file, missing)) return "";
     std::string text;
-    if (!TextFiles::ReadWhole(file, text)) failure = "The record of the last chart, '" + file + "', could not be read.";
-    return Strings::Trim(text);
+    if (!TextFiles::ReadRecord(file, text)) failure = "The record of the last chart, '" + file + "', could not be read.";
+    return text;
 }
+
+// The record may have been written by anyone: it is shown as an answer is,
+// so that no control of its own can retitle or clear the screen.
+std::string shown(const std::string& target) { return Strings::WithoutControls(Strings::Printable(target)); }
 
 bool countsAsWebAddress(const std::string& target) { return Strings::StartsWithNoCase(target, "http"); }
 
@@ -39,7 +44,7 @@ bool isWebAddress(const std::string& target) {
 }
 
 void openTarget(const std::string& target) {
-    ConsoleOut::WriteLine("Opening " + target);
+    ConsoleOut::WriteLine("Opening " + shown(target));
     try {
         Launcher::OpenWebPage(target);
     } catch (const CancelledException&) {
@@ -51,7 +56,7 @@ void openTarget(const std::string& target) {
 
 // Shows the chart file in its folder: the launcher opens the folder.
 void showInFolder(const std::string& file) {
-    ConsoleOut::WriteLine("Showing " + file);
+    ConsoleOut::WriteLine("Showing " + shown(file));
     try {
         Launcher::OpenWebPage(std::filesystem::path(file).parent_path().string());
     } catch (const CancelledException&) {
@@ -72,11 +77,11 @@ void OpenLastChart(const ParsedCommand& command) {
     }
     if (countsAsWebAddress(target)) {
         if (command.Has("folder")) {
-            ShellFormat::Warn("The last chart was opened in the browser, so it has no folder: " + target);
+            ShellFormat::Warn("The last chart was opened in the browser, so it has no folder: " + shown(target));
             return;
         }
         if (!isWebAddress(target)) {
-            ShellFormat::Warn("The last chart is not a web address, so it is not opened: " + target);
+            ShellFormat::Warn("The last chart is not a web address, so it is not opened: " + shown(target));
             return;
         }
         openTarget(target);
@@ -85,7 +90,7 @@ void OpenLastChart(const ParsedCommand& command) {
     std::error_code error;
     const std::filesystem::path file = std::filesystem::absolute(target, error);
     if (error || !std::filesystem::is_regular_file(file, error)) {
-        ShellFormat::Warn("The last chart is not there any more: " + target);
+        ShellFormat::Warn("The last chart is not there any more: " + shown(target));
         return;
     }
     if (command.Has("folder")) showInFolder(file.string());

@@ -154,7 +154,12 @@ void reportEarlierEditions(const std::string& file, const SectionalChart& chart)
             const std::string name = entry.path().filename().string();
             if (name.starts_with(prefix) && name != path.filename().string()) earlier.push_back(name);
         }
-    } catch (const std::exception&) {
+    } catch (const std::filesystem::filesystem_error& fault) {
+        // A folder that cannot be listed may well hold expired editions: not
+        // saying so would read as holding none.
+        ShellFormat::Warn("The folder '" + path.parent_path().string() +
+                          "' could not be checked for earlier editions of this chart: " + fault.code().message() +
+                          ".");
         return;
     }
     if (!earlier.empty())

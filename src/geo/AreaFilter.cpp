@@ -52,7 +52,7 @@ bool prepareNear(const ParsedCommand& cmd, Area& area) {
     const std::string place = cmd.Value("near", "");
     std::string label;
     if (!GeoTools::ResolvePoint(place, area.near.lat, area.near.lon, label)) {
-        ShellFormat::Warn("Could not locate '" + place + "'.");
+        GeoTools::SayNotLocated(place);
         return false;
     }
     // The heading shows the place as typed, not the label of the look-up.

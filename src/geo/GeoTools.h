@@ -22,6 +22,12 @@ namespace GeoTools {
 // identifier), from the station list or the data service; false, printing
 // nothing but why the data service could not tell (WebData::PrintFailure).
 bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string& label);
+// Says in yellow that the place could not be located, once a command line:
+// a later part of the line that meets the place again only points to it
+// under its own heading (Headings), as a failure is said (WebData::PrintFailure).
+void SayNotLocated(const std::string& place);
+// Forgets the places said not to be located: the next line says them again.
+void ResetLineState();
 // The place texts of a command's arguments: pairs kept whole, other arguments split at commas.
 std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments);
 // Resolves each place and appends it; at the first failure says so and gives false.

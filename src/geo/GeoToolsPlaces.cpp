@@ -1,12 +1,14 @@
 // GeoTools: typed places resolved to positions, and lists of places.
 #include <map>
 #include <optional>
+#include <set>
 
 #include "command/ParsedCommand.h"
 #include "common/AppDatabase.h"
 #include "common/Sqlite.h"
 #include "common/Strings.h"
 #include "console/ConsoleOut.h"
+#include "console/Headings.h"
 #include "console/ShellFormat.h"
 #include "console/StationTable.h"
 #include "geo/GeoTools.h"
@@ -20,6 +22,9 @@ namespace {
 
 // Places resolved in this run, by key: "lat|lon|label". Pairs and failures are never kept.
 std::optional<std::map<std::string, std::string>> pointCache;
+// The places said not to be located on the command line of that number.
+std::int64_t notLocatedLine = -1;
+std::set<std::string> notLocated;
 
 struct StationRow {
     double latitude;
@@ -203,6 +208,20 @@ std::string ReadRows(const WebData::Answer& answer, std::vector<nlohmann::json>&
     return failure;
 }
 
+void SayNotLocated(const std::string& place) {
+    if (notLocatedLine != WebData::CommandLine) ResetLineState();
+    if (!notLocated.insert(Strings::ToUpper(Strings::Trim(place))).second) {
+        Headings::PointToProblemAbove();
+        return;
+    }
+    ShellFormat::Warn("Could not locate '" + place + "'.");
+}
+
+void ResetLineState() {
+    notLocated.clear();
+    notLocatedLine = WebData::CommandLine;
+}
+
 std::vector<std::string> ExpandPoints(const std::vector<std::string>& arguments) {
     std::vector<std::string> places;
     for (const std::string& argument : arguments) {
@@ -224,7 +243,7 @@ bool ResolveNames(const std::vector<std::string>& places, std::vector<double>& l
         double lat = 0, lon = 0;
         std::string label;
         if (!ResolvePoint(place, lat, lon, label)) {
-            ShellFormat::PrintYellow("Could not locate '" + place + "'." + ConsoleOut::LineEnd);
+            SayNotLocated(place);
             return false;
         }
         latitudes.push_back(lat);

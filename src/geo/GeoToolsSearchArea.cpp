@@ -63,7 +63,7 @@ bool SearchArea(const ParsedCommand& cmd, SearchBox& area) {
     std::string label;
     double lat = 0, lon = 0;
     if (!ResolvePoint(place, lat, lon, label)) {
-        ShellFormat::Warn("Could not locate '" + place + "'.");
+        SayNotLocated(place);
         return false;
     }
     if (!CommandParser::CheckPositive(cmd, "radius")) return false;

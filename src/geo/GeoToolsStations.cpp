@@ -52,7 +52,7 @@ bool stationsNearPlace(const ParsedCommand& cmd, double radius, const std::strin
     double lat = 0, lon = 0;
     std::string label;
     if (!ResolvePoint(place, lat, lon, label)) {
-        ShellFormat::Warn("Could not locate '" + place + "'.");
+        SayNotLocated(place);
         return false;
     }
     Found found;

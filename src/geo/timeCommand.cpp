@@ -35,7 +35,7 @@ void printPlace(const std::string& place, double now) {
     double lon = 0;
     std::string label;
     if (!GeoTools::ResolvePoint(place, lat, lon, label)) {
-        ShellFormat::PrintYellow("Could not locate '" + place + "'." + ConsoleOut::LineEnd);
+        GeoTools::SayNotLocated(place);
         return;
     }
     ConsoleOut::WriteLine("");

@@ -564,13 +564,9 @@ bool Retrieve(const std::string& path, const std::string& emptyMessage, Answer& 
 }
 
 // The line of a part that failed as one above did, under its own heading.
-const std::string notAnswered = "Not answered: see the problem above.";
-
 void PrintFailure(const std::string& error) {
     if (saidBefore(error)) {
-        // The failure's words right above need no pointer to them; a heading
-        // in between would otherwise head nothing.
-        if (Headings::StandsEmpty()) ShellFormat::PrintYellow(notAnswered + ConsoleOut::LineEnd);
+        Headings::PointToProblemAbove();
         return;
     }
     ShellFormat::PrintYellow(error + ConsoleOut::LineEnd);

@@ -1,5 +1,6 @@
 #include "prefs/Prefs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -94,32 +95,53 @@ bool writeFile(const SettingChanges::Values& settings) {
     return false;
 }
 
-// Saves one key over the file as last read; a choice of the user holds in
-// this run until quit, a default only until another instance stores the key.
-bool save(const std::string& key, const SettingChanges::Change& value, bool choice) {
-    const std::string name = Strings::ToLower(key);
+// Saves the keys of one setting over the file as last read, in one write; a
+// choice of the user holds in this run until quit, a default only until
+// another instance stores the key.
+bool save(const Settings& setting, bool choice) {
+    SettingChanges::Changes named;
+    for (const auto& [key, value] : setting) named[Strings::ToLower(key)] = value;
     // Nothing to remove: the file is left as it is.
-    if (!value && !values.contains(name) && !file.values.contains(name)) {
-        changes.Hold(name, value, choice);
+    const bool nothing = std::all_of(named.begin(), named.end(), [](const auto& entry) {
+        return !entry.second && !values.contains(entry.first) && !file.values.contains(entry.first);
+    });
+    if (nothing) {
+        for (const auto& [name, value] : named) changes.Hold(name, value, choice);
         return true;
     }
-    const bool saved = changes.Save(file, name, value, choice, writeFile);
+    const bool saved = changes.Save(file, named, choice, writeFile);
     values = changes.Seen(file);
     return saved;
 }
 
-// Saves one key over the file as it is now.
-bool change(const std::string& key, const SettingChanges::Change& value, bool choice) {
+// Saves the keys of one setting over the file as it is now.
+bool change(const Settings& setting, bool choice) {
     rereadFile();
-    return save(key, value, choice);
+    return save(setting, choice);
 }
 
-// Stores a first-run default while the units are still unset as the file is
-// now: once another instance stored them (its own first run or the user's
-// choice), its region and units stand, and this run takes them up.
-void storeDefault(const std::string& key, const std::string& value) {
-    rereadFile();
-    if (IsFirstRun()) save(key, value, false);
+// The first run's units, chosen from the computer's region, and where they came from.
+Settings regionDefaults(const std::string& country) {
+    return {{"region", country},
+            {"units.source", country.empty() ? "default" : "detected"},
+            {"units", UnitsForCountry(country)}};
+}
+
+// Writes the first run's notice of the units chosen from the region.
+void announceRegionUnits(const std::string& country) {
+    std::string notice;
+    if (!country.empty()) {
+        std::string phrase = UnitsForCountry(country) == "metric"
+                                 ? "metric units (hectopascals, kilometers and meters)."
+                                 : "U.S. units (inches of mercury, statute miles).";
+        notice = "Preferences set from this computer's region (" + country + "): " + phrase +
+                 " Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.";
+    } else {
+        notice = "The region of this computer could not be found, so U.S. units are used. "
+                 "Change them with 'prefs units metric'; see 'man prefs'.";
+    }
+    // Paged with the rest of the start-up text, never captured.
+    ConsoleOut::WriteLineToScreen(TextUtil::WrapProse(notice, TextUtil::ConsoleWidth()) + ConsoleOut::LineEnd);
 }
 
 bool equalsWord(const std::string& key, const std::string& defaultValue, const char* word) {
@@ -147,11 +169,22 @@ std::string Value(const std::string& key, const std::string& defaultValue) {
     return found != values.end() ? found->second : defaultValue;
 }
 
-bool SetValue(const std::string& key, const std::string& value) { return change(key, value, true); }
+bool SetValue(const std::string& key, const std::string& value) { return change({{key, value}}, true); }
 
-bool Remove(const std::string& key) { return change(key, std::nullopt, true); }
+bool SetValues(const Settings& setting) { return change(setting, true); }
 
-bool Reset(const std::string& key) { return change(key, std::nullopt, false); }
+bool Remove(const std::string& key) { return change({{key, std::nullopt}}, true); }
+
+bool Reset(const std::string& key) { return change({{key, std::nullopt}}, false); }
+
+bool ResetWithRegionUnits(const std::vector<std::string>& keys) {
+    const std::string country = DetectCountry();
+    Settings setting = regionDefaults(country);
+    for (const std::string& key : keys) setting.emplace(key, std::nullopt);
+    const bool saved = change(setting, false);
+    announceRegionUnits(country);
+    return saved;
+}
 
 bool SaveAll() { return writeFile(values); }
 
@@ -185,25 +218,11 @@ bool ApplyFirstRunDefaults() {
     // Another instance may have ended the first run since this one read the file.
     rereadFile();
     if (!IsFirstRun()) return false;
-    std::string country = DetectCountry();
-    std::string units = UnitsForCountry(country);
+    const std::string country = DetectCountry();
     // The first run says nothing of a failed save: the next run simply asks again.
     // Defaults, not choices: a choice made meanwhile in another window wins over them.
-    storeDefault("region", country);
-    storeDefault("units.source", country.empty() ? "default" : "detected");
-    storeDefault("units", units);
-    std::string notice;
-    if (!country.empty()) {
-        std::string phrase = units == "metric" ? "metric units (hectopascals, kilometers and meters)."
-                                               : "U.S. units (inches of mercury, statute miles).";
-        notice = "Preferences set from this computer's region (" + country + "): " + phrase +
-                 " Change them with 'prefs units us' or 'prefs units metric'; see 'man prefs'.";
-    } else {
-        notice = "The region of this computer could not be found, so U.S. units are used. "
-                 "Change them with 'prefs units metric'; see 'man prefs'.";
-    }
-    // Paged with the rest of the start-up text, never captured.
-    ConsoleOut::WriteLineToScreen(TextUtil::WrapProse(notice, TextUtil::ConsoleWidth()) + ConsoleOut::LineEnd);
+    save(regionDefaults(country), false);
+    announceRegionUnits(country);
     return true;
 }
 

@@ -7,12 +7,17 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "common/SettingChanges.h"
 #include "common/TextFiles.h"
 
 class ParsedCommand;
 
 namespace Prefs {
+
+// The keys of one setting and their new values (none removes the key).
+using Settings = SettingChanges::Changes;
 
 // The display units are metric (units=metric); US otherwise.
 bool IsMetric();
@@ -31,11 +36,18 @@ std::string Value(const std::string& key, const std::string& defaultValue);
 // file as another running instance may have left it; false when the file
 // could not be written (the value holds for the run all the same).
 bool SetValue(const std::string& key, const std::string& value);
+// Stores the keys of one setting (the units and where they came from) as
+// SetValue stores one, in one save: no end of the program between two
+// writes can leave half of it.
+bool SetValues(const Settings& setting);
 // Removes the key as SetValue stores one; true also when there was nothing to remove.
 bool Remove(const std::string& key);
 // Puts the key back to its default as Remove does, though not as a choice:
 // a value another instance stores later is taken up at the next change.
 bool Reset(const std::string& key);
+// Resets the keys as Reset does and puts the units back to the region's, as
+// the first run chooses and announces them, in one save.
+bool ResetWithRegionUnits(const std::vector<std::string>& keys);
 // Rewrites the file from what this run sees; false when it could not be
 // written, was there but could not be read whole, or would grow past the
 // largest settings file read whole (it is left as it is then).

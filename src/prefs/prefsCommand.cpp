@@ -48,9 +48,9 @@ void chooseUnits(const ParsedCommand& command) {
     if (!valueOf(command, typed, word)) {
         ShellFormat::Warn("Say which units: prefs units us or prefs units metric. See 'man prefs'.");
     } else if (Strings::IsOneOf(word, {"us", "usa", "imperial"})) {
-        SetUnits("us", false);
+        SetUnits("us", "");
     } else if (Strings::IsOneOf(word, {"metric", "si", "icao"})) {
-        SetUnits("metric", false);
+        SetUnits("metric", "");
     } else {
         ShellFormat::Warn("'" + typed +
              "' is not a set of units. Use us (inches of mercury, statute miles) or metric (hectopascals, kilometers "
@@ -65,9 +65,7 @@ void detect() {
              "units metric.");
         return;
     }
-    Prefs::SetValue("region", country);
-    Prefs::SetValue("units.source", "detected");
-    SetUnits(Prefs::UnitsForCountry(country), true);
+    SetUnits(Prefs::UnitsForCountry(country), country);
 }
 
 std::string sourcePhrase(const std::string& source) {
@@ -201,9 +199,11 @@ void ChooseClock(const ParsedCommand& command) {
     }
 }
 
-void SetUnits(const std::string& units, bool detected) {
-    if (!detected) Prefs::SetValue("units.source", "chosen");
-    if (!Prefs::SetValue("units", units)) pagerCommand::WarnNotSaved(Prefs::LastRefusal());
+void SetUnits(const std::string& units, const std::string& region) {
+    const bool detected = !region.empty();
+    Prefs::Settings setting{{"units", units}, {"units.source", detected ? "detected" : "chosen"}};
+    if (detected) setting.emplace("region", region);
+    if (!Prefs::SetValues(setting)) pagerCommand::WarnNotSaved(Prefs::LastRefusal());
     if (detected)
         TextUtil::WriteLineFitted("Region " + Prefs::Value("region", "") + " detected: " + UnitsSummary() + ".");
     else
@@ -213,19 +213,15 @@ void SetUnits(const std::string& units, bool detected) {
 void ResetPreferences(const ParsedCommand& command) {
     static const char* const resettable[] = {"time", "clock", "color", "home"};
     if (command.Args.size() < 2) {
-        bool saved = true;
-        for (const char* key : resettable) saved = Prefs::Reset(key) && saved;
-        saved = Prefs::Reset("units") && saved;
-        if (!saved) pagerCommand::WarnNotSaved(Prefs::LastRefusal());
-        Prefs::ApplyFirstRunDefaults();
+        if (!Prefs::ResetWithRegionUnits({std::begin(resettable), std::end(resettable)}))
+            pagerCommand::WarnNotSaved(Prefs::LastRefusal());
         TextUtil::WriteLineFitted("The preferences are back to their defaults. (The pager is kept; change it with prefs pager.)");
         return;
     }
     const std::string& typed = command.Args[1];
     std::string word = Strings::ToLower(typed);
     if (word == "units") {
-        forget("units", true);
-        Prefs::ApplyFirstRunDefaults();
+        if (!Prefs::ResetWithRegionUnits({})) pagerCommand::WarnNotSaved(Prefs::LastRefusal());
         return;
     }
     for (const char* key : resettable)

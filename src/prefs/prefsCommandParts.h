@@ -18,8 +18,10 @@ void ChooseHome(const ParsedCommand& command);
 void ChooseTime(const ParsedCommand& command);
 // prefs clock [12|24]
 void ChooseClock(const ParsedCommand& command);
-// Stores the units ("us" or "metric") and confirms them; detected when they come from the region.
-void SetUnits(const std::string& units, bool detected);
+// Stores the units ("us" or "metric") with where they came from, in one
+// save, and confirms them: detected from the region when one is given (stored
+// with them), else chosen by the user.
+void SetUnits(const std::string& units, const std::string& region);
 // prefs reset [units|time|clock|color|home]
 void ResetPreferences(const ParsedCommand& command);
 // Stores one preference and warns when the file could not be written.

@@ -76,7 +76,7 @@ bool locateWaypoints(const std::vector<std::string>& waypoints, LegPlan& plan) {
         double latitude = 0, longitude = 0;
         std::string label;
         if (!GeoTools::ResolvePoint(waypoint, latitude, longitude, label)) {
-            ShellFormat::Warn("Could not locate '" + waypoint + "'.");
+            GeoTools::SayNotLocated(waypoint);
             return false;
         }
         plan.Waypoints.push_back({.Label = label,

@@ -117,7 +117,7 @@ void resolvePlaces(Run& run, const std::vector<std::string>& arguments) {
         double lat = 0, lon = 0;
         std::string label;
         if (!GeoTools::ResolvePoint(argument, lat, lon, label)) {
-            ShellFormat::Warn("Could not locate '" + argument + "'.");
+            GeoTools::SayNotLocated(argument);
             continue;
         }
         run.latitudes.push_back(lat);

@@ -28,18 +28,21 @@ struct World {
 
 using Action = std::function<void(World&)>;
 
-// This run saves a change, starting from the file as it is now, as the stores do.
-Action save(const char* key, Change change, bool choice = true) {
-    return [key, change, choice](World& world) {
+// This run saves the changes of one setting, starting from the file as it is now, as the stores do.
+Action saveTogether(const SettingChanges::Changes& changes, bool choice = true) {
+    return [changes, choice](World& world) {
+        const std::string keys = changes.begin()->first + (changes.size() > 1 ? " and the others" : "");
         SettingChanges::File file = world.File();
-        const bool saved = world.changes.Save(file, key, change, choice, [&world](const Values& settings) {
+        const bool saved = world.changes.Save(file, changes, choice, [&world](const Values& settings) {
             if (world.writable) world.Store(settings);
             return world.writable;
         });
-        EXPECT_EQ(saved, world.writable) << key;
-        EXPECT_EQ(file.values, world.disk) << key << ": the file as this run knows it after the save";
+        EXPECT_EQ(saved, world.writable) << keys;
+        EXPECT_EQ(file.values, world.disk) << keys << ": the file as this run knows it after the save";
     };
 }
+
+Action save(const char* key, Change change, bool choice = true) { return saveTogether({{key, change}}, choice); }
 
 Action byDefault(const char* key, Change change) { return save(key, change, false); }
 
@@ -135,6 +138,17 @@ TEST(SettingChanges, ASaveWritesOnlyItsKeyAndTheFailedOnesOverTheFileAsItIsNow) 
          {writable(false), byDefault("units", "us")},
          {{"clock", "12"}},
          {{"clock", "12"}, {"units", "us"}}},
+        {"the keys of one setting replace and remove together",
+         {{"units", "us"}, {"units.source", "detected"}, {"home", "KTRI"}},
+         {saveTogether({{"units", "metric"}, {"units.source", "chosen"}, {"home", std::nullopt}})},
+         {{"units", "metric"}, {"units.source", "chosen"}},
+         {{"units", "metric"}, {"units.source", "chosen"}}},
+        {"the keys of one setting whose save failed go into the file together with the next change",
+         {{"units", "us"}, {"units.source", "detected"}},
+         {writable(false), saveTogether({{"units", "metric"}, {"units.source", "chosen"}}), writable(true),
+          save("clock", "12")},
+         {{"clock", "12"}, {"units", "metric"}, {"units.source", "chosen"}},
+         {{"clock", "12"}, {"units", "metric"}, {"units.source", "chosen"}}},
     };
     for (const Case& c : cases) {
         World world;
@@ -143,4 +157,18 @@ TEST(SettingChanges, ASaveWritesOnlyItsKeyAndTheFailedOnesOverTheFileAsItIsNow) 
         EXPECT_EQ(world.disk, c.disk) << c.kind;
         EXPECT_EQ(world.changes.Seen(world.File()), c.seen) << c.kind;
     }
+}
+
+TEST(SettingChanges, TheKeysOfOneSettingAreOneWrite) {
+    World world;
+    world.disk = {{"units", "us"}, {"units.source", "detected"}};
+    std::vector<Values> writes;
+    SettingChanges::File file = world.File();
+    world.changes.Save(file, {{"units", "metric"}, {"units.source", "chosen"}, {"region", "DE"}}, true,
+                       [&writes](const Values& settings) {
+                           writes.push_back(settings);
+                           return true;
+                       });
+    const std::vector<Values> expected{{{"region", "DE"}, {"units", "metric"}, {"units.source", "chosen"}}};
+    EXPECT_EQ(writes, expected);
 }

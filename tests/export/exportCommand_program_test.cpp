@@ -25,6 +25,7 @@
 #include "support/OrdinaryUser.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
+#include "support/UnreadablePages.h"
 
 namespace fs = std::filesystem;
 
@@ -296,6 +297,67 @@ TEST(ExportLastRecord, ARecordOrFileThatCannotBeReadIsNotSaidToBeNothing) {
             c.fileNamed ? "The last exported file, '" + file + "', could not be checked: Permission denied.\n"
                         : "The record of the last export, '" + record + "', could not be read.\n";
         EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), expected) << c.kind;
+    }
+}
+
+// A record another program wrote or damaged: its control characters never
+// reach the terminal, and one that holds no path could not be read.
+TEST_F(ExportRun, ARecordsControlsNeverReachTheScreenAndARecordOfNoPathCouldNotBeRead) {
+    const std::string mark(Strings::VisibleMark);
+    const std::string record = home.Path() + "/.local/share/Quillwing/last_export.txt";
+    const std::string odd = home.Path() + "/odd\x1b[2Jname.txt";
+    home.WriteFile("odd\x1b[2Jname.txt", "an earlier session's export");
+    struct Case {
+        std::string kind, record, line, printed, opened;
+    };
+    const Case cases[] = {
+        {"a path with sequences that retitle the window and clear the screen",
+         "/nowhere/report\x1b]0;owned\x07\x1b[2J\x1b[3J.txt", "export --openlast",
+         "The last exported file is not there any more: /nowhere/report" + mark + "]0;owned" + mark + "[2J" + mark +
+             "[3J.txt\n",
+         ""},
+        {"a path with a C1 control, backspace, shift-out and delete", "/nowhere/a\xC2\x9B" "2J\x08\x0e\x7f.txt",
+         "export --openlast --folder", "The last exported file is not there any more: /nowhere/a" + mark + "2J.txt\n",
+         ""},
+        {"a file whose name holds an escape sequence", odd, "export --openlast",
+         "Opening " + home.Path() + "/odd" + mark + "[2Jname.txt\n", odd + "\n"},
+        {"binary junk", UnreadablePages::BinaryJunk(), "export --openlast",
+         "The record of the last export, '" + record + "', could not be read.\n", ""},
+        {"two paths on two lines", "/one.txt\n/two.txt", "export --openlast",
+         "The record of the last export, '" + record + "', could not be read.\n", ""},
+        {"a path cut by a NUL", std::string("/one.txt\0/two.txt", 17), "export --openlast",
+         "The record of the last export, '" + record + "', could not be read.\n", ""},
+    };
+    for (const Case& c : cases) {
+        home.WriteFile(".local/share/Quillwing/last_export.txt", c.record);
+        home.WriteFile("opened.txt", "");
+        const std::vector<std::string> outputs = Run(c.line + "\n");
+        ASSERT_EQ(outputs.size(), 1u) << c.kind;
+        EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), c.printed) << c.kind;
+        EXPECT_FALSE(std::any_of(outputs[0].begin(), outputs[0].end(),
+                                 [](char byte) { return Strings::IsControl(byte) && byte != '\n'; }))
+            << c.kind << "\n" << outputs[0];
+        EXPECT_EQ(home.ReadFile("opened.txt"), c.opened) << c.kind;
+    }
+}
+
+// A folder named in the target that the system cannot look at (here a link
+// that leads to itself) is said to be one that could not be checked, never
+// one that does not exist.
+TEST_F(ExportRun, AFolderThatCannotBeCheckedIsNeverSaidToBeMissing) {
+    fs::create_directories(Documents());
+    fs::create_directory_symlink("loop", Documents() + "/loop");
+    struct Case { const char* line; const char* printed; };
+    const Case cases[] = {
+        {"export -o loop/x.txt convert -f 20",
+         "20 celsius = 68.0 fahrenheit\nThe folder for the file could not be checked. Nothing was saved.\n"},
+        {"export --pdf -o loop/x convert -f 20",
+         "20 celsius = 68.0 fahrenheit\nThe folder for the PDF could not be checked. Nothing was saved.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> outputs = Run(std::string(c.line) + "\n");
+        ASSERT_EQ(outputs.size(), 1u) << c.line;
+        EXPECT_EQ(outputs[0], c.printed) << c.line;
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,9 +12,11 @@
 
 #include "command/CommandParser.h"
 #include "common/PackedBlocks.h"
+#include "common/Strings.h"
 #include "console/ConsoleOut.h"
 #include "export/exportCommandParts.h"
 #include "platform/Clock.h"
+#include "support/EnvironmentScope.h"
 #include "support/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -176,5 +180,29 @@ TEST(ExportTargets, ReplacingAsksUnlessAppendingOrYes) {
     EXPECT_TRUE(exportCommand::ConfirmReplace(file, plain, true));
     EXPECT_TRUE(exportCommand::ConfirmReplace(file, yes, false));
     EXPECT_EQ(ConsoleOut::EndCapture(), "");
+    ConsoleOut::BeginCapture(true);
+}
+
+// Where the program's folder cannot be made (a file in its place), the record
+// of the last export can be neither read nor kept: that is said, never that
+// nothing was exported, nor nothing at all.
+TEST(ExportTargets, ARecordWhoseFolderCannotBeMadeIsSaidNeitherEmptyNorKept) {
+    ExportHome home;
+    home.home.WriteFile("data/Quillwing", "a file where the program's folder would be");
+    const std::string data = home.home.Path() + "/data";
+    EnvironmentScope scope({{"XDG_DATA_HOME", data.c_str()}});
+    const std::string folder = data + "/Quillwing";
+    const std::string why = "the folder '" + folder + "' cannot be used (" + std::strerror(ENOTDIR) + ")";
+
+    exportCommand::OpenLastExport(CommandParser::Parse("export --openlast"));
+    EXPECT_EQ(Strings::ReplaceAll(ConsoleOut::EndCapture(), "\n  ", " "),
+              "The record of the last export could not be read: " + why + ".\n");
+
+    ConsoleOut::BeginCapture(true);
+    home.home.WriteFile("Documents/saved.txt", "20 celsius = 68.0 fahrenheit\n");
+    exportCommand::Saved(home.Documents() + "/saved.txt", CommandParser::Parse("export convert -f 20"));
+    EXPECT_EQ(Strings::ReplaceAll(ConsoleOut::EndCapture(), "\n  ", " "),
+              "The record of the last export could not be replaced: " + why +
+                  ". export --openlast opens this file until you quit.\n");
     ConsoleOut::BeginCapture(true);
 }

@@ -15,6 +15,7 @@
 #include "common/TextFiles.h"
 #include "faa/ChartTestSupport.h"
 #include "fakes/FakeServices.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
 #include "support/UnreadablePages.h"
@@ -108,6 +109,32 @@ TEST(SectionalDownloadProgram, ASignalDuringTheDownloadLeavesNoPartialFile) {
         for (const auto& entry : std::filesystem::directory_iterator(sectionals))
             ADD_FAILURE() << "left behind after signal " << signalNumber << ": " << entry.path();
     }
+}
+
+// A folder the user may search and write but not list: the chart in it is
+// found, and that the folder could not be looked through for earlier
+// editions is said, never read as holding none.
+TEST(SectionalDownloadProgram, AFolderThatCannotBeListedIsNeverSaidToHoldNoEarlierEdition) {
+    ProgramSession::Home home;
+    FakeServices::Server services("");
+    services.Route(ChartTest::vfrPage, {FakeServices::Reply(200, ProgramRun::ReadFile(vfrFixture))});
+    const std::string sectionals = home.Path() + "/Documents/Sectionals";
+    const std::string file = sectionals + "/Atlanta sectional 2026-11-27.pdf";
+    home.WriteFile("Documents/Sectionals/Atlanta sectional 2026-11-27.pdf", ChartTest::SamplePdf(4000));
+    home.WriteFile("Documents/Sectionals/Atlanta sectional 2026-10-01.pdf", "an expired edition");
+    // As root, permissions would not bind: the program runs as an ordinary user, who owns them all.
+    const std::string program = OrdinaryUser::Program(home);
+    ASSERT_EQ(chmod(sectionals.c_str(), 0300), 0);
+    const ProgramRun::Result result = ProgramRun::Run(
+        home, "chart --sectional atlanta\n",
+        {{"QUILLWING_SERVICE_ROOT", services.Root()}, {"QUILLWING_NOW", "2026-12-15T15:00:00Z"}}, {}, program);
+    chmod(sectionals.c_str(), 0700);
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 1u) << result.output;
+    EXPECT_EQ(ChartTest::Unwrapped(outputs[0]),
+              "Already downloaded: " + file + " (the current edition 11-27-2026, next edition Jan 22 2027)\n"
+              "The folder '" + sectionals + "' could not be checked for earlier editions of this chart: "
+              "Permission denied.\n");
 }
 
 }  // namespace

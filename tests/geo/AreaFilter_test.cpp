@@ -107,6 +107,7 @@ TEST(AreaFilter, PrepareRefusesWhatCannotBeAnArea) {
          "'find --state XX' searches the stations by state."},
     };
     for (const auto& c : cases) {
+        ++WebData::CommandLine;  // each case is a command line of its own
         AreaFilter::Area area = nearArea(1, 1, "OLD", 5);  // an area left from an earlier command
         EXPECT_FALSE(AreaFilter::Prepare(CommandParser::Parse(c.line), 25, c.statesAllowed, area)) << c.line;
         EXPECT_EQ(db.PrintedFlat(), c.printed) << c.line;

@@ -80,6 +80,7 @@ TEST(StationsForPlaces, RefusalsOfTheOptions) {
                                               "database loaded? See 'man airportdata'."},
     };
     for (const auto& c : cases) {
+        ++WebData::CommandLine;  // each case is a command line of its own
         const Selection s = select(db, c.line);
         EXPECT_FALSE(s.chosen) << c.line;
         EXPECT_EQ(s.printed, c.printed) << c.line;

@@ -136,26 +136,44 @@ TEST(PlaceLookUpsProgram, TheTimeOfAPlaceSaysTheFailureRightUnderTheClockLine) {
     EXPECT_EQ(output.substr(output.find('\n') + 1), unreadable + "\n" + nothingLearnt + "Could not locate 'KTRI'.\n");
 }
 
+const char* const weatherParts[] = {"> metar --route home --summary\n", "> taf --route home --summary\n",
+                                   "> gairmet --route home\n", "> pirep --route home --limit 10\n"};
+
+// The route's legs (or its plan) and each part of its weather could not
+// place KTRI: that is said once, and each part points to it.
+void expectSaidOnceAndPointedTo(const std::string& output, const std::string& said, const std::string& context) {
+    EXPECT_EQ(Occurrences(output, said), 1u) << context << ":\n" << output;
+    EXPECT_EQ(Occurrences(output, "Could not locate 'KTRI'."), 1u) << context << ":\n" << output;
+    EXPECT_LT(output.find(said), output.find(weatherParts[0])) << context << ":\n" << output;
+    for (const char* part : weatherParts) {
+        const std::size_t echo = output.find(part);
+        ASSERT_NE(echo, std::string::npos) << context << ":\n" << output;
+        EXPECT_EQ(output.substr(echo + std::string(part).size(), pointer.size()), pointer)
+            << context << ", " << part << output;
+    }
+}
+
 TEST(PlaceLookUpsProgram, TheRouteShownWithItsWeatherSaysTheFailureOnceAndEachPartPointsToIt) {
-    const char* const parts[] = {"> metar --route home --summary\n", "> taf --route home --summary\n",
-                                 "> gairmet --route home\n", "> pirep --route home --limit 10\n"};
-    for (const Failure& failure : failures()) {
-        NoStationsHome home;
-        const ProgramSession::Outputs outputs = runAgainst(failure, home, "route show home --weather\n");
-        ASSERT_EQ(outputs.commands.size(), 1u) << failure.name << ":\n" << outputs.all;
-        const std::string& output = outputs.commands[0];
-        const std::string context = std::string("route show home --weather given ") + failure.name;
-        EXPECT_EQ(Occurrences(output, failure.said), 1u) << context << ":\n" << output;
-        EXPECT_EQ(Occurrences(output, nothingLearnt), 1u) << context << ":\n" << output;
-        // The legs and each part of the weather could not place KTRI.
-        EXPECT_EQ(Occurrences(output, "Could not locate 'KTRI'."), 1 + std::size(parts)) << context << ":\n" << output;
-        for (const char* part : parts) {
-            const std::size_t echo = output.find(part);
-            ASSERT_NE(echo, std::string::npos) << context << ":\n" << output;
-            EXPECT_EQ(output.substr(echo + std::string(part).size(), pointer.size()), pointer)
-                << context << ", " << part << output;
+    for (const char* line : {"route show home --weather", "route show home --speed 110 --altitude 8000 --weather"}) {
+        for (const Failure& failure : failures()) {
+            NoStationsHome home;
+            const ProgramSession::Outputs outputs = runAgainst(failure, home, std::string(line) + "\n");
+            ASSERT_EQ(outputs.commands.size(), 1u) << failure.name << ":\n" << outputs.all;
+            const std::string& output = outputs.commands[0];
+            const std::string context = std::string(line) + " given " + failure.name;
+            expectSaidOnceAndPointedTo(output, failure.said, context);
+            EXPECT_EQ(Occurrences(output, nothingLearnt), 1u) << context << ":\n" << output;
         }
     }
+}
+
+TEST(PlaceLookUpsProgram, AWaypointTheServiceDoesNotKnowIsSaidOnceAndEachPartOfTheWeatherPointsToIt) {
+    NoStationsHome home;
+    FakeServices::Server services("");
+    services.Otherwise(typed("[]", "application/json"));
+    const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, "route show home --weather\n", services);
+    ASSERT_EQ(outputs.commands.size(), 1u) << outputs.all;
+    expectSaidOnceAndPointedTo(outputs.commands[0], "Could not locate 'KTRI'.", "route show home --weather");
 }
 
 TEST(PlaceLookUpsProgram, APlaceTheServiceDoesNotKnowIsOnlyNotLocated) {

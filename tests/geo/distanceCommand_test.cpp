@@ -122,6 +122,7 @@ TEST(DistanceCommand, Refusals) {
         {"distance KTRI NOWHERE1 KATL --speed 100", "Could not locate 'NOWHERE1'."},
     };
     for (const auto& c : cases) {
+        ++WebData::CommandLine;  // each case is a command line of its own
         ParsedCommand cmd = CommandParser::Parse(c.line);
         distanceCommand::InterpretDistanceCommand(cmd);
         EXPECT_EQ(db.PrintedFlat(), c.printed) << c.line;

@@ -16,6 +16,7 @@
 #include "prefs/PrefsHome.h"
 #include "prefs/TimeTools.h"
 #include "support/ShellTestSupport.h"
+#include "net/WebData.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ TEST_F(timeCommandPlaces, HeadingsAndPlacesThatCannotBeFound) {
     ASSERT_EQ(afterTime.rfind(refusal, 0), 0u) << output;
     EXPECT_EQ(afterTime.substr(refusal.size()).rfind(end + "KTRI (Bristol/Tri-Cities Arpt)" + end, 0), 0u) << output;
     // When none can be found, the time line still comes before the refusals.
+    ++WebData::CommandLine;
     output = Run("time XXXXX KXYZ");
     EXPECT_EQ(output.substr(output.find(end) + end.size()), refusal + "Could not locate 'KXYZ'." + end);
     output = Places(Run("time 36.5,-82.4"));

@@ -17,6 +17,7 @@
 #include "console/Pager.h"
 #include "common/TextFiles.h"
 #include "prefs/PrefsHome.h"
+#include "support/FileReplacements.h"
 #include "support/ProgramRun.h"
 #include "support/ShellTestSupport.h"
 
@@ -236,6 +237,46 @@ TEST(prefsCommand, ResetPutsTheDefaultsBackAndAnnouncesTheRegion) {
     EXPECT_EQ(output.direct, germanNotice);
     EXPECT_EQ(output.console, "");
     EXPECT_EQ(home.ReadPrefs(), "clock=12\nregion=DE\nunits=metric\nunits.source=detected\n");
+}
+
+// A setting of several keys (the units with where they came from, a reset
+// with the region's units) is one save: a signal that ends the program
+// between two saves would leave half of it, such as units the user never chose.
+TEST(prefsCommand, EachSettingIsOneSaveOfTheFile) {
+    struct Case { const char* line; const char* lang; const char* before; const char* after; };
+    const Case cases[] = {
+        {"prefs units metric", "en_US.UTF-8", "region=US\nunits=us\nunits.source=detected\n",
+         "region=US\nunits=metric\nunits.source=chosen\n"},
+        {"prefs units us", "de_DE.UTF-8", "region=DE\nunits=metric\nunits.source=detected\n",
+         "region=DE\nunits=us\nunits.source=chosen\n"},
+        {"prefs detect", "de_DE.UTF-8", "units=us\nunits.source=chosen\n",
+         "region=DE\nunits=metric\nunits.source=detected\n"},
+        {"prefs reset", "de_DE.UTF-8",
+         "clock=12\ncolor=off\nhome=KTRI\nregion=US\ntime=zulu\nunits=us\nunits.source=chosen\n",
+         "region=DE\nunits=metric\nunits.source=detected\n"},
+        {"prefs reset units", "de_DE.UTF-8", "clock=12\nunits=us\nunits.source=chosen\n",
+         "clock=12\nregion=DE\nunits=metric\nunits.source=detected\n"},
+        {"prefs clock 12", "de_DE.UTF-8", "units=us\n", "clock=12\nunits=us\n"},
+    };
+    for (const Case& c : cases) {
+        PrefsHome home;
+        home.WritePrefs(c.before);
+        EnvironmentScope scope({{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", c.lang}});
+        FileReplacements saves(home.DataFolder() + "/Quillwing");
+        run(c.line);
+        EXPECT_EQ(saves.Of("prefs.txt"), 1) << c.line;
+        EXPECT_EQ(home.ReadPrefs(), c.after) << c.line;
+    }
+    // The first run's units and region, with where they came from.
+    PrefsHome home;
+    std::filesystem::create_directories(home.DataFolder() + "/Quillwing");
+    EnvironmentScope scope({{"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "de_DE.UTF-8"}});
+    FileReplacements saves(home.DataFolder() + "/Quillwing");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Prefs::ApplyFirstRunDefaults());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(saves.Of("prefs.txt"), 1);
+    EXPECT_EQ(home.ReadPrefs(), "region=DE\nunits=metric\nunits.source=detected\n");
 }
 
 TEST(prefsCommand, FailedSavesAreSaidEvenForRemovals) {

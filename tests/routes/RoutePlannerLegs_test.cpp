@@ -308,7 +308,7 @@ TEST_F(RoutePlannerLegs, ALegBetweenEqualPointsNeverFailsOnTheWind) {
         EXPECT_EQ(RowOf("1"), "  1  36.48,-82.41  36.48,-82.41  0.0      000\u00B0  270/" +
                                   TextUtil::Masked(speed, "0") +
                                   "      0    0      000\u00B0  7\u00B0W     007\u00B0  120  0:00  11-09 15:41Z  "
-                                  "(time zone unknown)")
+                                  "11-09 10:41 EST")
             << printed;
         EXPECT_FALSE(has(printed, "crosswind")) << printed;
     }

@@ -7,7 +7,7 @@
 # distance placed before any station is loaded, the README's first steps, the
 # line it gives for the route 'home', the manual's first examples (the metar and
 # taf pages' examples, with the local times of the manual's stored outputs)
-# and KTRI's facts typed at the prompt. The
+# and KTRI's facts and local time typed at the prompt, in the README's order. The
 # clock is only what the README's line sets, so the reports and forecasts must
 # read as on a live day: no age of days, nothing ahead of the clock, no
 # forecast expired or not yet begun.
@@ -63,15 +63,15 @@ port=$(grep -o 'http://127.0.0.1:[0-9]*' "$scratch/fakes.out" | head -1 | sed 's
 # Before any station is loaded, a station is placed through the weather
 # service's airport answer, as the README says.
 before="distance KTRI KATL"
-# After the first steps: the route the manual's --route examples use, then the
-# local time at the loaded station list's position, before the forecasts and
-# the station's facts keep a zone for its cell.
-examples="$route"$'\ntime KTRI'
+# After the first steps, in the README's order: the route the manual's
+# --route examples use, the manual's metar and taf examples (the first lines
+# a newcomer types, so that no line before them keeps a time zone for their
+# cells and a zone the fixtures lack shows), then the airport's facts in full,
+# the weather station's, whose helpers are asked at the station's own
+# position, and the local time at the loaded station list's position.
+examples="$route"
 examples+=$'\n'$(sed -n 's/^example: //p' "$source_dir/src/manual/pages/metar.txt" "$source_dir/src/manual/pages/taf.txt")
-# What a newcomer types next, as the README promises: the airport's facts in
-# full, and the weather station's, whose helpers are asked at the station's
-# own position.
-examples+=$'\ninfo KTRI\nairport KTRI --runways --all\nwx KTRI\nwx KTRI --sun'
+examples+=$'\ninfo KTRI\nairport KTRI --runways --all\nwx KTRI\nwx KTRI --sun\ntime KTRI'
 {
     echo y
     echo "$before"

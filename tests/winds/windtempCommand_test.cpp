@@ -103,6 +103,7 @@ TEST_F(WindtempCommand, PlacesNotFoundAreNamedAsTypedAndTheRestGoOn) {
               "FT              3000    6000    9000   12000   18000   24000   30000   34000   39000\n"
               "36.4,-82.4      2720 2720-05 2720-05 2720-05 2720-05 2720-05  272005  272005  272005\n" +
                   footnote);
+    ++WebData::CommandLine;
     EXPECT_EQ(Run("windtemp kxyz kqqq"), "Could not locate 'kxyz'.\nCould not locate 'kqqq'.\n");
     EXPECT_EQ(ForecastRequests(), 1);
 }
