@@ -75,15 +75,67 @@ char* countedStrdup(const char* original) {
     return copy;
 }
 
-// Gives libxml2 the counting allocator before it allocates anything.
-void countParserMemory() {
+// The complaint of a parser, trimmed, or a plain one when it gave no words.
+std::string complaintOf(const xmlError& error) {
+    const std::string message = error.message != nullptr ? Strings::Trim(error.message) : "";
+    return message.empty() ? "the document is not well-formed" : message;
+}
+
+// The first complaint the library raised on this thread, outside any parser's
+// context, during the read under way; nullptr between reads.
+thread_local std::string* unattended = nullptr;
+
+// Neither handler prints anything: the program says a failure in its own words.
+void ignoreMessage(void*, const char*, ...) {}
+
+// A complaint raised outside a parser's context says that the text was not
+// read whole: its bytes could not be converted from the encoding it declares,
+// or a read of it failed. The whole parse would take the bytes before the
+// fault for the whole text and the stream would fail, so both are told. The
+// library's words for a conversion show bytes past the end of a short text,
+// so the readers say it in words of their own, the same for both.
+void keepUnattended(void*, xmlErrorPtr error) {
+    if (unattended == nullptr || !unattended->empty() || error == nullptr) return;
+    if (error->ctxt != nullptr || error->level < XML_ERR_ERROR) return;
+    *unattended = error->domain == XML_FROM_I18N ? "the text holds bytes that the encoding it declares cannot convert"
+                                                 : complaintOf(*error);
+}
+
+// Gives libxml2 the counting allocator before it allocates anything, and
+// sends the complaints it raises on this thread, and on threads started
+// later, to the handlers above instead of standard error.
+void prepareLibrary() {
     static const bool counted = [] {
         xmlMemSetup(countedFree, countedMalloc, countedRealloc, countedStrdup);
         xmlInitParser();
+        xmlThrDefSetGenericErrorFunc(nullptr, ignoreMessage);
+        xmlThrDefSetStructuredErrorFunc(nullptr, keepUnattended);
+        return true;
+    }();
+    thread_local const bool silenced = [] {
+        xmlSetGenericErrorFunc(nullptr, ignoreMessage);
+        xmlSetStructuredErrorFunc(nullptr, keepUnattended);
         return true;
     }();
     static_cast<void>(counted);
+    static_cast<void>(silenced);
 }
+
+// Catches, for as long as it lives, the first complaint raised on this thread
+// outside a parser's context; a read within a read (a visit may parse a kept
+// element) catches its own and leaves the outer one's alone.
+class UnattendedComplaint {
+public:
+    UnattendedComplaint() : outer(unattended) { unattended = &Text; }
+    ~UnattendedComplaint() { unattended = outer; }
+    UnattendedComplaint(const UnattendedComplaint&) = delete;
+    UnattendedComplaint& operator=(const UnattendedComplaint&) = delete;
+    // "" when none was raised.
+    std::string Text;
+
+private:
+    std::string* outer;
+};
 
 
 // The bytes of a text or of an open file, piece by piece, pausing now and then.
@@ -193,10 +245,9 @@ private:
 
 // Why the source is not to be parsed at all: an element with more than
 // MaxAttributes; "" when it may be, the source back at its start and the
-// parser's memory counted. A file that cannot be read passes, for the parser
-// to say so.
+// library prepared. A file that cannot be read passes, for the parser to say so.
 std::string refusalBeforeParse(Source& source) {
-    countParserMemory();
+    prepareLibrary();
     AttributeCount count;
     std::string piece(scanPiece, '\0');
     for (;;) {
@@ -220,9 +271,11 @@ public:
         if (!result.error.empty()) return result;
         Context context(xmlNewParserCtxt(), xmlFreeParserCtxt);
         if (!context) throw std::bad_alloc();
+        UnattendedComplaint unread;
         std::unique_ptr<_xmlDoc, void (*)(xmlDocPtr)> document(
             xmlCtxtReadIO(context.get(), readForParser, nullptr, &source, nullptr, nullptr, safeOptions), xmlFreeDoc);
         result.error = source.Refusal();
+        if (result.error.empty()) result.error = unread.Text;
         if (!result.error.empty()) return result;
         if (!document) {
             const xmlError* error = xmlCtxtGetLastError(context.get());
@@ -476,8 +529,7 @@ using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 void keepFirstError(void* kept, xmlErrorPtr error) {
     auto* text = static_cast<std::string*>(kept);
     if (!text->empty() || error == nullptr) return;
-    *text = error->message != nullptr ? Strings::Trim(error->message) : "";
-    if (text->empty()) *text = "the document is not well-formed";
+    *text = complaintOf(*error);
     if (error->line > 0) *text += " (line " + std::to_string(error->line) + ")";
 }
 
@@ -491,6 +543,7 @@ bool stream(Source& source, std::string_view name, const std::function<bool(cons
         return false;
     }
     xmlTextReaderSetStructuredErrorHandler(reader.get(), keepFirstError, &error);
+    UnattendedComplaint unread;
     int status = xmlTextReaderRead(reader.get());
     while (status == 1) {
         const xmlChar* local = xmlTextReaderConstLocalName(reader.get());
@@ -509,8 +562,8 @@ bool stream(Source& source, std::string_view name, const std::function<bool(cons
         status = xmlTextReaderNext(reader.get());
     }
     const std::string refusal = source.Refusal();
-    if (!refusal.empty()) {
-        error = refusal;
+    if (!refusal.empty() || !unread.Text.empty()) {
+        error = !refusal.empty() ? refusal : unread.Text;
         return false;
     }
     if (status == 0) return true;

@@ -43,7 +43,8 @@ public:
     Document() = default;
     // Parses a text; on failure Error() and ErrorLine() say why (also when its
     // tree would take more than MaxParserBytes, an element has more than
-    // MaxAttributes, or it holds a NUL byte, which no XML text may hold).
+    // MaxAttributes, it holds a NUL byte, which no XML text may hold, or bytes
+    // that the encoding it declares cannot convert, as the stream refuses it).
     static Document Parse(std::string_view text, const Pause& pause = {});
     // Parses a file; not open, with Error() set, when it cannot be read or parsed.
     static Document ReadFile(const std::string& path);
@@ -100,8 +101,9 @@ std::string Markup(const _xmlNode* node, std::size_t& room);
 // length costs little. visit answers false to stop reading. False, with the
 // parser's complaint and its line when known in error, when the document is
 // not well-formed, has an element with more than MaxAttributes or one whose
-// tree would take more than MaxParserBytes, or cannot be read (the elements
-// before the fault were visited, unless it was the attributes).
+// tree would take more than MaxParserBytes, holds bytes that the encoding it
+// declares cannot convert, or cannot be read (the elements before the fault
+// were visited, unless it was the attributes).
 bool StreamFile(const std::string& path, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,
                 std::string& error, const Pause& pause = {});
 bool StreamText(std::string_view text, std::string_view name, const std::function<bool(const _xmlNode*)>& visit,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "common/Errors.h"
 #include "common/WholeNumber.h"
 #include "platform/Clock.h"
 
@@ -16,11 +17,28 @@ namespace {
 
 using std::chrono::seconds;
 
+// Makes sure the machine's time-zone data can be read. Without it (no
+// zoneinfo folder, or one that holds no zone) every name would read as one the
+// data does not hold, and a real zone as unknown: the installation is broken,
+// and that is said instead.
+void checkZoneData() {
+    const date::tzdb* data = nullptr;
+    try {
+        data = &date::get_tzdb();
+    } catch (const std::runtime_error&) {
+        // The library's words name its own search; the program says the failure in its own.
+    }
+    if (data == nullptr || data->zones.empty())
+        throw RuntimeException("TimeZoneDataException", "The computer's time-zone data could not be read.");
+}
+
 const date::time_zone* zoneNamed(const std::string& name) {
     if (!IsZoneName(name)) return nullptr;
+    checkZoneData();
     try {
         return date::locate_zone(name);
     } catch (const std::runtime_error&) {
+        // A name the data does not hold.
         return nullptr;
     }
 }

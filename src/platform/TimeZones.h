@@ -1,7 +1,9 @@
 #pragma once
 // TimeZones: named (IANA) time zones from the system's time-zone data, and
 // the computer's own zone. A named zone is never looked up through TZ, which
-// would turn an unknown name into UTC without a word.
+// would turn an unknown name into UTC without a word. When the time-zone data
+// cannot be read at all, InZone and LocalToUnix throw TimeZoneDataException
+// rather than take every zone for one the data does not hold.
 
 #include <cstdint>
 #include <string>

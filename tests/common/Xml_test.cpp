@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -128,6 +131,69 @@ TEST(Xml, ATextWithANulByteIsRefusedByEveryReader) {
         std::string error;
         EXPECT_FALSE(Xml::StreamText(text, "METAR", [](const _xmlNode*) { return true; }, error)) << text.size();
         EXPECT_FALSE(error.empty()) << text.size();
+    }
+}
+
+// An answer of the fuzzing corpus of the streamed reader.
+std::string corpusText(const std::string& name) {
+    return ProgramRun::ReadFile(std::string(QUILLWING_TESTS_DIR) + "/fuzz/corpus/xmlstream_fuzz/" + name);
+}
+
+// What the step wrote on file descriptor 2, which is held by a temporary file meanwhile.
+std::string standardErrorOf(const std::function<void()>& step) {
+    std::FILE* caught = std::tmpfile();
+    if (caught == nullptr) return "(standard error could not be caught)";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(fileno(caught), STDERR_FILENO);
+    step();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string written;
+    std::rewind(caught);
+    for (int c = std::fgetc(caught); c != EOF; c = std::fgetc(caught)) written += static_cast<char>(c);
+    std::fclose(caught);
+    return written;
+}
+
+TEST(Xml, ATextItsDeclaredEncodingCannotConvertIsRefusedByBothReadersWithoutAWordOnTheScreen) {
+    // A real answer declared as UTF-7: every byte of it converts, but a form
+    // feed does not, wherever it stands, and the parse of the whole text would
+    // otherwise take the part before it for the whole.
+    std::string declared = corpusText("metar-kiad.xml");
+    const std::string utf8 = "encoding=\"UTF-8\"";
+    ASSERT_NE(declared.find(utf8), std::string::npos);
+    declared.replace(declared.find(utf8), utf8.size(), "encoding=\"UTF-7\"");
+    std::string formFeedInAReport = declared;
+    formFeedInAReport.insert(formFeedInAReport.find("KIAD 192252Z"), "\f");
+    struct Case { const char* shape; std::string text; bool read; std::size_t reports; };
+    const Case cases[] = {
+        {"a form feed after an empty root, as fuzzing found it",
+         corpusText("metar-utf7-byte-it-cannot-convert-after-the-root.xml"), false, 0},
+        {"every byte converts", declared, true, 2},
+        {"a form feed after the root", declared + "\f\n", false, 0},
+        {"a form feed in a report", formFeedInAReport, false, 0},
+    };
+    for (const Case& c : cases) {
+        Xml::Document document;
+        bool streamed = false;
+        std::string error;
+        std::size_t reports = 0;
+        const std::string screen = standardErrorOf([&] {
+            document = Xml::Document::Parse(c.text);
+            streamed = Xml::StreamText(c.text, "METAR", [&](const _xmlNode*) { return ++reports > 0; }, error);
+        });
+        EXPECT_EQ(screen, "") << c.shape;
+        EXPECT_EQ(document.IsOpen(), c.read) << c.shape << ": " << document.Error();
+        EXPECT_EQ(streamed, c.read) << c.shape << ": " << error;
+        if (c.read) {
+            EXPECT_EQ(reports, c.reports) << c.shape;
+            EXPECT_EQ(Xml::Descendants(document.Root(), "METAR").size(), c.reports) << c.shape;
+            continue;
+        }
+        EXPECT_EQ(error, "the text holds bytes that the encoding it declares cannot convert") << c.shape;
+        EXPECT_EQ(document.Error(), error) << c.shape << ": both readers give the same reason";
     }
 }
 
