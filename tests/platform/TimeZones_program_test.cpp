@@ -32,7 +32,9 @@ ProgramRun::Result runLines(const ProgramSession::Home& home, const FakeServices
 }
 
 TEST(TimeZonesProgram, TimeZoneDataThatCannotBeReadIsSaidNeverAZoneNotKnown) {
-    ASSERT_EQ(std::system("unshare -Urm true"), 0) << "the system let no mount namespace be made for the program";
+    // Hiding the zone data needs a mount namespace of the program's own; a
+    // machine that forbids one cannot show the failure at all.
+    if (std::system("unshare -Urm true") != 0) GTEST_SKIP() << "the system lets no mount namespace be made";
     ProgramSession::Home home;
     FakeServices::Server services;
     // An earlier run, on the computer's own time-zone data, keeps the zone of KTRI.
