@@ -36,7 +36,7 @@ bool Unreadable(const WebData::Answer& answer) {
 bool Read(const WebData::Answer& answer, std::string& text) {
     text.clear();
     if (Unreadable(answer) || otherFormat(answer.Body)) {
-        WebData::PrintUnreadable();
+        WebData::PrintUnreadable(answer.Address);
         return false;
     }
     text = Strings::WithoutControls(answer.Body);
