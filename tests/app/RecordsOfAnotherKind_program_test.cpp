@@ -78,7 +78,8 @@ TEST(RecordsOfAnotherKindProgram, ALookUpAnsweredWithRecordsOfAnotherKindCouldNo
         const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, std::string(c.line) + "\n", services);
         ASSERT_EQ(outputs.commands.size(), 1u) << c.line << ":\n" << outputs.all;
         const std::string& output = outputs.commands[0];
-        EXPECT_EQ(UnreadablePages::Occurrences(output, unreadable), 1u) << c.line << ":\n" << output;
+        EXPECT_EQ(UnreadablePages::Occurrences(UnreadablePages::Unwrapped(output), unreadable), 1u) << c.line << ":\n"
+                                                                                                    << output;
         for (const std::string& words : c.never)
             EXPECT_EQ(output.find(words), std::string::npos) << c.line << " shows '" << words << "':\n" << output;
     }
@@ -99,7 +100,8 @@ TEST(RecordsOfAnotherKindProgram, TheCrosswindsOfAnAirportAnsweredWithAReportSay
             ASSERT_EQ(outputs.commands.size(), 1u) << line << ":\n" << outputs.all;
             const std::string& output = outputs.commands[0];
             EXPECT_NE(output.find(cause), std::string::npos) << line << ":\n" << output;
-            EXPECT_EQ(UnreadablePages::Occurrences(output, unreadable), 1u) << line << ":\n" << output;
+            EXPECT_EQ(UnreadablePages::Occurrences(UnreadablePages::Unwrapped(output), unreadable), 1u) << line << ":\n"
+                                                                                                       << output;
             EXPECT_EQ(output.find("No runway data found"), std::string::npos) << line << ":\n" << output;
         }
     }

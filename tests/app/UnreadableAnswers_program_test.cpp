@@ -380,8 +380,8 @@ TEST(UnreadableAnswersProgram, AnAirportAnswerOfTheServicesErrorObjectIsAskedFor
     const Case cases[] = {
         {"info KTRI", "KTRI", "BRISTOL/JOHNSON/KINGSPORT/TRI-CITIES"},
         {"airport KATL", "KATL", "ATLANTA/HARTSFIELD-JACKSON ATLANTA INTL"},
-        {"metar -d --runway KTRI", "KTRI", "Rwy 23"},
-        {"taf -d --runway KTRI", "KTRI", "Rwy 23"},
+        {"metar -d --runway KATL", "KATL", "Rwy 27R"},
+        {"taf -d --runway KATL", "KATL", "Rwy 27R"},
     };
     for (const Case& c : cases) {
         const std::string address = std::string("https://aviationweather.gov/api/data/airport?format=json&ids=") +
@@ -390,11 +390,12 @@ TEST(UnreadableAnswersProgram, AnAirportAnswerOfTheServicesErrorObjectIsAskedFor
         FakeServices::Server services;
         services.Route(address, {errorObject(), Reply(200, dataFixture(std::string("airport?format=json&ids=") +
                                                                        c.airport))});
+        services.Route("https://aviationweather.gov/api/data/stationinfo?format=json&ids=KATL", {Reply(200, "[]")});
         const std::string line = std::string(c.line) + "\n";
         const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, line + line, services);
         ASSERT_EQ(outputs.commands.size(), 2u) << c.line << ":\n" << outputs.all;
-        EXPECT_EQ(UnreadablePages::Occurrences(outputs.commands[0], unreadableLine), 1u) << c.line << ":\n"
-                                                                                    << outputs.commands[0];
+        EXPECT_EQ(UnreadablePages::Occurrences(UnreadablePages::Unwrapped(outputs.commands[0]), unreadableLine), 1u)
+            << c.line << ":\n" << outputs.commands[0];
         EXPECT_EQ(outputs.commands[0].find(c.shown), std::string::npos) << c.line << ":\n" << outputs.commands[0];
         EXPECT_EQ(outputs.commands[1].find("could not be read"), std::string::npos) << c.line << ", then:\n"
                                                                                    << outputs.commands[1];
@@ -451,7 +452,8 @@ TEST(UnreadableAnswersProgram, EveryReaderAsksAgainOnTheNextLineAfterARefusal) {
                 ProgramSession::RunLines(home, times == 1 ? line : line + line, services);
             ASSERT_EQ(outputs.commands.size(), static_cast<std::size_t>(times)) << c.line << ":\n" << outputs.all;
             for (const std::string& output : outputs.commands)
-                EXPECT_EQ(UnreadablePages::Occurrences(output, unreadableLine), 1u) << c.line << ":\n" << output;
+                EXPECT_EQ(UnreadablePages::Occurrences(UnreadablePages::Unwrapped(output), unreadableLine), 1u)
+                    << c.line << ":\n" << output;
             if (times == 1) askedOnce = askedOf(services, c.product);
             else EXPECT_EQ(askedOf(services, c.product), 2 * askedOnce) << c.line;
         }

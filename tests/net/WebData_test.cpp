@@ -359,10 +359,11 @@ TEST_F(WebDataFetch, ForgettingAnAnswerDropsItsRequestAndNothingElse) {
         EXPECT_EQ(WebData::FetchPlain(address).Address, address) << "an answer names the address it answered";
 
     WebData::Forget(alternate);
+    // The fake services answer both forms of a request by one route.
     services.Route(airport, {Reply(200, "asked again")});
-    services.Route(alternate, {Reply(200, "asked again, reversed")});
     EXPECT_EQ(WebData::FetchPlain(airport).Body, "asked again");
-    EXPECT_EQ(WebData::FetchPlain(alternate).Body, "asked again, reversed");
+    EXPECT_EQ(WebData::FetchPlain(alternate).Body, "asked again");
+    EXPECT_EQ(services.CountOf(airport), 2) << "both forms were asked again";
     EXPECT_EQ(WebData::FetchPlain(station).Body, "kept");
     EXPECT_EQ(services.CountOf(station), 0);
 
