@@ -140,9 +140,13 @@ Issue issueOf(const nlohmann::json& record) {
             TimeTools::IsoToUnix(JsonUtil::Text(record, "issueTime", ""))};
 }
 
-// A forecast record carries its text: a record of another kind (a METAR's, a
-// station's) has none, and would give a row of empty cells.
-bool isForecast(const nlohmann::json& record) { return !Strings::IsBlank(JsonUtil::Text(record, "rawTAF", "")); }
+// A forecast record carries its text or its periods, of which the row is
+// made: a record of another kind (a METAR's, a station's) has neither, and
+// would give a row of empty cells.
+bool isForecast(const nlohmann::json& record) {
+    const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
+    return (periods != nullptr && periods->is_array()) || !Strings::IsBlank(JsonUtil::Text(record, "rawTAF", ""));
+}
 
 // Whether every forecast kept holds at most MaxPeriods periods.
 bool periodsWithin(const std::map<std::string, nlohmann::json>& records) {
