@@ -86,8 +86,8 @@ bool Chosen(const ParsedCommand& cmd) {
 void Show(const ParsedCommand& cmd, const Product& product) {
     AreaFilter::Area area;
     if (!AreaFilter::Prepare(cmd, defaultRadiusNM, true, area)) return;
-    const std::string answer = WebData::Retrieve(product.path, product.emptyMessage);
-    if (answer.empty()) return;
+    WebData::Answer answer;
+    if (!WebData::Retrieve(product.path, product.emptyMessage, answer)) return;
     std::vector<nlohmann::json> elements;
     // An advisory carries its raw text, which the listing shows. A broken
     // answer, or a list of values of which not one is an advisory, is a

@@ -145,9 +145,9 @@ bool isAdvisory(const nlohmann::json& row) { return JsonUtil::Member(row, "hazar
 // answer that is not a JSON array, or lists values of which not one is an
 // advisory, is a failed request, not a quiet day.
 bool fetchAdvisories(const std::string& path, std::vector<nlohmann::json>& rows) {
-    const std::string body = WebData::Retrieve(path, noAdvisories);
-    if (body.empty()) return false;
-    if (!ArrayAnswer::ReadRecords(body, rows, isAdvisory)) return false;
+    WebData::Answer answer;
+    if (!WebData::Retrieve(path, noAdvisories, answer)) return false;
+    if (!ArrayAnswer::ReadRecords(answer, rows, isAdvisory)) return false;
     if (rows.empty()) {
         ConsoleOut::WriteLine(noAdvisories);
         return false;

@@ -13,18 +13,15 @@
 namespace misCommand {
 namespace {
 
-// A JSON answer is printed as received, an empty list too, but only when it
-// is the service's list: anything else is a failure.
-bool jsonShowable(const std::string& answer) {
-    std::vector<nlohmann::json> statements;
-    return ArrayAnswer::Read(answer, statements);
-}
-
 // The statements of the unit in the format asked for, ready to print; "" after saying why there are none.
 std::string statements(const std::string& format, const std::string& unit) {
     if (format != "json") return TextAnswer::Retrieve(RequestPath(format, unit), EmptyAnswerMessage(unit));
-    std::string answer = WebData::Retrieve(RequestPath(format, unit), EmptyAnswerMessage(unit));
-    return answer.empty() || jsonShowable(answer) ? answer : "";
+    WebData::Answer answer;
+    if (!WebData::Retrieve(RequestPath(format, unit), EmptyAnswerMessage(unit), answer)) return "";
+    // A JSON answer is printed as received, an empty list too, but only when
+    // it is the service's list: anything else is a failure.
+    std::vector<nlohmann::json> statements;
+    return ArrayAnswer::Read(answer, statements) ? std::move(answer.Body) : "";
 }
 
 }  // namespace

@@ -148,14 +148,14 @@ bool collectAnswer(const PirepRun& run, const WebData::Answer& fetched, bool jso
                    std::vector<KeptReport>& kept) {
     if (json) {
         std::vector<nlohmann::json> elements;
-        if (!ArrayAnswer::ReadRecords(fetched.Body, elements, isReport)) return false;
+        if (!ArrayAnswer::ReadRecords(fetched, elements, isReport)) return false;
         collectJson(run, elements, seen, kept);
         return true;
     }
     std::string answer;
     if (!TextAnswer::Read(fetched, answer)) return false;
     if (collectDecoded(run, answer, seen, kept)) return true;
-    WebData::PrintUnreadable();
+    WebData::PrintUnreadable(fetched.Address);
     return false;
 }
 

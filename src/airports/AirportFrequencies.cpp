@@ -270,10 +270,12 @@ std::string ListText(std::string& error) {
             }
             return body;
         }
+        // Why, as the fetch says it; an answer that is no list is one that could not be read.
+        const std::string why =
+            fetched.Error.empty() ? WebData::Refused(fetched.Address, WebData::UnreadableFrom(fetched.Address))
+                                  : fetched.Error;
         if (!kept.exists) {
-            // Why, as the fetch says it; an answer that is no list is one that could not be read.
-            error = "The airport frequency list could not be downloaded. " +
-                    (fetched.Error.empty() ? WebData::UnreadableFrom(Services::AirportFrequencies) : fetched.Error);
+            error = "The airport frequency list could not be downloaded. " + why;
             return "";
         }
     }

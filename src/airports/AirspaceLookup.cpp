@@ -205,7 +205,7 @@ std::vector<std::string> Fetched(double latitude, double longitude, std::string&
         // that is no unreadable answer.
         Cancel::Rethrow(cancelled);
     } catch (const std::exception&) {
-        error = "The airspace data could not be read.";
+        error = WebData::Refused(fetched.Address, "The airspace data could not be read.");
         return {};
     }
 }

@@ -27,7 +27,7 @@ constexpr double feetPerMetreForVariation = 3.281;
 bool readMetars(const std::string& id, std::vector<nlohmann::json>& reports) {
     const WebData::Answer fetched = WebData::AviationWeather("metar?format=json" + WebData::Param("ids", id));
     if (fetched.Error.empty())
-        return ArrayAnswer::ReadRecords(fetched.Body, reports, WeatherDecode::HasObservationTime);
+        return ArrayAnswer::ReadRecords(fetched, reports, WeatherDecode::HasObservationTime);
     WebData::PrintFailure(fetched.Error);
     return false;
 }

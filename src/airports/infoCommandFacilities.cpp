@@ -86,7 +86,7 @@ std::vector<nlohmann::json> Lookup(const std::string& path, bool& failed) {
     }
     std::vector<nlohmann::json> reports;
     // An answer that cannot be read is a failure, never "no METAR reported".
-    if (!ArrayAnswer::ReadRecords(fetched.Body, reports, WeatherDecode::HasObservationTime)) failed = true;
+    if (!ArrayAnswer::ReadRecords(fetched, reports, WeatherDecode::HasObservationTime)) failed = true;
     return reports;
 }
 

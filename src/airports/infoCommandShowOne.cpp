@@ -13,7 +13,6 @@
 #include "geo/GeoTools.h"
 #include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
-#include "net/Services.h"
 #include "net/WebData.h"
 
 namespace infoCommand {
@@ -46,21 +45,23 @@ std::string stationListIdentifier(const std::string& identifier) {
 }
 
 struct Request {
-    std::string address;
+    std::string product;
+    std::string identifier;
     std::string kind;
+    std::string address() const {
+        return WebData::DataAddress(product + "?format=json" + WebData::Param("ids", identifier));
+    }
 };
 
 std::vector<Request> requestsFor(const std::string& identifier, const std::string& lookup) {
-    const std::string base = std::string(Services::AviationWeather) + "/api/data/";
     std::vector<Request> requests;
     if (Strings::CharLength(lookup) == 4) {
-        requests.push_back({base + "airport?format=json" + WebData::Param("ids", lookup), "airport"});
-        requests.push_back({base + "stationinfo?format=json" + WebData::Param("ids", lookup), "station"});
+        requests.push_back({"airport", lookup, "airport"});
+        requests.push_back({"stationinfo", lookup, "station"});
     }
     const std::size_t length = Strings::CharLength(identifier);
-    if (length == 2 || length == 3)
-        requests.push_back({base + "navaid?format=json" + WebData::Param("ids", identifier), "navaid"});
-    if (length == 5) requests.push_back({base + "fix?format=json" + WebData::Param("ids", identifier), "fix"});
+    if (length == 2 || length == 3) requests.push_back({"navaid", identifier, "navaid"});
+    if (length == 5) requests.push_back({"fix", identifier, "fix"});
     return requests;
 }
 
@@ -69,11 +70,12 @@ struct Records {
 };
 
 // False after printing the first failure of the batch: a failed request, or
-// an answer that is no list of records, which says nothing of the identifier.
+// an answer that is no list of records of its kind, which says nothing of the
+// identifier.
 bool fetchRecords(const std::vector<Request>& requests, Records& records) {
     if (requests.empty()) return true;
     std::vector<std::string> addresses;
-    for (const Request& request : requests) addresses.push_back(request.address);
+    for (const Request& request : requests) addresses.push_back(request.address());
     const std::vector<WebData::Answer> answers = WebData::FetchMany(addresses);
     for (std::size_t i = 0; i < requests.size(); ++i) {
         if (!answers[i].Error.empty()) {
@@ -85,7 +87,7 @@ bool fetchRecords(const std::vector<Request>& requests, Records& records) {
                        : kind == "station" ? records.stations
                        : kind == "navaid"  ? records.navaids
                                            : records.fixes;
-        if (!ArrayAnswer::ReadRecords(answers[i].Body, target)) return false;
+        if (!ArrayAnswer::ReadRecords(answers[i], target, GeoTools::FacilityTest(requests[i].product))) return false;
     }
     return true;
 }

@@ -45,8 +45,9 @@ bool HasArea(const Search& search) {
 bool FetchItems(const Search& search, std::vector<nlohmann::json>& items) {
     const std::string path = search.kind.product + "?format=json";
     if (search.byRoute) return AreaFilter::FetchItems(search.route, path, items);
-    const std::string answer = WebData::Retrieve(path + WebData::Param("bbox", search.area.box), nothingFound(search));
-    return !answer.empty() && ArrayAnswer::ReadRecords(answer, items);
+    WebData::Answer answer;
+    return WebData::Retrieve(path + WebData::Param("bbox", search.area.box), nothingFound(search), answer) &&
+           ArrayAnswer::ReadRecords(answer, items);
 }
 
 void NoteType(Search& search, const std::string& type) {

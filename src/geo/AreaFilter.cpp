@@ -308,7 +308,8 @@ std::vector<std::string> QueryBoxes(const Area& area) {
     return {};
 }
 
-bool FetchItems(const Area& area, const std::string& path, std::vector<nlohmann::json>& items) {
+bool FetchItems(const Area& area, const std::string& path, std::vector<nlohmann::json>& items,
+                const std::function<bool(const nlohmann::json&)>& isItem) {
     items.clear();
     std::vector<nlohmann::json> gathered;
     std::unordered_set<std::string> seen;
@@ -321,7 +322,7 @@ bool FetchItems(const Area& area, const std::string& path, std::vector<nlohmann:
             return false;
         }
         std::vector<nlohmann::json> rows;
-        if (!ArrayAnswer::ReadRecords(fetched.Body, rows)) return false;
+        if (!ArrayAnswer::ReadRecords(fetched, rows, isItem)) return false;
         for (nlohmann::json& row : rows) {
             // Boxes of neighbouring legs overlap around their shared waypoint.
             if (!seen.insert(itemKey(row)).second) continue;

@@ -71,9 +71,11 @@ bool AppliesToArea(const Area& area, const std::vector<double>& latitudes, const
 // The data-service boxes ("minLat,minLon,maxLat,maxLon") that cover the area.
 std::vector<std::string> QueryBoxes(const Area& area);
 // The items of a product ("feature?format=json") in every box of the area,
-// each once; false with none after printing the failure of a request or an
-// answer that is no list of items.
-bool FetchItems(const Area& area, const std::string& path, std::vector<nlohmann::json>& items);
+// each once, of the kind isItem takes (nullptr: every object; as
+// ArrayAnswer::ReadRecords); false with none after printing the failure of a
+// request or an answer that is no list of items.
+bool FetchItems(const Area& area, const std::string& path, std::vector<nlohmann::json>& items,
+                const std::function<bool(const nlohmann::json&)>& isItem = nullptr);
 // The words of --type.
 std::vector<std::string> TypeList(const ParsedCommand& cmd);
 // The item's type contains one of the words (any type passes an empty list).

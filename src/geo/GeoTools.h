@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,28 @@ bool ResolveNames(const std::vector<std::string>& places, std::vector<double>& l
 // Resolves the waypoints of a saved route; false (said) when the route or a waypoint is not found.
 bool RoutePoints(const std::string& routeName, std::vector<double>& latitudes, std::vector<double>& longitudes,
                  std::vector<std::string>& labels);
-// The records (objects) of a data-service look-up ("airport?format=json&ids=KTRI");
+// A test of the records of a data-service answer: which are of the kind asked for.
+using RecordTest = std::function<bool(const nlohmann::json&)>;
+// Whether a record holds a position on the globe (ReadPoint): what a place
+// look-up needs of it. A record without one is no place, never one at 0,0.
+bool HasPosition(const nlohmann::json& record);
+// Whether a record of a facility look-up of the data service (the product
+// airport, stationinfo, navaid or fix) holds what every line that shows the
+// facility needs: its position and its identifier. A record of another kind
+// in its place (a METAR's as the navaid answer) is no facility.
+RecordTest FacilityTest(const std::string& product);
+// The records with a position (HasPosition) of a data-service look-up of the
+// product with the parameters ("&ids=KTRI", as WebData::Param gives them);
 // none on a failure, whose words go to failure ("" when the answer was read).
-std::vector<nlohmann::json> LookupRows(const std::string& path, std::string& failure);
-// The records (objects) of a data-service answer that lists them, and ""; else
-// none and why it tells nothing: the fetch's failure, or that it could not be
-// read (a web page, junk, JSON that is no list or lists no record). A blank
-// answer and "[]" are the service's "nothing", never a failure.
-std::string ReadRows(const WebData::Answer& answer, std::vector<nlohmann::json>& records);
+std::vector<nlohmann::json> LookupRows(const std::string& product, const std::string& parameters,
+                                       std::string& failure);
+// The records of a data-service answer that lists them, of the kind isRecord
+// takes, and ""; else none and why it tells nothing: the fetch's failure, or
+// that it could not be read (a web page, junk, JSON that is no list or lists
+// no record of the kind), the answer refused from the response cache
+// (ArrayAnswer::RecordsOrWhy). A blank answer and "[]" are the service's
+// "nothing", never a failure.
+std::string ReadRows(const WebData::Answer& answer, const RecordTest& isRecord, std::vector<nlohmann::json>& records);
 // Forgets the places resolved so far: after a fault they are resolved afresh.
 void DropCache();
 

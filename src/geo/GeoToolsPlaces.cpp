@@ -1,4 +1,5 @@
 // GeoTools: typed places resolved to positions, and lists of places.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -13,9 +14,9 @@
 #include "console/StationTable.h"
 #include "geo/GeoTools.h"
 #include "geo/RouteStore.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
-#include "net/WebPage.h"
 
 namespace GeoTools {
 namespace {
@@ -57,39 +58,27 @@ bool fromPair(const std::string& key, double& lat, double& lon, std::string& lab
     return OnGlobe(lat, lon);
 }
 
-// The position of a data-service row. A row without a place on the globe is
-// no answer at all: taken as 0,0 it would place the point off the coast of Africa.
-bool positionOf(const nlohmann::json& row, double& lat, double& lon) {
-    double latitude = 0, longitude = 0;
-    if (!ReadPoint(row, latitude, longitude)) return false;
-    lat = latitude;
-    lon = longitude;
-    return true;
-}
-
-// The first row of a look-up that has a position. The first failure of the
-// look-ups of a place is kept in failure, to be said should none find it.
+// The first row of a look-up, each a place: a row without a place on the
+// globe is no answer at all, since taken as 0,0 it would place the point off
+// the coast of Africa. The first failure of the look-ups of a place (an
+// answer of rows without a position among them) is kept in failure, to be
+// said should none find it.
 bool lookUp(const std::string& product, const std::string& identifier, double& lat, double& lon,
             nlohmann::json& row, std::string& failure) {
     std::string why;
-    std::vector<nlohmann::json> rows = LookupRows(product + "?format=json" + WebData::Param("ids", identifier), why);
+    std::vector<nlohmann::json> rows = LookupRows(product, WebData::Param("ids", identifier), why);
     if (failure.empty()) failure = why;
-    if (rows.empty() || !positionOf(rows.front(), lat, lon)) return false;
+    if (rows.empty()) return false;
+    ReadPoint(rows.front(), lat, lon);
     row = rows.front();
     return true;
 }
 
-// Why an answer that came tells nothing, as ReadRows says it.
-std::string unreadable(const WebData::Answer& answer, std::vector<nlohmann::json>& records) {
-    if (Strings::IsBlank(answer.Body)) return "";
-    if (WebPage::Is(answer.Body, answer.ContentType)) return WebData::UnreadableText;
-    std::vector<nlohmann::json> elements;
-    if (!JsonUtil::ReadArray(answer.Body, elements))
-        return JsonUtil::LastTooLarge ? WebData::TooLargeText : WebData::UnreadableText;
-    for (nlohmann::json& element : elements)
-        if (element.is_object()) records.push_back(std::move(element));
-    if (records.empty() && !elements.empty()) return WebData::UnreadableText;
-    return "";
+// The member that identifies a facility record of the product.
+std::vector<const char*> identifierKeys(const std::string& product) {
+    if (product == "airport") return {"icaoId", "faaId"};
+    if (product == "stationinfo") return {"icaoId", "id"};
+    return {"id"};
 }
 
 std::vector<StationRow> stationRows(const std::string& key) {
@@ -195,17 +184,30 @@ bool ResolvePoint(const std::string& text, double& lat, double& lon, std::string
     return true;
 }
 
-std::vector<nlohmann::json> LookupRows(const std::string& path, std::string& failure) {
+bool HasPosition(const nlohmann::json& record) {
+    double lat = 0, lon = 0;
+    return ReadPoint(record, lat, lon);
+}
+
+RecordTest FacilityTest(const std::string& product) {
+    return [keys = identifierKeys(product)](const nlohmann::json& record) {
+        if (!HasPosition(record)) return false;
+        return std::any_of(keys.begin(), keys.end(),
+                           [&](const char* key) { return !Strings::IsBlank(JsonUtil::Text(record, key, "")); });
+    };
+}
+
+std::vector<nlohmann::json> LookupRows(const std::string& product, const std::string& parameters,
+                                       std::string& failure) {
     std::vector<nlohmann::json> records;
-    failure = ReadRows(WebData::AviationWeather(path), records);
+    failure = ReadRows(WebData::AviationWeather(product + "?format=json" + parameters), HasPosition, records);
     return records;
 }
 
-std::string ReadRows(const WebData::Answer& answer, std::vector<nlohmann::json>& records) {
+std::string ReadRows(const WebData::Answer& answer, const RecordTest& isRecord, std::vector<nlohmann::json>& records) {
     records.clear();
-    const std::string failure = answer.Error.empty() ? unreadable(answer, records) : answer.Error;
-    if (!failure.empty()) records.clear();
-    return failure;
+    if (!answer.Error.empty()) return answer.Error;
+    return ArrayAnswer::RecordsOrWhy(answer, records, isRecord);
 }
 
 void SayNotLocated(const std::string& place) {

@@ -253,9 +253,12 @@ std::string LookUp(double latitude, double longitude) {
         // A zone member whose text names no zone (a bare UTC at sea) says
         // something of the place; any other answer (a network's sign-in page,
         // an empty answer, an object without the member) is one nobody could read.
-        if (!named)
-            *service.failure = {WebData::CommandLine,
-                                answer.Error.empty() ? WebData::UnreadableFrom(service.address) : answer.Error};
+        if (!named) {
+            const std::string why = answer.Error.empty()
+                                        ? WebData::Refused(answer.Address, WebData::UnreadableFrom(answer.Address))
+                                        : answer.Error;
+            *service.failure = {WebData::CommandLine, why};
+        }
         const std::string zone = placeZone(named.value_or(""));
         if (zone.empty()) continue;
         letGo(waiting);

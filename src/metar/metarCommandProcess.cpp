@@ -108,15 +108,16 @@ void readReports(const std::string& text, const std::function<void(const _xmlNod
     if (!read || writtenOut.Unreadable) throw UnreadableXml();
 }
 
-// Reads the answer for a view; false after saying why it could not be read.
-bool readAnswer(const std::string& text, const std::function<void(const _xmlNode*)>& keep) {
+// Reads the answer of the line's address for a view; false after saying why
+// it could not be read.
+bool readAnswer(const CommandState& run, const std::function<void(const _xmlNode*)>& keep) {
     try {
-        readReports(text, keep);
+        readReports(run.METAR_XML, keep);
         return true;
     } catch (const UnreadableXml&) {
-        WebData::PrintUnreadable();
+        WebData::PrintUnreadable(run.theURL);
     } catch (const TooLargeXml&) {
-        WebData::PrintTooLarge();
+        WebData::PrintTooLarge(run.theURL);
     }
     return false;
 }
@@ -261,7 +262,7 @@ void showDecodedView(CommandState& run) {
             observations.push_back(ReadObservation(report));
             stations.push_back(stationOf(report));
         };
-        if (!readAnswer(run.METAR_XML, keep)) return;
+        if (!readAnswer(run, keep)) return;
         std::string().swap(run.METAR_XML);
         showDecodedStations(run, observations, stations);
     } catch (const CancelledException&) {
@@ -285,7 +286,7 @@ void Process_METAR_XML(CommandState& run) {
         const auto keep = [&](const _xmlNode* report) {
             if (!run.showXML) reports.push_back(rawReportOf(report));
         };
-        if (!readAnswer(run.METAR_XML, keep)) return;
+        if (!readAnswer(run, keep)) return;
     } catch (const CancelledException&) {
         throw;
     } catch (const std::exception& error) {
@@ -327,7 +328,7 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
     if (Strings::IsBlank(fetched.Body)) return;
     // A web page in the service's place is no answer without forecasts.
     if (WebPage::Is(fetched.Body, fetched.ContentType)) {
-        run.forecastsFailure = WebData::UnreadableText;
+        run.forecastsFailure = WebData::Refused(fetched.Address);
         return;
     }
 
@@ -358,10 +359,10 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
     };
     switch (tafCommand::ReadForecasts(fetched.Body, keep)) {
         case tafCommand::AnswerRead::Unreadable:
-            run.forecastsFailure = WebData::UnreadableText;
+            run.forecastsFailure = WebData::Refused(fetched.Address);
             return;
         case tafCommand::AnswerRead::TooLarge:
-            run.forecastsFailure = WebData::TooLargeText;
+            run.forecastsFailure = WebData::Refused(fetched.Address, WebData::TooLargeText);
             return;
         case tafCommand::AnswerRead::Read:
             break;
@@ -374,7 +375,7 @@ void LoadForecasts(CommandState& run, const std::string& ids, const std::vector<
     for (const auto& [station, markup] : kept) {
         auto [forecast, first] = read.try_emplace(markup.get());
         if (first) {
-            forecast->second.document = tafCommand::ReadKeptForecast(*markup, forecast->second.failure);
+            forecast->second.document = tafCommand::ReadKeptForecast(*markup, fetched.Address, forecast->second.failure);
             std::string().swap(*markup);
         }
         run.forecasts.emplace(station, forecast->second);

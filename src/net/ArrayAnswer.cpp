@@ -2,32 +2,32 @@
 
 #include "common/Strings.h"
 #include "net/JsonUtil.h"
-#include "net/WebData.h"
+#include "net/WebPage.h"
 
 namespace ArrayAnswer {
 namespace {
 
-bool reported(bool read) {
-    if (read) return true;
-    if (JsonUtil::LastTooLarge) WebData::PrintTooLarge();
-    else WebData::PrintUnreadable();
+// "" for an answer read; else the words of why not, the answer refused.
+std::string refusal(const WebData::Answer& answer, bool read) {
+    if (read) return "";
+    return WebData::Refused(answer.Address, JsonUtil::LastTooLarge ? WebData::TooLargeText : WebData::UnreadableText);
+}
+
+// A web page named by its media type is no list, whatever its text holds.
+bool page(const WebData::Answer& answer) { return WebPage::Is(answer.Body, answer.ContentType); }
+
+bool said(const std::string& why) {
+    if (why.empty()) return true;
+    WebData::PrintFailure(why);
     return false;
 }
 
-}  // namespace
-
-bool Read(const std::string& body, std::vector<nlohmann::json>& elements) {
-    return reported(JsonUtil::ReadArray(body, elements));
-}
-
-bool ReadEach(const std::string& body, const std::function<bool(nlohmann::json&)>& take) {
-    return reported(JsonUtil::ReadEach(body, take));
-}
-
-bool ReadEachRecord(const std::string& body, const std::function<bool(nlohmann::json&)>& take,
-                    const ReportTest& isReport) {
+// Hands each record to take; "" once read, else why not (refused).
+std::string eachRecord(const WebData::Answer& answer, const std::function<bool(nlohmann::json&)>& take,
+                       const ReportTest& isReport) {
     // A blank answer is the service's "nothing", as is "[]".
-    if (Strings::IsBlank(body)) return true;
+    if (Strings::IsBlank(answer.Body)) return "";
+    if (page(answer)) return WebData::Refused(answer.Address);
     std::size_t values = 0, records = 0;
     const auto record = [&](nlohmann::json& element) {
         ++values;
@@ -35,13 +35,28 @@ bool ReadEachRecord(const std::string& body, const std::function<bool(nlohmann::
         ++records;
         return take(element);
     };
-    if (!ReadEach(body, record)) return false;
-    // Values that are all no report are a garbled answer, never "no report".
-    if (values > 0 && records == 0) return reported(false);
-    return true;
+    const std::string why = refusal(answer, JsonUtil::ReadEach(answer.Body, record));
+    if (!why.empty()) return why;
+    // Values that are all no record of the kind are a garbled answer, never "none".
+    if (values > 0 && records == 0) return WebData::Refused(answer.Address);
+    return "";
 }
 
-bool ReadRecords(const std::string& body, std::vector<nlohmann::json>& records, const ReportTest& isReport) {
+}  // namespace
+
+bool Read(const WebData::Answer& answer, std::vector<nlohmann::json>& elements) {
+    elements.clear();
+    if (page(answer)) return said(WebData::Refused(answer.Address));
+    return said(refusal(answer, JsonUtil::ReadArray(answer.Body, elements)));
+}
+
+bool ReadEachRecord(const WebData::Answer& answer, const std::function<bool(nlohmann::json&)>& take,
+                    const ReportTest& isReport) {
+    return said(eachRecord(answer, take, isReport));
+}
+
+std::string RecordsOrWhy(const WebData::Answer& answer, std::vector<nlohmann::json>& records,
+                         const ReportTest& isReport) {
     records.clear();
     // Filled apart, so an answer that fails half way gives none.
     std::vector<nlohmann::json> read;
@@ -49,9 +64,13 @@ bool ReadRecords(const std::string& body, std::vector<nlohmann::json>& records, 
         read.push_back(std::move(record));
         return true;
     };
-    if (!ReadEachRecord(body, keep, isReport)) return false;
-    records = std::move(read);
-    return true;
+    const std::string why = eachRecord(answer, keep, isReport);
+    if (why.empty()) records = std::move(read);
+    return why;
+}
+
+bool ReadRecords(const WebData::Answer& answer, std::vector<nlohmann::json>& records, const ReportTest& isReport) {
+    return said(RecordsOrWhy(answer, records, isReport));
 }
 
 }  // namespace ArrayAnswer

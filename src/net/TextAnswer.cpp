@@ -16,11 +16,11 @@ bool binary(const std::string& body) {
     return std::all_of(body.begin(), body.end(), [](char c) { return Strings::IsControl(c) || c == ' '; });
 }
 
-// The service's other formats where text was asked: a JSON document, or the
-// XML response document, is no bulletin whatever it holds, and a filter of
-// its blocks would find nothing in it.
+// Markup or the service's JSON where text was asked: a page of any tags, the
+// XML response document or a JSON document is no bulletin whatever it holds,
+// and a filter of its blocks would find nothing in it.
 bool otherFormat(const std::string& body) {
-    if (WebPage::OpensWith(body, WebData::ServiceDocument)) return true;
+    if (WebPage::OpensWithMarkup(body)) return true;
     const std::size_t first = body.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || (body[first] != '{' && body[first] != '[')) return false;
     return !JsonUtil::Parse(body).is_discarded();
@@ -36,7 +36,7 @@ bool Unreadable(const WebData::Answer& answer) {
 bool Read(const WebData::Answer& answer, std::string& text) {
     text.clear();
     if (Unreadable(answer) || otherFormat(answer.Body)) {
-        WebData::PrintUnreadable();
+        WebData::PrintUnreadable(answer.Address);
         return false;
     }
     text = Strings::WithoutControls(answer.Body);

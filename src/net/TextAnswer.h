@@ -1,8 +1,9 @@
 #pragma once
 // TextAnswer: the data service's answers where text was asked (raw and text
 // products, decoded pilot reports, forecast discussions). A network's sign-in
-// page, binary junk or a JSON or XML document is no bulletin: it is reported
-// like a failed request and nothing of it is shown. A readable answer reaches the screen without its
+// page, a text opening with any tag, binary junk or a JSON or XML document is
+// no bulletin: it is reported like a failed request, nothing of it is shown
+// and nothing of it is kept. A readable answer reaches the screen without its
 // control characters, but for tab and line ends.
 
 #include <string>
@@ -16,8 +17,9 @@ namespace TextAnswer {
 // answer is the service's "nothing".
 bool Unreadable(const WebData::Answer& answer);
 // The body of a fetched answer without its control characters, and true;
-// false after reporting an unreadable answer, or one in the service's JSON or
-// XML form, as a failed fetch (WebData::PrintUnreadable).
+// false after reporting an unreadable answer, one that opens with markup
+// (WebPage::OpensWithMarkup) or one in the service's JSON form as a failed
+// fetch, refused from the response cache (WebData::PrintUnreadable).
 bool Read(const WebData::Answer& answer, std::string& text);
 // The text of a data-API path as Read gives it, or "" after printing the
 // failure, the message for an empty answer (WebData::Retrieve) or that the

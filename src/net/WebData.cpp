@@ -201,6 +201,7 @@ void startAttempt(Fetching& fetching) {
 std::unique_ptr<Fetching> startFetching(const std::string& address) {
     auto fetching = std::make_unique<Fetching>();
     fetching->address = address;
+    fetching->answer.Address = address;
     startAttempt(*fetching);
     return fetching;
 }
@@ -345,6 +346,7 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
     if (!cache) ClearCache();
     const std::size_t count = addresses.size();
     std::vector<Answer> answers(count);
+    for (std::size_t i = 0; i < count; ++i) answers[i].Address = addresses[i];
     std::vector<bool> done(count, false);
 
     const double now = TimeTools::NowUnix();
@@ -516,9 +518,9 @@ void LetGo(const std::string& address) { askedAhead().erase(address); }
 
 // ---- Data-service requests for commands ----
 
-Answer AviationWeather(const std::string& path) {
-    return Fetch(std::string(Services::AviationWeather) + "/api/data/" + path);
-}
+Answer AviationWeather(const std::string& path) { return Fetch(DataAddress(path)); }
+
+std::string DataAddress(const std::string& path) { return std::string(Services::AviationWeather) + "/api/data/" + path; }
 
 std::string Param(const std::string& name, const std::string& value) {
     if (value.empty()) return "";
@@ -557,7 +559,7 @@ bool Retrieve(const std::string& path, const std::string& emptyMessage, Answer& 
     // A web page in the service's place (a network's sign-in page) is no
     // answer of the product, whatever it holds.
     if (WebPage::Is(answer.Body, answer.ContentType)) {
-        PrintUnreadable();
+        PrintUnreadable(answer.Address);
         return false;
     }
     return true;
@@ -574,9 +576,14 @@ void PrintFailure(const std::string& error) {
                              ConsoleOut::LineEnd);
 }
 
-void PrintUnreadable() { PrintFailure(UnreadableText); }
+std::string Refused(const std::string& address, const std::string& words) {
+    Forget(address);
+    return words;
+}
 
-void PrintTooLarge() { PrintFailure(TooLargeText); }
+void PrintUnreadable(const std::string& address) { PrintFailure(Refused(address, UnreadableText)); }
+
+void PrintTooLarge(const std::string& address) { PrintFailure(Refused(address, TooLargeText)); }
 
 // ---- Response cache and report freshness ----
 
@@ -623,6 +630,16 @@ void Remember(const std::string& address, const std::string& body, std::int64_t 
     CacheEntry& entry = (*cache)[address];
     cachedBytes = cachedBytes - entry.body.size() + body.size();
     entry = CacheEntry{body, status, TimeTools::NowUnix() + static_cast<double>(lifetime)};
+}
+
+void Forget(const std::string& address) {
+    if (!cache) return;
+    for (const std::string& key : {address, AlternateURL(address)}) {
+        const auto found = cache->find(key);
+        if (found == cache->end()) continue;
+        cachedBytes -= found->second.body.size();
+        cache->erase(found);
+    }
 }
 
 void ClearCache() {

@@ -17,13 +17,15 @@ namespace WebData {
 inline std::int64_t CommandLine = 0;
 
 // What one fetch of an address brought: the body, why it failed ("" on
-// success), the HTTP status (0 when no answer came) and the media type the
-// answer named ("" for none).
+// success), the HTTP status (0 when no answer came), the media type the
+// answer named ("" for none) and the address it answered, under which the
+// response cache keeps it.
 struct Answer {
     std::string Body;
     std::string Error;
     std::int64_t Status = 0;
     std::string ContentType;
+    std::string Address = {};
 };
 
 // The longest one attempt at an answer may take in all, in seconds, besides
@@ -33,6 +35,8 @@ inline double AttemptSeconds = 60;
 // The answer of an address of the aviation weather data API (path after
 // "/api/data/"), as Fetch gives it.
 Answer AviationWeather(const std::string& path);
+// The address of a path of the aviation weather data API.
+std::string DataAddress(const std::string& path);
 // The body of a data-API path, or "" after printing the failure, the message
 // for an empty answer or that a web page (WebPage::Is) could not be read.
 std::string Retrieve(const std::string& path, const std::string& emptyMessage);
@@ -44,12 +48,17 @@ bool Retrieve(const std::string& path, const std::string& emptyMessage, Answer& 
 void PrintFailure(const std::string& error);
 // The line that says an answer came but could not be read.
 inline const std::string UnreadableText = "The weather service sent an answer that could not be read.";
-// Reports an unreadable answer as a failed fetch, through PrintFailure.
-void PrintUnreadable();
 // The line that says an answer came but was too large to be read whole.
 inline const std::string TooLargeText = "The weather service sent an answer too large to be read.";
-// Reports an answer too large to read as a failed fetch, through PrintFailure.
-void PrintTooLarge();
+// An answer of the address that a reader refused (a page, junk, a document
+// of another kind or shape, records without what their lines show): takes it
+// out of the response cache (Forget), so the next line asks again, and gives
+// the words that say so, to be said once a line.
+std::string Refused(const std::string& address, const std::string& words = UnreadableText);
+// Reports a refused answer that could not be read as a failed fetch (Refused, then PrintFailure).
+void PrintUnreadable(const std::string& address);
+// Reports a refused answer too large to read as a failed fetch (Refused, then PrintFailure).
+void PrintTooLarge(const std::string& address);
 // "&name=value" with the value percent-encoded; "" for an empty value.
 std::string Param(const std::string& name, const std::string& value);
 
@@ -132,6 +141,10 @@ inline constexpr const char* ServiceDocument = "response";
 // more than 300 entries or the body would take its bodies past 16 MiB.
 void Remember(const std::string& address, const std::string& body, std::int64_t status,
               const std::string& contentType = "");
+// Drops the response cache's entries of one request, the address and its
+// alternate (AlternateURL, the same request in another form); every other
+// entry stays.
+void Forget(const std::string& address);
 // Empties the response cache.
 void ClearCache();
 // The same data-service request with its parameters in reverse order; "" when there is none.

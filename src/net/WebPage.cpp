@@ -48,6 +48,8 @@ bool opensWithName(std::string_view text, std::string_view name) {
 
 }  // namespace
 
+bool OpensWithMarkup(std::string_view body) { return afterBlanks(body).starts_with('<'); }
+
 bool OpensWith(std::string_view body, std::string_view element) {
     std::string_view text = opening(body);
     static constexpr std::string_view declaration = "<!DOCTYPE";

@@ -14,6 +14,11 @@ namespace WebPage {
 // byte-order mark, comments and an XML prolog, with an HTML doctype or an
 // <html, <head or <body tag, in any letter case.
 bool Is(std::string_view body, std::string_view contentType = {});
+// Whether the text opens, after blanks and a byte-order mark, with markup
+// ("<": a tag, a comment, a declaration or an XML prolog): no text product
+// of the services does, so such an answer is a page or a document, whatever
+// its tags.
+bool OpensWithMarkup(std::string_view body);
 // Whether the text's first element, after what Is passes over, is of that
 // name (any letter case), or its document type declaration names it: how an
 // XML answer shows it is the service's document and no other.

@@ -99,13 +99,14 @@ std::vector<std::string> NearestLines(double lat, double lon, const std::string&
 
     // Both requests go out together, so their waits overlap.
     std::string base = std::string(Services::AviationWeather) + "/api/data/";
+    const char* products[] = {"navaid", "fix"};
     std::vector<WebData::Answer> answers =
-        WebData::FetchMany({base + "navaid?format=json" + WebData::Param("bbox", boxText),
-                            base + "fix?format=json" + WebData::Param("bbox", boxText)});
+        WebData::FetchMany({base + products[0] + "?format=json" + WebData::Param("bbox", boxText),
+                            base + products[1] + "?format=json" + WebData::Param("bbox", boxText)});
     const char* labels[] = {"Nearest navaid:  ", "Nearest fix:     "};
     for (std::size_t i = 0; i < 2; ++i) {
         std::vector<nlohmann::json> items;
-        const std::string reason = GeoTools::ReadRows(answers[i], items);
+        const std::string reason = GeoTools::ReadRows(answers[i], GeoTools::FacilityTest(products[i]), items);
         // A failure says nothing of what lies near, so it is never "none".
         std::string value = reason.empty() ? "none within 30 NM" : "not known";
         if (const nlohmann::json* item = nearestItem(items, lat, lon, wanted)) {

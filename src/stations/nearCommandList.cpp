@@ -169,15 +169,16 @@ bool addFacilities(const std::string& product, const Area& area, const std::vect
                    std::vector<Entry>& entries) {
     std::vector<nlohmann::json> items;
     std::string path = product + "?format=json";
+    const auto isFacility = GeoTools::FacilityTest(product);
     if (area.isRoute) {
-        if (!AreaFilter::FetchItems(area.route, path, items)) return false;
+        if (!AreaFilter::FetchItems(area.route, path, items, isFacility)) return false;
     } else {
         const WebData::Answer fetched = WebData::AviationWeather(path + WebData::Param("bbox", boxes.front()));
         if (!fetched.Error.empty()) {
             WebData::PrintFailure(fetched.Error);
             return false;
         }
-        if (!ArrayAnswer::ReadRecords(fetched.Body, items)) return false;
+        if (!ArrayAnswer::ReadRecords(fetched, items, isFacility)) return false;
     }
     for (const nlohmann::json& item : items) {
         double lat = JsonUtil::Number(item, "lat", 0), lon = JsonUtil::Number(item, "lon", 0), distance = 0;

@@ -183,10 +183,10 @@ bool Process_TAF_XML(const CommandState& run) {
     // read, or one too large to be read, and the pilot is told which.
     switch (ReadForecasts(run.TAF_XML, keep)) {
         case AnswerRead::Unreadable:
-            WebData::PrintUnreadable();
+            WebData::PrintUnreadable(run.theURL);
             return false;
         case AnswerRead::TooLarge:
-            WebData::PrintTooLarge();
+            WebData::PrintTooLarge(run.theURL);
             return false;
         case AnswerRead::Read:
             break;
@@ -202,7 +202,7 @@ bool Process_TAF_XML(const CommandState& run) {
         run.askedFor, identifiers,
         [&](std::size_t forecast) {
             std::string failure;
-            const Xml::Document shown = ReadKeptForecast(forecasts[forecast], failure);
+            const Xml::Document shown = ReadKeptForecast(forecasts[forecast], run.theURL, failure);
             // A forecast that was read is never left out without a word.
             if (shown.IsOpen()) PrintTAF(run, shown.Root());
             else WebData::PrintFailure(failure);

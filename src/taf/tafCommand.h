@@ -37,9 +37,10 @@ enum class AnswerRead { Read, Unreadable, TooLarge };
 // Ctrl+C ends a long read.
 AnswerRead ReadForecasts(const std::string& answer, const std::function<void(const _xmlNode* taf)>& keep);
 // A forecast kept as its markup (Xml::Markup; "" when it was too large to
-// keep) read back as a document of its own; when it does not read back,
-// failure gets the line said in its place (WebData::TooLargeText or UnreadableText).
-Xml::Document ReadKeptForecast(const std::string& markup, std::string& failure);
+// keep) read back as a document of its own; when it does not read back, the
+// answer of the address it came in is refused and failure gets the line said
+// in its place (WebData::Refused with TooLargeText or UnreadableText).
+Xml::Document ReadKeptForecast(const std::string& markup, const std::string& address, std::string& failure);
 
 // The entry of the taf command.
 void InterpretTAFCommand(ParsedCommand& command);

@@ -32,11 +32,12 @@ AnswerRead ReadForecasts(const std::string& answer, const std::function<void(con
     return read ? AnswerRead::Read : AnswerRead::Unreadable;
 }
 
-Xml::Document ReadKeptForecast(const std::string& markup, std::string& failure) {
+Xml::Document ReadKeptForecast(const std::string& markup, const std::string& address, std::string& failure) {
     Xml::Document document = Xml::Document::Parse(markup, Cancel::Check);
     if (document.IsOpen()) failure.clear();
-    else if (markup.empty() || document.Error() == Xml::TooLargeError) failure = WebData::TooLargeText;
-    else failure = WebData::UnreadableText;
+    else if (markup.empty() || document.Error() == Xml::TooLargeError)
+        failure = WebData::Refused(address, WebData::TooLargeText);
+    else failure = WebData::Refused(address);
     return document;
 }
 

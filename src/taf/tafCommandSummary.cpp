@@ -140,6 +140,14 @@ Issue issueOf(const nlohmann::json& record) {
             TimeTools::IsoToUnix(JsonUtil::Text(record, "issueTime", ""))};
 }
 
+// A forecast record carries its text or its periods, of which the row is
+// made: a record of another kind (a METAR's, a station's) has neither, and
+// would give a row of empty cells.
+bool isForecast(const nlohmann::json& record) {
+    const nlohmann::json* periods = JsonUtil::Member(record, "fcsts");
+    return (periods != nullptr && periods->is_array()) || !Strings::IsBlank(JsonUtil::Text(record, "rawTAF", ""));
+}
+
 // Whether every forecast kept holds at most MaxPeriods periods.
 bool periodsWithin(const std::map<std::string, nlohmann::json>& records) {
     for (const auto& [station, record] : records) {
@@ -156,11 +164,12 @@ void PrintSummary(const std::vector<std::string>& identifiers) {
     const auto newer = [](const nlohmann::json& candidate, const nlohmann::json& kept) {
         return IsNewerForecast(issueOf(candidate), issueOf(kept));
     };
-    if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", records, newer))
+    if (!ReportSummary::Fetch("taf", identifiers, "No forecasts were found for those stations.", records, newer,
+                              isForecast))
         return;
     // A forecast of more periods than any has is refused for its size, as the XML views refuse it.
     if (!periodsWithin(records)) {
-        WebData::PrintTooLarge();
+        WebData::PrintTooLarge(WebData::DataAddress(ReportSummary::Path("taf", identifiers)));
         return;
     }
     const double now = TimeTools::NowUnix();

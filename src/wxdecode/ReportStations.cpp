@@ -18,6 +18,7 @@
 #include "console/ShellFormat.h"
 #include "console/StationTable.h"
 #include "geo/GeoToolsArea.h"
+#include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
 #include "net/WebPage.h"
@@ -62,19 +63,22 @@ void addEnds(const nlohmann::json& airport, std::vector<RunwayEnd>& ends) {
     }
 }
 
-// The runway ends of an answer's airports, by heading then name; false for an
-// answer that is no list, which says nothing of the airport's runways.
-bool readEnds(const std::string& body, std::vector<std::string>& names) {
-    std::vector<nlohmann::json> airports;
-    if (!JsonUtil::ReadArray(body, airports)) return false;
+// An airport record lists its runways, which the crosswinds are laid on: a
+// record of another kind (a METAR's) says nothing of them.
+bool listsRunways(const nlohmann::json& record) {
+    const nlohmann::json* runways = JsonUtil::Member(record, "runways");
+    return runways != nullptr && runways->is_array();
+}
+
+// The runway ends of the airports, by heading then name.
+std::vector<std::string> endsOf(const std::vector<nlohmann::json>& airports) {
     std::vector<RunwayEnd> ends;
-    for (const nlohmann::json& airport : airports) {
-        if (airport.is_object()) addEnds(airport, ends);
-    }
+    for (const nlohmann::json& airport : airports) addEnds(airport, ends);
     std::stable_sort(ends.begin(), ends.end(),
                      [](const RunwayEnd& a, const RunwayEnd& b) { return a.sortKey < b.sortKey; });
+    std::vector<std::string> names;
     for (const RunwayEnd& end : ends) names.push_back(end.name);
-    return true;
+    return names;
 }
 
 // The stations the station table knows, in order; each other is named as not found.
@@ -174,7 +178,7 @@ bool FetchReports(const std::string& address, const std::string& ids,
     }
     // A web page in the service's place says nothing of the stations.
     if (WebPage::Is(fetched.Body, fetched.ContentType)) {
-        WebData::PrintUnreadable();
+        WebData::PrintUnreadable(fetched.Address);
         return false;
     }
     answer = std::move(fetched.Body);
@@ -215,18 +219,16 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     // line asks again; this line does not, however many reports want it.
     if (!RunwayEndsFailure(key).empty()) return {};
     const WebData::Answer fetched = WebData::AviationWeather("airport?format=json&ids=" + EncodedQueryValue(key));
-    if (!fetched.Error.empty()) {
-        failedOnLine[key] = {WebData::CommandLine, fetched.Error};
+    std::vector<nlohmann::json> airports;
+    // A failed request, a web page, or an answer that is no list of airports
+    // with their runways says nothing of the airport's runways.
+    const std::string failure =
+        fetched.Error.empty() ? ArrayAnswer::RecordsOrWhy(fetched, airports, listsRunways) : fetched.Error;
+    if (!failure.empty()) {
+        failedOnLine[key] = {WebData::CommandLine, failure};
         return {};
     }
-    std::vector<std::string> names;
-    // A web page, or an answer that is no list, says nothing of the airport's runways.
-    const bool read = Strings::IsBlank(fetched.Body) ||
-                      (!WebPage::Is(fetched.Body, fetched.ContentType) && readEnds(fetched.Body, names));
-    if (!read) {
-        failedOnLine[key] = {WebData::CommandLine, WebData::UnreadableText};
-        return {};
-    }
+    const std::vector<std::string> names = endsOf(airports);
     (*RunwayCache)[key] = Strings::Join(names, "|");
     return names;
 }

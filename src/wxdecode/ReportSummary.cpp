@@ -33,10 +33,7 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
            const std::function<bool(const nlohmann::json&)>& isReport) {
     byStation.clear();
     WebData::Answer answer;
-    if (!WebData::Retrieve(product + "?format=json" + WebData::Param("ids", Strings::Join(stations, ",")),
-                           emptyMessage, answer))
-        return false;
-    const std::string& body = answer.Body;
+    if (!WebData::Retrieve(Path(product, stations), emptyMessage, answer)) return false;
     const std::set<std::string> wanted = keysOf(stations);
     const auto keep = [&](nlohmann::json& record) {
         const std::string key = Strings::ToUpper(JsonUtil::Text(record, "icaoId", ""));
@@ -53,9 +50,13 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
         return true;
     };
     // An answer that cannot be read is a failure, never "none" for every station.
-    if (ArrayAnswer::ReadEachRecord(body, keep, isReport)) return true;
+    if (ArrayAnswer::ReadEachRecord(answer, keep, isReport)) return true;
     byStation.clear();
     return false;
+}
+
+std::string Path(const std::string& product, const std::vector<std::string>& stations) {
+    return product + "?format=json" + WebData::Param("ids", Strings::Join(stations, ","));
 }
 
 const nlohmann::json* RecordOf(const std::map<std::string, nlohmann::json>& byStation, const std::string& station) {

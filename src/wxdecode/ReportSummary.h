@@ -23,6 +23,8 @@ bool Fetch(const std::string& product, const std::vector<std::string>& stations,
            std::map<std::string, nlohmann::json>& byStation,
            const std::function<bool(const nlohmann::json&, const nlohmann::json&)>& preferred = nullptr,
            const std::function<bool(const nlohmann::json&)>& isReport = nullptr);
+// The data-API path of the JSON answer of a product for the stations, as Fetch asks it.
+std::string Path(const std::string& product, const std::vector<std::string>& stations);
 // The record of a station asked for, by upper-cased identifier: its own, else
 // that of "K" and it; nullptr when the answer has neither.
 const nlohmann::json* RecordOf(const std::map<std::string, nlohmann::json>& byStation, const std::string& station);

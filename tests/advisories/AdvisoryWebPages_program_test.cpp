@@ -4,8 +4,8 @@
 // redirect or sign-in page sent as HTML), with junk, with JSON of another
 // shape, or with its JSON or XML where text was asked: each line says once
 // that the answer could not be read and shows nothing of it, never that
-// nothing is in effect or matched; no page or junk is kept, so the same lines
-// show the products once the service answers again.
+// nothing is in effect or matched; nothing the reader refused is kept, so the
+// same lines show the products once the service answers again.
 
 #include <gtest/gtest.h>
 
@@ -45,20 +45,18 @@ FakeServices::Answer sentAs(const std::string& body, const std::string& contentT
     return answer;
 }
 
-// The shapes of an answer nobody could read, each with whether it is kept
-// from the response cache (JSON of another shape is still JSON).
+// The shape of an answer nobody could read.
 struct Shape {
     const char* name;
     FakeServices::Answer answer;
-    bool keptOut;
 };
 
 std::vector<Shape> pageShapes() {
     const std::string commented = testFile("fixtures/unreadable/commented_page.html");
     const std::string maintenance = testFile("fixtures/unreadable/maintenance_page.xhtml");
-    return {{"a commented page as text/plain", sentAs(commented, "text/plain"), true},
-            {"a maintenance page as text/xml", sentAs(maintenance, "text/xml; charset=UTF-8"), true},
-            {"a maintenance page as text/plain", sentAs(maintenance, "text/plain"), true}};
+    return {{"a commented page as text/plain", sentAs(commented, "text/plain")},
+            {"a maintenance page as text/xml", sentAs(maintenance, "text/xml; charset=UTF-8")},
+            {"a maintenance page as text/plain", sentAs(maintenance, "text/plain")}};
 }
 
 // The start of a gzip stream a proxy sent without saying it was compressed.
@@ -83,8 +81,8 @@ std::size_t count(const std::string& text, const std::string& part) {
     return found;
 }
 
-// Runs the lines while every path answers in the shape, then, when the shape
-// is kept out of the cache, the same lines again once the service answers.
+// Runs the lines while every path answers in the shape, then the same lines
+// again once the service answers: nothing of the shape was kept.
 void expectSaidOnceAndNothingKept(const std::vector<Line>& lines, const Shape& shape) {
     const std::string address = "https://aviationweather.gov/api/data/";
     std::map<std::string, int> asked;
@@ -99,24 +97,22 @@ void expectSaidOnceAndNothingKept(const std::vector<Line>& lines, const Shape& s
         services.Route(address + line.path, answers);
         input += std::string(line.line) + "\n";
     }
-    const std::size_t runs = shape.keptOut ? 2 : 1;
-    for (std::size_t run = 1; run < runs; ++run)
-        for (const Line& line : lines) input += std::string(line.line) + "\n";
+    for (const Line& line : lines) input += std::string(line.line) + "\n";
     const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, input, services);
-    ASSERT_EQ(outputs.commands.size(), lines.size() * runs) << shape.name << ":\n" << outputs.all;
+    ASSERT_EQ(outputs.commands.size(), lines.size() * 2) << shape.name << ":\n" << outputs.all;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string context = std::string(lines[i].line) + " given " + shape.name;
         EXPECT_EQ(outputs.commands[i], unreadable) << context;
-        if (!shape.keptOut) continue;
         const std::string& recovered = outputs.commands[lines.size() + i];
         EXPECT_NE(recovered.find(lines[i].shown), std::string::npos) << context << ", then answered:\n" << recovered;
         EXPECT_EQ(count(recovered, "could not be read"), 0u) << context << ", then answered:\n" << recovered;
     }
 }
 
-TEST(AdvisoryWebPagesProgram, EveryTextProductSaysAPageCouldNotBeReadOnceAndKeepsNothingOfIt) {
+// Every text product, each line with its product.
+std::vector<Line> textProductLines() {
     const std::string decoded = caseFile("pirep_examples_places/pirep_near_KTRI_decoded.txt");
-    const std::vector<Line> lines = {
+    return {
         {"isigmet", "isigmet?format=raw", fixture("isigmet?format=raw"), "Hazard: "},
         {"isigmet --summary", "isigmet?format=raw", fixture("isigmet?format=raw"), " Leave out --summary"},
         {"airsigmet", "airsigmet?format=raw", caseFile("airsigmet_examples/airsigmet_raw.txt"), "SIGMET"},
@@ -131,7 +127,37 @@ TEST(AdvisoryWebPagesProgram, EveryTextProductSaysAPageCouldNotBeReadOnceAndKeep
         {"pirep KTRI --decoded", "pirep?format=decoded&age=6&id=KTRI&distance=100", decoded, "PIREP Text: "},
         {"pirep KTRI --limit 5", "pirep?format=decoded&age=6&id=KTRI&distance=100", decoded, " pilot report"},
     };
-    for (const Shape& shape : pageShapes()) expectSaidOnceAndNothingKept(lines, shape);
+}
+
+TEST(AdvisoryWebPagesProgram, EveryTextProductSaysAPageCouldNotBeReadOnceAndKeepsNothingOfIt) {
+    for (const Shape& shape : pageShapes()) expectSaidOnceAndNothingKept(textProductLines(), shape);
+}
+
+// The text of a page from its first tag of the kind on: the page a network
+// sends without the tags that open a whole page.
+std::string pageFrom(const std::string& file, const std::string& tag) {
+    const std::string page = testFile("fixtures/unreadable/" + file);
+    return page.substr(page.find(tag));
+}
+
+// No text product opens with markup: a page opening with any tag, after a
+// comment or a byte-order mark too, or a bulletin a portal relays inside a
+// tag, is no bulletin, and is not kept.
+TEST(AdvisoryWebPagesProgram, EveryTextProductSaysAnAnswerOpeningWithAnyTagCouldNotBeRead) {
+    const std::string comment = "<!-- Captive portal: unauthenticated clients are sent here -->\n";
+    const Shape shapes[] = {
+        {"a page opening with its title", sentAs(pageFrom("sign_in_page.html", "<title>"), "text/plain")},
+        {"a page opening with a meta tag", sentAs(pageFrom("redirect_page.html", "<meta"), "text/plain")},
+        {"a page opening with a div", sentAs(pageFrom("sign_in_page.html", "<div"), "text/plain")},
+        {"a page opening with a form", sentAs(pageFrom("sign_in_page.html", "<form"), "text/plain")},
+        {"a page opening with a heading, after a byte-order mark",
+         sentAs("\xEF\xBB\xBF\r\n" + pageFrom("maintenance_page.xhtml", "<h1>"), "text/plain")},
+        {"a paragraph after a comment",
+         sentAs(comment + pageFrom("commented_page.html", "<p>"), "text/plain; charset=utf-8")},
+        {"a bulletin inside a pre tag",
+         sentAs("<pre>\n" + fixture("mis?format=text&loc=zny") + "</pre>\n", "text/plain")},
+    };
+    for (const Shape& shape : shapes) expectSaidOnceAndNothingKept(textProductLines(), shape);
 }
 
 TEST(AdvisoryWebPagesProgram, EveryJsonListingSaysAnAnswerOfAnotherKindCouldNotBeReadOnce) {
@@ -149,13 +175,12 @@ TEST(AdvisoryWebPagesProgram, EveryJsonListingSaysAnAnswerOfAnotherKindCouldNotB
     };
     std::vector<Shape> shapes = pageShapes();
     shapes.push_back({"a redirect page as text/html",
-                      sentAs(testFile("fixtures/unreadable/redirect_page.html"), "text/html"), true});
+                      sentAs(testFile("fixtures/unreadable/redirect_page.html"), "text/html")});
     shapes.push_back({"a sign-in page as text/html",
-                      sentAs(testFile("fixtures/unreadable/sign_in_page.html"), "text/html; charset=utf-8"), true});
-    shapes.push_back({"compressed junk", sentAs(compressedJunk(), "application/json"), true});
-    // JSON of another shape is JSON all the same, and the cache may hold it for its product's minutes.
-    shapes.push_back({"an error object", sentAs(R"({"error":"Service busy"})", "application/json"), false});
-    shapes.push_back({"a list of no advisory", sentAs(R"([null,"busy",{"status":503}])", "application/json"), false});
+                      sentAs(testFile("fixtures/unreadable/sign_in_page.html"), "text/html; charset=utf-8")});
+    shapes.push_back({"compressed junk", sentAs(compressedJunk(), "application/json")});
+    shapes.push_back({"an error object", sentAs(R"({"error":"Service busy"})", "application/json")});
+    shapes.push_back({"a list of no advisory", sentAs(R"([null,"busy",{"status":503}])", "application/json")});
     for (const Shape& shape : shapes) expectSaidOnceAndNothingKept(lines, shape);
 }
 
@@ -169,11 +194,10 @@ TEST(AdvisoryWebPagesProgram, ATextProductSaysTheServicesJsonOrXmlCouldNotBeRead
         {"pirep KTRI", "pirep?format=raw&age=6&id=KTRI&distance=100", "", ""},
         {"fcstdisc KMRX", "fcstdisc?cwa=KMRX&type=afd", "", ""},
     };
-    // The JSON and XML forms are answers all the same, which the cache may hold for their product's minutes.
     const Shape shapes[] = {
-        {"an error object", sentAs(R"({"error":"Service busy"})", "application/json"), false},
-        {"an empty list", sentAs("[]", "application/json"), false},
-        {"the service's XML document", sentAs(fixture("taf?format=xml&ids=KTRI"), "text/xml"), false},
+        {"an error object", sentAs(R"({"error":"Service busy"})", "application/json")},
+        {"an empty list", sentAs("[]", "application/json")},
+        {"the service's XML document", sentAs(fixture("taf?format=xml&ids=KTRI"), "text/xml")},
     };
     for (const Shape& shape : shapes) expectSaidOnceAndNothingKept(lines, shape);
 }

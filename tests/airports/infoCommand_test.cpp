@@ -292,8 +292,9 @@ namespace {
 
 class AirportReport : public InfoTest::Frame {
 protected:
+    // The report of the record, which is placed where the service places every airport it answers.
     std::string Report(const std::string& record, const std::string& line) {
-        Answer("airport?format=json&ids=KXYZ", "[" + record + "]");
+        Answer("airport?format=json&ids=KXYZ", R"([{"lat":36.4752,"lon":-82.4074,)" + record.substr(1) + "]");
         Answer("stationinfo?format=json&ids=KXYZ", "[]");
         services.Route("https://davidmegginson.github.io/ourairports-data/airport-frequencies.csv",
                        {FakeServices::Reply(404, "")});

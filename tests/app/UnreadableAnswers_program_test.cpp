@@ -4,7 +4,8 @@
 // a later part of it that failed the same way points to that, and nothing
 // after it reads as an empty answer ("not found", "No ... found", "is not an
 // airport"). A bulletin with stray control characters is shown and saved
-// without them.
+// without them. An answer a reader refused is not kept: the next line asks
+// the service again.
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,131 @@ TEST(UnreadableAnswersProgram, TheWeatherAlongARouteKeepsItsLinesInAnExportToTex
         EXPECT_TRUE(exported.starts_with(screen)) << exported;
     EXPECT_EQ(home.ReadFile("weather.txt"), screen);
     expectParts(ChartPdfs::PageText(home.Path() + "/weather.pdf", 1), "the PDF");
+}
+
+// An answer a reader refused is not kept: the service's JSON error object,
+// or its XML document cut off half way, sent with status 200, is said once,
+// and the next line asks the service again and shows what it then answers,
+// never the same refusal for the answer's lifetime in the response cache.
+
+const std::string unreadableLine = "The weather service sent an answer that could not be read.";
+
+// The service's answer to a request it could not take, sent with status 200.
+FakeServices::Answer errorObject() {
+    FakeServices::Answer answer = Reply(200, R"({"status":"error","error":"Bad request: ids"})");
+    answer.Headers.emplace_back("Content-Type", "application/json");
+    return answer;
+}
+
+// The service's XML document of KTRI's reports, cut off half way: a document
+// of the service, which its reader cannot read.
+FakeServices::Answer cutOffDocument(const std::string& name) {
+    const std::string whole = dataFixture(name);
+    FakeServices::Answer answer = Reply(200, whole.substr(0, whole.size() / 2));
+    answer.Headers.emplace_back("Content-Type", "text/xml");
+    return answer;
+}
+
+// The requests the service received of one data-API product.
+int askedOf(const FakeServices::Server& services, const std::string& product) {
+    const std::string path = "aviationweather.gov/api/data/" + product + "?";
+    int asked = 0;
+    for (const FakeServices::Received& received : services.Requests())
+        if (received.Target.find(path) != std::string::npos) ++asked;
+    return asked;
+}
+
+// The answer of KTRI's or KATL's airport record, once the service's error object
+// has been refused, is asked again on the next line, which shows the airport.
+TEST(UnreadableAnswersProgram, AnAirportAnswerOfTheServicesErrorObjectIsAskedForAgainOnTheNextLine) {
+    struct Case {
+        const char* line;
+        const char* airport;
+        // What the line shows once the service answers.
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"info KTRI", "KTRI", "BRISTOL/JOHNSON/KINGSPORT/TRI-CITIES"},
+        {"airport KATL", "KATL", "ATLANTA/HARTSFIELD-JACKSON ATLANTA INTL"},
+        {"metar -d --runway KATL", "KATL", "Rwy 27R"},
+        {"taf -d --runway KATL", "KATL", "Rwy 27R"},
+    };
+    for (const Case& c : cases) {
+        const std::string address = std::string("https://aviationweather.gov/api/data/airport?format=json&ids=") +
+                                    c.airport;
+        ProgramSession::Home home;
+        FakeServices::Server services;
+        services.Route(address, {errorObject(), Reply(200, dataFixture(std::string("airport?format=json&ids=") +
+                                                                       c.airport))});
+        services.Route("https://aviationweather.gov/api/data/stationinfo?format=json&ids=KATL", {Reply(200, "[]")});
+        const std::string line = std::string(c.line) + "\n";
+        const ProgramSession::Outputs outputs = ProgramSession::RunLines(home, line + line, services);
+        ASSERT_EQ(outputs.commands.size(), 2u) << c.line << ":\n" << outputs.all;
+        EXPECT_EQ(UnreadablePages::Occurrences(UnreadablePages::Unwrapped(outputs.commands[0]), unreadableLine), 1u)
+            << c.line << ":\n" << outputs.commands[0];
+        EXPECT_EQ(outputs.commands[0].find(c.shown), std::string::npos) << c.line << ":\n" << outputs.commands[0];
+        EXPECT_EQ(outputs.commands[1].find("could not be read"), std::string::npos) << c.line << ", then:\n"
+                                                                                   << outputs.commands[1];
+        EXPECT_NE(outputs.commands[1].find(c.shown), std::string::npos) << c.line << ", then:\n"
+                                                                        << outputs.commands[1];
+        EXPECT_EQ(services.CountOf(address), 2) << c.line;
+    }
+}
+
+// Every reader of the data API lets go of the answer it refused: a line typed
+// twice asks the refused product twice as often as the line typed once.
+TEST(UnreadableAnswersProgram, EveryReaderAsksAgainOnTheNextLineAfterARefusal) {
+    struct Case {
+        const char* line;
+        // The product whose answer the line refuses.
+        const char* product;
+        FakeServices::Answer answer;
+    };
+    const Case cases[] = {
+        {"info KTRI", "airport", errorObject()},
+        {"wx KATL", "airport", errorObject()},
+        {"info --near KTRI", "navaid", errorObject()},
+        {"info --route home", "navaid", errorObject()},
+        {"distance KTRI KXYZ", "airport", errorObject()},
+        {"feature --near KTRI", "feature", errorObject()},
+        {"obstacle --route home", "obstacle", errorObject()},
+        {"pirep KTRI", "pirep", errorObject()},
+        {"pirep KTRI --json", "pirep", errorObject()},
+        {"pirep --route home", "pirep", errorObject()},
+        {"gairmet", "gairmet", errorObject()},
+        {"airsigmet", "airsigmet", errorObject()},
+        {"airsigmet --near KTRI", "airsigmet", errorObject()},
+        {"isigmet", "isigmet", errorObject()},
+        {"cwa", "cwa", errorObject()},
+        {"mis ZNY", "mis", errorObject()},
+        {"mis --json ZNY", "mis", errorObject()},
+        {"areafcst aknorth", "areafcst", errorObject()},
+        {"fcstdisc KMRX", "fcstdisc", errorObject()},
+        {"metar KTRI KATL --summary", "metar", errorObject()},
+        {"taf KTRI KATL --summary", "taf", errorObject()},
+        {"metar KTRI", "metar", cutOffDocument("metar?format=xml&hours=0&ids=KTRI&taf=true")},
+        {"metar -d KTRI", "metar", cutOffDocument("metar?format=xml&hours=0&ids=KTRI&taf=true")},
+        {"taf KTRI", "taf", cutOffDocument("taf?format=xml&ids=KTRI")},
+        {"taf -d KTRI", "taf", cutOffDocument("taf?format=xml&ids=KTRI")},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string(c.line) + "\n";
+        int askedOnce = 0;
+        for (const int times : {1, 2}) {
+            RouteHome home;
+            FakeServices::Server services("");
+            services.Otherwise(c.answer);
+            const ProgramSession::Outputs outputs =
+                ProgramSession::RunLines(home, times == 1 ? line : line + line, services);
+            ASSERT_EQ(outputs.commands.size(), static_cast<std::size_t>(times)) << c.line << ":\n" << outputs.all;
+            for (const std::string& output : outputs.commands)
+                EXPECT_EQ(UnreadablePages::Occurrences(UnreadablePages::Unwrapped(output), unreadableLine), 1u)
+                    << c.line << ":\n" << output;
+            if (times == 1) askedOnce = askedOf(services, c.product);
+            else EXPECT_EQ(askedOf(services, c.product), 2 * askedOnce) << c.line;
+        }
+        EXPECT_GT(askedOnce, 0) << c.line;
+    }
 }
 
 }  // namespace

@@ -168,6 +168,9 @@ TEST_F(GeoToolsPlaces, AnAnswerWithoutAPositionIsNotAnAnswer) {
     Resolved resolved = Resolve("KXYZ");
     EXPECT_FALSE(resolved.found);
     EXPECT_EQ(Targets().size(), 2u);
+    // Records without a place are an answer nobody could read, said as such, never a place not known.
+    EXPECT_EQ(resolved.printed, WebData::UnreadableText +
+                                    "\nNo information was obtained, so this says nothing about actual conditions.\n");
     // A later answer with a position decides.
     services.Route(data + "stationinfo?format=json&ids=KQQQ", {Reply(200, row(R"("lat":12.5,"lon":-70)"))});
     services.Route(data + "airport?format=json&ids=KQQQ", {Reply(200, R"(["not an object"])")});

@@ -16,6 +16,7 @@
 #include "fakes/FakeServices.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
+#include "support/UnreadablePages.h"
 
 namespace {
 
@@ -54,21 +55,6 @@ std::vector<Page> pages() {
          sentAs("<?xml version=\"1.0\"?><error>Service unavailable</error>", "text/xml"),
          {"Service unavailable", "<error"}},
     };
-}
-
-// The text with every line end and the indent after it read as one blank: a
-// line said wherever the console wraps it.
-std::string unwrapped(const std::string& text) {
-    std::string joined;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] != '\n') {
-            joined += text[at];
-            continue;
-        }
-        joined += ' ';
-        while (at + 1 < text.size() && text[at + 1] == ' ') ++at;
-    }
-    return joined;
 }
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -248,9 +234,9 @@ TEST(ReportReadersWebPages, TheCrosswindsOfEveryRunwaySayWhyTheRunwaysAreNotKnow
         const ProgramSession::Outputs outputs =
             ProgramSession::RunLines(home, "metar -d --runway KTRI\ntaf -d --runway KTRI\n", services);
         ASSERT_EQ(outputs.commands.size(), 2u) << failure.name << ":\n" << outputs.all;
-        EXPECT_EQ(count(unwrapped(outputs.commands[0]), metar + failure.cause), 1u) << failure.name << ":\n"
+        EXPECT_EQ(count(UnreadablePages::Unwrapped(outputs.commands[0]), metar + failure.cause), 1u) << failure.name << ":\n"
                                                                                    << outputs.commands[0];
-        EXPECT_EQ(count(unwrapped(outputs.commands[1]), taf + failure.cause), 1u) << failure.name << ":\n"
+        EXPECT_EQ(count(UnreadablePages::Unwrapped(outputs.commands[1]), taf + failure.cause), 1u) << failure.name << ":\n"
                                                                                  << outputs.commands[1];
         for (const std::string& output : outputs.commands)
             EXPECT_EQ(output.find("No runway data found"), std::string::npos) << failure.name << ":\n" << output;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// A JSON answer of the body, as a fetch gives it.
+WebData::Answer answered(const std::string& body) { return {body, "", 200, "application/json"}; }
+
 TEST(ArrayAnswer, OnlyAJsonArrayIsAnAnswer) {
     struct Case { const char* body; bool readable; std::size_t elements; };
     const Case cases[] = {
@@ -40,7 +43,7 @@ TEST(ArrayAnswer, OnlyAJsonArrayIsAnAnswer) {
 TEST(ArrayAnswer, AnUnreadableAnswerIsReportedAsAFailure) {
     std::vector<nlohmann::json> elements;
     ConsoleOut::BeginCapture(true);
-    bool read = ArrayAnswer::Read("<html>Service Unavailable</html>", elements);
+    bool read = ArrayAnswer::Read(answered("<html>Service Unavailable</html>"), elements);
     std::string printed = ConsoleOut::EndCapture();
     EXPECT_FALSE(read);
     EXPECT_EQ(printed,
@@ -54,7 +57,7 @@ TEST(ArrayAnswer, AnAnswerOfMoreValuesThanMayBeReadIsSaidToBeTooLarge) {
     tooMany += "]";
     std::vector<nlohmann::json> elements;
     ConsoleOut::BeginCapture(true);
-    const bool read = ArrayAnswer::Read(tooMany, elements);
+    const bool read = ArrayAnswer::Read(answered(tooMany), elements);
     const std::string printed = ConsoleOut::EndCapture();
     EXPECT_FALSE(read);
     EXPECT_EQ(printed,
@@ -62,7 +65,7 @@ TEST(ArrayAnswer, AnAnswerOfMoreValuesThanMayBeReadIsSaidToBeTooLarge) {
               "No information was obtained, so this says nothing about actual conditions.\n");
 
     ConsoleOut::BeginCapture(true);
-    ArrayAnswer::Read("[", elements);
+    ArrayAnswer::Read(answered("["), elements);
     EXPECT_EQ(ConsoleOut::EndCapture().rfind("The weather service sent an answer that could not be read.", 0), 0u)
         << "a refusal for size is not carried over to the next answer";
 }
@@ -70,7 +73,7 @@ TEST(ArrayAnswer, AnAnswerOfMoreValuesThanMayBeReadIsSaidToBeTooLarge) {
 TEST(ArrayAnswer, AnEmptyArrayIsReadWithoutAWord) {
     std::vector<nlohmann::json> elements;
     ConsoleOut::BeginCapture(true);
-    bool read = ArrayAnswer::Read("[]", elements);
+    bool read = ArrayAnswer::Read(answered("[]"), elements);
     std::string printed = ConsoleOut::EndCapture();
     EXPECT_TRUE(read);
     EXPECT_TRUE(elements.empty());
@@ -95,7 +98,7 @@ TEST(ArrayAnswer, RecordsAreTheObjectsOfTheList) {
         WebData::ResetConnectionState();
         std::vector<nlohmann::json> records{nlohmann::json("left over")};
         ConsoleOut::BeginCapture(true);
-        const bool read = ArrayAnswer::ReadRecords(c.body, records);
+        const bool read = ArrayAnswer::ReadRecords(answered(c.body), records);
         const std::string printed = ConsoleOut::EndCapture();
         EXPECT_EQ(read, c.read) << "'" << c.body << "'";
         EXPECT_EQ(records.size(), c.records) << "'" << c.body << "'";

@@ -345,6 +345,42 @@ TEST_F(WebDataFetch, CacheEmptiesItselfBeforeItsBodiesPassSixteenMebibytes) {
     EXPECT_EQ(services.CountOf(addressOf(1)), 1);
 }
 
+// A refused answer leaves the cache as one request, in both of its forms;
+// every other entry, and the byte count of the rest, stays.
+TEST_F(WebDataFetch, ForgettingAnAnswerDropsItsRequestAndNothingElse) {
+    const std::string airport = "https://aviationweather.gov/api/data/airport?format=json&ids=KTRI";
+    const std::string alternate = WebData::AlternateURL(airport);
+    const std::string station = "https://aviationweather.gov/api/data/stationinfo?format=json&ids=KTRI";
+    const std::string tenMebibytes(10 << 20, 'x');
+    WebData::Remember(airport, tenMebibytes, 200);
+    WebData::Remember(alternate, "the same request, reversed", 200);
+    WebData::Remember(station, "kept", 200);
+    for (const std::string& address : {airport, alternate, station})
+        EXPECT_EQ(WebData::FetchPlain(address).Address, address) << "an answer names the address it answered";
+
+    WebData::Forget(alternate);
+    // The fake services answer both forms of a request by one route.
+    services.Route(airport, {Reply(200, "asked again")});
+    EXPECT_EQ(WebData::FetchPlain(airport).Body, "asked again");
+    EXPECT_EQ(WebData::FetchPlain(alternate).Body, "asked again");
+    EXPECT_EQ(services.CountOf(airport), 2) << "both forms were asked again";
+    EXPECT_EQ(WebData::FetchPlain(station).Body, "kept");
+    EXPECT_EQ(services.CountOf(station), 0);
+
+    // The bytes of the answer forgotten no longer count: another long one fits beside the rest.
+    const std::string other = "https://aviationweather.gov/api/data/navaid?format=json&ids=TRI";
+    WebData::Remember(other, tenMebibytes, 200);
+    EXPECT_EQ(WebData::FetchPlain(station).Body, "kept");
+    EXPECT_EQ(services.CountOf(station), 0);
+
+    const std::string refusedWords = WebData::Refused(station);
+    EXPECT_EQ(refusedWords, WebData::UnreadableText);
+    services.Route(station, {Reply(200, "asked again")});
+    EXPECT_EQ(WebData::FetchPlain(station).Body, "asked again");
+    EXPECT_EQ(WebData::FetchPlain(other).Body.size(), tenMebibytes.size());
+    EXPECT_EQ(services.CountOf(other), 0);
+}
+
 std::string metarXml(double observedUnix) {
     std::time_t seconds = static_cast<std::time_t>(observedUnix);
     std::tm parts{};

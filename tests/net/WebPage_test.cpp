@@ -57,4 +57,29 @@ TEST(WebPage, AnXmlAnswerOpensWithTheElementItNames) {
     for (const Case& c : cases) EXPECT_EQ(WebPage::OpensWith(c.body, "response"), c.response) << c.name;
 }
 
+// No text product opens with markup: every real text answer opens with
+// words, and any tag, comment, declaration or prolog at the opening is a page
+// or a document, wherever the tags come from.
+TEST(WebPage, MarkupAtTheOpeningIsNoTextProduct) {
+    struct Case { const char* name; std::string body; bool markup; };
+    const Case cases[] = {
+        {"a statement", dataFixture("mis?format=text&loc=zny"), false},
+        {"a forecast discussion", dataFixture("fcstdisc?cwa=KMRX&type=afd"), false},
+        {"an area forecast", dataFixture("areafcst?format=raw&region=aknorth"), false},
+        {"international SIGMETs", dataFixture("isigmet?format=raw"), false},
+        {"a tag further on", "Hazard: TS\n<html> in the text", false},
+        {"blanks alone", " \r\n", false},
+        {"a title", "<title>Guest Wi-Fi - Sign in</title>", true},
+        {"a div after line ends", "\r\n\r\n<div class=\"container\">", true},
+        {"a form", "<form method=\"post\" action=\"/portal/login\">", true},
+        {"a meta tag", "<meta http-equiv=\"refresh\" content=\"0; url=http://192.168.1.1/login\"/>", true},
+        {"a script", "<script>location.href='/login'</script>", true},
+        {"a byte-order mark before a paragraph", "\xEF\xBB\xBF<p>Sign in</p>", true},
+        {"a comment before the words", "<!-- portal -->\nPlease sign in.", true},
+        {"an unclosed comment", "<!-- <html>", true},
+        {"an XML prolog", dataFixture("taf?format=xml&ids=KTRI"), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebPage::OpensWithMarkup(c.body), c.markup) << c.name;
+}
+
 }  // namespace

@@ -48,6 +48,21 @@ inline std::vector<Shape> Shapes() {
     };
 }
 
+// The text with every line end and the indent after it read as one blank: a
+// line said wherever the console wraps it.
+inline std::string Unwrapped(const std::string& text) {
+    std::string joined;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\n') {
+            joined += text[at];
+            continue;
+        }
+        joined += ' ';
+        while (at + 1 < text.size() && text[at + 1] == ' ') ++at;
+    }
+    return joined;
+}
+
 // How many times the part stands in the text, without overlaps.
 inline std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t found = 0;
