@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace Strings {
 namespace {
@@ -215,6 +216,8 @@ std::string WithoutControls(std::string text) {
     text.erase(std::remove_if(text.begin(), text.end(), dropped), text.end());
     return text;
 }
+
+std::string ForScreen(std::string text) { return WithoutControls(Printable(std::move(text))); }
 
 std::string ForFileName(std::string_view text, std::string_view replacement) {
     static constexpr std::string_view refused = "\\/:*?\"<>|";

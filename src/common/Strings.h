@@ -78,6 +78,9 @@ bool IsControl(char c);
 // LF: a bulletin's SOH and ETX, a stray BEL, backspace or SO from outside
 // would ring, move the cursor or switch the terminal's character set.
 std::string WithoutControls(std::string text);
+// Text from outside as a line of the program shows it: Printable, then
+// WithoutControls, so neither an escape nor a control of its own reaches the terminal.
+std::string ForScreen(std::string text);
 
 // The text as part of a file name that any system the file is copied to accepts: each folder
 // separator (/ and \), each character Windows refuses (: * ? " < > |), each control character and

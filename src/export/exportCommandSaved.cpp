@@ -120,7 +120,7 @@ void OpenLastExport(const ParsedCommand& command) {
     }
     // The record may have been written by anyone: it is shown as an answer
     // is, so that no control of its own can retitle or clear the screen.
-    const std::string shown = Strings::WithoutControls(Strings::Printable(stored));
+    const std::string shown = Strings::ForScreen(stored);
     if (!exists(stored, problem)) {
         ShellFormat::Warn(problem.empty() ? "The last exported file is not there any more: " + shown
                                           : "The last exported file, '" + shown + "', could not be checked: " +

@@ -33,7 +33,7 @@ std::string rememberedTarget(std::string& failure) {
 
 // The record may have been written by anyone: it is shown as an answer is,
 // so that no control of its own can retitle or clear the screen.
-std::string shown(const std::string& target) { return Strings::WithoutControls(Strings::Printable(target)); }
+std::string shown(const std::string& target) { return Strings::ForScreen(target); }
 
 bool countsAsWebAddress(const std::string& target) { return Strings::StartsWithNoCase(target, "http"); }
 

@@ -220,7 +220,7 @@ std::string TextForm(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::string:
             // An escaped control (\u0007, \u000e) is a control all the same once read.
-            return Strings::WithoutControls(Strings::Printable(value.get_ref<const std::string&>()));
+            return Strings::ForScreen(value.get_ref<const std::string&>());
         case nlohmann::json::value_t::number_integer:
             return std::to_string(value.get<std::int64_t>());
         case nlohmann::json::value_t::number_unsigned:

@@ -406,7 +406,7 @@ Answer Fetch(const std::string& address) {
 
 std::string ErrorDetail(const std::string& body) {
     // The failure is printed: no control character of the page may come with it.
-    std::string detail = Strings::Trim(Strings::WithoutControls(Strings::Printable(body)));
+    std::string detail = Strings::Trim(Strings::ForScreen(body));
     if (detail.empty() || detail[0] == '<') return "";
     if (detail[0] == '{') {
         nlohmann::json parsed = JsonUtil::Parse(detail);

@@ -287,7 +287,7 @@ std::string HttpGet(const std::string& url, std::string& error) {
         if (status == 200) return transfer.OutputData;
         // The error is printed: no control character of the body may come with it.
         const std::string text = Strings::CharLeft(
-            Strings::Trim(Strings::WithoutControls(Strings::Printable(transfer.OutputData))), errorBodyLength);
+            Strings::Trim(Strings::ForScreen(transfer.OutputData)), errorBodyLength);
         error = "The forecast service answered with status " + std::to_string(status) +
                 (text.empty() ? "" : ": " + text) + ".";
         return "";
