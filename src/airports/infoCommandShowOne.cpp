@@ -53,6 +53,18 @@ struct Request {
     }
 };
 
+// Which records of the request's answer are facilities of its kind. The
+// runway winds are made of the airport's runway list: an airport record
+// without one says nothing of them.
+ArrayAnswer::ReportTest recordTest(const Request& request, bool runwayWinds) {
+    GeoTools::RecordTest isFacility = GeoTools::FacilityTest(request.product);
+    if (request.kind != "airport" || !runwayWinds) return isFacility;
+    return [isFacility](const nlohmann::json& record) {
+        const nlohmann::json* runways = JsonUtil::Member(record, "runways");
+        return isFacility(record) && runways != nullptr && runways->is_array();
+    };
+}
+
 std::vector<Request> requestsFor(const std::string& identifier, const std::string& lookup) {
     std::vector<Request> requests;
     if (Strings::CharLength(lookup) == 4) {
@@ -69,25 +81,33 @@ struct Records {
     std::vector<nlohmann::json> airports, stations, navaids, fixes;
 };
 
-// False after printing the first failure of the batch: a failed request, or
-// an answer that is no list of records of its kind, which says nothing of the
-// identifier.
-bool fetchRecords(const std::vector<Request>& requests, Records& records) {
+// Whether the answer is read into the records of its request's kind; false
+// after printing its failure: a failed request, or an answer that is no list
+// of records of its kind, which says nothing of the identifier.
+bool readAnswer(const Request& request, const WebData::Answer& answer, bool runwayWinds, Records& records) {
+    if (!answer.Error.empty()) {
+        WebData::PrintFailure(answer.Error);
+        return false;
+    }
+    auto& target = request.kind == "airport"   ? records.airports
+                   : request.kind == "station" ? records.stations
+                   : request.kind == "navaid"  ? records.navaids
+                                               : records.fixes;
+    return ArrayAnswer::ReadRecords(answer, target, recordTest(request, runwayWinds));
+}
+
+// False after printing the first failure of the batch. The answers after it
+// are never read: they leave the response cache, so that the next line asks
+// for each of them again instead of finding one nobody could read.
+bool fetchRecords(const std::vector<Request>& requests, bool runwayWinds, Records& records) {
     if (requests.empty()) return true;
     std::vector<std::string> addresses;
     for (const Request& request : requests) addresses.push_back(request.address());
     const std::vector<WebData::Answer> answers = WebData::FetchMany(addresses);
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        if (!answers[i].Error.empty()) {
-            WebData::PrintFailure(answers[i].Error);
-            return false;
-        }
-        const std::string& kind = requests[i].kind;
-        auto& target = kind == "airport" ? records.airports
-                       : kind == "station" ? records.stations
-                       : kind == "navaid"  ? records.navaids
-                                           : records.fixes;
-        if (!ArrayAnswer::ReadRecords(answers[i], target, GeoTools::FacilityTest(requests[i].product))) return false;
+        if (readAnswer(requests[i], answers[i], runwayWinds, records)) continue;
+        for (std::size_t unread = i + 1; unread < answers.size(); ++unread) WebData::Forget(answers[unread].Address);
+        return false;
     }
     return true;
 }
@@ -198,7 +218,7 @@ void ShowOne(CommandState& run, const std::string& identifier, bool json, const 
     if (Strings::CharLength(lookup) == 3) lookup = "K" + lookup;
 
     Records records;
-    if (!fetchRecords(requestsFor(identifier, lookup), records)) return;
+    if (!fetchRecords(requestsFor(identifier, lookup), run.showRunwayWinds, records)) return;
     filterByKind(records, kind);
     if (json) ShowJson(records.airports, records.stations);
 

@@ -44,10 +44,10 @@ bool HasArea(const Search& search) {
 
 bool FetchItems(const Search& search, std::vector<nlohmann::json>& items) {
     const std::string path = search.kind.product + "?format=json";
-    if (search.byRoute) return AreaFilter::FetchItems(search.route, path, items);
+    if (search.byRoute) return AreaFilter::FetchItems(search.route, path, items, search.kind.isItem);
     WebData::Answer answer;
     return WebData::Retrieve(path + WebData::Param("bbox", search.area.box), nothingFound(search), answer) &&
-           ArrayAnswer::ReadRecords(answer, items);
+           ArrayAnswer::ReadRecords(answer, items, search.kind.isItem);
 }
 
 void NoteType(Search& search, const std::string& type) {

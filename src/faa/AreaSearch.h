@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geo/AreaFilter.h"
+#include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
 
 class ParsedCommand;
@@ -20,6 +21,9 @@ struct Kind {
     std::string command;  // the command word, also its manual page
     std::string product;  // the data-service product
     std::string things;   // the items in the command's messages, "obstacles"
+    // Which records of an answer are items of the kind: a list of records of
+    // another kind (reports, say) is no list of items, never an empty one.
+    GeoTools::RecordTest isItem;
 };
 
 // One run: its area, its type filter and what it found.
@@ -47,8 +51,8 @@ struct Distances {
 bool ChooseArea(const ParsedCommand& cmd, Search& search);
 // False after asking for an area when there is neither a route nor a box.
 bool HasArea(const Search& search);
-// The product's items in the area; false when the service failed, answered
-// nothing or sent no list of items (already reported).
+// The product's items in the area (the records isItem takes); false when the
+// service failed, answered nothing or sent no list of items (already reported).
 bool FetchItems(const Search& search, std::vector<nlohmann::json>& items);
 // Adds the type to the types seen when it is not among them yet.
 void NoteType(Search& search, const std::string& type);

@@ -30,9 +30,14 @@ struct Row {
     std::string text;
 };
 
+// A feature is a place with its type code.
+bool isFeature(const nlohmann::json& item) {
+    return GeoTools::HasPosition(item) && !Strings::IsBlank(JsonUtil::Text(item, "type", ""));
+}
+
 // The state of one run of the command: made by the entry and handed to the steps.
 struct Run {
-    AreaSearch::Search search{.kind = {"feature", "feature", "geographical features"}};
+    AreaSearch::Search search{.kind = {"feature", "feature", "geographical features", isFeature}};
     std::vector<Row> rows;
 };
 

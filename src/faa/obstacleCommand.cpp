@@ -31,9 +31,16 @@ struct Row {
     std::string text;
 };
 
+// An obstacle is a place with its type code or its height above ground.
+bool isObstacle(const nlohmann::json& item) {
+    const nlohmann::json* height = JsonUtil::Member(item, "height");
+    return GeoTools::HasPosition(item) &&
+           (!Strings::IsBlank(JsonUtil::Text(item, "type", "")) || (height != nullptr && height->is_number()));
+}
+
 // The state of one run of the command: made by the entry and handed to the steps.
 struct Run {
-    AreaSearch::Search search{.kind = {"obstacle", "obstacle", "obstacles"}};
+    AreaSearch::Search search{.kind = {"obstacle", "obstacle", "obstacles", isObstacle}};
     std::string sortColumn = "agl";
     double leastHeight = 0;
     std::vector<Row> rows;

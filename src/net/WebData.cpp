@@ -254,6 +254,17 @@ const Fetching* aheadOf(const std::string& address) {
     return found == askedAhead().end() ? nullptr : found->second.get();
 }
 
+// Ends the address asked ahead. An answer that came, and that no fetch took
+// (nor read from the response cache), leaves the cache: nobody read it, so
+// the next line asks for it again instead of finding one nobody could read.
+void endAskedAhead(const std::string& address) {
+    const auto found = askedAhead().find(address);
+    if (found == askedAhead().end()) return;
+    const bool answered = found->second->settled && found->second->answer.Error.empty();
+    askedAhead().erase(found);
+    if (answered) Forget(address);
+}
+
 // Moves the batch's addresses and those asked ahead on until the condition
 // holds, keeping the busy notice and Ctrl+C alive; a cancel aborts the
 // batch's requests (those asked ahead end with the line).
@@ -356,6 +367,8 @@ std::vector<Answer> FetchMany(const std::vector<std::string>& addresses) {
         answers[i].Body = entry->body;
         answers[i].Status = entry->status;
         done[i] = true;
+        // An answer asked ahead is taken when the cache gives it.
+        askedAhead().erase(addresses[i]);
     }
     for (std::size_t i = 0; i < count; ++i) {
         if (done[i] || !isOffline(addresses[i])) continue;
@@ -429,7 +442,7 @@ void ResetConnectionState() {
 void ResetLineState() {
     offlineHosts.clear();
     saidFailures.clear();
-    askedAhead().clear();
+    while (!askedAhead().empty()) endAskedAhead(askedAhead().begin()->first);
 }
 
 void ForgetSilentHelpers() { silentHelpers.clear(); }
@@ -514,7 +527,7 @@ bool FailedAnAttempt(const std::string& address) {
     return fetching != nullptr && fetching->failedAnAttempt;
 }
 
-void LetGo(const std::string& address) { askedAhead().erase(address); }
+void LetGo(const std::string& address) { endAskedAhead(address); }
 
 // ---- Data-service requests for commands ----
 

@@ -78,7 +78,7 @@ std::size_t AnswerLimit(const std::string& address);
 // new command line in CommandLine; called at the start of every command line.
 void ResetConnectionState();
 // Takes every service out of the offline state, forgets the failures said and
-// ends the requests asked ahead: a line cut short leaves the next one online.
+// ends the requests asked ahead (LetGo): a line cut short leaves the next one online.
 // A helper that timed out stays silent for its minutes all the same.
 void ResetLineState();
 // Forgets the helpers that timed out: after a fault, and before each test.
@@ -126,7 +126,8 @@ bool AnsweredWithin(const std::string& address, double seconds);
 std::string FirstEnded(const std::vector<std::string>& addresses);
 // An attempt of the address asked ahead has failed, though retries may follow.
 bool FailedAnAttempt(const std::string& address);
-// Ends the address asked ahead, whose answer is no longer needed.
+// Ends the address asked ahead, whose answer is no longer needed; an answer it
+// brought that no fetch took leaves the response cache, as nobody read it.
 void LetGo(const std::string& address);
 
 // The product word of a data-API address ("" for none) and its cache lifetime in seconds.

@@ -405,6 +405,55 @@ TEST(UnreadableAnswersProgram, AnAirportAnswerOfTheServicesErrorObjectIsAskedFor
     }
 }
 
+// A line that stops at the first answer of a batch it refuses reads none
+// after it: each is asked for again on the next line, which shows the
+// facility in full, whichever command word reads the batch then.
+TEST(UnreadableAnswersProgram, EveryAnswerOfABatchALineDidNotReadIsAskedForAgainOnTheNextLine) {
+    const std::string airport = "https://aviationweather.gov/api/data/airport?format=json&ids=KTRI";
+    const std::string station = "https://aviationweather.gov/api/data/stationinfo?format=json&ids=KTRI";
+    struct Case {
+        const char* first;
+        const char* then;
+        // What the next line shows once the service answers.
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"info KTRI", "info KTRI", "BRISTOL/JOHNSON/KINGSPORT/TRI-CITIES"},
+        {"airport KTRI", "airport KTRI", "BRISTOL/JOHNSON/KINGSPORT/TRI-CITIES"},
+        {"wx KTRI", "wx KTRI", "Bristol/Tri-Cities Arpt   (weather station)"},
+        {"info KTRI --brief", "info KTRI --brief", "BRISTOL/JOHNSON/KINGSPORT/TRI-CITIES"},
+        {"info KTRI", "wx KTRI", "Bristol/Tri-Cities Arpt   (weather station)"},
+        {"airport KTRI --runway", "airport KTRI --runway", "Runway winds"},
+    };
+    for (const Case& c : cases) {
+        ProgramSession::Home home;
+        FakeServices::Server services;
+        services.Route(airport, {errorObject(), Reply(200, dataFixture("airport?format=json&ids=KTRI"))});
+        services.Route(station, {errorObject(), Reply(200, dataFixture("stationinfo?format=json&ids=KTRI"))});
+        // The latest report, of which the runway winds are made.
+        services.Route("https://aviationweather.gov/api/data/metar?format=json&ids=KTRI",
+                       {Reply(200, dataFixture("metar?format=json&hours=3&ids=KTRI"))});
+        const std::string context = std::string(c.first) + ", then " + c.then;
+        const ProgramSession::Outputs outputs =
+            ProgramSession::RunLines(home, std::string(c.first) + "\n" + c.then + "\n", services);
+        ASSERT_EQ(outputs.commands.size(), 2u) << context << ":\n" << outputs.all;
+        EXPECT_EQ(UnreadablePages::Occurrences(UnreadablePages::Unwrapped(outputs.commands[0]), unreadableLine), 1u)
+            << context << ":\n" << outputs.commands[0];
+        EXPECT_EQ(outputs.commands[1].find("could not be read"), std::string::npos) << context << ":\n"
+                                                                                   << outputs.commands[1];
+        EXPECT_NE(outputs.commands[1].find(c.shown), std::string::npos) << context << ":\n" << outputs.commands[1];
+        EXPECT_EQ(services.CountOf(airport), 2) << context;
+        EXPECT_EQ(services.CountOf(station), 2) << context;
+    }
+}
+
+// A list of reports where features, obstacles or an airport's runways were asked for.
+FakeServices::Answer reportList() {
+    FakeServices::Answer answer = Reply(200, dataFixture("metar?format=json&ids=KTYS"));
+    answer.Headers.emplace_back("Content-Type", "application/json");
+    return answer;
+}
+
 // Every reader of the data API lets go of the answer it refused: a line typed
 // twice asks the refused product twice as often as the line typed once.
 TEST(UnreadableAnswersProgram, EveryReaderAsksAgainOnTheNextLineAfterARefusal) {
@@ -440,6 +489,11 @@ TEST(UnreadableAnswersProgram, EveryReaderAsksAgainOnTheNextLineAfterARefusal) {
         {"metar -d KTRI", "metar", cutOffDocument("metar?format=xml&hours=0&ids=KTRI&taf=true")},
         {"taf KTRI", "taf", cutOffDocument("taf?format=xml&ids=KTRI")},
         {"taf -d KTRI", "taf", cutOffDocument("taf?format=xml&ids=KTRI")},
+        {"feature --near KTRI", "feature", reportList()},
+        {"feature --bbox 36,-83,37,-82", "feature", reportList()},
+        {"obstacle --near KTRI", "obstacle", reportList()},
+        {"obstacle --route home", "obstacle", reportList()},
+        {"airport KATL --runway", "airport", reportList()},
     };
     for (const Case& c : cases) {
         const std::string line = std::string(c.line) + "\n";
