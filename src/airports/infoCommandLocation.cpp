@@ -59,7 +59,8 @@ void addFromRow(const CommandState& run, std::vector<std::string>& rows, double 
 }
 
 // Adds the time zone and sun rows; gives why the zone is unknown, when a
-// service failed to give it, to be said once a line under them.
+// service failed to give it, or why its local times are missing, to be said
+// once a line under them.
 RowsWarning addSunRows(std::vector<std::string>& rows, double latitude, double longitude) {
     const std::string zone = TimeZoneLookup::ZoneFor(latitude, longitude);
     if (!zone.empty())
@@ -69,7 +70,7 @@ RowsWarning addSunRows(std::vector<std::string>& rows, double latitude, double l
         AddRow(rows, first ? "Sun today" : "", line);
         first = false;
     }
-    return {zone.empty() ? TimeZoneLookup::TakeFailure() : "", rows.size()};
+    return {TimeZoneLookup::TakeFailure(), rows.size()};
 }
 
 void printAirspaceDetails(const std::vector<std::string>& lines, const std::string& error) {

@@ -83,11 +83,16 @@ std::vector<std::string> Summary(double latitude, double longitude, const std::s
 }
 
 std::vector<std::string> SummaryAt(double nowUnix, double latitude, double longitude, const std::string& zoneName) {
-    // A fault ends the lines, never the caller's output: the lines made so far stand.
+    // Only the zone data throws here: without it the times are given in Zulu,
+    // as for a place whose zone is not known, and why is said with the line's
+    // other failures of local times.
     std::vector<std::string> lines;
     try {
         addLines(nowUnix, latitude, longitude, zoneName, lines);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        TimeZoneLookup::NoteZoneDataFailure(failure.what());
+        lines.clear();
+        addLines(nowUnix, latitude, longitude, "", lines);
     }
     return lines;
 }

@@ -9,7 +9,9 @@
 namespace SunTimes {
 
 // The lines for today at the position: sunrise and sunset, then civil twilight;
-// one line for polar day or night; none when the zone is unknown to the system.
+// one line for polar day or night; none when the zone is unknown to the
+// system, and in Zulu when its data cannot be read (kept for
+// TimeZoneLookup::TakeFailure to say).
 std::vector<std::string> Summary(double latitude, double longitude, const std::string& zoneName);
 // The same for the day that holds the given instant.
 std::vector<std::string> SummaryAt(double nowUnix, double latitude, double longitude, const std::string& zoneName);

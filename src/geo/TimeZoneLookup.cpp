@@ -41,6 +41,10 @@ Failure forecastFailure;
 std::int64_t missedOnLine = -1;
 // The command line whose failed look-up was told; none before.
 std::int64_t toldOnLine = -1;
+// The command line in which the computer's time-zone data gave no local
+// time, and why; and the line on which that was told.
+Failure zoneDataFailure;
+std::int64_t zoneDataToldOnLine = -1;
 
 // How long the first service may keep a look-up waiting before the second is
 // asked beside it, as the weather service's second requests are hedged.
@@ -123,7 +127,8 @@ std::string placeZone(const std::string& zone) {
     try {
         TimeZones::ZonedTime probe;
         if (!TimeZones::InZone(0, zone, probe)) return "";
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        NoteZoneDataFailure(failure.what());
         return "";
     }
     return zone;
@@ -221,9 +226,19 @@ void DropCache() {
     forecastFailure = {};
     missedOnLine = -1;
     toldOnLine = -1;
+    zoneDataFailure = {};
+    zoneDataToldOnLine = -1;
 }
 
+void NoteZoneDataFailure(const std::string& cause) { zoneDataFailure = {WebData::CommandLine, cause}; }
+
 std::string TakeFailure() {
+    // Zone data that cannot be read hides every local time of the line, of a
+    // zone known or not, whatever the services said.
+    if (zoneDataFailure.line == WebData::CommandLine && zoneDataToldOnLine != WebData::CommandLine) {
+        zoneDataToldOnLine = WebData::CommandLine;
+        return "Local times cannot be shown. " + zoneDataFailure.cause;
+    }
     // A service that failed before the other gave the zone hid no local time.
     if (missedOnLine != WebData::CommandLine || toldOnLine == WebData::CommandLine) return "";
     // The time-zone service is the one a pilot would look to first; the
@@ -296,10 +311,14 @@ std::string LocalText(double unixTime, const std::string& zoneName) {
         // A half minute rounds up, as in the Zulu texts beside it.
         double rounded = std::floor(unixTime / 60 + 0.5) * 60;
         TimeZones::ZonedTime zoned;
-        if (!TimeZones::InZone(rounded, zoneName, zoned)) return "(time zone error)";
+        if (!TimeZones::InZone(rounded, zoneName, zoned)) {
+            NoteZoneDataFailure("The computer's time-zone data does not hold the zone " + zoneName + ".");
+            return "(time zone error)";
+        }
         return twoDigits(zoned.month) + "-" + twoDigits(zoned.day) + " " + clockText(zoned.hour, zoned.minute) + " " +
                Abbreviation(zoned, zoneName);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        NoteZoneDataFailure(failure.what());
         return "(time zone error)";
     }
 }

@@ -16,16 +16,21 @@ inline constexpr const char* TimezonesTable = "CREATE TABLE IF NOT EXISTS Timezo
 // The IANA zone of a position ("" when neither service knows it); cells of a
 // hundredth of a degree are remembered for the run and in the Timezones table.
 std::string ZoneFor(double latitude, double longitude);
-// Why a look-up of this command line found no zone, for the warning line
-// beside "(time zone unknown)": "The time zone could not be found. " and the
-// failure of the time-zone service, else of the forecast service (an answer
-// that is none of the service's counts as one that could not be read). Given
-// once a line; "" after that, when every look-up of the line found its zone
-// and when no service failed.
+// Why a local time of this command line is missing, for the warning line
+// beside "(time zone unknown)" or "(time zone error)": "Local times cannot be
+// shown. " and why the computer's time-zone data gave none (NoteZoneDataFailure);
+// else why a look-up found no zone, "The time zone could not be found. " and
+// the failure of the time-zone service, else of the forecast service (an
+// answer that is none of the service's counts as one that could not be read).
+// Each given once a line; "" after that, when every look-up of the line found
+// its zone and every local time was made.
 std::string TakeFailure();
 // Says TakeFailure's words as a warning line after the indent; nothing when
 // it has none, so a line whose local times are missing says why once.
 void TellFailure(const std::string& indent);
+// Keeps why the computer's time-zone data gave no local time in this command
+// line (it cannot be read, or lacks the zone), for TakeFailure to say.
+void NoteZoneDataFailure(const std::string& cause);
 
 // "MM-DD HH:MM ABBR" (or the 12-hour clock) of the instant in the zone;
 // "(time zone unknown)" without a zone, "(time zone error)" for a zone the data lacks.

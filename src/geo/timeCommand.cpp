@@ -45,8 +45,9 @@ void printPlace(const std::string& place, double now) {
     std::string zone = TimeZoneLookup::ZoneFor(lat, lon);
     ConsoleOut::WriteLine("  Local time: " + TimeZoneLookup::LocalText(now, zone));
     for (const std::string& line : SunTimes::Summary(lat, lon, zone)) ConsoleOut::WriteLine("  " + line);
-    // Said under the place's block, once a line, why its zone is unknown.
-    if (zone.empty()) TimeZoneLookup::TellFailure("  ");
+    // Said under the place's block, once a line, why its zone is unknown or
+    // its local times are missing.
+    TimeZoneLookup::TellFailure("  ");
 }
 
 }  // namespace
