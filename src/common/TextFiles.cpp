@@ -21,7 +21,6 @@
 #include "common/EndingCleanup.h"
 #include "common/FileTurns.h"
 #include "common/PackedBlocks.h"
-#include "common/Strings.h"
 
 namespace TextFiles {
 namespace {
@@ -201,7 +200,10 @@ bool ReadRecord(const std::string& path, std::string& text) {
     text.clear();
     std::string whole;
     if (!ReadWhole(path, whole)) return false;
-    text = Strings::Trim(whole);
+    // A name may begin or end with a blank: only the line end is no part of it.
+    if (whole.ends_with('\n')) whole.pop_back();
+    if (whole.ends_with('\r')) whole.pop_back();
+    text = std::move(whole);
     static constexpr std::string_view noPathHolds("\0\r\n", 3);
     return text.find_first_of(noPathHolds) == std::string::npos;
 }
@@ -216,6 +218,14 @@ bool IsWriteProtected(const std::string& path) {
 }
 
 std::string WriteProtectedReason(const std::string& path) { return "'" + path + "' is write-protected"; }
+
+std::filesystem::file_type TypeAt(const std::string& path, std::string& problem) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    const std::filesystem::file_type type = status.type();
+    problem = error && type != std::filesystem::file_type::not_found ? error.message() : "";
+    return problem.empty() ? type : std::filesystem::file_type::none;
+}
 
 std::string FolderRefusal(const std::string& folder) {
     std::filesystem::path nearest = folder.empty() ? "." : folder;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 class PackedBlocks;
@@ -51,10 +52,10 @@ std::string UnheldReason(SettingsRead found);
 // last line end within it, so no line is read in part. False as ReadWhole.
 bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
 // A record the program keeps of one path or address (the last chart, the
-// last export): its text without surrounding white space. False when it
-// cannot be read, and when it holds no path: a NUL or a line end inside it,
-// which no path or address the program writes holds (binary junk, a file of
-// another program's in its place).
+// last export): its text as saved, blanks and all, without a line end at its
+// end (a record written by hand). False when it cannot be read, and when it
+// holds no path: a NUL or a line end inside it, which no path or address the
+// program writes holds (binary junk, a file of another program's in its place).
 bool ReadRecord(const std::string& path, std::string& text);
 
 // Writes the text to a new file beside the target, syncs it and renames it
@@ -134,6 +135,13 @@ Placement PlaceTemporary(int file, const std::string& temporary, const std::stri
 bool IsWriteProtected(const std::string& path);
 // The reason a save refuses such a file: "'PATH' is write-protected".
 std::string WriteProtectedReason(const std::string& path);
+
+// What is at the path, a link followed: file_type::not_found for nothing (a
+// missing name, or a file where a folder should be); file_type::none when the
+// system cannot tell (a folder on the way the user may not search, a loop of
+// links, a name too long), with its reason in problem ("" otherwise), for what
+// may well be there is never to be said missing.
+std::filesystem::file_type TypeAt(const std::string& path, std::string& problem);
 
 // Why the folder takes no new file, in the system's words ("Permission
 // denied"); a missing folder is judged by the nearest one above it that is

@@ -20,10 +20,8 @@ namespace {
 // the way the user may not search), its reason in problem, for a file that
 // may well be there is not to be said gone.
 bool exists(const std::string& path, std::string& problem) {
-    std::error_code error;
-    const bool found = fs::exists(path, error);
-    problem = error ? error.message() : "";
-    return found;
+    const fs::file_type type = TextFiles::TypeAt(path, problem);
+    return type != fs::file_type::not_found && type != fs::file_type::none;
 }
 
 // The file saved last in this run when its record could not be replaced:

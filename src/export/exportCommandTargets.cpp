@@ -106,7 +106,13 @@ std::optional<std::string> resolvePath(const std::string& target, std::string& p
     if (tooLongForTheSystem(path)) return refuseTooLong(problem);
     std::string folder = path.substr(0, path.rfind('/'));
     if (folder.empty()) folder = "/";
-    if (!FolderExists(folder)) return refuse(problem, "The folder '" + folder + "' does not exist. Nothing was saved.");
+    // A folder that may well be there is never said missing.
+    std::string unchecked;
+    const fs::file_type type = TextFiles::TypeAt(folder, unchecked);
+    if (!unchecked.empty())
+        return refuse(problem, "The folder '" + folder + "' could not be checked: " + unchecked + ". Nothing was saved.");
+    if (type != fs::file_type::directory)
+        return refuse(problem, "The folder '" + folder + "' does not exist. Nothing was saved.");
     if (FolderExists(path))
         return refuse(problem, "'" + target + "' is a folder; give a file name in it. Nothing was saved.");
     return regularOrNew(path, target, problem);

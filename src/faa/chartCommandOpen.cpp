@@ -19,13 +19,19 @@
 namespace chartCommand {
 namespace {
 
-// The chart remembered last, "" for none; failure says why its record is
-// there but could not be read (or holds no path), which tells nothing of the
-// charts opened.
+// The chart remembered last, "" for none; failure says why its record may be
+// there but could not be checked or read (or holds no path), which tells
+// nothing of the charts opened.
 std::string rememberedTarget(std::string& failure) {
     const std::string file = ChartPages::LastChartFile();
-    std::error_code missing;
-    if (file.empty() || !std::filesystem::exists(file, missing)) return "";
+    if (file.empty()) return "";
+    std::string problem;
+    const std::filesystem::file_type type = TextFiles::TypeAt(file, problem);
+    if (type == std::filesystem::file_type::not_found) return "";
+    if (!problem.empty()) {
+        failure = "The record of the last chart, '" + file + "', could not be checked: " + problem + ".";
+        return "";
+    }
     std::string text;
     if (!TextFiles::ReadRecord(file, text)) failure = "The record of the last chart, '" + file + "', could not be read.";
     return text;
@@ -89,12 +95,16 @@ void OpenLastChart(const ParsedCommand& command) {
     }
     std::error_code error;
     const std::filesystem::path file = std::filesystem::absolute(target, error);
-    if (error || !std::filesystem::is_regular_file(file, error)) {
+    std::string problem = error ? error.message() : "";
+    // A chart that may well be there is never said gone.
+    if (problem.empty() && TextFiles::TypeAt(file, problem) == std::filesystem::file_type::regular) {
+        if (command.Has("folder")) showInFolder(file.string());
+        else openTarget(file.string());
+    } else if (problem.empty()) {
         ShellFormat::Warn("The last chart is not there any more: " + shown(target));
-        return;
+    } else {
+        ShellFormat::Warn("The last chart, '" + shown(target) + "', could not be checked: " + problem + ".");
     }
-    if (command.Has("folder")) showInFolder(file.string());
-    else openTarget(file.string());
 }
 
 void OpenDiagram(const std::string& airport, const ParsedCommand& command) {

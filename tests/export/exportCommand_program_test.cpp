@@ -347,17 +347,54 @@ TEST_F(ExportRun, ARecordsControlsNeverReachTheScreenAndARecordOfNoPathCouldNotB
 TEST_F(ExportRun, AFolderThatCannotBeCheckedIsNeverSaidToBeMissing) {
     fs::create_directories(Documents());
     fs::create_directory_symlink("loop", Documents() + "/loop");
-    struct Case { const char* line; const char* printed; };
+    fs::create_directory_symlink("loop", home.Path() + "/loop");
+    const std::string loopUnchecked = "The folder '" + home.Path() +
+                                      "/loop/sub' could not be checked: Too many levels of symbolic links. Nothing "
+                                      "was saved.\n";
+    struct Case { std::string line; std::string printed; };
     const Case cases[] = {
         {"export -o loop/x.txt convert -f 20",
          "20 celsius = 68.0 fahrenheit\nThe folder for the file could not be checked. Nothing was saved.\n"},
         {"export --pdf -o loop/x convert -f 20",
          "20 celsius = 68.0 fahrenheit\nThe folder for the PDF could not be checked. Nothing was saved.\n"},
+        {"export -o ~/loop/sub/x.txt convert -f 20", loopUnchecked},
+        {"export --pdf -o ~/loop/sub/x convert -f 20", loopUnchecked},
     };
     for (const Case& c : cases) {
-        const std::vector<std::string> outputs = Run(std::string(c.line) + "\n");
+        const std::vector<std::string> outputs = Run(c.line + "\n");
         ASSERT_EQ(outputs.size(), 1u) << c.line;
-        EXPECT_EQ(outputs[0], c.printed) << c.line;
+        EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), c.printed) << c.line;
+    }
+}
+
+// The same for a folder the user may not search, which only an ordinary user meets.
+TEST(ExportAsOrdinaryUser, AFolderInOneThatMayNotBeSearchedIsNeverSaidToBeMissing) {
+    ProgramSession::Home home;
+    fs::create_directories(home.Path() + "/locked/sub");
+    const std::string program = OrdinaryUser::Program(home);
+    ASSERT_EQ(chmod((home.Path() + "/locked").c_str(), 0600), 0);
+    const ProgramRun::Result result =
+        ProgramRun::Run(home, "export -o ~/locked/sub/f.txt convert -f 20\n", {}, {}, program);
+    chmod((home.Path() + "/locked").c_str(), 0700);
+    const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+    ASSERT_EQ(outputs.size(), 1u) << result.output;
+    EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "),
+              "The folder '" + home.Path() + "/locked/sub' could not be checked: Permission denied. Nothing was saved.\n");
+}
+
+// A file saved under a name that ends in a blank is opened as saved: never
+// said to be gone, nor taken for another file whose name lacks the blank.
+TEST_F(ExportRun, ANameEndingInABlankIsOpenedAsSaved) {
+    const std::string saved = home.Path() + "/x.txt ";
+    for (const bool another : {false, true}) {
+        fs::remove(saved);
+        if (another) home.WriteFile("x.txt", "another file");
+        home.WriteFile("opened.txt", "");
+        const std::vector<std::string> outputs = Run("export -o \"~/x.txt \" convert -f 20\nexport --openlast\n");
+        ASSERT_EQ(outputs.size(), 2u) << another;
+        EXPECT_EQ(outputs[0], "20 celsius = 68.0 fahrenheit\nSaved to " + saved + "\n") << another;
+        EXPECT_EQ(outputs[1], "Opening " + saved + "\n") << another;
+        EXPECT_EQ(home.ReadFile("opened.txt"), saved + "\n") << another;
     }
 }
 

@@ -1,14 +1,20 @@
 // Whole-program runs of chart --openlast on a record of the last chart that
 // another program wrote or damaged: its control characters never reach the
-// terminal, and a record that holds no path could not be read.
+// terminal, a record that holds no path could not be read, and a record or a
+// chart the system cannot look for is never said to be missing.
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/Strings.h"
+#include "support/OrdinaryUser.h"
 #include "support/ProgramRun.h"
 #include "support/ProgramSession.h"
 #include "support/UnreadablePages.h"
@@ -65,6 +71,82 @@ TEST(LastChartRecord, ItsControlsNeverReachTheScreenAndARecordOfNoPathCouldNotBe
         EXPECT_EQ(Strings::ReplaceAll(outputs[0], "\n  ", " "), c.printed) << c.kind;
         EXPECT_FALSE(holdsControl(result.output)) << c.kind << "\n" << result.output;
         EXPECT_EQ(home.ReadFile("opened.txt"), c.opened) << c.kind;
+    }
+}
+
+// The record's path as the program saved it, blanks and all, and a record or
+// chart the system cannot look for (a folder the user may not search, a loop
+// of links, a name too long) is said to be unchecked, never missing.
+TEST(LastChartRecord, APathIsOpenedAsSavedAndOneThatCannotBeCheckedIsNeverSaidMissing) {
+    namespace fs = std::filesystem;
+    const std::string tooLong = "/" + std::string(NAME_MAX + 1, 'n') + ".pdf";
+    struct Case {
+        const char* kind;
+        // Makes the record and what it names in the home.
+        std::function<void(const std::string& home, const std::string& record)> make;
+        // What the line prints and opens, with HOME for the home's path.
+        std::string printed, opened;
+    };
+    const Case cases[] = {
+        {"a chart whose name ends in a blank",
+         [](const std::string& home, const std::string& record) {
+             std::ofstream(record) << home + "/chart.pdf ";
+             std::ofstream(home + "/chart.pdf ") << "%PDF";
+             std::ofstream(home + "/chart.pdf") << "%PDF";
+         },
+         "Opening HOME/chart.pdf \n", "HOME/chart.pdf \n"},
+        {"a chart whose name ends in a blank, gone",
+         [](const std::string& home, const std::string& record) {
+             std::ofstream(record) << home + "/chart.pdf ";
+             std::ofstream(home + "/chart.pdf") << "%PDF";
+         },
+         "The last chart is not there any more: HOME/chart.pdf \n", ""},
+        {"a record written with a line end",
+         [](const std::string& home, const std::string& record) {
+             std::ofstream(record) << home + "/chart.pdf\n";
+             std::ofstream(home + "/chart.pdf") << "%PDF";
+         },
+         "Opening HOME/chart.pdf\n", "HOME/chart.pdf\n"},
+        {"a chart in a folder that may not be searched",
+         [](const std::string& home, const std::string& record) {
+             fs::create_directories(home + "/locked");
+             std::ofstream(record) << home + "/locked/chart.pdf";
+             std::ofstream(home + "/locked/chart.pdf") << "%PDF";
+             chmod((home + "/locked").c_str(), 0600);
+         },
+         "The last chart, 'HOME/locked/chart.pdf', could not be checked: Permission denied.\n", ""},
+        {"a chart behind a loop of links",
+         [](const std::string& home, const std::string& record) {
+             fs::create_directory_symlink("loop", home + "/loop");
+             std::ofstream(record) << home + "/loop/chart.pdf";
+         },
+         "The last chart, 'HOME/loop/chart.pdf', could not be checked: Too many levels of symbolic links.\n", ""},
+        {"a chart named by a name too long",
+         [tooLong](const std::string&, const std::string& record) { std::ofstream(record) << tooLong; },
+         "The last chart, '" + tooLong + "', could not be checked: File name too long.\n", ""},
+        {"a record behind a loop of links",
+         [](const std::string&, const std::string& record) { fs::create_symlink("last_chart.txt", record); },
+         "The record of the last chart, 'HOME/.local/share/Quillwing/last_chart.txt', could not be checked: Too many "
+         "levels of symbolic links.\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        ProgramSession::Home home;
+        const std::string record = home.Path() + "/.local/share/Quillwing/last_chart.txt";
+        c.make(home.Path(), record);
+        home.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + home.Path() + "/opened.txt'\n");
+        chmod((home.Path() + "/bin/xdg-open").c_str(), 0755);
+        home.WriteFile("opened.txt", "");
+        // As root, permissions would not bind: the program runs as an ordinary user, who owns them all.
+        const std::string program = OrdinaryUser::Program(home);
+        const ProgramRun::Result result = ProgramRun::Run(
+            home, "chart --openlast\n", {{"PATH", home.Path() + "/bin:/usr/bin:/bin"}}, {}, program);
+        chmod((home.Path() + "/locked").c_str(), 0700);
+        const std::vector<std::string> outputs = ProgramSession::CommandOutputs(result.output);
+        ASSERT_EQ(outputs.size(), 1u) << c.kind << "\n" << result.output;
+        EXPECT_EQ(Strings::ReplaceAll(Strings::ReplaceAll(outputs[0], "\n  ", " "), home.Path(), "HOME"), c.printed)
+            << c.kind;
+        EXPECT_EQ(Strings::ReplaceAll(home.ReadFile("opened.txt"), home.Path(), "HOME"), c.opened) << c.kind;
     }
 }
 
