@@ -10,7 +10,8 @@
 # and KTRI's facts and local time typed at the prompt, in the README's order. The
 # clock is only what the README's line sets, so the reports and forecasts must
 # read as on a live day: no age of days, nothing ahead of the clock, no
-# forecast expired or not yet begun.
+# forecast expired or not yet begun. A newcomer who types the time manual's
+# example before loading any station gets both places' local times.
 # Usage: readme-demonstration_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -81,11 +82,25 @@ examples+=$'\ninfo KTRI\nairport KTRI --runways --all\nwx KTRI\nwx KTRI --sun\nt
 } > "$scratch/input.txt"
 program=${demonstration[3]//build-test\//$build_dir/}
 program=${program//PORT/$port}
-mkdir "$scratch/home"
-(cd "$source_dir" && env -u XDG_DATA_HOME -u XDG_DOCUMENTS_DIR -u QUILLWING_NOW HOME="$scratch/home" \
-    TMPDIR="$scratch" bash -c "$program") < "$scratch/input.txt" > "$scratch/output.txt" 2>&1 ||
-    { cat "$scratch/output.txt" >&2; fail "the program ended with a failure"; }
+# Runs the program as the README's line gives it, in a fresh home (the first
+# argument), on the input file (the second), into the output file (the third).
+run_program() {
+    mkdir "$1"
+    (cd "$source_dir" && env -u XDG_DATA_HOME -u XDG_DOCUMENTS_DIR -u QUILLWING_NOW HOME="$1" \
+        TMPDIR="$scratch" bash -c "$program") < "$2" > "$3" 2>&1 ||
+        { cat "$3" >&2; fail "the program ended with a failure"; }
+}
+run_program "$scratch/home" "$scratch/input.txt" "$scratch/output.txt"
+# The time manual's example typed before any station is loaded places both
+# airports through the weather service's airport answer and shows the local
+# time at each; in a home of its own, so that no zone it keeps serves the
+# examples above.
+printf 'y\ntime KTRI KATL\nexit\n' > "$scratch/time-input.txt"
+run_program "$scratch/time-home" "$scratch/time-input.txt" "$scratch/time-output.txt"
 eval "$stop"
+local_times=$(grep -c '^  Local time: 11-09 1[01]:[0-9][0-9] EST$' "$scratch/time-output.txt" || true)
+[ "$local_times" -eq 2 ] ||
+    fail "'time KTRI KATL' before loading shows $local_times local times: $(cat "$scratch/time-output.txt")"
 grep -q '^GET /' "$scratch/requests.log" || fail "the fake services' requests are not in their log"
 if grep -q 'GET /' "$scratch/fakes.out" "$scratch/fakes.log"; then fail "the fake services logged to the terminal"; fi
 
