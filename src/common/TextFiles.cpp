@@ -21,6 +21,7 @@
 #include "common/EndingCleanup.h"
 #include "common/FileTurns.h"
 #include "common/PackedBlocks.h"
+#include "common/Strings.h"
 
 namespace TextFiles {
 namespace {
@@ -200,6 +201,8 @@ bool ReadRecord(const std::string& path, std::string& text) {
     text.clear();
     std::string whole;
     if (!ReadWhole(path, whole)) return false;
+    // Nothing but white space records nothing.
+    if (Strings::IsBlank(whole)) return true;
     // A name may begin or end with a blank: only the line end is no part of it.
     if (whole.ends_with('\n')) whole.pop_back();
     if (whole.ends_with('\r')) whole.pop_back();

@@ -53,9 +53,10 @@ std::string UnheldReason(SettingsRead found);
 bool ReadHead(const std::string& path, std::size_t reach, std::string& text);
 // A record the program keeps of one path or address (the last chart, the
 // last export): its text as saved, blanks and all, without a line end at its
-// end (a record written by hand). False when it cannot be read, and when it
-// holds no path: a NUL or a line end inside it, which no path or address the
-// program writes holds (binary junk, a file of another program's in its place).
+// end (a record written by hand); "" for white space alone, which records
+// nothing. False when it cannot be read, and when it holds no path: a NUL or
+// a line end inside it, which no path or address the program writes holds
+// (binary junk, a file of another program's in its place).
 bool ReadRecord(const std::string& path, std::string& text);
 
 // Writes the text to a new file beside the target, syncs it and renames it

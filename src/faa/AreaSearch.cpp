@@ -11,6 +11,7 @@
 #include "geo/GeoTools.h"
 #include "geo/GeoToolsArea.h"
 #include "net/ArrayAnswer.h"
+#include "net/JsonUtil.h"
 #include "net/WebData.h"
 
 namespace AreaSearch {
@@ -48,6 +49,10 @@ bool FetchItems(const Search& search, std::vector<nlohmann::json>& items) {
     WebData::Answer answer;
     return WebData::Retrieve(path + WebData::Param("bbox", search.area.box), nothingFound(search), answer) &&
            ArrayAnswer::ReadRecords(answer, items, search.kind.isItem);
+}
+
+bool NamesPosition(const nlohmann::json& item) {
+    return JsonUtil::Member(item, "lat") != nullptr || JsonUtil::Member(item, "lon") != nullptr;
 }
 
 void NoteType(Search& search, const std::string& type) {

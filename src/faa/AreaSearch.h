@@ -54,6 +54,10 @@ bool HasArea(const Search& search);
 // The product's items in the area (the records isItem takes); false when the
 // service failed, answered nothing or sent no list of items (already reported).
 bool FetchItems(const Search& search, std::vector<nlohmann::json>& items);
+// Whether the item names its position: a lat or lon member, whatever its
+// figure (one that no place can have is shown as missing). A record of
+// another kind, or of none, without either is no item of a place.
+bool NamesPosition(const nlohmann::json& item);
 // Adds the type to the types seen when it is not among them yet.
 void NoteType(Search& search, const std::string& type);
 // Whether the type passes the --type filter.

@@ -32,7 +32,7 @@ struct Row {
 
 // A feature is a place with its type code.
 bool isFeature(const nlohmann::json& item) {
-    return GeoTools::HasPosition(item) && !Strings::IsBlank(JsonUtil::Text(item, "type", ""));
+    return AreaSearch::NamesPosition(item) && !Strings::IsBlank(JsonUtil::Text(item, "type", ""));
 }
 
 // The state of one run of the command: made by the entry and handed to the steps.

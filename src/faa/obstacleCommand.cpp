@@ -34,7 +34,7 @@ struct Row {
 // An obstacle is a place with its type code or its height above ground.
 bool isObstacle(const nlohmann::json& item) {
     const nlohmann::json* height = JsonUtil::Member(item, "height");
-    return GeoTools::HasPosition(item) &&
+    return AreaSearch::NamesPosition(item) &&
            (!Strings::IsBlank(JsonUtil::Text(item, "type", "")) || (height != nullptr && height->is_number()));
 }
 

@@ -454,6 +454,13 @@ FakeServices::Answer reportList() {
     return answer;
 }
 
+// A list of records of the kind asked for, none of which says where it is.
+FakeServices::Answer withoutPositions(const std::string& records) {
+    FakeServices::Answer answer = Reply(200, records);
+    answer.Headers.emplace_back("Content-Type", "application/json");
+    return answer;
+}
+
 // Every reader of the data API lets go of the answer it refused: a line typed
 // twice asks the refused product twice as often as the line typed once.
 TEST(UnreadableAnswersProgram, EveryReaderAsksAgainOnTheNextLineAfterARefusal) {
@@ -494,6 +501,10 @@ TEST(UnreadableAnswersProgram, EveryReaderAsksAgainOnTheNextLineAfterARefusal) {
         {"obstacle --near KTRI", "obstacle", reportList()},
         {"obstacle --route home", "obstacle", reportList()},
         {"airport KATL --runway", "airport", reportList()},
+        {"feature --near KTRI", "feature",
+         withoutPositions(R"([{"type":"MT","name":"Roan_Mtn","state":"TN","elev":1916}])")},
+        {"obstacle --bbox 36,-83,37,-82", "obstacle",
+         withoutPositions(R"([{"name":"TOWER","type":"TWRL","elev":2500,"height":300}])")},
     };
     for (const Case& c : cases) {
         const std::string line = std::string(c.line) + "\n";
