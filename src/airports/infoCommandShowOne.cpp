@@ -14,6 +14,7 @@
 #include "net/ArrayAnswer.h"
 #include "net/JsonUtil.h"
 #include "net/WebData.h"
+#include "wxdecode/ReportStations.h"
 
 namespace infoCommand {
 
@@ -60,8 +61,7 @@ ArrayAnswer::ReportTest recordTest(const Request& request, bool runwayWinds) {
     GeoTools::RecordTest isFacility = GeoTools::FacilityTest(request.product);
     if (request.kind != "airport" || !runwayWinds) return isFacility;
     return [isFacility](const nlohmann::json& record) {
-        const nlohmann::json* runways = JsonUtil::Member(record, "runways");
-        return isFacility(record) && runways != nullptr && runways->is_array();
+        return isFacility(record) && ReportStations::ListsRunways(record);
     };
 }
 

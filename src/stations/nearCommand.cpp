@@ -12,7 +12,6 @@
 #include "console/TextUtil.h"
 #include "geo/GeoTools.h"
 #include "net/JsonUtil.h"
-#include "net/Services.h"
 #include "net/WebData.h"
 
 namespace nearCommand {
@@ -98,11 +97,11 @@ std::vector<std::string> NearestLines(double lat, double lon, const std::string&
     if (!unread.empty()) reasons.push_back(unread);
 
     // Both requests go out together, so their waits overlap.
-    std::string base = std::string(Services::AviationWeather) + "/api/data/";
     const char* products[] = {"navaid", "fix"};
-    std::vector<WebData::Answer> answers =
-        WebData::FetchMany({base + products[0] + "?format=json" + WebData::Param("bbox", boxText),
-                            base + products[1] + "?format=json" + WebData::Param("bbox", boxText)});
+    std::vector<std::string> addresses;
+    for (const char* product : products)
+        addresses.push_back(WebData::DataAddress(std::string(product) + "?format=json" + WebData::Param("bbox", boxText)));
+    std::vector<WebData::Answer> answers = WebData::FetchMany(addresses);
     const char* labels[] = {"Nearest navaid:  ", "Nearest fix:     "};
     for (std::size_t i = 0; i < 2; ++i) {
         std::vector<nlohmann::json> items;

@@ -63,13 +63,6 @@ void addEnds(const nlohmann::json& airport, std::vector<RunwayEnd>& ends) {
     }
 }
 
-// An airport record lists its runways, which the crosswinds are laid on: a
-// record of another kind (a METAR's) says nothing of them.
-bool listsRunways(const nlohmann::json& record) {
-    const nlohmann::json* runways = JsonUtil::Member(record, "runways");
-    return runways != nullptr && runways->is_array();
-}
-
 // The runway ends of the airports, by heading then name.
 std::vector<std::string> endsOf(const std::vector<nlohmann::json>& airports) {
     std::vector<RunwayEnd> ends;
@@ -208,6 +201,11 @@ void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<s
         if (shownUnder[i].empty()) show(i);
 }
 
+bool ListsRunways(const nlohmann::json& record) {
+    const nlohmann::json* runways = JsonUtil::Member(record, "runways");
+    return runways != nullptr && runways->is_array();
+}
+
 std::vector<std::string> RunwayEnds(const std::string& airport) {
     if (!RunwayCache) RunwayCache.emplace();
     const std::string key = Strings::ToUpper(airport);
@@ -223,7 +221,7 @@ std::vector<std::string> RunwayEnds(const std::string& airport) {
     // A failed request, a web page, or an answer that is no list of airports
     // with their runways says nothing of the airport's runways.
     const std::string failure =
-        fetched.Error.empty() ? ArrayAnswer::RecordsOrWhy(fetched, airports, listsRunways) : fetched.Error;
+        fetched.Error.empty() ? ArrayAnswer::RecordsOrWhy(fetched, airports, ListsRunways) : fetched.Error;
     if (!failure.empty()) {
         failedOnLine[key] = {WebData::CommandLine, failure};
         return {};

@@ -5,6 +5,8 @@
 // the order its answer is shown in, and the runway ends of airports, kept for
 // the run, with the winds on them.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -48,6 +50,9 @@ bool FetchReports(const std::string& address, const std::string& ids,
 void ShowInOrderAsked(const std::vector<std::string>& asked, const std::vector<std::vector<std::string>>& stations,
                       const std::function<void(std::size_t report)>& show,
                       void (*printNone)(const std::string& station));
+// Whether an airport record lists its runways, which the crosswinds are laid
+// on: a record of another kind (a METAR's) says nothing of them.
+bool ListsRunways(const nlohmann::json& record);
 // The runway ends of an airport, by heading then name; remembered for the run
 // (a failed request, or an answer that could not be read, for the rest of its
 // command line only).

@@ -343,12 +343,15 @@ TEST(UnreadableAnswersProgram, TheWeatherAlongARouteKeepsItsLinesInAnExportToTex
 
 const std::string unreadableLine = "The weather service sent an answer that could not be read.";
 
-// The service's answer to a request it could not take, sent with status 200.
-FakeServices::Answer errorObject() {
-    FakeServices::Answer answer = Reply(200, R"({"status":"error","error":"Bad request: ids"})");
+// A JSON answer with status 200.
+FakeServices::Answer jsonAnswer(const std::string& body) {
+    FakeServices::Answer answer = Reply(200, body);
     answer.Headers.emplace_back("Content-Type", "application/json");
     return answer;
 }
+
+// The service's answer to a request it could not take, sent with status 200.
+FakeServices::Answer errorObject() { return jsonAnswer(R"({"status":"error","error":"Bad request: ids"})"); }
 
 // The service's XML document of KTRI's reports, cut off half way: a document
 // of the service, which its reader cannot read.
@@ -448,18 +451,7 @@ TEST(UnreadableAnswersProgram, EveryAnswerOfABatchALineDidNotReadIsAskedForAgain
 }
 
 // A list of reports where features, obstacles or an airport's runways were asked for.
-FakeServices::Answer reportList() {
-    FakeServices::Answer answer = Reply(200, dataFixture("metar?format=json&ids=KTYS"));
-    answer.Headers.emplace_back("Content-Type", "application/json");
-    return answer;
-}
-
-// A list of records of the kind asked for, none of which says where it is.
-FakeServices::Answer withoutPositions(const std::string& records) {
-    FakeServices::Answer answer = Reply(200, records);
-    answer.Headers.emplace_back("Content-Type", "application/json");
-    return answer;
-}
+FakeServices::Answer reportList() { return jsonAnswer(dataFixture("metar?format=json&ids=KTYS")); }
 
 // Every reader of the data API lets go of the answer it refused: a line typed
 // twice asks the refused product twice as often as the line typed once.
@@ -501,10 +493,10 @@ TEST(UnreadableAnswersProgram, EveryReaderAsksAgainOnTheNextLineAfterARefusal) {
         {"obstacle --near KTRI", "obstacle", reportList()},
         {"obstacle --route home", "obstacle", reportList()},
         {"airport KATL --runway", "airport", reportList()},
-        {"feature --near KTRI", "feature",
-         withoutPositions(R"([{"type":"MT","name":"Roan_Mtn","state":"TN","elev":1916}])")},
+        // Records of the kind asked for, none of which says where it is.
+        {"feature --near KTRI", "feature", jsonAnswer(R"([{"type":"MT","name":"Roan_Mtn","state":"TN","elev":1916}])")},
         {"obstacle --bbox 36,-83,37,-82", "obstacle",
-         withoutPositions(R"([{"name":"TOWER","type":"TWRL","elev":2500,"height":300}])")},
+         jsonAnswer(R"([{"name":"TOWER","type":"TWRL","elev":2500,"height":300}])")},
     };
     for (const Case& c : cases) {
         const std::string line = std::string(c.line) + "\n";
